@@ -166,7 +166,18 @@ public:
         {
         }
 
-        R Invoke(Args... args) override { return m_functor(std::forward<Args>(args)...); }
+        R Invoke(Args... args) override
+        {
+            // A functor's result is dropped when the delegate returns nothing.
+            if constexpr (std::is_void_v<R>)
+            {
+                m_functor(std::forward<Args>(args)...);
+            }
+            else
+            {
+                return m_functor(std::forward<Args>(args)...);
+            }
+        }
 
         bool IsEqual(CopyCallee const& other) const
         {

@@ -140,6 +140,11 @@ TEST(DelegateTest, ArgumentsPassByReferenceAndByMove)
     Delegate2<std::string, std::string const&, int> join(
         [](std::string const& text, int count) { return text + std::to_string(count); });
     EXPECT_EQ(join("x", 3), "x3");
+
+    int seen = 0;
+    Delegate1<void, int> dropsResult([&seen](int value) { return seen = value; });
+    dropsResult(9);
+    EXPECT_EQ(seen, 9);
 }
 
 TEST(DelegateTest, EmptyDelegateDoesNothingAndReturnsDefault)
