@@ -4,8 +4,8 @@
 namespace AESLib
 {
 
-static constexpr int kAesBlockSize = 16;
-static constexpr int kAesRoundKeyWords = 44;
+constexpr int kAesBlockSize = 16;
+constexpr int kAesRoundKeyWords = 44;
 
 // Cipher context; one CBC stream runs through successive calls on the same context.
 struct _AesCtx_
