@@ -7,3 +7,6 @@ if(VANTLE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+
+# SHA digests come from libcrypto.
+find_package(OpenSSL REQUIRED)
