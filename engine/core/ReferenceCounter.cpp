@@ -60,6 +60,13 @@ void ReferenceCounter::Release()
     for (;;)
     {
         const u32 count = Load(m_referenceCount);
+        if (count == 0)
+        {
+            // Released more often than referenced: destroying again would corrupt the heap.
+            if (pinnedRecord != nullptr)
+                pinnedRecord->Release();
+            return;
+        }
         if (count > 1)
         {
             if (Interlocked::CAS(&m_referenceCount, count - 1, count) != count)
