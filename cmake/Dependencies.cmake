@@ -8,5 +8,8 @@ if(VANTLE_TESTS)
   include(GoogleTest)
 endif()
 
+# SHA digests come from libcrypto.
+find_package(OpenSSL REQUIRED)
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
