@@ -7,3 +7,5 @@ if(VANTLE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
