@@ -1,4 +1,5 @@
 #include "core/File.h"
+#include "core/FileFunctions.h"
 #include "core/FileManager.h"
 #include "core/FileSystem_Direct.h"
 #include "core/IFile.h"
@@ -285,4 +286,43 @@ TEST_F(FileManagerTest, FileWritesReadsAndSeeksThroughTheManager)
     in.Close();
     EXPECT_FALSE(in.IsOpen());
     EXPECT_FALSE(in.Read(tail, 1));
+}
+
+TEST_F(FileManagerTest, HandleUsesAGivenSystemDirectly)
+{
+    FakeFileSystem unregistered(Files{{"direct", "bytes"}});
+    Manager().AddSystem(new FakeFileSystem(Files{{"direct", "registered"}}), 1, 0);
+
+    Vantle::File loaded("direct", 0);
+    ASSERT_TRUE(loaded.Load(&unregistered));
+    EXPECT_EQ(std::string(static_cast<char*>(loaded.Data()), loaded.Size()), "bytes");
+    loaded.Unload();
+    EXPECT_EQ(loaded.Data(), nullptr);
+    EXPECT_EQ(loaded.Size(), 0u);
+    ASSERT_TRUE(loaded.Load(static_cast<Vantle::IFileSystem*>(nullptr)));  // through the manager
+    EXPECT_EQ(std::string(static_cast<char*>(loaded.Data()), loaded.Size()), "registered");
+
+    Vantle::File opened("direct", 0);
+    ASSERT_TRUE(opened.Open(&unregistered));
+    EXPECT_EQ(opened.Size(), 5u);
+    char bytes[5];
+    EXPECT_TRUE(opened.Read(bytes, 5));
+    EXPECT_EQ(std::string(bytes, 5), "bytes");
+    Vantle::File absent("none", 0);
+    EXPECT_FALSE(absent.Open(&unregistered));
+}
+
+TEST(FileFunctions, CreateAndRemoveFolders)
+{
+    FileTestSupport::TempFolder folder;
+    std::string const nested = folder / "a/b/c";
+    EXPECT_TRUE(Vantle::FileFunctions::CreateDirectory(nested.c_str()));
+    EXPECT_TRUE(Vantle::FileFunctions::CreateDirectory(nested.c_str()));  // already there
+    FileTestSupport::WriteWholeFile(nested + "/f.txt", "x");
+    std::string const file = folder / "a/b/c/f.txt";
+    EXPECT_FALSE(Vantle::FileFunctions::CreateDirectory(file.c_str()));
+    EXPECT_TRUE(Vantle::FileFunctions::RemoveDirectory((folder / "a").c_str()));
+    EXPECT_FALSE(FileTestSupport::Exists(folder / "a"));
+    EXPECT_FALSE(Vantle::FileFunctions::RemoveDirectory((folder / "a").c_str()));
+    EXPECT_FALSE(Vantle::FileFunctions::CreateDirectory(""));
 }
