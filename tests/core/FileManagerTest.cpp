@@ -18,7 +18,7 @@
 
 namespace FileManagerTestLocal
 {
-typedef std::map<std::string, std::string> Files;
+typedef std::map<std::string, std::string> FakeFiles;
 
 // A read-only system over a name -> contents map that records its destruction.
 class FakeFileSystem : public Vantle::IFileSystem
@@ -110,14 +110,14 @@ protected:
 }  // namespace FileManagerTestLocal
 
 using FileManagerTestLocal::FakeFileSystem;
-using FileManagerTestLocal::Files;
+using FileManagerTestLocal::FakeFiles;
 using FileManagerTestLocal::FileManagerTest;
 
 TEST_F(FileManagerTest, EqualPrioritiesKeepTheOrderOfAdding)
 {
-    auto* first = new FakeFileSystem(Files{{"x", "first"}});
-    auto* low = new FakeFileSystem(Files{{"x", "low"}});
-    auto* third = new FakeFileSystem(Files{{"x", "third"}});
+    auto* first = new FakeFileSystem(FakeFiles{{"x", "first"}});
+    auto* low = new FakeFileSystem(FakeFiles{{"x", "low"}});
+    auto* third = new FakeFileSystem(FakeFiles{{"x", "third"}});
     Manager().AddSystem(first, 1, 5);
     Manager().AddSystem(low, 2, 2);
     Manager().AddSystem(third, 3, 5);
@@ -141,8 +141,8 @@ TEST_F(FileManagerTest, IdLookupAsksOnlyThatSystem)
 {
     u32 const saveId = StringHash("save", 4);
     u32 const baseId = StringHash("base", 4);
-    auto* save = new FakeFileSystem(Files{{"s.json", "save"}});
-    auto* base = new FakeFileSystem(Files{{"b.json", "base"}, {"s.json", "shadowed"}});
+    auto* save = new FakeFileSystem(FakeFiles{{"s.json", "save"}});
+    auto* base = new FakeFileSystem(FakeFiles{{"b.json", "base"}, {"s.json", "shadowed"}});
     Manager().AddSystem(base, baseId, 1);
     Manager().AddSystem(save, saveId, 10);
 
@@ -161,7 +161,7 @@ TEST_F(FileManagerTest, IdLookupAsksOnlyThatSystem)
 TEST_F(FileManagerTest, HiddenPriorityIsOpenedButNotSearched)
 {
     u32 const hiddenId = StringHash("OfflineFiles", 12);
-    Manager().AddSystem(new FakeFileSystem(Files{{"only", "hidden"}}), hiddenId, -1);
+    Manager().AddSystem(new FakeFileSystem(FakeFiles{{"only", "hidden"}}), hiddenId, -1);
 
     EXPECT_FALSE(Manager().FileExists("only", 0));
     EXPECT_TRUE(Manager().FileExists("only", hiddenId));
@@ -186,7 +186,7 @@ TEST_F(FileManagerTest, HiddenPriorityIsOpenedButNotSearched)
 
 TEST_F(FileManagerTest, MissingFileHasAllOnesSize)
 {
-    Manager().AddSystem(new FakeFileSystem(Files{}), 1, 0);
+    Manager().AddSystem(new FakeFileSystem(FakeFiles{}), 1, 0);
     EXPECT_EQ(Manager().FileSize("absent", 0), 0xFFFFFFFFu);
     EXPECT_EQ(Vantle::File::SizeOfFile("absent", 1), 0xFFFFFFFFu);
     Vantle::File file("absent", 0);
@@ -197,7 +197,7 @@ TEST_F(FileManagerTest, MissingFileHasAllOnesSize)
 
 TEST_F(FileManagerTest, LoadIntoSmallerCallerBlockFillsItWithoutOwning)
 {
-    Manager().AddSystem(new FakeFileSystem(Files{{"long", "0123456789"}}), 1, 0);
+    Manager().AddSystem(new FakeFileSystem(FakeFiles{{"long", "0123456789"}}), 1, 0);
     char block[4] = {};
     {
         Vantle::File file("long", 0);
@@ -215,12 +215,12 @@ TEST_F(FileManagerTest, RemovingAndClearingDestroysSystems)
     bool removedDestroyed = false;
     bool clearedDestroyed = false;
     bool cacheDestroyed = false;
-    auto* removed = new FakeFileSystem(Files{}, &removedDestroyed);
+    auto* removed = new FakeFileSystem(FakeFiles{}, &removedDestroyed);
     Manager().AddSystem(removed, 1, 0);
-    Manager().AddSystem(new FakeFileSystem(Files{}, &clearedDestroyed), 2, 0);
+    Manager().AddSystem(new FakeFileSystem(FakeFiles{}, &clearedDestroyed), 2, 0);
     Manager().AddSystem(nullptr, 3, 0);
 
-    FakeFileSystem unlisted(Files{});
+    FakeFileSystem unlisted(FakeFiles{});
     Manager().RemoveSystem(&unlisted);
     Manager().RemoveSystem(nullptr);
     EXPECT_FALSE(removedDestroyed);
@@ -231,7 +231,7 @@ TEST_F(FileManagerTest, RemovingAndClearingDestroysSystems)
     Manager().ClearSystems();
     EXPECT_TRUE(clearedDestroyed);
 
-    auto* cache = new FakeFileSystem(Files{{"shader", "x"}}, &cacheDestroyed);
+    auto* cache = new FakeFileSystem(FakeFiles{{"shader", "x"}}, &cacheDestroyed);
     Manager().SetEngineCache(cache);
     EXPECT_EQ(Manager().GetEngineCache(), cache);
     EXPECT_FALSE(Manager().FileExists("shader", 0));  // the cache is never searched
@@ -290,8 +290,8 @@ TEST_F(FileManagerTest, FileWritesReadsAndSeeksThroughTheManager)
 
 TEST_F(FileManagerTest, HandleUsesAGivenSystemDirectly)
 {
-    FakeFileSystem unregistered(Files{{"direct", "bytes"}});
-    Manager().AddSystem(new FakeFileSystem(Files{{"direct", "registered"}}), 1, 0);
+    FakeFileSystem unregistered(FakeFiles{{"direct", "bytes"}});
+    Manager().AddSystem(new FakeFileSystem(FakeFiles{{"direct", "registered"}}), 1, 0);
 
     Vantle::File loaded("direct", 0);
     ASSERT_TRUE(loaded.Load(&unregistered));
