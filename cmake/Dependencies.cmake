@@ -13,3 +13,6 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
 # Zip archives of packed assets.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
+# SHA digests come from libcrypto.
+find_package(OpenSSL REQUIRED)
