@@ -7,3 +7,18 @@ if(VANTLE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+
+# zlib: the engine's compressed streams.
+find_package(ZLIB REQUIRED)
+
+# TinyXML 1.x ships no CMake package. Debian's header defines TIXML_USE_STL
+# itself, so every user sees the same class layout as the library.
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY tinyxml REQUIRED)
+if(NOT TARGET TinyXML::TinyXML)
+  add_library(TinyXML::TinyXML UNKNOWN IMPORTED)
+  set_target_properties(TinyXML::TinyXML PROPERTIES
+    IMPORTED_LOCATION ${TINYXML_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${TINYXML_INCLUDE_DIR}
+    INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)
+endif()
