@@ -141,7 +141,10 @@ struct ExactBuffer
         : data(new char[bytes.size()])
         , size(bytes.size())
     {
-        std::memcpy(data.get(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+        {
+            std::memcpy(data.get(), bytes.data(), bytes.size());
+        }
     }
     std::unique_ptr<char[]> data;
     unsigned long size;
