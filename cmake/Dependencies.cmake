@@ -22,3 +22,6 @@ if(NOT TARGET TinyXML::TinyXML)
     INTERFACE_INCLUDE_DIRECTORIES ${TINYXML_INCLUDE_DIR}
     INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)
 endif()
+
+# Unicode case mapping and Arabic shaping.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
