@@ -25,3 +25,5 @@ endif()
 
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
