@@ -1,9 +1,23 @@
 #include "core/DataStreamReader.h"
 
+#include "core/File.h"
+#include "core/FileOpenMode.h"
+
+#include <climits>
 #include <cstring>
 
 namespace Vantle
 {
+
+DataStreamReader::DataStreamReader(File& file, Endian::Endianness endianness)
+    : m_base(nullptr)
+    , m_position(0)
+    , m_size(file.Size())
+    , m_endianness(endianness)
+    , m_error(false)
+    , m_file(&file)
+{
+}
 
 DataStreamReader::DataStreamReader(void const* data, u32 size, Endian::Endianness endianness)
     : m_base(static_cast<u8 const*>(data))
@@ -101,7 +115,20 @@ bool DataStreamReader::Take(void* output, u32 count)
     {
         return true;
     }
-    std::memcpy(output, m_base + m_position, count);
+    if (m_file == nullptr)
+    {
+        std::memcpy(output, m_base + m_position, count);
+        m_position += count;
+        return true;
+    }
+    if (!m_file->Read(output, count))
+    {
+        // The file is shorter than it claimed or could not be read: nothing after this is trusted.
+        std::memset(output, 0, count);
+        m_error = true;
+        m_position = m_size;
+        return false;
+    }
     m_position += count;
     return true;
 }
@@ -109,12 +136,51 @@ bool DataStreamReader::Take(void* output, u32 count)
 bool DataStreamReader::Skip(u32 count)
 {
     m_position += count;
+    if (m_file == nullptr)
+    {
+        return true;
+    }
+    // Seek offsets are ints: pass over larger counts in steps.
+    u32 left = count;
+    while (left > 0)
+    {
+        u32 step = left < static_cast<u32>(INT_MAX) ? left : static_cast<u32>(INT_MAX);
+        if (!m_file->Seek(FILESEEKMODE_CURRENT, static_cast<int>(step)))
+        {
+            m_error = true;
+            m_position = m_size;
+            return false;
+        }
+        left -= step;
+    }
     return true;
 }
 
 bool Read(DataStreamReader& reader, std::string& text)
 {
     return reader.Read(text);
+}
+
+bool Read(DataStreamReader& reader, AsciiString& text)
+{
+    u32 length = 0;
+    if (!reader.Read(length))
+    {
+        text.Set(nullptr, 0);
+        return false;
+    }
+    if (length > reader.GetRemaining())
+    {
+        return reader.ReadTextBody(nullptr, length);
+    }
+    AsciiString body;
+    body.Resize(length);
+    if (!reader.ReadTextBody(body._GetPtr(), length))
+    {
+        return false;
+    }
+    text.Set(body);
+    return true;
 }
 
 } // namespace Vantle

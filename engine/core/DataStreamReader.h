@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AsciiString.h"
 #include "core/Endian.h"
 #include "core/Types.h"
 
@@ -111,5 +112,7 @@ bool Read(DataStreamReader& reader, T& value)
 
 /// A string as a u32 length and its bytes (see DataStreamReader::Read).
 bool Read(DataStreamReader& reader, std::string& text);
+/// Same rules as for std::string; the string's cached hash is cleared.
+bool Read(DataStreamReader& reader, AsciiString& text);
 
 } // namespace Vantle

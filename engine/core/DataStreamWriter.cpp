@@ -50,6 +50,13 @@ void DataStreamWriter::Write(std::string const& text)
     WriteBytes(text.data(), length);
 }
 
+void DataStreamWriter::Write(AsciiString const& text)
+{
+    u32 length = text.GetLength();
+    Write(length);
+    WriteBytes(text._GetPtr(), length);
+}
+
 void DataStreamWriter::WriteBytes(void const* data, u32 count)
 {
     if (count == 0)
@@ -107,6 +114,11 @@ bool DataStreamWriter::Reserve(u32 count)
 }
 
 void Write(DataStreamWriter& writer, std::string const& text)
+{
+    writer.Write(text);
+}
+
+void Write(DataStreamWriter& writer, AsciiString const& text)
 {
     writer.Write(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AsciiString.h"
 #include "core/DataStreamReader.h"
 #include "core/Endian.h"
 #include "core/Types.h"
@@ -35,6 +36,7 @@ public:
 
     /// A u32 length in the stream's byte order, then the characters.
     void Write(std::string const& text);
+    void Write(AsciiString const& text);
 
     /// Appends bytes as they are.
     void WriteBytes(void const* data, u32 count);
@@ -76,5 +78,6 @@ void Write(DataStreamWriter& writer, T value)
 
 /// A string as a u32 length and its bytes.
 void Write(DataStreamWriter& writer, std::string const& text);
+void Write(DataStreamWriter& writer, AsciiString const& text);
 
 } // namespace Vantle

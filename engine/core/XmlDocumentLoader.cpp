@@ -1,6 +1,8 @@
 #include "core/XmlDocumentLoader.h"
 
 #include "core/BinaryXmlReader.h"
+#include "core/File.h"
+#include "core/FileOpenMode.h"
 
 #include <string>
 
@@ -42,6 +44,20 @@ bool XmlDocumentLoader::LoadFromMemory(TiXmlDocument& document, char const* data
     }
     document.Parse(text.c_str(), nullptr, encoding);
     return !document.Error();
+}
+
+bool XmlDocumentLoader::LoadFile(TiXmlDocument& document, char const* path, TiXmlEncoding encoding)
+{
+    document.Clear();
+    document.ClearError();
+    document.SetValue(path != nullptr ? path : "");
+    File file(path, FileOpenMode::FILEOPENMODE_READ);
+    if (path == nullptr || !file.Load(nullptr, 0))
+    {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    return LoadFromMemory(document, static_cast<char const*>(file.Data()), file.Size(), encoding);
 }
 
 } // namespace Vantle

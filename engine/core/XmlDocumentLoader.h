@@ -16,6 +16,12 @@ public:
     /// own file loading does. False when the data does not parse.
     static bool LoadFromMemory(TiXmlDocument& document, char const* data, unsigned long length,
                                TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+    /// Loads the named file through the file manager (every file system, in
+    /// priority order) and parses it as LoadFromMemory does; the document takes
+    /// the path as its value. False, with TinyXML's error 2 ("Failed to open
+    /// file"), when no file system has the file.
+    static bool LoadFile(TiXmlDocument& document, char const* path, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 };
 
 } // namespace Vantle

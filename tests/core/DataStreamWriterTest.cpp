@@ -1,3 +1,4 @@
+#include "core/AsciiString.h"
 #include "core/Boolean.h"
 #include "core/DataStreamReader.h"
 #include "core/DataStreamWriter.h"
@@ -10,6 +11,7 @@
 namespace DataStreamWriterTestLocal
 {
 
+using Vantle::AsciiString;
 using Vantle::DataStreamReader;
 using Vantle::DataStreamWriter;
 namespace Endian = Vantle::Endian;
@@ -133,6 +135,30 @@ TEST(DataStreamWriter, TakeDataHandsOverTheBlockAndLeavesTheWriterEmpty)
     EXPECT_EQ(writer.GetSize(), 1u);
     EXPECT_EQ(writer.GetData()[0], 7u);
     EXPECT_FALSE(writer.HasError());
+}
+
+TEST(DataStreamWriter, AsciiStringsRoundTripWithTheirLengthWord)
+{
+    DataStreamWriter writer(4, Endian::ENDIANNESS_BIG);
+    Vantle::Write(writer, AsciiString());
+    writer.Write(AsciiString("ab"));
+    const std::vector<u8> expected = {0, 0, 0, 0, 0, 0, 0, 2, 'a', 'b'};
+    EXPECT_EQ(std::vector<u8>(writer.GetData(), writer.GetData() + writer.GetSize()), expected);
+
+    DataStreamReader reader(writer.GetData(), writer.GetSize(), Endian::ENDIANNESS_BIG);
+    AsciiString first("x");
+    AsciiString second;
+    EXPECT_TRUE(Vantle::Read(reader, first));
+    EXPECT_TRUE(Vantle::Read(reader, second));
+    EXPECT_TRUE(first.IsEmpty());
+    EXPECT_TRUE(second.Equals(AsciiString("ab")));
+    EXPECT_EQ(second.Hash(), AsciiString("ab").Hash());
+
+    // With the length word missing the text becomes empty.
+    const u8 stub[] = {1, 0};
+    DataStreamReader cut(stub, sizeof(stub), Endian::ENDIANNESS_BIG);
+    EXPECT_FALSE(Vantle::Read(cut, second));
+    EXPECT_TRUE(second.IsEmpty());
 }
 
 } // namespace DataStreamWriterTestLocal
