@@ -48,21 +48,22 @@ bool EqualsIgnoringAsciiCase(char const* a, char const* b)
     return *a == 0 && *b == 0;
 }
 
-// The entry of folder whose name matches element without regard to ASCII
-// case; empty when there is none.
-std::string FindEntryIgnoringCase(std::string const& folder, std::string const& element)
+// The entries of folder whose names match element without regard to ASCII
+// case, the exact spelling first when it is there.
+std::vector<std::string> EntriesIgnoringCase(std::string const& folder, std::string const& element)
 {
-    std::string found;
+    std::vector<std::string> found;
     DIR* directory = opendir(folder.c_str());
     if (!directory)
         return found;
     while (dirent* entry = readdir(directory))
     {
-        if (EqualsIgnoringAsciiCase(entry->d_name, element.c_str()))
-        {
-            found = entry->d_name;
-            break;
-        }
+        if (!EqualsIgnoringAsciiCase(entry->d_name, element.c_str()))
+            continue;
+        if (element == entry->d_name)
+            found.insert(found.begin(), entry->d_name);
+        else
+            found.push_back(entry->d_name);
     }
     closedir(directory);
     return found;
@@ -88,26 +89,42 @@ std::vector<std::string> SplitElements(char const* name)
     return elements;
 }
 
-// Walks the name's elements below root, taking each as given when it exists
-// and otherwise the folder entry that matches it ignoring ASCII case. Elements
-// after the first unmatched one are kept as given (a file about to be made).
+// Finds an existing path below folder for elements[index..], matching each
+// element ignoring ASCII case; folders whose names differ only in case are all
+// tried. Empty when there is none.
+std::string FindIgnoringCase(std::string const& folder, std::vector<std::string> const& elements, size_t index)
+{
+    if (index == elements.size())
+        return folder;
+    for (std::string const& entry : EntriesIgnoringCase(folder, elements[index]))
+    {
+        std::string const found = FindIgnoringCase(folder + "/" + entry, elements, index + 1);
+        if (!found.empty())
+            return found;
+    }
+    return std::string();
+}
+
+// The existing path that matches name below root ignoring ASCII case. When
+// there is none, the longest matching folder prefix followed by the rest of
+// the name as given (where a new file is made).
 std::string ResolveIgnoringCase(std::string const& root, char const* name)
 {
-    std::string current = root;
     std::vector<std::string> const elements = SplitElements(name);
-    bool matching = true;
-    for (std::string const& element : elements)
+    std::string const existing = FindIgnoringCase(root, elements, 0);
+    if (!existing.empty())
+        return existing;
+    std::string current = root;
+    size_t index = 0;
+    for (; index + 1 < elements.size(); ++index)
     {
-        std::string const exact = current + "/" + element;
-        if (!matching || PathExists(exact.c_str()))
-        {
-            current = exact;
-            continue;
-        }
-        std::string const entry = FindEntryIgnoringCase(current, element);
-        matching = !entry.empty();
-        current += "/" + (matching ? entry : element);
+        std::vector<std::string> const entries = EntriesIgnoringCase(current, elements[index]);
+        if (entries.empty())
+            break;
+        current += "/" + entries.front();
     }
+    for (; index < elements.size(); ++index)
+        current += "/" + elements[index];
     return current;
 }
 

@@ -1,6 +1,6 @@
 #include "core/FolderPath.h"
 
-#include "core/StringUtils.h"
+#include "core/StringFunctions.h"
 
 #include <cstdio>
 #include <cstring>
