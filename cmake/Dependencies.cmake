@@ -26,9 +26,8 @@ endif()
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
-
-# Unicode case mapping and Arabic shaping.
-pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
-
 # Zip archives of packed assets.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
+# SHA digests come from libcrypto.
+find_package(OpenSSL REQUIRED)
