@@ -1,6 +1,7 @@
 #include "core/AsciiString.h"
 #include "core/Boolean.h"
 #include "core/DataStreamReader.h"
+#include "core/DataStreamVectors.h"
 #include "core/DataStreamWriter.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,36 @@ TEST(DataStreamWriter, AsciiStringsRoundTripWithTheirLengthWord)
     DataStreamReader cut(stub, sizeof(stub), Endian::ENDIANNESS_BIG);
     EXPECT_FALSE(Vantle::Read(cut, second));
     EXPECT_TRUE(second.IsEmpty());
+}
+
+TEST(DataStreamWriter, VectorsAreTheirFloatComponentsInOrder)
+{
+    DataStreamWriter writer(4, Endian::ENDIANNESS_BIG);
+    Vantle::Write(writer, _Vector2<float>(1.0f, -2.0f));
+    Vantle::Write(writer, _Vector3<float>(0.5f, 0.25f, 8.0f));
+    Vantle::Write(writer, _Vector4<float>(1.0f, 2.0f, 3.0f, 4.0f));
+    ASSERT_EQ(writer.GetSize(), 36u);
+    // 1.0f big-endian, then -2.0f.
+    const std::vector<u8> head = {0x3F, 0x80, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00};
+    EXPECT_EQ(std::vector<u8>(writer.GetData(), writer.GetData() + 8), head);
+
+    DataStreamReader reader(writer.GetData(), writer.GetSize(), Endian::ENDIANNESS_BIG);
+    _Vector2<float> a;
+    _Vector3<float> b;
+    _Vector4<float> c;
+    EXPECT_TRUE(Vantle::Read(reader, a));
+    EXPECT_TRUE(Vantle::Read(reader, b));
+    EXPECT_TRUE(Vantle::Read(reader, c));
+    EXPECT_EQ(a, _Vector2<float>(1.0f, -2.0f));
+    EXPECT_EQ(b, _Vector3<float>(0.5f, 0.25f, 8.0f));
+    EXPECT_EQ(c, _Vector4<float>(1.0f, 2.0f, 3.0f, 4.0f));
+
+    // Six bytes: x arrives, y is cut short and becomes 0.
+    DataStreamReader cut(writer.GetData(), 6, Endian::ENDIANNESS_BIG);
+    _Vector2<float> d(9.0f, 9.0f);
+    EXPECT_FALSE(Vantle::Read(cut, d));
+    EXPECT_EQ(d, _Vector2<float>(1.0f, 0.0f));
+    EXPECT_TRUE(cut.HasError());
 }
 
 } // namespace DataStreamWriterTestLocal
