@@ -10,3 +10,7 @@ endif()
 
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
+
+# Native message boxes of the platform shell (Debian's sdl2-config.cmake
+# provides SDL2::SDL2).
+find_package(SDL2 REQUIRED)
