@@ -8,6 +8,12 @@ if(VANTLE_TESTS)
   include(GoogleTest)
 endif()
 
+# Unicode case mapping and Arabic shaping.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+
+# Zip archives of packed assets.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
 
