@@ -7,3 +7,6 @@ if(VANTLE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+
+# Unicode case mapping and Arabic shaping.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
