@@ -14,7 +14,8 @@ namespace MainTestLocal
 {
 
 /// Records what the frame step drives. Like the game, it calls QuitGame at the end of its
-/// update once a quit was requested (unless told not to).
+/// update once it requested a quit (unless told not to). A request stays recorded for the rest
+/// of the process, so the client answers only its own.
 class RecordingClient : public Vantle::IFrameStepClient
 {
 public:
@@ -25,8 +26,10 @@ public:
         if (m_requestQuitAtUpdate == static_cast<int>(m_updateTimes.size()))
         {
             SystemManager::GetInstance()->RequestQuit();
+            m_quitRequested = true;
         }
-        if (m_actOnQuitRequest && SystemManager::GetInstance()->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
+        if (m_actOnQuitRequest && m_quitRequested &&
+            SystemManager::GetInstance()->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
         {
             SystemManager::GetInstance()->QuitGame();
         }
@@ -41,6 +44,7 @@ public:
     std::vector<float> m_updateTimes;
     int m_requestQuitAtUpdate = -1;
     bool m_actOnQuitRequest = true;
+    bool m_quitRequested = false;
 };
 
 class MainTest : public ::testing::Test
