@@ -80,11 +80,11 @@ VantleGameTypeInfo* TypeOf<VantleGame>()
     {
         return found->second;
     }
-    // Records live as long as the process: type records are never removed.
-    VantleGameTypeInfo* record =
-        new VantleGameTypeInfo(VantleGameLocal::kBaseTypeId, VantleGameLocal::kBaseParentTypeId, nullptr);
-    typeMap[key] = record;
-    return record;
+    // The record lives as long as the process: type records are never removed.
+    static VantleGameTypeInfo s_baseRecord(VantleGameLocal::kBaseTypeId, VantleGameLocal::kBaseParentTypeId,
+                                           nullptr);
+    typeMap[key] = &s_baseRecord;
+    return &s_baseRecord;
 }
 
 VantleGame::VantleGame()
