@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 // Three-component vector (x, y, z).
 template <typename T>
@@ -45,26 +46,23 @@ public:
     T Length() const { return static_cast<T>(std::sqrt(LengthSquared())); }
 
     /// Makes the vector unit length and returns the length measured first. The zero vector
-    /// stays zero (returns 0); a vector so short that its length computes as 0 is scaled up
-    /// by 1000000 until it has a length, so it still gets a direction.
+    /// stays zero (returns 0). A vector so short that its squared length underflows is first
+    /// scaled up by 1000000 (as often as needed), so it still gets an accurate direction.
     T Normalise()
     {
         const T length = Length();
-        T working = length;
-        if (working == 0)
+        if (x == 0 && y == 0 && z == 0)
         {
-            if (x == 0 && y == 0 && z == 0)
-            {
-                return 0;
-            }
-            while (working == 0)
-            {
-                x *= static_cast<T>(1000000);
-                y *= static_cast<T>(1000000);
-                z *= static_cast<T>(1000000);
-                working = Length();
-            }
+            return 0;
         }
+        const T kUnderflowScale = static_cast<T>(1000000);
+        while (LengthSquared() < std::numeric_limits<T>::min())
+        {
+            x *= kUnderflowScale;
+            y *= kUnderflowScale;
+            z *= kUnderflowScale;
+        }
+        const T working = Length();
         x = x / working;
         y = y / working;
         z = z / working;

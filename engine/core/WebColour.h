@@ -10,7 +10,7 @@ namespace WebColour
 {
 
 /// Named colours in the alphabetical order of their names; WEBCOLOUR_NONE names no colour.
-enum Type
+enum Type : int
 {
     WEBCOLOUR_ALICE_BLUE = 0,
     WEBCOLOUR_ANTIQUE_WHITE = 1,
