@@ -66,8 +66,8 @@ void Game::GameInit(int, const char**)
 
 void Game::CreateFileSystems(const char*, const char*, const char*)
 {
-    // The game registers its bundle, save and cache file systems here once the file manager
-    // offers them; until then the game reads no files.
+    // The game's bundle, save and cache file systems are made by its start-up sequence, which
+    // this build does not run; until it does the game reads no files of its own.
 }
 
 void Game::AllowOrientation(Vantle::Orientation orientation, bool& allowed)
