@@ -14,6 +14,9 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 # JSON documents (device settings and other small documents).
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 
+# Window, input and display services of the platform shell.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
 # Zip archives of packed assets.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
