@@ -60,7 +60,7 @@ public:
     // Called with the property, its old value and its new value.
     typedef Delegate<void(DevicePropertyName, std::string const&, std::string const&)> OnChangeDelegate;
 
-    // The one instance; null until Init (or a platform object) installed it.
+    // The one instance; null until Init installed it. Deleting it clears this.
     static DeviceProperties* m_instance;
 
     // Creates the platform's table when there is none and makes it the
