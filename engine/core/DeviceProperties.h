@@ -65,6 +65,7 @@ public:
 
     // Creates the platform's table when there is none and makes it the
     // instance; from then on every change is the player's and is saved.
+    // Defined by the platform shell (vantle_core_platform), which knows the table.
     static void Init();
     // The property's name, such as "LANGUAGE"; empty for an unknown id.
     static char const* ToString(DevicePropertyName name);
