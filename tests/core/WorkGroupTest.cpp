@@ -98,14 +98,6 @@ bool OnThisThread(RecordingJob const& job)
     return pthread_equal(job.m_beginThread, pthread_self()) != 0;
 }
 
-} // namespace WorkGroupTestLocal
-
-using WorkGroupTestLocal::Gate;
-using WorkGroupTestLocal::JobPtr;
-using WorkGroupTestLocal::MakeJob;
-using WorkGroupTestLocal::OnThisThread;
-using WorkGroupTestLocal::Queue;
-using WorkGroupTestLocal::WaitUntil;
 
 TEST(WorkGroupTest, FreshGroupHasNoWorkersAndTheSharedGroupIsOne)
 {
@@ -514,3 +506,5 @@ TEST(WorkerThreadTest, WorkerKeepsItsFullNameAndTheSystemShowsItsStart)
     ASSERT_TRUE(WaitUntil([&job] { return job->IsFinished(); }));
     EXPECT_STREQ("WorkerThread - ", systemName);
 }
+
+} // namespace WorkGroupTestLocal
