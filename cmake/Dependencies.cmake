@@ -13,3 +13,6 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
 # JSON values of profiling records.
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+
+# SHA digests come from libcrypto.
+find_package(OpenSSL REQUIRED)
