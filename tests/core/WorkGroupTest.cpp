@@ -469,6 +469,43 @@ TEST(WorkGroupTest, JobQueuedWhileTheGroupClosesIsCancelledAtOnceAndShutdownJoin
     EXPECT_EQ(0, late->m_beginCalls.load());
 }
 
+TEST(WorkGroupTest, DestructionWhileJobsKeepQueueingFollowUpsLeavesEveryJobFinished)
+{
+    Vantle::WorkGroup* group = new Vantle::WorkGroup;
+    for (int i = 0; i < 4; ++i)
+        group->AllocateThread(0);
+    std::mutex jobsMutex;
+    std::vector<JobPtr> jobs;
+    std::atomic<int> started{0};
+    // Each job queues the next until the group closes.
+    std::function<void()> chain;
+    chain = [group, &jobsMutex, &jobs, &started, &chain] {
+        ++started;
+        JobPtr next = MakeJob(chain);
+        {
+            std::lock_guard<std::mutex> lock(jobsMutex);
+            jobs.push_back(next);
+        }
+        Queue(*group, next);
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        JobPtr first = MakeJob(chain);
+        {
+            std::lock_guard<std::mutex> lock(jobsMutex);
+            jobs.push_back(first);
+        }
+        Queue(*group, first);
+    }
+    ASSERT_TRUE(WaitUntil([&started] { return started.load() > 100; }));
+
+    delete group;
+
+    std::lock_guard<std::mutex> lock(jobsMutex);
+    for (JobPtr const& job : jobs)
+        ASSERT_TRUE(job->IsFinished());
+}
+
 TEST(WorkGroupTest, NullJobIsIgnored)
 {
     Vantle::WorkGroup group;
