@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/AsciiString.h"
+#include "core/ReferenceCounter.h"
 #include "core/Types.h"
 
 namespace Vantle
 {
-// A live value of the running program published under a name. Nodes are
-// shared: the manager holds them, readers refer to them weakly.
-class IRegisteredVarNode
+// A live value of the running program published under a name. The manager
+// owns nodes by reference count; readers refer to them weakly.
+class IRegisteredVarNode : public ReferenceCounter
 {
 public:
     // Value types as GetType reports them.
@@ -20,7 +21,7 @@ public:
         REGISTEREDVARTYPE_BOOL = 5,
     };
 
-    virtual ~IRegisteredVarNode() = default;
+    ~IRegisteredVarNode() override = default;
 
     // One of Type; readers treat any other value as no value.
     virtual int GetType() const = 0;

@@ -1,9 +1,5 @@
 #include "core/RegisteredVarManager.h"
 
-#include "core/IRegisteredVarNode.h"
-
-#include <utility>
-
 namespace Vantle
 {
 RegisteredVarManager& RegisteredVarManager::GetInstance()
@@ -12,25 +8,25 @@ RegisteredVarManager& RegisteredVarManager::GetInstance()
     return s_instance;
 }
 
-void RegisteredVarManager::Register(AsciiString const& name, std::shared_ptr<IRegisteredVarNode> node)
+void RegisteredVarManager::Register(AsciiString const& name, SmartPtr<IRegisteredVarNode> const& node)
 {
-    std::shared_ptr<IRegisteredVarNode> replaced;
+    SmartPtr<IRegisteredVarNode> replaced;
     {
-        std::lock_guard<std::mutex> const guard(m_varsLock);
-        std::shared_ptr<IRegisteredVarNode>& slot = m_vars[name];
-        replaced = std::move(slot);
-        slot = std::move(node);
+        ScopedCriticalSection const guard(m_varsLock);
+        SmartPtr<IRegisteredVarNode>& slot = m_vars[name];
+        replaced = slot;
+        slot = node;
     }
     // The replaced node is released outside the lock: its destructor may be anything.
 }
 
-bool RegisteredVarManager::GetValue(AsciiString const& name, std::weak_ptr<IRegisteredVarNode>& var) const
+bool RegisteredVarManager::GetValue(AsciiString const& name, WeakPtr<IRegisteredVarNode>& var) const
 {
-    std::lock_guard<std::mutex> const guard(m_varsLock);
+    ScopedCriticalSection const guard(m_varsLock);
     auto const found = m_vars.find(name);
     if (found == m_vars.end() || !found->second)
         return false;
-    var = found->second;
+    var = found->second.Get();
     return true;
 }
 } // namespace Vantle

@@ -1,7 +1,7 @@
 #include "core/RegisteredVarReader.h"
 
-#include "core/IRegisteredVarNode.h"
 #include "core/RegisteredVarManager.h"
+#include "core/SmartPtr.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,21 +42,21 @@ RegisteredVarReader::RegisteredVarReader(AsciiString const& name) : m_name(name)
 
 bool RegisteredVarReader::TryGetVar()
 {
-    if (!m_var.expired())
+    if (m_var.IsAlive())
         return true;
     return RegisteredVarManager::GetInstance().GetValue(m_name, m_var);
 }
 
 void RegisteredVarReader::SetNewVarName(AsciiString const& name)
 {
-    m_var.reset();
+    m_var.Reset();
     m_name = name;
     TryGetVar();
 }
 
 i32 RegisteredVarReader::ToS32() const
 {
-    std::shared_ptr<IRegisteredVarNode> const var = m_var.lock();
+    SmartPtr<IRegisteredVarNode> const var = m_var.Lock();
     if (!var)
         return 0;
     switch (var->GetType())
@@ -78,7 +78,7 @@ i32 RegisteredVarReader::ToS32() const
 
 AsciiString RegisteredVarReader::ToString() const
 {
-    std::shared_ptr<IRegisteredVarNode> const var = m_var.lock();
+    SmartPtr<IRegisteredVarNode> const var = m_var.Lock();
     if (!var)
         return AsciiString::EmptyString;
     AsciiString text;
@@ -105,7 +105,7 @@ AsciiString RegisteredVarReader::ToString() const
 
 bool RegisteredVarReader::ToBool() const
 {
-    std::shared_ptr<IRegisteredVarNode> const var = m_var.lock();
+    SmartPtr<IRegisteredVarNode> const var = m_var.Lock();
     if (!var)
         return false;
     switch (var->GetType())

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/AsciiString.h"
+#include "core/IRegisteredVarNode.h"
 #include "core/Types.h"
-
-#include <memory>
+#include "core/WeakPtr.h"
 
 namespace Vantle
 {
-class IRegisteredVarNode;
-
 // Looks a registered variable up by name once, keeps a weak reference to it
 // and converts its value on demand. Read only after TryGetVar returned true;
 // without a live variable the readers give 0, the empty string and false.
@@ -31,6 +29,6 @@ public:
 
 private:
     AsciiString m_name;
-    std::weak_ptr<IRegisteredVarNode> m_var;
+    WeakPtr<IRegisteredVarNode> m_var;
 };
 } // namespace Vantle

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <memory>
 
 using Vantle::AsciiString;
 using Vantle::IRegisteredVarNode;
@@ -31,9 +30,9 @@ public:
     bool m_bool = false;
 };
 
-std::shared_ptr<Node> Register(char const* name, int type)
+Vantle::SmartPtr<Node> Register(char const* name, int type)
 {
-    std::shared_ptr<Node> node = std::make_shared<Node>(type);
+    Vantle::SmartPtr<Node> node(new Node(type));
     Vantle::RegisteredVarManager::GetInstance().Register(AsciiString(name), node);
     return node;
 }
@@ -85,7 +84,7 @@ TEST(RegisteredVarReader, ConvertsEachType)
     {
         AsciiString name("test.convert.");
         name.Append(c.label);
-        std::shared_ptr<Node> const node = std::make_shared<Node>(c.type);
+        Vantle::SmartPtr<Node> const node(new Node(c.type));
         c.fill(*node);
         Vantle::RegisteredVarManager::GetInstance().Register(name, node);
         Vantle::RegisteredVarReader reader(name);
@@ -98,7 +97,7 @@ TEST(RegisteredVarReader, ConvertsEachType)
 
 TEST(RegisteredVarReader, ReadsTheLiveValue)
 {
-    std::shared_ptr<RegisteredVarTestLocal::Node> const node = RegisteredVarTestLocal::Register("test.live", 1);
+    Vantle::SmartPtr<RegisteredVarTestLocal::Node> const node = RegisteredVarTestLocal::Register("test.live", 1);
     Vantle::RegisteredVarReader reader(AsciiString("test.live"));
     node->m_s32 = 7;
     EXPECT_EQ(7, reader.ToS32());
@@ -108,14 +107,14 @@ TEST(RegisteredVarReader, ReadsTheLiveValue)
 
 TEST(RegisteredVarReader, LooksUpAgainAfterTheNodeIsGone)
 {
-    std::weak_ptr<RegisteredVarTestLocal::Node> first = RegisteredVarTestLocal::Register("test.replaced", 1);
-    first.lock()->m_s32 = 1;
+    Vantle::WeakPtr<RegisteredVarTestLocal::Node> first = RegisteredVarTestLocal::Register("test.replaced", 1);
+    first.Lock()->m_s32 = 1;
     Vantle::RegisteredVarReader reader(AsciiString("test.replaced"));
     EXPECT_EQ(1, reader.ToS32());
     // Replacing the registration destroys the old node.
-    std::shared_ptr<RegisteredVarTestLocal::Node> const second = RegisteredVarTestLocal::Register("test.replaced", 1);
+    Vantle::SmartPtr<RegisteredVarTestLocal::Node> const second = RegisteredVarTestLocal::Register("test.replaced", 1);
     second->m_s32 = 2;
-    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(first.IsAlive());
     EXPECT_EQ(0, reader.ToS32());
     EXPECT_TRUE(reader.TryGetVar());
     EXPECT_EQ(2, reader.ToS32());
@@ -123,7 +122,7 @@ TEST(RegisteredVarReader, LooksUpAgainAfterTheNodeIsGone)
 
 TEST(RegisteredVarReader, SetNewVarNameDropsTheHeldVariable)
 {
-    std::shared_ptr<RegisteredVarTestLocal::Node> const a = RegisteredVarTestLocal::Register("test.rename.a", 1);
+    Vantle::SmartPtr<RegisteredVarTestLocal::Node> const a = RegisteredVarTestLocal::Register("test.rename.a", 1);
     a->m_s32 = 10;
     Vantle::RegisteredVarReader reader(AsciiString("test.rename.a"));
     EXPECT_EQ(10, reader.ToS32());
@@ -134,10 +133,10 @@ TEST(RegisteredVarReader, SetNewVarNameDropsTheHeldVariable)
 
 TEST(RegisteredVarManager, GetValueLeavesTheWeakPointerWhenNotFound)
 {
-    std::shared_ptr<RegisteredVarTestLocal::Node> const held = std::make_shared<RegisteredVarTestLocal::Node>(1);
-    std::weak_ptr<IRegisteredVarNode> var = held;
+    Vantle::SmartPtr<IRegisteredVarNode> const held(new RegisteredVarTestLocal::Node(1));
+    Vantle::WeakPtr<IRegisteredVarNode> var = held;
     EXPECT_FALSE(Vantle::RegisteredVarManager::GetInstance().GetValue(AsciiString("test.absent"), var));
-    EXPECT_EQ(held, var.lock());
+    EXPECT_TRUE(held == var.Lock());
     // Names are exact keys: another letter case is another variable.
     RegisteredVarTestLocal::Register("test.Case", 1);
     EXPECT_FALSE(Vantle::RegisteredVarManager::GetInstance().GetValue(AsciiString("test.case"), var));
