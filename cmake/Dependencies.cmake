@@ -26,9 +26,6 @@ endif()
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
-# JSON values of profiling records.
-pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
-
 # Zip archives of packed assets.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
