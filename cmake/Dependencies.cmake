@@ -26,9 +26,6 @@ endif()
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
-# JSON values of profiling records.
-pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
-
 # Zip archives of packed assets.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
@@ -38,8 +35,8 @@ find_package(OpenSSL REQUIRED)
 # JSON values for settings, profiling records and the JSON form of properties.
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 
-# Native message boxes of the platform shell (Debian's sdl2-config.cmake
-# provides SDL2::SDL2).
+# Window, input, controllers and message boxes of the platform shell
+# (Debian's sdl2-config.cmake provides SDL2::SDL2).
 find_package(SDL2 REQUIRED)
 
 # HTTP requests.
