@@ -116,6 +116,10 @@ void WorkGroup::CloseAllThreads()
         worker->RequestExit();
         worker->Wake();
     }
+    // Join them all before deleting any: a job finishing on one worker may still be waking the
+    // others through QueueJob.
+    for (WorkerThread* worker : m_workers)
+        worker->WaitForExit();
     for (WorkerThread* worker : m_workers)
         delete worker;
     m_workers.clear();
