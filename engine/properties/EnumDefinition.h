@@ -46,6 +46,9 @@ struct EnumAssignmentChecker
 
     EnumAssignmentChecker() : m_value(currentValue) { Collect(); }
     EnumAssignmentChecker(int value) : m_value(value) { Collect(); }
+    /// An enumerator assigned another enumerator ("B = A") is a copy; it is collected too.
+    EnumAssignmentChecker(EnumAssignmentChecker const& other) : m_value(other.m_value) { Collect(); }
+    EnumAssignmentChecker& operator=(EnumAssignmentChecker const&) = delete;
     operator int() const { return m_value; }
 
     int m_value;
