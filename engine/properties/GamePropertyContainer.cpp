@@ -295,7 +295,9 @@ Vantle::AsciiString GamePropertyContainer::GetIndividualID(Vantle::AsciiString c
             stem = base;
         }
     }
-    if (!alwaysNumber && !GetChild(stem._GetPtr()))
+    // A candidate is taken when a direct child has exactly that id: a path lookup would split
+    // ids with a "." (such as file names) and miss the child that uses them.
+    if (!alwaysNumber && FindChildIterator(stem) >= GetSize())
     {
         return stem;
     }
@@ -307,7 +309,7 @@ Vantle::AsciiString GamePropertyContainer::GetIndividualID(Vantle::AsciiString c
         candidate.Append(separator);
         candidate.Append(digits);
         candidate.Append(suffix);
-        if (!GetChild(candidate._GetPtr()))
+        if (FindChildIterator(candidate) >= GetSize())
         {
             return candidate;
         }
