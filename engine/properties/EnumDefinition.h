@@ -86,9 +86,10 @@ EnumDefinition const& EnumDefinitionForType()
 
 /// Declares an enumeration at namespace scope together with its name/value table, so that it
 /// can be a property type: VANTLE_PROPERTY_ENUM(DrawLayer, DRAWLAYER_BACK, DRAWLAYER_UI = 9).
-/// No trailing comma in the list.
+/// No trailing comma in the list. The enumeration is based on int, so data may give it any
+/// int value (a name a table lacks reads as 0).
 #define VANTLE_PROPERTY_ENUM(TYPE, ...)                                                                  \
-    enum TYPE                                                                                           \
+    enum TYPE : int                                                                                     \
     {                                                                                                   \
         __VA_ARGS__                                                                                     \
     };                                                                                                  \
