@@ -8,7 +8,7 @@ namespace Vantle
 /// Five-step thread priority scale, mapped onto the SCHED_RR priority range.
 namespace ThreadPriority
 {
-enum Enum
+enum Enum : int
 {
     Lowest = -2,
     Low = -1,

@@ -10,7 +10,7 @@ namespace Vantle
 namespace IndentStyle
 {
 // Which lines of a text `AsciiString::Indent` prefixes.
-enum Type
+enum Type : int
 {
     INDENTSTYLE_ALL_LINES = 0,
     INDENTSTYLE_FIRST_LINE = 1,
@@ -27,7 +27,7 @@ enum Type
 class AsciiString
 {
 public:
-    enum JustifyStyle
+    enum JustifyStyle : int
     {
         JUSTIFYSTYLE_LEFT = 0,
         JUSTIFYSTYLE_RIGHT = 1,

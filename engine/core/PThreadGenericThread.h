@@ -16,6 +16,8 @@ class PThreadGenericThread : public AbstractGenericThread
 public:
     PThreadGenericThread();
     /// Asks Run to return; joins a thread still held, or detaches it when destroyed on that thread.
+    /// By then the subclass part is gone: subclasses whose Run uses their own members stop the
+    /// thread in their own destructor.
     virtual ~PThreadGenericThread();
 
     PThreadGenericThread(const PThreadGenericThread&) = delete;
@@ -28,9 +30,10 @@ public:
     virtual void WaitForExit();
 
     /// Asks Run to return.
-    void RequestExit() { m_exitRequested.store(1, std::memory_order_relaxed); }
-    /// True once the owner asked Run to return.
-    bool IsExitRequested() const { return m_exitRequested.load(std::memory_order_relaxed) != 0; }
+    void RequestExit() { m_exitRequested.store(1, std::memory_order_release); }
+    /// True once the owner asked Run to return. Acquire: when the base destructor asks, the thread
+    /// must see the object already reduced to its base before it calls OnRunFinished.
+    bool IsExitRequested() const { return m_exitRequested.load(std::memory_order_acquire) != 0; }
     /// True while Run executes.
     bool IsRunning() const { return m_running.load(std::memory_order_relaxed) != 0; }
     /// True while a started thread has not been joined.

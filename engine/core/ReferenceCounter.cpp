@@ -14,6 +14,11 @@ u32 Load(u32 const volatile& word)
     return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
 }
 
+WeakReferenceRecord* LoadRecord(WeakReferenceRecord* const volatile& record)
+{
+    return __atomic_load_n(&record, __ATOMIC_SEQ_CST);
+}
+
 /// Alive count of a living object that nobody is locking.
 const u32 kAliveIdle = 1;
 /// Alive count while exactly one weak pointer holds the object for locking.
@@ -55,6 +60,13 @@ void ReferenceCounter::Release()
     for (;;)
     {
         const u32 count = Load(m_referenceCount);
+        if (count == 0)
+        {
+            // Released more often than referenced: destroying again would corrupt the heap.
+            if (pinnedRecord != nullptr)
+                pinnedRecord->Release();
+            return;
+        }
         if (count > 1)
         {
             if (Interlocked::CAS(&m_referenceCount, count - 1, count) != count)
@@ -67,7 +79,7 @@ void ReferenceCounter::Release()
         // object at any moment, so pin the record first: it is all this thread touches afterwards.
         if (pinnedRecord == nullptr)
         {
-            pinnedRecord = m_weakRecord;
+            pinnedRecord = LoadRecord(m_weakRecord);
             if (pinnedRecord != nullptr)
                 pinnedRecord->AddRef();
         }
@@ -95,7 +107,7 @@ u32 ReferenceCounter::GetReferenceCount() const
 
 WeakReferenceRecord* ReferenceCounter::AcquireWeakRecord()
 {
-    WeakReferenceRecord* record = m_weakRecord;
+    WeakReferenceRecord* record = ReferenceCounterLocal::LoadRecord(m_weakRecord);
     if (record == nullptr)
     {
         WeakReferenceRecord* created = new WeakReferenceRecord(this);

@@ -99,7 +99,7 @@ TEST(Interlocked, ConcurrentIncrementsAndCasLoopsLoseNothing)
                 Vantle::Interlocked::Increment(&counter);
                 for (;;)
                 {
-                    const unsigned int seen = casCounter;
+                    const unsigned int seen = __atomic_load_n(&casCounter, __ATOMIC_RELAXED);
                     if (Vantle::Interlocked::CAS(&casCounter, seen + 1, seen) == seen)
                         break;
                 }

@@ -21,6 +21,7 @@ struct Tally
     std::atomic<int> firstAddRefs{0};
     std::atomic<int> destroyed{0};
     std::atomic<int> returnedToPool{0};
+    std::thread::id destroyedOn;
 };
 
 class Counted : public virtual Vantle::ReferenceCounter
@@ -30,6 +31,7 @@ public:
     ~Counted() override
     {
         m_magic = 0;
+        m_tally.destroyedOn = std::this_thread::get_id();
         ++m_tally.destroyed;
     }
 
@@ -201,10 +203,17 @@ TEST_F(ReferenceCounterTest, WeakPointerReadsNullAfterLastReleaseOnAnotherThread
     using ReferenceCounterTestLocal::Counted;
     Vantle::SmartPtr<Counted> owner(new Counted(m_tally));
     Vantle::WeakPtr<Counted> weak(owner);
-    std::thread releaser([moved = owner]() mutable { moved.Reset(); });
+    std::thread releaser([moved = owner]() mutable {
+        while (moved->GetReferenceCount() != 1)
+        {
+        }
+        moved.Reset(); // the last reference: released here, so destroyed here
+    });
+    const std::thread::id releaserId = releaser.get_id();
     owner.Reset();
     releaser.join();
     EXPECT_EQ(1, m_tally.destroyed.load());
+    EXPECT_EQ(releaserId, m_tally.destroyedOn);
     EXPECT_FALSE(weak.IsAlive());
     EXPECT_FALSE(weak.Lock());
 }
