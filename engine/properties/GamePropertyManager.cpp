@@ -257,7 +257,8 @@ void GamePropertyManager::SetupAlternateBuilderNames()
     }
 }
 
-GameProperty* GamePropertyRecursiveLoop(GameProperty** cursor, GameProperty* root)
+template <>
+GameProperty* GamePropertyRecursiveLoop<GameProperty>(GameProperty** cursor, GameProperty* root)
 {
     if (cursor == nullptr || root == nullptr)
     {

@@ -107,4 +107,7 @@ private:
 
 /// One step of a depth-first pre-order walk below `root` (the root itself is never given).
 /// Start with a null cursor and call until it gives null.
-GameProperty* GamePropertyRecursiveLoop(GameProperty** cursor, GameProperty* root);
+template <typename T>
+T* GamePropertyRecursiveLoop(T** cursor, GameProperty* root);
+template <>
+GameProperty* GamePropertyRecursiveLoop<GameProperty>(GameProperty** cursor, GameProperty* root);

@@ -127,7 +127,7 @@ TEST_F(GamePropertyManagerTest, RecursiveLoopWalksDepthFirst)
     auto empty = GamePropertyContainer::NewContainer("empty");
     cursor = nullptr;
     EXPECT_EQ(nullptr, GamePropertyRecursiveLoop(&cursor, empty.Get()));
-    EXPECT_EQ(nullptr, GamePropertyRecursiveLoop(nullptr, root.Get()));
+    EXPECT_EQ(nullptr, GamePropertyRecursiveLoop<GameProperty>(nullptr, root.Get()));
 }
 
 TEST_F(GamePropertyManagerTest, EditorRootReachesThePipeAndIsEmptiedOnDestroy)
