@@ -8,10 +8,16 @@ AliasPickerProp::~AliasPickerProp()
 {
     // The string property usually outlives the picker in its container: it must not call a
     // listener bound to a destroyed object.
-    if (m_stringProperty)
+    if (!m_stringProperty)
     {
-        m_stringProperty->GetOnValueChangedEvent().Remove(
-            GameProperty::ValueChangedEvent::DelegateType(this, &AliasPickerProp::PropertyChanged));
+        return;
+    }
+    m_stringProperty->GetOnValueChangedEvent().Remove(
+        GameProperty::ValueChangedEvent::DelegateType(this, &AliasPickerProp::PropertyChanged));
+    GameProperty::StringValuesDelegate& choices = m_stringProperty->StringValues();
+    if (choices == GameProperty::StringValuesDelegate(this, &AliasPickerProp::GetStringValues))
+    {
+        choices = GameProperty::StringValuesDelegate();
     }
 }
 

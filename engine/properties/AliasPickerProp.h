@@ -21,7 +21,7 @@ public:
     virtual void StringValues(std::vector<Vantle::AsciiString>& values);
     /// Resolves the name in the source; null when it names nothing or a node of another type.
     virtual void FindAlias();
-    /// Stops listening to the string property and releases it.
+    /// Stops listening to the string property, withdraws its choice source and releases it.
     virtual ~AliasPickerProp();
 
     /// Declares the string property `id` in `parent` with the default name, remembers the

@@ -74,9 +74,13 @@ bool GameProperty::StringEqualsValue(Vantle::AsciiString const&)
 
 GameProperty::StringValuesDelegate& GameProperty::StringValues()
 {
-    static StringValuesDelegate s_sharedStringValues;
-    s_sharedStringValues = StringValuesDelegate();
-    return s_sharedStringValues;
+    // Each property keeps what is assigned here: the game's schemas attach choice sources to
+    // plain properties and expect the editor to find them later.
+    if (!m_stringValues)
+    {
+        m_stringValues.reset(new StringValuesDelegate());
+    }
+    return *m_stringValues;
 }
 
 GameProperty::ValueChangedEvent& GameProperty::GetOnValueChangedEvent()

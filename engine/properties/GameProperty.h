@@ -60,8 +60,8 @@ public:
     virtual bool IsValue() { return false; }
     /// True when the text denotes the current value.
     virtual bool StringEqualsValue(Vantle::AsciiString const& text);
-    /// The provider of editor choices. The base hands out one delegate shared by all properties
-    /// and empties it on every call, so it never offers choices.
+    /// The provider of editor choices: the property's own delegate, empty (no choices) until a
+    /// choice source is assigned to it. Enumerations offer their names instead.
     virtual StringValuesDelegate& StringValues();
     virtual ValueChangedEvent& GetOnValueChangedEvent();
     virtual ValueChangedWithBeforeValueEvent& GetOnValueChangedWithBeforeValueEvent();
@@ -180,6 +180,8 @@ private:
     std::unique_ptr<ValueChangedWithBeforeValueEvent> m_valueChangedWithBefore;
     std::unique_ptr<ParentLinkRecord> m_parentLink;
     std::unique_ptr<IdentifierRecord> m_identifier;
+    /// Null until first requested.
+    std::unique_ptr<StringValuesDelegate> m_stringValues;
     Vantle::AsciiString m_id;
     /// Not owning: the parent holds this property, never the other way round.
     GamePropertyContainer* m_parent;

@@ -56,6 +56,9 @@ TEST_F(AliasPickerPropTest, TypeFilterRejectsOtherTypes)
     ASSERT_EQ(2u, choices.size());
     EXPECT_STREQ("", choices[0]._GetPtr());
     EXPECT_STREQ("Tank", choices[1]._GetPtr());
+    std::vector<Vantle::AsciiString> throughProperty;
+    text->StringValues()(throughProperty, text);
+    EXPECT_EQ(2u, throughProperty.size());
 }
 
 TEST_F(AliasPickerPropTest, LaterListenersSeeTheNewAlias)
@@ -93,6 +96,7 @@ TEST_F(AliasPickerPropTest, ExistingChildIsReusedAndPickerMayDieFirst)
     }
     existing->SetValueFromString("speed");
     EXPECT_STREQ("speed", existing->m_value._GetPtr());
+    EXPECT_TRUE(existing->StringValues().IsEmpty());
 }
 
 } // namespace AliasPickerPropTestLocal

@@ -242,4 +242,24 @@ TEST_F(GamePropertyBaseTypeTest, CopyValueToAndCopyValuesFrom)
     EXPECT_EQ(3, target->m_value);
 }
 
+TEST_F(GamePropertyBaseTypeTest, AssignedChoiceSourceStaysWithItsProperty)
+{
+    auto withChoices = MakeValue<Vantle::AsciiString>("s", Vantle::AsciiString());
+    auto without = MakeValue<Vantle::AsciiString>("t", Vantle::AsciiString());
+    withChoices->StringValues() = [](std::vector<Vantle::AsciiString>& values, GameProperty*) {
+        values.push_back(Vantle::AsciiString("choice"));
+    };
+    EXPECT_TRUE(without->StringValues().IsEmpty());
+    std::vector<Vantle::AsciiString> values;
+    withChoices->StringValues()(values, withChoices.Get());
+    ASSERT_EQ(1u, values.size());
+    EXPECT_STREQ("choice", values[0]._GetPtr());
+
+    _GamePropertyPtr<GameProperty> clone = withChoices->Clone(nullptr, nullptr);
+    values.clear();
+    ASSERT_FALSE(clone->StringValues().IsEmpty());
+    clone->StringValues()(values, clone.Get());
+    EXPECT_EQ(1u, values.size());
+}
+
 } // namespace GamePropertyBaseTypeTestLocal
