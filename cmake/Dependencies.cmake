@@ -14,5 +14,8 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 # Zip archives of packed assets.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
+# HTTP requests through libcurl's multi interface.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
