@@ -7,7 +7,14 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -294,6 +301,130 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TlsHandshakeFails", FAILURESERVER_PLAIN_TEXT_FOR_TLS, true, 0,
                                   -CURLE_SSL_CONNECT_ERROR, false}),
     [](::testing::TestParamInfo<FailureCase> const& info) { return std::string(info.param.name); });
+
+/// An "openssl s_server" on a loopback port with a freshly made self-signed
+/// certificate: a TLS peer that no trusted authority vouches for.
+class SelfSignedTlsServer
+{
+public:
+    SelfSignedTlsServer()
+    {
+        char folder[] = "/tmp/vantle-http-tls-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+        {
+            return;
+        }
+        m_folder = folder;
+        std::string key = m_folder + "/key.pem";
+        std::string certificate = m_folder + "/cert.pem";
+        char const* makeCertificate[] = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                         "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=localhost",
+                                         "-days", "1", "-keyout", key.c_str(), "-out", certificate.c_str(),
+                                         nullptr};
+        pid_t maker = Spawn(makeCertificate, -1);
+        int makerStatus = 0;
+        if (maker <= 0 || waitpid(maker, &makerStatus, 0) != maker || !WIFEXITED(makerStatus) ||
+            WEXITSTATUS(makerStatus) != 0)
+        {
+            return;
+        }
+        int output[2];
+        if (pipe(output) != 0)
+        {
+            return;
+        }
+        // stdbuf makes the server's stdout line-buffered so its port line arrives at once.
+        char const* serve[] = {"stdbuf", "-oL", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", certificate.c_str(),
+                               "-key", key.c_str(), "-www", nullptr};
+        m_server = Spawn(serve, output[1]);
+        close(output[1]);
+        m_port = ReadAcceptedPort(output[0]);
+        close(output[0]);
+    }
+
+    ~SelfSignedTlsServer()
+    {
+        if (m_server > 0)
+        {
+            kill(m_server, SIGTERM);
+            waitpid(m_server, nullptr, 0);
+        }
+        if (!m_folder.empty())
+        {
+            std::remove((m_folder + "/key.pem").c_str());
+            std::remove((m_folder + "/cert.pem").c_str());
+            rmdir(m_folder.c_str());
+        }
+    }
+
+    int Port() const { return m_port; }
+
+private:
+    static pid_t Spawn(char const* const* arguments, int outputFd)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (outputFd >= 0)
+        {
+            posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        }
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int failed = posix_spawnp(&pid, arguments[0], &actions, nullptr, const_cast<char* const*>(arguments), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return failed == 0 ? pid : -1;
+    }
+
+    /// The port from the server's "ACCEPT 127.0.0.1:PORT" line; 0 when it does not come in time.
+    static int ReadAcceptedPort(int fd)
+    {
+        const int kStartLimitMs = 10000;
+        char const* const kAcceptLine = "ACCEPT ";
+        std::string text;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            size_t start = text.find(kAcceptLine);
+            size_t end = start == std::string::npos ? start : text.find('\n', start);
+            if (end != std::string::npos)
+            {
+                size_t colon = text.rfind(':', end);
+                return colon > start ? std::atoi(text.c_str() + colon + 1) : 0;
+            }
+            pollfd readable = {fd, POLLIN, 0};
+            if (poll(&readable, 1, LoopbackServer::kPollSliceMs) <= 0)
+            {
+                continue;
+            }
+            char buffer[256];
+            ssize_t got = read(fd, buffer, sizeof(buffer));
+            if (got <= 0)
+            {
+                break;
+            }
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return 0;
+    }
+
+    std::string m_folder;
+    pid_t m_server = -1;
+    int m_port = 0;
+};
+
+TEST_F(HttpClientTest, UntrustedCertificateFailsVerification)
+{
+    SelfSignedTlsServer server;
+    if (server.Port() == 0)
+    {
+        GTEST_SKIP() << "the openssl command could not start a TLS server";
+    }
+    Outcome outcome;
+    Begin("https://127.0.0.1:" + std::to_string(server.Port()) + "/", RequestType::HTTPREQUESTTYPE_GET, outcome);
+    ASSERT_TRUE(PumpUntil([&] { return outcome.calls > 0; }));
+    EXPECT_EQ(-CURLE_PEER_FAILED_VERIFICATION, outcome.status);
+    EXPECT_TRUE(outcome.body.empty());
+}
 
 TEST_F(HttpClientTest, LargeBodyArrivesWhole)
 {
