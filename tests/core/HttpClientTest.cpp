@@ -108,6 +108,10 @@ class HttpClientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The client honours proxy settings from the environment; the test
+        // servers are on this machine and must be reached directly.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         m_client.reset(HttpClient::CreateInstance());
         ASSERT_NE(nullptr, m_client);
         m_client->Initialize();
