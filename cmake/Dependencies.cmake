@@ -16,3 +16,6 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
+
+# Debug descriptions of texture formats.
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
