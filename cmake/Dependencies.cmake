@@ -32,7 +32,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
 
-# JSON values for settings, profiling records and the JSON form of properties.
+# JSON values for settings, profiling records, the JSON form of properties
+# and debug descriptions of texture formats.
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 
 # Native message boxes of the platform shell (Debian's sdl2-config.cmake
