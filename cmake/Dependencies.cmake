@@ -45,3 +45,14 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 # Benchmarks (built, not run by the test suite).
 find_package(benchmark REQUIRED)
+
+# Picture files (PNG, JPEG, Targa, GIF) read and PNG written through FreeImage,
+# which ships no CMake or pkg-config package.
+find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
+find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
+if(NOT TARGET FreeImage::FreeImage)
+  add_library(FreeImage::FreeImage UNKNOWN IMPORTED)
+  set_target_properties(FreeImage::FreeImage PROPERTIES
+    IMPORTED_LOCATION ${FREEIMAGE_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR})
+endif()
