@@ -11,10 +11,6 @@ namespace
 namespace DDSFormatLocal
 {
 using Vantle::TextureSource;
-using Vantle::u16;
-using Vantle::u32;
-using Vantle::u64;
-using Vantle::u8;
 using Vantle::TextureInfo::PixelFormat;
 
 // Header field offsets.

@@ -14,10 +14,6 @@ namespace
 namespace FreeImageLibLocal
 {
 using Vantle::TextureSource;
-using Vantle::u16;
-using Vantle::u32;
-using Vantle::u64;
-using Vantle::u8;
 using Channel = Vantle::TextureInfo::ChannelDescription;
 
 const unsigned kMaxDimension = 0xFFFF;
