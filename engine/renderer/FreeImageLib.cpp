@@ -20,6 +20,20 @@ const unsigned kMaxDimension = 0xFFFF;
 const u8 kChannelBits16 = 16;
 const unsigned kBitsPerByte = 8;
 
+// GIF layout: logical screen after the 6-byte signature, then an optional colour
+// table, extensions (0x21) and the first image descriptor (0x2C).
+const unsigned kGifScreenWidthOffset = 6;
+const unsigned kGifScreenHeightOffset = 8;
+const unsigned kGifScreenFlagsOffset = 10;
+const unsigned kGifScreenEnd = 13;
+const u8 kGifColourTableFlag = 0x80;
+const u8 kGifColourTableSizeMask = 0x07;
+const u8 kGifExtension = 0x21;
+const u8 kGifImageDescriptor = 0x2C;
+const unsigned kGifDescriptorSize = 10;
+const unsigned kGifDescriptorWidthOffset = 5;
+const unsigned kGifDescriptorHeightOffset = 7;
+
 // The formats this engine's FreeImage configuration registers, in registration order.
 const FREE_IMAGE_FORMAT kSupportedFormats[] = {FIF_JPEG, FIF_PNG, FIF_TARGA, FIF_GIF};
 
@@ -170,9 +184,63 @@ bool IsWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel)
     return u64(width) * height * bytesPerPixel <= Vantle::TextureFileFormat::FreeImageLib::kMaxDecodedBytes;
 }
 
+u16 ReadGifU16(u8 const* bytes, unsigned offset)
+{
+    return u16(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+// FreeImage cannot read only a GIF's header, so the logical screen and the first
+// image's descriptor, which give the sizes it allocates, are checked here.
+bool GifIsWithinLimits(u8 const* bytes, unsigned size)
+{
+    if (size < kGifScreenEnd)
+    {
+        return false;
+    }
+    if (!IsWithinLimits(ReadGifU16(bytes, kGifScreenWidthOffset), ReadGifU16(bytes, kGifScreenHeightOffset), 8))
+    {
+        return false;
+    }
+    u8 packed = bytes[kGifScreenFlagsOffset];
+    u64 position = kGifScreenEnd;
+    if (packed & kGifColourTableFlag)
+    {
+        position += 3u << ((packed & kGifColourTableSizeMask) + 1);
+    }
+    while (position < size)
+    {
+        u8 introducer = bytes[position];
+        if (introducer == kGifImageDescriptor)
+        {
+            if (position + kGifDescriptorSize > size)
+            {
+                return false;
+            }
+            return IsWithinLimits(ReadGifU16(bytes, unsigned(position) + kGifDescriptorWidthOffset),
+                                  ReadGifU16(bytes, unsigned(position) + kGifDescriptorHeightOffset), 8);
+        }
+        if (introducer != kGifExtension)
+        {
+            return false;
+        }
+        // Introducer and label, then sub-blocks up to an empty one.
+        position += 2;
+        while (position < size && bytes[position] != 0)
+        {
+            position += 1u + bytes[position];
+        }
+        position += 1;
+    }
+    return false;
+}
+
 // Reads only the header where the format can, to refuse huge pictures before decoding them.
 bool HeaderIsWithinLimits(FREE_IMAGE_FORMAT format, FreeImageIO& io, MemoryHandle& memory)
 {
+    if (format == FIF_GIF)
+    {
+        return GifIsWithinLimits(memory.bytes, memory.size);
+    }
     if (!FreeImage_FIFSupportsNoPixels(format))
     {
         return true;

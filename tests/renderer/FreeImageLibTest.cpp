@@ -214,31 +214,53 @@ TEST(FreeImageLibTest, SmallFileDeclaringAHugePictureIsRefused)
     EXPECT_FALSE(ReadAll(file));
 }
 
+TEST(FreeImageLibTest, GifDeclaringAHugeScreenOrImageIsRefused)
+{
+    // Signature, 4 x 4 screen with a 2-entry colour table, a comment extension,
+    // then an image descriptor of 65535 x 65535 and a minimal image.
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                 0x21, 0xFE, 2, 'h', 'i', 0,
+                 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+    EXPECT_FALSE(ReadAll(gif));
+
+    Bytes hugeScreen = Encode(FreeImage_Allocate(4, 4, 8), FIF_GIF);
+    ASSERT_TRUE(ReadAll(hugeScreen));
+    hugeScreen[6] = hugeScreen[7] = hugeScreen[8] = hugeScreen[9] = 0xFF;
+    EXPECT_FALSE(ReadAll(hugeScreen));
+}
+
 TEST(FreeImageLibTest, CutAndCorruptedPicturesFailCleanly)
 {
-    Bytes const png = Encode(MakeBitmap(32), FIF_PNG);
-    for (size_t length = 0; length < png.size(); ++length)
+    Bytes const files[] = {Encode(MakeBitmap(32), FIF_PNG), Encode(MakeBitmap(24), FIF_JPEG),
+                           Encode(MakeBitmap(32), FIF_TARGA), Encode(FreeImage_Allocate(3, 2, 8), FIF_GIF)};
+    for (Bytes const& file : files)
     {
-        Bytes cut(png.begin(), png.begin() + length);
-        DataPtr data = ReadAll(cut);
-        if (data)
+        for (size_t length = 0; length < file.size(); ++length)
         {
-            unsigned size = 0;
-            data->GetLayer(0, 0, size);
-            EXPECT_LE(size, 3u * 2u * 4u);
+            Bytes cut(file.begin(), file.begin() + length);
+            DataPtr data = ReadAll(cut);
+            if (data)
+            {
+                // Whatever a damaged file yields is a whole picture of its declared size.
+                unsigned size = 0;
+                u8 const* bytes = data->GetLayer(0, 0, size);
+                EXPECT_EQ(u64(size), u64(data->info.width) * data->info.height *
+                                         data->info.pixelFormat.GetBitsPerPixel() / 8);
+                Bytes copy(bytes, bytes + size);
+            }
         }
-    }
-    for (size_t offset = 0; offset < png.size(); ++offset)
-    {
-        Bytes corrupted = png;
-        corrupted[offset] ^= 0xFF;
-        DataPtr data = ReadAll(corrupted);
-        if (data)
+        for (size_t offset = 0; offset < file.size(); ++offset)
         {
-            unsigned size = 0;
-            u8 const* bytes = data->GetLayer(0, 0, size);
-            Bytes copy(bytes, bytes + size);
-            EXPECT_EQ(copy.size(), size);
+            Bytes corrupted = file;
+            corrupted[offset] ^= 0xFF;
+            DataPtr data = ReadAll(corrupted);
+            if (data)
+            {
+                unsigned size = 0;
+                u8 const* bytes = data->GetLayer(0, 0, size);
+                Bytes copy(bytes, bytes + size);
+                EXPECT_EQ(copy.size(), size);
+            }
         }
     }
 }
