@@ -35,7 +35,6 @@ bool TextureLayerScaler::ChannelManipInfo::FillManipInfo(TextureInfo::ChannelDes
                                                          ChannelManipInfo (&info)[4])
 {
     unsigned bit = 0;
-    unsigned previousLastMask = 0;
     bool fits = true;
     for (unsigned c = 0; c < 4; ++c)
     {
@@ -49,7 +48,6 @@ bool TextureLayerScaler::ChannelManipInfo::FillManipInfo(TextureInfo::ChannelDes
             // Such a channel cannot be held in 32 bits; the job is refused.
             fits = false;
             bit = end;
-            previousLastMask = 0;
             continue;
         }
         manip.byteOffset = static_cast<u8>(byteOffset);
@@ -62,14 +60,13 @@ bool TextureLayerScaler::ChannelManipInfo::FillManipInfo(TextureInfo::ChannelDes
         {
             manip.mask[k] = 0xFF;
         }
-        manip.mask[0] = static_cast<u8>(~previousLastMask);
-        unsigned lastMask = 0;
+        // The channel's own bits from its start bit on: the complement of the previous
+        // channel's mask alone would let a third channel in the same byte read the first's bits.
+        manip.mask[0] = static_cast<u8>(0xFF >> (bit % 8));
         if (end % 8 != 0)
         {
             manip.mask[byteCount - 1] &= static_cast<u8>(0xFF << (8 - end % 8));
-            lastMask = manip.mask[byteCount - 1];
         }
-        previousLastMask = lastMask;
         bit = end;
     }
     return fits;
