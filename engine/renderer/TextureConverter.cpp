@@ -206,41 +206,127 @@ void ApplyFill(FillKind fill, unsigned missing, Slot (&slots)[kSlotCount])
     }
 }
 
-/// The per-bit path: any layout of up to four channels to any other.
+/// Where one channel lies in a pixel, from the most significant bit.
+struct ChannelPlan
+{
+    unsigned offset;
+    unsigned bits;
+    unsigned type;
+};
+
+void PlanChannels(TI::PixelFormat const& format, ChannelPlan (&plan)[4])
+{
+    unsigned offset = 0;
+    for (unsigned c = 0; c < 4; ++c)
+    {
+        plan[c] = ChannelPlan{offset, format.channels[c].bits, format.channels[c].type};
+        offset += format.channels[c].bits;
+    }
+}
+
+u64 LowMask(unsigned bits)
+{
+    return bits >= 64 ? ~u64(0) : (u64(1) << bits) - 1;
+}
+
+/// Pixels of at most eight bytes are handled as one big-endian word.
+const unsigned kWordPixelBytes = 8;
+
+u64 LoadWord(u8 const* pixel, unsigned bytes)
+{
+    u64 word = 0;
+    for (unsigned k = 0; k < bytes; ++k)
+    {
+        word = (word << 8) | pixel[k];
+    }
+    return word;
+}
+
+void StoreWord(u8* pixel, unsigned bytes, u64 word)
+{
+    for (unsigned k = bytes; k-- > 0;)
+    {
+        pixel[k] = static_cast<u8>(word);
+        word >>= 8;
+    }
+}
+
+/// One pixel's channels into their slots, then the fill rule.
+template <typename ReadChannel>
+void GatherSlots(ChannelPlan const (&plan)[4], ReadChannel read, FillKind fill, unsigned missing,
+                 Slot (&slots)[kSlotCount])
+{
+    for (Slot& slot : slots)
+    {
+        slot = Slot{0, 0};
+    }
+    slots[Channel::CHANNEL_A] = Slot{kOpaqueAlpha, kOpaqueAlphaBits};
+    for (ChannelPlan const& channel : plan)
+    {
+        if (channel.type < kSlotCount)
+        {
+            slots[channel.type] = Slot{read(channel), channel.bits};
+        }
+    }
+    ApplyFill(fill, missing, slots);
+}
+
+u64 TargetValue(ChannelPlan const& channel, Slot const (&slots)[kSlotCount])
+{
+    if (channel.type >= kSlotCount)
+    {
+        return 0;
+    }
+    Slot const& slot = slots[channel.type];
+    return Rescale(slot.value, slot.bits, channel.bits);
+}
+
+/// The general path: any layout of up to four channels to any other.
 void ConvertGeneral(u8 const* source, unsigned pixelCount, TI::PixelFormat const& from, u8* target,
                     TI::PixelFormat const& to)
 {
     unsigned sourceColours = ColourSet(from);
     unsigned missing = ColourSet(to) & ~sourceColours;
     FillKind fill = GetFillRules()[sourceColours | (missing << 4)];
-    unsigned sourcePixelBytes = from.GetBitsPerPixel() / 8;
-    unsigned targetPixelBytes = to.GetBitsPerPixel() / 8;
+    unsigned sourceBits = from.GetBitsPerPixel();
+    unsigned targetBits = to.GetBitsPerPixel();
+    unsigned sourcePixelBytes = sourceBits / 8;
+    unsigned targetPixelBytes = targetBits / 8;
+    ChannelPlan fromPlan[4];
+    ChannelPlan toPlan[4];
+    PlanChannels(from, fromPlan);
+    PlanChannels(to, toPlan);
+    Slot slots[kSlotCount];
+    bool wordPixels = sourcePixelBytes <= kWordPixelBytes && targetPixelBytes <= kWordPixelBytes;
     for (unsigned i = 0; i < pixelCount; ++i)
     {
         u8 const* in = source + size_t(i) * sourcePixelBytes;
         u8* out = target + size_t(i) * targetPixelBytes;
-        Slot slots[kSlotCount] = {};
-        slots[Channel::CHANNEL_A] = Slot{kOpaqueAlpha, kOpaqueAlphaBits};
-        unsigned offset = 0;
-        for (Channel const& channel : from.channels)
+        if (wordPixels)
         {
-            u64 value = ReadBits(in, offset, channel.bits);
-            offset += channel.bits;
-            if (channel.type < kSlotCount)
+            u64 word = LoadWord(in, sourcePixelBytes);
+            GatherSlots(
+                fromPlan,
+                [&](ChannelPlan const& c) {
+                    return c.bits == 0 ? 0 : (word >> (sourceBits - c.offset - c.bits)) & LowMask(c.bits);
+                },
+                fill, missing, slots);
+            u64 result = 0;
+            for (ChannelPlan const& channel : toPlan)
             {
-                slots[channel.type] = Slot{value, channel.bits};
+                if (channel.bits != 0)
+                {
+                    result |= TargetValue(channel, slots) << (targetBits - channel.offset - channel.bits);
+                }
             }
+            StoreWord(out, targetPixelBytes, result);
+            continue;
         }
-        ApplyFill(fill, missing, slots);
-        offset = 0;
-        for (Channel const& channel : to.channels)
+        GatherSlots(
+            fromPlan, [&](ChannelPlan const& c) { return ReadBits(in, c.offset, c.bits); }, fill, missing, slots);
+        for (ChannelPlan const& channel : toPlan)
         {
-            if (channel.type < kSlotCount)
-            {
-                Slot const& slot = slots[channel.type];
-                WriteBits(out, offset, channel.bits, Rescale(slot.value, slot.bits, channel.bits));
-            }
-            offset += channel.bits;
+            WriteBits(out, channel.offset, channel.bits, TargetValue(channel, slots));
         }
     }
 }

@@ -98,6 +98,10 @@ TEST(TextureConverterTest, ConvertsKnownPixels)
         {"no fill rule for red with luminance", Raw(R8, L8), {9, 40}, kRgb8, {9, 0, 0}},
         {"padding is zero", kRgb8, {1, 2, 3}, Raw(R8, {Channel::CHANNEL_X, 8}, B8), {1, 0, 3}},
         {"16-bit channel narrows", Raw({Channel::CHANNEL_R, 16}), {0xAB, 0xCD}, Raw(R8), {0xAB}},
+        {"32-bit channels over nine bytes narrow", Raw({Channel::CHANNEL_R, 32}, {Channel::CHANNEL_G, 32}, B8),
+         {0xAB, 0, 0, 1, 0xCD, 0xFF, 0xFF, 0xFF, 0x12}, kRgb8, {0xAB, 0xCD, 0x12}},
+        {"8-bit channels widen to 32 over twelve bytes", Raw(R8), {0x80}, Raw({Channel::CHANNEL_R, 32}, {Channel::CHANNEL_A, 32}, {Channel::CHANNEL_G, 32}),
+         {0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
         {"4-bit channels widen", Raw({Channel::CHANNEL_R, 4}, {Channel::CHANNEL_G, 4}), {0xF1}, Raw(R8, G8), {255, 31}},
     };
     for (Case const& c : cases)
