@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Vantle
@@ -173,76 +174,231 @@ u64 Rescale(u64 value, unsigned fromBits, unsigned toBits)
     return (value << shift) | ((u64(1) << shift) - 1);
 }
 
-struct Slot
+/// Where one channel lies in a pixel, from the most significant bit.
+struct ChannelPlan
 {
-    u64 value;
+    unsigned offset;
     unsigned bits;
+    unsigned type;
 };
 
-u64 ToFraction(Slot const& slot)
+void PlanChannels(TI::PixelFormat const& format, ChannelPlan (&plan)[4])
 {
-    return slot.bits == 0 ? 0 : slot.value << (kLuminanceFractionBits - slot.bits);
+    unsigned offset = 0;
+    for (unsigned c = 0; c < 4; ++c)
+    {
+        plan[c] = ChannelPlan{offset, format.channels[c].bits, format.channels[c].type};
+        offset += format.channels[c].bits;
+    }
 }
 
-void ApplyFill(FillKind fill, unsigned missing, Slot (&slots)[kSlotCount])
+/// The source channel that fills a type's slot: the last one of that type; -1 for none.
+int LastChannelOfType(ChannelPlan const (&plan)[4], unsigned type)
 {
-    if (fill == FILL_L_FROM_RGB)
+    int found = -1;
+    for (int c = 0; c < 4; ++c)
     {
-        u64 luminance = ToFraction(slots[Channel::CHANNEL_R]) / 3 + ToFraction(slots[Channel::CHANNEL_G]) / 3 +
-                        ToFraction(slots[Channel::CHANNEL_B]) / 3;
-        slots[Channel::CHANNEL_L] = Slot{luminance, kLuminanceFractionBits};
-        return;
-    }
-    if (fill == FILL_FROM_L)
-    {
-        const unsigned types[3] = {Channel::CHANNEL_R, Channel::CHANNEL_G, Channel::CHANNEL_B};
-        for (unsigned type : types)
+        if (plan[c].type == type)
         {
-            if (missing & ColourBit(type))
+            found = c;
+        }
+    }
+    return found;
+}
+
+enum RecipeKind : u8
+{
+    RECIPE_ZERO = 0,   ///< a slot never written
+    RECIPE_OPAQUE = 1, ///< the alpha slot of a source without alpha
+    RECIPE_CHANNEL = 2,
+    RECIPE_LUMINANCE = 3,
+};
+
+/// Where one target channel takes its value from. Decided once per conversion from
+/// the slot rules: a type's slot holds the last source channel of that type, alpha
+/// starts opaque, and a fill rule overrides the slots of the types it fills.
+struct Recipe
+{
+    RecipeKind kind;
+    int channel;
+};
+
+Recipe MakeRecipe(unsigned type, ChannelPlan const (&from)[4], FillKind fill, unsigned missing)
+{
+    if (type >= kSlotCount)
+    {
+        return Recipe{RECIPE_ZERO, -1};
+    }
+    if (fill == FILL_L_FROM_RGB && type == Channel::CHANNEL_L)
+    {
+        return Recipe{RECIPE_LUMINANCE, -1};
+    }
+    if (fill == FILL_FROM_L && (missing & ColourBit(type)) != 0)
+    {
+        int luminance = LastChannelOfType(from, Channel::CHANNEL_L);
+        return Recipe{luminance < 0 ? RECIPE_ZERO : RECIPE_CHANNEL, luminance};
+    }
+    int channel = LastChannelOfType(from, type);
+    if (channel >= 0)
+    {
+        return Recipe{RECIPE_CHANNEL, channel};
+    }
+    return Recipe{type == Channel::CHANNEL_A ? RECIPE_OPAQUE : RECIPE_ZERO, -1};
+}
+
+u64 LowMask(unsigned bits)
+{
+    return bits >= 64 ? ~u64(0) : (u64(1) << bits) - 1;
+}
+
+/// A channel value widened to the top of 64 bits.
+u64 ToFraction(u64 value, unsigned bits)
+{
+    return bits == 0 ? 0 : value << (kLuminanceFractionBits - bits);
+}
+
+/// Pixels of at most eight bytes are handled as one big-endian word.
+const unsigned kWordPixelBytes = 8;
+
+u64 LoadWord(u8 const* pixel, unsigned bytes)
+{
+    u64 word = 0;
+    for (unsigned k = 0; k < bytes; ++k)
+    {
+        word = (word << 8) | pixel[k];
+    }
+    return word;
+}
+
+void StoreWord(u8* pixel, unsigned bytes, u64 word)
+{
+    for (unsigned k = bytes; k-- > 0;)
+    {
+        pixel[k] = static_cast<u8>(word);
+        word >>= 8;
+    }
+}
+
+/// The general path: any layout of up to four channels to any other.
+class GeneralConversion
+{
+public:
+    GeneralConversion(TI::PixelFormat const& from, TI::PixelFormat const& to)
+        : m_sourceBits(from.GetBitsPerPixel()), m_targetBits(to.GetBitsPerPixel())
+    {
+        PlanChannels(from, m_from);
+        PlanChannels(to, m_to);
+        unsigned sourceColours = ColourSet(from);
+        unsigned missing = ColourSet(to) & ~sourceColours;
+        FillKind fill = GetFillRules()[sourceColours | (missing << 4)];
+        for (unsigned c = 0; c < 4; ++c)
+        {
+            m_recipes[c] = MakeRecipe(m_to[c].type, m_from, fill, missing);
+            m_opaque[c] = Rescale(kOpaqueAlpha, kOpaqueAlphaBits, m_to[c].bits);
+        }
+        m_luminanceSources[0] = LastChannelOfType(m_from, Channel::CHANNEL_R);
+        m_luminanceSources[1] = LastChannelOfType(m_from, Channel::CHANNEL_G);
+        m_luminanceSources[2] = LastChannelOfType(m_from, Channel::CHANNEL_B);
+    }
+
+    void Run(u8 const* source, unsigned pixelCount, u8* target) const
+    {
+        unsigned sourcePixelBytes = m_sourceBits / 8;
+        unsigned targetPixelBytes = m_targetBits / 8;
+        bool wordPixels = sourcePixelBytes <= kWordPixelBytes && targetPixelBytes <= kWordPixelBytes;
+        u64 values[4];
+        u64 results[4];
+        for (unsigned i = 0; i < pixelCount; ++i)
+        {
+            u8 const* in = source + size_t(i) * sourcePixelBytes;
+            u8* out = target + size_t(i) * targetPixelBytes;
+            if (wordPixels)
             {
-                slots[type] = slots[Channel::CHANNEL_L];
+                u64 word = LoadWord(in, sourcePixelBytes);
+                for (unsigned c = 0; c < 4; ++c)
+                {
+                    ChannelPlan const& channel = m_from[c];
+                    values[c] = channel.bits == 0
+                                    ? 0
+                                    : (word >> (m_sourceBits - channel.offset - channel.bits)) & LowMask(channel.bits);
+                }
+                ComputeTargets(values, results);
+                u64 packed = 0;
+                for (unsigned c = 0; c < 4; ++c)
+                {
+                    ChannelPlan const& channel = m_to[c];
+                    if (channel.bits != 0)
+                    {
+                        packed |= results[c] << (m_targetBits - channel.offset - channel.bits);
+                    }
+                }
+                StoreWord(out, targetPixelBytes, packed);
+                continue;
+            }
+            for (unsigned c = 0; c < 4; ++c)
+            {
+                values[c] = ReadBits(in, m_from[c].offset, m_from[c].bits);
+            }
+            ComputeTargets(values, results);
+            for (unsigned c = 0; c < 4; ++c)
+            {
+                WriteBits(out, m_to[c].offset, m_to[c].bits, results[c]);
             }
         }
     }
-}
 
-/// The per-bit path: any layout of up to four channels to any other.
+private:
+    void ComputeTargets(u64 const (&values)[4], u64 (&results)[4]) const
+    {
+        for (unsigned c = 0; c < 4; ++c)
+        {
+            Recipe const& recipe = m_recipes[c];
+            unsigned bits = m_to[c].bits;
+            switch (recipe.kind)
+            {
+            case RECIPE_CHANNEL:
+                results[c] = Rescale(values[recipe.channel], m_from[recipe.channel].bits, bits);
+                break;
+            case RECIPE_OPAQUE:
+                results[c] = m_opaque[c];
+                break;
+            case RECIPE_LUMINANCE:
+                results[c] = Rescale(Luminance(values), kLuminanceFractionBits, bits);
+                break;
+            default:
+                results[c] = 0;
+                break;
+            }
+        }
+    }
+
+    /// R/3 + G/3 + B/3, each third taken of the value widened to a 64-bit fraction.
+    u64 Luminance(u64 const (&values)[4]) const
+    {
+        u64 sum = 0;
+        for (int source : m_luminanceSources)
+        {
+            if (source >= 0)
+            {
+                sum += ToFraction(values[source], m_from[source].bits) / 3;
+            }
+        }
+        return sum;
+    }
+
+    unsigned m_sourceBits;
+    unsigned m_targetBits;
+    ChannelPlan m_from[4];
+    ChannelPlan m_to[4];
+    Recipe m_recipes[4];
+    u64 m_opaque[4];
+    int m_luminanceSources[3];
+};
+
 void ConvertGeneral(u8 const* source, unsigned pixelCount, TI::PixelFormat const& from, u8* target,
                     TI::PixelFormat const& to)
 {
-    unsigned sourceColours = ColourSet(from);
-    unsigned missing = ColourSet(to) & ~sourceColours;
-    FillKind fill = GetFillRules()[sourceColours | (missing << 4)];
-    unsigned sourcePixelBytes = from.GetBitsPerPixel() / 8;
-    unsigned targetPixelBytes = to.GetBitsPerPixel() / 8;
-    for (unsigned i = 0; i < pixelCount; ++i)
-    {
-        u8 const* in = source + size_t(i) * sourcePixelBytes;
-        u8* out = target + size_t(i) * targetPixelBytes;
-        Slot slots[kSlotCount] = {};
-        slots[Channel::CHANNEL_A] = Slot{kOpaqueAlpha, kOpaqueAlphaBits};
-        unsigned offset = 0;
-        for (Channel const& channel : from.channels)
-        {
-            u64 value = ReadBits(in, offset, channel.bits);
-            offset += channel.bits;
-            if (channel.type < kSlotCount)
-            {
-                slots[channel.type] = Slot{value, channel.bits};
-            }
-        }
-        ApplyFill(fill, missing, slots);
-        offset = 0;
-        for (Channel const& channel : to.channels)
-        {
-            if (channel.type < kSlotCount)
-            {
-                Slot const& slot = slots[channel.type];
-                WriteBits(out, offset, channel.bits, Rescale(slot.value, slot.bits, channel.bits));
-            }
-            offset += channel.bits;
-        }
-    }
+    GeneralConversion(from, to).Run(source, pixelCount, target);
 }
 
 FastConvertFunction FindFastConversion(TI::PixelFormat const& from, TI::PixelFormat const& to)
@@ -397,7 +553,9 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
     unsigned n = unsigned(pixelCount);
     TI::PixelFormat rawFrom = from;
     rawFrom.compression = TI::Compression();
-    std::vector<u8> decoded;
+    // The decoders write every pixel (zero where blocks are missing): no need to clear it first.
+    std::unique_ptr<u8[]> decoded(decodes ? new u8[size_t(n) * kDecodedDxtPixelBytes] : nullptr);
+    size_t decodedSize = 0;
     for (unsigned layer = 0; layer < info.layers; ++layer)
     {
         unsigned size = 0;
@@ -410,13 +568,13 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
         }
         if (kind == TI::Compression::CMP_DXT)
         {
-            decoded.resize(size_t(n) * kDecodedDxtPixelBytes);
-            TextureCompression::DXTC::Decompress(bytes, width, height, size, from.compression.subKind, decoded.data());
+            decodedSize = size_t(n) * kDecodedDxtPixelBytes;
+            TextureCompression::DXTC::Decompress(bytes, width, height, size, from.compression.subKind, decoded.get());
         }
         else if (kind == TI::Compression::CMP_ETC)
         {
-            decoded.resize(size_t(n) * kDecodedEtcPixelBytes);
-            TextureCompression::ETC::Decompress(bytes, width, height, size, decoded.data());
+            decodedSize = size_t(n) * kDecodedEtcPixelBytes;
+            TextureCompression::ETC::Decompress(bytes, width, height, size, decoded.get());
         }
         else if (kind == TI::Compression::CMP_ETC1_A8)
         {
@@ -426,9 +584,9 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
                 continue;
             }
             unsigned etcSize = size - n;
-            std::vector<u8> rgb(size_t(n) * kDecodedEtcPixelBytes);
-            TextureCompression::ETC::Decompress(bytes, width, height, etcSize, rgb.data());
-            decoded.resize(size_t(n) * 4);
+            std::unique_ptr<u8[]> rgb(new u8[size_t(n) * kDecodedEtcPixelBytes]);
+            TextureCompression::ETC::Decompress(bytes, width, height, etcSize, rgb.get());
+            decodedSize = size_t(n) * kDecodedDxtPixelBytes;
             for (unsigned i = 0; i < n; ++i)
             {
                 std::memcpy(&decoded[size_t(i) * 4], &rgb[size_t(i) * 3], 3);
@@ -437,8 +595,8 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
         }
         if (decodes)
         {
-            bytes = decoded.data();
-            size = unsigned(decoded.size());
+            bytes = decoded.get();
+            size = unsigned(decodedSize);
         }
         ConvertRawLayer(bytes, size, rawFrom, targetBytes, targetSize, target, n, !decodes);
     }

@@ -13,6 +13,8 @@
 namespace Vantle
 {
 
+class File;
+
 /// Anything that yields texture pixels: file readers, memory blocks and the
 /// wrappers that convert, crop or scale another source. Pixels are only
 /// reachable between LockLayers and the matching UnlockLayers.
@@ -93,6 +95,10 @@ public:
     virtual AsciiString Debug_ToString();
     /// Wrapping sources answer their base's display name.
     virtual AsciiString Debug_GetDisplayName();
+
+    /// Writes this source as a PNG file into an open file; true on success. Defined
+    /// with the PNG writer (WritePNGFile), which this library does not contain.
+    bool SaveAsPNG(File& file);
 
     FormatChangedListeners& GetFormatChangedListeners() { return m_formatChangedListeners; }
     DataChangedListeners& GetDataChangedListeners() { return m_dataChangedListeners; }

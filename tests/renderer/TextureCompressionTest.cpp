@@ -41,9 +41,6 @@ void ExpectRgb(std::vector<unsigned char> const& image, unsigned width, unsigned
 const unsigned char kEtcIndividual[8] = {0x84, 0x84, 0x84, 0x1C, 0x90, 0x06, 0x81, 0x14};
 // Differential mode, flipped: bases (132,0,255) top and (123,24,255) bottom, tables 1 and 2.
 const unsigned char kEtcDifferential[8] = {0x87, 0x03, 0xF8, 0x2B, 0, 0, 0, 0};
-} // namespace TextureCompressionTestLocal
-
-using namespace TextureCompressionTestLocal;
 
 TEST(TextureCompressionTest, Dxt1EqualEndpointsUseFourColours)
 {
@@ -216,3 +213,5 @@ TEST(TextureCompressionTest, EtcSixBySixReadsFourBlocks)
     ExpectRgb(partial, 6, 0, 0, 137, 5, 255);
     ExpectRgb(partial, 6, 4, 0, 0, 0, 0);
 }
+
+} // namespace TextureCompressionTestLocal

@@ -42,9 +42,6 @@ TI::PixelFormat Raw(Channel c0, Channel c1 = {}, Channel c2 = {}, Channel c3 = {
 {
     return TI::PixelFormat({}, {0, groupByte}, c0, c1, c2, c3);
 }
-} // namespace TextureInfoTestLocal
-
-using namespace TextureInfoTestLocal;
 
 TEST(TextureInfoTest, NumberFormatFileByteRoundTrips)
 {
@@ -259,3 +256,5 @@ TEST(TextureInfoTest, LevelSizesNeverDropBelowOnePixel)
     info.height = 0xFFFF;
     EXPECT_EQ(u64(0xFFFF) * 0xFFFF * 4, info.GetLevelByteSize(0));
 }
+
+} // namespace TextureInfoTestLocal

@@ -49,9 +49,6 @@ protected:
         ++destroyed;
     }
 };
-} // namespace TextureSourceTestLocal
-
-using namespace TextureSourceTestLocal;
 
 TEST(TextureDataBufferTest, PlacesLevelsLevelMajorWithoutOverlap)
 {
@@ -330,3 +327,5 @@ TEST(MemoryBlockTextureSourceTest, EditWaitsForReaderOnAnotherThread)
     editor.join();
     EXPECT_TRUE(edited);
 }
+
+} // namespace TextureSourceTestLocal
