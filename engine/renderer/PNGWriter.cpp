@@ -124,4 +124,10 @@ bool WritePNGFile(SmartPtr<TextureSource> const& source, File& file)
     return WritePNGFile(const_cast<u8*>(bytes), int(width), int(height), file, false);
 }
 
+bool TextureSource::SaveAsPNG(File& file)
+{
+    // The caller holds a reference to this source; the temporary adds one for the write's locks.
+    return WritePNGFile(SmartPtr<TextureSource>(this), file);
+}
+
 } // namespace Vantle

@@ -70,6 +70,25 @@ TEST_F(PNGWriterTest, SourceFirstMemoryRowBecomesTheBottomRow)
     EXPECT_EQ(Bytes(bytes + 2 * pixelBytes, bytes + 2 * pixelBytes + 3), Bytes(red, red + 3));
 }
 
+TEST_F(PNGWriterTest, SaveAsPNGWritesTheSourceItself)
+{
+    u8 const pixels[4] = {10, 20, 30, 255};
+    Vantle::SmartPtr<Vantle::TextureSource> source(
+        new Vantle::MemoryBlockTextureSource(Rgba8Info(1, 1), pixels, sizeof(pixels), "pixel"));
+    {
+        Vantle::File file("saved.png", Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+        ASSERT_TRUE(file.Open(&m_fileSystem));
+        EXPECT_TRUE(source->SaveAsPNG(file));
+    }
+    DataPtr data = ReadBack("saved.png");
+    ASSERT_TRUE(data);
+    unsigned size = 0;
+    u8 const* bytes = data->GetLayer(0, 0, size);
+    ASSERT_GE(size, 3u);
+    u8 const bgr[3] = {30, 20, 10};
+    EXPECT_EQ(Bytes(bytes, bytes + 3), Bytes(bgr, bgr + 3));
+}
+
 TEST_F(PNGWriterTest, RawBitsTopDownKeepTheirRowOrder)
 {
     // Bytes b, g, r, a: top row green, bottom row half-transparent white.
