@@ -188,7 +188,7 @@ int TextureTool::Run(int argc, char const* const* argv, std::ostream& out, std::
         out << kUsage << "\n";
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "dump") == 0 && argc == 3)
+    if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
     {
         return Dump(argv[2], out, err);
     }
