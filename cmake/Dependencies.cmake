@@ -36,8 +36,8 @@ find_package(OpenSSL REQUIRED)
 # and debug descriptions of texture formats.
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 
-# Native message boxes of the platform shell (Debian's sdl2-config.cmake
-# provides SDL2::SDL2).
+# Window, input, controllers and message boxes of the platform shell
+# (Debian's sdl2-config.cmake provides SDL2::SDL2).
 find_package(SDL2 REQUIRED)
 
 # HTTP requests.
