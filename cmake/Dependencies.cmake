@@ -8,6 +8,21 @@ if(VANTLE_TESTS)
   include(GoogleTest)
 endif()
 
+# zlib: the engine's compressed streams.
+find_package(ZLIB REQUIRED)
+
+# TinyXML 1.x ships no CMake package. Debian's header defines TIXML_USE_STL
+# itself, so every user sees the same class layout as the library.
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY tinyxml REQUIRED)
+if(NOT TARGET TinyXML::TinyXML)
+  add_library(TinyXML::TinyXML UNKNOWN IMPORTED)
+  set_target_properties(TinyXML::TinyXML PROPERTIES
+    IMPORTED_LOCATION ${TINYXML_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${TINYXML_INCLUDE_DIR}
+    INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)
+endif()
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
@@ -17,5 +32,15 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
 
-# Debug descriptions of texture formats.
+# JSON values for settings, profiling records and the JSON form of properties.
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+
+# Window, input, controllers and message boxes of the platform shell
+# (Debian's sdl2-config.cmake provides SDL2::SDL2).
+find_package(SDL2 REQUIRED)
+
+# HTTP requests.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
+# Benchmarks (built, not run by the test suite).
+find_package(benchmark REQUIRED)

@@ -29,7 +29,7 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// 10, or 16 with lower- or upper-case digits when the spec holds x or X
+// 10, or 16 with lower- or upper-case digits when the format spec holds x or X
 // (whichever comes first).
 unsigned BaseOf(char const* spec, size_t specLength, char const** digits)
 {
@@ -297,7 +297,7 @@ int ConvertFormatting(char const* format, std::string& out)
         bool const known = conversion != 0 && std::strchr("AEFGXacdefginopsux", conversion) != nullptr;
         if (!known || starPrecision)
         {
-            // Left as written: the rest of the specification is plain text.
+            // Left as written: the rest of the placeholder is plain text.
             out.push_back('%');
             ++p;
             continue;

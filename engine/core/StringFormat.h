@@ -130,7 +130,7 @@ public:
 
     // Writes as much of the text as fits; "<NULL>" for a null text.
     void Append(char const* text, u32 length);
-    // Decimal, or hexadecimal when the spec holds 'x' or 'X'.
+    // Decimal, or hexadecimal when the format spec holds 'x' or 'X'.
     void AppendInt(int value, char const* spec = nullptr, u32 specLength = 0);
     u32 GetWritten() const { return m_written; }
 

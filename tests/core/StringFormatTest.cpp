@@ -78,7 +78,7 @@ TEST(StringFormat, FloatSpecsThatPrintfMustNotSeeGiveTheErrorText)
     using StringFormatTestLocal::Format;
     for (char const* format : {"{0:s}", "{0:n}", "{0:%}", "{0:5.2.1}", "{0:*}", "{0:99999}", "{0:.5000}", "{0:x}"})
         EXPECT_EQ("<Error printing float>", Format(format, 2.0f)) << format;
-    // Only 13 characters of the spec reach printf.
+    // Only 13 characters of the format spec reach printf.
     EXPECT_EQ("+0000002", Format("{0:+00000000008.1}", 2.0f));
 }
 
@@ -126,7 +126,7 @@ TEST(FormatBuffer, StopsAtTheFreeCount)
     EXPECT_EQ("<NULL>-7", std::string(small, steps.GetWritten()));
 }
 
-TEST(ConvertFormatting, ReplacesSpecificationsBySlots)
+TEST(ConvertFormatting, ReplacesConversionsBySlots)
 {
     struct Case
     {
@@ -160,7 +160,7 @@ TEST(ConvertFormatting, ReplacesSpecificationsBySlots)
 
 TEST(DebugPrint, TakesFormatsFromDataWithoutReadingMissingArguments)
 {
-    // A format with more specifications than arguments leaves placeholders.
+    // A format with more conversions than arguments leaves placeholders.
     Vantle::DebugPrint("%s %s %n %d", "only one");
     Vantle::DebugPrint(nullptr);
     SUCCEED();

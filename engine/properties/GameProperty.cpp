@@ -1,0 +1,508 @@
+#include "properties/GameProperty.h"
+
+#include "core/StringHash.h"
+#include "properties/GamePropertyBuilder.h"
+#include "properties/GamePropertyContainer.h"
+#include "properties/GamePropertyManager.h"
+#include "properties/MemoryValue.h"
+#include "properties/PropertyValueTree.h"
+
+#include <algorithm>
+
+namespace
+{
+namespace GamePropertyLocal
+{
+const i32 kIndexNotYetPlaced = -2;
+
+template <typename TList, typename TItem>
+void EraseAll(TList& list, TItem item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+template <typename TList, typename TItem>
+bool Contains(TList const& list, TItem item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+} // namespace GamePropertyLocal
+} // namespace
+
+GamePropertyTypeInfo GameProperty::TypeInfo("GameProperty", nullptr);
+_GamePropertyPtr<GameProperty> const GameProperty::NullPtr;
+static GamePropertyBuilderRegisterT<GameProperty, true> registerGameProperty(&GameProperty::TypeInfo);
+
+GameProperty::GameProperty()
+    : m_parent(nullptr),
+      m_removable(false),
+      m_doNotSave(false),
+      m_requiresUpdate(false),
+      m_inUpdateList(false),
+      m_addedByCode(false),
+      m_indexInsideParent(GamePropertyLocal::kIndexNotYetPlaced),
+      m_typeInfo(&TypeInfo)
+{
+}
+
+GameProperty::~GameProperty()
+{
+    SetRequiresUpdate(false);
+    // A property destroyed inside an update pass must not be reached by the settling step.
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    if (manager != nullptr)
+    {
+        GamePropertyLocal::EraseAll(manager->m_pendingRemovals, this);
+        GamePropertyLocal::EraseAll(manager->m_pendingAdditions, this);
+        if (manager->m_inUpdatePass)
+        {
+            // The running pass walks the list by index: leave a hole it skips.
+            std::replace(manager->m_updateList.begin(), manager->m_updateList.end(), this,
+                         static_cast<GameProperty*>(nullptr));
+        }
+        else
+        {
+            GamePropertyLocal::EraseAll(manager->m_updateList, this);
+        }
+    }
+}
+
+bool GameProperty::StringEqualsValue(Vantle::AsciiString const&)
+{
+    return false;
+}
+
+GameProperty::StringValuesDelegate& GameProperty::StringValues()
+{
+    // Each property keeps what is assigned here: the game's schemas attach choice sources to
+    // plain properties and expect the editor to find them later.
+    if (!m_stringValues)
+    {
+        m_stringValues.reset(new StringValuesDelegate());
+    }
+    return *m_stringValues;
+}
+
+GameProperty::ValueChangedEvent& GameProperty::GetOnValueChangedEvent()
+{
+    if (!m_valueChanged)
+    {
+        m_valueChanged.reset(new ValueChangedEvent());
+    }
+    return *m_valueChanged;
+}
+
+GameProperty::ValueChangedWithBeforeValueEvent& GameProperty::GetOnValueChangedWithBeforeValueEvent()
+{
+    if (!m_valueChangedWithBefore)
+    {
+        m_valueChangedWithBefore.reset(new ValueChangedWithBeforeValueEvent());
+    }
+    return *m_valueChangedWithBefore;
+}
+
+GameProperty::ParentLinkEvent& GameProperty::GetOnWasAddedToParentEvent()
+{
+    if (!m_parentLink)
+    {
+        m_parentLink.reset(new ParentLinkRecord());
+    }
+    return m_parentLink->m_wasAdded;
+}
+
+GameProperty::ParentLinkEvent& GameProperty::GetOnWasRemovedFromParentEvent()
+{
+    if (!m_parentLink)
+    {
+        m_parentLink.reset(new ParentLinkRecord());
+    }
+    return m_parentLink->m_wasRemoved;
+}
+
+GameProperty::IdentifierEvent& GameProperty::GetOnIdentifierWillChangeEvent()
+{
+    if (!m_identifier)
+    {
+        m_identifier.reset(new IdentifierRecord());
+    }
+    return m_identifier->m_willChange;
+}
+
+GameProperty::IdentifierEvent& GameProperty::GetOnIdentifierDidChangeEvent()
+{
+    if (!m_identifier)
+    {
+        m_identifier.reset(new IdentifierRecord());
+    }
+    return m_identifier->m_didChange;
+}
+
+void GameProperty::CopyValueTo(void*) {}
+
+void GameProperty::CopyValuesFrom(GameProperty* other)
+{
+    if (other == nullptr || other == this)
+    {
+        return;
+    }
+    SetValueFromString(other->GetValueAsString());
+}
+
+bool GameProperty::HasRegisteredValueChangeWithBeforeValueEvent()
+{
+    // A list holding only entries that a running pass removed still counts: the worst case is a
+    // previous-value text that nobody reads.
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    if (manager != nullptr && !manager->m_valueChangedWithBefore.IsEmpty())
+    {
+        return true;
+    }
+    if (m_valueChangedWithBefore && !m_valueChangedWithBefore->IsEmpty())
+    {
+        return true;
+    }
+    GameProperty* parent = GetParentGameProperty();
+    return parent != nullptr && parent->m_valueChangedWithBefore && !parent->m_valueChangedWithBefore->IsEmpty();
+}
+
+void GameProperty::SetHasBeenSentToEditor(bool) {}
+
+Colour GameProperty::GetEditorColour()
+{
+    return Colour::White;
+}
+
+Vantle::AsciiString GameProperty::GetEditorDisplayName()
+{
+    return m_id;
+}
+
+_GamePropertyPtr<GameProperty> const& GameProperty::GetChild(char const*)
+{
+    return NullPtr;
+}
+
+_GamePropertyPtr<GameProperty> const& GameProperty::GetChild(int)
+{
+    return NullPtr;
+}
+
+void GameProperty::Parse(Vantle::SmartConstValue value)
+{
+    // Readers set the id directly: a property being read may already point at a parent that
+    // does not hold it yet, and a rename through that parent would not reach it.
+    StoreID(Vantle::AsciiString(value["id"].AsString("")));
+    m_removable = value["removable"].AsBool(false);
+}
+
+_GamePropertyPtr<GameProperty> GameProperty::Clone(GamePropertyContainer* parent, char const* id)
+{
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return _GamePropertyPtr<GameProperty>();
+    }
+    _GamePropertyPtr<GameProperty> clone = manager->CreateGamePropertyOfType(GetTypeName()._GetPtr());
+    if (!clone)
+    {
+        return clone;
+    }
+    clone->SetRemovable(GetRemovable());
+    clone->SetID(id != nullptr ? Vantle::AsciiString(id) : m_id);
+    clone->SetParent(parent);
+    clone->StringValues() = StringValues();
+    return clone;
+}
+
+int GameProperty::GetEditorFunctionCount()
+{
+    int count = 0;
+    for (GamePropertyTypeInfo const* record = m_typeInfo; record != nullptr; record = record->m_base)
+    {
+        count += static_cast<int>(record->m_editorFunctions.size());
+    }
+    return count;
+}
+
+GamePropertyEditorFunction const* GameProperty::GetEditorFunction(int index)
+{
+    if (index < 0)
+    {
+        return nullptr;
+    }
+    for (GamePropertyTypeInfo const* record = m_typeInfo; record != nullptr; record = record->m_base)
+    {
+        int const size = static_cast<int>(record->m_editorFunctions.size());
+        if (index < size)
+        {
+            return &record->m_editorFunctions[static_cast<size_t>(index)];
+        }
+        index -= size;
+    }
+    return nullptr;
+}
+
+void GameProperty::SendValueChangeEvent(Vantle::AsciiString const& before)
+{
+    // Keep the property alive while listeners run (one may remove it from its parent). A
+    // property that no handle owns yet is left alone: taking and dropping the first reference
+    // would destroy it.
+    _GamePropertyPtr<GameProperty> keepAlive;
+    if (GetReferenceCount() > 0)
+    {
+        keepAlive = this;
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    if (manager != nullptr)
+    {
+        manager->m_valueChangedWithBefore.Dispatch(this, before);
+        manager->m_valueChanged.Dispatch(this);
+    }
+    if (m_valueChangedWithBefore)
+    {
+        m_valueChangedWithBefore->Dispatch(this, before);
+    }
+    if (m_valueChanged)
+    {
+        m_valueChanged->Dispatch(this);
+    }
+    GameProperty* parent = GetParentGameProperty();
+    if (parent != nullptr)
+    {
+        if (parent->m_valueChangedWithBefore)
+        {
+            parent->m_valueChangedWithBefore->Dispatch(this, before);
+        }
+        if (parent->m_valueChanged)
+        {
+            parent->m_valueChanged->Dispatch(this);
+        }
+    }
+}
+
+bool GameProperty::GetInheritsFrom(GamePropertyTypeInfo const* record) const
+{
+    return GamePropertyTypeInfo::InheritsFrom(m_typeInfo, record);
+}
+
+GameProperty* GameProperty::TryCastTo(GamePropertyTypeInfo const* record)
+{
+    return GetInheritsFrom(record) ? this : nullptr;
+}
+
+GameProperty* GameProperty::TryCastTo(GameProperty* property, GamePropertyTypeInfo const* record)
+{
+    return property != nullptr ? property->TryCastTo(record) : nullptr;
+}
+
+bool GameProperty::DoesInherit(char const* typeName) const
+{
+    IGamePropertyBuilder* builder = GetMyBuilder();
+    return builder != nullptr && builder->DoesInherit(typeName);
+}
+
+GamePropertyManager* GameProperty::GetManager()
+{
+    return GamePropertyManager::GetInstance();
+}
+
+void GameProperty::SetID(Vantle::AsciiString const& id)
+{
+    if (m_parent != nullptr)
+    {
+        m_parent->ChangeChildID(m_id, id);
+        return;
+    }
+    if (id.Equals(m_id))
+    {
+        return;
+    }
+    if (!m_identifier)
+    {
+        m_id = id;
+        return;
+    }
+    Vantle::AsciiString const oldId = m_id;
+    m_identifier->m_willChange.Dispatch(this, id);
+    m_id = id;
+    m_identifier->m_didChange.Dispatch(this, oldId);
+}
+
+GameProperty* GameProperty::GetParentGameProperty() const
+{
+    return m_parent;
+}
+
+void GameProperty::RemoveFromParent()
+{
+    if (m_parent != nullptr)
+    {
+        m_parent->RemoveProperty(m_id);
+    }
+}
+
+int GameProperty::GetIndexInsideParent() const
+{
+    return m_parent != nullptr ? m_indexInsideParent : -1;
+}
+
+GameProperty* GameProperty::GetNextSibling(int count)
+{
+    if (m_parent == nullptr)
+    {
+        return nullptr;
+    }
+    return m_parent->GetChild(m_indexInsideParent + count).Get();
+}
+
+GameProperty* GameProperty::GetPrevSibling(int count)
+{
+    if (m_parent == nullptr)
+    {
+        return nullptr;
+    }
+    return m_parent->GetChild(m_indexInsideParent - count).Get();
+}
+
+Vantle::AsciiString GameProperty::GetPathFromAncestor(GamePropertyContainer const* ancestor) const
+{
+    Vantle::AsciiString path = m_id;
+    for (GamePropertyContainer const* parent = m_parent; parent != ancestor; parent = parent->GetParent())
+    {
+        if (parent == nullptr)
+        {
+            return Vantle::AsciiString();
+        }
+        Vantle::AsciiString prefixed = parent->GetID();
+        prefixed.Append('.');
+        prefixed.Append(path);
+        path = prefixed;
+    }
+    return path;
+}
+
+bool GameProperty::GetShouldSaveInContainer()
+{
+    if (m_doNotSave)
+    {
+        return false;
+    }
+    return m_addedByCode || GetRemovable();
+}
+
+_GamePropertyPtr<GameProperty> GameProperty::ReplaceWithNewType(char const* typeName)
+{
+    if (m_parent != nullptr)
+    {
+        return m_parent->ReplaceChildWithNewType(m_id, typeName);
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return _GamePropertyPtr<GameProperty>();
+    }
+    _GamePropertyPtr<GameProperty> replacement = manager->CreateGamePropertyOfType(typeName);
+    if (!replacement)
+    {
+        return replacement;
+    }
+    PropertyValueTree::MarkDescendantsAddedByCode(this);
+    Vantle::SmartPtr<Vantle::MemoryValue> carried = PropertyValueTree::Write(this);
+    replacement->Parse(Vantle::SmartConstValue(carried.Get()));
+    return replacement;
+}
+
+void GameProperty::SetRequiresUpdate(bool requiresUpdate)
+{
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    if (manager == nullptr)
+    {
+        m_requiresUpdate = requiresUpdate;
+        m_inUpdateList = false;
+        return;
+    }
+    if (requiresUpdate == m_inUpdateList)
+    {
+        return;
+    }
+    m_requiresUpdate = requiresUpdate;
+    m_inUpdateList = requiresUpdate;
+    if (requiresUpdate)
+    {
+        GamePropertyLocal::EraseAll(manager->m_pendingRemovals, this);
+        if (GamePropertyLocal::Contains(manager->m_updateList, this))
+        {
+            return;
+        }
+        if (manager->m_inUpdatePass)
+        {
+            if (!GamePropertyLocal::Contains(manager->m_pendingAdditions, this))
+            {
+                manager->m_pendingAdditions.push_back(this);
+            }
+            return;
+        }
+        manager->m_updateList.push_back(this);
+        return;
+    }
+    GamePropertyLocal::EraseAll(manager->m_pendingAdditions, this);
+    if (manager->m_inUpdatePass)
+    {
+        manager->m_pendingRemovals.push_back(this);
+        return;
+    }
+    GamePropertyLocal::EraseAll(manager->m_updateList, this);
+}
+
+GamePropertyEditorFunction const* GameProperty::GetEditorFunction(char const* name)
+{
+    Vantle::AsciiString const wanted(name);
+    int const count = GetEditorFunctionCount();
+    for (int index = 0; index < count; ++index)
+    {
+        GamePropertyEditorFunction const* entry = GetEditorFunction(index);
+        if (entry != nullptr && entry->m_name.Equals(wanted))
+        {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void GameProperty::CallEditorFunction(char const* name, Vantle::AsciiString const& argument)
+{
+    GamePropertyEditorFunction const* entry = GetEditorFunction(name);
+    if (entry == nullptr || entry->m_action.IsEmpty())
+    {
+        return;
+    }
+    // Copy the action: it may change the record it lives in.
+    GamePropertyEditorFunction::Action const action = entry->m_action;
+    action(argument, this);
+}
+
+void GameProperty::AddEditorFunction(char const*, Vantle::Delegate0<void> const&) {}
+
+void GameProperty::SetupEditorFunctions(GamePropertyTypeInfo* record)
+{
+    if (record != &TypeInfo)
+    {
+        return;
+    }
+    record->AddEditorFunction("ResetToSaveValues", [](Vantle::AsciiString const&, GameProperty* property) {
+        if (property != nullptr && property->GetInheritsFrom(&GameProperty::TypeInfo))
+        {
+            property->ResetToSaveValues();
+        }
+    });
+    record->AddEditorFunction("ResetToDefaultValues", [](Vantle::AsciiString const&, GameProperty* property) {
+        if (property != nullptr && property->GetInheritsFrom(&GameProperty::TypeInfo))
+        {
+            property->ResetToDefaultValues();
+        }
+    });
+}
+
+void GameProperty::SetEditorColour(Colour) {}
+
+void GameProperty::SetLinksToPropertiesInContainer(GamePropertyContainer*) {}

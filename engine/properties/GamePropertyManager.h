@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/AsciiString.h"
+#include "core/EventListenerList.h"
+#include "core/Types.h"
+#include "properties/GameProperty.h"
+
+#include <map>
+#include <vector>
+
+class GamePropertyContainer;
+class IGamePropertyBuilder;
+
+/// The property singleton: builders by type name, per-frame property updates, the global
+/// listener lists every property and container notifies, and the container the on-device editor
+/// shows. Main thread only.
+class GamePropertyManager
+{
+public:
+    typedef Vantle::EventListenerList<GameProperty*> ValueChangedEvent;
+    typedef Vantle::EventListenerList<GameProperty*, Vantle::AsciiString const&> ValueChangedWithBeforeValueEvent;
+    typedef Vantle::EventListenerList<GameProperty*, Vantle::AsciiString const&> IdentifierEvent;
+    /// Listeners receive the container and the child.
+    typedef Vantle::EventListenerList<GamePropertyContainer*, GameProperty*> ChildEvent;
+    /// Listeners receive the child, its old index and its new index.
+    typedef Vantle::EventListenerList<GameProperty*, int, int> ChildRepositionedEvent;
+    typedef Vantle::EventListenerList<GamePropertyContainer*> PropertyLostEvent;
+
+    /// Makes the manager once and registers every property class; later calls do nothing.
+    static void Init(bool editor, Vantle::AsciiString const& baseDirectory);
+    static GamePropertyManager* GetInstance() { return s_instance; }
+    static GamePropertyManager* Instance() { return s_instance; }
+    /// Closes the editor pipe, empties the editor root and deletes the manager with its builders.
+    static void Destroy();
+
+    /// Stores and indexes a builder; one for an already known name is ignored (and not deleted).
+    void AddBuilder(IGamePropertyBuilder* builder);
+    /// The builder of a type name; case is ignored, the empty name gives null.
+    IGamePropertyBuilder* GetBuilder(char const* typeName) const;
+    IGamePropertyBuilder* GetBuilder(u32 nameHash) const;
+    /// A new property of the type, or null when there is no builder or the type is abstract.
+    _GamePropertyPtr<GameProperty> CreateGamePropertyOfType(char const* typeName) const;
+    _GamePropertyPtr<GameProperty> CreateGamePropertyOfType(u32 nameHash) const;
+    /// The builders in the order they were added.
+    std::vector<IGamePropertyBuilder*> const& GetBuilders() const { return m_builders; }
+
+    u32 GetDefaultFileSystem() const { return m_defaultFileSystem; }
+    void AddFileSysBaseDir(u32 fileSystem, Vantle::AsciiString const& directory);
+
+    _GamePropertyPtr<GamePropertyContainer> const& GetEditorContainer() const { return m_editorRoot; }
+    /// Makes the container the editor root and hands it to the editor pipe.
+    void SetupEditor(_GamePropertyPtr<GamePropertyContainer> const& container);
+
+    /// Once per frame: updates the registered properties, then settles the registrations made
+    /// during the pass.
+    void Update();
+
+    /// Appends the class tree below `record`, depth first, one name per line indented by two
+    /// blanks per level (the root record itself writes nothing).
+    static void GenerateClassFile(Vantle::AsciiString& text, GamePropertyTypeInfo const* record, int depth);
+
+    ValueChangedEvent& GetOnValueChangedEvent() { return m_valueChanged; }
+    ValueChangedWithBeforeValueEvent& GetOnValueChangedWithBeforeValueEvent() { return m_valueChangedWithBefore; }
+    IdentifierEvent& GetOnIdentifierWillChangeEvent() { return m_identifierWillChange; }
+    IdentifierEvent& GetOnIdentifierDidChangeEvent() { return m_identifierDidChange; }
+    ChildEvent& GetOnPropertyAddedEvent() { return m_propertyAdded; }
+    ChildEvent& GetOnPropertyRemovedEvent() { return m_propertyRemoved; }
+    ChildRepositionedEvent& GetOnChildRepositionedEvent() { return m_childRepositioned; }
+    PropertyLostEvent& GetOnPropertyLostEvent() { return m_propertyLost; }
+
+private:
+    friend class GameProperty;
+    friend class GamePropertyContainer;
+
+    GamePropertyManager(bool editor, Vantle::AsciiString const& baseDirectory);
+    ~GamePropertyManager();
+    GamePropertyManager(GamePropertyManager const&) = delete;
+    GamePropertyManager& operator=(GamePropertyManager const&) = delete;
+
+    void InitInternal();
+    void SetupInheritance();
+    void SetupAlternateBuilderNames();
+
+    static GamePropertyManager* s_instance;
+
+    ValueChangedEvent m_valueChanged;
+    ValueChangedWithBeforeValueEvent m_valueChangedWithBefore;
+    IdentifierEvent m_identifierWillChange;
+    IdentifierEvent m_identifierDidChange;
+    ChildEvent m_propertyAdded;
+    ChildEvent m_propertyRemoved;
+    ChildRepositionedEvent m_childRepositioned;
+    PropertyLostEvent m_propertyLost;
+    bool m_editor;
+    u32 m_defaultFileSystem;
+    std::map<u32, Vantle::AsciiString> m_baseDirectories;
+    /// Owned; deleted with the manager.
+    std::vector<IGamePropertyBuilder*> m_builders;
+    std::map<u32, IGamePropertyBuilder*> m_buildersByName;
+    _GamePropertyPtr<GamePropertyContainer> m_editorRoot;
+    /// Not owning: a property leaves these lists in its destructor.
+    std::vector<GameProperty*> m_updateList;
+    std::vector<GameProperty*> m_pendingRemovals;
+    std::vector<GameProperty*> m_pendingAdditions;
+    bool m_inUpdatePass;
+};
+
+/// One step of a depth-first pre-order walk below `root` (the root itself is never given).
+/// Start with a null cursor and call until it gives null.
+template <typename T>
+T* GamePropertyRecursiveLoop(T** cursor, GameProperty* root);
+template <>
+GameProperty* GamePropertyRecursiveLoop<GameProperty>(GameProperty** cursor, GameProperty* root);

@@ -1,0 +1,107 @@
+#include "application/ApplicationLayer.h"
+#include "application/VantleGame.h"
+#include "core/AppEvents.h"
+#include "core/Main.h"
+#include "core/SystemManager.h"
+#include "core/Timing.h"
+#include "game/Prototype.h"
+#include "renderer/Texture.h"
+#include "support/ManualClock.h"
+#include "support/RecordingDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GameTestLocal
+{
+
+std::vector<bool> AskEveryOrientation()
+{
+    std::vector<bool> answers;
+    for (int orientation = 0; orientation < 4; ++orientation)
+    {
+        bool allowed = true;
+        Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Dispatch(
+            static_cast<Vantle::Orientation>(orientation), allowed);
+        answers.push_back(allowed);
+    }
+    return answers;
+}
+
+TEST(GameTest, TheEngineMakesThePrototypeThroughTheGamesFactory)
+{
+    Vantle::VantleGame::SetInstancePtr(nullptr);
+    Vantle::VantleGame* game = Vantle::VantleGame::GetInstancePtr();
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(dynamic_cast<Prototype*>(game), nullptr);
+    EXPECT_EQ(Vantle::VantleGame::GetInstancePtr(), game);
+    delete game;
+    Vantle::VantleGame::SetInstancePtr(nullptr);
+}
+
+TEST(GameTest, GameAnswersItsOwnValues)
+{
+    Prototype game;
+    EXPECT_STREQ(game.GetGameName(), "Wyrmcrusher");
+    EXPECT_EQ(game.GetFloatParameter(), 2.0f);
+    EXPECT_EQ(game.DefaultOrientation(), 3);
+}
+
+TEST(GameTest, OnlyLandscapeIsAllowedWhileTheGameExists)
+{
+    {
+        Prototype game;
+        EXPECT_EQ(AskEveryOrientation(), (std::vector<bool>{false, false, true, true}));
+    }
+    EXPECT_EQ(AskEveryOrientation(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST(GameTest, GameInitTakesTheSplashTextureOver)
+{
+    Prototype game;
+    Vantle::SmartPtr<Vantle::Texture> splash(new Vantle::Texture());
+    game.SetSplashTexture(splash);
+    game.GameInit(0, nullptr);
+    EXPECT_FALSE(game.GetSplashTexture());
+    EXPECT_EQ(game.GetLaunchTexture().Get(), splash.Get());
+}
+
+TEST(GameTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)
+{
+    VantleTestSupport::ManualClock clock;
+    std::vector<std::string> log;
+    VantleTestSupport::RecordingDisplay display(log);
+    Prototype game;
+    Vantle::VantleGame::SetInstancePtr(&game);
+    Vantle::Main::VantleStepEnd();
+    Vantle::Timing::Init();
+    game.SystemInit(0, nullptr);
+
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        clock.AdvanceMicroseconds(16667);
+        ASSERT_TRUE(Vantle::Main::VantleFrameStepUpdate());
+        Vantle::Main::VantleFrameStepRender();
+    }
+    EXPECT_EQ(log.size(), 9u);
+
+    // The quit button's request: the game answers it at the end of its next update.
+    SystemManager::GetInstance()->RequestQuit();
+    clock.AdvanceMicroseconds(16667);
+    EXPECT_TRUE(Vantle::Main::VantleFrameStepUpdate());
+    EXPECT_FALSE(SystemManager::GetInstance()->IsRunning());
+    Vantle::Main::VantleFrameStepRender();
+    EXPECT_EQ(log.size(), 9u);
+    EXPECT_FALSE(Vantle::Main::IsInsideStep());
+
+    EXPECT_FALSE(Vantle::Main::VantleFrameStepUpdate());
+    Vantle::Main::VantleFrameStepRender();
+    EXPECT_EQ(log.size(), 9u);
+
+    game.End();
+    Vantle::VantleGame::SetInstancePtr(nullptr);
+}
+
+} // namespace GameTestLocal
