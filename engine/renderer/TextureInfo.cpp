@@ -1,5 +1,7 @@
 #include "renderer/TextureInfo.h"
 
+#include "core/DataStreamReader.h"
+
 #include <json/value.h>
 
 #include <cstdio>
@@ -272,6 +274,66 @@ void TextureInfo::DataInfo::WriteDebugInfo(Json::Value& value) const
     value["height"] = Json::UInt(height);
     value["layers"] = Json::UInt(layers);
     value["mipmaps"] = Json::UInt(mipmaps);
+}
+
+void Read(DataStreamReader& reader, TextureInfo::Compression& compression)
+{
+    reader.Read(compression.kind);
+    reader.Read(compression.subKind);
+}
+
+void Read(DataStreamReader& reader, TextureInfo::NumberFormat& format)
+{
+    u8 fileByte = 0;
+    reader.Read(format.numberKind);
+    reader.Read(fileByte);
+    format.SetPackedByte(TextureInfo::NumberFormat::PackedByteFromFile(fileByte));
+}
+
+void Read(DataStreamReader& reader, TextureInfo::ChannelDescription& channel)
+{
+    u8 typeByte = 0;
+    reader.Read(channel.bits);
+    reader.Read(typeByte);
+    channel.SetTypeByte(typeByte);
+}
+
+void Read(DataStreamReader& reader, TextureInfo::TextureType& type)
+{
+    u32 value = 0;
+    reader.Read(value);
+    type = static_cast<TextureInfo::TextureType>(value);
+}
+
+void Read(DataStreamReader& reader, TextureInfo::PixelFormat& format)
+{
+    Read(reader, format.compression);
+    Read(reader, format.numberFormat);
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        Read(reader, format.channels[i]);
+        if (reader.HasError())
+        {
+            // A cut-off channel list must not leave half-read channels behind.
+            for (unsigned j = i; j < 4; ++j)
+            {
+                format.channels[j] = TextureInfo::ChannelDescription();
+            }
+            return;
+        }
+    }
+}
+
+void Read(DataStreamReader& reader, TextureInfo::DataInfo& info)
+{
+    Read(reader, info.pixelFormat);
+    Read(reader, info.type);
+    reader.Read(info.width);
+    reader.Read(info.height);
+    reader.Read(info.layers);
+    reader.Read(info.mipmaps);
+    reader.Read(info.originalWidth);
+    reader.Read(info.originalHeight);
 }
 
 } // namespace Vantle

@@ -11,6 +11,8 @@ class Value;
 namespace Vantle
 {
 
+class DataStreamReader;
+
 /// Description of texture pixels: channel layout, byte order, compression and image size.
 namespace TextureInfo
 {
@@ -188,73 +190,16 @@ namespace TextureInfo
     };
 } // namespace TextureInfo
 
-/// Serialised forms. Templates over the stream reader (`Read(u8&)`, `Read(u16&)`,
-/// `Read(u32&)`, `HasError()`), so that the readers of texture files use them directly.
-template <typename Reader>
-void Read(Reader& reader, TextureInfo::Compression& compression)
-{
-    reader.Read(compression.kind);
-    reader.Read(compression.subKind);
-}
-
-template <typename Reader>
-void Read(Reader& reader, TextureInfo::NumberFormat& format)
-{
-    u8 fileByte = 0;
-    reader.Read(format.numberKind);
-    reader.Read(fileByte);
-    format.SetPackedByte(TextureInfo::NumberFormat::PackedByteFromFile(fileByte));
-}
-
-template <typename Reader>
-void Read(Reader& reader, TextureInfo::ChannelDescription& channel)
-{
-    u8 typeByte = 0;
-    reader.Read(channel.bits);
-    reader.Read(typeByte);
-    channel.SetTypeByte(typeByte);
-}
-
-template <typename Reader>
-void Read(Reader& reader, TextureInfo::TextureType& type)
-{
-    u32 value = 0;
-    reader.Read(value);
-    type = static_cast<TextureInfo::TextureType>(value);
-}
-
-template <typename Reader>
-void Read(Reader& reader, TextureInfo::PixelFormat& format)
-{
-    Read(reader, format.compression);
-    Read(reader, format.numberFormat);
-    for (unsigned i = 0; i < 4; ++i)
-    {
-        Read(reader, format.channels[i]);
-        if (reader.HasError())
-        {
-            // A cut-off channel list must not leave half-read channels behind.
-            for (unsigned j = i; j < 4; ++j)
-            {
-                format.channels[j] = TextureInfo::ChannelDescription();
-            }
-            return;
-        }
-    }
-}
-
+/// Serialised forms. A read past the end of the stream yields zeros and leaves the
+/// reader's error flag set.
+void Read(DataStreamReader& reader, TextureInfo::Compression& compression);
+/// Byte 1 is stored in its file form (see NumberFormat::PackedByteFromFile).
+void Read(DataStreamReader& reader, TextureInfo::NumberFormat& format);
+void Read(DataStreamReader& reader, TextureInfo::ChannelDescription& channel);
+void Read(DataStreamReader& reader, TextureInfo::TextureType& type);
+/// Channels from the first one the stream could not supply on are left empty.
+void Read(DataStreamReader& reader, TextureInfo::PixelFormat& format);
 /// validRegion is not part of the serialised form and is left as it is.
-template <typename Reader>
-void Read(Reader& reader, TextureInfo::DataInfo& info)
-{
-    Read(reader, info.pixelFormat);
-    Read(reader, info.type);
-    reader.Read(info.width);
-    reader.Read(info.height);
-    reader.Read(info.layers);
-    reader.Read(info.mipmaps);
-    reader.Read(info.originalWidth);
-    reader.Read(info.originalHeight);
-}
+void Read(DataStreamReader& reader, TextureInfo::DataInfo& info);
 
 } // namespace Vantle

@@ -1,3 +1,4 @@
+#include "core/DataStreamReader.h"
 #include "renderer/TextureInfo.h"
 
 #include <gtest/gtest.h>
@@ -11,31 +12,15 @@ namespace TextureInfoTestLocal
 namespace TI = Vantle::TextureInfo;
 typedef TI::ChannelDescription Channel;
 
-/// Minimal little-endian byte reader with the stream reader's failure rule.
-class ByteReader
+/// A little-endian stream over bytes the reader borrows.
+struct ByteStream
 {
-public:
-    explicit ByteReader(std::vector<u8> bytes) : m_bytes(std::move(bytes)) {}
-    template <typename T>
-    bool Read(T& value)
+    explicit ByteStream(std::vector<u8> data)
+        : bytes(std::move(data)), reader(bytes.data(), u32(bytes.size()), Vantle::Endian::ENDIANNESS_LITTLE)
     {
-        if (m_position + sizeof(T) > m_bytes.size())
-        {
-            value = T();
-            m_position = m_bytes.size();
-            m_error = true;
-            return false;
-        }
-        std::memcpy(&value, m_bytes.data() + m_position, sizeof(T));
-        m_position += sizeof(T);
-        return true;
     }
-    bool HasError() const { return m_error; }
-
-private:
-    std::vector<u8> m_bytes;
-    size_t m_position = 0;
-    bool m_error = false;
+    std::vector<u8> bytes;
+    Vantle::DataStreamReader reader;
 };
 
 TI::PixelFormat Raw(Channel c0, Channel c1 = {}, Channel c2 = {}, Channel c3 = {}, u8 groupByte = 0)
@@ -202,8 +187,9 @@ TEST(TextureInfoTest, WritesDebugInfo)
 
 TEST(TextureInfoTest, ReadsDataInfo)
 {
-    ByteReader reader({1, 5, 0, 0x87, 8, 4, 8, 3, 8, 2, 8, 0x81, 2, 0, 0, 0, 16, 0, 8, 0, 1, 0, 5, 0, 40, 0, 0, 0, 20,
+    ByteStream stream({1, 5, 0, 0x87, 8, 4, 8, 3, 8, 2, 8, 0x81, 2, 0, 0, 0, 16, 0, 8, 0, 1, 0, 5, 0, 40, 0, 0, 0, 20,
                        0, 0, 0});
+    Vantle::DataStreamReader& reader = stream.reader;
     TI::DataInfo info;
     info.validRegion = Vantle::VantleRectangleT<int>(1, 2, 3, 4);
     Vantle::Read(reader, info);
@@ -223,9 +209,25 @@ TEST(TextureInfoTest, ReadsDataInfo)
     EXPECT_EQ(Vantle::VantleRectangleT<int>(1, 2, 3, 4), info.validRegion);
 }
 
+TEST(TextureInfoTest, BigEndianStreamSwapsMultiByteFields)
+{
+    std::vector<u8> bytes = {0, 0, 0, 0, 8, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 16, 0, 8, 0, 1, 0, 1, 0, 0, 0, 16, 0, 0, 0, 8};
+    Vantle::DataStreamReader reader(bytes.data(), u32(bytes.size()), Vantle::Endian::ENDIANNESS_BIG);
+    TI::DataInfo info;
+    Vantle::Read(reader, info);
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(TI::TEXTURE_TYPE_VOLUME, info.type);
+    EXPECT_EQ(16, info.width);
+    EXPECT_EQ(8, info.height);
+    EXPECT_EQ(16u, info.originalWidth);
+    EXPECT_EQ(8u, info.originalHeight);
+    EXPECT_EQ(Channel::CHANNEL_L, info.pixelFormat.channels[0].type);
+}
+
 TEST(TextureInfoTest, ShortPixelFormatLeavesLaterChannelsEmpty)
 {
-    ByteReader reader({1, 1, 0, 0x10, 8, 4});
+    ByteStream stream({1, 1, 0, 0x10, 8, 4});
+    Vantle::DataStreamReader& reader = stream.reader;
     TI::PixelFormat format = TI::PixelFormat::PF_DXT5;
     Vantle::Read(reader, format);
     EXPECT_TRUE(reader.HasError());

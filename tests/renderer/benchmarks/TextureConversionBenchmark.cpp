@@ -58,7 +58,8 @@ void ConvertBenchmark(benchmark::State& state, TI::PixelFormat from, TI::PixelFo
     for (auto _ : state)
     {
         TI::PixelFormat target = to;
-        Vantle::TextureSource::Data* result = Vantle::TextureConverter::TryConvert(source.get(), target);
+        // Const: the read-write form of DoNotOptimize may rewrite the pointer in sanitised builds.
+        Vantle::TextureSource::Data* const result = Vantle::TextureConverter::TryConvert(source.get(), target);
         benchmark::DoNotOptimize(result);
         Vantle::TextureConverter::TryConvertCleanup(result);
     }
