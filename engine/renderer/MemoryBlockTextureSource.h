@@ -66,11 +66,6 @@ public:
     /// An edit lock when this source owns its bytes, else an empty one.
     EditLock LockForEdit();
 
-    /// Writes the pixels as a texture file to the engine cache ("MemoryBlockTextureSource{serial}.tex"
-    /// for a null path) and reloads them from there from then on. Defined with the texture
-    /// file writer and loader, which this library does not contain.
-    void SaveToDisk(char const* path);
-
     u32 GetHash() override { return 0; }
     AsciiString Debug_ToString() override;
 

@@ -5,7 +5,7 @@
 #include "renderer/FreeImageLib.h"
 #include "renderer/TextureConverter.h"
 #include "renderer/TextureFileFormat.h"
-#include "texturetool/TextureWriter.h"
+#include "renderer/TextureWriter.h"
 
 #include <cstring>
 #include <memory>

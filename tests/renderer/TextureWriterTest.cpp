@@ -1,4 +1,4 @@
-#include "texturetool/TextureWriter.h"
+#include "renderer/TextureWriter.h"
 
 #include "core/File.h"
 #include "core/FileSystem_Direct.h"
