@@ -174,7 +174,7 @@ Colour GameProperty::GetEditorColour()
 
 Vantle::AsciiString GameProperty::GetEditorDisplayName()
 {
-    return m_id;
+    return GetID();
 }
 
 _GamePropertyPtr<GameProperty> const& GameProperty::GetChild(char const*)
@@ -208,7 +208,7 @@ _GamePropertyPtr<GameProperty> GameProperty::Clone(GamePropertyContainer* parent
         return clone;
     }
     clone->SetRemovable(GetRemovable());
-    clone->SetID(id != nullptr ? Vantle::AsciiString(id) : m_id);
+    clone->SetID(id != nullptr ? Vantle::AsciiString(id) : GetID());
     clone->SetParent(parent);
     clone->StringValues() = StringValues();
     return clone;
@@ -306,25 +306,36 @@ GamePropertyManager* GameProperty::GetManager()
     return GamePropertyManager::GetInstance();
 }
 
+GameProperty::IDStringTableGameProperty& GameProperty::IDStringTableGameProperty::GetInstance()
+{
+    static IDStringTableGameProperty s_instance;
+    return s_instance;
+}
+
+void GameProperty::StoreID(Vantle::AsciiString const& id)
+{
+    m_id.SetValueInternal(id, IDStringTableGameProperty::GetInstance());
+}
+
 void GameProperty::SetID(Vantle::AsciiString const& id)
 {
     if (m_parent != nullptr)
     {
-        m_parent->ChangeChildID(m_id, id);
+        m_parent->ChangeChildID(GetID(), id);
         return;
     }
-    if (id.Equals(m_id))
+    if (id.Equals(GetID()))
     {
         return;
     }
     if (!m_identifier)
     {
-        m_id = id;
+        StoreID(id);
         return;
     }
-    Vantle::AsciiString const oldId = m_id;
+    Vantle::AsciiString const oldId = GetID();
     m_identifier->m_willChange.Dispatch(this, id);
-    m_id = id;
+    StoreID(id);
     m_identifier->m_didChange.Dispatch(this, oldId);
 }
 
@@ -337,7 +348,7 @@ void GameProperty::RemoveFromParent()
 {
     if (m_parent != nullptr)
     {
-        m_parent->RemoveProperty(m_id);
+        m_parent->RemoveProperty(GetID());
     }
 }
 
@@ -366,7 +377,7 @@ GameProperty* GameProperty::GetPrevSibling(int count)
 
 Vantle::AsciiString GameProperty::GetPathFromAncestor(GamePropertyContainer const* ancestor) const
 {
-    Vantle::AsciiString path = m_id;
+    Vantle::AsciiString path = GetID();
     for (GamePropertyContainer const* parent = m_parent; parent != ancestor; parent = parent->GetParent())
     {
         if (parent == nullptr)
@@ -394,7 +405,7 @@ _GamePropertyPtr<GameProperty> GameProperty::ReplaceWithNewType(char const* type
 {
     if (m_parent != nullptr)
     {
-        return m_parent->ReplaceChildWithNewType(m_id, typeName);
+        return m_parent->ReplaceChildWithNewType(GetID(), typeName);
     }
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     if (manager == nullptr)

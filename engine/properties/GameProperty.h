@@ -9,6 +9,8 @@
 #include "core/Types.h"
 #include "properties/GamePropertyTypeInfo.h"
 #include "properties/SmartConstValue.h"
+#include "ui/internal/IDStringAbstract.h"
+#include "ui/internal/IDStringTable.h"
 
 #include <memory>
 #include <vector>
@@ -37,6 +39,9 @@ public:
     typedef Vantle::EventListenerList<GameProperty*, Vantle::AsciiString const&> IdentifierEvent;
     /// Fills a vector with the choices an editor offers for the property's value.
     typedef Vantle::Delegate<void(std::vector<Vantle::AsciiString>&, GameProperty*)> StringValuesDelegate;
+
+    /// The one table in which every property id is interned; case is kept.
+    class IDStringTableGameProperty;
 
     static GamePropertyTypeInfo TypeInfo;
     /// What lookups that find nothing return a reference to.
@@ -111,7 +116,7 @@ public:
     bool DoesInherit(char const* typeName) const;
     static GamePropertyManager* GetManager();
 
-    Vantle::AsciiString const& GetID() const { return m_id; }
+    Vantle::AsciiString const& GetID() const { return m_id.GetValue(); }
     /// Renames the property; with a parent the rename goes through the parent, which refuses an
     /// id that a sibling holds.
     void SetID(Vantle::AsciiString const& id);
@@ -158,7 +163,7 @@ protected:
     /// Each class's constructor stores its own record.
     void SetTypeInfo(GamePropertyTypeInfo* record) { m_typeInfo = record; }
     /// Sets the id without any notification or sibling check (readers, parentless renames).
-    void StoreID(Vantle::AsciiString const& id) { m_id = id; }
+    void StoreID(Vantle::AsciiString const& id);
 
 private:
     friend class GamePropertyContainer;
@@ -182,7 +187,7 @@ private:
     std::unique_ptr<IdentifierRecord> m_identifier;
     /// Null until first requested.
     std::unique_ptr<StringValuesDelegate> m_stringValues;
-    Vantle::AsciiString m_id;
+    Vantle::QuoinUI::Internal::IDStringAbstract m_id;
     /// Not owning: the parent holds this property, never the other way round.
     GamePropertyContainer* m_parent;
     bool m_removable;
@@ -192,4 +197,14 @@ private:
     bool m_addedByCode;
     i32 m_indexInsideParent;
     GamePropertyTypeInfo* m_typeInfo;
+};
+
+class GameProperty::IDStringTableGameProperty : public Vantle::QuoinUI::Internal::IDStringTable
+{
+public:
+    /// Made on first use, destroyed at exit.
+    static IDStringTableGameProperty& GetInstance();
+
+private:
+    IDStringTableGameProperty() : IDStringTable(true) {}
 };

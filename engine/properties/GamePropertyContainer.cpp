@@ -261,9 +261,21 @@ GamePropertyEditorFunction const* GamePropertyContainer::GetEditorFunction(int i
     return GameProperty::GetEditorFunction(index);
 }
 
+GamePropertyContainer::SharedStringTableGamePropertyContainer&
+GamePropertyContainer::SharedStringTableGamePropertyContainer::GetInstance()
+{
+    static SharedStringTableGamePropertyContainer s_instance;
+    return s_instance;
+}
+
+void GamePropertyContainer::SetSaveXmlPath(Vantle::AsciiString const& path)
+{
+    m_saveXmlPath.SetValueInternal(path, SharedStringTableGamePropertyContainer::GetInstance());
+}
+
 void GamePropertyContainer::LoadFromXml(Vantle::AsciiString const& path)
 {
-    m_saveXmlPath = path;
+    SetSaveXmlPath(path);
     SetupDefaults();
 }
 
@@ -318,10 +330,10 @@ Vantle::AsciiString GamePropertyContainer::GetIndividualID(Vantle::AsciiString c
 
 void GamePropertyContainer::SetCreateChildrenOfType(Vantle::AsciiString const& typeName)
 {
-    m_creationType = typeName;
+    m_creationType.SetValueInternal(typeName, SharedStringTableGamePropertyContainer::GetInstance());
     if (m_creationTypeChanged)
     {
-        m_creationTypeChanged->Dispatch(m_creationType, this);
+        m_creationTypeChanged->Dispatch(m_creationType.GetValue(), this);
     }
 }
 
@@ -706,7 +718,7 @@ bool GamePropertyContainer::ChangeChildID(Vantle::AsciiString const& oldIdText, 
     {
         manager->m_identifierWillChange.Dispatch(child.Get(), newId);
     }
-    child->m_id = newId;
+    child->StoreID(newId);
     if (child->m_identifier)
     {
         child->m_identifier->m_didChange.Dispatch(child.Get(), oldId);
@@ -892,7 +904,7 @@ void GamePropertyContainer::SetupEditorFunctions(GamePropertyTypeInfo* record)
 
 void GamePropertyContainer::LoadXml()
 {
-    LoadFromXml(Vantle::AsciiString(m_saveXmlPath));
+    LoadFromXml(Vantle::AsciiString(GetSaveXmlPath()));
 }
 
 void GamePropertyContainer::Renumber()

@@ -39,6 +39,9 @@ public:
     /// Listeners receive the new creation type and this container.
     typedef Vantle::EventListenerList<Vantle::AsciiString const&, GamePropertyContainer*> CreationTypeChangedEvent;
 
+    /// The table in which every container interns its saveXml path and creation type; case is kept.
+    class SharedStringTableGamePropertyContainer;
+
     static GamePropertyTypeInfo TypeInfo;
 
     GamePropertyContainer();
@@ -79,7 +82,7 @@ public:
     virtual Vantle::AsciiString GetIndividualID(Vantle::AsciiString const& base, Vantle::AsciiString const& separator,
                                                 Vantle::AsciiString const& suffix, bool alwaysNumber);
     /// The type of the children the editor creates here.
-    virtual Vantle::AsciiString const& CreatesChildrenOfType() const { return m_creationType; }
+    virtual Vantle::AsciiString const& CreatesChildrenOfType() const { return m_creationType.GetValue(); }
     virtual void SetCreateChildrenOfType(Vantle::AsciiString const& typeName);
     virtual bool CanCreateChildrenInEditor() const { return !m_creationType.IsEmpty(); }
     virtual ChildEvent& GetOnPropertyAddedEvent();
@@ -154,9 +157,9 @@ public:
     /// Reloads the container's own file.
     void LoadXml();
 
-    Vantle::AsciiString const& GetSaveXmlPath() const { return m_saveXmlPath; }
+    Vantle::AsciiString const& GetSaveXmlPath() const { return m_saveXmlPath.GetValue(); }
     /// The file that holds this container's content; empty keeps it in the parent's file.
-    void SetSaveXmlPath(Vantle::AsciiString const& path) { m_saveXmlPath = path; }
+    void SetSaveXmlPath(Vantle::AsciiString const& path);
     bool GetOwnFile() const { return m_ownFile; }
     void SetOwnFile(bool ownFile) { m_ownFile = ownFile; }
     u32 GetFileSystem() const { return m_fileSystem; }
@@ -187,14 +190,24 @@ private:
     void RemoveRedundantBelow(GameProperty* node);
 
     bool m_ownFile;
-    Vantle::AsciiString m_saveXmlPath;
+    Vantle::QuoinUI::Internal::IDStringAbstract m_saveXmlPath;
     std::vector<Vantle::SmartPtr<GamePropertyChildSlot>> m_children;
-    Vantle::AsciiString m_creationType;
+    Vantle::QuoinUI::Internal::IDStringAbstract m_creationType;
     i32 m_codeOrderCounter;
     std::unique_ptr<ChildEventRecord> m_childEvents;
     std::unique_ptr<CreationTypeChangedEvent> m_creationTypeChanged;
     std::unique_ptr<ChildIdentifierRecord> m_childIdentifierEvents;
     u32 m_fileSystem;
+};
+
+class GamePropertyContainer::SharedStringTableGamePropertyContainer : public Vantle::QuoinUI::Internal::IDStringTable
+{
+public:
+    /// Made on first use, destroyed at exit.
+    static SharedStringTableGamePropertyContainer& GetInstance();
+
+private:
+    SharedStringTableGamePropertyContainer() : IDStringTable(true) {}
 };
 
 /// Merges entries that data lists into a container's existing children, then drops what the
