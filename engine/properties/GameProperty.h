@@ -23,6 +23,16 @@ using _GamePropertyPtr = Vantle::SmartPtr<T>;
 class GamePropertyContainer;
 class GamePropertyManager;
 class IGamePropertyBuilder;
+class TiXmlElement;
+namespace Json
+{
+class Value;
+}
+namespace Vantle
+{
+class DataStreamReader;
+class DataStreamWriter;
+} // namespace Vantle
 
 /// The abstract node of the property tree: type identity, id, parent link and position, the
 /// flags that decide saving and removal, change listeners, editor functions and per-frame
@@ -90,8 +100,21 @@ public:
     virtual int GetSize() { return 0; }
     virtual _GamePropertyPtr<GameProperty> const& GetChild(char const* path);
     virtual _GamePropertyPtr<GameProperty> const& GetChild(int index);
+    /// Reads the common part: the "id" attribute (empty when absent) and, only when the
+    /// "removable" attribute is present, the removable flag ("true" sets it).
+    virtual void Parse(TiXmlElement* element);
+    /// Writes "id" and, when set, "removable" into an element the caller named by the type.
+    virtual void Write(TiXmlElement* element);
+    /// Reads "id" and "removable"; members of another kind read as empty or false.
+    virtual void Parse(Json::Value const& value);
+    /// Writes "type", "id" and, when set, "removable".
+    virtual void Write(Json::Value& value);
     /// Reads the part common to every property (id, removable flag) from a value tree.
     virtual void Parse(Vantle::SmartConstValue value);
+    /// Reads the type hash (compared with nothing), the id and the removable byte.
+    virtual void Parse(Vantle::DataStreamReader& reader);
+    /// Writes the type name's hash, the id and the removable byte.
+    virtual void Write(Vantle::DataStreamWriter& writer);
     /// A new property of the same type with the removable flag, the given id (this one's when
     /// null) and the parent pointer set; the caller adds it to the parent.
     virtual _GamePropertyPtr<GameProperty> Clone(GamePropertyContainer* parent, char const* id);
@@ -162,6 +185,8 @@ public:
 protected:
     /// Each class's constructor stores its own record.
     void SetTypeInfo(GamePropertyTypeInfo* record) { m_typeInfo = record; }
+    /// The text of a string member of a JSON object; empty for anything else.
+    static Vantle::AsciiString GetJsonText(Json::Value const& value, char const* member);
     /// Sets the id without any notification or sibling check (readers, parentless renames).
     void StoreID(Vantle::AsciiString const& id);
 

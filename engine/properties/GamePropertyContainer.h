@@ -39,6 +39,9 @@ public:
     /// Listeners receive the new creation type and this container.
     typedef Vantle::EventListenerList<Vantle::AsciiString const&, GamePropertyContainer*> CreationTypeChangedEvent;
 
+    /// Property files that load each other nest at most this deep.
+    static const int kMaxNestedFiles = 16;
+
     /// The table in which every container interns its saveXml path and creation type; case is kept.
     class SharedStringTableGamePropertyContainer;
 
@@ -63,8 +66,21 @@ public:
     /// a reference to the handle in the parent's slot, or to the shared null handle.
     _GamePropertyPtr<GameProperty> const& GetChild(char const* path) override;
     _GamePropertyPtr<GameProperty> const& GetChild(int index) override;
+    /// The common part; then a "saveXml" attribute (even an empty one) loads that file instead
+    /// of the child elements, else the child elements are merged into the children.
+    void Parse(TiXmlElement* element) override;
+    /// The common part; an element that is not a document root and has a path gets "saveXml"
+    /// (and the file is saved when dirty), else one child element per saved child.
+    void Write(TiXmlElement* element) override;
+    /// The common part, then the "children" array merged into the existing children.
+    void Parse(Json::Value const& value) override;
+    /// The common part and "children" (always present) in place.
+    void Write(Json::Value& value) override;
     /// The common part, then the "children" array merged into the existing children.
     void Parse(Vantle::SmartConstValue value) override;
+    /// The common part, the path, then (in place) the counted, length-prefixed child records.
+    void Parse(Vantle::DataStreamReader& reader) override;
+    void Write(Vantle::DataStreamWriter& writer) override;
     /// Clones the children in order and adds them from data; file path, creation type and code
     /// order are not copied.
     _GamePropertyPtr<GameProperty> Clone(GamePropertyContainer* parent, char const* id) override;
@@ -75,9 +91,18 @@ public:
 
     virtual GameProperty* GetNextSiblingContainer(int count) { return GetNextSibling(count); }
     virtual GameProperty* GetPrevSiblingContainer(int count) { return GetPrevSibling(count); }
-    /// Remembers the file that holds this container's content and declares the code defaults.
-    /// Reading the file's forms is added with the file readers; a missing file loads nothing.
+    /// Remembers the file that holds this container's content, reads the ".prop" file beside it
+    /// or else the XML file, then declares the code defaults. A missing or bad file loads
+    /// nothing. A path that could leave the file system's root, names a file that is already
+    /// being loaded, or nests files deeper than `kMaxNestedFiles` is refused and not kept.
     virtual void LoadFromXml(Vantle::AsciiString const& path);
+    /// Writes the container as the root element of an XML document at the path.
+    virtual void SaveToXml(Vantle::AsciiString const& path);
+    /// Reads the ".prop" file beside the path; false when there is none or it fails the check
+    /// of GamePropertyBinaryValidator (the tree is then untouched).
+    virtual bool LoadFromBinary(Vantle::AsciiString const& path);
+    /// Writes the container's record to the ".prop" file beside the path.
+    virtual void SaveToBinary(Vantle::AsciiString const& path);
     /// A child id no child uses yet, built from `base`, a separator, a number and a suffix.
     virtual Vantle::AsciiString GetIndividualID(Vantle::AsciiString const& base, Vantle::AsciiString const& separator,
                                                 Vantle::AsciiString const& suffix, bool alwaysNumber);
@@ -186,6 +211,8 @@ private:
     };
 
     void Renumber();
+    /// Reads the ".prop" file beside the path into the container; false when it cannot.
+    bool ReadBinaryFile(Vantle::AsciiString const& path);
     _GamePropertyPtr<GameProperty> const& GetHandleOf(GameProperty* node) const;
     void RemoveRedundantBelow(GameProperty* node);
 
