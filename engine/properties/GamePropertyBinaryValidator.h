@@ -18,7 +18,7 @@ class GamePropertyBinaryValidator
 {
 public:
     /// Records nested deeper than this are rejected (they would only come from damaged data).
-    static const int kMaxDepth = 64;
+    static constexpr int kMaxDepth = 64;
 
     /// True when `data` holds one whole record for the root container of type `record` (read
     /// with its own-file flag set, so its children are always in place).

@@ -130,7 +130,7 @@ GamePropertyContainer::GamePropertyContainer() : m_ownFile(false), m_codeOrderCo
     SetTypeInfo(&TypeInfo);
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     m_fileSystem = manager != nullptr ? manager->GetDefaultFileSystem()
-                                      : StringHash(GamePropertyContainerLocal::kDefaultFileSystemName, -1);
+                                      : Vantle::AsciiString(GamePropertyContainerLocal::kDefaultFileSystemName).Hash();
 }
 
 GamePropertyContainer::~GamePropertyContainer()

@@ -40,7 +40,7 @@ public:
     typedef Vantle::EventListenerList<Vantle::AsciiString const&, GamePropertyContainer*> CreationTypeChangedEvent;
 
     /// Property files that load each other nest at most this deep.
-    static const int kMaxNestedFiles = 16;
+    static constexpr int kMaxNestedFiles = 16;
 
     /// The table in which every container interns its saveXml path and creation type; case is kept.
     class SharedStringTableGamePropertyContainer;

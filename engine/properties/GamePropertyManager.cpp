@@ -42,7 +42,7 @@ char const* const GamePropertyManager::kClassListPath = "properties/propertyClas
 
 GamePropertyManager::GamePropertyManager(bool editor, Vantle::AsciiString const& baseDirectory)
     : m_editor(editor),
-      m_defaultFileSystem(StringHash(GamePropertyManagerLocal::kDefaultFileSystemName, -1)),
+      m_defaultFileSystem(Vantle::AsciiString(GamePropertyManagerLocal::kDefaultFileSystemName).Hash()),
       m_inUpdatePass(false)
 {
     AddFileSysBaseDir(m_defaultFileSystem, baseDirectory);
