@@ -1,5 +1,6 @@
 // Loading a property file of 10,000 values from its XML form and from its ".prop" form, with
-// TinyXML's bare parse of the same XML text as the baseline.
+// TinyXML's bare parse of the same XML text as the baseline. The argument is the number of
+// values per container: 10,000 is one flat container, 100 spreads them over 100 containers.
 
 #include "core/FileManager.h"
 #include "core/FileSystem_Direct.h"
@@ -12,23 +13,44 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace PropertyFileBenchmarkLocal
 {
 const int kValueCount = 10000;
-char const* const kXmlOnlyPath = "properties/values.xml";
-char const* const kWithBinaryPath = "properties/valuesbin.xml";
+const int kFlat = 10000;
+const int kNested = 100;
 
-std::string g_xmlText;
-
-/// One value of each kind in turn, all removable so that every one is saved.
-std::string MakeXml()
+std::string XmlOnlyPath(int perContainer)
 {
+    return "properties/values" + std::to_string(perContainer) + ".xml";
+}
+
+std::string WithBinaryPath(int perContainer)
+{
+    return "properties/valuesbin" + std::to_string(perContainer) + ".xml";
+}
+
+std::map<int, std::string> g_xmlTexts;
+
+/// One value of each kind in turn, all removable so that every one is saved; a new container
+/// starts every `perContainer` values.
+std::string MakeXml(int perContainer)
+{
+    bool const nested = perContainer < kValueCount;
     std::string text = "<container id=\"values\">\n";
     char line[160];
     for (int index = 0; index < kValueCount; ++index)
     {
+        if (nested && index % perContainer == 0)
+        {
+            if (index > 0)
+            {
+                text += "</container>\n";
+            }
+            text += "<container id=\"group" + std::to_string(index / perContainer) + "\" removable=\"true\">\n";
+        }
         switch (index % 5)
         {
         case 0:
@@ -51,6 +73,10 @@ std::string MakeXml()
         }
         text += line;
     }
+    if (nested)
+    {
+        text += "</container>\n";
+    }
     text += "</container>\n";
     return text;
 }
@@ -60,7 +86,7 @@ void LoadXml(benchmark::State& state)
     for (auto _ : state)
     {
         _GamePropertyPtr<GamePropertyContainer> root = GamePropertyContainer::NewContainer("values");
-        root->LoadFromXml(kXmlOnlyPath);
+        root->LoadFromXml(XmlOnlyPath(static_cast<int>(state.range(0))).c_str());
         benchmark::DoNotOptimize(root->GetSize());
     }
 }
@@ -70,7 +96,7 @@ void LoadBinary(benchmark::State& state)
     for (auto _ : state)
     {
         _GamePropertyPtr<GamePropertyContainer> root = GamePropertyContainer::NewContainer("values");
-        root->LoadFromXml(kWithBinaryPath);
+        root->LoadFromXml(WithBinaryPath(static_cast<int>(state.range(0))).c_str());
         benchmark::DoNotOptimize(root->GetSize());
     }
 }
@@ -80,37 +106,40 @@ void TinyXmlBareParse(benchmark::State& state)
     for (auto _ : state)
     {
         TiXmlDocument document;
-        document.Parse(g_xmlText.c_str());
+        document.Parse(g_xmlTexts[static_cast<int>(state.range(0))].c_str());
         benchmark::DoNotOptimize(document.FirstChildElement());
     }
 }
 
-BENCHMARK(LoadXml)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(TinyXmlBareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadXml)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBinary)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(TinyXmlBareParse)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 } // namespace PropertyFileBenchmarkLocal
 
 int main(int argc, char** argv)
 {
     using namespace PropertyFileBenchmarkLocal;
     FileTestSupport::TempFolder folder;
-    g_xmlText = MakeXml();
-    FileTestSupport::WriteWholeFile(folder / kXmlOnlyPath, g_xmlText);
-    FileTestSupport::WriteWholeFile(folder / kWithBinaryPath, g_xmlText);
     Vantle::FileSystem_Direct* system = new Vantle::FileSystem_Direct();
     system->Initialise(folder.Path().c_str(), false);
     FileManager::GetInstance()->AddSystem(system, Vantle::AsciiString("assets").Hash(), 0);
     GamePropertyManager::Init(false, folder.Path().c_str());
 
-    _GamePropertyPtr<GamePropertyContainer> source = GamePropertyContainer::NewContainer("values");
-    source->LoadFromXml(kWithBinaryPath);
-    if (source->GetSize() != kValueCount)
+    for (int perContainer : {kFlat, kNested})
     {
-        std::fprintf(stderr, "properties_benchmarks: the generated file did not load\n");
-        return 1;
+        std::string const& text = g_xmlTexts[perContainer] = MakeXml(perContainer);
+        FileTestSupport::WriteWholeFile(folder / XmlOnlyPath(perContainer), text);
+        FileTestSupport::WriteWholeFile(folder / WithBinaryPath(perContainer), text);
+        _GamePropertyPtr<GamePropertyContainer> source = GamePropertyContainer::NewContainer("values");
+        source->LoadFromXml(WithBinaryPath(perContainer).c_str());
+        int const expected = perContainer == kFlat ? kValueCount : kValueCount / perContainer;
+        if (source->GetSize() != expected)
+        {
+            std::fprintf(stderr, "properties_benchmarks: the generated file did not load\n");
+            return 1;
+        }
+        source->SaveToBinary(WithBinaryPath(perContainer).c_str());
     }
-    source->SaveToBinary(kWithBinaryPath);
-    source.Reset();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
