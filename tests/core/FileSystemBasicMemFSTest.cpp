@@ -1,7 +1,7 @@
 #include "core/FileSystem_BasicMemFS.h"
 #include "core/IFile.h"
 
-#include "core/FileSeekTestSupport.h"
+#include "core/FileSystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST_F(BasicMemFSTest, OpenModesForMissingAndCondensedFiles)
 
 TEST_F(BasicMemFSTest, SeeksBehaveLikeDeviceFiles)
 {
-    std::initializer_list<FileSeekTestSupport::SeekCase> const cases = {
+    std::initializer_list<FileSystemTestSupport::SeekCase> const cases = {
         {2, -4, true, 996}, {1, -6, true, 990}, {0, 10, true, 10}, {1, 5, true, 15},
         {0, -1, false, 15}, {2, 0, true, 1000}, {0, 1001, false, 1000}, {8, 3, true, 0},
     };
@@ -147,7 +147,7 @@ TEST_F(BasicMemFSTest, SeeksBehaveLikeDeviceFiles)
     {
         auto file = Open(name, 0);
         ASSERT_NE(file, nullptr) << name;
-        FileSeekTestSupport::ExpectSeeks(*file, cases, std::string(name) + " ");
+        FileSystemTestSupport::ExpectSeeks(*file, cases, std::string(name) + " ");
         // Reads after seeks land on the right block.
         for (u32 position : {511u, 512u, 0u, 999u, 513u})
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IFile.h"
+#include "core/IFileSystem.h"
 #include "core/Types.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <initializer_list>
 #include <string>
 
-// Seek tables shared by the tests of every file system's files.
-namespace FileSeekTestSupport
+// Checks shared by the tests of every file system and its files.
+namespace FileSystemTestSupport
 {
 struct SeekCase
 {
@@ -30,4 +31,18 @@ inline void ExpectSeeks(Vantle::IFile& file, std::initializer_list<SeekCase> cas
         EXPECT_EQ(file.Tell(), testCase.position) << label << testCase.mode << " " << testCase.offset;
     }
 }
-}  // namespace FileSeekTestSupport
+
+// A whole load into the caller's 3-byte block fills it with the file's first bytes
+// instead of allocating.
+inline void ExpectLoadIntoSmallBlock(Vantle::IFileSystem& system, char const* name, std::string const& expected)
+{
+    char block[3];
+    void* into = block;
+    unsigned int size = sizeof(block);
+    bool allocated = true;
+    ASSERT_TRUE(system.GetFileData(name, &into, &size, allocated));
+    EXPECT_FALSE(allocated);
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(std::string(block, 3), expected);
+}
+}  // namespace FileSystemTestSupport
