@@ -1,6 +1,10 @@
 #include "renderer/MemoryBlockTextureSource.h"
 
+#include "core/File.h"
+#include "core/FileManager.h"
 #include "core/Interlocked.h"
+#include "renderer/TextureLoader.h"
+#include "renderer/TextureWriter.h"
 
 #include <cstring>
 
@@ -14,6 +18,10 @@ namespace MemoryBlockTextureSourceLocal
 const int kSemaphoreInitialCount = 1;
 const unsigned kSemaphoreLimit = 1;
 const int kWholeImageExtent = 0x7FFFFFFF;
+const char* const kSaveNamePrefix = "MemoryBlockTextureSource";
+const char* const kSaveNameExtension = ".tex";
+// Create or replace the file.
+const int kSaveOpenMode = 5;
 } // namespace MemoryBlockTextureSourceLocal
 } // namespace
 
@@ -244,6 +252,47 @@ MemoryBlockTextureSource::EditLock MemoryBlockTextureSource::LockForEdit()
         return EditLock();
     }
     return EditLock(SmartPtr<MemoryBlockTextureSource>(this));
+}
+
+void MemoryBlockTextureSource::SaveToDisk(char const* path)
+{
+    AsciiString name;
+    if (path != nullptr)
+    {
+        name = path;
+    }
+    else
+    {
+        name = MemoryBlockTextureSourceLocal::kSaveNamePrefix;
+        name.Append(static_cast<unsigned int>(m_serial));
+        name.Append(MemoryBlockTextureSourceLocal::kSaveNameExtension);
+    }
+    IFileSystem* cache = FileManager::GetInstance()->GetEngineCache();
+    if (cache == nullptr)
+    {
+        return;
+    }
+    bool written = false;
+    {
+        File file(name._GetPtr(), MemoryBlockTextureSourceLocal::kSaveOpenMode);
+        if (!file.Open(cache))
+        {
+            return;
+        }
+        written = TextureWriter::WriteTex3Format(file, SmartPtr<TextureSource>(this));
+        file.Close();
+    }
+    // Only a file that holds the pixels may replace them: otherwise they would be lost.
+    SmartPtr<TextureLoader> loader = written ? TextureLoader::CreateLoader(name, cache) : SmartPtr<TextureLoader>();
+    if (!loader)
+    {
+        return;
+    }
+    m_editSemaphore.SemaphoreWait(PThreadSemaphore::kWaitForever);
+    UnlockBase_Unsafe();
+    m_base = loader;
+    DeleteRAMCopy_Unsafe();
+    m_editSemaphore.Release();
 }
 
 AsciiString MemoryBlockTextureSource::Debug_ToString()

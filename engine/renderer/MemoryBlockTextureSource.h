@@ -66,6 +66,13 @@ public:
     /// An edit lock when this source owns its bytes, else an empty one.
     EditLock LockForEdit();
 
+    /// Writes the pixels as a ".tex" file named `path` (null: a name made from
+    /// the serial) into the engine cache, then frees the owned copy and reloads
+    /// from that file whenever locked. Without a cache, or when the file cannot
+    /// be written, the source stays as it was. Must not be called while this
+    /// thread holds the source locked or an edit lock on it.
+    void SaveToDisk(char const* path);
+
     u32 GetHash() override { return 0; }
     AsciiString Debug_ToString() override;
 
