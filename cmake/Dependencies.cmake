@@ -44,3 +44,16 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 # Benchmarks (built, not run by the test suite).
 find_package(benchmark REQUIRED)
+
+# OpenGL ES 2.0 and EGL from Mesa (through libglvnd): the renderer draws with GLES2, and the
+# GL tests make a headless EGL context.
+find_package(OpenGL REQUIRED COMPONENTS EGL)
+# CMake's own OpenGL::GLES2 target arrives only in 3.27; before that, make the same target.
+if(NOT TARGET OpenGL::GLES2)
+  find_path(VANTLE_GLES2_INCLUDE_DIR GLES2/gl2.h REQUIRED)
+  find_library(VANTLE_GLES2_LIBRARY GLESv2 REQUIRED)
+  add_library(OpenGL::GLES2 UNKNOWN IMPORTED)
+  set_target_properties(OpenGL::GLES2 PROPERTIES
+    IMPORTED_LOCATION ${VANTLE_GLES2_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${VANTLE_GLES2_INCLUDE_DIR})
+endif()
