@@ -57,3 +57,9 @@ if(NOT TARGET OpenGL::GLES2)
     IMPORTED_LOCATION ${VANTLE_GLES2_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${VANTLE_GLES2_INCLUDE_DIR})
 endif()
+
+# PNG files of the shell: the launch image and screenshots.
+find_package(PNG REQUIRED)
+
+# The X connection of the window, watched so a lost display ends the game with a message.
+find_package(X11 REQUIRED)
