@@ -1,6 +1,9 @@
 #include "core/SystemManager.h"
 
+#include "core/DeviceProperties.h"
 #include "core/Timing.h"
+
+#include <cstring>
 
 SystemManager::SystemManager()
     : m_running(true), m_quitState(QUITSTATE_NONE), m_totalTime(0.0f), m_frameTime(0.0f), m_deviceId{},
@@ -54,9 +57,21 @@ void SystemManager::RequestQuit()
 
 bool SystemManager::_RetrieveDeviceID()
 {
-    // No platform identifier provider exists on this platform, and no device-property table
-    // holds a stored id in this build, so there is never an id to copy.
-    return false;
+    // The platform's identifier provider never has an identifier here, so the id comes from
+    // the device properties, which the shell creates before the game's system start-up.
+    const Vantle::DeviceProperties* properties = Vantle::DeviceProperties::m_instance;
+    if (properties == nullptr)
+    {
+        return false;
+    }
+    const char* id = properties->GetProperty(Vantle::DeviceProperties::DEVICE_ID);
+    if (id == nullptr || id[0] == '\0')
+    {
+        return false;
+    }
+    std::strncpy(m_deviceId, id, kMaxDeviceIdLength);
+    m_deviceId[kMaxDeviceIdLength] = '\0';
+    return true;
 }
 
 void SystemManager::SetAllowDeviceToSleep(bool allow)

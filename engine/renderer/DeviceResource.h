@@ -2,7 +2,7 @@
 
 #include "core/Delegate.h"
 #include "core/ResumeRestoreManager.h"
-#include "renderer/AutoInstanceList.h"
+#include "properties/AutoInstanceList.h"
 
 namespace Vantle
 {
@@ -12,10 +12,11 @@ namespace Vantle
 /// the operations that free and recreate the device objects.
 ///
 /// An object joins the list once fully built: its most derived constructor calls Register. A
-/// resource whose construction spans several levels that each count themselves off starts with
-/// a higher construction count and is listed when the last level has registered.
+/// resource whose construction spans several levels that each count themselves off is made with
+/// that number of levels and is listed when the last level has registered. Registering a listed
+/// or released resource links nothing; destroying or releasing unlinks a listed one only.
 template <typename TDevice>
-class DeviceResource
+class DeviceResource : public AutoInstanceList<DeviceResource<TDevice>>
 {
 public:
     /// A reset to run later for one resource (queued as a resume task). Two helpers are equal
@@ -37,17 +38,15 @@ public:
         DeviceResource* m_resource;
     };
 
-    DeviceResource() : m_nextInstance(nullptr), m_registrationCount(kConstructedCount) {}
+    DeviceResource() : m_levelsBeforeListing(0) {}
 
     /// Leaves the list and withdraws any queued reset of this resource.
     virtual void ReleaseDeviceResource()
     {
-        Unregister();
+        this->Unregister();
         ResumeRestoreManager::GetInstance()->RemovePendingTask(
             MakeDelegateOnCopy(ResetQueueHelper(nullptr, this), &ResetQueueHelper::DeviceReset));
     }
-
-    virtual ~DeviceResource() { Unregister(); }
 
     DeviceResource(const DeviceResource&) = delete;
     DeviceResource& operator=(const DeviceResource&) = delete;
@@ -59,46 +58,25 @@ public:
     /// Seconds a reset is expected to take.
     virtual float DeviceResetGetTimeEstimate() { return 0.0f; }
 
-protected:
-    /// Starts with a construction count of more than one level (see the class comment).
-    explicit DeviceResource(int constructionCount) : m_nextInstance(nullptr), m_registrationCount(constructionCount) {}
-
-    /// Counts one construction level off; the last one lists the resource. Registering a
-    /// resource that is listed or released links nothing.
-    void Register()
+    /// Counts one construction level off; the last one lists the resource. Also the step a walk
+    /// of the list runs, which leaves a listed resource as it is.
+    void Register() override
     {
-        const int count = m_registrationCount--;
-        if (count == kConstructedCount)
+        if (m_levelsBeforeListing > 0)
         {
-            AutoInstanceList<DeviceResource>::GetInstance().Link(this);
-        }
-        else if (count <= kListedCount)
-        {
-            m_registrationCount = kListedCount;
-        }
-    }
-
-    /// Leaves the list; only a listed resource is ever searched for.
-    void Unregister()
-    {
-        if (m_registrationCount != kListedCount)
-        {
+            --m_levelsBeforeListing;
             return;
         }
-        m_registrationCount = kReleasedCount;
-        AutoInstanceList<DeviceResource>::GetInstance().Unlink(this);
+        this->Commit();
     }
 
+protected:
+    /// For a resource built over several construction levels that each call Register.
+    explicit DeviceResource(int constructionLevels) : m_levelsBeforeListing(constructionLevels - 1) {}
+
 private:
-    friend class AutoInstanceList<DeviceResource>;
-
-    static constexpr int kConstructedCount = 1;
-    static constexpr int kListedCount = 0;
-    static constexpr int kReleasedCount = -1;
-
-    // Guarded by the list's lock.
-    DeviceResource* m_nextInstance;
-    int m_registrationCount;
+    /// Construction levels still to count off before the one that lists the resource.
+    int m_levelsBeforeListing;
 };
 
 } // namespace Vantle

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <utility>
+
 namespace
 {
 namespace DisplayManagerIphoneLocal

@@ -1,3 +1,4 @@
+#include "core/DeviceProperties.h"
 #include "core/SystemManager.h"
 #include "core/Timing.h"
 #include "support/ManualClock.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 namespace SystemManagerTestLocal
 {
@@ -85,6 +87,28 @@ TEST_F(SystemManagerTest, NoDeviceIdSourceLeavesTheIdEmpty)
 {
     EXPECT_FALSE(m_systemManager._RetrieveDeviceID());
     EXPECT_STREQ(m_systemManager.GetDeviceId(), "");
+}
+
+/// Device properties that tests install as the process-wide instance for one case.
+class InstalledDeviceProperties : public Vantle::DeviceProperties
+{
+public:
+    InstalledDeviceProperties() { m_instance = this; }
+};
+
+TEST_F(SystemManagerTest, DeviceIdComesFromTheDeviceIdPropertyCutTo127Characters)
+{
+    InstalledDeviceProperties properties;
+    EXPECT_FALSE(m_systemManager._RetrieveDeviceID());
+
+    properties.SetProperty(Vantle::DeviceProperties::DEVICE_ID, "hdid-0123");
+    EXPECT_TRUE(m_systemManager._RetrieveDeviceID());
+    EXPECT_STREQ(m_systemManager.GetDeviceId(), "hdid-0123");
+
+    const std::string longId(300, 'x');
+    properties.SetProperty(Vantle::DeviceProperties::DEVICE_ID, longId);
+    m_systemManager.Init();
+    EXPECT_EQ(std::string(m_systemManager.GetDeviceId()), longId.substr(0, SystemManager::kMaxDeviceIdLength));
 }
 
 TEST_F(SystemManagerTest, AllowingSleepClearsTheIdleTimerFlag)

@@ -15,16 +15,25 @@ namespace DeviceResourceTestLocal
 {
 using Vantle::DisplayManager;
 typedef Vantle::DeviceResource<DisplayManager> Resource;
-typedef Vantle::AutoInstanceList<Resource> ResourceList;
 
-/// A resource that registers itself after the given number of construction levels and records
-/// the device it was reset with.
+/// A resource that registers itself after the given number of construction levels, records the
+/// device it was reset with and notes when a walk of the list reaches it.
 class TestResource : public Resource
 {
 public:
-    explicit TestResource(int levels = 1) : Resource(levels), m_resetDevice(nullptr), m_resetCount(0) {}
+    explicit TestResource(int levels = 1)
+        : Resource(levels), m_resetDevice(nullptr), m_resetCount(0), m_walked(false)
+    {
+    }
 
-    void CountLevelOff() { Register(); }
+    void CountLevelOff() { Resource::Register(); }
+
+    void Register() override
+    {
+        m_walked = true;
+        ++s_walkedCount;
+        Resource::Register();
+    }
 
     void DeviceReset(DisplayManager* device) override
     {
@@ -34,11 +43,24 @@ public:
 
     DisplayManager* m_resetDevice;
     int m_resetCount;
+    bool m_walked;
+    static int s_walkedCount;
 };
 
-bool IsListed(const TestResource& resource)
+int TestResource::s_walkedCount = 0;
+
+bool IsListed(TestResource& resource)
 {
-    return ResourceList::GetInstance().Contains(&resource);
+    resource.m_walked = false;
+    Resource::Walk();
+    return resource.m_walked;
+}
+
+int CountListed()
+{
+    TestResource::s_walkedCount = 0;
+    Resource::Walk();
+    return TestResource::s_walkedCount;
 }
 
 Vantle::Delegate<void()> QueuedReset(DisplayManager* device, Resource* resource)
@@ -54,9 +76,9 @@ TEST(DeviceResourceTest, ResourceIsListedOnceRegisteredAndLeavesWhenDestroyed)
     resource->CountLevelOff();
     EXPECT_TRUE(IsListed(*resource));
 
-    const Resource* const address = resource.get();
+    EXPECT_EQ(CountListed(), 1);
     resource.reset();
-    EXPECT_FALSE(ResourceList::GetInstance().Contains(address));
+    EXPECT_EQ(CountListed(), 0);
 }
 
 TEST(DeviceResourceTest, ResourceIsListedOnlyWhenTheLastConstructionLevelRegisters)
@@ -99,6 +121,18 @@ TEST(DeviceResourceTest, UnregisteredResourceLeavesTheListUntouched)
         neverRegistered.ReleaseDeviceResource();
     }
     EXPECT_TRUE(IsListed(listed));
+    EXPECT_EQ(CountListed(), 1);
+}
+
+TEST(DeviceResourceTest, WalkingTheListLeavesListedResourcesListed)
+{
+    TestResource resource;
+    resource.CountLevelOff();
+    CountListed();
+    CountListed();
+    EXPECT_TRUE(IsListed(resource));
+    resource.ReleaseDeviceResource();
+    EXPECT_EQ(CountListed(), 0);
 }
 
 TEST(DeviceResourceTest, ReleaseWithdrawsOnlyThisResourcesQueuedResetWhateverItsDevice)
@@ -152,6 +186,7 @@ TEST(DeviceResourceTest, ResourcesMadeAndDestroyedOnManyThreadsKeepTheListWhole)
         thread.join();
     }
     EXPECT_TRUE(IsListed(witness));
+    EXPECT_EQ(CountListed(), 1);
 }
 
 } // namespace DeviceResourceTestLocal
