@@ -167,6 +167,7 @@ int ShellApplication::Start(const ShellOptions& options)
     if (!m_options.m_headless && !ShellOptions::HasDisplay())
     {
         m_options.m_headless = true;
+        PrintError("no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
     }
     if (m_options.m_headless)
     {

@@ -12,6 +12,7 @@
 #include "core/UserDeviceSettings.h"
 #include "core/platform/UIDeviceHardware.h"
 #include "renderer/DisplayManager.h"
+#include "shell/OrientationSupport.h"
 #include "shell/VantleSplashScreenView.h"
 #include "ui/InputDeviceControllerAppleIcade.h"
 
@@ -388,6 +389,40 @@ std::vector<u64> VantleViewController::UpdateTouches(const std::vector<Touch>& t
         m_touchSink(touch.m_id, active, touch.m_x / width, touch.m_y / height, 0.0f);
     }
     return ended;
+}
+
+void VantleViewController::WillRotateToInterfaceOrientation(int newOrientation, int currentOrientation,
+                                                            double duration)
+{
+    SendOrientationWillChange(newOrientation, currentOrientation, duration);
+}
+
+void VantleViewController::DidRotateFromInterfaceOrientation(int currentOrientation, int previousOrientation)
+{
+    SendOrientationDidChange(currentOrientation, previousOrientation);
+    // A desktop window has no insets.
+    SetGameSafeArea(0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+int GetRenderResolutionWidth()
+{
+    const VantleViewController* controller = VantleViewController::MainInstance();
+    return controller != nullptr ? controller->GetViewWidth() : 0;
+}
+
+int GetRenderResolutionHeight()
+{
+    const VantleViewController* controller = VantleViewController::MainInstance();
+    return controller != nullptr ? controller->GetViewHeight() : 0;
+}
+
+unsigned int GetEAGLViewFrameBuffer()
+{
+    return 0;
+}
+
+void SetFrameBufferSize(int, int)
+{
 }
 
 } // namespace Vantle

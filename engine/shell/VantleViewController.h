@@ -136,6 +136,11 @@ public:
     float GetSplashOpacity() const;
     bool HasSplashScreen() const { return m_splashScreen != nullptr; }
 
+    /// Before a rotation between platform interface orientations.
+    void WillRotateToInterfaceOrientation(int newOrientation, int currentOrientation, double duration);
+    /// After a rotation: the orientation event, then the safe area again.
+    void DidRotateFromInterfaceOrientation(int currentOrientation, int previousOrientation);
+
     /// Adds the splash view and starts its fade-in once the view has appeared.
     void AttachHoldingView();
     /// Removes the splash view.
@@ -173,5 +178,13 @@ private:
     TouchSink m_touchSink;
     Delegate<void()> m_present;
 };
+
+/// The drawable size of the main view controller's view in pixels (0 without one).
+int GetRenderResolutionWidth();
+int GetRenderResolutionHeight();
+/// The view draws into the default framebuffer: always 0.
+unsigned int GetEAGLViewFrameBuffer();
+/// The view's size is the window's; nothing to do.
+void SetFrameBufferSize(int width, int height);
 
 } // namespace Vantle

@@ -35,6 +35,14 @@ void CountBecameActive()
 {
     ++s_becameActiveEvents;
 }
+
+std::vector<Vantle::Orientation> s_rotations;
+
+void RecordRotation(Vantle::Orientation current, Vantle::Orientation previous)
+{
+    s_rotations.push_back(current);
+    s_rotations.push_back(previous);
+}
 } // namespace ViewControllerTestLocal
 
 class VantleViewControllerTest : public ::testing::Test
@@ -164,6 +172,24 @@ TEST_F(VantleViewControllerTest, NativeResolutionFollowsTheViewsShape)
     m_controller->ResetNativeResolution(750, 1334);
     EXPECT_EQ(750, Vantle::DisplayManager::GetInstance()->GetNativeResolutionWidth());
     EXPECT_EQ(1334, Vantle::DisplayManager::GetInstance()->GetNativeResolutionHeight());
+}
+
+TEST_F(VantleViewControllerTest, RotationReportsEngineOrientations)
+{
+    ViewControllerTestLocal::s_rotations.clear();
+    Vantle::AppEvents::GetInstance()->GetOrientationDidChangeList().Add(&ViewControllerTestLocal::RecordRotation);
+    m_controller->DidRotateFromInterfaceOrientation(4, 1);
+    Vantle::AppEvents::GetInstance()->GetOrientationDidChangeList().Remove(&ViewControllerTestLocal::RecordRotation);
+    const std::vector<Vantle::Orientation> expected = {Vantle::ORIENTATION_LANDSCAPE_LEFT, Vantle::ORIENTATION_PORTRAIT};
+    EXPECT_EQ(expected, ViewControllerTestLocal::s_rotations);
+}
+
+TEST_F(VantleViewControllerTest, RenderResolutionIsTheMainViewsDrawableSize)
+{
+    ASSERT_EQ(m_controller.get(), Vantle::VantleViewController::MainInstance());
+    EXPECT_EQ(ViewControllerTestLocal::kViewWidth, Vantle::GetRenderResolutionWidth());
+    EXPECT_EQ(ViewControllerTestLocal::kViewHeight, Vantle::GetRenderResolutionHeight());
+    EXPECT_EQ(0u, Vantle::GetEAGLViewFrameBuffer());
 }
 
 TEST_F(VantleViewControllerTest, BecomingActiveWithoutAPauseDoesNothing)
