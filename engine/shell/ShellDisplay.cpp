@@ -63,7 +63,8 @@ void ShellDisplay::Close()
     }
     if (m_videoStarted)
     {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL_Quit also closes the session-bus connection the video subsystem opened.
+        SDL_Quit();
         m_videoStarted = false;
     }
     m_headless.reset();
