@@ -32,7 +32,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # SHA digests come from libcrypto.
 find_package(OpenSSL REQUIRED)
 
-# JSON values for settings, profiling records and the JSON form of properties.
+# JSON values for settings, profiling records, the JSON form of properties
+# and debug descriptions of texture formats.
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 
 # Window, input, controllers and message boxes of the platform shell
@@ -56,6 +57,17 @@ if(NOT TARGET OpenGL::GLES2)
   set_target_properties(OpenGL::GLES2 PROPERTIES
     IMPORTED_LOCATION ${VANTLE_GLES2_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${VANTLE_GLES2_INCLUDE_DIR})
+endif()
+
+# Picture files (PNG, JPEG, Targa, GIF) read and PNG written through FreeImage,
+# which ships no CMake or pkg-config package.
+find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
+find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
+if(NOT TARGET FreeImage::FreeImage)
+  add_library(FreeImage::FreeImage UNKNOWN IMPORTED)
+  set_target_properties(FreeImage::FreeImage PROPERTIES
+    IMPORTED_LOCATION ${FREEIMAGE_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR})
 endif()
 
 # PNG files of the shell: the launch image and screenshots.

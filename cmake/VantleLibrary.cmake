@@ -5,6 +5,15 @@
 #   Compiles every .cpp directly inside FOLDER (not its sub-folders).
 function(vantle_area name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  # Remember every area this one stands on: object libraries hand their objects only to
+  # targets that link them directly, so programs link the whole closure (vantle_link_areas).
+  set(closure ${name})
+  foreach(dep IN LISTS ARG_DEPS)
+    get_property(dep_closure GLOBAL PROPERTY VANTLE_CLOSURE_${dep})
+    list(APPEND closure ${dep_closure})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY VANTLE_CLOSURE_${name} ${closure})
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
     # A header-only area so far.
@@ -18,6 +27,22 @@ function(vantle_area name folder)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
 endfunction()
 
+# vantle_link_areas(TARGET SCOPE ITEMS...)
+#   Links each item; an engine area brings every area below it too.
+function(vantle_link_areas target scope)
+  set(items)
+  foreach(item IN LISTS ARGN)
+    get_property(item_closure GLOBAL PROPERTY VANTLE_CLOSURE_${item})
+    if(item_closure)
+      list(APPEND items ${item_closure})
+    else()
+      list(APPEND items ${item})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES items)
+  target_link_libraries(${target} ${scope} ${items})
+endfunction()
+
 # vantle_tests(NAME FOLDER LIBS...)
 #   One test binary per area from every .cpp in FOLDER.
 function(vantle_tests name folder)
@@ -26,7 +51,8 @@ function(vantle_tests name folder)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  vantle_link_areas(${name} PRIVATE ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,5 +1,7 @@
 #include "properties/GameProperty.h"
 
+#include "core/DataStreamReader.h"
+#include "core/DataStreamWriter.h"
 #include "core/StringHash.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
@@ -7,13 +9,46 @@
 #include "properties/MemoryValue.h"
 #include "properties/PropertyValueTree.h"
 
+#include <json/value.h>
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 namespace GamePropertyLocal
 {
 const i32 kIndexNotYetPlaced = -2;
+char const* const kIdMember = "id";
+char const* const kRemovableMember = "removable";
+char const* const kTypeMember = "type";
+char const* const kTrueText = "true";
+
+/// The member's text, or empty when the value is not an object or the member not a string.
+Vantle::AsciiString JsonText(Json::Value const& value, char const* member)
+{
+    if (!value.isObject())
+    {
+        return Vantle::AsciiString();
+    }
+    Json::Value const* found = value.find(member, member + std::strlen(member));
+    if (found == nullptr || !found->isString())
+    {
+        return Vantle::AsciiString();
+    }
+    return Vantle::AsciiString(found->asCString());
+}
+
+bool JsonFlag(Json::Value const& value, char const* member)
+{
+    if (!value.isObject())
+    {
+        return false;
+    }
+    Json::Value const* found = value.find(member, member + std::strlen(member));
+    return found != nullptr && found->isBool() && found->asBool();
+}
 
 template <typename TList, typename TItem>
 void EraseAll(TList& list, TItem item)
@@ -174,7 +209,7 @@ Colour GameProperty::GetEditorColour()
 
 Vantle::AsciiString GameProperty::GetEditorDisplayName()
 {
-    return m_id;
+    return GetID();
 }
 
 _GamePropertyPtr<GameProperty> const& GameProperty::GetChild(char const*)
@@ -185,6 +220,73 @@ _GamePropertyPtr<GameProperty> const& GameProperty::GetChild(char const*)
 _GamePropertyPtr<GameProperty> const& GameProperty::GetChild(int)
 {
     return NullPtr;
+}
+
+void GameProperty::Parse(TiXmlElement* element)
+{
+    if (element == nullptr)
+    {
+        return;
+    }
+    StoreID(Vantle::AsciiString(element->Attribute(GamePropertyLocal::kIdMember)));
+    char const* removable = element->Attribute(GamePropertyLocal::kRemovableMember);
+    if (removable != nullptr)
+    {
+        m_removable = std::strcmp(removable, GamePropertyLocal::kTrueText) == 0;
+    }
+}
+
+void GameProperty::Write(TiXmlElement* element)
+{
+    if (element == nullptr)
+    {
+        return;
+    }
+    element->SetAttribute(GamePropertyLocal::kIdMember, GetID()._GetPtr());
+    if (m_removable)
+    {
+        element->SetAttribute(GamePropertyLocal::kRemovableMember, GamePropertyLocal::kTrueText);
+    }
+}
+
+Vantle::AsciiString GameProperty::GetJsonText(Json::Value const& value, char const* member)
+{
+    return GamePropertyLocal::JsonText(value, member);
+}
+
+void GameProperty::Parse(Json::Value const& value)
+{
+    StoreID(GamePropertyLocal::JsonText(value, GamePropertyLocal::kIdMember));
+    m_removable = GamePropertyLocal::JsonFlag(value, GamePropertyLocal::kRemovableMember);
+}
+
+void GameProperty::Write(Json::Value& value)
+{
+    value[GamePropertyLocal::kTypeMember] = GetTypeName()._GetPtr();
+    value[GamePropertyLocal::kIdMember] = GetID()._GetPtr();
+    if (m_removable)
+    {
+        value[GamePropertyLocal::kRemovableMember] = true;
+    }
+}
+
+void GameProperty::Parse(Vantle::DataStreamReader& reader)
+{
+    u32 typeHash = 0;
+    reader.Read(typeHash);
+    Vantle::AsciiString id;
+    Vantle::Read(reader, id);
+    StoreID(id);
+    u8 removable = 0;
+    reader.Read(removable);
+    m_removable = removable != 0;
+}
+
+void GameProperty::Write(Vantle::DataStreamWriter& writer)
+{
+    writer.Write(static_cast<u32>(GetTypeName().Hash()));
+    writer.Write(GetID());
+    writer.Write(static_cast<u8>(m_removable ? 1 : 0));
 }
 
 void GameProperty::Parse(Vantle::SmartConstValue value)
@@ -208,7 +310,7 @@ _GamePropertyPtr<GameProperty> GameProperty::Clone(GamePropertyContainer* parent
         return clone;
     }
     clone->SetRemovable(GetRemovable());
-    clone->SetID(id != nullptr ? Vantle::AsciiString(id) : m_id);
+    clone->SetID(id != nullptr ? Vantle::AsciiString(id) : GetID());
     clone->SetParent(parent);
     clone->StringValues() = StringValues();
     return clone;
@@ -306,25 +408,36 @@ GamePropertyManager* GameProperty::GetManager()
     return GamePropertyManager::GetInstance();
 }
 
+GameProperty::IDStringTableGameProperty& GameProperty::IDStringTableGameProperty::GetInstance()
+{
+    static IDStringTableGameProperty s_instance;
+    return s_instance;
+}
+
+void GameProperty::StoreID(Vantle::AsciiString const& id)
+{
+    m_id.SetValueInternal(id, IDStringTableGameProperty::GetInstance());
+}
+
 void GameProperty::SetID(Vantle::AsciiString const& id)
 {
     if (m_parent != nullptr)
     {
-        m_parent->ChangeChildID(m_id, id);
+        m_parent->ChangeChildID(GetID(), id);
         return;
     }
-    if (id.Equals(m_id))
+    if (id.Equals(GetID()))
     {
         return;
     }
     if (!m_identifier)
     {
-        m_id = id;
+        StoreID(id);
         return;
     }
-    Vantle::AsciiString const oldId = m_id;
+    Vantle::AsciiString const oldId = GetID();
     m_identifier->m_willChange.Dispatch(this, id);
-    m_id = id;
+    StoreID(id);
     m_identifier->m_didChange.Dispatch(this, oldId);
 }
 
@@ -337,7 +450,7 @@ void GameProperty::RemoveFromParent()
 {
     if (m_parent != nullptr)
     {
-        m_parent->RemoveProperty(m_id);
+        m_parent->RemoveProperty(GetID());
     }
 }
 
@@ -366,7 +479,7 @@ GameProperty* GameProperty::GetPrevSibling(int count)
 
 Vantle::AsciiString GameProperty::GetPathFromAncestor(GamePropertyContainer const* ancestor) const
 {
-    Vantle::AsciiString path = m_id;
+    Vantle::AsciiString path = GetID();
     for (GamePropertyContainer const* parent = m_parent; parent != ancestor; parent = parent->GetParent())
     {
         if (parent == nullptr)
@@ -394,7 +507,7 @@ _GamePropertyPtr<GameProperty> GameProperty::ReplaceWithNewType(char const* type
 {
     if (m_parent != nullptr)
     {
-        return m_parent->ReplaceChildWithNewType(m_id, typeName);
+        return m_parent->ReplaceChildWithNewType(GetID(), typeName);
     }
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     if (manager == nullptr)

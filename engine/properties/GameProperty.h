@@ -9,6 +9,8 @@
 #include "core/Types.h"
 #include "properties/GamePropertyTypeInfo.h"
 #include "properties/SmartConstValue.h"
+#include "ui/internal/IDStringAbstract.h"
+#include "ui/internal/IDStringTable.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +23,16 @@ using _GamePropertyPtr = Vantle::SmartPtr<T>;
 class GamePropertyContainer;
 class GamePropertyManager;
 class IGamePropertyBuilder;
+class TiXmlElement;
+namespace Json
+{
+class Value;
+}
+namespace Vantle
+{
+class DataStreamReader;
+class DataStreamWriter;
+} // namespace Vantle
 
 /// The abstract node of the property tree: type identity, id, parent link and position, the
 /// flags that decide saving and removal, change listeners, editor functions and per-frame
@@ -37,6 +49,9 @@ public:
     typedef Vantle::EventListenerList<GameProperty*, Vantle::AsciiString const&> IdentifierEvent;
     /// Fills a vector with the choices an editor offers for the property's value.
     typedef Vantle::Delegate<void(std::vector<Vantle::AsciiString>&, GameProperty*)> StringValuesDelegate;
+
+    /// The one table in which every property id is interned; case is kept.
+    class IDStringTableGameProperty;
 
     static GamePropertyTypeInfo TypeInfo;
     /// What lookups that find nothing return a reference to.
@@ -85,8 +100,21 @@ public:
     virtual int GetSize() { return 0; }
     virtual _GamePropertyPtr<GameProperty> const& GetChild(char const* path);
     virtual _GamePropertyPtr<GameProperty> const& GetChild(int index);
+    /// Reads the common part: the "id" attribute (empty when absent) and, only when the
+    /// "removable" attribute is present, the removable flag ("true" sets it).
+    virtual void Parse(TiXmlElement* element);
+    /// Writes "id" and, when set, "removable" into an element the caller named by the type.
+    virtual void Write(TiXmlElement* element);
+    /// Reads "id" and "removable"; members of another kind read as empty or false.
+    virtual void Parse(Json::Value const& value);
+    /// Writes "type", "id" and, when set, "removable".
+    virtual void Write(Json::Value& value);
     /// Reads the part common to every property (id, removable flag) from a value tree.
     virtual void Parse(Vantle::SmartConstValue value);
+    /// Reads the type hash (compared with nothing), the id and the removable byte.
+    virtual void Parse(Vantle::DataStreamReader& reader);
+    /// Writes the type name's hash, the id and the removable byte.
+    virtual void Write(Vantle::DataStreamWriter& writer);
     /// A new property of the same type with the removable flag, the given id (this one's when
     /// null) and the parent pointer set; the caller adds it to the parent.
     virtual _GamePropertyPtr<GameProperty> Clone(GamePropertyContainer* parent, char const* id);
@@ -111,7 +139,7 @@ public:
     bool DoesInherit(char const* typeName) const;
     static GamePropertyManager* GetManager();
 
-    Vantle::AsciiString const& GetID() const { return m_id; }
+    Vantle::AsciiString const& GetID() const { return m_id.GetValue(); }
     /// Renames the property; with a parent the rename goes through the parent, which refuses an
     /// id that a sibling holds.
     void SetID(Vantle::AsciiString const& id);
@@ -157,8 +185,10 @@ public:
 protected:
     /// Each class's constructor stores its own record.
     void SetTypeInfo(GamePropertyTypeInfo* record) { m_typeInfo = record; }
+    /// The text of a string member of a JSON object; empty for anything else.
+    static Vantle::AsciiString GetJsonText(Json::Value const& value, char const* member);
     /// Sets the id without any notification or sibling check (readers, parentless renames).
-    void StoreID(Vantle::AsciiString const& id) { m_id = id; }
+    void StoreID(Vantle::AsciiString const& id);
 
 private:
     friend class GamePropertyContainer;
@@ -182,7 +212,7 @@ private:
     std::unique_ptr<IdentifierRecord> m_identifier;
     /// Null until first requested.
     std::unique_ptr<StringValuesDelegate> m_stringValues;
-    Vantle::AsciiString m_id;
+    Vantle::QuoinUI::Internal::IDStringAbstract m_id;
     /// Not owning: the parent holds this property, never the other way round.
     GamePropertyContainer* m_parent;
     bool m_removable;
@@ -192,4 +222,14 @@ private:
     bool m_addedByCode;
     i32 m_indexInsideParent;
     GamePropertyTypeInfo* m_typeInfo;
+};
+
+class GameProperty::IDStringTableGameProperty : public Vantle::QuoinUI::Internal::IDStringTable
+{
+public:
+    /// Made on first use, destroyed at exit.
+    static IDStringTableGameProperty& GetInstance();
+
+private:
+    IDStringTableGameProperty() : IDStringTable(true) {}
 };

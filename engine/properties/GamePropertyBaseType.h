@@ -5,8 +5,12 @@
 #include "core/Vector2.h"
 #include "core/Vector3.h"
 #include "core/Vector4.h"
+#include "properties/GamePropertyBinaryForm.h"
 #include "properties/GamePropertyTextForm.h"
 #include "properties/GamePropertyValue.h"
+
+#include <json/value.h>
+#include <tinyxml.h>
 
 #include <memory>
 #include <type_traits>
@@ -56,6 +60,7 @@ class GamePropertyBaseType : public GamePropertyValue
 {
 public:
     typedef GamePropertyValueTraits<T> Traits;
+    static constexpr char const* kValueMember = "value";
 
     static inline GamePropertyTypeInfo TypeInfo{Traits::GetName(), &GamePropertyValue::TypeInfo};
 
@@ -113,11 +118,65 @@ public:
             *static_cast<T*>(destination) = m_value;
         }
     }
+    /// The common part, then the "value" attribute as text (empty when absent).
+    void Parse(TiXmlElement* element) override
+    {
+        GameProperty::Parse(element);
+        char const* text = element != nullptr ? element->Attribute(kValueMember) : nullptr;
+        FromString(Vantle::AsciiString(text), m_value);
+    }
+    void Write(TiXmlElement* element) override
+    {
+        GameProperty::Write(element);
+        if (element != nullptr)
+        {
+            element->SetAttribute(kValueMember, GetValueAsString()._GetPtr());
+        }
+    }
+    /// The common part, then the "value" string (empty when absent or not a string).
+    void Parse(Json::Value const& value) override
+    {
+        GameProperty::Parse(value);
+        FromString(GetJsonText(value, kValueMember), m_value);
+    }
+    void Write(Json::Value& value) override
+    {
+        GameProperty::Write(value);
+        value[kValueMember] = GetValueAsString()._GetPtr();
+    }
     /// The common part, then "value" as text (empty when absent).
     void Parse(Vantle::SmartConstValue value) override
     {
         GameProperty::Parse(value);
-        FromString(Vantle::AsciiString(value["value"].AsString("")), m_value);
+        FromString(Vantle::AsciiString(value[kValueMember].AsString("")), m_value);
+    }
+    /// The common part, then the body: an enumeration's value name as a string, any other
+    /// type's binary form.
+    void Parse(Vantle::DataStreamReader& reader) override
+    {
+        GameProperty::Parse(reader);
+        if constexpr (std::is_enum_v<T>)
+        {
+            Vantle::AsciiString name;
+            Vantle::Read(reader, name);
+            FromString(name, m_value);
+        }
+        else
+        {
+            GamePropertyBinaryForm::Read(reader, m_value);
+        }
+    }
+    void Write(Vantle::DataStreamWriter& writer) override
+    {
+        GameProperty::Write(writer);
+        if constexpr (std::is_enum_v<T>)
+        {
+            writer.Write(GetValueAsString());
+        }
+        else
+        {
+            GamePropertyBinaryForm::Write(writer, m_value);
+        }
     }
     /// Copies the value (not the default) and notifies with an empty previous value.
     _GamePropertyPtr<GameProperty> Clone(GamePropertyContainer* parent, char const* id) override

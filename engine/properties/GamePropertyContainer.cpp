@@ -1,10 +1,21 @@
 #include "properties/GamePropertyContainer.h"
 
+#include "core/DataStreamReader.h"
+#include "core/DataStreamWriter.h"
+#include "core/DebugPrint.h"
+#include "core/File.h"
+#include "core/FolderPath.h"
 #include "core/StringHash.h"
+#include "core/XmlDocumentLoader.h"
+#include "properties/GamePropertyBinaryForm.h"
+#include "properties/GamePropertyBinaryValidator.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
 #include "properties/PropertyValueTree.h"
+
+#include <json/value.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +28,67 @@ namespace GamePropertyContainerLocal
 char const* const kDefaultFileSystemName = "assets";
 char const* const kSegmentEnds = ".:@^";
 const int kNumberBufferSize = 32;
+char const* const kIdMember = "id";
+char const* const kTypeMember = "type";
+char const* const kChildrenMember = "children";
+char const* const kSaveXmlAttribute = "saveXml";
+/// First buffer of a child entry's record while a parent writes it.
+const u32 kEntryBufferSize = 1024;
+/// First buffer of a whole ".prop" file; it doubles when full.
+const u32 kFileBufferSize = 32 * 1024;
+
+/// The property files being loaded, outermost first. Loading runs on the main thread only.
+std::vector<Vantle::AsciiString>& LoadingFiles()
+{
+    static std::vector<Vantle::AsciiString> s_loadingFiles;
+    return s_loadingFiles;
+}
+
+/// Puts a path on the loading stack for its scope, unless it must be refused: a path from data
+/// must stay below the file system's root, must not already be loading (files that name each
+/// other would recurse forever) and must not nest files without bound.
+class FileLoadScope
+{
+public:
+    explicit FileLoadScope(Vantle::AsciiString const& path) : m_entered(false)
+    {
+        if (!Vantle::FolderPath::IsContainedName(path._GetPtr()))
+        {
+            Vantle::DebugPrint("Property file refused, it could leave the file system: %s\n", path._GetPtr());
+            return;
+        }
+        std::vector<Vantle::AsciiString>& loading = LoadingFiles();
+        if (loading.size() >= static_cast<size_t>(GamePropertyContainer::kMaxNestedFiles))
+        {
+            Vantle::DebugPrint("Property file refused, files nest too deep: %s\n", path._GetPtr());
+            return;
+        }
+        for (Vantle::AsciiString const& open : loading)
+        {
+            if (open.EqualsI(path))
+            {
+                Vantle::DebugPrint("Property file refused, it is already being loaded: %s\n", path._GetPtr());
+                return;
+            }
+        }
+        loading.push_back(path);
+        m_entered = true;
+    }
+    ~FileLoadScope()
+    {
+        if (m_entered)
+        {
+            LoadingFiles().pop_back();
+        }
+    }
+    FileLoadScope(FileLoadScope const&) = delete;
+    FileLoadScope& operator=(FileLoadScope const&) = delete;
+
+    bool IsEntered() const { return m_entered; }
+
+private:
+    bool m_entered;
+};
 
 unsigned SegmentLength(char const* cursor)
 {
@@ -58,7 +130,7 @@ GamePropertyContainer::GamePropertyContainer() : m_ownFile(false), m_codeOrderCo
     SetTypeInfo(&TypeInfo);
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     m_fileSystem = manager != nullptr ? manager->GetDefaultFileSystem()
-                                      : StringHash(GamePropertyContainerLocal::kDefaultFileSystemName, -1);
+                                      : Vantle::AsciiString(GamePropertyContainerLocal::kDefaultFileSystemName).Hash();
 }
 
 GamePropertyContainer::~GamePropertyContainer()
@@ -261,10 +333,315 @@ GamePropertyEditorFunction const* GamePropertyContainer::GetEditorFunction(int i
     return GameProperty::GetEditorFunction(index);
 }
 
-void GamePropertyContainer::LoadFromXml(Vantle::AsciiString const& path)
+GamePropertyContainer::SharedStringTableGamePropertyContainer&
+GamePropertyContainer::SharedStringTableGamePropertyContainer::GetInstance()
 {
-    m_saveXmlPath = path;
+    static SharedStringTableGamePropertyContainer s_instance;
+    return s_instance;
+}
+
+void GamePropertyContainer::SetSaveXmlPath(Vantle::AsciiString const& path)
+{
+    m_saveXmlPath.SetValueInternal(path, SharedStringTableGamePropertyContainer::GetInstance());
+}
+
+void GamePropertyContainer::LoadFromXml(Vantle::AsciiString const& pathText)
+{
+    // The caller's text may be this container's own path, which the steps below replace.
+    Vantle::AsciiString const path(pathText);
+    if (path.IsEmpty())
+    {
+        SetSaveXmlPath(path);
+        SetupDefaults();
+        return;
+    }
+    GamePropertyContainerLocal::FileLoadScope scope(path);
+    if (!scope.IsEntered())
+    {
+        // A refused path is not kept: saving must never write to it.
+        SetSaveXmlPath(Vantle::AsciiString());
+        SetupDefaults();
+        return;
+    }
+    SetSaveXmlPath(path);
+    m_ownFile = true;
+    if (!ReadBinaryFile(path))
+    {
+        TiXmlDocument document;
+        if (Vantle::XmlDocumentLoader::LoadFile(document, path._GetPtr()))
+        {
+            TiXmlElement* root = document.FirstChildElement();
+            if (root != nullptr)
+            {
+                Parse(root);
+            }
+        }
+    }
+    m_ownFile = false;
     SetupDefaults();
+}
+
+bool GamePropertyContainer::LoadFromBinary(Vantle::AsciiString const& pathText)
+{
+    Vantle::AsciiString const path(pathText);
+    GamePropertyContainerLocal::FileLoadScope scope(path);
+    if (!scope.IsEntered())
+    {
+        return false;
+    }
+    bool const ownFileBefore = m_ownFile;
+    m_ownFile = true;
+    SetSaveXmlPath(path);
+    bool const read = ReadBinaryFile(path);
+    m_ownFile = ownFileBefore;
+    return read;
+}
+
+bool GamePropertyContainer::ReadBinaryFile(Vantle::AsciiString const& path)
+{
+    Vantle::AsciiString binaryPath;
+    if (!GamePropertyBinaryForm::GetBinaryPath(path, binaryPath))
+    {
+        return false;
+    }
+    Vantle::File file(binaryPath._GetPtr(), Vantle::FileOpenMode::FILEOPENMODE_READ);
+    if (!file.Load(nullptr, 0))
+    {
+        return false;
+    }
+    u8 const* data = static_cast<u8 const*>(file.Data());
+    if (!GamePropertyBinaryValidator::CheckFile(data, file.Size(), GetTypeInfo()))
+    {
+        Vantle::DebugPrint("Property file rejected, it is truncated or damaged: %s\n", binaryPath._GetPtr());
+        return false;
+    }
+    Vantle::DataStreamReader reader(data, file.Size(), Vantle::Endian::ENDIANNESS_LITTLE);
+    Parse(reader);
+    // The record carries the path it was written with; the container keeps the one it loaded.
+    SetSaveXmlPath(path);
+    return true;
+}
+
+void GamePropertyContainer::SaveToXml(Vantle::AsciiString const& pathText)
+{
+    Vantle::AsciiString const path(pathText);
+    bool const ownFileBefore = m_ownFile;
+    m_ownFile = true;
+    TiXmlDocument document(path._GetPtr());
+    // Written before it joins the document, the element is a root and keeps its children in place.
+    TiXmlElement* element = new TiXmlElement(GetTypeName()._GetPtr());
+    Write(element);
+    document.LinkEndChild(element);
+    GamePropertyManager::SaveFile(path._GetPtr(), m_fileSystem, &document);
+    m_ownFile = ownFileBefore;
+}
+
+void GamePropertyContainer::SaveToBinary(Vantle::AsciiString const& pathText)
+{
+    Vantle::AsciiString const path(pathText);
+    Vantle::AsciiString binaryPath;
+    if (!GamePropertyBinaryForm::GetBinaryPath(path, binaryPath))
+    {
+        return;
+    }
+    bool const ownFileBefore = m_ownFile;
+    m_ownFile = true;
+    Vantle::DataStreamWriter writer(GamePropertyContainerLocal::kFileBufferSize, Vantle::Endian::ENDIANNESS_LITTLE);
+    Write(writer);
+    m_ownFile = ownFileBefore;
+    if (writer.HasError())
+    {
+        return;
+    }
+    GamePropertyManager::SaveFile(binaryPath._GetPtr(), m_fileSystem, writer.GetData(), writer.GetSize(), false);
+}
+
+void GamePropertyContainer::Parse(TiXmlElement* element)
+{
+    GameProperty::Parse(element);
+    if (element == nullptr)
+    {
+        return;
+    }
+    char const* saveXml = element->Attribute(GamePropertyContainerLocal::kSaveXmlAttribute);
+    if (saveXml != nullptr)
+    {
+        LoadFromXml(Vantle::AsciiString(saveXml));
+        return;
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    GamePropertyMerge merge(this);
+    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+    {
+        Vantle::AsciiString const id(child->Attribute(GamePropertyContainerLocal::kIdMember));
+        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(child->Value()) : nullptr;
+        merge.MergeEntry(id, builder, [child](GameProperty* property) { property->Parse(child); });
+    }
+    merge.Finish();
+}
+
+void GamePropertyContainer::Write(TiXmlElement* element)
+{
+    GameProperty::Write(element);
+    if (element == nullptr)
+    {
+        return;
+    }
+    Vantle::AsciiString const path(GetSaveXmlPath());
+    if (!path.IsEmpty() && element->Parent() != nullptr)
+    {
+        element->SetAttribute(GamePropertyContainerLocal::kSaveXmlAttribute, path._GetPtr());
+        if (IsDirty())
+        {
+            SaveToXml(path);
+        }
+        return;
+    }
+    for (int index = 0; index < GetSize(); ++index)
+    {
+        _GamePropertyPtr<GameProperty> child = m_children[static_cast<size_t>(index)]->m_property;
+        if (!child || !child->GetShouldSaveInContainer())
+        {
+            continue;
+        }
+        TiXmlElement* childElement = new TiXmlElement(child->GetTypeName()._GetPtr());
+        element->LinkEndChild(childElement);
+        child->Write(childElement);
+    }
+}
+
+void GamePropertyContainer::Parse(Json::Value const& value)
+{
+    GameProperty::Parse(value);
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    GamePropertyMerge merge(this);
+    Json::Value const* children =
+        value.isObject() ? value.find(GamePropertyContainerLocal::kChildrenMember,
+                                      GamePropertyContainerLocal::kChildrenMember +
+                                          std::strlen(GamePropertyContainerLocal::kChildrenMember))
+                         : nullptr;
+    if (children != nullptr && children->isArray() && manager != nullptr)
+    {
+        for (Json::Value const& entry : *children)
+        {
+            Vantle::AsciiString const id(GetJsonText(entry, GamePropertyContainerLocal::kIdMember));
+            Vantle::AsciiString const type(GetJsonText(entry, GamePropertyContainerLocal::kTypeMember));
+            IGamePropertyBuilder* builder = manager->GetBuilder(type._GetPtr());
+            merge.MergeEntry(id, builder, [&entry](GameProperty* property) { property->Parse(entry); });
+        }
+    }
+    merge.Finish();
+}
+
+void GamePropertyContainer::Write(Json::Value& value)
+{
+    GameProperty::Write(value);
+    Json::Value& children = value[GamePropertyContainerLocal::kChildrenMember];
+    children = Json::Value(Json::arrayValue);
+    for (int index = 0; index < GetSize(); ++index)
+    {
+        _GamePropertyPtr<GameProperty> child = m_children[static_cast<size_t>(index)]->m_property;
+        if (!child || !child->GetShouldSaveInContainer())
+        {
+            continue;
+        }
+        Json::Value& entry = children.append(Json::Value(Json::objectValue));
+        child->Write(entry);
+    }
+}
+
+void GamePropertyContainer::Parse(Vantle::DataStreamReader& reader)
+{
+    bool const ownFile = m_ownFile;
+    GameProperty::Parse(reader);
+    Vantle::AsciiString path;
+    Vantle::Read(reader, path);
+    if (!ownFile)
+    {
+        SetSaveXmlPath(path);
+        if (!path.IsEmpty())
+        {
+            LoadFromXml(path);
+            return;
+        }
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    GamePropertyMerge merge(this);
+    u32 count = 0;
+    reader.Read(count);
+    // Every entry consumes its length word at least, so a count larger than the data ends at
+    // the first failed read.
+    for (u32 index = 0; index < count && !reader.HasError(); ++index)
+    {
+        u32 length = 0;
+        if (!reader.Read(length))
+        {
+            break;
+        }
+        Vantle::DataStreamReader lookahead = reader.MakeSubReader(length);
+        u32 typeHash = 0;
+        lookahead.Read(typeHash);
+        Vantle::AsciiString id;
+        Vantle::Read(lookahead, id);
+        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        merge.MergeEntry(id, builder, [&reader, length](GameProperty* property) {
+            Vantle::DataStreamReader window = reader.MakeSubReader(length);
+            property->Parse(window);
+        });
+        // The parent moves on by the entry's length, however much of it the child read.
+        reader.ReadTextBody(nullptr, length);
+    }
+    merge.Finish();
+}
+
+void GamePropertyContainer::Write(Vantle::DataStreamWriter& writer)
+{
+    bool const ownFile = m_ownFile;
+    GameProperty::Write(writer);
+    Vantle::AsciiString const path(GetSaveXmlPath());
+    writer.Write(path);
+    if (!ownFile && !path.IsEmpty())
+    {
+        if (IsDirty())
+        {
+            SaveToBinary(path);
+        }
+        return;
+    }
+    u32 count = 0;
+    for (auto const& slot : m_children)
+    {
+        GameProperty* child = slot->m_property.Get();
+        if (child != nullptr && child->GetShouldSaveInContainer())
+        {
+            ++count;
+        }
+    }
+    writer.Write(count);
+    for (int index = 0; index < GetSize(); ++index)
+    {
+        _GamePropertyPtr<GameProperty> child = m_children[static_cast<size_t>(index)]->m_property;
+        if (!child || !child->GetShouldSaveInContainer())
+        {
+            continue;
+        }
+        GamePropertyContainer* childContainer =
+            child->IsContainer() ? static_cast<GamePropertyContainer*>(child.Get()) : nullptr;
+        bool const childOwnFile = childContainer != nullptr && childContainer->m_ownFile;
+        if (childContainer != nullptr)
+        {
+            childContainer->m_ownFile = false;
+        }
+        Vantle::DataStreamWriter entry(GamePropertyContainerLocal::kEntryBufferSize,
+                                       Vantle::Endian::ENDIANNESS_LITTLE);
+        child->Write(entry);
+        if (childContainer != nullptr)
+        {
+            childContainer->m_ownFile = childOwnFile;
+        }
+        writer.Write(entry.GetSize());
+        writer.WriteBytes(entry.GetData(), entry.GetSize());
+    }
 }
 
 Vantle::AsciiString GamePropertyContainer::GetIndividualID(Vantle::AsciiString const& base,
@@ -318,10 +695,10 @@ Vantle::AsciiString GamePropertyContainer::GetIndividualID(Vantle::AsciiString c
 
 void GamePropertyContainer::SetCreateChildrenOfType(Vantle::AsciiString const& typeName)
 {
-    m_creationType = typeName;
+    m_creationType.SetValueInternal(typeName, SharedStringTableGamePropertyContainer::GetInstance());
     if (m_creationTypeChanged)
     {
-        m_creationTypeChanged->Dispatch(m_creationType, this);
+        m_creationTypeChanged->Dispatch(m_creationType.GetValue(), this);
     }
 }
 
@@ -706,7 +1083,7 @@ bool GamePropertyContainer::ChangeChildID(Vantle::AsciiString const& oldIdText, 
     {
         manager->m_identifierWillChange.Dispatch(child.Get(), newId);
     }
-    child->m_id = newId;
+    child->StoreID(newId);
     if (child->m_identifier)
     {
         child->m_identifier->m_didChange.Dispatch(child.Get(), oldId);
@@ -892,7 +1269,7 @@ void GamePropertyContainer::SetupEditorFunctions(GamePropertyTypeInfo* record)
 
 void GamePropertyContainer::LoadXml()
 {
-    LoadFromXml(Vantle::AsciiString(m_saveXmlPath));
+    LoadFromXml(Vantle::AsciiString(GetSaveXmlPath()));
 }
 
 void GamePropertyContainer::Renumber()

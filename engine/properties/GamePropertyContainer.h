@@ -39,6 +39,12 @@ public:
     /// Listeners receive the new creation type and this container.
     typedef Vantle::EventListenerList<Vantle::AsciiString const&, GamePropertyContainer*> CreationTypeChangedEvent;
 
+    /// Property files that load each other nest at most this deep.
+    static constexpr int kMaxNestedFiles = 16;
+
+    /// The table in which every container interns its saveXml path and creation type; case is kept.
+    class SharedStringTableGamePropertyContainer;
+
     static GamePropertyTypeInfo TypeInfo;
 
     GamePropertyContainer();
@@ -60,8 +66,21 @@ public:
     /// a reference to the handle in the parent's slot, or to the shared null handle.
     _GamePropertyPtr<GameProperty> const& GetChild(char const* path) override;
     _GamePropertyPtr<GameProperty> const& GetChild(int index) override;
+    /// The common part; then a "saveXml" attribute (even an empty one) loads that file instead
+    /// of the child elements, else the child elements are merged into the children.
+    void Parse(TiXmlElement* element) override;
+    /// The common part; an element that is not a document root and has a path gets "saveXml"
+    /// (and the file is saved when dirty), else one child element per saved child.
+    void Write(TiXmlElement* element) override;
+    /// The common part, then the "children" array merged into the existing children.
+    void Parse(Json::Value const& value) override;
+    /// The common part and "children" (always present) in place.
+    void Write(Json::Value& value) override;
     /// The common part, then the "children" array merged into the existing children.
     void Parse(Vantle::SmartConstValue value) override;
+    /// The common part, the path, then (in place) the counted, length-prefixed child records.
+    void Parse(Vantle::DataStreamReader& reader) override;
+    void Write(Vantle::DataStreamWriter& writer) override;
     /// Clones the children in order and adds them from data; file path, creation type and code
     /// order are not copied.
     _GamePropertyPtr<GameProperty> Clone(GamePropertyContainer* parent, char const* id) override;
@@ -72,14 +91,23 @@ public:
 
     virtual GameProperty* GetNextSiblingContainer(int count) { return GetNextSibling(count); }
     virtual GameProperty* GetPrevSiblingContainer(int count) { return GetPrevSibling(count); }
-    /// Remembers the file that holds this container's content and declares the code defaults.
-    /// Reading the file's forms is added with the file readers; a missing file loads nothing.
+    /// Remembers the file that holds this container's content, reads the ".prop" file beside it
+    /// or else the XML file, then declares the code defaults. A missing or bad file loads
+    /// nothing. A path that could leave the file system's root, names a file that is already
+    /// being loaded, or nests files deeper than `kMaxNestedFiles` is refused and not kept.
     virtual void LoadFromXml(Vantle::AsciiString const& path);
+    /// Writes the container as the root element of an XML document at the path.
+    virtual void SaveToXml(Vantle::AsciiString const& path);
+    /// Reads the ".prop" file beside the path; false when there is none or it fails the check
+    /// of GamePropertyBinaryValidator (the tree is then untouched).
+    virtual bool LoadFromBinary(Vantle::AsciiString const& path);
+    /// Writes the container's record to the ".prop" file beside the path.
+    virtual void SaveToBinary(Vantle::AsciiString const& path);
     /// A child id no child uses yet, built from `base`, a separator, a number and a suffix.
     virtual Vantle::AsciiString GetIndividualID(Vantle::AsciiString const& base, Vantle::AsciiString const& separator,
                                                 Vantle::AsciiString const& suffix, bool alwaysNumber);
     /// The type of the children the editor creates here.
-    virtual Vantle::AsciiString const& CreatesChildrenOfType() const { return m_creationType; }
+    virtual Vantle::AsciiString const& CreatesChildrenOfType() const { return m_creationType.GetValue(); }
     virtual void SetCreateChildrenOfType(Vantle::AsciiString const& typeName);
     virtual bool CanCreateChildrenInEditor() const { return !m_creationType.IsEmpty(); }
     virtual ChildEvent& GetOnPropertyAddedEvent();
@@ -154,9 +182,9 @@ public:
     /// Reloads the container's own file.
     void LoadXml();
 
-    Vantle::AsciiString const& GetSaveXmlPath() const { return m_saveXmlPath; }
+    Vantle::AsciiString const& GetSaveXmlPath() const { return m_saveXmlPath.GetValue(); }
     /// The file that holds this container's content; empty keeps it in the parent's file.
-    void SetSaveXmlPath(Vantle::AsciiString const& path) { m_saveXmlPath = path; }
+    void SetSaveXmlPath(Vantle::AsciiString const& path);
     bool GetOwnFile() const { return m_ownFile; }
     void SetOwnFile(bool ownFile) { m_ownFile = ownFile; }
     u32 GetFileSystem() const { return m_fileSystem; }
@@ -183,18 +211,30 @@ private:
     };
 
     void Renumber();
+    /// Reads the ".prop" file beside the path into the container; false when it cannot.
+    bool ReadBinaryFile(Vantle::AsciiString const& path);
     _GamePropertyPtr<GameProperty> const& GetHandleOf(GameProperty* node) const;
     void RemoveRedundantBelow(GameProperty* node);
 
     bool m_ownFile;
-    Vantle::AsciiString m_saveXmlPath;
+    Vantle::QuoinUI::Internal::IDStringAbstract m_saveXmlPath;
     std::vector<Vantle::SmartPtr<GamePropertyChildSlot>> m_children;
-    Vantle::AsciiString m_creationType;
+    Vantle::QuoinUI::Internal::IDStringAbstract m_creationType;
     i32 m_codeOrderCounter;
     std::unique_ptr<ChildEventRecord> m_childEvents;
     std::unique_ptr<CreationTypeChangedEvent> m_creationTypeChanged;
     std::unique_ptr<ChildIdentifierRecord> m_childIdentifierEvents;
     u32 m_fileSystem;
+};
+
+class GamePropertyContainer::SharedStringTableGamePropertyContainer : public Vantle::QuoinUI::Internal::IDStringTable
+{
+public:
+    /// Made on first use, destroyed at exit.
+    static SharedStringTableGamePropertyContainer& GetInstance();
+
+private:
+    SharedStringTableGamePropertyContainer() : IDStringTable(true) {}
 };
 
 /// Merges entries that data lists into a container's existing children, then drops what the

@@ -1,11 +1,16 @@
 #include "properties/GamePropertyManager.h"
 
+#include "core/File.h"
+#include "core/FolderPath.h"
 #include "core/StringHash.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyPipe.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -33,10 +38,11 @@ u32 HashOf(char const* name)
 } // namespace
 
 GamePropertyManager* GamePropertyManager::s_instance = nullptr;
+char const* const GamePropertyManager::kClassListPath = "properties/propertyClasses.txt";
 
 GamePropertyManager::GamePropertyManager(bool editor, Vantle::AsciiString const& baseDirectory)
     : m_editor(editor),
-      m_defaultFileSystem(StringHash(GamePropertyManagerLocal::kDefaultFileSystemName, -1)),
+      m_defaultFileSystem(Vantle::AsciiString(GamePropertyManagerLocal::kDefaultFileSystemName).Hash()),
       m_inUpdatePass(false)
 {
     AddFileSysBaseDir(m_defaultFileSystem, baseDirectory);
@@ -222,10 +228,55 @@ void GamePropertyManager::GenerateClassFile(Vantle::AsciiString& text, GamePrope
     }
 }
 
+bool GamePropertyManager::SaveFile(char const* path, u32 fileSystem, void const* data, u32 length, bool compareFirst)
+{
+    // Paths come from data: never write outside the file system.
+    if (path == nullptr || !Vantle::FolderPath::IsContainedName(path) || (data == nullptr && length > 0))
+    {
+        return false;
+    }
+    if (compareFirst)
+    {
+        Vantle::File existing(path, Vantle::FileOpenMode::FILEOPENMODE_READ, fileSystem);
+        if (existing.Load(nullptr, 0) && existing.Size() == length &&
+            (length == 0 || std::memcmp(existing.Data(), data, length) == 0))
+        {
+            return true;
+        }
+    }
+    Vantle::File file(path, Vantle::FileOpenMode::FILEOPENMODE_CREATE, fileSystem);
+    if (!file.Open())
+    {
+        return false;
+    }
+    bool const written = length == 0 || file.Write(data, length);
+    file.Close();
+    return written;
+}
+
+bool GamePropertyManager::SaveFile(char const* path, u32 fileSystem, TiXmlDocument* document)
+{
+    if (document == nullptr)
+    {
+        return false;
+    }
+    TiXmlPrinter printer;
+    document->Accept(&printer);
+    return SaveFile(path, fileSystem, printer.CStr(), static_cast<u32>(printer.Size()), false);
+}
+
+void GamePropertyManager::SaveClassList()
+{
+    Vantle::AsciiString text;
+    GenerateClassFile(text, &GameProperty::TypeInfo, 0);
+    SaveFile(kClassListPath, m_defaultFileSystem, text._GetPtr(), text.GetLength(), true);
+}
+
 void GamePropertyManager::InitInternal()
 {
     Vantle::AutoInstanceList<GamePropertyBuilderRegister>::Walk();
     SetupInheritance();
+    SaveClassList();
     SetupAlternateBuilderNames();
     for (size_t index = 0; index < m_builders.size(); ++index)
     {

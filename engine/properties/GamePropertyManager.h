@@ -10,6 +10,7 @@
 
 class GamePropertyContainer;
 class IGamePropertyBuilder;
+class TiXmlDocument;
 
 /// The property singleton: builders by type name, per-frame property updates, the global
 /// listener lists every property and container notifies, and the container the on-device editor
@@ -55,6 +56,15 @@ public:
     /// during the pass.
     void Update();
 
+    /// Writes `length` bytes to the path on that file system (replacing the file atomically).
+    /// With `compareFirst` a file that already holds exactly these bytes is left alone. False
+    /// when nothing could be written or the path could leave the file system's root.
+    static bool SaveFile(char const* path, u32 fileSystem, void const* data, u32 length, bool compareFirst);
+    /// Writes the document as TinyXML prints it; false for a null document or a failed write.
+    static bool SaveFile(char const* path, u32 fileSystem, TiXmlDocument* document);
+    /// Where the class list is written at start-up (in the default file system).
+    static char const* const kClassListPath;
+
     /// Appends the class tree below `record`, depth first, one name per line indented by two
     /// blanks per level (the root record itself writes nothing).
     static void GenerateClassFile(Vantle::AsciiString& text, GamePropertyTypeInfo const* record, int depth);
@@ -79,6 +89,8 @@ private:
 
     void InitInternal();
     void SetupInheritance();
+    /// Rewrites the class list file when its content changed.
+    void SaveClassList();
     void SetupAlternateBuilderNames();
 
     static GamePropertyManager* s_instance;

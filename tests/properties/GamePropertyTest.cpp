@@ -287,4 +287,23 @@ TEST_F(GamePropertyTest, DestroyingARegisteredPropertyInsideAPassIsSafe)
     EXPECT_EQ(2, survivor->m_updates);
 }
 
+TEST_F(GamePropertyTest, IdsPathsAndCreationTypesAreInterned)
+{
+    _GamePropertyPtr<GamePropertyContainer> first = GamePropertyContainer::NewContainer("shared");
+    _GamePropertyPtr<GamePropertyContainer> second = GamePropertyContainer::NewContainer(Vantle::AsciiString("shared"));
+    EXPECT_EQ(&first->GetID(), &second->GetID());
+    first->SetSaveXmlPath("properties/a.xml");
+    second->SetSaveXmlPath("properties/a.xml");
+    EXPECT_EQ(&first->GetSaveXmlPath(), &second->GetSaveXmlPath());
+    first->SetCreateChildrenOfType("int");
+    second->SetCreateChildrenOfType("int");
+    EXPECT_EQ(&first->CreatesChildrenOfType(), &second->CreatesChildrenOfType());
+    // Ids keep their case: a differently spelt id is another entry.
+    second->SetID("Shared");
+    EXPECT_NE(&first->GetID(), &second->GetID());
+    EXPECT_STREQ(second->GetID()._GetPtr(), "Shared");
+    first->SetSaveXmlPath("");
+    EXPECT_EQ(&first->GetSaveXmlPath(), &Vantle::AsciiString::EmptyString);
+}
+
 } // namespace GamePropertyTestLocal

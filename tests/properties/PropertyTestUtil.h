@@ -43,6 +43,15 @@ public:
     TestLayer m_layer = TESTLAYER_BACK;
 };
 
+/// Declares one child of every basic value type, an enumeration, a container of removable
+/// entries and a container kept in a file of its own.
+VANTLE_PROPERTY_CLASS_INTERMEDIATE(TestFileProperties, GamePropertyTemplate)
+class TestFileProperties : public TestFilePropertiesIntermediate
+{
+public:
+    void SetupProperty() override;
+};
+
 /// Sets the manager up for each test and takes it down again.
 class PropertyTest : public ::testing::Test
 {

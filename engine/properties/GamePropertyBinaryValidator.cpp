@@ -1,0 +1,186 @@
+#include "properties/GamePropertyBinaryValidator.h"
+
+#include "core/DataStreamReader.h"
+#include "properties/GamePropertyBaseType.h"
+#include "properties/GamePropertyBuilder.h"
+#include "properties/GamePropertyContainer.h"
+#include "properties/GamePropertyManager.h"
+
+namespace
+{
+namespace GamePropertyBinaryValidatorLocal
+{
+/// How a record's body is laid out.
+enum BodyKind
+{
+    BODYKIND_NONE,
+    BODYKIND_FIXED,
+    BODYKIND_STRING,
+    BODYKIND_CONTAINER,
+};
+
+struct Body
+{
+    BodyKind m_kind;
+    u32 m_size;
+};
+
+template <typename T>
+bool IsRecordOf(GamePropertyTypeInfo const* record)
+{
+    return record == &GamePropertyBaseType<T>::TypeInfo;
+}
+
+template <typename T>
+Body FixedBody()
+{
+    return Body{BODYKIND_FIXED, GamePropertyBinaryForm::FixedSize<T>::kValue};
+}
+
+/// The body that a property of the record's class writes: the nearest basic type in its
+/// chain decides; other values are enumerations (a name string); classes that are neither
+/// value nor container write the common part only.
+Body BodyOf(GamePropertyTypeInfo const* record)
+{
+    for (GamePropertyTypeInfo const* current = record; current != nullptr; current = current->m_base)
+    {
+        if (current == &GamePropertyContainer::TypeInfo)
+        {
+            return Body{BODYKIND_CONTAINER, 0};
+        }
+        if (IsRecordOf<Vantle::AsciiString>(current) || current == &GamePropertyValue::TypeInfo)
+        {
+            return Body{BODYKIND_STRING, 0};
+        }
+        if (IsRecordOf<int>(current))
+        {
+            return FixedBody<int>();
+        }
+        if (IsRecordOf<unsigned long long>(current))
+        {
+            return FixedBody<unsigned long long>();
+        }
+        if (IsRecordOf<float>(current))
+        {
+            return FixedBody<float>();
+        }
+        if (IsRecordOf<bool>(current))
+        {
+            return FixedBody<bool>();
+        }
+        if (IsRecordOf<_Vector2<float>>(current))
+        {
+            return FixedBody<_Vector2<float>>();
+        }
+        if (IsRecordOf<_Vector3<float>>(current))
+        {
+            return FixedBody<_Vector3<float>>();
+        }
+        if (IsRecordOf<_Vector4<float>>(current))
+        {
+            return FixedBody<_Vector4<float>>();
+        }
+        if (IsRecordOf<Colour>(current))
+        {
+            return FixedBody<Colour>();
+        }
+    }
+    return Body{BODYKIND_NONE, 0};
+}
+} // namespace GamePropertyBinaryValidatorLocal
+} // namespace
+
+bool GamePropertyBinaryValidator::CheckFile(u8 const* data, u32 size, GamePropertyTypeInfo const* record)
+{
+    if (data == nullptr || record == nullptr)
+    {
+        return false;
+    }
+    Vantle::DataStreamReader reader(data, size, Vantle::Endian::ENDIANNESS_LITTLE);
+    return CheckRecord(reader, record, true, 0);
+}
+
+bool GamePropertyBinaryValidator::CheckRecord(Vantle::DataStreamReader& reader, GamePropertyTypeInfo const* record,
+                                              bool ownFile, int depth)
+{
+    using namespace GamePropertyBinaryValidatorLocal;
+    if (depth > kMaxDepth)
+    {
+        return false;
+    }
+    u32 typeHash = 0;
+    u8 removable = 0;
+    if (!reader.Read(typeHash) || !CheckString(reader) || !reader.Read(removable))
+    {
+        return false;
+    }
+    Body const body = BodyOf(record);
+    switch (body.m_kind)
+    {
+    case BODYKIND_NONE:
+        return true;
+    case BODYKIND_FIXED:
+        return CheckBytes(reader, body.m_size);
+    case BODYKIND_STRING:
+        return CheckString(reader);
+    case BODYKIND_CONTAINER:
+        return CheckContainerBody(reader, ownFile, depth);
+    }
+    return false;
+}
+
+bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& reader, bool ownFile, int depth)
+{
+    u32 pathLength = 0;
+    if (!reader.Read(pathLength) || pathLength > reader.GetRemaining() || !reader.ReadTextBody(nullptr, pathLength))
+    {
+        return false;
+    }
+    // A child whose content lives in its own file carries only its path here.
+    if (!ownFile && pathLength > 0)
+    {
+        return true;
+    }
+    u32 count = 0;
+    if (!reader.Read(count))
+    {
+        return false;
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    // Each entry takes at least its 4-byte length, so a count the data cannot hold fails at
+    // the first missing length instead of looping on.
+    for (u32 index = 0; index < count; ++index)
+    {
+        u32 length = 0;
+        if (!reader.Read(length) || length > reader.GetRemaining())
+        {
+            return false;
+        }
+        Vantle::DataStreamReader window = reader.MakeSubReader(length);
+        u32 typeHash = 0;
+        window.Read(typeHash);
+        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        // Entries of unknown types are skipped by the reader, so only their length matters.
+        if (builder != nullptr)
+        {
+            Vantle::DataStreamReader record = reader.MakeSubReader(length);
+            if (!CheckRecord(record, builder->GetTypeInfo(), false, depth + 1))
+            {
+                return false;
+            }
+        }
+        reader.ReadTextBody(nullptr, length);
+    }
+    return !reader.HasError();
+}
+
+bool GamePropertyBinaryValidator::CheckString(Vantle::DataStreamReader& reader)
+{
+    u32 length = 0;
+    return reader.Read(length) && CheckBytes(reader, length);
+}
+
+bool GamePropertyBinaryValidator::CheckBytes(Vantle::DataStreamReader& reader, u32 count)
+{
+    return count <= reader.GetRemaining() && reader.ReadTextBody(nullptr, count);
+}

@@ -1,0 +1,136 @@
+#include "renderer/TextureCompression.h"
+#include "renderer/TextureConverter.h"
+#include "renderer/TextureDataBuffer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace TextureConversionBenchmarkLocal
+{
+namespace TI = Vantle::TextureInfo;
+typedef TI::ChannelDescription Channel;
+
+const unsigned kSide = 2048;
+const unsigned kPixels = kSide * kSide;
+
+const Channel kR8(Channel::CHANNEL_R, 8), kG8(Channel::CHANNEL_G, 8), kB8(Channel::CHANNEL_B, 8),
+    kA8(Channel::CHANNEL_A, 8);
+const TI::PixelFormat kRgb8({}, {}, kR8, kG8, kB8);
+const TI::PixelFormat kRgba8({}, {}, kR8, kG8, kB8, kA8);
+const TI::PixelFormat kAbgr8Grouped({}, {0, 0x30}, kA8, kB8, kG8, kR8);
+const TI::PixelFormat kArgb8Grouped({}, {0, 0x30}, kA8, kR8, kG8, kB8);
+const TI::PixelFormat kBgra8({}, {}, kB8, kG8, kR8, kA8);
+const TI::PixelFormat kRgb565Grouped({}, {0, 0x10}, {Channel::CHANNEL_R, 5}, {Channel::CHANNEL_G, 6},
+                                     {Channel::CHANNEL_B, 5});
+const TI::PixelFormat kL8({}, {}, {Channel::CHANNEL_L, 8});
+// Local copies of the named block formats: benchmarks register before other files' statics exist.
+const TI::PixelFormat kDxt1({TI::Compression::CMP_DXT, 1}, {}, kB8, kG8, kR8, {Channel::CHANNEL_X, 8});
+const TI::PixelFormat kDxt5({TI::Compression::CMP_DXT, 5}, {}, kB8, kG8, kR8, kA8);
+const TI::PixelFormat kEtc1({TI::Compression::CMP_ETC, 1}, {}, kR8, kG8, kB8);
+
+/// A 2048 x 2048 source block of pseudo-random bytes in the given format.
+/// Compressed formats get a level sized for their decoded pixels, more than their blocks need.
+Vantle::TextureDataBuffer* MakeSource(TI::PixelFormat format)
+{
+    TI::DataInfo info;
+    info.pixelFormat = format;
+    info.width = kSide;
+    info.height = kSide;
+    Vantle::TextureDataBuffer* buffer = new Vantle::TextureDataBuffer(info);
+    buffer->GenerateLayers();
+    unsigned size = 0;
+    u8* bytes = buffer->GetLayerWritable(0, 0, size);
+    u32 state = 12345;
+    for (unsigned i = 0; i < size; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = u8(state >> 24);
+    }
+    return buffer;
+}
+
+void ConvertBenchmark(benchmark::State& state, TI::PixelFormat from, TI::PixelFormat to)
+{
+    std::unique_ptr<Vantle::TextureDataBuffer> source(MakeSource(from));
+    for (auto _ : state)
+    {
+        TI::PixelFormat target = to;
+        // Const: the read-write form of DoNotOptimize may rewrite the pointer in sanitised builds.
+        Vantle::TextureSource::Data* const result = Vantle::TextureConverter::TryConvert(source.get(), target);
+        benchmark::DoNotOptimize(result);
+        Vantle::TextureConverter::TryConvertCleanup(result);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+
+void BM_MemcpyRgba(benchmark::State& state)
+{
+    std::vector<u8> source(size_t(kPixels) * 4, 1);
+    for (auto _ : state)
+    {
+        // A fresh target each time, as a conversion allocates its result.
+        std::unique_ptr<u8[]> target(new u8[source.size()]);
+        std::memcpy(target.get(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+
+void BM_DxtDecode(benchmark::State& state, unsigned char version, unsigned blockBytes)
+{
+    size_t size = size_t(kPixels / 16) * blockBytes;
+    std::vector<u8> blocks(size);
+    u32 seed = 99;
+    for (u8& byte : blocks)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = u8(seed >> 24);
+    }
+    std::vector<u8> out(size_t(kPixels) * 4);
+    for (auto _ : state)
+    {
+        Vantle::TextureCompression::DXTC::Decompress(blocks.data(), kSide, kSide, unsigned(size), version, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+
+void BM_EtcDecode(benchmark::State& state)
+{
+    size_t size = size_t(kPixels / 16) * 8;
+    std::vector<u8> blocks(size);
+    u32 seed = 7;
+    for (u8& byte : blocks)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = u8(seed >> 24);
+    }
+    std::vector<u8> out(size_t(kPixels) * 3);
+    for (auto _ : state)
+    {
+        Vantle::TextureCompression::ETC::Decompress(blocks.data(), kSide, kSide, unsigned(size), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+
+BENCHMARK(BM_MemcpyRgba)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgb8ToAbgr8Fast, kRgb8, kAbgr8Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Argb8ToAbgr8Fast, kArgb8Grouped, kAbgr8Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToBgra8, kRgba8, kBgra8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToRgb565, kRgba8, kRgb565Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgb565ToRgba8, kRgb565Grouped, kRgba8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgb8ToL8, kRgb8, kL8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Dxt1ToBgra8, kDxt1, kBgra8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Dxt5ToAbgr8, kDxt5, kAbgr8Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Etc1ToRgb8, kEtc1, kRgb8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DxtDecode, Dxt1, 1, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DxtDecode, Dxt5, 5, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EtcDecode)->Unit(benchmark::kMillisecond);
+} // namespace TextureConversionBenchmarkLocal
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include "texturetool/TextureTool.h"
+
+#include "core/FileTestSupport.h"
+#include "renderer/FreeImageLib.h"
+#include "renderer/TextureFileFormat.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace TextureToolTestLocal
+{
+typedef std::vector<u8> Bytes;
+typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
+
+class TextureToolTest : public ::testing::Test
+{
+protected:
+    int Run(std::vector<std::string> const& args)
+    {
+        std::vector<char const*> argv = {"texturetool"};
+        for (std::string const& arg : args)
+        {
+            argv.push_back(arg.c_str());
+        }
+        m_out.str("");
+        m_err.str("");
+        return Vantle::TextureTool::Run(int(argv.size()), argv.data(), m_out, m_err);
+    }
+
+    // A 2 x 1 PNG: red, then half-transparent green.
+    std::string MakePicture()
+    {
+        Vantle::TextureFileFormat::FreeImageLib::Initialise();
+        FIBITMAP* bitmap = FreeImage_Allocate(2, 1, 32);
+        u8* line = FreeImage_GetScanLine(bitmap, 0);
+        u8 const pixels[8] = {0, 0, 255, 255, 0, 255, 0, 128}; // b, g, r, a
+        std::copy(pixels, pixels + 8, line);
+        std::string path = m_folder / "picture.png";
+        EXPECT_TRUE(FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0));
+        FreeImage_Unload(bitmap);
+        return path;
+    }
+
+    Bytes ReadTexPixels(std::string const& path)
+    {
+        m_file = FileTestSupport::ReadWholeFile(path);
+        DataPtr data(Vantle::TextureFileFormat::Tex3Format::Read(m_file.data(), unsigned(m_file.size())));
+        if (!data)
+        {
+            return Bytes();
+        }
+        unsigned size = 0;
+        u8 const* bytes = data->GetLayer(0, 0, size);
+        return Bytes(bytes, bytes + size);
+    }
+
+    FileTestSupport::TempFolder m_folder;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+    std::string m_file;
+};
+
+TEST_F(TextureToolTest, HelpPrintsOneUsageLine)
+{
+    EXPECT_EQ(Run({"--help"}), 0);
+    std::string usage = m_out.str();
+    EXPECT_EQ(usage.find("usage: texturetool"), 0u);
+    EXPECT_EQ(usage.find('\n'), usage.size() - 1);
+}
+
+TEST_F(TextureToolTest, ConvertedPixelsReadBackInTheChosenFormat)
+{
+    std::string picture = MakePicture();
+    struct Case
+    {
+        char const* format;
+        Bytes pixels;
+    };
+    Case const cases[] = {
+        {"rgba8888", {255, 0, 0, 255, 0, 255, 0, 128}},
+        {"rgb888", {255, 0, 0, 0, 255, 0}},
+        {"argb8888", {0, 0, 255, 255, 0, 255, 0, 128}},
+        // Grouped 2 x 1: the 16-bit pixels lie little-endian.
+        {"rgb565", {0x00, 0xF8, 0xE0, 0x07}},
+        {"rgba5551", {0x01, 0xF8, 0xC1, 0x07}}, // alpha 128 rounds up to 1
+    };
+    for (Case const& c : cases)
+    {
+        std::string output = m_folder / (std::string(c.format) + ".tex");
+        ASSERT_EQ(Run({"convert", picture, output, "--format", c.format}), 0) << c.format << m_err.str();
+        EXPECT_EQ(ReadTexPixels(output), c.pixels) << c.format;
+    }
+    std::string defaultOutput = m_folder / "default.tex";
+    ASSERT_EQ(Run({"convert", picture, defaultOutput}), 0);
+    EXPECT_EQ(ReadTexPixels(defaultOutput), cases[0].pixels);
+}
+
+TEST_F(TextureToolTest, DumpListsHeaderAndLevels)
+{
+    std::string output = m_folder / "dumped.tex";
+    ASSERT_EQ(Run({"convert", MakePicture(), output, "--format", "rgb565"}), 0);
+    ASSERT_EQ(Run({"dump", output}), 0);
+    std::string text = m_out.str();
+    EXPECT_NE(text.find("generation 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("format R5G6B5 compression Raw 0 groups 2x1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("size 2x1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("original 2x1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("layer 0 level 0: 4 bytes\n"), std::string::npos) << text;
+}
+
+TEST_F(TextureToolTest, FailuresGoToStandardErrorWithNonZeroExit)
+{
+    std::string picture = MakePicture();
+    std::string converted = m_folder / "ok.tex";
+    ASSERT_EQ(Run({"convert", picture, converted}), 0);
+    std::string cut = m_folder / "cut.tex";
+    std::string whole = FileTestSupport::ReadWholeFile(converted);
+    FileTestSupport::WriteWholeFile(cut, whole.substr(0, whole.size() - 1));
+    FileTestSupport::WriteWholeFile(m_folder / "text.txt", "not a picture");
+
+    std::vector<std::vector<std::string>> const failures = {
+        {},
+        {"convert", picture},
+        {"convert", picture, m_folder / "x.tex", "--format", "rgb332"},
+        {"convert", m_folder / "missing.png", m_folder / "x.tex"},
+        {"convert", m_folder / "text.txt", m_folder / "x.tex"},
+        {"dump", cut},
+        {"dump", m_folder / "missing.tex"},
+        {"frobnicate"},
+    };
+    for (auto const& args : failures)
+    {
+        EXPECT_NE(Run(args), 0) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(m_err.str().empty());
+        EXPECT_TRUE(m_out.str().empty());
+    }
+    EXPECT_FALSE(FileTestSupport::Exists(m_folder / "x.tex"));
+}
+
+} // namespace TextureToolTestLocal

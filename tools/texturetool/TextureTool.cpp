@@ -1,0 +1,210 @@
+#include "texturetool/TextureTool.h"
+
+#include "core/File.h"
+#include "core/FileSystem_Direct.h"
+#include "renderer/FreeImageLib.h"
+#include "renderer/TextureConverter.h"
+#include "renderer/TextureFileFormat.h"
+#include "renderer/TextureWriter.h"
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace
+{
+namespace TextureToolLocal
+{
+namespace TI = Vantle::TextureInfo;
+typedef TI::ChannelDescription Channel;
+typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
+
+char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex [--format "
+                           "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex";
+char const* const kDefaultFormat = "rgba8888";
+const int kExitFailure = 1;
+
+// Number format byte 1 in memory form: 4 groups of 1 byte, and 2 groups of 1 byte.
+const u8 kGrouped4x1 = 0x30;
+const u8 kGrouped2x1 = 0x10;
+
+struct NamedFormat
+{
+    char const* name;
+    TI::PixelFormat format;
+};
+
+TI::PixelFormat Raw(u8 numberFormat, Channel c0, Channel c1, Channel c2, Channel c3 = Channel())
+{
+    return TI::PixelFormat(TI::Compression(), TI::NumberFormat(0, numberFormat), c0, c1, c2, c3);
+}
+
+bool FindFormat(std::string const& name, TI::PixelFormat& format)
+{
+    Channel const r8(Channel::CHANNEL_R, 8), g8(Channel::CHANNEL_G, 8), b8(Channel::CHANNEL_B, 8),
+        a8(Channel::CHANNEL_A, 8);
+    NamedFormat const formats[] = {
+        {"rgba8888", Raw(0, r8, g8, b8, a8)},
+        {"rgb888", Raw(0, r8, g8, b8)},
+        // Bytes blue, green, red, alpha: the layout pictures are decoded in.
+        {"argb8888", Raw(kGrouped4x1, a8, r8, g8, b8)},
+        {"rgb565", Raw(kGrouped2x1, {Channel::CHANNEL_R, 5}, {Channel::CHANNEL_G, 6}, {Channel::CHANNEL_B, 5})},
+        {"rgba4444", Raw(kGrouped2x1, {Channel::CHANNEL_R, 4}, {Channel::CHANNEL_G, 4}, {Channel::CHANNEL_B, 4},
+                         {Channel::CHANNEL_A, 4})},
+        {"rgba5551", Raw(kGrouped2x1, {Channel::CHANNEL_R, 5}, {Channel::CHANNEL_G, 5}, {Channel::CHANNEL_B, 5},
+                         {Channel::CHANNEL_A, 1})},
+    };
+    for (NamedFormat const& entry : formats)
+    {
+        if (name == entry.name)
+        {
+            format = entry.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Fail(std::ostream& err, std::string const& message)
+{
+    err << "texturetool: " << message << "\n";
+    return kExitFailure;
+}
+
+int Convert(std::string const& input, std::string const& output, std::string const& formatName, std::ostream& err)
+{
+    TI::PixelFormat target;
+    if (!FindFormat(formatName, target))
+    {
+        return Fail(err, "unknown format \"" + formatName + "\"");
+    }
+    Vantle::FileSystem_Direct fileSystem;
+    fileSystem.Initialise(nullptr, false);
+    Vantle::File source(input.c_str(), Vantle::FileOpenMode::FILEOPENMODE_READ);
+    if (!source.Load(&fileSystem))
+    {
+        return Fail(err, input + ": cannot be read");
+    }
+    DataPtr picture(Vantle::TextureFileFormat::FreeImageLib::Read(source.Data(), source.Size()));
+    if (!picture)
+    {
+        return Fail(err, input + ": not a picture file this tool reads");
+    }
+    Vantle::TextureSource::Data const* pixels = picture.get();
+    Vantle::TextureSource::Data* converted = nullptr;
+    if (TI::PixelFormat::Compare(picture->info.pixelFormat, target) != 0)
+    {
+        converted = Vantle::TextureConverter::TryConvert(picture.get(), target);
+        if (!converted)
+        {
+            return Fail(err, input + ": its pixels cannot be converted to " + formatName);
+        }
+        pixels = converted;
+    }
+
+    Vantle::File file(output.c_str(), Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+    bool written = file.Open(&fileSystem) && Vantle::TextureWriter::WriteTex3Format(file, *pixels);
+    file.Close();
+    Vantle::TextureConverter::TryConvertCleanup(converted);
+    if (!written)
+    {
+        return Fail(err, output + ": cannot be written");
+    }
+    return 0;
+}
+
+void PrintInfo(std::ostream& out, Vantle::TextureSource::Data const& data)
+{
+    TI::DataInfo const& info = data.info;
+    char channels[64];
+    info.pixelFormat.GetChannelsString(channels);
+    out << "format " << channels << " compression " << info.pixelFormat.compression.GetKindName() << " "
+        << unsigned(info.pixelFormat.compression.subKind) << " groups " << info.pixelFormat.numberFormat.GetGroupCount()
+        << "x" << info.pixelFormat.numberFormat.GetGroupSize() << "\n";
+    out << "type " << unsigned(info.type) << "\n";
+    out << "size " << info.width << "x" << info.height << "\n";
+    out << "layers " << info.layers << "\n";
+    out << "mipmaps " << info.mipmaps << "\n";
+    out << "original " << info.originalWidth << "x" << info.originalHeight << "\n";
+}
+
+int Dump(std::string const& input, std::ostream& out, std::ostream& err)
+{
+    namespace TFF = Vantle::TextureFileFormat;
+    Vantle::FileSystem_Direct fileSystem;
+    fileSystem.Initialise(nullptr, false);
+    Vantle::File file(input.c_str(), Vantle::FileOpenMode::FILEOPENMODE_READ);
+    if (!file.Load(&fileSystem))
+    {
+        return Fail(err, input + ": cannot be read");
+    }
+    TFF::ReadFunction const readers[] = {&TFF::Tex3Format::Read, &TFF::Tex2Format::Read, &TFF::Tex1Format::Read};
+    unsigned const generations[] = {3, 2, 1};
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        DataPtr data(readers[i](file.Data(), file.Size()));
+        if (!data)
+        {
+            continue;
+        }
+        out << "generation " << generations[i] << "\n";
+        PrintInfo(out, *data);
+        if (generations[i] != 3)
+        {
+            // Older files keep every level in one block.
+            unsigned size = 0;
+            data->GetLayer(0, 0, size);
+            out << "block: " << size << " bytes\n";
+            return 0;
+        }
+        out << "auxValue 0x" << std::hex << data->auxValue << std::dec << "\n";
+        out << "auxPairs " << data->auxPairs.size() << "\n";
+        out << "auxIndices " << data->auxIndices.size() << "\n";
+        for (unsigned layer = 0; layer < data->info.layers; ++layer)
+        {
+            for (unsigned mip = 0; mip < data->info.mipmaps; ++mip)
+            {
+                unsigned size = 0;
+                data->GetLayer(layer, mip, size);
+                out << "layer " << layer << " level " << mip << ": " << size << " bytes\n";
+            }
+        }
+        return 0;
+    }
+    return Fail(err, input + ": not a valid .tex file");
+}
+} // namespace TextureToolLocal
+} // namespace
+
+namespace Vantle
+{
+
+int TextureTool::Run(int argc, char const* const* argv, std::ostream& out, std::ostream& err)
+{
+    using namespace TextureToolLocal;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+    {
+        out << kUsage << "\n";
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "dump") == 0)
+    {
+        return Dump(argv[2], out, err);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
+    {
+        if (argc == 4)
+        {
+            return Convert(argv[2], argv[3], kDefaultFormat, err);
+        }
+        if (argc == 6 && std::strcmp(argv[4], "--format") == 0)
+        {
+            return Convert(argv[2], argv[3], argv[5], err);
+        }
+    }
+    err << kUsage << "\n";
+    return kExitFailure;
+}
+
+} // namespace Vantle
