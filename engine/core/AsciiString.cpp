@@ -51,6 +51,12 @@ int CompareFolded(char const* left, char const* right, u32 length)
     return 0;
 }
 
+// Byte compare, clamped to -1, 0 or 1.
+int CompareExact(char const* left, char const* right, u32 length)
+{
+    return Sign(std::memcmp(left, right, length));
+}
+
 // Prefix compare with folding; a zero byte on either side ends it and it then
 // succeeds only when both sides end there.
 bool EqualFoldedUpTo(char const* left, char const* right, u32 count)
@@ -286,16 +292,15 @@ u32 AsciiString::Hash() const
 
 int AsciiString::Compare(AsciiString const& other) const
 {
-    if (m_size != other.m_size)
-        return m_size < other.m_size ? -1 : 1;
-    u32 const hash = Hash();
-    u32 const otherHash = other.Hash();
-    if (hash != otherHash)
-        return hash < otherHash ? -1 : 1;
-    return AsciiStringLocal::Sign(std::memcmp(_GetPtr(), other._GetPtr(), GetLength()));
+    return CompareOrdered(other, &AsciiStringLocal::CompareExact);
 }
 
 int AsciiString::CompareI(AsciiString const& other) const
+{
+    return CompareOrdered(other, &AsciiStringLocal::CompareFolded);
+}
+
+int AsciiString::CompareOrdered(AsciiString const& other, int (*compareBytes)(char const*, char const*, u32)) const
 {
     if (m_size != other.m_size)
         return m_size < other.m_size ? -1 : 1;
@@ -303,7 +308,7 @@ int AsciiString::CompareI(AsciiString const& other) const
     u32 const otherHash = other.Hash();
     if (hash != otherHash)
         return hash < otherHash ? -1 : 1;
-    return AsciiStringLocal::CompareFolded(_GetPtr(), other._GetPtr(), GetLength());
+    return compareBytes(_GetPtr(), other._GetPtr(), GetLength());
 }
 
 bool AsciiString::Equals(char const* text, unsigned long length, unsigned int hash) const

@@ -134,6 +134,8 @@ public:
     static int ToNumber(AsciiString const& text, NumberTypeHelper<int> const& type = NumberTypeHelper<int>());
 
 private:
+    // Orders by size, then hash, and only then by the bytes with compareBytes.
+    int CompareOrdered(AsciiString const& other, int (*compareBytes)(char const*, char const*, u32)) const;
     // Moves between inline and heap storage for a new size (see the .cpp).
     void ApplySize(u32 newSize, u32 slack);
     // Whether text points into this string's own storage.

@@ -84,16 +84,7 @@ bool File::Load(void* block, unsigned int size)
     m_ownsData = false;
     m_loaded = FileManager::GetInstance()->GetFileData(m_name._GetPtr(), &m_data, &m_size, m_fileSystemId,
                                                        m_ownsData);
-    if (!m_loaded)
-    {
-        m_data = nullptr;
-        m_size = 0;
-        m_ownsData = false;
-        return false;
-    }
-    if (UsesScramble())
-        FileScramble::Apply(static_cast<u8*>(m_data), m_size, 0);
-    return true;
+    return FinishLoad();
 }
 
 bool File::Load(IFileSystem* fileSystem)
@@ -107,6 +98,11 @@ bool File::Load(IFileSystem* fileSystem)
     m_mode = FileOpenMode::FILEOPENMODE_READ;
     m_ownsData = false;
     m_loaded = fileSystem->GetFileData(m_name._GetPtr(), &m_data, &m_size, m_ownsData);
+    return FinishLoad();
+}
+
+bool File::FinishLoad()
+{
     if (!m_loaded)
     {
         m_data = nullptr;

@@ -71,6 +71,8 @@ public:
 
 private:
     bool UsesScramble() const;
+    // Ends either Load: drops what a failed load left, unscrambles a loaded file; returns m_loaded.
+    bool FinishLoad();
 
     // Owned; null while closed.
     IFile* m_file;

@@ -1,7 +1,6 @@
 #include "core/HttpRequest.h"
 
-#include <algorithm>
-#include <cstring>
+#include "core/HttpBodyHelpers.h"
 
 namespace Vantle
 {
@@ -62,29 +61,12 @@ void HttpRequest::AddCookie(char const* cookie)
 
 unsigned int HttpRequest::ReadFromRequestBuffer(unsigned char* destination, unsigned int count, bool consume)
 {
-    if (destination == nullptr)
-    {
-        return 0;
-    }
-    size_t copied = std::min<size_t>(count, m_body.size());
-    if (copied > 0)
-    {
-        std::memcpy(destination, m_body.data(), copied);
-    }
-    if (consume)
-    {
-        m_body.erase(m_body.begin(), m_body.begin() + static_cast<std::ptrdiff_t>(copied));
-    }
-    return static_cast<unsigned int>(copied);
+    return HttpBodyHelpers::Read(m_body, destination, count, consume);
 }
 
 void HttpRequest::WriteToRequestBuffer(unsigned char const* source, unsigned int count)
 {
-    if (source == nullptr || count == 0)
-    {
-        return;
-    }
-    m_body.insert(m_body.end(), source, source + count);
+    HttpBodyHelpers::Write(m_body, source, count);
 }
 
 void HttpRequest::SetResponseCallback(ResponseDelegate const& callback)

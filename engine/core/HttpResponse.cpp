@@ -1,9 +1,9 @@
 #include "core/HttpResponse.h"
 
-#include <algorithm>
+#include "core/HttpBodyHelpers.h"
+
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <strings.h>
 
 namespace Vantle
@@ -46,29 +46,12 @@ HttpResponse::HttpResponse()
 
 unsigned int HttpResponse::ReadFromResponseBuffer(unsigned char* destination, unsigned int count, bool consume)
 {
-    if (destination == nullptr)
-    {
-        return 0;
-    }
-    size_t copied = std::min<size_t>(count, m_body.size());
-    if (copied > 0)
-    {
-        std::memcpy(destination, m_body.data(), copied);
-    }
-    if (consume)
-    {
-        m_body.erase(m_body.begin(), m_body.begin() + static_cast<std::ptrdiff_t>(copied));
-    }
-    return static_cast<unsigned int>(copied);
+    return HttpBodyHelpers::Read(m_body, destination, count, consume);
 }
 
 void HttpResponse::WriteToResponseBuffer(unsigned char const* source, unsigned int count)
 {
-    if (source == nullptr || count == 0)
-    {
-        return;
-    }
-    m_body.insert(m_body.end(), source, source + count);
+    HttpBodyHelpers::Write(m_body, source, count);
 }
 
 void HttpResponse::AddHeader(char const* header)

@@ -1,6 +1,6 @@
 #pragma once
 
-struct evp_md_ctx_st;
+#include "core/EvpDigest.h"
 
 namespace Vantle
 {
@@ -13,8 +13,7 @@ class SHA1
 public:
     static constexpr unsigned int kDigestSize = 20;
 
-    SHA1();
-    ~SHA1();
+    SHA1() = default;
     SHA1(const SHA1&) = delete;
     SHA1& operator=(const SHA1&) = delete;
 
@@ -25,8 +24,7 @@ public:
     void End(unsigned char* digest);
 
 private:
-    // Exists only between Begin and End.
-    evp_md_ctx_st* m_context;
+    EvpDigest m_digest;
 };
 
 } // namespace Security

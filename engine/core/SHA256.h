@@ -1,6 +1,6 @@
 #pragma once
 
-struct evp_md_ctx_st;
+#include "core/EvpDigest.h"
 
 namespace Vantle
 {
@@ -13,8 +13,7 @@ class SHA256
 public:
     static constexpr unsigned int kDigestSize = 32;
 
-    SHA256();
-    ~SHA256();
+    SHA256() = default;
     SHA256(const SHA256&) = delete;
     SHA256& operator=(const SHA256&) = delete;
 
@@ -25,8 +24,7 @@ public:
     void End(unsigned char* digest);
 
 private:
-    // Exists only between Begin and End.
-    evp_md_ctx_st* m_context;
+    EvpDigest m_digest;
 };
 
 } // namespace Security

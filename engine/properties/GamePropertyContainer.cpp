@@ -105,6 +105,14 @@ bool MatchesSegment(GameProperty const* node, char const* segment, unsigned leng
     return node != nullptr && node->GetID().Equals(segment, length, hash);
 }
 
+/// True when a path lookup reads the whole id as one direct-child segment, so that it finds the
+/// first child whose id equals it exactly.
+bool IsWholeSegment(Vantle::AsciiString const& id)
+{
+    unsigned const length = id.GetLength();
+    return length != 0 && std::strlen(id._GetPtr()) == length && SegmentLength(id._GetPtr()) == length;
+}
+
 void ReloadFromXml(Vantle::AsciiString const&, GameProperty* property)
 {
     GameProperty* container = GameProperty::TryCastTo(property, &GamePropertyContainer::TypeInfo);
@@ -848,6 +856,14 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::AddProperty(_GamePropertyP
         }
         return existingHandle;
     }
+    return InsertChild(property, fromData, index);
+}
+
+_GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& property,
+                                                                  bool fromData, int index)
+{
+    bool const removable = property->GetRemovable();
+    bool const byCode = !fromData && !removable;
     int position = index;
     if (index < 0)
     {
@@ -1303,6 +1319,7 @@ _GamePropertyPtr<GameProperty> const& GamePropertyContainer::GetHandleOf(GamePro
 void GamePropertyMerge::MarkSeen(GameProperty* child)
 {
     m_seen.emplace_back(child);
+    m_seenChildren.insert(child);
     if (child->GetRemovable())
     {
         m_removableOrder[child->GetID()] = static_cast<int>(m_seen.size());
@@ -1311,7 +1328,16 @@ void GamePropertyMerge::MarkSeen(GameProperty* child)
 
 GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
 {
-    GameProperty* existing = m_container->GetChild(id._GetPtr()).Get();
+    GameProperty* existing = nullptr;
+    if (GamePropertyContainerLocal::IsWholeSegment(id))
+    {
+        GameProperty* const child = FindExact(id);
+        existing = child != nullptr ? m_container->GetHandleOf(child).Get() : nullptr;
+    }
+    else
+    {
+        existing = m_container->GetChild(id._GetPtr()).Get();
+    }
     if (existing != nullptr && existing->GetTypeInfo() == builder->GetTypeInfo())
     {
         return existing;
@@ -1321,7 +1347,11 @@ GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGa
 
 GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
 {
-    m_container->RemoveProperty(id);
+    if (FindExact(id) != nullptr)
+    {
+        m_container->RemoveProperty(id);
+        m_indexedSize = -1;
+    }
     GameProperty* created = builder->CreateGameProperty();
     if (created != nullptr)
     {
@@ -1333,8 +1363,74 @@ GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const& id, IGameP
 void GamePropertyMerge::AddNew(GameProperty* property)
 {
     _GamePropertyPtr<GameProperty> handle(property);
-    m_container->AddProperty(handle, true, -1);
+    Vantle::AsciiString const& id = property->GetID();
+    if (GamePropertyContainerLocal::IsWholeSegment(id) && FindExact(id) == nullptr)
+    {
+        m_container->InsertChild(handle, true, -1);
+    }
+    else
+    {
+        m_container->AddProperty(handle, true, -1);
+    }
+    IndexInserted(property);
     MarkSeen(property);
+}
+
+GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const& id)
+{
+    if (m_indexedSize != m_container->GetSize())
+    {
+        RebuildIndex();
+    }
+    auto entry = m_index.find(id);
+    if (entry == m_index.end())
+    {
+        return nullptr;
+    }
+    // Checking the list slot first never touches a child the list no longer holds.
+    GameProperty* const child = entry->second.m_child;
+    if (m_container->GetChild(entry->second.m_position).Get() == child && child->GetID().Equals(id))
+    {
+        return child;
+    }
+    RebuildIndex();
+    entry = m_index.find(id);
+    return entry != m_index.end() ? entry->second.m_child : nullptr;
+}
+
+void GamePropertyMerge::RebuildIndex()
+{
+    m_index.clear();
+    int const size = m_container->GetSize();
+    m_index.reserve(static_cast<size_t>(size));
+    for (int position = 0; position < size; ++position)
+    {
+        GameProperty* const child = m_container->GetChild(position).Get();
+        if (child != nullptr)
+        {
+            // emplace keeps the earlier child of a repeated id.
+            m_index.emplace(child->GetID(), IndexEntry{child, position});
+        }
+    }
+    m_indexedSize = size;
+}
+
+void GamePropertyMerge::IndexInserted(GameProperty* child)
+{
+    int const size = m_container->GetSize();
+    if (size == m_indexedSize)
+    {
+        return;
+    }
+    // Only an append right after the recorded list keeps every other entry's position valid.
+    int const position = child->GetIndexInsideParent();
+    if (size != m_indexedSize + 1 || position != size - 1 || m_container->GetChild(position).Get() != child)
+    {
+        m_indexedSize = -1;
+        return;
+    }
+    m_index.emplace(child->GetID(), IndexEntry{child, position});
+    m_indexedSize = size;
 }
 
 void GamePropertyMerge::Finish()
@@ -1351,7 +1447,7 @@ void GamePropertyMerge::Finish()
         {
             continue;
         }
-        bool const seen = std::find(m_seen.begin(), m_seen.end(), child) != m_seen.end();
+        bool const seen = m_seenChildren.count(child.Get()) != 0;
         if (seen)
         {
             continue;

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class GamePropertyStruct;
@@ -211,6 +213,9 @@ private:
     };
 
     void Renumber();
+    /// AddProperty's insertion once the caller knows no child answers to the property's id.
+    _GamePropertyPtr<GameProperty> InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData,
+                                               int index);
     /// Reads the ".prop" file beside the path into the container; false when it cannot.
     bool ReadBinaryFile(Vantle::AsciiString const& path);
     _GamePropertyPtr<GameProperty> const& GetHandleOf(GameProperty* node) const;
@@ -251,14 +256,46 @@ public:
     void Finish();
 
 private:
+    struct IdHash
+    {
+        size_t operator()(Vantle::AsciiString const& id) const { return id.Hash(); }
+    };
+    struct IdEqual
+    {
+        bool operator()(Vantle::AsciiString const& left, Vantle::AsciiString const& right) const
+        {
+            return left.Equals(right);
+        }
+    };
+    /// A child and the list position it had when recorded.
+    struct IndexEntry
+    {
+        GameProperty* m_child;
+        int m_position;
+    };
+    /// Exact id -> the first child (in list order) with that id.
+    typedef std::unordered_map<Vantle::AsciiString, IndexEntry, IdHash, IdEqual> ChildIndex;
+
     void MarkSeen(GameProperty* child);
     GameProperty* FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder);
     GameProperty* CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder);
     void AddNew(GameProperty* property);
+    /// The first child whose id equals `id` exactly, or null.
+    GameProperty* FindExact(Vantle::AsciiString const& id);
+    void RebuildIndex();
+    /// Records a child the merge has just inserted, unless an earlier child keeps the id.
+    void IndexInserted(GameProperty* child);
 
     GamePropertyContainer* m_container;
     std::vector<_GamePropertyPtr<GameProperty>> m_seen;
+    /// The children in `m_seen`, which keeps them alive, for lookup by address.
+    std::unordered_set<GameProperty const*> m_seenChildren;
     std::map<Vantle::AsciiString, int> m_removableOrder;
+    // Children are owned by the container: an entry is trusted only while the list still holds
+    // its child at its position, and the whole index is rebuilt when the list's size differs
+    // from what the merge recorded (listeners may add or remove children while it runs).
+    ChildIndex m_index;
+    int m_indexedSize = -1;
 };
 
 /// Finds `container`'s child `id` and moves it to code order; a child of another type than

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "renderer/TextureSourceLockTracking.h"
+#include "renderer/TextureResizeTransform.h"
 
 namespace Vantle
 {
@@ -8,38 +8,13 @@ namespace Vantle
 /// Resamples its base's picture to another size with TextureLayerScaler
 /// (validRegion and original size unchanged). A base that
 /// already has the target size is passed through.
-class TextureSourceScaler : public TextureSourceLockTracking
+class TextureSourceScaler : public TextureResizeTransform
 {
 public:
-    enum ResizeMethod : unsigned
-    {
-        RESIZE_NEXT_POW2 = 0,     ///< smallest power of two not below each dimension
-        RESIZE_PREVIOUS_POW2 = 1, ///< largest power of two not above each dimension
-        RESIZE_EXPLICIT = 2,      ///< the explicit width and height (zero; no setter)
-    };
-
     TextureSourceScaler(SmartPtr<TextureSource> const& base, ResizeMethod method);
-    ~TextureSourceScaler() override;
-
-    /// Any change of the base's pixels changes the whole target.
-    void SourceDataChanged(VantleRectangleT<int> rect);
-    void SourceFormatChanged();
-
-    u32 GetHash() override { return 0; }
-    AsciiString Debug_ToString() override;
-    AsciiString Debug_GetDisplayName() override;
 
 protected:
-    Data const* GenerateData() override;
-    void DestroyData(Data const* data) override;
-
-private:
-    SmartPtr<TextureSource> m_base;
-    ResizeMethod m_method;
-    u32 m_explicitWidth = 0;
-    u32 m_explicitHeight = 0;
-    /// The block lent out is the base's own.
-    bool m_passThrough = false;
+    bool FillResized(Data const* raw, TextureDataBuffer& result) override;
 };
 
 } // namespace Vantle

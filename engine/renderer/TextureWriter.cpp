@@ -1,6 +1,7 @@
 #include "renderer/TextureWriter.h"
 
 #include "core/File.h"
+#include "renderer/TextureFileBytes.h"
 #include "renderer/TextureFileFormat.h"
 
 #include <vector>
@@ -11,22 +12,9 @@ namespace TextureWriterLocal
 {
 typedef std::vector<u8> Bytes;
 
-void PutU8(Bytes& bytes, unsigned value)
-{
-    bytes.push_back(u8(value));
-}
-
-void PutU16(Bytes& bytes, unsigned value)
-{
-    PutU8(bytes, value & 0xFF);
-    PutU8(bytes, (value >> 8) & 0xFF);
-}
-
-void PutU32(Bytes& bytes, u32 value)
-{
-    PutU16(bytes, value & 0xFFFF);
-    PutU16(bytes, value >> 16);
-}
+using Vantle::TextureFileBytes::PutU8;
+using Vantle::TextureFileBytes::PutU16;
+using Vantle::TextureFileBytes::PutU32;
 } // namespace TextureWriterLocal
 } // namespace
 

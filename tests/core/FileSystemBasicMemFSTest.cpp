@@ -1,10 +1,13 @@
 #include "core/FileSystem_BasicMemFS.h"
 #include "core/IFile.h"
 
+#include "core/FileSystemTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -134,14 +137,7 @@ TEST_F(BasicMemFSTest, OpenModesForMissingAndCondensedFiles)
 
 TEST_F(BasicMemFSTest, SeeksBehaveLikeDeviceFiles)
 {
-    struct SeekCase
-    {
-        unsigned int mode;
-        int offset;
-        bool ok;
-        u32 position;
-    };
-    SeekCase const cases[] = {
+    std::initializer_list<FileSystemTestSupport::SeekCase> const cases = {
         {2, -4, true, 996}, {1, -6, true, 990}, {0, 10, true, 10}, {1, 5, true, 15},
         {0, -1, false, 15}, {2, 0, true, 1000}, {0, 1001, false, 1000}, {8, 3, true, 0},
     };
@@ -151,12 +147,7 @@ TEST_F(BasicMemFSTest, SeeksBehaveLikeDeviceFiles)
     {
         auto file = Open(name, 0);
         ASSERT_NE(file, nullptr) << name;
-        for (auto const& testCase : cases)
-        {
-            EXPECT_EQ(file->Seek(testCase.mode, testCase.offset, true), testCase.ok)
-                << name << " " << testCase.mode << " " << testCase.offset;
-            EXPECT_EQ(file->Tell(), testCase.position) << name << " " << testCase.mode << " " << testCase.offset;
-        }
+        FileSystemTestSupport::ExpectSeeks(*file, cases, std::string(name) + " ");
         // Reads after seeks land on the right block.
         for (u32 position : {511u, 512u, 0u, 999u, 513u})
         {

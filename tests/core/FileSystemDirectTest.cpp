@@ -5,6 +5,7 @@
 #include "core/FileSystem_Direct.h"
 #include "core/IFile.h"
 
+#include "core/FileSystemTestSupport.h"
 #include "core/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -172,13 +173,7 @@ TEST_F(FileSystemDirectTest, WholeLoadsSizesAndExistence)
     EXPECT_EQ(std::string(static_cast<char*>(data), size), "0123456789");
     std::free(data);
 
-    char block[3];
-    void* into = block;
-    size = sizeof(block);
-    ASSERT_TRUE(m_system.GetFileData("ten.bin", &into, &size, allocated));
-    EXPECT_FALSE(allocated);
-    EXPECT_EQ(size, 3u);
-    EXPECT_EQ(std::string(block, 3), "012");
+    FileSystemTestSupport::ExpectLoadIntoSmallBlock(m_system, "ten.bin", "012");
 }
 
 TEST_F(FileSystemDirectTest, SeeksFollowTheStream)
@@ -186,23 +181,10 @@ TEST_F(FileSystemDirectTest, SeeksFollowTheStream)
     FileTestSupport::WriteWholeFile(Path("h.bin"), std::string(100, 'a'));
     auto file = Open("h.bin", 0);
     ASSERT_NE(file, nullptr);
-    struct SeekCase
-    {
-        unsigned int mode;
-        int offset;
-        bool ok;
-        u32 position;
-    };
-    SeekCase const cases[] = {
+    FileSystemTestSupport::ExpectSeeks(*file, {
         {2, -4, true, 96}, {1, -6, true, 90}, {0, 10, true, 10}, {1, 5, true, 15},
         {0, -1, false, 15}, {7, 33, true, 0}, {2, 0, true, 100},
-    };
-    for (auto const& testCase : cases)
-    {
-        EXPECT_EQ(file->Seek(testCase.mode, testCase.offset, true), testCase.ok)
-            << testCase.mode << " " << testCase.offset;
-        EXPECT_EQ(file->Tell(), testCase.position) << testCase.mode << " " << testCase.offset;
-    }
+    });
     char byte;
     EXPECT_FALSE(file->Read(&byte, 1));
     EXPECT_EQ(file->Tell(), 100u);

@@ -5,6 +5,7 @@
 #include "core/IFile.h"
 #include "core/StringHash.h"
 
+#include "core/FileSystemTestSupport.h"
 #include "core/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,13 +135,7 @@ TEST_F(FileSystemZipTest, WholeLoadsAllocateOrFillTheCallersBlock)
     EXPECT_EQ(std::string(static_cast<char*>(data), size), m_big);
     std::free(data);
 
-    char block[3];
-    void* into = block;
-    size = sizeof(block);
-    ASSERT_TRUE(zip.GetFileData("data/a.png", &into, &size, allocated));
-    EXPECT_FALSE(allocated);
-    EXPECT_EQ(size, 3u);
-    EXPECT_EQ(std::string(block, 3), "PNG");
+    FileSystemTestSupport::ExpectLoadIntoSmallBlock(zip, "data/a.png", "PNG");
 
     data = nullptr;
     EXPECT_FALSE(zip.GetFileData("missing", &data, &size, allocated));
@@ -169,23 +164,10 @@ TEST_F(FileSystemZipTest, SeeksBehaveLikeDeviceFiles)
     zip.Initialise(m_archivePath.c_str(), "assets", nullptr);
     std::unique_ptr<Vantle::IFile> file(zip.OpenFile("data/a.png", 0));
     ASSERT_NE(file, nullptr);
-    struct SeekCase
-    {
-        unsigned int mode;
-        int offset;
-        bool ok;
-        u32 position;
-    };
-    SeekCase const cases[] = {
+    FileSystemTestSupport::ExpectSeeks(*file, {
         {0, 7, true, 7}, {2, 0, true, 7}, {2, -3, true, 4}, {1, -2, true, 2}, {1, 1, true, 3},
         {0, -1, false, 3}, {1, -4, false, 3}, {0, 9, false, 7}, {9, 5, true, 0},
-    };
-    for (auto const& testCase : cases)
-    {
-        EXPECT_EQ(file->Seek(testCase.mode, testCase.offset, true), testCase.ok)
-            << testCase.mode << " " << testCase.offset;
-        EXPECT_EQ(file->Tell(), testCase.position) << testCase.mode << " " << testCase.offset;
-    }
+    });
     EXPECT_TRUE(file->Seek(2, -4, true));
     char tail[4];
     EXPECT_TRUE(file->Read(tail, 4));

@@ -253,6 +253,54 @@ TEST_F(GamePropertyContainerTest, MergeFollowsTheDataOrderAmongRemovables)
     EXPECT_EQ("fixed,r3,r1,r2", ChildIds(container.Get()));
 }
 
+TEST_F(GamePropertyContainerTest, MergeMatchesWholeIdsExactlyAndRereadsRepeatedIds)
+{
+    typedef std::vector<Vantle::SmartPtr<Vantle::MemoryValue>> Entries;
+    struct Case
+    {
+        char const* m_name;
+        std::vector<Entries> m_loads;
+        char const* m_expected;
+    };
+    Case const cases[] = {
+        {"repeated id of one type is read again",
+         {{Entry("int", "a", "1"), Entry("int", "b", "5"), Entry("int", "a", "2")}},
+         "a:int=2,b:int=5"},
+        {"repeated id of another type replaces the first",
+         {{Entry("int", "a", "1"), Entry("int", "b", "5"), Entry("string", "a", "x")}},
+         "b:int=5,a:string=x"},
+        {"ids differing in case are distinct", {{Entry("int", "Speed", "1"), Entry("int", "speed", "2")}},
+         "Speed:int=1,speed:int=2"},
+        {"retyped children around a kept one",
+         {{Entry("int", "a", "1"), Entry("int", "b", "2"), Entry("int", "c", "3")},
+          {Entry("string", "a", "x"), Entry("int", "b", "4"), Entry("string", "c", "y")}},
+         "b:int=4,a:string=x,c:string=y"},
+        {"ids that read as paths",
+         {{Entry("int", "a", "1"), Entry("int", "a.b", "2")}, {Entry("int", "a", "3"), Entry("int", "a.b", "4")}},
+         "a:int=3,a.b:int=4"},
+        {"repeated removable takes its last place",
+         {{Entry("int", "r1", "1", true), Entry("int", "r2", "2", true), Entry("int", "r1", "3", true)}},
+         "r2:int=2,r1:int=3"},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_name);
+        auto container = GamePropertyContainer::NewContainer("c");
+        for (Entries const& load : test.m_loads)
+        {
+            Load(container.Get(), "c", load);
+        }
+        std::string described;
+        for (int index = 0; index < container->GetSize(); ++index)
+        {
+            GameProperty* child = container->GetChild(index).Get();
+            described += std::string(index > 0 ? "," : "") + child->GetID()._GetPtr() + ":" +
+                         child->GetTypeName()._GetPtr() + "=" + child->GetValueAsString()._GetPtr();
+        }
+        EXPECT_EQ(test.m_expected, described);
+    }
+}
+
 TEST_F(GamePropertyContainerTest, NullTreeReadsEmptyIdAndDropsDataChildren)
 {
     auto container = GamePropertyContainer::NewContainer("named");

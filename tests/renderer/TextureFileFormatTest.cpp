@@ -1,4 +1,5 @@
 #include "renderer/TextureFileFormat.h"
+#include "renderer/TextureFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,9 @@ typedef TI::ChannelDescription Channel;
 typedef std::vector<u8> Bytes;
 typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 
-void PutU8(Bytes& bytes, unsigned value)
-{
-    bytes.push_back(u8(value));
-}
-
-void PutU16(Bytes& bytes, unsigned value)
-{
-    PutU8(bytes, value & 0xFF);
-    PutU8(bytes, (value >> 8) & 0xFF);
-}
-
-void PutU32(Bytes& bytes, u32 value)
-{
-    PutU16(bytes, value & 0xFFFF);
-    PutU16(bytes, value >> 16);
-}
+using Vantle::TextureFileBytes::PutU8;
+using Vantle::TextureFileBytes::PutU16;
+using Vantle::TextureFileBytes::PutU32;
 
 struct Tex3Layout
 {
