@@ -1,9 +1,8 @@
-#include <cstdio>
+#include "shell/ShellApplication.h"
 
-// The game's entry point. Until the platform shell exists it only reports
-// which build this is.
-int main()
+// The game's entry point: the platform shell runs the game from the bundle the build assembled
+// unless --data names another.
+int main(int argc, char** argv)
 {
-    std::printf("wyrmcrusher %s\n", WYRMCRUSHER_VERSION);
-    return 0;
+    return Vantle::ShellApplication::Run(argc, argv, WYRMCRUSHER_DEFAULT_BUNDLE);
 }

@@ -1,5 +1,7 @@
 #include "ui/InputManager.h"
 
+#include "ui/InputDeviceControllerAppleIcade.h"
+
 namespace Vantle
 {
 
@@ -9,9 +11,31 @@ InputManager* InputManager::GetInstance()
     return &s_instance;
 }
 
-void InputManager::Update(float)
+InputManager::InputManager() : m_devices()
 {
-    // No input device is created in this build.
+}
+
+InputManager::~InputManager() = default;
+
+void InputManager::Init()
+{
+    if (!m_devices.empty())
+    {
+        return;
+    }
+    m_devices.push_back(std::make_unique<InputDeviceControllerAppleIcade>());
+    for (const std::unique_ptr<InputDevice>& device : m_devices)
+    {
+        device->Init();
+    }
+}
+
+void InputManager::Update(float frameTime)
+{
+    for (const std::unique_ptr<InputDevice>& device : m_devices)
+    {
+        device->Update(frameTime);
+    }
 }
 
 } // namespace Vantle

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/Types.h"
+#include "core/platform/HeadlessEGLContext.h"
 
 #include <gtest/gtest.h>
-
-#include <EGL/egl.h>
 
 #include <array>
 #include <memory>
@@ -14,53 +13,37 @@
 namespace VantleRendererTest
 {
 
-/// An OpenGL ES 2.0 context without a window, made on Mesa's surfaceless EGL platform. It draws
-/// into a pbuffer of the given size (the default framebuffer while it is current); where the
-/// driver offers no pbuffer it draws into a framebuffer object of that size instead. Pixels are
-/// read back to see what was drawn.
+/// The engine's headless OpenGL ES 2.0 context (Mesa's surfaceless EGL platform, a pbuffer or
+/// else a framebuffer object), with pixel read-back for tests.
 class HeadlessGLContext
 {
 public:
-    HeadlessGLContext(int width, int height);
-    ~HeadlessGLContext();
+    HeadlessGLContext(int width, int height) : m_context(width, height) {}
 
     HeadlessGLContext(const HeadlessGLContext&) = delete;
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
 
     /// True when the context exists and is current on the constructing thread.
-    bool IsValid() const { return m_context != EGL_NO_CONTEXT && m_current; }
+    bool IsValid() const { return m_context.IsValid(); }
     /// Why the context could not be made; empty when it was.
-    const std::string& GetError() const { return m_error; }
+    const std::string& GetError() const { return m_context.GetError(); }
 
     /// Makes the context current on the calling thread.
-    bool MakeCurrent();
+    bool MakeCurrent() { return m_context.MakeCurrent(); }
     /// Leaves the calling thread without a current context.
-    void ReleaseCurrent();
+    void ReleaseCurrent() { m_context.ReleaseCurrent(); }
 
-    int GetWidth() const { return m_width; }
-    int GetHeight() const { return m_height; }
+    int GetWidth() const { return m_context.GetWidth(); }
+    int GetHeight() const { return m_context.GetHeight(); }
 
     /// The framebuffer drawn into: 0 for the pbuffer, else the framebuffer object.
-    unsigned int GetFramebuffer() const { return m_framebuffer; }
+    unsigned int GetFramebuffer() const { return m_context.GetFramebuffer(); }
 
     /// Red, green, blue and alpha of one pixel (x, y from the bottom-left corner).
     std::array<u8, 4> ReadPixel(int x, int y) const;
 
 private:
-    bool Create();
-    bool CreateFramebufferObject();
-    void Destroy();
-
-    int m_width;
-    int m_height;
-    EGLDisplay m_display;
-    EGLContext m_context;
-    EGLSurface m_surface;
-    unsigned int m_framebuffer;
-    unsigned int m_colourBuffer;
-    unsigned int m_depthBuffer;
-    bool m_current;
-    std::string m_error;
+    Vantle::HeadlessEGLContext m_context;
 };
 
 /// A test that runs with a current headless GL context and is skipped, saying why, on a machine
