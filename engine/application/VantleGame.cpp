@@ -2,6 +2,7 @@
 
 #include "bundles/BundleManager.h"
 #include "core/CriticalSection.h"
+#include "core/StringFunctions.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2DRenderTarget.h"
@@ -38,16 +39,7 @@ void CopyText(char* destination, u32 size, const char* text)
 /// overflowing on an absurdly long number.
 i32 ParseLeadingInteger(const char* text)
 {
-    const long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX)
-    {
-        return INT_MAX;
-    }
-    if (value < INT_MIN)
-    {
-        return INT_MIN;
-    }
-    return static_cast<i32>(value);
+    return Vantle::StringFunctions::ToIntSaturated(text, 10);
 }
 
 /// Wraps like the plain 32-bit arithmetic would, without signed-overflow undefined behaviour.

@@ -1,4 +1,5 @@
 #include "core/AsciiString.h"
+#include "core/StringFunctions.h"
 
 #include "core/StringHash.h"
 
@@ -500,7 +501,6 @@ AsciiString AsciiString::Indent(AsciiString const& indent, IndentStyle::Type sty
 
 int AsciiString::ToNumber(AsciiString const& text, NumberTypeHelper<int> const&)
 {
-    long const value = std::strtol(text._GetPtr(), nullptr, 0);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+    return StringFunctions::ToIntSaturated(text._GetPtr(), 0);
 }
 } // namespace Vantle

@@ -1,4 +1,5 @@
 #include "core/EventValue.h"
+#include "core/StringFunctions.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,15 +20,7 @@ const int kDecimalBase = 10;
 /// As scanf "%d": leading white space, a sign and digits; clamped instead of overflowing.
 int ReadInt(char const* text)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, kDecimalBase);
-    if (end == text)
-        return 0;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    return Vantle::StringFunctions::ToIntSaturated(text, kDecimalBase);
 }
 
 /// As scanf "%f".

@@ -1,4 +1,5 @@
 #include "core/HttpResponse.h"
+#include "core/StringFunctions.h"
 
 #include "core/HttpBodyHelpers.h"
 
@@ -25,16 +26,7 @@ bool IsBlank(char c)
 /// of overflowing on a hostile or broken header.
 int ParseDecimalClamped(char const* text)
 {
-    long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT_MAX)
-    {
-        return INT_MAX;
-    }
-    if (value < INT_MIN)
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    return Vantle::StringFunctions::ToIntSaturated(text, 10);
 }
 } // namespace HttpResponseLocal
 } // namespace

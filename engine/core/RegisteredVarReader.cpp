@@ -1,4 +1,5 @@
 #include "core/RegisteredVarReader.h"
+#include "core/StringFunctions.h"
 
 #include "core/RegisteredVarManager.h"
 #include "core/SmartPtr.h"
@@ -27,8 +28,7 @@ i32 TruncateFloat(f32 value)
 // Decimal as atoi reads it, saturating instead of overflowing.
 i32 DecimalOf(Vantle::AsciiString const& text)
 {
-    long const value = std::strtol(text._GetPtr(), nullptr, 10);
-    return static_cast<i32>(std::clamp<long>(value, INT_MIN, INT_MAX));
+    return Vantle::StringFunctions::ToIntSaturated(text._GetPtr(), 10);
 }
 } // namespace RegisteredVarReaderLocal
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "core/AsciiString.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -148,4 +150,25 @@ u32 GetStrLen(AsciiString const& text)
     return text.GetLength();
 }
 } // namespace StringFunctions
+} // namespace Vantle
+
+namespace Vantle
+{
+int StringFunctions::ToIntSaturated(char const* text, int base)
+{
+    if (text == nullptr)
+    {
+        return 0;
+    }
+    const long long value = std::strtoll(text, nullptr, base);
+    if (value > INT_MAX)
+    {
+        return INT_MAX;
+    }
+    if (value < INT_MIN)
+    {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
 } // namespace Vantle

@@ -36,5 +36,8 @@ namespace StringFunctions
 {
 char const* GetCStr(AsciiString const& text);
 u32 GetStrLen(AsciiString const& text);
+/// The leading number of the text as strtol reads it in the given base, saturated to the int
+/// range instead of overflowing; 0 for null text or no digits.
+int ToIntSaturated(char const* text, int base);
 } // namespace StringFunctions
 } // namespace Vantle

@@ -1,4 +1,5 @@
 #include "core/VersionParser.h"
+#include "core/StringFunctions.h"
 
 #include "core/Version.h"
 
@@ -37,8 +38,7 @@ inline bool IsBlank(char c)
 // Digits to a number, saturating instead of overflowing.
 int ToNumber(std::string const& digits)
 {
-    long const value = std::strtol(digits.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+    return Vantle::StringFunctions::ToIntSaturated(digits.c_str(), 10);
 }
 
 struct Parts
