@@ -1,15 +1,32 @@
-# Each area of the engine is one OBJECT library: static registration objects
-# in its sources must survive linking, which an archive would not guarantee.
+# Each area of the engine is one folder and one OBJECT library: static registration objects in
+# its sources must survive linking, which an archive would not guarantee.
 #
+# Every area declares the areas it includes from. The declarations are written to
+# ${CMAKE_BINARY_DIR}/areas.cmake, and a test (CheckAreaIncludes.cmake) holds every #include of
+# every area against them, so a lower area can never include a higher one.
+
+# vantle_declare_area(NAME FOLDER [DEPS ...])
+#   Records an area's folder and the areas it may include from, for the include check.
+function(vantle_declare_area name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VANTLE_AREAS ${name})
+  set_property(GLOBAL PROPERTY VANTLE_AREA_FOLDER_${name} ${folder})
+  set_property(GLOBAL PROPERTY VANTLE_AREA_DEPS_${name} ${ARG_DEPS})
+endfunction()
+
 # vantle_area(NAME FOLDER [DEPS ...] [LIBS ...])
-#   Compiles every .cpp directly inside FOLDER (not its sub-folders).
+#   Compiles every .cpp directly inside FOLDER (not its sub-folders, which are areas of their own).
 function(vantle_area name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  vantle_declare_area(${name} ${folder} DEPS ${ARG_DEPS})
   # Remember every area this one stands on: object libraries hand their objects only to
   # targets that link them directly, so programs link the whole closure (vantle_link_areas).
   set(closure ${name})
   foreach(dep IN LISTS ARG_DEPS)
     get_property(dep_closure GLOBAL PROPERTY VANTLE_CLOSURE_${dep})
+    if(NOT dep_closure)
+      message(FATAL_ERROR "Area ${name} stands on ${dep}, which is not declared before it")
+    endif()
     list(APPEND closure ${dep_closure})
   endforeach()
   list(REMOVE_DUPLICATES closure)
@@ -43,16 +60,42 @@ function(vantle_link_areas target scope)
   target_link_libraries(${target} ${scope} ${items})
 endfunction()
 
-# vantle_tests(NAME FOLDER LIBS...)
-#   One test binary per area from every .cpp in FOLDER.
-function(vantle_tests name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+# vantle_tests(NAME FOLDERS folder... LIBS item...)
+#   One test binary per area from every .cpp directly inside the given folders.
+function(vantle_tests name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  vantle_link_areas(${name} PRIVATE ${ARGN})
+  vantle_link_areas(${name} PRIVATE ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# vantle_write_area_list(FILE)
+#   Writes every declared area, its folder and its declared dependencies for the include check.
+function(vantle_write_area_list file)
+  get_property(areas GLOBAL PROPERTY VANTLE_AREAS)
+  set(text "set(VANTLE_AREAS \"${areas}\")\n")
+  foreach(area IN LISTS areas)
+    get_property(folder GLOBAL PROPERTY VANTLE_AREA_FOLDER_${area})
+    get_property(deps GLOBAL PROPERTY VANTLE_AREA_DEPS_${area})
+    # Only areas count as dependencies: imported libraries are not folders of ours.
+    set(area_deps)
+    foreach(dep IN LISTS deps)
+      if(dep IN_LIST areas)
+        list(APPEND area_deps ${dep})
+      endif()
+    endforeach()
+    string(APPEND text "set(VANTLE_AREA_FOLDER_${area} \"${folder}\")\n")
+    string(APPEND text "set(VANTLE_AREA_DEPS_${area} \"${area_deps}\")\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${text}")
 endfunction()

@@ -1,7 +1,7 @@
 #include "Game.h"
 
-#include "core/AppEvents.h"
-#include "core/SystemManager.h"
+#include "core/runtime/AppEvents.h"
+#include "core/runtime/SystemManager.h"
 #include "renderer/Texture.h"
 
 namespace

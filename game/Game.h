@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/VantleGame.h"
-#include "core/Orientation.h"
+#include "core/device/Orientation.h"
 
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame

@@ -1,4 +1,4 @@
-#include "shell/ShellApplication.h"
+#include "platform/linux/shell/ShellApplication.h"
 
 // The game's entry point: the platform shell runs the game from the bundle the build assembled
 // unless --data names another.

@@ -1,7 +1,7 @@
 #include "application/ApplicationLayer.h"
 
 #include "application/VantleGame.h"
-#include "core/Main.h"
+#include "core/runtime/Main.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/Mesh.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/IFrameStepClient.h"
-#include "core/SmartPtr.h"
-#include "core/Types.h"
+#include "core/runtime/IFrameStepClient.h"
+#include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
 
 namespace Vantle
 {

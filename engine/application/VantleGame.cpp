@@ -1,8 +1,8 @@
 #include "application/VantleGame.h"
 
 #include "bundles/BundleManager.h"
-#include "core/CriticalSection.h"
-#include "core/StringFunctions.h"
+#include "core/base/CriticalSection.h"
+#include "core/text/StringFunctions.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2DRenderTarget.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "application/VantleGameTypeInfo.h"
-#include "core/SmartPtr.h"
-#include "core/Types.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "bundles/BundleManager.h"
 
-#include "core/AsciiString.h"
+#include "core/text/AsciiString.h"
 
 namespace Vantle
 {

@@ -1,8 +1,8 @@
 #include "properties/GameProperty.h"
 
-#include "core/DataStreamReader.h"
-#include "core/DataStreamWriter.h"
-#include "core/StringHash.h"
+#include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
+#include "core/text/StringHash.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/AsciiString.h"
-#include "core/Colour.h"
-#include "core/Delegate.h"
-#include "core/EventListenerList.h"
-#include "core/ReferenceCounter.h"
-#include "core/SmartPtr.h"
-#include "core/Types.h"
+#include "core/text/AsciiString.h"
+#include "core/math/Colour.h"
+#include "core/base/Delegate.h"
+#include "core/base/EventListenerList.h"
+#include "core/base/ReferenceCounter.h"
+#include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
 #include "properties/GamePropertyTypeInfo.h"
 #include "properties/SmartConstValue.h"
-#include "ui/internal/IDStringAbstract.h"
-#include "ui/internal/IDStringTable.h"
+#include "definitions/IDStringAbstract.h"
+#include "definitions/IDStringTable.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/AsciiString.h"
-#include "core/Colour.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
-#include "core/Vector4.h"
+#include "core/text/AsciiString.h"
+#include "core/math/Colour.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 #include "properties/GamePropertyBinaryForm.h"
 #include "properties/GamePropertyTextForm.h"
 #include "properties/GamePropertyValue.h"

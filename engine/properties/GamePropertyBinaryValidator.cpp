@@ -1,6 +1,6 @@
 #include "properties/GamePropertyBinaryValidator.h"
 
-#include "core/DataStreamReader.h"
+#include "core/streams/DataStreamReader.h"
 #include "properties/GamePropertyBaseType.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Types.h"
+#include "core/base/Types.h"
 
 class GamePropertyTypeInfo;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "properties/AutoInstanceList.h"
+#include "core/base/AutoInstanceList.h"
 #include "properties/GamePropertyTypeInfo.h"
 #include "properties/IGamePropertyBuilder.h"
 

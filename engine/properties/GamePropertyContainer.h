@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/AsciiString.h"
-#include "core/EventListenerList.h"
-#include "core/ReferenceCounter.h"
-#include "core/SmartPtr.h"
+#include "core/text/AsciiString.h"
+#include "core/base/EventListenerList.h"
+#include "core/base/ReferenceCounter.h"
+#include "core/base/SmartPtr.h"
 #include "properties/GameProperty.h"
 #include "properties/GamePropertyBaseType.h"
 #include "properties/GamePropertyEnum.h"

@@ -1,8 +1,8 @@
 #include "properties/GamePropertyManager.h"
 
-#include "core/File.h"
-#include "core/FolderPath.h"
-#include "core/StringHash.h"
+#include "core/io/File.h"
+#include "core/io/FolderPath.h"
+#include "core/text/StringHash.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyPipe.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AsciiString.h"
-#include "core/SmartPtr.h"
+#include "core/text/AsciiString.h"
+#include "core/base/SmartPtr.h"
 #include "properties/IValue.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SmartPtr.h"
+#include "core/base/SmartPtr.h"
 #include "properties/MemoryValue.h"
 
 class GameProperty;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SmartPtr.h"
+#include "core/base/SmartPtr.h"
 #include "properties/IValue.h"
 
 namespace Vantle

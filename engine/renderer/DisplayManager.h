@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/AbstractGenericThread.h"
-#include "core/Colour.h"
-#include "core/CriticalSection.h"
-#include "core/Delegate.h"
-#include "core/VantleRectangleT.h"
+#include "core/threads/AbstractGenericThread.h"
+#include "core/math/Colour.h"
+#include "core/base/CriticalSection.h"
+#include "core/base/Delegate.h"
+#include "core/math/VantleRectangleT.h"
 #include "renderer/TextureSamplerSettings.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AsciiString.h"
+#include "core/text/AsciiString.h"
 
 #include <vector>
 

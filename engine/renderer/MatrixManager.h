@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Matrix44.h"
+#include "core/math/Matrix44.h"
 
 #include <vector>
 

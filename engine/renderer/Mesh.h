@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/SmartPtr.h"
-#include "core/Vector3.h"
+#include "core/math/Colour.h"
+#include "core/base/SmartPtr.h"
+#include "core/math/Vector3.h"
 
 namespace Vantle
 {

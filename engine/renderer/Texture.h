@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ReferenceCounter.h"
+#include "core/base/ReferenceCounter.h"
 
 namespace Vantle
 {

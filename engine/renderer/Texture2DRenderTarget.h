@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/SmartPtr.h"
-#include "core/Types.h"
-#include "core/Vector3.h"
+#include "core/math/Colour.h"
+#include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
+#include "core/math/Vector3.h"
 #include "renderer/Texture2D.h"
 
 namespace Vantle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventListenerList.h"
+#include "core/base/EventListenerList.h"
 #include "ui/InputEvent.h"
 
 namespace Vantle

@@ -1,5 +1,5 @@
 #include "application/VantleGame.h"
-#include "core/AsciiString.h"
+#include "core/text/AsciiString.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2DRenderTarget.h"
 #include "support/RecordingDisplay.h"

@@ -1,7 +1,7 @@
 #include "PropertyTestUtil.h"
 
-#include "properties/ChildrenNamePickerDelegate.h"
-#include "properties/TextureChangerDelegate.h"
+#include "properties/editor/ChildrenNamePickerDelegate.h"
+#include "properties/editor/TextureChangerDelegate.h"
 #include "renderer/Texture.h"
 
 #include <string>

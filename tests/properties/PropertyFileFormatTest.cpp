@@ -1,6 +1,6 @@
 #include "PropertyFileTestSupport.h"
 
-#include "core/DataStreamWriter.h"
+#include "core/streams/DataStreamWriter.h"
 #include "properties/GamePropertyBinaryValidator.h"
 
 #include <json/reader.h>

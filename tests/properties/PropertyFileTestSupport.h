@@ -2,10 +2,10 @@
 
 #include "PropertyTestUtil.h"
 
-#include "core/FileManager.h"
-#include "core/FileSystem_Direct.h"
-#include "core/StringHash.h"
-#include "core/FileTestSupport.h"
+#include "core/io/FileManager.h"
+#include "core/io/FileSystem_Direct.h"
+#include "core/text/StringHash.h"
+#include "support/FileTestSupport.h"
 
 #include <json/value.h>
 

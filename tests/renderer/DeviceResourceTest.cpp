@@ -1,6 +1,6 @@
 #include "renderer/DeviceResource.h"
 
-#include "core/ResumeRestoreManager.h"
+#include "core/runtime/ResumeRestoreManager.h"
 #include "renderer/DisplayManager.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Types.h"
-#include "core/platform/HeadlessEGLContext.h"
+#include "core/base/Types.h"
+#include "platform/linux/gl/HeadlessEGLContext.h"
 
 #include <gtest/gtest.h>
 

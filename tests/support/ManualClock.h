@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Delegate.h"
-#include "core/Timing.h"
-#include "core/Types.h"
+#include "core/base/Delegate.h"
+#include "core/runtime/Timing.h"
+#include "core/base/Types.h"
 
 namespace VantleTestSupport
 {

@@ -1,8 +1,8 @@
-#include "texturetool/TextureTool.h"
+#include "tools/texturetool/TextureTool.h"
 
-#include "core/FileTestSupport.h"
-#include "renderer/FreeImageLib.h"
-#include "renderer/TextureFileFormat.h"
+#include "support/FileTestSupport.h"
+#include "renderer/texturedata/FreeImageLib.h"
+#include "renderer/texturedata/TextureFileFormat.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>

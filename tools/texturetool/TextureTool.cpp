@@ -1,11 +1,11 @@
-#include "texturetool/TextureTool.h"
+#include "tools/texturetool/TextureTool.h"
 
-#include "core/File.h"
-#include "core/FileSystem_Direct.h"
-#include "renderer/FreeImageLib.h"
-#include "renderer/TextureConverter.h"
-#include "renderer/TextureFileFormat.h"
-#include "renderer/TextureWriter.h"
+#include "core/io/File.h"
+#include "core/io/FileSystem_Direct.h"
+#include "renderer/texturedata/FreeImageLib.h"
+#include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureFileFormat.h"
+#include "renderer/texturedata/TextureWriter.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "texturetool/TextureTool.h"
+#include "tools/texturetool/TextureTool.h"
 
 #include <iostream>
 

@@ -2,10 +2,10 @@
 // TinyXML's bare parse of the same XML text as the baseline. The argument is the number of
 // values per container: 10,000 is one flat container, 100 spreads them over 100 containers.
 
-#include "core/FileManager.h"
-#include "core/FileSystem_Direct.h"
-#include "core/FileTestSupport.h"
-#include "core/StringHash.h"
+#include "core/io/FileManager.h"
+#include "core/io/FileSystem_Direct.h"
+#include "support/FileTestSupport.h"
+#include "core/text/StringHash.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
 

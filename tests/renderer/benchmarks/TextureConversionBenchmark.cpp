@@ -1,6 +1,6 @@
-#include "renderer/TextureCompression.h"
-#include "renderer/TextureConverter.h"
-#include "renderer/TextureDataBuffer.h"
+#include "renderer/texturedata/TextureCompression.h"
+#include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureDataBuffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,0 +1,57 @@
+# Holds every quoted #include of every area against the areas it declares (cmake -P).
+#   -DAREA_LIST=<build>/areas.cmake  the areas, their folders and declared dependencies
+#   -DSOURCE_ROOT=<project root>
+# An include resolves as the compiler would: beside the including file, then under engine/, then
+# under the project root. Fails naming each include of an area not declared, or of a file that
+# belongs to no area.
+cmake_minimum_required(VERSION 3.25)
+include(${AREA_LIST})
+
+# The area of every area folder.
+foreach(area IN LISTS VANTLE_AREAS)
+  set(folder_area_${VANTLE_AREA_FOLDER_${area}} ${area})
+endforeach()
+
+set(failures 0)
+set(checked 0)
+foreach(area IN LISTS VANTLE_AREAS)
+  set(folder ${VANTLE_AREA_FOLDER_${area}})
+  set(allowed ${area} ${VANTLE_AREA_DEPS_${area}})
+  file(GLOB files ${folder}/*.h ${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+      math(EXPR checked "${checked} + 1")
+      set(target "")
+      foreach(base ${folder} ${SOURCE_ROOT}/engine ${SOURCE_ROOT})
+        if(EXISTS ${base}/${included})
+          get_filename_component(target ${base}/${included} REALPATH)
+          break()
+        endif()
+      endforeach()
+      file(RELATIVE_PATH shown ${SOURCE_ROOT} ${file})
+      if(target STREQUAL "")
+        message("${shown}: \"${included}\" is no file of the project")
+        math(EXPR failures "${failures} + 1")
+        continue()
+      endif()
+      get_filename_component(target_folder ${target} DIRECTORY)
+      set(target_area "${folder_area_${target_folder}}")
+      if(target_area STREQUAL "")
+        file(RELATIVE_PATH target_shown ${SOURCE_ROOT} ${target})
+        message("${shown}: \"${included}\" lies in no area (${target_shown})")
+        math(EXPR failures "${failures} + 1")
+      elseif(NOT target_area IN_LIST allowed)
+        message("${shown}: \"${included}\" belongs to ${target_area}, which ${area} does not declare")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include(s) break the declared area dependencies")
+endif()
+list(LENGTH VANTLE_AREAS area_count)
+message("${checked} includes in ${area_count} areas follow their declared dependencies")

@@ -1,0 +1,177 @@
+#include "core/base/ReferenceCounter.h"
+
+#include "core/base/Interlocked.h"
+
+namespace Vantle
+{
+
+namespace
+{
+namespace ReferenceCounterLocal
+{
+u32 Load(u32 const volatile& word)
+{
+    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
+}
+
+WeakReferenceRecord* LoadRecord(WeakReferenceRecord* const volatile& record)
+{
+    return __atomic_load_n(&record, __ATOMIC_SEQ_CST);
+}
+
+/// Alive count of a living object that nobody is locking.
+const u32 kAliveIdle = 1;
+/// Alive count while exactly one weak pointer holds the object for locking.
+const u32 kAliveOneLocker = 2;
+} // namespace ReferenceCounterLocal
+} // namespace
+
+ReferenceCounter::ReferenceCounter() : m_referenceCount(0), m_firstReferenceTaken(0), m_weakRecord(nullptr)
+{
+}
+
+ReferenceCounter::ReferenceCounter(const ReferenceCounter&)
+    : m_referenceCount(0), m_firstReferenceTaken(0), m_weakRecord(nullptr)
+{
+}
+
+ReferenceCounter::~ReferenceCounter()
+{
+    WeakReferenceRecord* record =
+        static_cast<WeakReferenceRecord*>(Interlocked::Swap(reinterpret_cast<void* volatile*>(&m_weakRecord), nullptr));
+    if (record == nullptr)
+        return;
+    Interlocked::Swap(&record->m_aliveCount, 0);
+    record->Release();
+}
+
+void ReferenceCounter::AddRef()
+{
+    if (Interlocked::Increment(&m_referenceCount) != 1)
+        return;
+    if (Interlocked::Swap(&m_firstReferenceTaken, 1) == 0)
+        OnFirstAddRef();
+}
+
+void ReferenceCounter::Release()
+{
+    using namespace ReferenceCounterLocal;
+    WeakReferenceRecord* pinnedRecord = nullptr;
+    for (;;)
+    {
+        const u32 count = Load(m_referenceCount);
+        if (count == 0)
+        {
+            // Released more often than referenced: destroying again would corrupt the heap.
+            if (pinnedRecord != nullptr)
+                pinnedRecord->Release();
+            return;
+        }
+        if (count > 1)
+        {
+            if (Interlocked::CAS(&m_referenceCount, count - 1, count) != count)
+                continue;
+            if (pinnedRecord != nullptr)
+                pinnedRecord->Release();
+            return;
+        }
+        // About to drop the last reference. Once the count is 0 a weak locker may destroy the
+        // object at any moment, so pin the record first: it is all this thread touches afterwards.
+        if (pinnedRecord == nullptr)
+        {
+            pinnedRecord = LoadRecord(m_weakRecord);
+            if (pinnedRecord != nullptr)
+                pinnedRecord->AddRef();
+        }
+        if (Interlocked::CAS(&m_referenceCount, count - 1, count) == count)
+            break;
+    }
+
+    if (pinnedRecord == nullptr)
+    {
+        DestroyAfterLastRelease();
+        return;
+    }
+    // A weak pointer raising the alive count at this moment makes the swap fail; that locker sees
+    // the count at 0 and finishes the destruction itself.
+    const bool won = Interlocked::CAS(&pinnedRecord->m_aliveCount, 0, kAliveIdle) == kAliveIdle;
+    if (won)
+        DestroyAfterLastRelease();
+    pinnedRecord->Release();
+}
+
+u32 ReferenceCounter::GetReferenceCount() const
+{
+    return ReferenceCounterLocal::Load(m_referenceCount);
+}
+
+WeakReferenceRecord* ReferenceCounter::AcquireWeakRecord()
+{
+    WeakReferenceRecord* record = ReferenceCounterLocal::LoadRecord(m_weakRecord);
+    if (record == nullptr)
+    {
+        WeakReferenceRecord* created = new WeakReferenceRecord(this);
+        created->AddRef(); // the object's own reference
+        record = static_cast<WeakReferenceRecord*>(
+            Interlocked::CAS(reinterpret_cast<void* volatile*>(&m_weakRecord), created, nullptr));
+        if (record == nullptr)
+            record = created;
+        else
+            created->Release(); // lost the race: another thread installed its record first
+    }
+    record->AddRef();
+    return record;
+}
+
+bool WeakReferenceRecord::TryAddRefToObject()
+{
+    using namespace ReferenceCounterLocal;
+    WeakReferenceRecord* record = this;
+    // Raise the alive count unless the object already died; while it stays above 1 nobody can
+    // destroy the object, so its count may be read.
+    for (;;)
+    {
+        const u32 alive = Load(record->m_aliveCount);
+        if (alive == 0)
+            return false;
+        if (Interlocked::CAS(&record->m_aliveCount, alive + 1, alive) == alive)
+            break;
+    }
+
+    for (;;)
+    {
+        const u32 count = Load(m_object->m_referenceCount);
+        if (count == 0 && Load(m_object->m_firstReferenceTaken) != 0)
+            break; // its last owner has let go: the object is dying
+        if (Interlocked::CAS(&m_object->m_referenceCount, count + 1, count) != count)
+            continue;
+        if (count == 0 && Interlocked::Swap(&m_object->m_firstReferenceTaken, 1) == 0)
+            m_object->OnFirstAddRef();
+        // Holding a strong reference now, so dropping the pin cannot leave a dying object behind.
+        Interlocked::Decrement(&record->m_aliveCount);
+        return true;
+    }
+
+    // The last owner released while this pin was up. Whoever drops the alive count to 0 destroys:
+    // the releaser (1 -> 0) when it gets there first, else the last locker (2 -> 0).
+    for (;;)
+    {
+        const u32 alive = Load(record->m_aliveCount);
+        if (alive == kAliveOneLocker)
+        {
+            if (Interlocked::CAS(&record->m_aliveCount, 0, kAliveOneLocker) != kAliveOneLocker)
+                continue;
+            m_object->DestroyAfterLastRelease();
+            return false;
+        }
+        if (Interlocked::CAS(&record->m_aliveCount, alive - 1, alive) == alive)
+            return false;
+    }
+}
+
+void ReferenceCounter::DestroyAfterLastRelease()
+{
+    DeleteSelf();
+}
+
+} // namespace Vantle

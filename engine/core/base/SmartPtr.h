@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/base/Interlocked.h"
+#include "core/base/ReferenceCounter.h"
+
+#include <cstddef>
+
+namespace Vantle
+{
+
+/// Owning pointer to an object counted by its ReferenceCounter base. The new reference is taken
+/// before the old one is released, so assigning an object to the pointer that already holds it
+/// keeps it alive. Counting and the exchange of the stored pointer are atomic; reading a pointer
+/// that another thread is assigning is not protected.
+template <typename T>
+class SmartPtr
+{
+public:
+    SmartPtr() : m_pointer(nullptr) {}
+    SmartPtr(std::nullptr_t) : m_pointer(nullptr) {}
+    SmartPtr(T* object) : m_pointer(nullptr) { Set(object); }
+    SmartPtr(const SmartPtr& other) : m_pointer(nullptr) { Set(other.m_pointer); }
+    template <typename U>
+    SmartPtr(const SmartPtr<U>& other) : m_pointer(nullptr)
+    {
+        Set(other.Get());
+    }
+    ~SmartPtr() { Reset(); }
+
+    SmartPtr& operator=(const SmartPtr& other)
+    {
+        Set(other.m_pointer);
+        return *this;
+    }
+    template <typename U>
+    SmartPtr& operator=(const SmartPtr<U>& other)
+    {
+        Set(other.Get());
+        return *this;
+    }
+    SmartPtr& operator=(T* object)
+    {
+        Set(object);
+        return *this;
+    }
+
+    /// Takes a reference on the object (when not null), stores it and releases the previous one.
+    void Set(T* object)
+    {
+        if (object != nullptr)
+            static_cast<ReferenceCounter*>(object)->AddRef();
+        T* previous = static_cast<T*>(Interlocked::Swap(reinterpret_cast<void* volatile*>(&m_pointer), object));
+        if (previous != nullptr)
+            static_cast<ReferenceCounter*>(previous)->Release();
+    }
+
+    /// Stores null and releases the previous object.
+    void Reset()
+    {
+        T* previous = static_cast<T*>(Interlocked::Swap(reinterpret_cast<void* volatile*>(&m_pointer), nullptr));
+        if (previous != nullptr)
+            static_cast<ReferenceCounter*>(previous)->Release();
+    }
+
+    T* Get() const { return m_pointer; }
+    T* operator->() const { return m_pointer; }
+    T& operator*() const { return *m_pointer; }
+    explicit operator bool() const { return m_pointer != nullptr; }
+
+    template <typename U>
+    bool operator==(const SmartPtr<U>& other) const
+    {
+        return m_pointer == other.Get();
+    }
+    bool operator==(const T* object) const { return m_pointer == object; }
+    bool operator==(std::nullptr_t) const { return m_pointer == nullptr; }
+
+private:
+    T* volatile m_pointer;
+};
+
+} // namespace Vantle

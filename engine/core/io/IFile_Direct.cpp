@@ -1,0 +1,142 @@
+#include "core/io/IFile_Direct.h"
+
+#include "core/io/FileOpenMode.h"
+#include "core/io/FileScramble.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+namespace IFileDirectLocal
+{
+const size_t kTemporarySuffixLength = 3;
+
+// Makes the rename itself durable; failure only weakens durability, never the
+// old-or-new guarantee, so it is not reported.
+void SyncFolderOf(std::string const& path)
+{
+    std::string::size_type const slash = path.rfind('/');
+    std::string const folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int const descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+}  // namespace IFileDirectLocal
+}  // namespace
+
+namespace Vantle
+{
+
+IFile_Direct::IFile_Direct(IFileSystem* fileSystem, std::FILE* stream, u32 size, unsigned int mode, char const* path)
+    : IFile(fileSystem), m_stream(stream), m_size(size), m_position(0), m_mode(mode), m_path(path),
+      m_writeFailed(false)
+{
+}
+
+IFile_Direct::~IFile_Direct()
+{
+    // Destroyed without Close: the write is abandoned and the target keeps its
+    // previous content.
+    if (m_stream)
+        std::fclose(m_stream);
+}
+
+u32 IFile_Direct::Size() const
+{
+    return m_size;
+}
+
+bool IFile_Direct::CommitWrite()
+{
+    bool const flushed = std::fflush(m_stream) == 0 && fsync(fileno(m_stream)) == 0;
+    bool const closed = std::fclose(m_stream) == 0;
+    m_stream = nullptr;
+    return flushed && closed && !m_writeFailed;
+}
+
+void IFile_Direct::Close()
+{
+    if (!m_stream)
+        return;
+    m_position = 0;
+    if (!FileOpenMode::IsWriting(m_mode) || m_path.size() <= IFileDirectLocal::kTemporarySuffixLength)
+    {
+        std::fclose(m_stream);
+        m_stream = nullptr;
+        return;
+    }
+    std::string const target = m_path.substr(0, m_path.size() - IFileDirectLocal::kTemporarySuffixLength);
+    if (!CommitWrite())
+    {
+        // An incomplete temporary file must never replace the target.
+        std::fprintf(stderr, "Error writing file %s; the previous version is kept\n", target.c_str());
+        std::remove(m_path.c_str());
+        return;
+    }
+    // rename replaces the target atomically: readers see the old or the new file.
+    if (std::rename(m_path.c_str(), target.c_str()) != 0)
+    {
+        std::perror("Error renaming file");
+        return;
+    }
+    IFileDirectLocal::SyncFolderOf(target);
+}
+
+bool IFile_Direct::Read(void* destination, unsigned int count)
+{
+    if (!m_stream)
+        return false;
+    size_t const read = std::fread(destination, 1, count, m_stream);
+    m_position += static_cast<u32>(read);
+    return read == count;
+}
+
+bool IFile_Direct::Write(void const* source, unsigned int count)
+{
+    if (!m_stream)
+        return false;
+    size_t const written = std::fwrite(source, 1, count, m_stream);
+    m_position += static_cast<u32>(written);
+    if (written != count)
+        m_writeFailed = true;
+    return written == count;
+}
+
+bool IFile_Direct::EncryptWrite(void const* source, unsigned int count)
+{
+    std::vector<u8> scrambled(static_cast<u8 const*>(source), static_cast<u8 const*>(source) + count);
+    FileScramble::Apply(scrambled.data(), count, m_position);
+    return Write(scrambled.data(), count);
+}
+
+bool IFile_Direct::Seek(unsigned int mode, int offset, bool)
+{
+    if (!m_stream)
+        return false;
+    int origin = SEEK_SET;
+    if (mode == 1)
+        origin = SEEK_CUR;
+    else if (mode == 2)
+        origin = SEEK_END;
+    else if (mode != 0)
+        offset = 0;
+    bool const ok = std::fseek(m_stream, offset, origin) == 0;
+    // The stream knows where it is, also after writes that grew the file.
+    long const position = std::ftell(m_stream);
+    if (position >= 0)
+        m_position = static_cast<u32>(position);
+    return ok;
+}
+
+u32 IFile_Direct::Tell() const
+{
+    return m_position;
+}
+
+}  // namespace Vantle

@@ -1,7 +1,0 @@
-#include "core/platform/DeviceIdentifierWrapper.h"
-
-bool DeviceIdentifierWrapper::TryGetIdentifier(std::string& identifier)
-{
-    identifier.clear();
-    return false;
-}

@@ -1,0 +1,216 @@
+#include "core/threads/WorkGroup.h"
+
+#include "core/base/Interlocked.h"
+#include "core/threads/WorkerThread.h"
+
+namespace Vantle
+{
+
+namespace
+{
+namespace WorkGroupLocal
+{
+template <typename T>
+void* volatile* AsPointerTarget(T* volatile* target)
+{
+    return reinterpret_cast<void* volatile*>(target);
+}
+
+template <typename T>
+T* LoadPointer(T* volatile const* source)
+{
+    return __atomic_load_n(source, __ATOMIC_SEQ_CST);
+}
+} // namespace WorkGroupLocal
+} // namespace
+
+WorkGroup::Node::Node() : m_filled(0), m_next(nullptr), m_job(), m_retiredNext(nullptr)
+{
+}
+
+WorkGroup::QueueAccess::QueueAccess(WorkGroup& group) : m_group(group)
+{
+    Interlocked::Increment(&m_group.m_queueUsers);
+}
+
+WorkGroup::QueueAccess::~QueueAccess()
+{
+    m_group.LeaveQueue();
+}
+
+WorkGroup::WorkGroup() : m_closing(0), m_head(nullptr), m_tail(nullptr), m_workers(), m_queueUsers(0), m_retired(nullptr)
+{
+    // The queue always holds one unfilled node at its tail.
+    Node* first = new Node;
+    m_head = first;
+    m_tail = first;
+}
+
+WorkGroup::~WorkGroup()
+{
+    __atomic_store_n(&m_closing, 1, __ATOMIC_SEQ_CST);
+    CloseAllThreads();
+    CancelAllJobs();
+    // Normally only the unfilled tail node is left; a job that slipped in past the closing check
+    // is cancelled rather than lost.
+    Node* node = m_head;
+    while (node != nullptr)
+    {
+        Node* next = node->m_next;
+        if (node->m_job)
+            node->m_job->Cancel();
+        delete node;
+        node = next;
+    }
+    FreeRetiredChain(m_retired);
+}
+
+WorkGroup* WorkGroup::GetInstance()
+{
+    static WorkGroup s_instance;
+    return &s_instance;
+}
+
+void WorkGroup::AllocateThread(int index)
+{
+    if (IsClosing())
+        return;
+    WorkerThread* worker = new WorkerThread(*this, index);
+    m_workers.push_back(worker);
+    // Jobs queued before this worker existed woke nobody; let it look at the queue once.
+    worker->Wake();
+}
+
+void WorkGroup::QueueJob(SmartPtr<Job> const& job, bool /*flag*/)
+{
+    if (!job)
+        return;
+    if (IsClosing())
+    {
+        job->Cancel();
+        return;
+    }
+    {
+        QueueAccess access(*this);
+        Append(job);
+    }
+    for (WorkerThread* worker : m_workers)
+        worker->Wake();
+}
+
+void WorkGroup::CancelAllJobs()
+{
+    SmartPtr<Job> job;
+    while (TakeJob(job))
+    {
+        job->Cancel();
+        job.Reset();
+    }
+}
+
+void WorkGroup::CloseAllThreads()
+{
+    // Ask every worker first, so they all wind down together before the joins.
+    for (WorkerThread* worker : m_workers)
+    {
+        worker->RequestExit();
+        worker->Wake();
+    }
+    // Join them all before deleting any: a job finishing on one worker may still be waking the
+    // others through QueueJob.
+    for (WorkerThread* worker : m_workers)
+        worker->WaitForExit();
+    for (WorkerThread* worker : m_workers)
+        delete worker;
+    m_workers.clear();
+}
+
+bool WorkGroup::TakeJob(SmartPtr<Job>& job)
+{
+    using namespace WorkGroupLocal;
+    QueueAccess access(*this);
+    for (;;)
+    {
+        Node* head = LoadPointer(&m_head);
+        if (__atomic_load_n(&head->m_filled, __ATOMIC_SEQ_CST) == 0)
+            return false;
+        Node* next = LoadPointer(&head->m_next);
+        if (Interlocked::CAS(AsPointerTarget(&m_head), next, head) != head)
+            continue;
+        // Only the taker that moved the head past the node touches its job.
+        job = head->m_job;
+        head->m_job.Reset();
+        Retire(head);
+        return true;
+    }
+}
+
+void WorkGroup::Append(SmartPtr<Job> const& job)
+{
+    using namespace WorkGroupLocal;
+    Node* fresh = new Node;
+    Node* target = nullptr;
+    while (target == nullptr)
+    {
+        Node* tail = LoadPointer(&m_tail);
+        const bool linked = Interlocked::CAS(AsPointerTarget(&tail->m_next), fresh, nullptr) == nullptr;
+        // Whoever linked the successor, move the tail on; a failure means another thread did.
+        Node* next = LoadPointer(&tail->m_next);
+        if (next != nullptr)
+            Interlocked::CAS(AsPointerTarget(&m_tail), next, tail);
+        if (linked)
+            target = tail;
+    }
+    target->m_job = job;
+    // Publishes the job: takers read it only after seeing the flag.
+    __atomic_store_n(&target->m_filled, 1, __ATOMIC_SEQ_CST);
+}
+
+void WorkGroup::Retire(Node* node)
+{
+    PushRetired(node, node);
+}
+
+void WorkGroup::PushRetired(Node* first, Node* last)
+{
+    using namespace WorkGroupLocal;
+    for (;;)
+    {
+        Node* top = LoadPointer(&m_retired);
+        last->m_retiredNext = top;
+        if (Interlocked::CAS(AsPointerTarget(&m_retired), first, top) == top)
+            return;
+    }
+}
+
+void WorkGroup::LeaveQueue()
+{
+    using namespace WorkGroupLocal;
+    // Every node in the batch was removed before this point. A thread that could still read one
+    // entered the queue before its removal; when the user count falls to zero after the batch was
+    // taken, all such threads have left, and later ones can no longer reach the nodes.
+    Node* batch = static_cast<Node*>(Interlocked::Swap(AsPointerTarget(&m_retired), nullptr));
+    if (Interlocked::Decrement(&m_queueUsers) == 0)
+    {
+        FreeRetiredChain(batch);
+        return;
+    }
+    if (batch == nullptr)
+        return;
+    Node* last = batch;
+    while (last->m_retiredNext != nullptr)
+        last = last->m_retiredNext;
+    PushRetired(batch, last);
+}
+
+void WorkGroup::FreeRetiredChain(Node* first)
+{
+    while (first != nullptr)
+    {
+        Node* next = first->m_retiredNext;
+        delete first;
+        first = next;
+    }
+}
+
+} // namespace Vantle

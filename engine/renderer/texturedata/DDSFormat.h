@@ -1,0 +1,24 @@
+#pragma once
+
+#include "renderer/texturedata/TextureSource.h"
+
+namespace Vantle
+{
+namespace TextureFileFormat
+{
+
+/// DirectDraw Surface files: DXT1/3/5 or uncompressed pixels described by
+/// channel masks; cube maps give their first face. The block copies the pixels.
+struct DDSFormat
+{
+    static const unsigned kHeaderSize = 128;
+    /// "DDS " read little-endian.
+    static const u32 kMagic = 0x20534444u;
+
+    /// Null for a short file, a wrong magic or an unsupported FourCC. A file cut
+    /// short inside the pixels still loads, with fewer layers or levels.
+    static TextureSource::Data* Read(void const* bytes, unsigned size);
+};
+
+} // namespace TextureFileFormat
+} // namespace Vantle

@@ -1,0 +1,67 @@
+#include "renderer/texturedata/TextureLoader.h"
+
+#include "core/io/File.h"
+#include "core/io/IFileSystem.h"
+#include "core/text/StringHash.h"
+#include "renderer/texturedata/TextureFileFormat.h"
+
+namespace Vantle
+{
+
+namespace
+{
+namespace TextureLoaderLocal
+{
+const char* const kDebugPrefix = "(TextureLoader)";
+const unsigned kAnyFileSystemId = 0;
+} // namespace TextureLoaderLocal
+} // namespace
+
+SmartPtr<TextureLoader> TextureLoader::CreateLoader(AsciiString const& path, IFileSystem* fileSystem)
+{
+    AsciiString const name = path.ReplaceAll('\\', '/');
+    bool const exists = fileSystem != nullptr ? fileSystem->FileExists(name._GetPtr())
+                                              : File::Exists(name._GetPtr(), TextureLoaderLocal::kAnyFileSystemId);
+    if (!exists)
+    {
+        return SmartPtr<TextureLoader>();
+    }
+    return SmartPtr<TextureLoader>(new TextureLoader(name, fileSystem));
+}
+
+TextureLoader::TextureLoader(AsciiString const& path, IFileSystem* fileSystem)
+    : m_name(path), m_fileSystem(fileSystem), m_hash(FileStringHash(path._GetPtr()))
+{
+}
+
+TextureLoader::~TextureLoader() = default;
+
+AsciiString TextureLoader::Debug_ToString()
+{
+    AsciiString text(TextureLoaderLocal::kDebugPrefix);
+    text.Append(m_name);
+    return text;
+}
+
+TextureSource::Data const* TextureLoader::GenerateData()
+{
+    m_file.reset(new File(m_name._GetPtr(), FileOpenMode::FILEOPENMODE_READ, TextureLoaderLocal::kAnyFileSystemId));
+    if (m_file->Load(m_fileSystem))
+    {
+        m_data.reset(TextureFileFormat::ReadWithFirstReader(m_file->Data(), m_file->Size()));
+    }
+    if (!m_data)
+    {
+        m_file.reset();
+    }
+    return m_data.get();
+}
+
+void TextureLoader::DestroyData(Data const*)
+{
+    // The block may point into the file's bytes: it goes first.
+    m_data.reset();
+    m_file.reset();
+}
+
+} // namespace Vantle

@@ -1,0 +1,7 @@
+#include "platform/linux/device/DeviceIdentifierWrapper.h"
+
+bool DeviceIdentifierWrapper::TryGetIdentifier(std::string& identifier)
+{
+    identifier.clear();
+    return false;
+}

@@ -1,0 +1,457 @@
+#include "platform/linux/shell/ShellApplication.h"
+
+#include "core/device/DialogManager.h"
+#include "core/device/KeyStore.h"
+#include "core/math/Random.h"
+#include "core/device/Reachability.h"
+#include "core/runtime/SystemManager.h"
+#include "core/runtime/Timing.h"
+#include "core/device/Web.h"
+#include "core/threads/WorkGroup.h"
+#include "platform/linux/dialogs/DialogManager_Linux.h"
+#include "renderer/DisplayManagerIphone.h"
+#include "platform/linux/shell/ArcadeKeyReader.h"
+#include "platform/linux/shell/InfoPlist.h"
+#include "platform/linux/shell/ShellDisplay.h"
+#include "platform/linux/shell/VantleAppDelegate.h"
+#include "platform/linux/shell/VantleViewController.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace
+{
+namespace ShellApplicationLocal
+{
+const char* const kProgramName = "wyrmcrusher";
+const char* const kWindowTitle = "Wyrmcrusher";
+const char* const kInfoPlistName = "/Info.plist";
+const char* const kBundleVersionKey = "CFBundleVersion";
+const char* const kLaunchImageKey = "UILaunchImageFile";
+const char* const kEngineCacheFolder = "/engine";
+const char* const kGameCacheFolder = "/game";
+const int kWorkerThreadCount = 4;
+const u64 kNanosecondsPerFrame = 16666667ull;
+const u64 kFixedClockStart = 1000000000ull;
+const int kPausedWaitMilliseconds = 33;
+/// The mouse plays the first finger.
+const u64 kMouseTouchId = 1;
+/// Finger identities start above the mouse's.
+const u64 kFingerTouchBase = 0x100;
+
+void PrintError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+/// Creates the folder and its missing parents.
+bool MakeFolders(const std::string& path, std::string& error)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
+    {
+        const std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+        {
+            error = "cannot create folder " + prefix + ": " + std::strerror(errno);
+            return false;
+        }
+        if (slash == std::string::npos)
+        {
+            break;
+        }
+    }
+    if (!IsFolder(path))
+    {
+        error = "not a folder: " + path;
+        return false;
+    }
+    return true;
+}
+
+u64 MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<u64>(now.tv_sec) * 1000000000ull + static_cast<u64>(now.tv_nsec);
+}
+} // namespace ShellApplicationLocal
+} // namespace
+
+namespace Vantle
+{
+
+int ShellApplication::Run(int argc, const char* const* argv, const char* defaultBundle)
+{
+    ShellOptions options;
+    std::string error;
+    if (!ShellOptions::Parse(argc, argv, options, error))
+    {
+        ShellApplicationLocal::PrintError(error);
+        return kExitUsage;
+    }
+    if (options.m_showHelp)
+    {
+        std::fputs(ShellOptions::GetUsage(), stdout);
+        return kExitSuccess;
+    }
+    options.ApplyDefaults(defaultBundle);
+    ShellApplication application;
+    return application.Start(options);
+}
+
+ShellApplication::ShellApplication()
+    : m_options(), m_display(), m_delegate(), m_controller(), m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
+      m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_minimised(false),
+      m_urlOpened(false), m_lastFrame(), m_haveLastFrame(false)
+{
+}
+
+ShellApplication::~ShellApplication()
+{
+    // GL objects of the splash view go while the context is still current.
+    m_controller.reset();
+    m_delegate.reset();
+    static_cast<DialogManager_Linux&>(DialogManager::GetInstance()).SetWindow(nullptr);
+    m_display.reset();
+    if (m_options.m_headless)
+    {
+        Timing::SetMachineClock(Timing::MachineClock());
+    }
+}
+
+bool ShellApplication::PrepareFolders(std::string& error) const
+{
+    using namespace ShellApplicationLocal;
+    return MakeFolders(m_options.m_saveDir, error) && MakeFolders(m_options.m_cacheDir + kEngineCacheFolder, error) &&
+           MakeFolders(m_options.m_cacheDir + kGameCacheFolder, error);
+}
+
+int ShellApplication::Start(const ShellOptions& options)
+{
+    using namespace ShellApplicationLocal;
+    m_options = options;
+    std::string error;
+    if (!IsFolder(m_options.m_dataPath))
+    {
+        PrintError("bundle folder not found: " + m_options.m_dataPath);
+        return kExitFailure;
+    }
+    InfoPlist manifest;
+    if (!manifest.Load(m_options.m_dataPath + kInfoPlistName, error))
+    {
+        PrintError("unreadable bundle manifest: " + error);
+        return kExitFailure;
+    }
+    if (!PrepareFolders(error))
+    {
+        PrintError(error);
+        return kExitFailure;
+    }
+    if (m_options.m_seedGiven)
+    {
+        ::Math::g_random = ::Math::Random(m_options.m_seed);
+        std::srand(m_options.m_seed);
+    }
+    if (!m_options.m_headless && !ShellOptions::HasDisplay())
+    {
+        m_options.m_headless = true;
+        PrintError("no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+    }
+    if (m_options.m_headless)
+    {
+        // Headless frames are 1/60 s apart whatever the machine's speed, so runs repeat exactly.
+        Timing::SetMachineClock(Timing::MachineClock(this, &ShellApplication::NowNanoseconds));
+    }
+
+    m_display = std::make_unique<ShellDisplay>();
+    const bool opened = m_options.m_headless
+                            ? m_display->OpenHeadless(m_options.m_width, m_options.m_height, error)
+                            : m_display->OpenWindow(m_options.m_width, m_options.m_height, kWindowTitle, error);
+    if (!opened)
+    {
+        PrintError(error);
+        return kExitFailure;
+    }
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    m_display->GetDrawableSize(drawableWidth, drawableHeight);
+
+    DisplayManager* display = DisplayManager::GetInstance();
+    if (DisplayManagerIphone* glDisplay = dynamic_cast<DisplayManagerIphone*>(display))
+    {
+        glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
+        glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
+    }
+    display->Init(m_display->GetWindow(), kWindowTitle, false);
+
+    KeyStore::Initialise(m_options.m_saveDir.c_str());
+    WorkGroup* workers = WorkGroup::GetInstance();
+    for (int index = workers->GetNumberOfWorkerThreads(); index < kWorkerThreadCount; ++index)
+    {
+        workers->AllocateThread(index);
+    }
+    static_cast<DialogManager_Linux&>(DialogManager::GetInstance()).SetWindow(m_display->GetWindow());
+
+    m_delegate = std::make_unique<VantleAppDelegate>();
+    m_delegate->DidFinishLaunchingWithOptions();
+    VantleViewController::Settings settings;
+    settings.m_bundlePath = m_options.m_dataPath;
+    settings.m_documentsPath = m_options.m_saveDir;
+    settings.m_cachesPath = m_options.m_cacheDir;
+    settings.m_version = manifest.GetString(kBundleVersionKey);
+    settings.m_launchImageFile = manifest.GetString(kLaunchImageKey);
+    settings.m_screenModeWidth = drawableWidth;
+    settings.m_screenModeHeight = drawableHeight;
+    m_controller = std::make_unique<VantleViewController>(
+        settings, VantleViewController::Clock(this, &ShellApplication::NowMicroseconds));
+    m_controller->SetViewSize(drawableWidth, drawableHeight);
+    m_controller->SetPresentHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
+    m_controller->ViewDidLoad();
+    m_controller->ViewDidAppear();
+    m_delegate->DelayedLaunchFinish();
+
+    MainLoop();
+
+    if (!m_options.m_screenshotPath.empty())
+    {
+        if (!m_haveLastFrame)
+        {
+            PrintError("no frame was drawn for the screenshot");
+            return kExitFailure;
+        }
+        if (!m_lastFrame.Save(m_options.m_screenshotPath, error))
+        {
+            PrintError(error);
+            return kExitFailure;
+        }
+    }
+    if (!m_controller->HasFinished())
+    {
+        m_controller->DestroyGame();
+    }
+    return kExitSuccess;
+}
+
+void ShellApplication::MainLoop()
+{
+    using namespace ShellApplicationLocal;
+    u64 nextFrame = MonotonicNanoseconds();
+    while (m_options.m_frames == 0 || m_framesDone < m_options.m_frames)
+    {
+        if (!PumpEvents())
+        {
+            return;
+        }
+        if (m_controller->IsPaused())
+        {
+            m_delegate->PollBackgroundTimer(NowMicroseconds());
+            SDL_WaitEventTimeout(nullptr, kPausedWaitMilliseconds);
+            continue;
+        }
+        RunFrame();
+        if (m_controller->HasFinished())
+        {
+            return;
+        }
+        AfterFrame();
+        if (!m_options.m_headless)
+        {
+            // Vsync paces the loop; this only holds it to 60 frames a second where the driver
+            // does not wait.
+            nextFrame += kNanosecondsPerFrame;
+            const u64 now = MonotonicNanoseconds();
+            if (nextFrame > now)
+            {
+                SDL_Delay(static_cast<u32>((nextFrame - now) / 1000000ull));
+            }
+            else
+            {
+                nextFrame = now;
+            }
+        }
+    }
+}
+
+bool ShellApplication::PumpEvents()
+{
+    if (m_options.m_headless)
+    {
+        return true;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        if (event.type == SDL_QUIT)
+        {
+            m_delegate->ApplicationWillTerminate();
+            return false;
+        }
+        HandleEvent(event);
+    }
+    return true;
+}
+
+void ShellApplication::HandleEvent(const SDL_Event& event)
+{
+    using namespace ShellApplicationLocal;
+    switch (event.type)
+    {
+    case SDL_WINDOWEVENT:
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_delegate->ApplicationWillResignActive();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_delegate->ApplicationDidBecomeActive();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            m_delegate->ApplicationWillResignActive();
+            m_delegate->ApplicationDidEnterBackground(NowMicroseconds());
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (m_minimised)
+            {
+                m_minimised = false;
+                m_delegate->ApplicationWillEnterForeground();
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        {
+            int width = 0;
+            int height = 0;
+            m_display->GetDrawableSize(width, height);
+            m_controller->SetViewSize(width, height);
+            if (DisplayManagerIphone* glDisplay = dynamic_cast<DisplayManagerIphone*>(DisplayManager::GetInstance()))
+            {
+                glDisplay->SetRenderResolution(width, height);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_LOWMEMORY:
+        m_controller->DidReceiveMemoryWarning();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touch screens also send mouse events for their fingers; those arrive as fingers.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+        {
+            const float x = static_cast<float>(event.button.x);
+            const float y = static_cast<float>(event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+            {
+                m_controller->TouchesBegan(kMouseTouchId, x, y);
+            }
+            else
+            {
+                m_controller->TouchesEnded(kMouseTouchId, x, y);
+            }
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if ((event.motion.state & SDL_BUTTON_LMASK) != 0 && event.motion.which != SDL_TOUCH_MOUSEID)
+        {
+            m_controller->TouchesMoved(kMouseTouchId, static_cast<float>(event.motion.x),
+                                       static_cast<float>(event.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        const u64 id = kFingerTouchBase + static_cast<u64>(event.tfinger.fingerId);
+        const float x = event.tfinger.x * static_cast<float>(m_controller->GetViewWidth());
+        const float y = event.tfinger.y * static_cast<float>(m_controller->GetViewHeight());
+        if (event.type == SDL_FINGERDOWN)
+        {
+            m_controller->TouchesBegan(id, x, y);
+        }
+        else if (event.type == SDL_FINGERMOTION)
+        {
+            m_controller->TouchesMoved(id, x, y);
+        }
+        else
+        {
+            m_controller->TouchesEnded(id, x, y);
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z)
+        {
+            m_arcadeReader->HandleKey(static_cast<char>(event.key.keysym.sym));
+            m_controller->SetArcadeState(m_arcadeReader->GetState());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ShellApplication::RunFrame()
+{
+    if (m_options.m_headless)
+    {
+        m_fixedClockNanoseconds += ShellApplicationLocal::kNanosecondsPerFrame;
+    }
+    m_controller->Update();
+    if (m_controller->HasFinished())
+    {
+        return;
+    }
+    m_controller->Draw();
+    ++m_framesDone;
+}
+
+void ShellApplication::PresentFrame()
+{
+    // Only the last frame is kept; with no frame limit every frame may be the last.
+    const bool mayBeLast = m_options.m_frames == 0 || m_framesDone + 1 >= m_options.m_frames;
+    if (!m_options.m_screenshotPath.empty() && mayBeLast)
+    {
+        m_display->ReadPixels(m_lastFrame);
+        m_haveLastFrame = true;
+    }
+    m_display->Present();
+}
+
+void ShellApplication::AfterFrame()
+{
+    m_display->SetScreenSaverDisabled(SystemManager::GetInstance()->IsIdleTimerDisabled());
+    Reachability::Update();
+    DialogManager::GetInstance().UpdateDialogs();
+    if (!m_urlOpened && !m_options.m_openUrl.empty() && m_controller->IsGameInitialised())
+    {
+        m_urlOpened = true;
+        Web::OpenUrl(m_options.m_openUrl.c_str());
+    }
+}
+
+i64 ShellApplication::NowMicroseconds()
+{
+    return static_cast<i64>(NowNanoseconds() / 1000ull);
+}
+
+u64 ShellApplication::NowNanoseconds()
+{
+    return m_options.m_headless ? m_fixedClockNanoseconds : ShellApplicationLocal::MonotonicNanoseconds();
+}
+
+} // namespace Vantle

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/base/Types.h"
+#include "platform/linux/shell/PngImage.h"
+#include "platform/linux/shell/ShellOptions.h"
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace Vantle
+{
+
+class ArcadeKeyReader;
+class ShellDisplay;
+class VantleAppDelegate;
+class VantleViewController;
+
+/// The Linux platform shell: reads the command line and the bundle's manifest, opens a window
+/// (or a headless context), turns window events into the application's life-cycle calls,
+/// touches and arcade keys, and drives the view controller's update and draw once per frame.
+class ShellApplication
+{
+public:
+    /// Exit statuses.
+    static const int kExitSuccess = 0;
+    static const int kExitFailure = 1;
+    static const int kExitUsage = 2;
+
+    /// Runs the game; answers the process's exit status. Every failure prints one line on
+    /// standard error starting with the program name.
+    static int Run(int argc, const char* const* argv, const char* defaultBundle);
+
+    ShellApplication();
+    ~ShellApplication();
+    ShellApplication(const ShellApplication&) = delete;
+    ShellApplication& operator=(const ShellApplication&) = delete;
+
+private:
+    int Start(const ShellOptions& options);
+    bool PrepareFolders(std::string& error) const;
+    void MainLoop();
+    /// Handles the pending window events; false when the application must end.
+    bool PumpEvents();
+    void HandleEvent(const SDL_Event& event);
+    void RunFrame();
+    /// Presents a frame, reading it back first when it may be the last one.
+    void PresentFrame();
+    void AfterFrame();
+    /// Microseconds of the shell's clock (the fixed-step clock when headless).
+    i64 NowMicroseconds();
+    /// Nanosecond ticks for the engine clock.
+    u64 NowNanoseconds();
+
+    ShellOptions m_options;
+    std::unique_ptr<ShellDisplay> m_display;
+    std::unique_ptr<VantleAppDelegate> m_delegate;
+    std::unique_ptr<VantleViewController> m_controller;
+    std::unique_ptr<ArcadeKeyReader> m_arcadeReader;
+    /// Ticks of the fixed-step clock of headless runs.
+    u64 m_fixedClockNanoseconds;
+    u64 m_framesDone;
+    bool m_minimised;
+    bool m_urlOpened;
+    PngImage m_lastFrame;
+    bool m_haveLastFrame;
+};
+
+} // namespace Vantle

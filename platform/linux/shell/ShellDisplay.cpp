@@ -1,0 +1,193 @@
+#include "platform/linux/shell/ShellDisplay.h"
+
+#include "platform/linux/gl/HeadlessEGLContext.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+namespace ShellDisplayLocal
+{
+const int kDepthBits = 24;
+const int kColourBits = 8;
+const int kChannels = 4;
+const u8 kOpaque = 255;
+/// Exit status when the display goes away under the running game.
+const int kExitDisplayLost = 3;
+
+// Xlib ends the process when the connection breaks and the handler returns; say why first and
+// leave without running destructors that would talk to the dead connection.
+int OnDisplayLost(Display*)
+{
+    static const char kMessage[] = "wyrmcrusher: the display connection was lost\n";
+    const ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+    (void)written;
+    _exit(kExitDisplayLost);
+}
+} // namespace ShellDisplayLocal
+} // namespace
+
+namespace Vantle
+{
+
+ShellDisplay::ShellDisplay()
+    : m_window(nullptr), m_glContext(nullptr), m_videoStarted(false), m_screenSaverDisabled(false), m_width(0),
+      m_height(0), m_headless()
+{
+}
+
+ShellDisplay::~ShellDisplay()
+{
+    Close();
+}
+
+void ShellDisplay::Close()
+{
+    if (m_glContext != nullptr)
+    {
+        SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(m_glContext);
+        m_glContext = nullptr;
+    }
+    if (m_window != nullptr)
+    {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_videoStarted)
+    {
+        // SDL_Quit also closes the session-bus connection the video subsystem opened.
+        SDL_Quit();
+        m_videoStarted = false;
+    }
+    m_headless.reset();
+}
+
+bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::string& error)
+{
+    using namespace ShellDisplayLocal;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    m_videoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, kColourBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, kColourBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, kColourBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_window == nullptr)
+    {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    m_glContext = SDL_GL_CreateContext(m_window);
+    if (m_glContext == nullptr || SDL_GL_MakeCurrent(m_window, m_glContext) != 0)
+    {
+        error = std::string("cannot create an OpenGL ES 2.0 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    // Present at the display rate; a driver without vsync control still runs.
+    SDL_GL_SetSwapInterval(1);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m_window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+    {
+        XSetIOErrorHandler(&OnDisplayLost);
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+bool ShellDisplay::OpenHeadless(int width, int height, std::string& error)
+{
+    m_headless = std::make_unique<HeadlessEGLContext>(width, height);
+    if (!m_headless->IsValid())
+    {
+        error = "cannot create a headless OpenGL ES 2.0 context: " + m_headless->GetError();
+        m_headless.reset();
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void ShellDisplay::GetDrawableSize(int& width, int& height) const
+{
+    if (m_window != nullptr)
+    {
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        return;
+    }
+    width = m_width;
+    height = m_height;
+}
+
+void ShellDisplay::Present()
+{
+    if (m_window != nullptr)
+    {
+        SDL_GL_SwapWindow(m_window);
+        return;
+    }
+    // The pbuffer is read back, not shown: finishing the drawing is all a present means here.
+    glFinish();
+}
+
+void ShellDisplay::ReadPixels(PngImage& image) const
+{
+    int width = 0;
+    int height = 0;
+    GetDrawableSize(width, height);
+    const size_t rowBytes = static_cast<size_t>(width) * ShellDisplayLocal::kChannels;
+    std::vector<u8> bottomUp(rowBytes * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<u8> topDown(bottomUp.size());
+    for (int row = 0; row < height; ++row)
+    {
+        std::memcpy(&topDown[row * rowBytes], &bottomUp[(height - 1 - row) * rowBytes], rowBytes);
+    }
+    // A shown frame is opaque whatever its alpha channel holds.
+    for (size_t alpha = ShellDisplayLocal::kChannels - 1; alpha < topDown.size(); alpha += ShellDisplayLocal::kChannels)
+    {
+        topDown[alpha] = ShellDisplayLocal::kOpaque;
+    }
+    image.Assign(width, height, std::move(topDown));
+}
+
+void ShellDisplay::SetScreenSaverDisabled(bool disabled)
+{
+    if (m_window == nullptr || disabled == m_screenSaverDisabled)
+    {
+        return;
+    }
+    m_screenSaverDisabled = disabled;
+    if (disabled)
+    {
+        SDL_DisableScreenSaver();
+    }
+    else
+    {
+        SDL_EnableScreenSaver();
+    }
+}
+
+} // namespace Vantle

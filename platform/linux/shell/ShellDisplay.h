@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/linux/shell/PngImage.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+
+namespace Vantle
+{
+
+class HeadlessEGLContext;
+
+/// Where the shell draws: an SDL window with an OpenGL ES 2.0 context (vsync on), or a headless
+/// EGL context of a fixed size. One GL code path draws into either.
+class ShellDisplay
+{
+public:
+    ShellDisplay();
+    /// Closes the window or the headless context.
+    ~ShellDisplay();
+    ShellDisplay(const ShellDisplay&) = delete;
+    ShellDisplay& operator=(const ShellDisplay&) = delete;
+
+    /// Opens a window with a current ES 2.0 context; false with a one-line reason.
+    bool OpenWindow(int width, int height, const char* title, std::string& error);
+    /// Makes a current headless ES 2.0 context; false with a one-line reason.
+    bool OpenHeadless(int width, int height, std::string& error);
+
+    bool IsHeadless() const { return m_headless != nullptr; }
+    /// The window; null when headless.
+    SDL_Window* GetWindow() const { return m_window; }
+    /// The drawable size in pixels.
+    void GetDrawableSize(int& width, int& height) const;
+    /// Shows the finished frame.
+    void Present();
+    /// Reads the current framebuffer into the image, rows top to bottom.
+    void ReadPixels(PngImage& image) const;
+    /// Lets the screen saver run (false) or keeps it off (true); nothing when headless.
+    void SetScreenSaverDisabled(bool disabled);
+
+private:
+    void Close();
+
+    SDL_Window* m_window;
+    SDL_GLContext m_glContext;
+    bool m_videoStarted;
+    bool m_screenSaverDisabled;
+    int m_width;
+    int m_height;
+    std::unique_ptr<HeadlessEGLContext> m_headless;
+};
+
+} // namespace Vantle

@@ -1,0 +1,196 @@
+#include "platform/linux/shell/ShellOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+namespace ShellOptionsLocal
+{
+const char* const kApplicationFolder = "/wyrmcrusher";
+const u64 kMaxFrames = 1000000000ull;
+const long kMaxSide = 16384;
+
+const char* const kUsage =
+    "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
+    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--open-url URL] [--help]\n"
+    "  --headless           run without a window (chosen when there is no display)\n"
+    "  --frames N           stop after N frames and exit with status 0\n"
+    "  --screenshot FILE    write the last frame as a PNG file\n"
+    "  --size WxH           window or surface size in pixels (default 1280x720)\n"
+    "  --data DIR           the application bundle (default: the bundle the build assembled)\n"
+    "  --save-dir DIR       documents folder (default $XDG_DATA_HOME/wyrmcrusher)\n"
+    "  --cache-dir DIR      caches folder (default $XDG_CACHE_HOME/wyrmcrusher)\n"
+    "  --seed N             seed of the random number generators\n"
+    "  --open-url URL       open the link once the game has started\n";
+
+bool ParseUnsigned(const char* text, u64 limit, u64& out)
+{
+    if (text == nullptr || *text < '0' || *text > '9')
+    {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > limit)
+    {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseSize(const char* text, int& width, int& height)
+{
+    const char* cross = std::strchr(text, 'x');
+    if (cross == nullptr)
+    {
+        return false;
+    }
+    const std::string widthText(text, cross);
+    u64 w = 0;
+    u64 h = 0;
+    if (!ParseUnsigned(widthText.c_str(), kMaxSide, w) || !ParseUnsigned(cross + 1, kMaxSide, h) || w == 0 || h == 0)
+    {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+std::string FolderFromEnvironment(const char* variable, const char* homeRelative)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/')
+    {
+        return std::string(value) + kApplicationFolder;
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + homeRelative + kApplicationFolder;
+}
+} // namespace ShellOptionsLocal
+} // namespace
+
+namespace Vantle
+{
+
+bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, std::string& error)
+{
+    using namespace ShellOptionsLocal;
+    out = ShellOptions();
+    for (int index = 1; index < argc; ++index)
+    {
+        const std::string option = argv[index];
+        if (option == "--help" || option == "-h")
+        {
+            out.m_showHelp = true;
+            continue;
+        }
+        if (option == "--headless")
+        {
+            out.m_headless = true;
+            continue;
+        }
+        const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--size" ||
+                                option == "--data" || option == "--save-dir" || option == "--cache-dir" ||
+                                option == "--seed" || option == "--open-url";
+        if (!takesValue)
+        {
+            error = "unknown option " + option + " (see --help)";
+            return false;
+        }
+        if (index + 1 >= argc)
+        {
+            error = option + " needs a value";
+            return false;
+        }
+        const char* value = argv[++index];
+        u64 number = 0;
+        if (option == "--frames")
+        {
+            if (!ParseUnsigned(value, kMaxFrames, number) || number == 0)
+            {
+                error = std::string("--frames needs a positive whole number, not ") + value;
+                return false;
+            }
+            out.m_frames = number;
+        }
+        else if (option == "--seed")
+        {
+            if (!ParseUnsigned(value, 0xFFFFFFFFull, number))
+            {
+                error = std::string("--seed needs a whole number below 2^32, not ") + value;
+                return false;
+            }
+            out.m_seedGiven = true;
+            out.m_seed = static_cast<u32>(number);
+        }
+        else if (option == "--size")
+        {
+            if (!ParseSize(value, out.m_width, out.m_height))
+            {
+                error = std::string("--size needs WIDTHxHEIGHT in pixels, not ") + value;
+                return false;
+            }
+        }
+        else if (value[0] == '\0')
+        {
+            error = option + " needs a non-empty value";
+            return false;
+        }
+        else if (option == "--screenshot")
+        {
+            out.m_screenshotPath = value;
+        }
+        else if (option == "--data")
+        {
+            out.m_dataPath = value;
+        }
+        else if (option == "--save-dir")
+        {
+            out.m_saveDir = value;
+        }
+        else if (option == "--cache-dir")
+        {
+            out.m_cacheDir = value;
+        }
+        else
+        {
+            out.m_openUrl = value;
+        }
+    }
+    return true;
+}
+
+void ShellOptions::ApplyDefaults(const char* defaultBundle)
+{
+    if (m_dataPath.empty())
+    {
+        m_dataPath = defaultBundle;
+    }
+    if (m_saveDir.empty())
+    {
+        m_saveDir = ShellOptionsLocal::FolderFromEnvironment("XDG_DATA_HOME", "/.local/share");
+    }
+    if (m_cacheDir.empty())
+    {
+        m_cacheDir = ShellOptionsLocal::FolderFromEnvironment("XDG_CACHE_HOME", "/.cache");
+    }
+}
+
+bool ShellOptions::HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+const char* ShellOptions::GetUsage()
+{
+    return ShellOptionsLocal::kUsage;
+}
+
+} // namespace Vantle

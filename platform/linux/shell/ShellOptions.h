@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/base/Types.h"
+
+#include <string>
+
+namespace Vantle
+{
+
+/// The command line of the game executable.
+struct ShellOptions
+{
+    static const int kDefaultWidth = 1280;
+    static const int kDefaultHeight = 720;
+
+    /// No window: an off-screen context, fixed 1/60 s frames.
+    bool m_headless = false;
+    /// Frames to run before exiting with status 0; 0 runs until the window is closed.
+    u64 m_frames = 0;
+    /// Where the last frame is written as PNG; empty for none.
+    std::string m_screenshotPath;
+    int m_width = kDefaultWidth;
+    int m_height = kDefaultHeight;
+    /// The application bundle folder.
+    std::string m_dataPath;
+    /// The documents ("save") folder.
+    std::string m_saveDir;
+    /// The caches folder ("/engine/" and "/game/" live in it).
+    std::string m_cacheDir;
+    bool m_seedGiven = false;
+    u32 m_seed = 0;
+    /// A link handed to the platform once the game has started.
+    std::string m_openUrl;
+    bool m_showHelp = false;
+
+    /// Reads argv; false with a one-line reason in error on an unknown option or a bad value.
+    /// Folders not given stay empty (see ApplyDefaults).
+    static bool Parse(int argc, const char* const* argv, ShellOptions& out, std::string& error);
+    /// Fills the folders not given: the bundle the build assembled, and the XDG data and cache
+    /// folders (from the environment, falling back to HOME).
+    void ApplyDefaults(const char* defaultBundle);
+    /// Whether a display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
+    static bool HasDisplay();
+    /// The usage text printed by --help.
+    static const char* GetUsage();
+};
+
+} // namespace Vantle

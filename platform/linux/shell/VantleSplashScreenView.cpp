@@ -1,0 +1,222 @@
+#include "platform/linux/shell/VantleSplashScreenView.h"
+
+#include "core/text/DebugPrint.h"
+
+#include <GLES2/gl2.h>
+
+#include <cctype>
+#include <sys/stat.h>
+
+namespace
+{
+namespace SplashScreenViewLocal
+{
+const char* const kDefaultBaseName = "Default";
+const char* const kImageType = ".png";
+const char* const kRetinaSuffix = "@2x";
+const char* const kWideScreenSuffix = "-568h";
+const char* const kLandscapeSuffix = "-Landscape";
+const char* const kPortraitSuffix = "-Portrait";
+
+const char* const kVertexShader = "attribute vec2 a_position;\n"
+                                  "varying vec2 v_uv;\n"
+                                  "void main() {\n"
+                                  "  v_uv = vec2(a_position.x * 0.5 + 0.5, 0.5 - a_position.y * 0.5);\n"
+                                  "  gl_Position = vec4(a_position, 0.0, 1.0);\n"
+                                  "}\n";
+const char* const kFragmentShader = "precision mediump float;\n"
+                                    "uniform sampler2D u_image;\n"
+                                    "uniform float u_opacity;\n"
+                                    "varying vec2 v_uv;\n"
+                                    "void main() {\n"
+                                    "  vec4 colour = texture2D(u_image, v_uv);\n"
+                                    "  gl_FragColor = vec4(colour.rgb, colour.a * u_opacity);\n"
+                                    "}\n";
+// Two triangles covering the view in clip space.
+const float kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+const int kQuadVertices = 4;
+
+bool FileExists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+unsigned int CompileShader(unsigned int type, const char* source)
+{
+    const unsigned int shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE)
+    {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+} // namespace SplashScreenViewLocal
+} // namespace
+
+namespace Vantle
+{
+
+VantleSplashScreenView::VantleSplashScreenView(const std::string& bundlePath, const std::string& launchImageFile)
+    : m_program(0), m_texture(0), m_vertexBuffer(0), m_opacityUniform(-1), m_glFailed(false)
+{
+    const std::vector<std::string> names =
+        CandidateNames(launchImageFile, IsRetina(), false, true, IsWideScreen());
+    for (const std::string& name : names)
+    {
+        const std::string path = bundlePath + "/" + name + SplashScreenViewLocal::kImageType;
+        if (!SplashScreenViewLocal::FileExists(path))
+        {
+            continue;
+        }
+        std::string error;
+        if (m_image.Load(path, error))
+        {
+            m_imagePath = path;
+        }
+        else
+        {
+            DebugPrint("%s\n", error.c_str());
+        }
+        break;
+    }
+}
+
+VantleSplashScreenView::~VantleSplashScreenView()
+{
+    if (m_program != 0)
+    {
+        glDeleteProgram(m_program);
+        glDeleteTextures(1, &m_texture);
+        glDeleteBuffers(1, &m_vertexBuffer);
+    }
+}
+
+std::string VantleSplashScreenView::BaseName(const std::string& launchImageFile)
+{
+    std::string base = launchImageFile.empty() ? SplashScreenViewLocal::kDefaultBaseName : launchImageFile;
+    const size_t typeLength = 4;
+    if (base.size() >= typeLength)
+    {
+        std::string type = base.substr(base.size() - typeLength);
+        for (char& c : type)
+        {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (type == SplashScreenViewLocal::kImageType)
+        {
+            base.resize(base.size() - typeLength);
+        }
+    }
+    return base;
+}
+
+std::vector<std::string> VantleSplashScreenView::CandidateNames(const std::string& launchImageFile, bool retina,
+                                                                bool tablet, bool landscape, bool wideScreen)
+{
+    using namespace SplashScreenViewLocal;
+    const std::string base = BaseName(launchImageFile);
+    const std::string retinaSuffix = retina ? kRetinaSuffix : "";
+    std::vector<std::string> names;
+    if (tablet)
+    {
+        const std::string orientation = landscape ? kLandscapeSuffix : kPortraitSuffix;
+        names.push_back(base + orientation + retinaSuffix);
+        names.push_back(base + orientation);
+        names.push_back(base + retinaSuffix);
+    }
+    else
+    {
+        if (wideScreen)
+        {
+            names.push_back(base + kWideScreenSuffix + retinaSuffix);
+        }
+        names.push_back(base + retinaSuffix);
+    }
+    names.push_back(base);
+    return names;
+}
+
+bool VantleSplashScreenView::CreateGLObjects()
+{
+    using namespace SplashScreenViewLocal;
+    const unsigned int vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    const unsigned int fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertexShader == 0 || fragmentShader == 0)
+    {
+        glDeleteShader(vertexShader);
+        glDeleteShader(fragmentShader);
+        return false;
+    }
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vertexShader);
+    glAttachShader(m_program, fragmentShader);
+    glBindAttribLocation(m_program, 0, "a_position");
+    glLinkProgram(m_program);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+    {
+        glDeleteProgram(m_program);
+        m_program = 0;
+        return false;
+    }
+    m_opacityUniform = glGetUniformLocation(m_program, "u_opacity");
+
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    // Non-power-of-two textures need clamped edges and no mip chain in OpenGL ES 2.0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_image.GetWidth(), m_image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_image.GetPixels().data());
+
+    glGenBuffers(1, &m_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void VantleSplashScreenView::Draw(int viewWidth, int viewHeight, float opacity)
+{
+    if (!HasImage() || m_glFailed || opacity <= 0.0f)
+    {
+        return;
+    }
+    if (m_program == 0 && !CreateGLObjects())
+    {
+        m_glFailed = true;
+        DebugPrint("The splash screen shaders could not be built\n");
+        return;
+    }
+    glViewport(0, 0, viewWidth, viewHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program);
+    glUniform1f(m_opacityUniform, opacity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, SplashScreenViewLocal::kQuadVertices);
+    glDisableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace Vantle

@@ -1,0 +1,122 @@
+#include "platform/linux/web/UrlOpener.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Vantle
+{
+
+namespace
+{
+namespace UrlOpenerLocal
+{
+const char kOptionPrefix = '-';
+const char kPathSeparator = ':';
+
+bool HasDesktopSession()
+{
+    char const* const variables[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    for (char const* name : variables)
+    {
+        char const* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0')
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Full path of the program in the first PATH folder that holds it as an
+// executable file; empty when none does. Empty and relative PATH entries
+// are skipped, so the working folder never supplies the opener.
+std::string FindOnPath(char const* program)
+{
+    char const* path = std::getenv("PATH");
+    if (path == nullptr)
+    {
+        return std::string();
+    }
+    std::string const folders = path;
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        size_t end = folders.find(kPathSeparator, start);
+        if (end == std::string::npos)
+        {
+            end = folders.size();
+        }
+        std::string const folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder[0] != '/')
+        {
+            continue;
+        }
+        std::string const candidate = folder + "/" + program;
+        struct stat info;
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+        {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+} // namespace UrlOpenerLocal
+} // namespace
+
+UrlOpener& UrlOpener::GetInstance()
+{
+    static UrlOpener s_instance;
+    return s_instance;
+}
+
+UrlOpener::UrlOpener()
+    : m_launchCount(0)
+{
+}
+
+void UrlOpener::Open(char const* url)
+{
+    if (url == nullptr || url[0] == '\0' || url[0] == UrlOpenerLocal::kOptionPrefix)
+    {
+        return;
+    }
+    std::string const opener =
+        UrlOpenerLocal::HasDesktopSession() ? UrlOpenerLocal::FindOnPath(kOpenerProgram) : std::string();
+    if (opener.empty() || !Launch(opener, url))
+    {
+        m_recordedUrls.push_back(url);
+    }
+}
+
+bool UrlOpener::Launch(std::string const& opener, char const* url)
+{
+    std::string programArgument = opener;
+    std::string urlArgument = url;
+    char* arguments[] = {programArgument.data(), urlArgument.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0)
+    {
+        return false;
+    }
+    ++m_launchCount;
+    // The opener may outlive the frame; a waiting thread reaps it so that no
+    // zombie is left behind and the main thread never blocks on it.
+    std::thread([child]() {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+    }).detach();
+    return true;
+}
+
+} // namespace Vantle

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/base/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace Vantle
+{
+
+/// Opens links with the desktop's opener program, started directly with
+/// the link as its one argument (never through a shell). Without a desktop
+/// session (no DISPLAY or WAYLAND_DISPLAY) or without the opener on PATH the
+/// link is recorded instead, for tests to read. Main thread only.
+class UrlOpener
+{
+public:
+    static constexpr char const* kOpenerProgram = "xdg-open";
+
+    static UrlOpener& GetInstance();
+
+    /// Opens or records the link. Null, empty links and links that would
+    /// read as an option of the opener (a leading '-') are ignored.
+    void Open(char const* url);
+
+    /// Test control: links recorded instead of opened, oldest first.
+    std::vector<std::string> const& GetRecordedUrls() const { return m_recordedUrls; }
+    void ClearRecordedUrls() { m_recordedUrls.clear(); }
+    /// Test control: how many opener processes have been started.
+    u32 GetLaunchCount() const { return m_launchCount; }
+
+private:
+    UrlOpener();
+    bool Launch(std::string const& opener, char const* url);
+
+    std::vector<std::string> m_recordedUrls;
+    u32 m_launchCount;
+};
+
+} // namespace Vantle

@@ -1,0 +1,13 @@
+#include "core/device/Web.h"
+
+#include "platform/linux/web/UrlOpener.h"
+
+namespace Vantle
+{
+
+void Web::OpenUrl(char const* url)
+{
+    UrlOpener::GetInstance().Open(url);
+}
+
+} // namespace Vantle

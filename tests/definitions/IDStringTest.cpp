@@ -1,0 +1,160 @@
+#include "definitions/AnimationNameTable.h"
+#include "definitions/ComponentIdTable.h"
+#include "definitions/ComponentTypeNameTable.h"
+#include "definitions/EventCommandNameTable.h"
+#include "definitions/IDString.h"
+#include "definitions/IDStringTableDefault.h"
+#include "definitions/PropertyNameTable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace IDStringTestLocal
+{
+using Vantle::AsciiString;
+using namespace Vantle::QuoinUI::Internal;
+
+TEST(IDStringTableTest, TablesCarryTheirNamesAndCaseRules)
+{
+    struct Case
+    {
+        IDStringTable* m_table;
+        char const* m_name;
+        bool m_keepsCase;
+    };
+    Case const cases[] = {
+        {&PropertyNameTable::GetInstance(), "PropertyNameTable", true},
+        {&ComponentTypeNameTable::GetInstance(), "ComponentTypeNameTable", false},
+        {&IDStringTableDefault::GetInstance(), "Anonymous", true},
+        {&EventCommandNameTable::GetInstance(), "Anonymous", true},
+        {&ComponentIdTable::GetInstance(), "Anonymous", true},
+        {&AnimationNameTable::GetInstance(), "Anonymous", true},
+    };
+    for (Case const& entry : cases)
+    {
+        EXPECT_STREQ(entry.m_table->GetName()._GetPtr(), entry.m_name);
+        EXPECT_EQ(entry.m_table->GetKeepsCase(), entry.m_keepsCase) << entry.m_name;
+    }
+}
+
+TEST(IDStringTableTest, CaseIgnoringTableKeepsTheFirstSpelling)
+{
+    IDStringTable table(false);
+    AsciiString const* first = table.GetOrCreate("ComponentText");
+    AsciiString const* second = table.GetOrCreate("componenttext");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(second->_GetPtr(), "ComponentText");
+}
+
+TEST(IDStringTableTest, CaseKeepingTableMakesSeparateEntries)
+{
+    IDStringTable table(true);
+    AsciiString const* first = table.GetOrCreate("Speed");
+    AsciiString const* second = table.GetOrCreate("speed");
+    EXPECT_NE(first, second);
+    EXPECT_STREQ(first->_GetPtr(), "Speed");
+    EXPECT_STREQ(second->_GetPtr(), "speed");
+    EXPECT_EQ(first, table.GetOrCreate(AsciiString("Speed")));
+}
+
+TEST(IDStringTest, EqualTextsShareOneInternedString)
+{
+    IDString<PropertyNameTable> const a("alpha");
+    IDString<PropertyNameTable> const b(AsciiString("alpha"));
+    EXPECT_TRUE(a.ReferenceEquals(b));
+    EXPECT_TRUE(a.ReferenceEquals(b.GetValue()));
+    EXPECT_TRUE(a.ReferenceEquals(b.GetValue()._GetPtr()));
+    // A string with the same text that is not the interned object is not identical.
+    AsciiString const copy("alpha");
+    EXPECT_FALSE(a.ReferenceEquals(copy));
+    EXPECT_FALSE(a.ReferenceEquals("alpha"));
+    EXPECT_TRUE(a.Equals(copy));
+}
+
+TEST(IDStringTest, EmptyIdsAreNullAndReadAsTheSharedEmptyString)
+{
+    IDString<PropertyNameTable> a("x");
+    a = "";
+    IDString<PropertyNameTable> const b;
+    EXPECT_EQ(&a.GetValue(), &AsciiString::EmptyString);
+    EXPECT_TRUE(a.ReferenceEquals(b));
+    EXPECT_TRUE(a.ReferenceEquals(AsciiString::EmptyString));
+}
+
+TEST(IDStringTest, EqualityRulesDifferInCase)
+{
+    // Different tables give different objects, so these compare by text.
+    IDString<PropertyNameTable> const property("Button");
+    IDString<ComponentIdTable> const id("button");
+    EXPECT_FALSE(property.ReferenceEquals(id));
+    EXPECT_TRUE(property.Equals(id));
+    EXPECT_TRUE(property.EqualsText(AsciiString("BUTTON")));
+    EXPECT_TRUE(property.EqualsI("bUtToN"));
+    EXPECT_FALSE(property.Equals(AsciiString("button")));
+    EXPECT_TRUE(property.Equals(AsciiString("Button")));
+    EXPECT_FALSE(property.EqualsI("Buttons"));
+}
+
+TEST(IDStringTest, SettingTheSameTextKeepsTheEntry)
+{
+    IDStringTable keeping(true);
+    IDStringTable ignoring(false);
+    IDStringAbstract id;
+    id.SetValueInternal(AsciiString("Name"), keeping);
+    AsciiString const* before = &id.GetValue();
+    // The text is unchanged, so the id does not move to the other table's entry.
+    id.SetValueInternal(AsciiString("Name"), ignoring);
+    EXPECT_EQ(&id.GetValue(), before);
+    id.SetValueInternal(AsciiString("NAME"), ignoring);
+    EXPECT_EQ(&id.GetValue(), ignoring.GetOrCreate("name"));
+}
+
+TEST(IDStringTableTest, ConcurrentInterningGivesOneStringPerText)
+{
+    const int kThreads = 8;
+    const int kNames = 200;
+    IDStringTable table(false);
+    std::atomic<int> ready(0);
+    std::vector<std::vector<AsciiString const*>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread]() {
+            ++ready;
+            while (ready.load() < kThreads)
+            {
+                std::this_thread::yield();
+            }
+            for (int name = 0; name < kNames; ++name)
+            {
+                // Half the threads spell the names in capitals: the case-ignoring table must
+                // still give one entry per name.
+                std::string text = "name" + std::to_string(name);
+                if (thread % 2 == 1)
+                {
+                    text = "NAME" + std::to_string(name);
+                }
+                results[thread].push_back(table.GetOrCreate(AsciiString(text.c_str())));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (int name = 0; name < kNames; ++name)
+    {
+        AsciiString const* expected = results[0][name];
+        for (int thread = 1; thread < kThreads; ++thread)
+        {
+            EXPECT_EQ(results[thread][name], expected) << "name " << name;
+        }
+        EXPECT_TRUE(expected->EqualsI(AsciiString(("name" + std::to_string(name)).c_str())));
+    }
+}
+
+} // namespace IDStringTestLocal

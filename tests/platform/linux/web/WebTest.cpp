@@ -1,0 +1,151 @@
+#include "core/device/Web.h"
+#include "platform/linux/web/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+namespace WebTestLocal
+{
+
+using Vantle::UrlOpener;
+
+const char* const kEnvironmentNames[] = {"PATH", "DISPLAY", "WAYLAND_DISPLAY"};
+
+// Each test chooses the desktop session and the PATH the opener is found on.
+class WebTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (size_t i = 0; i < std::size(kEnvironmentNames); ++i)
+        {
+            char const* value = std::getenv(kEnvironmentNames[i]);
+            m_savedEnvironment[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+        }
+        char pattern[] = "/tmp/vantle-web-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        std::filesystem::create_directory(m_folder / "bin");
+        std::filesystem::create_directory(m_folder / "empty");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        UrlOpener::GetInstance().ClearRecordedUrls();
+    }
+
+    void TearDown() override
+    {
+        for (size_t i = 0; i < std::size(kEnvironmentNames); ++i)
+        {
+            if (m_savedEnvironment[i])
+            {
+                setenv(kEnvironmentNames[i], m_savedEnvironment[i]->c_str(), 1);
+            }
+            else
+            {
+                unsetenv(kEnvironmentNames[i]);
+            }
+        }
+        UrlOpener::GetInstance().ClearRecordedUrls();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // A stand-in opener that writes its argument count and arguments, one
+    // per line, to a file and renames it into place when complete.
+    void InstallFakeOpener()
+    {
+        std::filesystem::path const script = m_folder / "bin" / UrlOpener::kOpenerProgram;
+        std::ofstream out(script);
+        out << "#!/bin/sh\n"
+            << "printf '%s\\n' \"$#\" \"$@\" > '" << OutputPath().string() << ".part'\n"
+            << "mv '" << OutputPath().string() << ".part' '" << OutputPath().string() << "'\n";
+        out.close();
+        chmod(script.c_str(), 0755);
+        setenv("PATH", ((m_folder / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+
+    std::filesystem::path OutputPath() const { return m_folder / "opened.txt"; }
+
+    // Bounded wait for the stand-in opener's output.
+    std::string WaitForOpenerOutput() const
+    {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(OutputPath()) && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::yield();
+        }
+        std::ifstream in(OutputPath());
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path m_folder;
+    std::optional<std::string> m_savedEnvironment[std::size(kEnvironmentNames)];
+};
+
+TEST_F(WebTest, HeadlessRunRecordsTheLinkInsteadOfOpeningIt)
+{
+    InstallFakeOpener();
+    u32 const launches = UrlOpener::GetInstance().GetLaunchCount();
+    Vantle::Web::OpenUrl("https://example.org/privacy");
+    Vantle::Web::OpenUrl("gamecenter://");
+    EXPECT_EQ(UrlOpener::GetInstance().GetRecordedUrls(),
+              (std::vector<std::string>{"https://example.org/privacy", "gamecenter://"}));
+    EXPECT_EQ(UrlOpener::GetInstance().GetLaunchCount(), launches);
+}
+
+TEST_F(WebTest, MissingOpenerRecordsTheLink)
+{
+    setenv("DISPLAY", ":0", 1);
+    setenv("PATH", ((m_folder / "empty").string() + "::relative/bin").c_str(), 1);
+    u32 const launches = UrlOpener::GetInstance().GetLaunchCount();
+    Vantle::Web::OpenUrl("https://example.org/news");
+    EXPECT_EQ(UrlOpener::GetInstance().GetRecordedUrls(), std::vector<std::string>{"https://example.org/news"});
+    EXPECT_EQ(UrlOpener::GetInstance().GetLaunchCount(), launches);
+}
+
+TEST_F(WebTest, DesktopSessionStartsTheOpenerWithTheLinkAsOneArgument)
+{
+    struct Case
+    {
+        char const* m_variable;
+    };
+    const Case kCases[] = {{"DISPLAY"}, {"WAYLAND_DISPLAY"}};
+    char const* const kUrl = "https://example.org/?q=$(touch /tmp/x)&a=`id`;b 'c' \"d\"|e";
+    InstallFakeOpener();
+    for (Case const& c : kCases)
+    {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv(c.m_variable, "session-0", 1);
+        std::filesystem::remove(OutputPath());
+        u32 const launches = UrlOpener::GetInstance().GetLaunchCount();
+
+        Vantle::Web::OpenUrl(kUrl);
+
+        EXPECT_EQ(UrlOpener::GetInstance().GetLaunchCount(), launches + 1) << c.m_variable;
+        EXPECT_EQ(WaitForOpenerOutput(), std::string("1\n") + kUrl + "\n") << c.m_variable;
+        EXPECT_TRUE(UrlOpener::GetInstance().GetRecordedUrls().empty()) << c.m_variable;
+    }
+}
+
+TEST_F(WebTest, LinksThatCannotBeOpenedAreIgnored)
+{
+    setenv("DISPLAY", ":0", 1);
+    InstallFakeOpener();
+    u32 const launches = UrlOpener::GetInstance().GetLaunchCount();
+    Vantle::Web::OpenUrl(nullptr);
+    Vantle::Web::OpenUrl("");
+    Vantle::Web::OpenUrl("--help");
+    EXPECT_EQ(UrlOpener::GetInstance().GetLaunchCount(), launches);
+    EXPECT_TRUE(UrlOpener::GetInstance().GetRecordedUrls().empty());
+}
+
+} // namespace WebTestLocal
