@@ -1,6 +1,7 @@
 #include "PropertyTestUtil.h"
 
 #include "properties/GamePropertyChildIterator.h"
+#include "properties/GamePropertyStruct.h"
 #include "properties/SmartConstValue.h"
 
 namespace GamePropertyContainerTestLocal
