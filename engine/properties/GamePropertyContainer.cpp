@@ -1,24 +1,22 @@
 #include "properties/GamePropertyContainer.h"
 
-#include "core/streams/DataStreamReader.h"
-#include "core/streams/DataStreamWriter.h"
-#include "core/text/DebugPrint.h"
-#include "core/io/File.h"
 #include "core/io/FolderPath.h"
+#include "core/text/DebugPrint.h"
 #include "core/text/StringHash.h"
-#include "core/streams/XmlDocumentLoader.h"
-#include "properties/GamePropertyBinaryForm.h"
-#include "properties/GamePropertyBinaryValidator.h"
 #include "properties/GamePropertyBuilder.h"
+#include "properties/GamePropertyContainerBinaryForm.h"
+#include "properties/GamePropertyContainerJsonForm.h"
+#include "properties/GamePropertyContainerXmlForm.h"
 #include "properties/GamePropertyManager.h"
+#include "properties/GamePropertyMerge.h"
 #include "properties/GamePropertyPipe.h"
+#include "properties/GamePropertyStruct.h"
 #include "properties/PropertyValueTree.h"
-
-#include <json/value.h>
-#include <tinyxml.h>
+#include "properties/SharedStringTableGamePropertyContainer.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -28,14 +26,6 @@ namespace GamePropertyContainerLocal
 char const* const kDefaultFileSystemName = "assets";
 char const* const kSegmentEnds = ".:@^";
 const int kNumberBufferSize = 32;
-char const* const kIdMember = "id";
-char const* const kTypeMember = "type";
-char const* const kChildrenMember = "children";
-char const* const kSaveXmlAttribute = "saveXml";
-/// First buffer of a child entry's record while a parent writes it.
-const u32 kEntryBufferSize = 1024;
-/// First buffer of a whole ".prop" file; it doubles when full.
-const u32 kFileBufferSize = 32 * 1024;
 
 /// The property files being loaded, outermost first. Loading runs on the main thread only.
 std::vector<Vantle::AsciiString>& LoadingFiles()
@@ -103,14 +93,6 @@ unsigned SegmentLength(char const* cursor)
 bool MatchesSegment(GameProperty const* node, char const* segment, unsigned length, u32 hash)
 {
     return node != nullptr && node->GetID().Equals(segment, length, hash);
-}
-
-/// True when a path lookup reads the whole id as one direct-child segment, so that it finds the
-/// first child whose id equals it exactly.
-bool IsWholeSegment(Vantle::AsciiString const& id)
-{
-    unsigned const length = id.GetLength();
-    return length != 0 && std::strlen(id._GetPtr()) == length && SegmentLength(id._GetPtr()) == length;
 }
 
 void ReloadFromXml(Vantle::AsciiString const&, GameProperty* property)
@@ -341,12 +323,6 @@ GamePropertyEditorFunction const* GamePropertyContainer::GetEditorFunction(int i
     return GameProperty::GetEditorFunction(index);
 }
 
-GamePropertyContainer::SharedStringTableGamePropertyContainer&
-GamePropertyContainer::SharedStringTableGamePropertyContainer::GetInstance()
-{
-    static SharedStringTableGamePropertyContainer s_instance;
-    return s_instance;
-}
 
 void GamePropertyContainer::SetSaveXmlPath(Vantle::AsciiString const& path)
 {
@@ -373,17 +349,9 @@ void GamePropertyContainer::LoadFromXml(Vantle::AsciiString const& pathText)
     }
     SetSaveXmlPath(path);
     m_ownFile = true;
-    if (!ReadBinaryFile(path))
+    if (!GamePropertyContainerBinaryForm::ReadFile(*this, path))
     {
-        TiXmlDocument document;
-        if (Vantle::XmlDocumentLoader::LoadFile(document, path._GetPtr()))
-        {
-            TiXmlElement* root = document.FirstChildElement();
-            if (root != nullptr)
-            {
-                Parse(root);
-            }
-        }
+        GamePropertyContainerXmlForm::ReadFile(*this, path);
     }
     m_ownFile = false;
     SetupDefaults();
@@ -400,256 +368,49 @@ bool GamePropertyContainer::LoadFromBinary(Vantle::AsciiString const& pathText)
     bool const ownFileBefore = m_ownFile;
     m_ownFile = true;
     SetSaveXmlPath(path);
-    bool const read = ReadBinaryFile(path);
+    bool const read = GamePropertyContainerBinaryForm::ReadFile(*this, path);
     m_ownFile = ownFileBefore;
     return read;
 }
 
-bool GamePropertyContainer::ReadBinaryFile(Vantle::AsciiString const& path)
+void GamePropertyContainer::SaveToXml(Vantle::AsciiString const& path)
 {
-    Vantle::AsciiString binaryPath;
-    if (!GamePropertyBinaryForm::GetBinaryPath(path, binaryPath))
-    {
-        return false;
-    }
-    Vantle::File file(binaryPath._GetPtr(), Vantle::FileOpenMode::FILEOPENMODE_READ);
-    if (!file.Load(nullptr, 0))
-    {
-        return false;
-    }
-    u8 const* data = static_cast<u8 const*>(file.Data());
-    if (!GamePropertyBinaryValidator::CheckFile(data, file.Size(), GetTypeInfo()))
-    {
-        Vantle::DebugPrint("Property file rejected, it is truncated or damaged: %s\n", binaryPath._GetPtr());
-        return false;
-    }
-    Vantle::DataStreamReader reader(data, file.Size(), Vantle::Endian::ENDIANNESS_LITTLE);
-    Parse(reader);
-    // The record carries the path it was written with; the container keeps the one it loaded.
-    SetSaveXmlPath(path);
-    return true;
+    GamePropertyContainerXmlForm::WriteFile(*this, path);
 }
 
-void GamePropertyContainer::SaveToXml(Vantle::AsciiString const& pathText)
+void GamePropertyContainer::SaveToBinary(Vantle::AsciiString const& path)
 {
-    Vantle::AsciiString const path(pathText);
-    bool const ownFileBefore = m_ownFile;
-    m_ownFile = true;
-    TiXmlDocument document(path._GetPtr());
-    // Written before it joins the document, the element is a root and keeps its children in place.
-    TiXmlElement* element = new TiXmlElement(GetTypeName()._GetPtr());
-    Write(element);
-    document.LinkEndChild(element);
-    GamePropertyManager::SaveFile(path._GetPtr(), m_fileSystem, &document);
-    m_ownFile = ownFileBefore;
-}
-
-void GamePropertyContainer::SaveToBinary(Vantle::AsciiString const& pathText)
-{
-    Vantle::AsciiString const path(pathText);
-    Vantle::AsciiString binaryPath;
-    if (!GamePropertyBinaryForm::GetBinaryPath(path, binaryPath))
-    {
-        return;
-    }
-    bool const ownFileBefore = m_ownFile;
-    m_ownFile = true;
-    Vantle::DataStreamWriter writer(GamePropertyContainerLocal::kFileBufferSize, Vantle::Endian::ENDIANNESS_LITTLE);
-    Write(writer);
-    m_ownFile = ownFileBefore;
-    if (writer.HasError())
-    {
-        return;
-    }
-    GamePropertyManager::SaveFile(binaryPath._GetPtr(), m_fileSystem, writer.GetData(), writer.GetSize(), false);
+    GamePropertyContainerBinaryForm::WriteFile(*this, path);
 }
 
 void GamePropertyContainer::Parse(TiXmlElement* element)
 {
-    GameProperty::Parse(element);
-    if (element == nullptr)
-    {
-        return;
-    }
-    char const* saveXml = element->Attribute(GamePropertyContainerLocal::kSaveXmlAttribute);
-    if (saveXml != nullptr)
-    {
-        LoadFromXml(Vantle::AsciiString(saveXml));
-        return;
-    }
-    GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    GamePropertyMerge merge(this);
-    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-    {
-        Vantle::AsciiString const id(child->Attribute(GamePropertyContainerLocal::kIdMember));
-        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(child->Value()) : nullptr;
-        merge.MergeEntry(id, builder, [child](GameProperty* property) { property->Parse(child); });
-    }
-    merge.Finish();
+    GamePropertyContainerXmlForm::Parse(*this, element);
 }
 
 void GamePropertyContainer::Write(TiXmlElement* element)
 {
-    GameProperty::Write(element);
-    if (element == nullptr)
-    {
-        return;
-    }
-    Vantle::AsciiString const path(GetSaveXmlPath());
-    if (!path.IsEmpty() && element->Parent() != nullptr)
-    {
-        element->SetAttribute(GamePropertyContainerLocal::kSaveXmlAttribute, path._GetPtr());
-        if (IsDirty())
-        {
-            SaveToXml(path);
-        }
-        return;
-    }
-    for (int index = 0; index < GetSize(); ++index)
-    {
-        _GamePropertyPtr<GameProperty> child = m_children[static_cast<size_t>(index)]->m_property;
-        if (!child || !child->GetShouldSaveInContainer())
-        {
-            continue;
-        }
-        TiXmlElement* childElement = new TiXmlElement(child->GetTypeName()._GetPtr());
-        element->LinkEndChild(childElement);
-        child->Write(childElement);
-    }
+    GamePropertyContainerXmlForm::Write(*this, element);
 }
 
 void GamePropertyContainer::Parse(Json::Value const& value)
 {
-    GameProperty::Parse(value);
-    GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    GamePropertyMerge merge(this);
-    Json::Value const* children =
-        value.isObject() ? value.find(GamePropertyContainerLocal::kChildrenMember,
-                                      GamePropertyContainerLocal::kChildrenMember +
-                                          std::strlen(GamePropertyContainerLocal::kChildrenMember))
-                         : nullptr;
-    if (children != nullptr && children->isArray() && manager != nullptr)
-    {
-        for (Json::Value const& entry : *children)
-        {
-            Vantle::AsciiString const id(GetJsonText(entry, GamePropertyContainerLocal::kIdMember));
-            Vantle::AsciiString const type(GetJsonText(entry, GamePropertyContainerLocal::kTypeMember));
-            IGamePropertyBuilder* builder = manager->GetBuilder(type._GetPtr());
-            merge.MergeEntry(id, builder, [&entry](GameProperty* property) { property->Parse(entry); });
-        }
-    }
-    merge.Finish();
+    GamePropertyContainerJsonForm::Parse(*this, value);
 }
 
 void GamePropertyContainer::Write(Json::Value& value)
 {
-    GameProperty::Write(value);
-    Json::Value& children = value[GamePropertyContainerLocal::kChildrenMember];
-    children = Json::Value(Json::arrayValue);
-    for (int index = 0; index < GetSize(); ++index)
-    {
-        _GamePropertyPtr<GameProperty> child = m_children[static_cast<size_t>(index)]->m_property;
-        if (!child || !child->GetShouldSaveInContainer())
-        {
-            continue;
-        }
-        Json::Value& entry = children.append(Json::Value(Json::objectValue));
-        child->Write(entry);
-    }
+    GamePropertyContainerJsonForm::Write(*this, value);
 }
 
 void GamePropertyContainer::Parse(Vantle::DataStreamReader& reader)
 {
-    bool const ownFile = m_ownFile;
-    GameProperty::Parse(reader);
-    Vantle::AsciiString path;
-    Vantle::Read(reader, path);
-    if (!ownFile)
-    {
-        SetSaveXmlPath(path);
-        if (!path.IsEmpty())
-        {
-            LoadFromXml(path);
-            return;
-        }
-    }
-    GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    GamePropertyMerge merge(this);
-    u32 count = 0;
-    reader.Read(count);
-    // Every entry consumes its length word at least, so a count larger than the data ends at
-    // the first failed read.
-    for (u32 index = 0; index < count && !reader.HasError(); ++index)
-    {
-        u32 length = 0;
-        if (!reader.Read(length))
-        {
-            break;
-        }
-        Vantle::DataStreamReader lookahead = reader.MakeSubReader(length);
-        u32 typeHash = 0;
-        lookahead.Read(typeHash);
-        Vantle::AsciiString id;
-        Vantle::Read(lookahead, id);
-        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
-        merge.MergeEntry(id, builder, [&reader, length](GameProperty* property) {
-            Vantle::DataStreamReader window = reader.MakeSubReader(length);
-            property->Parse(window);
-        });
-        // The parent moves on by the entry's length, however much of it the child read.
-        reader.ReadTextBody(nullptr, length);
-    }
-    merge.Finish();
+    GamePropertyContainerBinaryForm::Parse(*this, reader);
 }
 
 void GamePropertyContainer::Write(Vantle::DataStreamWriter& writer)
 {
-    bool const ownFile = m_ownFile;
-    GameProperty::Write(writer);
-    Vantle::AsciiString const path(GetSaveXmlPath());
-    writer.Write(path);
-    if (!ownFile && !path.IsEmpty())
-    {
-        if (IsDirty())
-        {
-            SaveToBinary(path);
-        }
-        return;
-    }
-    u32 count = 0;
-    for (auto const& slot : m_children)
-    {
-        GameProperty* child = slot->m_property.Get();
-        if (child != nullptr && child->GetShouldSaveInContainer())
-        {
-            ++count;
-        }
-    }
-    writer.Write(count);
-    for (int index = 0; index < GetSize(); ++index)
-    {
-        _GamePropertyPtr<GameProperty> child = m_children[static_cast<size_t>(index)]->m_property;
-        if (!child || !child->GetShouldSaveInContainer())
-        {
-            continue;
-        }
-        GamePropertyContainer* childContainer =
-            child->IsContainer() ? static_cast<GamePropertyContainer*>(child.Get()) : nullptr;
-        bool const childOwnFile = childContainer != nullptr && childContainer->m_ownFile;
-        if (childContainer != nullptr)
-        {
-            childContainer->m_ownFile = false;
-        }
-        Vantle::DataStreamWriter entry(GamePropertyContainerLocal::kEntryBufferSize,
-                                       Vantle::Endian::ENDIANNESS_LITTLE);
-        child->Write(entry);
-        if (childContainer != nullptr)
-        {
-            childContainer->m_ownFile = childOwnFile;
-        }
-        writer.Write(entry.GetSize());
-        writer.WriteBytes(entry.GetData(), entry.GetSize());
-    }
+    GamePropertyContainerBinaryForm::Write(*this, writer);
 }
 
 Vantle::AsciiString GamePropertyContainer::GetIndividualID(Vantle::AsciiString const& base,
@@ -1203,6 +964,13 @@ GameProperty* GamePropertyContainer::FindAnyChildNamed(GameProperty const* node,
     return nullptr;
 }
 
+bool GamePropertyContainer::IsWholeSegment(Vantle::AsciiString const& id)
+{
+    unsigned const length = id.GetLength();
+    return length != 0 && std::strlen(id._GetPtr()) == length &&
+           GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
+}
+
 GamePropertyContainer* GamePropertyContainer::MakePropertyStruct(GamePropertyStruct& propertyStruct,
                                                                  Vantle::AsciiString const& id)
 {
@@ -1316,177 +1084,6 @@ _GamePropertyPtr<GameProperty> const& GamePropertyContainer::GetHandleOf(GamePro
     return handle.Get() == node ? handle : NullPtr;
 }
 
-void GamePropertyMerge::MarkSeen(GameProperty* child)
-{
-    m_seen.emplace_back(child);
-    m_seenChildren.insert(child);
-    if (child->GetRemovable())
-    {
-        m_removableOrder[child->GetID()] = static_cast<int>(m_seen.size());
-    }
-}
-
-GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
-{
-    GameProperty* existing = nullptr;
-    if (GamePropertyContainerLocal::IsWholeSegment(id))
-    {
-        GameProperty* const child = FindExact(id);
-        existing = child != nullptr ? m_container->GetHandleOf(child).Get() : nullptr;
-    }
-    else
-    {
-        existing = m_container->GetChild(id._GetPtr()).Get();
-    }
-    if (existing != nullptr && existing->GetTypeInfo() == builder->GetTypeInfo())
-    {
-        return existing;
-    }
-    return nullptr;
-}
-
-GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
-{
-    if (FindExact(id) != nullptr)
-    {
-        m_container->RemoveProperty(id);
-        m_indexedSize = -1;
-    }
-    GameProperty* created = builder->CreateGameProperty();
-    if (created != nullptr)
-    {
-        created->SetParent(m_container);
-    }
-    return created;
-}
-
-void GamePropertyMerge::AddNew(GameProperty* property)
-{
-    _GamePropertyPtr<GameProperty> handle(property);
-    Vantle::AsciiString const& id = property->GetID();
-    if (GamePropertyContainerLocal::IsWholeSegment(id) && FindExact(id) == nullptr)
-    {
-        m_container->InsertChild(handle, true, -1);
-    }
-    else
-    {
-        m_container->AddProperty(handle, true, -1);
-    }
-    IndexInserted(property);
-    MarkSeen(property);
-}
-
-GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const& id)
-{
-    if (m_indexedSize != m_container->GetSize())
-    {
-        RebuildIndex();
-    }
-    auto entry = m_index.find(id);
-    if (entry == m_index.end())
-    {
-        return nullptr;
-    }
-    // Checking the list slot first never touches a child the list no longer holds.
-    GameProperty* const child = entry->second.m_child;
-    if (m_container->GetChild(entry->second.m_position).Get() == child && child->GetID().Equals(id))
-    {
-        return child;
-    }
-    RebuildIndex();
-    entry = m_index.find(id);
-    return entry != m_index.end() ? entry->second.m_child : nullptr;
-}
-
-void GamePropertyMerge::RebuildIndex()
-{
-    m_index.clear();
-    int const size = m_container->GetSize();
-    m_index.reserve(static_cast<size_t>(size));
-    for (int position = 0; position < size; ++position)
-    {
-        GameProperty* const child = m_container->GetChild(position).Get();
-        if (child != nullptr)
-        {
-            // emplace keeps the earlier child of a repeated id.
-            m_index.emplace(child->GetID(), IndexEntry{child, position});
-        }
-    }
-    m_indexedSize = size;
-}
-
-void GamePropertyMerge::IndexInserted(GameProperty* child)
-{
-    int const size = m_container->GetSize();
-    if (size == m_indexedSize)
-    {
-        return;
-    }
-    // Only an append right after the recorded list keeps every other entry's position valid.
-    int const position = child->GetIndexInsideParent();
-    if (size != m_indexedSize + 1 || position != size - 1 || m_container->GetChild(position).Get() != child)
-    {
-        m_indexedSize = -1;
-        return;
-    }
-    m_index.emplace(child->GetID(), IndexEntry{child, position});
-    m_indexedSize = size;
-}
-
-void GamePropertyMerge::Finish()
-{
-    GamePropertyContainer* container = m_container;
-    for (int index = container->GetSize() - 1; index >= 0; --index)
-    {
-        if (index >= container->GetSize())
-        {
-            continue;
-        }
-        _GamePropertyPtr<GameProperty> child = container->GetChild(index);
-        if (!child)
-        {
-            continue;
-        }
-        bool const seen = m_seenChildren.count(child.Get()) != 0;
-        if (seen)
-        {
-            continue;
-        }
-        if (child->GetHasBeenAddedByCode())
-        {
-            if (child->IsContainer())
-            {
-                static_cast<GamePropertyContainer*>(child.Get())->RemoveAllChildrenNotAddedByCode();
-            }
-            continue;
-        }
-        container->RemoveProperty(child->GetID());
-    }
-    std::vector<_GamePropertyPtr<GameProperty>> removables;
-    std::vector<int> positions;
-    for (int index = 0; index < container->GetSize(); ++index)
-    {
-        _GamePropertyPtr<GameProperty> const& child = container->GetChild(index);
-        if (child && child->GetRemovable())
-        {
-            removables.push_back(child);
-            positions.push_back(index);
-        }
-    }
-    auto orderOf = [this](_GamePropertyPtr<GameProperty> const& child) {
-        auto const entry = m_removableOrder.find(child->GetID());
-        return entry != m_removableOrder.end() ? entry->second : 0;
-    };
-    std::stable_sort(removables.begin(), removables.end(),
-                     [&orderOf](_GamePropertyPtr<GameProperty> const& left, _GamePropertyPtr<GameProperty> const& right) {
-                         return orderOf(left) < orderOf(right);
-                     });
-    for (size_t k = 0; k < removables.size(); ++k)
-    {
-        container->RepositionChild(removables[k], positions[k]);
-    }
-}
-
 bool GamePropCheckChildAndReorder(GamePropertyContainer* container, Vantle::AsciiString const& id,
                                   GameProperty*& result, GamePropertyTypeInfo const* record)
 {
@@ -1516,20 +1113,4 @@ _GamePropertyPtr<GameProperty> GamePropAddChild(GamePropertyContainer* container
         return _GamePropertyPtr<GameProperty>();
     }
     return container->AddProperty(_GamePropertyPtr<GameProperty>(property), false, -1);
-}
-
-void GamePropertyStruct::Create(GamePropertyContainer* parent, Vantle::AsciiString const& id)
-{
-    if (parent != nullptr)
-    {
-        m_container = parent->AddContainer(id);
-    }
-    else
-    {
-        m_container = GamePropertyContainer::NewContainer(id);
-    }
-    if (m_container)
-    {
-        SetupProperties(m_container.Get());
-    }
 }

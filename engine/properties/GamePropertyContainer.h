@@ -1,31 +1,18 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/EventListenerList.h"
-#include "core/base/ReferenceCounter.h"
 #include "core/base/SmartPtr.h"
+#include "core/text/AsciiString.h"
 #include "properties/GameProperty.h"
 #include "properties/GamePropertyBaseType.h"
+#include "properties/GamePropertyChildSlot.h"
 #include "properties/GamePropertyEnum.h"
 
-#include <map>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class GamePropertyStruct;
-
-/// The shared slot that holds one child. Handles into the slot survive growth and reordering of
-/// the child list and follow the child when it is replaced by a property of another type.
-class GamePropertyChildSlot : public virtual Vantle::ReferenceCounter
-{
-public:
-    explicit GamePropertyChildSlot(GameProperty* property) : m_property(property) {}
-
-    _GamePropertyPtr<GameProperty> m_property;
-};
 
 /// A node with ordered, uniquely named children. Code-declared children come first, in the order
 /// code declares them; children that come only from data or the editor follow in data order.
@@ -197,6 +184,10 @@ protected:
     void SetCodeOrderCounter(i32 counter) { m_codeOrderCounter = counter; }
 
 private:
+    // The merge and the file forms work on the child list and the own-file flag directly.
+    friend class GamePropertyContainerBinaryForm;
+    friend class GamePropertyContainerJsonForm;
+    friend class GamePropertyContainerXmlForm;
     friend class GamePropertyMerge;
 
     struct ChildEventRecord
@@ -216,8 +207,9 @@ private:
     /// AddProperty's insertion once the caller knows no child answers to the property's id.
     _GamePropertyPtr<GameProperty> InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData,
                                                int index);
-    /// Reads the ".prop" file beside the path into the container; false when it cannot.
-    bool ReadBinaryFile(Vantle::AsciiString const& path);
+    /// True when a path lookup reads the whole id as one direct-child segment, so that it finds
+    /// the first child whose id equals it exactly.
+    static bool IsWholeSegment(Vantle::AsciiString const& id);
     _GamePropertyPtr<GameProperty> const& GetHandleOf(GameProperty* node) const;
     void RemoveRedundantBelow(GameProperty* node);
 
@@ -232,133 +224,12 @@ private:
     u32 m_fileSystem;
 };
 
-class GamePropertyContainer::SharedStringTableGamePropertyContainer : public Vantle::QuoinUI::Internal::IDStringTable
-{
-public:
-    /// Made on first use, destroyed at exit.
-    static SharedStringTableGamePropertyContainer& GetInstance();
-
-private:
-    SharedStringTableGamePropertyContainer() : IDStringTable(true) {}
-};
-
-/// Merges entries that data lists into a container's existing children, then drops what the
-/// data no longer lists and follows the data's order among removable children. Every container
-/// reader uses one per container it reads.
-class GamePropertyMerge
-{
-public:
-    explicit GamePropertyMerge(GamePropertyContainer* container) : m_container(container) {}
-
-    /// Merges one entry; `read` makes a property read the entry. No builder skips the entry.
-    template <typename TRead>
-    void MergeEntry(Vantle::AsciiString const& id, IGamePropertyBuilder* builder, TRead const& read);
-    void Finish();
-
-private:
-    struct IdHash
-    {
-        size_t operator()(Vantle::AsciiString const& id) const { return id.Hash(); }
-    };
-    struct IdEqual
-    {
-        bool operator()(Vantle::AsciiString const& left, Vantle::AsciiString const& right) const
-        {
-            return left.Equals(right);
-        }
-    };
-    /// A child and the list position it had when recorded.
-    struct IndexEntry
-    {
-        GameProperty* m_child;
-        int m_position;
-    };
-    /// Exact id -> the first child (in list order) with that id.
-    typedef std::unordered_map<Vantle::AsciiString, IndexEntry, IdHash, IdEqual> ChildIndex;
-
-    void MarkSeen(GameProperty* child);
-    GameProperty* FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder);
-    GameProperty* CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder);
-    void AddNew(GameProperty* property);
-    /// The first child whose id equals `id` exactly, or null.
-    GameProperty* FindExact(Vantle::AsciiString const& id);
-    void RebuildIndex();
-    /// Records a child the merge has just inserted, unless an earlier child keeps the id.
-    void IndexInserted(GameProperty* child);
-
-    GamePropertyContainer* m_container;
-    std::vector<_GamePropertyPtr<GameProperty>> m_seen;
-    /// The children in `m_seen`, which keeps them alive, for lookup by address.
-    std::unordered_set<GameProperty const*> m_seenChildren;
-    std::map<Vantle::AsciiString, int> m_removableOrder;
-    // Children are owned by the container: an entry is trusted only while the list still holds
-    // its child at its position, and the whole index is rebuilt when the list's size differs
-    // from what the merge recorded (listeners may add or remove children while it runs).
-    ChildIndex m_index;
-    int m_indexedSize = -1;
-};
-
 /// Finds `container`'s child `id` and moves it to code order; a child of another type than
 /// `record` is first replaced by one of that type. False when there is no such child.
 bool GamePropCheckChildAndReorder(GamePropertyContainer* container, Vantle::AsciiString const& id,
                                   GameProperty*& result, GamePropertyTypeInfo const* record);
 /// Adds the property from code at the end of the code-declared children; null without a container.
 _GamePropertyPtr<GameProperty> GamePropAddChild(GamePropertyContainer* container, GameProperty* property);
-
-/// A plain code structure whose members are linked to the properties of one child container.
-class GamePropertyStruct
-{
-public:
-    GamePropertyStruct() {}
-    GamePropertyStruct(GamePropertyStruct const&) = delete;
-    GamePropertyStruct& operator=(GamePropertyStruct const&) = delete;
-    virtual ~GamePropertyStruct() {}
-
-    /// Takes the parent's child container of that id (or a free container without a parent)
-    /// and declares the structure's properties in it.
-    void Create(GamePropertyContainer* parent, Vantle::AsciiString const& id);
-    GamePropertyContainer* GetContainer() const { return m_container.Get(); }
-
-protected:
-    /// Declares the properties in the container and links the members.
-    virtual void SetupProperties(GamePropertyContainer* container) = 0;
-
-private:
-    _GamePropertyPtr<GamePropertyContainer> m_container;
-};
-
-template <typename TRead>
-void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyBuilder* builder, TRead const& read)
-{
-    if (builder == nullptr)
-    {
-        return;
-    }
-    _GamePropertyPtr<GameProperty> existing = FindExisting(id, builder);
-    if (existing)
-    {
-        bool const isValue = existing->IsValue();
-        Vantle::AsciiString const before = isValue ? existing->GetValueAsString() : Vantle::AsciiString();
-        if (existing->IsContainer())
-        {
-            static_cast<GamePropertyContainer*>(existing.Get())->SetOwnFile(false);
-        }
-        read(existing.Get());
-        MarkSeen(existing.Get());
-        if (isValue && !existing->GetValueAsString().Equals(before))
-        {
-            existing->SendValueChangeEvent(before);
-        }
-        return;
-    }
-    _GamePropertyPtr<GameProperty> created = CreateNew(id, builder);
-    if (!created)
-    {
-        return;
-    }
-    read(created.Get());
-    AddNew(created.Get());
-}
 
 template <typename T, typename TDefault, typename... TBounds>
 GamePropertyBaseType<T>* GamePropertyContainer::MakeOrUpdateProperty(GamePropertyContainer* container,

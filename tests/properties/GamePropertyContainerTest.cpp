@@ -17,14 +17,6 @@ protected:
         value->SetRemovable(removable);
         return container->AddProperty(value, true, -1).Get();
     }
-
-    /// Reads a "children" array of entries into the container.
-    static void Load(GamePropertyContainer* container, char const* id,
-                     std::vector<Vantle::SmartPtr<Vantle::MemoryValue>> const& children)
-    {
-        Vantle::SmartPtr<Vantle::MemoryValue> tree = ContainerEntry("container", id, children);
-        container->Parse(Vantle::SmartConstValue(tree.Get()));
-    }
 };
 
 TEST_F(GamePropertyContainerTest, CodeDeclarationsMoveToTheFrontInCodeOrder)
@@ -197,110 +189,6 @@ TEST_F(GamePropertyContainerTest, IndividualIdsSkipUsedOnes)
     EXPECT_STREQ("Item_2.xml", container->GetIndividualID("Item_1.xml", "_", ".xml", true)._GetPtr());
 }
 
-TEST_F(GamePropertyContainerTest, ReloadDropsLoadedChildrenTheDataNoLongerLists)
-{
-    auto container = GamePropertyContainer::NewContainer("c");
-    auto codeChild = container->AddContainer("code");
-    int declared = 0;
-    container->MakeProperty(declared, "declared", 4);
-    Load(container.Get(), "c",
-         {Entry("int", "loaded", "1"), Entry("int", "declared", "8"),
-          ContainerEntry("container", "code", {Entry("int", "inner", "2")})});
-    EXPECT_EQ("code,declared,loaded", ChildIds(container.Get()));
-    EXPECT_EQ(8, declared);
-    EXPECT_EQ(1, codeChild->GetSize());
-
-    Load(container.Get(), "c", {});
-    EXPECT_EQ("code,declared", ChildIds(container.Get()));
-    EXPECT_EQ(8, declared);
-    EXPECT_EQ(0, codeChild->GetSize());
-}
-
-TEST_F(GamePropertyContainerTest, ReadingAChangedValueFiresOnceWithThePreviousText)
-{
-    auto container = GamePropertyContainer::NewContainer("c");
-    Load(container.Get(), "c", {Entry("float", "speed", "1.5")});
-    GameProperty* speed = container->GetChild("speed").Get();
-    std::vector<std::string> befores;
-    speed->GetOnValueChangedWithBeforeValueEvent().Add(
-        [&befores](GameProperty*, Vantle::AsciiString const& before) { befores.push_back(before._GetPtr()); });
-    Load(container.Get(), "c", {Entry("float", "speed", "1.5")});
-    Load(container.Get(), "c", {Entry("float", "speed", "4")});
-    EXPECT_EQ((std::vector<std::string>{"1.5"}), befores);
-    EXPECT_EQ(speed, container->GetChild("speed").Get());
-}
-
-TEST_F(GamePropertyContainerTest, MergeReplacesChildrenOfAnotherTypeAndSkipsUnknownTypes)
-{
-    auto container = GamePropertyContainer::NewContainer("c");
-    Load(container.Get(), "c", {Entry("int", "v", "3")});
-    Load(container.Get(), "c", {Entry("string", "v", "text"), Entry("NoSuchType", "w", "1")});
-    ASSERT_EQ(1, container->GetSize());
-    EXPECT_STREQ("string", container->GetChild("v")->GetTypeName()._GetPtr());
-    EXPECT_STREQ("text", container->GetChild("v")->GetValueAsString()._GetPtr());
-}
-
-TEST_F(GamePropertyContainerTest, MergeFollowsTheDataOrderAmongRemovables)
-{
-    auto container = GamePropertyContainer::NewContainer("c");
-    int fixed = 0;
-    container->MakeProperty(fixed, "fixed", 1);
-    Load(container.Get(), "c",
-         {Entry("int", "r1", "1", true), Entry("int", "r2", "2", true), Entry("int", "r3", "3", true)});
-    EXPECT_EQ("fixed,r1,r2,r3", ChildIds(container.Get()));
-    Load(container.Get(), "c",
-         {Entry("int", "r3", "3", true), Entry("int", "r1", "1", true), Entry("int", "r2", "2", true)});
-    EXPECT_EQ("fixed,r3,r1,r2", ChildIds(container.Get()));
-}
-
-TEST_F(GamePropertyContainerTest, MergeMatchesWholeIdsExactlyAndRereadsRepeatedIds)
-{
-    typedef std::vector<Vantle::SmartPtr<Vantle::MemoryValue>> Entries;
-    struct Case
-    {
-        char const* m_name;
-        std::vector<Entries> m_loads;
-        char const* m_expected;
-    };
-    Case const cases[] = {
-        {"repeated id of one type is read again",
-         {{Entry("int", "a", "1"), Entry("int", "b", "5"), Entry("int", "a", "2")}},
-         "a:int=2,b:int=5"},
-        {"repeated id of another type replaces the first",
-         {{Entry("int", "a", "1"), Entry("int", "b", "5"), Entry("string", "a", "x")}},
-         "b:int=5,a:string=x"},
-        {"ids differing in case are distinct", {{Entry("int", "Speed", "1"), Entry("int", "speed", "2")}},
-         "Speed:int=1,speed:int=2"},
-        {"retyped children around a kept one",
-         {{Entry("int", "a", "1"), Entry("int", "b", "2"), Entry("int", "c", "3")},
-          {Entry("string", "a", "x"), Entry("int", "b", "4"), Entry("string", "c", "y")}},
-         "b:int=4,a:string=x,c:string=y"},
-        {"ids that read as paths",
-         {{Entry("int", "a", "1"), Entry("int", "a.b", "2")}, {Entry("int", "a", "3"), Entry("int", "a.b", "4")}},
-         "a:int=3,a.b:int=4"},
-        {"repeated removable takes its last place",
-         {{Entry("int", "r1", "1", true), Entry("int", "r2", "2", true), Entry("int", "r1", "3", true)}},
-         "r2:int=2,r1:int=3"},
-    };
-    for (Case const& test : cases)
-    {
-        SCOPED_TRACE(test.m_name);
-        auto container = GamePropertyContainer::NewContainer("c");
-        for (Entries const& load : test.m_loads)
-        {
-            Load(container.Get(), "c", load);
-        }
-        std::string described;
-        for (int index = 0; index < container->GetSize(); ++index)
-        {
-            GameProperty* child = container->GetChild(index).Get();
-            described += std::string(index > 0 ? "," : "") + child->GetID()._GetPtr() + ":" +
-                         child->GetTypeName()._GetPtr() + "=" + child->GetValueAsString()._GetPtr();
-        }
-        EXPECT_EQ(test.m_expected, described);
-    }
-}
-
 TEST_F(GamePropertyContainerTest, NullTreeReadsEmptyIdAndDropsDataChildren)
 {
     auto container = GamePropertyContainer::NewContainer("named");
@@ -471,29 +359,6 @@ TEST_F(GamePropertyContainerTest, ChildIteratorVisitsOneType)
     GamePropertyChildIterator<GamePropertyBaseType<int>> copy = iterator;
     EXPECT_TRUE(copy == iterator);
     EXPECT_STREQ("i1", copy.Get()->GetID()._GetPtr());
-}
-
-TEST_F(GamePropertyContainerTest, StructDeclaresIntoAChildContainer)
-{
-    struct Settings : public GamePropertyStruct
-    {
-        int m_volume = 0;
-        void SetupProperties(GamePropertyContainer* container) override
-        {
-            container->MakeProperty(m_volume, "volume", 80);
-        }
-    };
-    auto root = GamePropertyContainer::NewContainer("root");
-    Settings settings;
-    GamePropertyContainer* made = root->MakePropertyStruct(settings, "settings");
-    ASSERT_NE(nullptr, made);
-    EXPECT_EQ(made, root->GetChild("settings").Get());
-    EXPECT_EQ(80, settings.m_volume);
-    made->GetChild("volume")->SetValueFromString("30");
-    EXPECT_EQ(30, settings.m_volume);
-    Settings freeStanding;
-    freeStanding.Create(nullptr, "alone");
-    EXPECT_STREQ("alone", freeStanding.GetContainer()->GetID()._GetPtr());
 }
 
 } // namespace GamePropertyContainerTestLocal

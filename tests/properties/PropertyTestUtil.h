@@ -6,6 +6,7 @@
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyTemplate.h"
 #include "properties/MemoryValue.h"
+#include "properties/SmartConstValue.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,14 @@ inline Vantle::SmartPtr<Vantle::MemoryValue> ContainerEntry(
     }
     entry->SetMember("children", array.Get());
     return entry;
+}
+
+/// Reads a "children" array of entries into the container.
+inline void Load(GamePropertyContainer* container, char const* id,
+                 std::vector<Vantle::SmartPtr<Vantle::MemoryValue>> const& children)
+{
+    Vantle::SmartPtr<Vantle::MemoryValue> tree = ContainerEntry("container", id, children);
+    container->Parse(Vantle::SmartConstValue(tree.Get()));
 }
 
 } // namespace PropertyTestUtil

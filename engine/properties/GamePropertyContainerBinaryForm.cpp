@@ -1,0 +1,165 @@
+#include "properties/GamePropertyContainerBinaryForm.h"
+
+#include "core/io/File.h"
+#include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
+#include "core/text/DebugPrint.h"
+#include "properties/GamePropertyBinaryForm.h"
+#include "properties/GamePropertyBinaryValidator.h"
+#include "properties/GamePropertyChildSlot.h"
+#include "properties/GamePropertyContainer.h"
+#include "properties/GamePropertyManager.h"
+#include "properties/GamePropertyMerge.h"
+#include "properties/IGamePropertyBuilder.h"
+
+namespace
+{
+namespace GamePropertyContainerBinaryFormLocal
+{
+/// First buffer of a child entry's record while a parent writes it.
+const u32 kEntryBufferSize = 1024;
+/// First buffer of a whole ".prop" file; it doubles when full.
+const u32 kFileBufferSize = 32 * 1024;
+} // namespace GamePropertyContainerBinaryFormLocal
+} // namespace
+
+void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Vantle::DataStreamReader& reader)
+{
+    bool const ownFile = container.m_ownFile;
+    container.GameProperty::Parse(reader);
+    Vantle::AsciiString path;
+    Vantle::Read(reader, path);
+    if (!ownFile)
+    {
+        container.SetSaveXmlPath(path);
+        if (!path.IsEmpty())
+        {
+            container.LoadFromXml(path);
+            return;
+        }
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    GamePropertyMerge merge(&container);
+    u32 count = 0;
+    reader.Read(count);
+    // Every entry consumes its length word at least, so a count larger than the data ends at
+    // the first failed read.
+    for (u32 index = 0; index < count && !reader.HasError(); ++index)
+    {
+        u32 length = 0;
+        if (!reader.Read(length))
+        {
+            break;
+        }
+        Vantle::DataStreamReader lookahead = reader.MakeSubReader(length);
+        u32 typeHash = 0;
+        lookahead.Read(typeHash);
+        Vantle::AsciiString id;
+        Vantle::Read(lookahead, id);
+        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        merge.MergeEntry(id, builder, [&reader, length](GameProperty* property) {
+            Vantle::DataStreamReader window = reader.MakeSubReader(length);
+            property->Parse(window);
+        });
+        // The parent moves on by the entry's length, however much of it the child read.
+        reader.ReadTextBody(nullptr, length);
+    }
+    merge.Finish();
+}
+
+void GamePropertyContainerBinaryForm::Write(GamePropertyContainer& container, Vantle::DataStreamWriter& writer)
+{
+    bool const ownFile = container.m_ownFile;
+    container.GameProperty::Write(writer);
+    Vantle::AsciiString const path(container.GetSaveXmlPath());
+    writer.Write(path);
+    if (!ownFile && !path.IsEmpty())
+    {
+        if (container.IsDirty())
+        {
+            container.SaveToBinary(path);
+        }
+        return;
+    }
+    u32 count = 0;
+    for (auto const& slot : container.m_children)
+    {
+        GameProperty* child = slot->m_property.Get();
+        if (child != nullptr && child->GetShouldSaveInContainer())
+        {
+            ++count;
+        }
+    }
+    writer.Write(count);
+    for (int index = 0; index < container.GetSize(); ++index)
+    {
+        _GamePropertyPtr<GameProperty> child = container.m_children[static_cast<size_t>(index)]->m_property;
+        if (!child || !child->GetShouldSaveInContainer())
+        {
+            continue;
+        }
+        GamePropertyContainer* childContainer =
+            child->IsContainer() ? static_cast<GamePropertyContainer*>(child.Get()) : nullptr;
+        bool const childOwnFile = childContainer != nullptr && childContainer->m_ownFile;
+        if (childContainer != nullptr)
+        {
+            childContainer->m_ownFile = false;
+        }
+        Vantle::DataStreamWriter entry(GamePropertyContainerBinaryFormLocal::kEntryBufferSize,
+                                       Vantle::Endian::ENDIANNESS_LITTLE);
+        child->Write(entry);
+        if (childContainer != nullptr)
+        {
+            childContainer->m_ownFile = childOwnFile;
+        }
+        writer.Write(entry.GetSize());
+        writer.WriteBytes(entry.GetData(), entry.GetSize());
+    }
+}
+
+bool GamePropertyContainerBinaryForm::ReadFile(GamePropertyContainer& container, Vantle::AsciiString const& path)
+{
+    Vantle::AsciiString binaryPath;
+    if (!GamePropertyBinaryForm::GetBinaryPath(path, binaryPath))
+    {
+        return false;
+    }
+    Vantle::File file(binaryPath._GetPtr(), Vantle::FileOpenMode::FILEOPENMODE_READ);
+    if (!file.Load(nullptr, 0))
+    {
+        return false;
+    }
+    u8 const* data = static_cast<u8 const*>(file.Data());
+    if (!GamePropertyBinaryValidator::CheckFile(data, file.Size(), container.GetTypeInfo()))
+    {
+        Vantle::DebugPrint("Property file rejected, it is truncated or damaged: %s\n", binaryPath._GetPtr());
+        return false;
+    }
+    Vantle::DataStreamReader reader(data, file.Size(), Vantle::Endian::ENDIANNESS_LITTLE);
+    container.Parse(reader);
+    // The record carries the path it was written with; the container keeps the one it loaded.
+    container.SetSaveXmlPath(path);
+    return true;
+}
+
+void GamePropertyContainerBinaryForm::WriteFile(GamePropertyContainer& container, Vantle::AsciiString const& pathText)
+{
+    Vantle::AsciiString const path(pathText);
+    Vantle::AsciiString binaryPath;
+    if (!GamePropertyBinaryForm::GetBinaryPath(path, binaryPath))
+    {
+        return;
+    }
+    bool const ownFileBefore = container.m_ownFile;
+    container.m_ownFile = true;
+    Vantle::DataStreamWriter writer(GamePropertyContainerBinaryFormLocal::kFileBufferSize,
+                                    Vantle::Endian::ENDIANNESS_LITTLE);
+    container.Write(writer);
+    container.m_ownFile = ownFileBefore;
+    if (writer.HasError())
+    {
+        return;
+    }
+    GamePropertyManager::SaveFile(binaryPath._GetPtr(), container.m_fileSystem, writer.GetData(), writer.GetSize(),
+                                  false);
+}

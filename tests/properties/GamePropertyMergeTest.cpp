@@ -1,0 +1,116 @@
+#include "PropertyTestUtil.h"
+
+namespace GamePropertyMergeTestLocal
+{
+using namespace PropertyTestUtil;
+
+/// Merges run inside every container reader; these read value trees, the simplest of them.
+class GamePropertyMergeTest : public PropertyTest
+{
+};
+
+TEST_F(GamePropertyMergeTest, ReloadDropsLoadedChildrenTheDataNoLongerLists)
+{
+    auto container = GamePropertyContainer::NewContainer("c");
+    auto codeChild = container->AddContainer("code");
+    int declared = 0;
+    container->MakeProperty(declared, "declared", 4);
+    Load(container.Get(), "c",
+         {Entry("int", "loaded", "1"), Entry("int", "declared", "8"),
+          ContainerEntry("container", "code", {Entry("int", "inner", "2")})});
+    EXPECT_EQ("code,declared,loaded", ChildIds(container.Get()));
+    EXPECT_EQ(8, declared);
+    EXPECT_EQ(1, codeChild->GetSize());
+
+    Load(container.Get(), "c", {});
+    EXPECT_EQ("code,declared", ChildIds(container.Get()));
+    EXPECT_EQ(8, declared);
+    EXPECT_EQ(0, codeChild->GetSize());
+}
+
+TEST_F(GamePropertyMergeTest, ReadingAChangedValueFiresOnceWithThePreviousText)
+{
+    auto container = GamePropertyContainer::NewContainer("c");
+    Load(container.Get(), "c", {Entry("float", "speed", "1.5")});
+    GameProperty* speed = container->GetChild("speed").Get();
+    std::vector<std::string> befores;
+    speed->GetOnValueChangedWithBeforeValueEvent().Add(
+        [&befores](GameProperty*, Vantle::AsciiString const& before) { befores.push_back(before._GetPtr()); });
+    Load(container.Get(), "c", {Entry("float", "speed", "1.5")});
+    Load(container.Get(), "c", {Entry("float", "speed", "4")});
+    EXPECT_EQ((std::vector<std::string>{"1.5"}), befores);
+    EXPECT_EQ(speed, container->GetChild("speed").Get());
+}
+
+TEST_F(GamePropertyMergeTest, MergeReplacesChildrenOfAnotherTypeAndSkipsUnknownTypes)
+{
+    auto container = GamePropertyContainer::NewContainer("c");
+    Load(container.Get(), "c", {Entry("int", "v", "3")});
+    Load(container.Get(), "c", {Entry("string", "v", "text"), Entry("NoSuchType", "w", "1")});
+    ASSERT_EQ(1, container->GetSize());
+    EXPECT_STREQ("string", container->GetChild("v")->GetTypeName()._GetPtr());
+    EXPECT_STREQ("text", container->GetChild("v")->GetValueAsString()._GetPtr());
+}
+
+TEST_F(GamePropertyMergeTest, MergeFollowsTheDataOrderAmongRemovables)
+{
+    auto container = GamePropertyContainer::NewContainer("c");
+    int fixed = 0;
+    container->MakeProperty(fixed, "fixed", 1);
+    Load(container.Get(), "c",
+         {Entry("int", "r1", "1", true), Entry("int", "r2", "2", true), Entry("int", "r3", "3", true)});
+    EXPECT_EQ("fixed,r1,r2,r3", ChildIds(container.Get()));
+    Load(container.Get(), "c",
+         {Entry("int", "r3", "3", true), Entry("int", "r1", "1", true), Entry("int", "r2", "2", true)});
+    EXPECT_EQ("fixed,r3,r1,r2", ChildIds(container.Get()));
+}
+
+TEST_F(GamePropertyMergeTest, MergeMatchesWholeIdsExactlyAndRereadsRepeatedIds)
+{
+    typedef std::vector<Vantle::SmartPtr<Vantle::MemoryValue>> Entries;
+    struct Case
+    {
+        char const* m_name;
+        std::vector<Entries> m_loads;
+        char const* m_expected;
+    };
+    Case const cases[] = {
+        {"repeated id of one type is read again",
+         {{Entry("int", "a", "1"), Entry("int", "b", "5"), Entry("int", "a", "2")}},
+         "a:int=2,b:int=5"},
+        {"repeated id of another type replaces the first",
+         {{Entry("int", "a", "1"), Entry("int", "b", "5"), Entry("string", "a", "x")}},
+         "b:int=5,a:string=x"},
+        {"ids differing in case are distinct", {{Entry("int", "Speed", "1"), Entry("int", "speed", "2")}},
+         "Speed:int=1,speed:int=2"},
+        {"retyped children around a kept one",
+         {{Entry("int", "a", "1"), Entry("int", "b", "2"), Entry("int", "c", "3")},
+          {Entry("string", "a", "x"), Entry("int", "b", "4"), Entry("string", "c", "y")}},
+         "b:int=4,a:string=x,c:string=y"},
+        {"ids that read as paths",
+         {{Entry("int", "a", "1"), Entry("int", "a.b", "2")}, {Entry("int", "a", "3"), Entry("int", "a.b", "4")}},
+         "a:int=3,a.b:int=4"},
+        {"repeated removable takes its last place",
+         {{Entry("int", "r1", "1", true), Entry("int", "r2", "2", true), Entry("int", "r1", "3", true)}},
+         "r2:int=2,r1:int=3"},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_name);
+        auto container = GamePropertyContainer::NewContainer("c");
+        for (Entries const& load : test.m_loads)
+        {
+            Load(container.Get(), "c", load);
+        }
+        std::string described;
+        for (int index = 0; index < container->GetSize(); ++index)
+        {
+            GameProperty* child = container->GetChild(index).Get();
+            described += std::string(index > 0 ? "," : "") + child->GetID()._GetPtr() + ":" +
+                         child->GetTypeName()._GetPtr() + "=" + child->GetValueAsString()._GetPtr();
+        }
+        EXPECT_EQ(test.m_expected, described);
+    }
+}
+
+} // namespace GamePropertyMergeTestLocal
