@@ -6,7 +6,7 @@
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
-#include "properties/MemoryValue.h"
+#include "properties/values/MemoryValue.h"
 #include "properties/PropertyValueTree.h"
 
 #include <json/value.h>

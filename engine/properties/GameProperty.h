@@ -8,7 +8,7 @@
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "properties/GamePropertyTypeInfo.h"
-#include "properties/SmartConstValue.h"
+#include "properties/values/SmartConstValue.h"
 #include "definitions/IDStringAbstract.h"
 #include "definitions/IDStringTable.h"
 

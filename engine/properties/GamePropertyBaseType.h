@@ -5,8 +5,8 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
-#include "properties/GamePropertyBinaryForm.h"
-#include "properties/GamePropertyTextForm.h"
+#include "properties/values/GamePropertyBinaryForm.h"
+#include "properties/values/GamePropertyTextForm.h"
 #include "properties/GamePropertyValue.h"
 
 #include <json/value.h>

@@ -4,7 +4,7 @@
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
 #include "core/text/DebugPrint.h"
-#include "properties/GamePropertyBinaryForm.h"
+#include "properties/values/GamePropertyBinaryForm.h"
 #include "properties/GamePropertyBinaryValidator.h"
 #include "properties/GamePropertyChildSlot.h"
 #include "properties/GamePropertyContainer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
-#include "properties/MemoryValue.h"
+#include "properties/values/MemoryValue.h"
 
 class GameProperty;
 

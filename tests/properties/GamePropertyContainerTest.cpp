@@ -1,7 +1,7 @@
 #include "PropertyTestUtil.h"
 
 #include "properties/GamePropertyChildIterator.h"
-#include "properties/SmartConstValue.h"
+#include "properties/values/SmartConstValue.h"
 
 namespace GamePropertyContainerTestLocal
 {

@@ -1,6 +1,6 @@
 #include "PropertyTestUtil.h"
 
-#include "properties/SmartConstValue.h"
+#include "properties/values/SmartConstValue.h"
 
 namespace GamePropertyTemplateTestLocal
 {

@@ -5,8 +5,8 @@
 #include "properties/GamePropertyEnum.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyTemplate.h"
-#include "properties/MemoryValue.h"
-#include "properties/SmartConstValue.h"
+#include "properties/values/MemoryValue.h"
+#include "properties/values/SmartConstValue.h"
 
 #include <gtest/gtest.h>
 

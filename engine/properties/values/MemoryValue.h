@@ -2,7 +2,7 @@
 
 #include "core/text/AsciiString.h"
 #include "core/base/SmartPtr.h"
-#include "properties/IValue.h"
+#include "properties/values/IValue.h"
 
 #include <utility>
 #include <vector>

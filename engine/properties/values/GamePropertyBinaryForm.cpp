@@ -1,4 +1,4 @@
-#include "properties/GamePropertyBinaryForm.h"
+#include "properties/values/GamePropertyBinaryForm.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
-#include "properties/IValue.h"
+#include "properties/values/IValue.h"
 
 namespace Vantle
 {

@@ -1,5 +1,5 @@
-#include "properties/MemoryValue.h"
-#include "properties/SmartConstValue.h"
+#include "properties/values/MemoryValue.h"
+#include "properties/values/SmartConstValue.h"
 
 #include <gtest/gtest.h>
 

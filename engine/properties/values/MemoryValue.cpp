@@ -1,6 +1,6 @@
-#include "properties/MemoryValue.h"
+#include "properties/values/MemoryValue.h"
 
-#include "properties/SmartConstValue.h"
+#include "properties/values/SmartConstValue.h"
 
 namespace Vantle
 {

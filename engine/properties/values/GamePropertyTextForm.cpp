@@ -1,4 +1,4 @@
-#include "properties/GamePropertyTextForm.h"
+#include "properties/values/GamePropertyTextForm.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "properties/SmartConstValue.h"
+#include "properties/values/SmartConstValue.h"
 
 namespace Vantle
 {
