@@ -1,6 +1,7 @@
 #include "core/io/AtomicFile.h"
 
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,18 @@ protected:
 
     std::string Path(std::string const& name) const { return m_folder / name; }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
 };
 
 TEST_F(AtomicFileTest, WriteReplacesTheTargetAndKeepsNoTemporary)
 {
     std::string const target = Path("save.dat");
-    FileTestSupport::WriteWholeFile(target, "old contents that are longer");
+    VantleTestSupport::WriteFile(target, "old contents that are longer");
 
     std::string error;
     ASSERT_TRUE(AtomicFileTestLocal::Write(target, "new", 0644, &error)) << error;
 
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(target), "new");
+    EXPECT_EQ(VantleTestSupport::ReadFile(target), "new");
     EXPECT_FALSE(AtomicFileTestLocal::LinkExists(AtomicFile::TemporaryPath(target)));
 }
 
@@ -81,7 +82,7 @@ TEST_F(AtomicFileTest, WriteAppliesTheModeWhateverTheTemporaryHadBefore)
         if (c.staleTemporary)
         {
             std::string const temporary = AtomicFile::TemporaryPath(target);
-            FileTestSupport::WriteWholeFile(temporary, "stale contents from an interrupted write");
+            VantleTestSupport::WriteFile(temporary, "stale contents from an interrupted write");
             ASSERT_EQ(::chmod(temporary.c_str(), c.staleMode), 0);
         }
 
@@ -89,7 +90,7 @@ TEST_F(AtomicFileTest, WriteAppliesTheModeWhateverTheTemporaryHadBefore)
         ASSERT_TRUE(AtomicFileTestLocal::Write(target, "fresh", c.mode, &error)) << error;
 
         EXPECT_EQ(AtomicFileTestLocal::PermissionsOf(target), c.mode);
-        EXPECT_EQ(FileTestSupport::ReadWholeFile(target), "fresh");
+        EXPECT_EQ(VantleTestSupport::ReadFile(target), "fresh");
         EXPECT_FALSE(AtomicFileTestLocal::LinkExists(AtomicFile::TemporaryPath(target)));
     }
 }
@@ -98,15 +99,15 @@ TEST_F(AtomicFileTest, WriteRefusesASymbolicLinkAtTheTemporaryName)
 {
     std::string const target = Path("keys.dat");
     std::string const victim = Path("elsewhere.dat");
-    FileTestSupport::WriteWholeFile(target, "old");
-    FileTestSupport::WriteWholeFile(victim, "not yours");
+    VantleTestSupport::WriteFile(target, "old");
+    VantleTestSupport::WriteFile(victim, "not yours");
     ASSERT_EQ(::symlink(victim.c_str(), AtomicFile::TemporaryPath(target).c_str()), 0);
 
     std::string error;
     EXPECT_FALSE(AtomicFileTestLocal::Write(target, "secret", 0600, &error));
 
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(target), "old");
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(victim), "not yours");
+    EXPECT_EQ(VantleTestSupport::ReadFile(target), "old");
+    EXPECT_EQ(VantleTestSupport::ReadFile(victim), "not yours");
     EXPECT_NE(error.find(target), std::string::npos) << error;
 }
 
@@ -128,8 +129,8 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheTargetLeavesNoTemporaryAndNamesTheFile
          [](std::string const& target) { return !AtomicFileTestLocal::LinkExists(target); }},
         // The temporary file is written, but renaming a file over a folder fails.
         {"target is a folder", "save.dat",
-         [](std::string const& target) { FileTestSupport::WriteWholeFile(target + "/inside.txt", "inside"); },
-         [](std::string const& target) { return FileTestSupport::ReadWholeFile(target + "/inside.txt") == "inside"; }},
+         [](std::string const& target) { VantleTestSupport::WriteFile(target + "/inside.txt", "inside"); },
+         [](std::string const& target) { return VantleTestSupport::ReadFile(target + "/inside.txt") == "inside"; }},
     };
     for (Case const& c : cases)
     {
@@ -150,9 +151,9 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheTargetLeavesNoTemporaryAndNamesTheFile
 TEST_F(AtomicFileTest, ReplaceWithoutATemporaryFailsAndKeepsTheTarget)
 {
     std::string const target = Path("save.dat");
-    FileTestSupport::WriteWholeFile(target, "old");
+    VantleTestSupport::WriteFile(target, "old");
 
     EXPECT_FALSE(AtomicFile::Replace(AtomicFile::TemporaryPath(target), target));
 
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(target), "old");
+    EXPECT_EQ(VantleTestSupport::ReadFile(target), "old");
 }
