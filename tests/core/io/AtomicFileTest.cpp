@@ -28,6 +28,11 @@ mode_t PermissionsOf(std::string const& path)
     return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : static_cast<mode_t>(-1);
 }
 
+std::string FolderOf(std::string const& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
 bool LinkExists(std::string const& path)
 {
     struct stat info;
@@ -119,14 +124,22 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheTargetLeavesNoTemporaryAndNamesTheFile
     {
         char const* name;
         char const* target;
-        // Puts something at the target before the write; null when there is nothing.
+        // Lays out what is there before the write; null when there is nothing.
         void (*prepare)(std::string const& target);
-        // What must still be at the target after the failed write.
+        // Whether what was there before is still there after the failed write.
         bool (*unchanged)(std::string const& target);
     };
     Case const cases[] = {
         {"folder missing", "absent/save.dat", nullptr,
          [](std::string const& target) { return !AtomicFileTestLocal::LinkExists(target); }},
+        // A folder below a regular file can never be written, whoever runs the test.
+        {"folder is a file", "plain/save.dat",
+         [](std::string const& target) {
+             VantleTestSupport::WriteFile(AtomicFileTestLocal::FolderOf(target), "plain");
+         },
+         [](std::string const& target) {
+             return VantleTestSupport::ReadFile(AtomicFileTestLocal::FolderOf(target)) == "plain";
+         }},
         // The temporary file is written, but renaming a file over a folder fails.
         {"target is a folder", "save.dat",
          [](std::string const& target) { VantleTestSupport::WriteFile(target + "/inside.txt", "inside"); },
