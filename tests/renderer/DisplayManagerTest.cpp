@@ -2,6 +2,8 @@
 
 #include "renderer/DisplayManagerIphone.h"
 
+#include "support/BoundedWait.h"
+
 #include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +24,8 @@ namespace DisplayManagerTestLocal
 using Vantle::DisplayManager;
 using Vantle::DisplayManagerIphone;
 
-const std::chrono::milliseconds kBlockedWait(100);
-const std::chrono::seconds kCompletionWait(10);
+using VantleTestSupport::kMustHappen;
+using VantleTestSupport::kMustNotHappen;
 
 /// Takes the display lock on its own thread and reports when it got it.
 class LockProbe
@@ -150,13 +152,13 @@ TEST_F(DisplayManagerGLTest, DisplayLockIsHeldFromBeginFrameUntilSwapBuffers)
 {
     m_display->BeginFrame();
     LockProbe probe(*m_display);
-    EXPECT_FALSE(probe.WaitEntered(kBlockedWait));
+    EXPECT_FALSE(probe.WaitEntered(kMustNotHappen));
     m_display->EndFrame();
-    EXPECT_FALSE(probe.WaitEntered(kBlockedWait));
+    EXPECT_FALSE(probe.WaitEntered(kMustNotHappen));
 
     m_display->SwapBuffers();
 
-    EXPECT_TRUE(probe.WaitEntered(kCompletionWait));
+    EXPECT_TRUE(probe.WaitEntered(kMustHappen));
 }
 
 TEST_F(DisplayManagerGLTest, SecondBeginFrameLocksAgainWithoutClearing)
@@ -171,9 +173,9 @@ TEST_F(DisplayManagerGLTest, SecondBeginFrameLocksAgainWithoutClearing)
 
     m_display->SwapBuffers();
     LockProbe probe(*m_display);
-    EXPECT_FALSE(probe.WaitEntered(kBlockedWait));
+    EXPECT_FALSE(probe.WaitEntered(kMustNotHappen));
     m_display->SwapBuffers();
-    EXPECT_TRUE(probe.WaitEntered(kCompletionWait));
+    EXPECT_TRUE(probe.WaitEntered(kMustHappen));
 }
 
 TEST_F(DisplayManagerGLTest, HookThatSwapsAgainPresentsOnceAndReleasesTheLockOnce)
@@ -190,9 +192,9 @@ TEST_F(DisplayManagerGLTest, HookThatSwapsAgainPresentsOnceAndReleasesTheLockOnc
     EXPECT_EQ(presentCount, 1);
 
     LockProbe probe(*m_display);
-    EXPECT_FALSE(probe.WaitEntered(kBlockedWait));
+    EXPECT_FALSE(probe.WaitEntered(kMustNotHappen));
     m_display->SwapBuffers();
-    EXPECT_TRUE(probe.WaitEntered(kCompletionWait));
+    EXPECT_TRUE(probe.WaitEntered(kMustHappen));
     EXPECT_EQ(presentCount, 2);
 }
 
@@ -295,17 +297,15 @@ TEST_F(DisplayManagerGLTest, WorkFromManyThreadsWhileFramesRunKeepsEachPostersOr
         });
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + kCompletionWait;
-    size_t total = 0;
-    while (total < static_cast<size_t>(kPosters * kPostsEach) && std::chrono::steady_clock::now() < deadline)
-    {
+    VantleTestSupport::WaitUntil([&] {
         RunFrame();
-        total = 0;
+        size_t total = 0;
         for (const std::vector<int>& list : received)
         {
             total += list.size();
         }
-    }
+        return total >= static_cast<size_t>(kPosters * kPostsEach);
+    });
     for (std::thread& poster : posters)
     {
         poster.join();

@@ -5,7 +5,8 @@
 #include "core/text/StringHash.h"
 #include "core/device/UserDeviceSettings.h"
 
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,10 @@ protected:
     }
 
     std::string SettingsPath() const { return m_folder / kSettingsFileName; }
-    std::string ReadSettingsFile() const { return FileTestSupport::ReadWholeFile(SettingsPath()); }
-    void WriteSettingsFile(std::string const& text) const { FileTestSupport::WriteWholeFile(SettingsPath(), text); }
+    std::string ReadSettingsFile() const { return VantleTestSupport::ReadFile(SettingsPath()); }
+    void WriteSettingsFile(std::string const& text) const { VantleTestSupport::WriteFile(SettingsPath(), text); }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     // Owned by the file manager while mounted.
     Vantle::FileSystem_Direct* m_system = nullptr;
 };

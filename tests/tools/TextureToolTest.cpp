@@ -1,6 +1,7 @@
 #include "tools/texturetool/TextureTool.h"
 
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureFileFormat.h"
 
@@ -48,7 +49,7 @@ protected:
 
     Bytes ReadTexPixels(std::string const& path)
     {
-        m_file = FileTestSupport::ReadWholeFile(path);
+        m_file = VantleTestSupport::ReadFile(path);
         DataPtr data(Vantle::TextureFileFormat::Tex3Format::Read(m_file.data(), unsigned(m_file.size())));
         if (!data)
         {
@@ -59,7 +60,7 @@ protected:
         return Bytes(bytes, bytes + size);
     }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     std::ostringstream m_out;
     std::ostringstream m_err;
     std::string m_file;
@@ -119,9 +120,9 @@ TEST_F(TextureToolTest, FailuresGoToStandardErrorWithNonZeroExit)
     std::string converted = m_folder / "ok.tex";
     ASSERT_EQ(Run({"convert", picture, converted}), 0);
     std::string cut = m_folder / "cut.tex";
-    std::string whole = FileTestSupport::ReadWholeFile(converted);
-    FileTestSupport::WriteWholeFile(cut, whole.substr(0, whole.size() - 1));
-    FileTestSupport::WriteWholeFile(m_folder / "text.txt", "not a picture");
+    std::string whole = VantleTestSupport::ReadFile(converted);
+    VantleTestSupport::WriteFile(cut, whole.substr(0, whole.size() - 1));
+    VantleTestSupport::WriteFile(m_folder / "text.txt", "not a picture");
 
     std::vector<std::vector<std::string>> const failures = {
         {},
@@ -139,7 +140,7 @@ TEST_F(TextureToolTest, FailuresGoToStandardErrorWithNonZeroExit)
         EXPECT_FALSE(m_err.str().empty());
         EXPECT_TRUE(m_out.str().empty());
     }
-    EXPECT_FALSE(FileTestSupport::Exists(m_folder / "x.tex"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(m_folder / "x.tex"));
 }
 
 } // namespace TextureToolTestLocal

@@ -59,7 +59,10 @@ bool Replace(std::string const& temporary, std::string const& target)
 {
     if (::rename(temporary.c_str(), target.c_str()) != 0)
     {
+        // The caller reports why the rename failed, not how the clean-up went.
+        int const renameError = errno;
         ::unlink(temporary.c_str());
+        errno = renameError;
         return false;
     }
     SyncFolderOf(target);

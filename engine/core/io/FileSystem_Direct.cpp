@@ -1,5 +1,6 @@
 #include "core/io/FileSystem_Direct.h"
 
+#include "core/io/AtomicFile.h"
 #include "core/io/FileFunctions.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/FolderPath.h"
@@ -18,7 +19,6 @@ namespace
 {
 namespace FileSystemDirectLocal
 {
-const char kTemporarySuffix[] = "tmp";
 const size_t kCopyBlockSize = 8192;
 
 bool IsRegularFile(char const* path)
@@ -275,7 +275,7 @@ IFile* FileSystem_Direct::OpenFile(char const* path, unsigned int mode)
         return nullptr;
     std::string openPath = target;
     if (writing)
-        openPath += FileSystemDirectLocal::kTemporarySuffix;
+        openPath = AtomicFile::TemporaryPath(openPath);
     else
         // Bits that do not write must never open the target itself for writing.
         mode = FileOpenMode::FILEOPENMODE_READ;

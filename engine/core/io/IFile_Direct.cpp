@@ -1,34 +1,15 @@
 #include "core/io/IFile_Direct.h"
 
+#include "core/io/AtomicFile.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/FileScramble.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
-
-namespace
-{
-namespace IFileDirectLocal
-{
-const size_t kTemporarySuffixLength = 3;
-
-// Makes the rename itself durable; failure only weakens durability, never the
-// old-or-new guarantee, so it is not reported.
-void SyncFolderOf(std::string const& path)
-{
-    std::string::size_type const slash = path.rfind('/');
-    std::string const folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int const descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
-}
-}  // namespace IFileDirectLocal
-}  // namespace
 
 namespace Vantle
 {
@@ -65,13 +46,14 @@ void IFile_Direct::Close()
     if (!m_stream)
         return;
     m_position = 0;
-    if (!FileOpenMode::IsWriting(m_mode) || m_path.size() <= IFileDirectLocal::kTemporarySuffixLength)
+    size_t const suffixLength = std::strlen(AtomicFile::kTemporarySuffix);
+    if (!FileOpenMode::IsWriting(m_mode) || m_path.size() <= suffixLength)
     {
         std::fclose(m_stream);
         m_stream = nullptr;
         return;
     }
-    std::string const target = m_path.substr(0, m_path.size() - IFileDirectLocal::kTemporarySuffixLength);
+    std::string const target = m_path.substr(0, m_path.size() - suffixLength);
     if (!CommitWrite())
     {
         // An incomplete temporary file must never replace the target.
@@ -79,13 +61,10 @@ void IFile_Direct::Close()
         std::remove(m_path.c_str());
         return;
     }
-    // rename replaces the target atomically: readers see the old or the new file.
-    if (std::rename(m_path.c_str(), target.c_str()) != 0)
-    {
-        std::perror("Error renaming file");
-        return;
-    }
-    IFileDirectLocal::SyncFolderOf(target);
+    // The rename replaces the target atomically: readers see the old or the new file.
+    if (!AtomicFile::Replace(m_path, target))
+        std::fprintf(stderr, "Error replacing file %s (%s); the previous version is kept\n", target.c_str(),
+                     std::strerror(errno));
 }
 
 bool IFile_Direct::Read(void* destination, unsigned int count)

@@ -1,5 +1,6 @@
 #include "platform/linux/keychain/Keychain.h"
 
+#include "core/io/AtomicFile.h"
 #include "core/security/SHA256.h"
 
 #include <cerrno>
@@ -17,8 +18,6 @@ namespace KeychainLocal
 const char kItemMagic[4] = {'V', 'K', 'C', 'I'};
 const u8 kItemFormatVersion = 1;
 const char* const kItemFilePrefix = "item-";
-// Written beside the target and renamed over it once flushed.
-const char* const kTemporarySuffix = "tmp";
 const mode_t kFolderMode = 0700;
 const mode_t kItemFileMode = 0600;
 // Items hold short texts; anything larger is not a file this store wrote.
@@ -89,25 +88,6 @@ bool SameAttributes(KeychainItemAttributes const& a, KeychainItemAttributes cons
            a.m_generic == b.m_generic;
 }
 
-bool WriteAll(int fd, std::string const& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (result < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<size_t>(result);
-    }
-    return true;
-}
-
 // Creates the folder when missing and makes sure it is a real, private one.
 bool EnsurePrivateFolder(std::string const& path)
 {
@@ -127,15 +107,6 @@ bool EnsurePrivateFolder(std::string const& path)
     return true;
 }
 
-void SyncFolder(std::string const& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 } // namespace KeychainLocal
 } // namespace
 
@@ -264,24 +235,10 @@ KeychainStatus Keychain::WriteItem(KeychainItemAttributes const& resolved, std::
     bytes += KeychainLocal::EncodeAttributes(resolved);
     KeychainLocal::AppendField(bytes, data);
 
-    std::string const path = GetItemPath(resolved);
-    std::string const temporary = path + KeychainLocal::kTemporarySuffix;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                    KeychainLocal::kItemFileMode);
-    if (fd < 0)
+    if (!AtomicFile::Write(GetItemPath(resolved), bytes.data(), bytes.size(), KeychainLocal::kItemFileMode))
     {
         return KEYCHAINSTATUS_IO_ERROR;
     }
-    // A stale temporary file may have been made with other permissions.
-    bool ok = ::fchmod(fd, KeychainLocal::kItemFileMode) == 0 && KeychainLocal::WriteAll(fd, bytes) &&
-              ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
-        return KEYCHAINSTATUS_IO_ERROR;
-    }
-    KeychainLocal::SyncFolder(folder);
     return KEYCHAINSTATUS_SUCCESS;
 }
 

@@ -1,6 +1,6 @@
 #include "core/base/CriticalSection.h"
 
-#include "support/ConcurrencyTestUtil.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 TEST(CriticalSection, OwnerReentersAndOthersWaitUntilLastLeave)
 {
-    using ConcurrencyTestUtil::WaitFor;
+    using VantleTestSupport::WaitUntil;
     Vantle::CriticalSection section;
     section.Enter();
     section.Enter(); // re-entry by the owner must not deadlock
@@ -25,9 +25,9 @@ TEST(CriticalSection, OwnerReentersAndOthersWaitUntilLastLeave)
 
     section.Leave();
     // Still held one level: the other thread must not get in.
-    EXPECT_FALSE(WaitFor([&] { return acquired.load(); }, std::chrono::milliseconds(100)));
+    EXPECT_FALSE(WaitUntil([&] { return acquired.load(); }, VantleTestSupport::kMustNotHappen));
     section.Leave();
-    EXPECT_TRUE(WaitFor([&] { return acquired.load(); }, ConcurrencyTestUtil::kMustHappen));
+    EXPECT_TRUE(WaitUntil([&] { return acquired.load(); }));
     other.join();
 }
 

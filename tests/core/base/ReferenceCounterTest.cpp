@@ -2,8 +2,6 @@
 #include "core/base/SmartPtr.h"
 #include "core/base/WeakPtr.h"
 
-#include "support/ConcurrencyTestUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>

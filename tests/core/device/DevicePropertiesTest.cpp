@@ -1,6 +1,7 @@
 #include "core/device/DeviceProperties.h"
 
 #include "support/DeviceSettingsTestSupport.h"
+#include "support/FileFixture.h"
 #include "core/device/UserDeviceSettings.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST_F(DevicePropertiesTest, ValuesSetBeforeInstallationAreNeverSaved)
 {
     TestDeviceProperties properties(false);
     properties.SetProperty(DeviceProperties::LANGUAGE, "de");
-    EXPECT_FALSE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_FALSE(VantleTestSupport::FileExists(SettingsPath()));
 
     properties.SaveUserSettings();
     EXPECT_EQ(SavedGroup(), Json::Value(Json::objectValue));

@@ -1,6 +1,7 @@
 #include "core/device/UserDeviceSettings.h"
 
 #include "support/DeviceSettingsTestSupport.h"
+#include "support/FileFixture.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -75,7 +76,7 @@ TEST_F(UserDeviceSettingsTest, EqualValueWritesNothing)
 TEST_F(UserDeviceSettingsTest, NullForAMissingGroupWritesNothing)
 {
     Settings().SetSettings("Absent", Json::Value());
-    EXPECT_FALSE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_FALSE(VantleTestSupport::FileExists(SettingsPath()));
 }
 
 TEST_F(UserDeviceSettingsTest, MissingFileLeavesSettingsEmptyUntilTheFirstChange)
@@ -83,10 +84,10 @@ TEST_F(UserDeviceSettingsTest, MissingFileLeavesSettingsEmptyUntilTheFirstChange
     Settings().LoadSettings();
     EXPECT_TRUE(Settings().IsLoaded());
     EXPECT_TRUE(Settings().GetSettings("Group").isNull());
-    EXPECT_FALSE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_FALSE(VantleTestSupport::FileExists(SettingsPath()));
 
     Settings().SetSettings("Group", Group("Key", "Value"));
-    EXPECT_TRUE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_TRUE(VantleTestSupport::FileExists(SettingsPath()));
 }
 
 TEST_F(UserDeviceSettingsTest, UnreadableFilesAreIgnoredAndKeptUntilTheNextChange)
@@ -141,7 +142,7 @@ TEST_F(UserDeviceSettingsTest, GroupsThatAreNotObjectsReadAsTheyStand)
 TEST_F(UserDeviceSettingsTest, UnwritableFolderKeepsTheValueInMemory)
 {
     // A folder below a regular file can never be created, whoever runs the test.
-    FileTestSupport::WriteWholeFile(m_folder / "plain", "x");
+    VantleTestSupport::WriteFile(m_folder / "plain", "x");
     Mount((m_folder / "plain/save").c_str(), false);
 
     Settings().SetSettings("Group", Group("Key", "Value"));
@@ -154,6 +155,6 @@ TEST_F(UserDeviceSettingsTest, ReadOnlySystemIsNotWritten)
 {
     Mount(m_folder.Path().c_str(), true);
     Settings().SetSettings("Group", Group("Key", "Value"));
-    EXPECT_FALSE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_FALSE(VantleTestSupport::FileExists(SettingsPath()));
 }
 }  // namespace UserDeviceSettingsTestLocal

@@ -6,7 +6,8 @@
 #include "core/io/IFileSystem.h"
 #include "core/text/StringHash.h"
 
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,7 @@ TEST_F(FileManagerTest, RemovingAndClearingDestroysSystems)
 
 TEST_F(FileManagerTest, OpeningAbsentOrReadOnlyFilesFailsWithoutCreating)
 {
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     auto* readOnly = new Vantle::FileSystem_Direct();
     readOnly->Initialise(folder.Path().c_str(), true);
     Manager().AddSystem(readOnly, 1, 0);
@@ -252,14 +253,14 @@ TEST_F(FileManagerTest, OpeningAbsentOrReadOnlyFilesFailsWithoutCreating)
     Vantle::File writing("new.txt", 7);
     EXPECT_FALSE(writing.Open());
     EXPECT_FALSE(writing.Write("x", 1));
-    EXPECT_FALSE(FileTestSupport::Exists(folder / "absent.txt"));
-    EXPECT_FALSE(FileTestSupport::Exists(folder / "new.txttmp"));
-    EXPECT_FALSE(FileTestSupport::Exists(folder / "new.txt"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "absent.txt"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "new.txttmp"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "new.txt"));
 }
 
 TEST_F(FileManagerTest, FileWritesReadsAndSeeksThroughTheManager)
 {
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     auto* save = new Vantle::FileSystem_Direct();
     save->Initialise(folder.Path().c_str(), false);
     u32 const saveId = StringHash("save", 4);
@@ -272,7 +273,7 @@ TEST_F(FileManagerTest, FileWritesReadsAndSeeksThroughTheManager)
         EXPECT_TRUE(out.Write("hello world", 11));
         EXPECT_EQ(out.GetPosition(), 11u);
     }  // the destructor completes the save
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(folder / "profile/save.bin"), "hello world");
+    EXPECT_EQ(VantleTestSupport::ReadFile(folder / "profile/save.bin"), "hello world");
 
     Vantle::File in("profile/save.bin", 0);
     ASSERT_TRUE(in.Open());
@@ -314,15 +315,15 @@ TEST_F(FileManagerTest, HandleUsesAGivenSystemDirectly)
 
 TEST(FileFunctions, CreateAndRemoveFolders)
 {
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     std::string const nested = folder / "a/b/c";
     EXPECT_TRUE(Vantle::FileFunctions::CreateDirectory(nested.c_str()));
     EXPECT_TRUE(Vantle::FileFunctions::CreateDirectory(nested.c_str()));  // already there
-    FileTestSupport::WriteWholeFile(nested + "/f.txt", "x");
+    VantleTestSupport::WriteFile(nested + "/f.txt", "x");
     std::string const file = folder / "a/b/c/f.txt";
     EXPECT_FALSE(Vantle::FileFunctions::CreateDirectory(file.c_str()));
     EXPECT_TRUE(Vantle::FileFunctions::RemoveDirectory((folder / "a").c_str()));
-    EXPECT_FALSE(FileTestSupport::Exists(folder / "a"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "a"));
     EXPECT_FALSE(Vantle::FileFunctions::RemoveDirectory((folder / "a").c_str()));
     EXPECT_FALSE(Vantle::FileFunctions::CreateDirectory(""));
 }

@@ -6,7 +6,8 @@
 #include "core/io/IFile.h"
 
 #include "support/FileSystemTestSupport.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
 
     std::string Path(std::string const& name) const { return m_folder / name; }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     Vantle::FileSystem_Direct m_system;
 };
 }  // namespace FileSystemDirectTestLocal
@@ -58,21 +59,21 @@ using FileSystemDirectTestLocal::FileSystemDirectTest;
 
 TEST_F(FileSystemDirectTest, WriteGoesToTemporaryFileUntilClose)
 {
-    FileTestSupport::WriteWholeFile(Path("data/save.json"), "old");
+    VantleTestSupport::WriteFile(Path("data/save.json"), "old");
     auto file = Open("data/save.json", 7);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->Write("new contents", 12));
-    EXPECT_TRUE(FileTestSupport::Exists(Path("data/save.jsontmp")));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("data/save.json")), "old");
+    EXPECT_TRUE(VantleTestSupport::FileExists(Path("data/save.jsontmp")));
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("data/save.json")), "old");
     file->Close();
-    EXPECT_FALSE(FileTestSupport::Exists(Path("data/save.jsontmp")));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("data/save.json")), "new contents");
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("data/save.jsontmp")));
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("data/save.json")), "new contents");
 }
 
 TEST_F(FileSystemDirectTest, WritingCreatesMissingParentFolders)
 {
     ASSERT_TRUE(Save("a/b/c/save.json", "{}"));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("a/b/c/save.json")), "{}");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("a/b/c/save.json")), "{}");
     EXPECT_TRUE(m_system.FileExists("a/b/c/save.json"));
 }
 
@@ -80,11 +81,11 @@ TEST_F(FileSystemDirectTest, ReadOnlySystemAndEmptyNamesRefuseWriting)
 {
     Vantle::FileSystem_Direct readOnly;
     readOnly.Initialise(m_folder.Path().c_str(), true);
-    FileTestSupport::WriteWholeFile(Path("keep.txt"), "keep");
+    VantleTestSupport::WriteFile(Path("keep.txt"), "keep");
     for (unsigned int mode : {1u, 2u, 3u, 5u, 7u, 8u, 10u})
         EXPECT_EQ(readOnly.OpenFile("keep.txt", mode), nullptr) << mode;
     EXPECT_FALSE(readOnly.RemoveDirectory("keep.txt"));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("keep.txt")), "keep");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("keep.txt")), "keep");
     std::unique_ptr<Vantle::IFile> reading(readOnly.OpenFile("keep.txt", 0));
     EXPECT_NE(reading, nullptr);
 
@@ -108,12 +109,12 @@ TEST_F(FileSystemDirectTest, ModeBitsChooseHowTheTemporaryFileStarts)
     };
     for (auto const& testCase : cases)
     {
-        FileTestSupport::WriteWholeFile(Path("f.bin"), "old contents");
+        VantleTestSupport::WriteFile(Path("f.bin"), "old contents");
         auto file = Open("f.bin", testCase.mode);
         ASSERT_NE(file, nullptr) << testCase.mode;
         EXPECT_TRUE(file->Write(testCase.written, 2));
         file->Close();
-        EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("f.bin")), testCase.expected) << testCase.mode;
+        EXPECT_EQ(VantleTestSupport::ReadFile(Path("f.bin")), testCase.expected) << testCase.mode;
     }
 }
 
@@ -121,39 +122,39 @@ TEST_F(FileSystemDirectTest, ContinuingModesNeedTheirStartingFile)
 {
     // Mode 1 takes up a temporary file left behind, and fails without one.
     EXPECT_EQ(Open("c.bin", 1), nullptr);
-    FileTestSupport::WriteWholeFile(Path("c.bintmp"), "left");
+    VantleTestSupport::WriteFile(Path("c.bintmp"), "left");
     auto continued = Open("c.bin", 1);
     ASSERT_NE(continued, nullptr);
     EXPECT_EQ(continued->Size(), 4u);
     continued->Close();
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("c.bin")), "left");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("c.bin")), "left");
 
     // Mode 8 without a target reads a leftover temporary file, else fails.
     EXPECT_EQ(Open("d.bin", 8), nullptr);
-    FileTestSupport::WriteWholeFile(Path("d.bintmp"), "leftover");
+    VantleTestSupport::WriteFile(Path("d.bintmp"), "leftover");
     auto leftover = Open("d.bin", 8);
     ASSERT_NE(leftover, nullptr);
     char bytes[8];
     EXPECT_TRUE(leftover->Read(bytes, 8));
     EXPECT_FALSE(leftover->Write("x", 1));
     leftover->Close();
-    EXPECT_FALSE(FileTestSupport::Exists(Path("d.bin")));
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("d.bin")));
 }
 
 TEST_F(FileSystemDirectTest, NonWritingModeBitsNeverTouchTheTarget)
 {
-    FileTestSupport::WriteWholeFile(Path("t.bin"), "target");
+    VantleTestSupport::WriteFile(Path("t.bin"), "target");
     auto file = Open("t.bin", 4);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Size(), 6u);
     file->Close();
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("t.bin")), "target");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("t.bin")), "target");
 }
 
 TEST_F(FileSystemDirectTest, WholeLoadsSizesAndExistence)
 {
-    FileTestSupport::WriteWholeFile(Path("empty.bin"), "");
-    FileTestSupport::WriteWholeFile(Path("ten.bin"), "0123456789");
+    VantleTestSupport::WriteFile(Path("empty.bin"), "");
+    VantleTestSupport::WriteFile(Path("ten.bin"), "0123456789");
     std::filesystem::create_directories(Path("folder"));
 
     void* data = nullptr;
@@ -178,7 +179,7 @@ TEST_F(FileSystemDirectTest, WholeLoadsSizesAndExistence)
 
 TEST_F(FileSystemDirectTest, SeeksFollowTheStream)
 {
-    FileTestSupport::WriteWholeFile(Path("h.bin"), std::string(100, 'a'));
+    VantleTestSupport::WriteFile(Path("h.bin"), std::string(100, 'a'));
     auto file = Open("h.bin", 0);
     ASSERT_NE(file, nullptr);
     FileSystemTestSupport::ExpectSeeks(*file, {
@@ -192,8 +193,8 @@ TEST_F(FileSystemDirectTest, SeeksFollowTheStream)
 
 TEST_F(FileSystemDirectTest, MissingNamesMatchIgnoringAsciiCase)
 {
-    FileTestSupport::WriteWholeFile(Path("Properties/Player.XML"), "mixed");
-    FileTestSupport::WriteWholeFile(Path("properties/exact.xml"), "exact");
+    VantleTestSupport::WriteFile(Path("Properties/Player.XML"), "mixed");
+    VantleTestSupport::WriteFile(Path("properties/exact.xml"), "exact");
 
     EXPECT_TRUE(m_system.FileExists("properties/player.xml"));
     EXPECT_TRUE(m_system.FileExists("PROPERTIES\\PLAYER.xml"));
@@ -203,16 +204,16 @@ TEST_F(FileSystemDirectTest, MissingNamesMatchIgnoringAsciiCase)
 
     // A save through another spelling replaces the existing file, not a twin.
     ASSERT_TRUE(Save("PROPERTIES/player.xml", "saved"));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("Properties/Player.XML")), "saved");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("Properties/Player.XML")), "saved");
     // Elements that do not exist yet keep the given spelling.
     ASSERT_TRUE(Save("properties/New/Thing.txt", "n"));
-    EXPECT_TRUE(FileTestSupport::Exists(Path("properties/New/Thing.txt")));
+    EXPECT_TRUE(VantleTestSupport::FileExists(Path("properties/New/Thing.txt")));
 }
 
 TEST_F(FileSystemDirectTest, NamesMayNotLeaveTheRoot)
 {
-    FileTestSupport::TempFolder outside;
-    FileTestSupport::WriteWholeFile(outside / "secret.txt", "secret");
+    VantleTestSupport::TemporaryFolder outside;
+    VantleTestSupport::WriteFile(outside / "secret.txt", "secret");
     std::string const parentName = "../" + std::filesystem::path(outside.Path()).filename().string() + "/secret.txt";
     std::string const absoluteName = outside / "secret.txt";
 
@@ -224,17 +225,17 @@ TEST_F(FileSystemDirectTest, NamesMayNotLeaveTheRoot)
         EXPECT_EQ(Open(name.c_str(), 7), nullptr) << name;
         EXPECT_FALSE(m_system.RemoveDirectory(name.c_str())) << name;
     }
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(outside / "secret.txt"), "secret");
+    EXPECT_EQ(VantleTestSupport::ReadFile(outside / "secret.txt"), "secret");
 }
 
 TEST_F(FileSystemDirectTest, RemoveDirectoryTakesFilesAndFolders)
 {
-    FileTestSupport::WriteWholeFile(Path("gone.txt"), "x");
-    FileTestSupport::WriteWholeFile(Path("tree/a/b.txt"), "x");
+    VantleTestSupport::WriteFile(Path("gone.txt"), "x");
+    VantleTestSupport::WriteFile(Path("tree/a/b.txt"), "x");
     EXPECT_TRUE(m_system.RemoveDirectory("gone.txt"));
     EXPECT_TRUE(m_system.RemoveDirectory("tree"));
-    EXPECT_FALSE(FileTestSupport::Exists(Path("gone.txt")));
-    EXPECT_FALSE(FileTestSupport::Exists(Path("tree")));
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("gone.txt")));
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("tree")));
     EXPECT_FALSE(m_system.RemoveDirectory("never"));
     EXPECT_STREQ(m_system.GetRootDirectory(), m_folder.Path().c_str());
 }
@@ -242,7 +243,7 @@ TEST_F(FileSystemDirectTest, RemoveDirectoryTakesFilesAndFolders)
 TEST_F(FileSystemDirectTest, ProcessKilledBeforeCloseLeavesTargetIntact)
 {
     std::string const previous(5000, 'p');
-    FileTestSupport::WriteWholeFile(Path("save.dat"), previous);
+    VantleTestSupport::WriteFile(Path("save.dat"), previous);
     for (int signal : {0, SIGKILL})
     {
         pid_t const child = fork();
@@ -266,17 +267,17 @@ TEST_F(FileSystemDirectTest, ProcessKilledBeforeCloseLeavesTargetIntact)
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         else
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
-        EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("save.dat")), previous);
+        EXPECT_EQ(VantleTestSupport::ReadFile(Path("save.dat")), previous);
     }
     // The next save truncates the leftover and completes normally.
     ASSERT_TRUE(Save("save.dat", "complete"));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("save.dat")), "complete");
-    EXPECT_FALSE(FileTestSupport::Exists(Path("save.dattmp")));
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("save.dat")), "complete");
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("save.dattmp")));
 }
 
 TEST_F(FileSystemDirectTest, FailedWriteKeepsThePreviousFile)
 {
-    FileTestSupport::WriteWholeFile(Path("big.dat"), "previous");
+    VantleTestSupport::WriteFile(Path("big.dat"), "previous");
     pid_t const child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -299,30 +300,30 @@ TEST_F(FileSystemDirectTest, FailedWriteKeepsThePreviousFile)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("big.dat")), "previous");
-    EXPECT_FALSE(FileTestSupport::Exists(Path("big.dattmp")));
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("big.dat")), "previous");
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("big.dattmp")));
 }
 
 TEST_F(FileSystemDirectTest, FailedRenameKeepsThePreviousTarget)
 {
     // A non-empty folder in the target's place cannot be replaced by a file.
-    FileTestSupport::WriteWholeFile(Path("blocked/inside.txt"), "inside");
+    VantleTestSupport::WriteFile(Path("blocked/inside.txt"), "inside");
     auto file = Open("blocked", 7);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->Write("x", 1));
     file->Close();
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("blocked/inside.txt")), "inside");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("blocked/inside.txt")), "inside");
 }
 
 TEST_F(FileSystemDirectTest, DestroyingWithoutCloseAbandonsTheWrite)
 {
-    FileTestSupport::WriteWholeFile(Path("keep.dat"), "kept");
+    VantleTestSupport::WriteFile(Path("keep.dat"), "kept");
     {
         auto file = Open("keep.dat", 7);
         ASSERT_NE(file, nullptr);
         EXPECT_TRUE(file->Write("lost", 4));
     }
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("keep.dat")), "kept");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("keep.dat")), "kept");
 }
 
 TEST_F(FileSystemDirectTest, ScrambledWritesReadBackThroughLoad)
@@ -344,7 +345,7 @@ TEST_F(FileSystemDirectTest, ScrambledWritesReadBackThroughLoad)
         EXPECT_TRUE(out.Write(plain.data(), 10));
         EXPECT_TRUE(out.Write(plain.data() + 10, 290));
     }
-    std::string const stored = FileTestSupport::ReadWholeFile(Path("settings.xml"));
+    std::string const stored = VantleTestSupport::ReadFile(Path("settings.xml"));
     Vantle::File in("settings.xml", 0);
     bool const loaded = in.Load(nullptr, 0);
     Vantle::File::s_useXMLEncryption = false;
@@ -357,7 +358,7 @@ TEST_F(FileSystemDirectTest, ScrambledWritesReadBackThroughLoad)
 
 TEST_F(FileSystemDirectTest, ChildSystemPrefixesItsSubFolder)
 {
-    FileTestSupport::WriteWholeFile(Path("music/track.ogg"), "ogg!");
+    VantleTestSupport::WriteFile(Path("music/track.ogg"), "ogg!");
     Vantle::FileSystem_Child child;
     child.Initialise(&m_system, "music");
     EXPECT_TRUE(child.FileExists("track.ogg"));
@@ -369,7 +370,7 @@ TEST_F(FileSystemDirectTest, ChildSystemPrefixesItsSubFolder)
     ASSERT_NE(written, nullptr);
     written->Write("n", 1);
     written->Close();
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(Path("music/new.ogg")), "n");
+    EXPECT_EQ(VantleTestSupport::ReadFile(Path("music/new.ogg")), "n");
     EXPECT_EQ(child.GetRootDirectory(), nullptr);
 
     Vantle::FileSystem_Child orphan;

@@ -6,7 +6,7 @@
 #include "core/text/StringHash.h"
 
 #include "support/FileSystemTestSupport.h"
-#include "support/FileTestSupport.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -78,7 +78,7 @@ protected:
         return bytes;
     }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     std::string m_archivePath;
     std::string m_big;
 };

@@ -2,7 +2,9 @@
 #include "core/net/HttpRequest.h"
 #include "core/net/HttpResponse.h"
 
+#include "support/BoundedWait.h"
 #include "support/HttpLoopbackServer.h"
+#include "support/TemporaryFolder.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -14,12 +16,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace HttpClientTestLocal
@@ -31,8 +31,6 @@ using Vantle::HttpClient;
 using Vantle::HttpRequest;
 using Vantle::HttpResponse;
 namespace RequestType = Vantle::Network::HttpRequestType;
-
-constexpr std::chrono::seconds kWaitLimit{20};
 
 /// What a response delegate saw; the response itself dies after the call.
 struct Outcome
@@ -117,20 +115,18 @@ protected:
         m_client->Initialize();
     }
 
-    /// Calls Update until done holds or the time limit passes.
-    bool PumpUntil(std::function<bool()> const& done, std::chrono::seconds limit = kWaitLimit)
+    /// Calls Update until done holds, the client is gone or the time limit passes; whether done holds.
+    bool PumpUntil(std::function<bool()> const& done)
     {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline || m_client == nullptr)
+        bool const ended = VantleTestSupport::WaitUntil([&] {
+            if (done() || m_client == nullptr)
             {
-                return done();
+                return true;
             }
             m_client->Update();
-            std::this_thread::yield();
-        }
-        return true;
+            return false;
+        });
+        return ended && done();
     }
 
     /// Begins a request built by configure; the built request dies before any Update.
@@ -313,14 +309,12 @@ class SelfSignedTlsServer
 public:
     SelfSignedTlsServer()
     {
-        char folder[] = "/tmp/vantle-http-tls-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (m_folder.Path().empty())
         {
             return;
         }
-        m_folder = folder;
-        std::string key = m_folder + "/key.pem";
-        std::string certificate = m_folder + "/cert.pem";
+        std::string key = m_folder / "key.pem";
+        std::string certificate = m_folder / "cert.pem";
         char const* makeCertificate[] = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                                          "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=localhost",
                                          "-days", "1", "-keyout", key.c_str(), "-out", certificate.c_str(),
@@ -352,12 +346,6 @@ public:
         {
             kill(m_server, SIGTERM);
             waitpid(m_server, nullptr, 0);
-        }
-        if (!m_folder.empty())
-        {
-            std::remove((m_folder + "/key.pem").c_str());
-            std::remove((m_folder + "/cert.pem").c_str());
-            rmdir(m_folder.c_str());
         }
     }
 
@@ -411,7 +399,8 @@ private:
         return 0;
     }
 
-    std::string m_folder;
+    // The key and the certificate; removed once the server has stopped.
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-http-tls"};
     pid_t m_server = -1;
     int m_port = 0;
 };
@@ -543,11 +532,10 @@ TEST_F(HttpClientTest, HeadersAndClientCookiesReachTheServer)
     HttpRequest plain(server.Url("/plain").c_str(), RequestType::HTTPREQUESTTYPE_GET);
     plain.SetResponseCallback(Recorder(plainOutcome));
     plainClient->BeginRequest(plain);
-    auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
-    while (plainOutcome.calls == 0 && std::chrono::steady_clock::now() < deadline)
-    {
+    VantleTestSupport::WaitUntil([&] {
         plainClient->Update();
-    }
+        return plainOutcome.calls > 0;
+    });
     ASSERT_EQ(1, plainOutcome.calls);
     ASSERT_EQ(2u, server.ReceivedCount());
     EXPECT_EQ(0, server.Received()[1].CountHeader("Cookie"));

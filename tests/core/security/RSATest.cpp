@@ -2,16 +2,17 @@
 #include "core/security/RSA.h"
 #include "core/security/SHA512.h"
 
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,16 +43,15 @@ std::string RunTool(const std::string& command, bool& ok)
     return output;
 }
 
-Bytes ReadFile(const std::filesystem::path& path)
+Bytes ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string text = VantleTestSupport::ReadFile(path);
+    return Bytes(text.begin(), text.end());
 }
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+void WriteBytes(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    VantleTestSupport::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 Bytes FromHex(const std::string& hex)
@@ -101,24 +101,21 @@ class GeneratedKey : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/vantle-rsa-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
+        s_folder = std::make_unique<VantleTestSupport::TemporaryFolder>("vantle-rsa");
+        if (s_folder->Path().empty())
             return;
-        s_folder = pattern;
         bool ok = false;
-        RunTool("openssl genrsa -out '" + (s_folder / "key.pem").string() + "' 1024", ok);
+        RunTool("openssl genrsa -out '" + InFolder("key.pem") + "' 1024", ok);
         if (ok)
-            RunTool("openssl rsa -in '" + (s_folder / "key.pem").string() + "' -pubout -out '" +
-                    (s_folder / "public.pem").string() + "'",
+            RunTool("openssl rsa -in '" + InFolder("key.pem") + "' -pubout -out '" +
+                    InFolder("public.pem") + "'",
                 ok);
-        s_ready = ok && ReadPublicKey(s_folder / "key.pem", s_modulus, s_exponent);
+        s_ready = ok && ReadPublicKey(InFolder("key.pem"), s_modulus, s_exponent);
     }
 
     static void TearDownTestSuite()
     {
-        if (!s_folder.empty())
-            std::filesystem::remove_all(s_folder);
+        s_folder.reset();
     }
 
     void SetUp() override
@@ -133,7 +130,10 @@ protected:
                                      static_cast<unsigned int>(s_exponent.size()));
     }
 
-    static inline std::filesystem::path s_folder;
+    // The path of name in the suite's folder.
+    static std::string InFolder(const char* name) { return *s_folder / name; }
+
+    static inline std::unique_ptr<VantleTestSupport::TemporaryFolder> s_folder;
     static inline bool s_ready = false;
     static inline Bytes s_modulus;
     static inline Bytes s_exponent;
@@ -167,14 +167,14 @@ TEST_F(GeneratedKey, RawPublicOperationMatchesOpensslWithoutPadding)
         message[0] = 0; // below the modulus
         if (round == 3)
             std::fill(message.begin(), message.begin() + 100, 0); // short number, leading zeros in the input
-        WriteFile(s_folder / "message", message);
+        WriteBytes(InFolder("message"), message);
         bool ok = false;
-        RunTool("openssl pkeyutl -encrypt -pubin -inkey '" + (s_folder / "public.pem").string() +
-                "' -pkeyopt rsa_padding_mode:none -in '" + (s_folder / "message").string() + "' -out '" +
-                (s_folder / "cipher").string() + "'",
+        RunTool("openssl pkeyutl -encrypt -pubin -inkey '" + InFolder("public.pem") +
+                "' -pkeyopt rsa_padding_mode:none -in '" + InFolder("message") + "' -out '" +
+                InFolder("cipher") + "'",
             ok);
         ASSERT_TRUE(ok);
-        const Bytes expected = StripLeadingZeros(ReadFile(s_folder / "cipher"));
+        const Bytes expected = StripLeadingZeros(ReadBytes(InFolder("cipher")));
 
         Bytes output(kModulusBytes, 0xEE);
         const unsigned int written = rsa.Crypt(message.data(), kModulusBytes, output.data(), kModulusBytes);
@@ -191,13 +191,13 @@ TEST_F(GeneratedKey, Pkcs1Sha512SignatureLeavesDigestAtOffset63)
     std::mt19937 random(11);
     for (auto& b : data)
         b = static_cast<unsigned char>(random());
-    WriteFile(s_folder / "data", data);
+    WriteBytes(InFolder("data"), data);
     bool ok = false;
-    RunTool("openssl dgst -sha512 -sign '" + (s_folder / "key.pem").string() + "' -out '" +
-            (s_folder / "signature").string() + "' '" + (s_folder / "data").string() + "'",
+    RunTool("openssl dgst -sha512 -sign '" + InFolder("key.pem") + "' -out '" +
+            InFolder("signature") + "' '" + InFolder("data") + "'",
         ok);
     ASSERT_TRUE(ok);
-    const Bytes signature = ReadFile(s_folder / "signature");
+    const Bytes signature = ReadBytes(InFolder("signature"));
     ASSERT_EQ(signature.size(), kModulusBytes);
 
     const Vantle::Security::RSA rsa = MakeRSA();
@@ -289,17 +289,15 @@ TEST(BuiltInKeys, DefaultSignatureKeyVerifiesFilesSignedWithTheFixtureKey)
     EXPECT_EQ(StripLeadingZeros(modulus), fixtureModulus);
     EXPECT_EQ(StripLeadingZeros(exponent), fixtureExponent);
 
-    char folderPattern[] = "/tmp/vantle-sign-XXXXXX";
-    ASSERT_NE(mkdtemp(folderPattern), nullptr);
-    const std::filesystem::path folder = folderPattern;
+    const VantleTestSupport::TemporaryFolder folder("vantle-sign");
+    ASSERT_FALSE(folder.Path().empty());
     const Bytes data = {'{', '"', 'a', '"', ':', '1', '}'};
-    WriteFile(folder / "data", data);
+    WriteBytes(folder / "data", data);
     bool ok = false;
-    RunTool("openssl dgst -sha512 -sign '" + keyFile.string() + "' -out '" + (folder / "signature").string() + "' '" +
-            (folder / "data").string() + "'",
+    RunTool("openssl dgst -sha512 -sign '" + keyFile.string() + "' -out '" + (folder / "signature") + "' '" +
+            (folder / "data") + "'",
         ok);
-    const Bytes signature = ReadFile(folder / "signature");
-    std::filesystem::remove_all(folder);
+    const Bytes signature = ReadBytes(folder / "signature");
     ASSERT_TRUE(ok);
 
     const Vantle::Security::RSA rsa(modulus.data(), static_cast<unsigned int>(modulus.size()), exponent.data(),

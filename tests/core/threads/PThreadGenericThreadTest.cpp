@@ -1,6 +1,6 @@
 #include "core/threads/PThreadGenericThread.h"
 
-#include "support/ConcurrencyTestUtil.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST_P(PThreadGenericThreadNames, SystemSeesAtMostFifteenCharacters)
 {
     PThreadGenericThreadTestLocal::ProbeThread thread;
     thread.Start(GetParam().requested, Vantle::ThreadPriority::Normal);
-    ASSERT_TRUE(ConcurrencyTestUtil::WaitFor([&] { return thread.m_nameReady.load(); }, ConcurrencyTestUtil::kMustHappen));
+    ASSERT_TRUE(VantleTestSupport::WaitUntil([&] { return thread.m_nameReady.load(); }));
     thread.RequestExit();
     thread.WaitForExit();
     EXPECT_STREQ(GetParam().shown, thread.m_systemName);
@@ -97,7 +97,7 @@ TEST(PThreadGenericThread, RunsOnceWithRunningFlagAndFinishesOnItsThread)
     EXPECT_FALSE(thread.IsRunning());
     thread.Start("Probe", Vantle::ThreadPriority::Normal);
     thread.Start("Probe again", Vantle::ThreadPriority::Normal); // ignored: already started
-    ASSERT_TRUE(ConcurrencyTestUtil::WaitFor([&] { return thread.m_nameReady.load(); }, ConcurrencyTestUtil::kMustHappen));
+    ASSERT_TRUE(VantleTestSupport::WaitUntil([&] { return thread.m_nameReady.load(); }));
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(pthread_equal(thread.m_runThreadId, Vantle::AbstractGenericThread::GetCurrentThreadID()));
 
@@ -125,8 +125,7 @@ TEST(PThreadGenericThread, DestructorAsksRunToReturnAndJoins)
     {
         PThreadGenericThreadTestLocal::ProbeThread* thread = new PThreadGenericThreadTestLocal::ProbeThread;
         thread->Start("Destroyed", Vantle::ThreadPriority::Normal);
-        ASSERT_TRUE(
-            ConcurrencyTestUtil::WaitFor([&] { return thread->m_nameReady.load(); }, ConcurrencyTestUtil::kMustHappen));
+        ASSERT_TRUE(VantleTestSupport::WaitUntil([&] { return thread->m_nameReady.load(); }));
         runCount = &thread->m_runCount;
         EXPECT_EQ(1, runCount->load());
         // Would hang if the destructor did not set the exit flag before joining.

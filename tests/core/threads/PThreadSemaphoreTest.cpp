@@ -1,6 +1,6 @@
 #include "core/threads/PThreadSemaphore.h"
 
-#include "support/ConcurrencyTestUtil.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(PThreadSemaphore, ReleaseWakesAThreadWaitingForever)
         woke = semaphore.SemaphoreWait(Vantle::PThreadSemaphore::kWaitForever);
     });
     semaphore.Release();
-    EXPECT_TRUE(ConcurrencyTestUtil::WaitFor([&] { return woke.load(); }, ConcurrencyTestUtil::kMustHappen));
+    EXPECT_TRUE(VantleTestSupport::WaitUntil([&] { return woke.load(); }));
     waiter.join();
     EXPECT_EQ(0, semaphore.GetCount());
 }

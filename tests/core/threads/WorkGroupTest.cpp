@@ -3,6 +3,8 @@
 #include "core/threads/WorkGroup.h"
 #include "core/threads/WorkerThread.h"
 
+#include "support/BoundedWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,20 +20,7 @@
 namespace WorkGroupTestLocal
 {
 
-const std::chrono::seconds kBoundedWait(20);
-
-/// Polls a condition until it holds or the bounded wait runs out.
-bool WaitUntil(std::function<bool()> const& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kBoundedWait;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using VantleTestSupport::WaitUntil;
 
 /// A one-shot barrier a job's Begin can hold on.
 class Gate
@@ -47,7 +36,7 @@ public:
     bool Wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, kBoundedWait, [this] { return m_open; });
+        return m_changed.wait_for(lock, VantleTestSupport::kMustHappen, [this] { return m_open; });
     }
 
 private:

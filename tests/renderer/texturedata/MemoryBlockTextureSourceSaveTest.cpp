@@ -3,7 +3,8 @@
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
 #include "renderer/texturedata/TextureWriter.h"
 
@@ -90,7 +91,7 @@ protected:
 
     bool FolderIsEmpty() const { return std::filesystem::is_empty(m_folder.Path()); }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
 };
 
 TEST_F(MemoryBlockTextureSourceSaveTest, DefaultNameCarriesTheSerial)
@@ -99,15 +100,15 @@ TEST_F(MemoryBlockTextureSourceSaveTest, DefaultNameCarriesTheSerial)
     SmartPtr<MemoryBlockTextureSource> source = MakeSource(pixels);
     source->SaveToDisk(nullptr);
     std::string expected = "MemoryBlockTextureSource" + std::to_string(source->GetSerial()) + ".tex";
-    EXPECT_TRUE(FileTestSupport::Exists(m_folder / expected));
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(m_folder / expected).substr(0, 4), std::string("TEX\x01", 4));
+    EXPECT_TRUE(VantleTestSupport::FileExists(m_folder / expected));
+    EXPECT_EQ(VantleTestSupport::ReadFile(m_folder / expected).substr(0, 4), std::string("TEX\x01", 4));
 }
 
 TEST_F(MemoryBlockTextureSourceSaveTest, GivenNameIsUsedAsItStands)
 {
     SmartPtr<MemoryBlockTextureSource> source = MakeSource(Pixels(24, 1));
     source->SaveToDisk("atlas/page0.tex");
-    EXPECT_TRUE(FileTestSupport::Exists(m_folder / "atlas/page0.tex"));
+    EXPECT_TRUE(VantleTestSupport::FileExists(m_folder / "atlas/page0.tex"));
 }
 
 TEST_F(MemoryBlockTextureSourceSaveTest, PixelsComeBackFromTheFileAfterTheCopyIsFreed)

@@ -2,7 +2,8 @@
 
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
@@ -27,11 +28,11 @@ protected:
     // The written file read back through the engine's picture reader (top row first, bytes b, g, r, a).
     DataPtr ReadBack(char const* name)
     {
-        m_lastFile = FileTestSupport::ReadWholeFile(m_folder / name);
+        m_lastFile = VantleTestSupport::ReadFile(m_folder / name);
         return DataPtr(Vantle::TextureFileFormat::FreeImageLib::Read(m_lastFile.data(), unsigned(m_lastFile.size())));
     }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     Vantle::FileSystem_Direct m_fileSystem;
     std::string m_lastFile;
 };
@@ -112,12 +113,12 @@ TEST_F(PNGWriterTest, UnwritableFilesAndEmptySourcesWriteNothing)
     Vantle::File closed("closed.png", Vantle::FileOpenMode::FILEOPENMODE_CREATE);
     EXPECT_FALSE(Vantle::WritePNGFile(pixels, 1, 1, closed, false));
 
-    FileTestSupport::WriteWholeFile(m_folder / "existing.png", "old");
+    VantleTestSupport::WriteFile(m_folder / "existing.png", "old");
     Vantle::File readOnly("existing.png", Vantle::FileOpenMode::FILEOPENMODE_READ);
     ASSERT_TRUE(readOnly.Open(&m_fileSystem));
     EXPECT_FALSE(Vantle::WritePNGFile(pixels, 1, 1, readOnly, false));
     readOnly.Close();
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(m_folder / "existing.png"), "old");
+    EXPECT_EQ(VantleTestSupport::ReadFile(m_folder / "existing.png"), "old");
 
     Vantle::SmartPtr<Vantle::TextureSource> empty(
         new Vantle::MemoryBlockTextureSource(Vantle::SmartPtr<Vantle::TextureSource>(), "empty"));

@@ -3,7 +3,8 @@
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "core/text/StringHash.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
 #include "renderer/texturedata/TextureWriter.h"
@@ -56,7 +57,7 @@ protected:
         return bytes != nullptr ? Bytes(bytes, bytes + size) : Bytes();
     }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     Vantle::FileSystem_Direct m_fileSystem;
 };
 
@@ -104,7 +105,7 @@ TEST_F(TextureLoaderTest, ReadsTheFileOnceWhileLockedAndFreesItAtTheLastUnlock)
 
 TEST_F(TextureLoaderTest, FileNoReaderAcceptsGivesNoPixels)
 {
-    FileTestSupport::WriteWholeFile(m_folder / "junk.tex", "not a texture file at all");
+    VantleTestSupport::WriteFile(m_folder / "junk.tex", "not a texture file at all");
     SmartPtr<TextureLoader> loader = TextureLoader::CreateLoader("junk.tex", &m_fileSystem);
     ASSERT_TRUE(loader);
     EXPECT_EQ(loader->LockLayers(), nullptr);

@@ -2,6 +2,8 @@
 #include "renderer/texturedata/TextureDataBuffer.h"
 #include "renderer/texturedata/TextureSourceLockTracking.h"
 
+#include "support/BoundedWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -318,11 +320,7 @@ TEST(MemoryBlockTextureSourceTest, EditWaitsForReaderOnAnotherThread)
         edited = true;
     });
     // The editor cannot get in while the block is lent out.
-    for (int i = 0; i < 1000 && !edited; ++i)
-    {
-        std::this_thread::yield();
-    }
-    EXPECT_FALSE(edited);
+    EXPECT_FALSE(VantleTestSupport::WaitUntil([&] { return edited.load(); }, VantleTestSupport::kMustNotHappen));
     source->UnlockLayers(data);
     editor.join();
     EXPECT_TRUE(edited);

@@ -2,7 +2,8 @@
 
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
 #include "renderer/texturedata/TextureFileFormat.h"
@@ -32,10 +33,10 @@ protected:
         EXPECT_TRUE(file.Open(&m_fileSystem));
         EXPECT_TRUE(Vantle::TextureWriter::WriteTex3Format(file, data));
         file.Close();
-        return FileTestSupport::ReadWholeFile(m_folder / name);
+        return VantleTestSupport::ReadFile(m_folder / name);
     }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     Vantle::FileSystem_Direct m_fileSystem;
 };
 
@@ -135,7 +136,7 @@ TEST_F(TextureWriterTest, SourcesAreLockedForTheWriteAndEmptyOnesWriteNothing)
         ASSERT_TRUE(file.Open(&m_fileSystem));
         EXPECT_TRUE(Vantle::TextureWriter::WriteTex3Format(file, source));
     }
-    std::string written = FileTestSupport::ReadWholeFile(m_folder / "source.tex");
+    std::string written = VantleTestSupport::ReadFile(m_folder / "source.tex");
     DataPtr data(Vantle::TextureFileFormat::Tex3Format::Read(written.data(), unsigned(written.size())));
     ASSERT_TRUE(data);
     unsigned size = 0;
@@ -152,14 +153,14 @@ TEST_F(TextureWriterTest, SourcesAreLockedForTheWriteAndEmptyOnesWriteNothing)
 
 TEST_F(TextureWriterTest, FileNotOpenedForWritingGetsNothing)
 {
-    FileTestSupport::WriteWholeFile(m_folder / "old.tex", "old");
+    VantleTestSupport::WriteFile(m_folder / "old.tex", "old");
     Vantle::File file("old.tex", Vantle::FileOpenMode::FILEOPENMODE_READ);
     ASSERT_TRUE(file.Open(&m_fileSystem));
     Vantle::TextureDataBuffer buffer(Abgr8Info(1, 1));
     ASSERT_TRUE(buffer.GenerateLayers());
     EXPECT_FALSE(Vantle::TextureWriter::WriteTex3Format(file, buffer));
     file.Close();
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(m_folder / "old.tex"), "old");
+    EXPECT_EQ(VantleTestSupport::ReadFile(m_folder / "old.tex"), "old");
 }
 
 } // namespace TextureWriterTestLocal

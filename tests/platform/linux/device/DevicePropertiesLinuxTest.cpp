@@ -1,6 +1,7 @@
 #include "platform/linux/device/DeviceProperties_Linux.h"
 
 #include "support/DeviceSettingsTestSupport.h"
+#include "support/FileFixture.h"
 #include "core/device/UserDeviceSettings.h"
 #include "platform/linux/device/DeviceIdentifierWrapper.h"
 
@@ -133,7 +134,7 @@ TEST_F(DevicePropertiesLinuxTest, MemoryIsWholeMebibytes)
 TEST_F(DevicePropertiesLinuxTest, FillingTheTableSavesNothing)
 {
     DeviceProperties_Linux const properties(SampleFacts());
-    EXPECT_FALSE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_FALSE(VantleTestSupport::FileExists(SettingsPath()));
     properties.SaveUserSettings();
     EXPECT_TRUE(Vantle::UserDeviceSettings::GetInstance()->GetSettings("Vantle::DeviceProperties")["DisplayLanguage"].isNull());
 }
@@ -146,7 +147,7 @@ TEST_F(DevicePropertiesLinuxTest, InitInstallsOnceAndSavesLaterChanges)
     DeviceProperties::Init();
     EXPECT_EQ(DeviceProperties::m_instance, installed);
     EXPECT_NE(DeviceProperties::m_instance->GetProperty(DeviceProperties::LANGUAGE), nullptr);
-    EXPECT_FALSE(FileTestSupport::Exists(SettingsPath()));
+    EXPECT_FALSE(VantleTestSupport::FileExists(SettingsPath()));
 
     DeviceProperties::m_instance->SetProperty(DeviceProperties::LANGUAGE, "fr-CA");
 
@@ -167,7 +168,7 @@ TEST_F(DevicePropertiesLinuxTest, StartUpTakesTheSavedLanguage)
 
 TEST_F(DevicePropertiesLinuxTest, PackageValuesComeFromTheBundlePropertyList)
 {
-    FileTestSupport::WriteWholeFile(m_folder / "Info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+    VantleTestSupport::WriteFile(m_folder / "Info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
 	<key>CFBundleIdentifier</key>

@@ -1,13 +1,12 @@
 #include "core/device/KeyStore.h"
 #include "platform/linux/keychain/Keychain.h"
 
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -18,33 +17,18 @@ namespace KeyStoreTestLocal
 using Vantle::Keychain;
 using Vantle::KeyStore;
 
-std::string ReadWholeFile(std::filesystem::path const& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWholeFile(std::filesystem::path const& path, std::string const& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 class KeyStoreTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vantle-keystore-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_saveFolder = pattern;
-        KeyStore::Initialise(m_saveFolder.c_str());
+        ASSERT_FALSE(m_saveFolder.Path().empty());
+        KeyStore::Initialise(m_saveFolder.Path().c_str());
     }
 
     void TearDown() override
     {
         KeyStore::Initialise("");
-        std::filesystem::remove_all(m_saveFolder);
     }
 
     std::filesystem::path KeychainFolder() const { return m_saveFolder / Keychain::kFolderName; }
@@ -64,7 +48,7 @@ protected:
     {
         for (auto const& path : ItemFiles())
         {
-            if (ReadWholeFile(path).find(key) != std::string::npos)
+            if (VantleTestSupport::ReadFile(path).find(key) != std::string::npos)
             {
                 return path;
             }
@@ -72,7 +56,7 @@ protected:
         return {};
     }
 
-    std::filesystem::path m_saveFolder;
+    VantleTestSupport::TemporaryFolder m_saveFolder{"vantle-keystore"};
 };
 
 TEST_F(KeyStoreTest, SettingAKeyTwiceKeepsOneItemWithTheSecondValue)
@@ -132,7 +116,7 @@ TEST_F(KeyStoreTest, ValuesOfManyKeysSurviveARestartUnchanged)
     {
         ASSERT_TRUE(KeyStore::SetValue(c.m_key, c.m_value.c_str())) << c.m_key;
     }
-    KeyStore::Initialise(m_saveFolder.c_str());
+    KeyStore::Initialise(m_saveFolder.Path().c_str());
     for (Case const& c : kCases)
     {
         std::string value;
@@ -146,7 +130,7 @@ TEST_F(KeyStoreTest, KeysThatLookLikePathsStayInsideThePrivateFolder)
     ASSERT_TRUE(KeyStore::SetValue("../../escape", "v1"));
     ASSERT_TRUE(KeyStore::SetValue("/etc/passwd", "v2"));
     std::vector<std::string> top;
-    for (auto const& entry : std::filesystem::directory_iterator(m_saveFolder))
+    for (auto const& entry : std::filesystem::directory_iterator(m_saveFolder.Path()))
     {
         top.push_back(entry.path().filename().string());
     }
@@ -187,7 +171,7 @@ TEST_F(KeyStoreTest, UnusableSaveFolderFailsWithoutCrashing)
 {
     // A file where the folder should be cannot hold the store, even for root.
     std::filesystem::path const blocker = m_saveFolder / "not-a-folder";
-    WriteWholeFile(blocker, "x");
+    VantleTestSupport::WriteFile(blocker, "x");
     KeyStore::Initialise(blocker.c_str());
 
     EXPECT_FALSE(KeyStore::SetValue("DeviceID", "value"));
@@ -216,7 +200,7 @@ TEST_F(KeyStoreTest, DamagedItemFileReadsAsMissingAndIsReplacedBySet)
         ASSERT_TRUE(KeyStore::SetValue("Credentials", "original"));
         std::filesystem::path const file = ItemFileOf("Credentials");
         ASSERT_FALSE(file.empty());
-        WriteWholeFile(file, c.m_damage(ReadWholeFile(file)));
+        VantleTestSupport::WriteFile(file, c.m_damage(VantleTestSupport::ReadFile(file)));
 
         std::string value = "untouched";
         EXPECT_FALSE(KeyStore::GetValue("Credentials", value)) << c.m_name;
@@ -230,7 +214,7 @@ TEST_F(KeyStoreTest, DamagedItemFileReadsAsMissingAndIsReplacedBySet)
 
 TEST_F(KeyStoreTest, SeedIdentifierIsQueriedOnceAndComesFromTheAccessGroup)
 {
-    KeyStore::Initialise(m_saveFolder.c_str(), "com.example.store", "ABCDE12345");
+    KeyStore::Initialise(m_saveFolder.Path().c_str(), "com.example.store", "ABCDE12345");
     u32 const before = Keychain::GetInstance().GetQueryCount();
     EXPECT_EQ(Vantle::GetBundleSeedID(), "ABCDE12345");
     u32 const afterFirst = Keychain::GetInstance().GetQueryCount();
@@ -242,7 +226,7 @@ TEST_F(KeyStoreTest, SeedIdentifierIsQueriedOnceAndComesFromTheAccessGroup)
 TEST_F(KeyStoreTest, SeedIdentifierFallsBackToTheTeamWithoutCaching)
 {
     std::filesystem::path const blocker = m_saveFolder / "not-a-folder";
-    WriteWholeFile(blocker, "x");
+    VantleTestSupport::WriteFile(blocker, "x");
     KeyStore::Initialise(blocker.c_str(), "com.example.store", "TEAMID0001");
 
     EXPECT_EQ(Vantle::GetBundleSeedID(), "TEAMID0001");
@@ -276,7 +260,7 @@ TEST_F(KeyStoreTest, SecretsNeverReachTheConsole)
     KeyStore::SetValue("Credentials", kSecret);
     std::string value;
     KeyStore::GetValue("Credentials", value);
-    WriteWholeFile(ItemFileOf("Credentials"), "broken");
+    VantleTestSupport::WriteFile(ItemFileOf("Credentials"), "broken");
     KeyStore::GetValue("Credentials", value);
     KeyStore::SetValue("Credentials", kSecret);
     std::string const out = testing::internal::GetCapturedStdout();

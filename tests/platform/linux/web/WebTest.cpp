@@ -1,17 +1,17 @@
 #include "core/device/Web.h"
 #include "platform/linux/web/UrlOpener.h"
 
+#include "support/BoundedWait.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 
 namespace WebTestLocal
 {
@@ -31,9 +31,7 @@ protected:
             char const* value = std::getenv(kEnvironmentNames[i]);
             m_savedEnvironment[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
         }
-        char pattern[] = "/tmp/vantle-web-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.Path().empty());
         std::filesystem::create_directory(m_folder / "bin");
         std::filesystem::create_directory(m_folder / "empty");
         unsetenv("DISPLAY");
@@ -55,38 +53,30 @@ protected:
             }
         }
         UrlOpener::GetInstance().ClearRecordedUrls();
-        std::filesystem::remove_all(m_folder);
     }
 
     // A stand-in opener that writes its argument count and arguments, one
     // per line, to a file and renames it into place when complete.
     void InstallFakeOpener()
     {
-        std::filesystem::path const script = m_folder / "bin" / UrlOpener::kOpenerProgram;
-        std::ofstream out(script);
-        out << "#!/bin/sh\n"
-            << "printf '%s\\n' \"$#\" \"$@\" > '" << OutputPath().string() << ".part'\n"
-            << "mv '" << OutputPath().string() << ".part' '" << OutputPath().string() << "'\n";
-        out.close();
+        std::string const script = m_folder / "bin/" + UrlOpener::kOpenerProgram;
+        VantleTestSupport::WriteFile(script, "#!/bin/sh\n"
+                                             "printf '%s\\n' \"$#\" \"$@\" > '" + OutputPath() + ".part'\n"
+                                             "mv '" + OutputPath() + ".part' '" + OutputPath() + "'\n");
         chmod(script.c_str(), 0755);
-        setenv("PATH", ((m_folder / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+        setenv("PATH", (m_folder / "bin" + ":/usr/bin:/bin").c_str(), 1);
     }
 
-    std::filesystem::path OutputPath() const { return m_folder / "opened.txt"; }
+    std::string OutputPath() const { return m_folder / "opened.txt"; }
 
     // Bounded wait for the stand-in opener's output.
     std::string WaitForOpenerOutput() const
     {
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(OutputPath()) && std::chrono::steady_clock::now() < deadline)
-        {
-            std::this_thread::yield();
-        }
-        std::ifstream in(OutputPath());
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        VantleTestSupport::WaitUntil([this] { return VantleTestSupport::FileExists(OutputPath()); });
+        return VantleTestSupport::ReadFile(OutputPath());
     }
 
-    std::filesystem::path m_folder;
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-web"};
     std::optional<std::string> m_savedEnvironment[std::size(kEnvironmentNames)];
 };
 
@@ -104,7 +94,7 @@ TEST_F(WebTest, HeadlessRunRecordsTheLinkInsteadOfOpeningIt)
 TEST_F(WebTest, MissingOpenerRecordsTheLink)
 {
     setenv("DISPLAY", ":0", 1);
-    setenv("PATH", ((m_folder / "empty").string() + "::relative/bin").c_str(), 1);
+    setenv("PATH", (m_folder / "empty" + "::relative/bin").c_str(), 1);
     u32 const launches = UrlOpener::GetInstance().GetLaunchCount();
     Vantle::Web::OpenUrl("https://example.org/news");
     EXPECT_EQ(UrlOpener::GetInstance().GetRecordedUrls(), std::vector<std::string>{"https://example.org/news"});
