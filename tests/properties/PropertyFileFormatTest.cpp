@@ -106,8 +106,8 @@ TEST_F(PropertyFileFormatTest, RoundTripsThroughBinaryXmlAndJsonKeepTheTree)
 
     // Binary: the nested container is dirty, so it writes its own ".prop" beside its file.
     fromXml->SaveToBinary(kBasePath);
-    ASSERT_TRUE(FileTestSupport::Exists(SavePath("properties/base.prop")));
-    ASSERT_TRUE(FileTestSupport::Exists(SavePath("properties/audio.prop")));
+    ASSERT_TRUE(VantleTestSupport::FileExists(SavePath("properties/base.prop")));
+    ASSERT_TRUE(VantleTestSupport::FileExists(SavePath("properties/audio.prop")));
     _GamePropertyPtr<GamePropertyContainer> fromBinary = Fresh();
     ASSERT_TRUE(fromBinary->LoadFromBinary(kBasePath));
     EXPECT_EQ(expected, JsonOf(fromBinary.Get()));
@@ -351,7 +351,7 @@ TEST_F(PropertyFileFormatTest, EmptySaveXmlAttributeLoadsNothing)
 TEST_F(PropertyFileFormatTest, PathsThatLeaveTheFileSystemAreRefused)
 {
     // A file right beside the mounted folder: reachable only by escaping it.
-    FileTestSupport::WriteWholeFile(m_folder.Path() + "/../" + "vantle-outside.xml",
+    VantleTestSupport::WriteFile(m_folder.Path() + "/../" + "vantle-outside.xml",
                                     "<container id=\"x\"><int id=\"leak\" removable=\"true\" value=\"1\"/></container>");
     std::string const absolute = SavePath("properties/inside.xml");
     WriteSaveFile("properties/inside.xml", "<container id=\"x\"><int id=\"leak\" removable=\"true\" value=\"1\"/></container>");
@@ -425,7 +425,7 @@ TEST_F(PropertyFileFormatTest, ClassListIsRewrittenOnlyWhenItChanges)
     std::string const path = SavePath(GamePropertyManager::kClassListPath);
     Vantle::AsciiString expected;
     GamePropertyManager::GenerateClassFile(expected, &GameProperty::TypeInfo, 0);
-    EXPECT_EQ(std::string(expected._GetPtr()), FileTestSupport::ReadWholeFile(path));
+    EXPECT_EQ(std::string(expected._GetPtr()), VantleTestSupport::ReadFile(path));
     struct stat first = {};
     ASSERT_EQ(0, stat(path.c_str(), &first));
 
@@ -436,10 +436,10 @@ TEST_F(PropertyFileFormatTest, ClassListIsRewrittenOnlyWhenItChanges)
     // Files are replaced by a rename, so an unchanged inode means nothing was written.
     EXPECT_EQ(first.st_ino, unchanged.st_ino);
 
-    FileTestSupport::WriteWholeFile(path, "stale");
+    VantleTestSupport::WriteFile(path, "stale");
     GamePropertyManager::Destroy();
     GamePropertyManager::Init(false, "base");
-    EXPECT_EQ(std::string(expected._GetPtr()), FileTestSupport::ReadWholeFile(path));
+    EXPECT_EQ(std::string(expected._GetPtr()), VantleTestSupport::ReadFile(path));
 }
 
 } // namespace PropertyFileFormatTestLocal

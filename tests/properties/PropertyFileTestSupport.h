@@ -5,7 +5,8 @@
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/text/StringHash.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <json/value.h>
 
@@ -69,11 +70,11 @@ protected:
     std::string SavePath(std::string const& name) const { return m_folder / name; }
     void WriteSaveFile(std::string const& name, std::string const& contents) const
     {
-        FileTestSupport::WriteWholeFile(SavePath(name), contents);
+        VantleTestSupport::WriteFile(SavePath(name), contents);
     }
-    std::string ReadSaveFile(std::string const& name) const { return FileTestSupport::ReadWholeFile(SavePath(name)); }
+    std::string ReadSaveFile(std::string const& name) const { return VantleTestSupport::ReadFile(SavePath(name)); }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
 
 private:
     /// Owned by the file manager while mounted.

@@ -4,10 +4,11 @@
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileTestSupport.h"
 #include "core/text/StringHash.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
@@ -119,7 +120,7 @@ BENCHMARK(TinyXmlBareParse)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     using namespace PropertyFileBenchmarkLocal;
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     Vantle::FileSystem_Direct* system = new Vantle::FileSystem_Direct();
     system->Initialise(folder.Path().c_str(), false);
     FileManager::GetInstance()->AddSystem(system, Vantle::AsciiString("assets").Hash(), 0);
@@ -128,8 +129,8 @@ int main(int argc, char** argv)
     for (int perContainer : {kFlat, kNested})
     {
         std::string const& text = g_xmlTexts[perContainer] = MakeXml(perContainer);
-        FileTestSupport::WriteWholeFile(folder / XmlOnlyPath(perContainer), text);
-        FileTestSupport::WriteWholeFile(folder / WithBinaryPath(perContainer), text);
+        VantleTestSupport::WriteFile(folder / XmlOnlyPath(perContainer), text);
+        VantleTestSupport::WriteFile(folder / WithBinaryPath(perContainer), text);
         _GamePropertyPtr<GamePropertyContainer> source = GamePropertyContainer::NewContainer("values");
         source->LoadFromXml(WithBinaryPath(perContainer).c_str());
         int const expected = perContainer == kFlat ? kValueCount : kValueCount / perContainer;
