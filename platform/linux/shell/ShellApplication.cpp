@@ -112,7 +112,7 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
 }
 
 ShellApplication::ShellApplication()
-    : m_options(), m_display(), m_delegate(), m_controller(), m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
+    : m_options(), m_display(), m_glDisplay(), m_delegate(), m_controller(), m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
       m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_minimised(false),
       m_urlOpened(false), m_lastFrame(), m_haveLastFrame(false)
 {
@@ -123,7 +123,8 @@ ShellApplication::~ShellApplication()
     // GL objects of the splash view go while the context is still current.
     m_controller.reset();
     m_delegate.reset();
-    static_cast<DialogManager_Linux&>(DialogManager::GetInstance()).SetWindow(nullptr);
+    DialogManager_Linux::GetInstance().SetWindow(nullptr);
+    m_glDisplay.reset();
     m_display.reset();
     if (m_options.m_headless)
     {
@@ -188,13 +189,10 @@ int ShellApplication::Start(const ShellOptions& options)
     int drawableHeight = 0;
     m_display->GetDrawableSize(drawableWidth, drawableHeight);
 
-    DisplayManager* display = DisplayManager::GetInstance();
-    if (DisplayManagerIphone* glDisplay = dynamic_cast<DisplayManagerIphone*>(display))
-    {
-        glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
-        glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
-    }
-    display->Init(m_display->GetWindow(), kWindowTitle, false);
+    m_glDisplay = std::make_unique<DisplayManagerIphone>();
+    m_glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
+    m_glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
+    m_glDisplay->Init(m_display->GetWindow(), kWindowTitle, false);
 
     KeyStore::Initialise(m_options.m_saveDir.c_str());
     WorkGroup* workers = WorkGroup::GetInstance();
@@ -202,7 +200,7 @@ int ShellApplication::Start(const ShellOptions& options)
     {
         workers->AllocateThread(index);
     }
-    static_cast<DialogManager_Linux&>(DialogManager::GetInstance()).SetWindow(m_display->GetWindow());
+    DialogManager_Linux::GetInstance().SetWindow(m_display->GetWindow());
 
     m_delegate = std::make_unique<VantleAppDelegate>();
     m_delegate->DidFinishLaunchingWithOptions();
@@ -335,10 +333,7 @@ void ShellApplication::HandleEvent(const SDL_Event& event)
             int height = 0;
             m_display->GetDrawableSize(width, height);
             m_controller->SetViewSize(width, height);
-            if (DisplayManagerIphone* glDisplay = dynamic_cast<DisplayManagerIphone*>(DisplayManager::GetInstance()))
-            {
-                glDisplay->SetRenderResolution(width, height);
-            }
+            m_glDisplay->SetRenderResolution(width, height);
             break;
         }
         default:

@@ -13,6 +13,7 @@ namespace Vantle
 {
 
 class ArcadeKeyReader;
+class DisplayManagerIphone;
 class ShellDisplay;
 class VantleAppDelegate;
 class VantleViewController;
@@ -55,6 +56,9 @@ private:
 
     ShellOptions m_options;
     std::unique_ptr<ShellDisplay> m_display;
+    /// The GL display manager the engine draws through, made once the context is current and gone
+    /// before it closes; while it exists it is the one DisplayManager::GetInstance answers.
+    std::unique_ptr<DisplayManagerIphone> m_glDisplay;
     std::unique_ptr<VantleAppDelegate> m_delegate;
     std::unique_ptr<VantleViewController> m_controller;
     std::unique_ptr<ArcadeKeyReader> m_arcadeReader;
