@@ -7,10 +7,13 @@
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "core/device/Web.h"
+#include "core/io/AtomicFile.h"
 #include "core/threads/WorkGroup.h"
 #include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/dialogs/DialogManager_Linux.h"
 #include "renderer/DisplayManagerIphone.h"
+#include "renderer/texturedata/PNGWriter.h"
+#include "renderer/texturedata/TextureSource.h"
 #include "platform/linux/shell/ArcadeKeyReader.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -37,6 +41,7 @@ const char* const kLaunchImageKey = "UILaunchImageFile";
 const char* const kEngineCacheFolder = "/engine";
 const char* const kGameCacheFolder = "/game";
 const int kWorkerThreadCount = 4;
+const mode_t kScreenshotMode = 0644;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
@@ -112,9 +117,10 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
 }
 
 ShellApplication::ShellApplication()
-    : m_options(), m_display(), m_glDisplay(), m_delegate(), m_controller(), m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
+    : m_options(), m_display(), m_glDisplay(), m_delegate(), m_controller(),
+      m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
       m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_minimised(false),
-      m_urlOpened(false), m_lastFrame(), m_haveLastFrame(false)
+      m_urlOpened(false), m_lastFrame()
 {
 }
 
@@ -222,24 +228,39 @@ int ShellApplication::Start(const ShellOptions& options)
 
     MainLoop();
 
-    if (!m_options.m_screenshotPath.empty())
+    if (!m_options.m_screenshotPath.empty() && !SaveScreenshot(error))
     {
-        if (!m_haveLastFrame)
-        {
-            PrintError("no frame was drawn for the screenshot");
-            return kExitFailure;
-        }
-        if (!m_lastFrame.Save(m_options.m_screenshotPath, error))
-        {
-            PrintError(error);
-            return kExitFailure;
-        }
+        PrintError(error);
+        return kExitFailure;
     }
     if (!m_controller->HasFinished())
     {
         m_controller->DestroyGame();
     }
     return kExitSuccess;
+}
+
+bool ShellApplication::SaveScreenshot(std::string& error) const
+{
+    if (!m_lastFrame)
+    {
+        error = "no frame was drawn for the screenshot";
+        return false;
+    }
+    std::vector<u8> png;
+    if (!EncodePNG(m_lastFrame, png))
+    {
+        error = "cannot encode the screenshot as PNG";
+        return false;
+    }
+    std::string reason;
+    if (!AtomicFile::Write(m_options.m_screenshotPath, png.data(), png.size(),
+                           ShellApplicationLocal::kScreenshotMode, &reason))
+    {
+        error = "cannot write the screenshot: " + reason;
+        return false;
+    }
+    return true;
 }
 
 void ShellApplication::MainLoop()
@@ -421,8 +442,7 @@ void ShellApplication::PresentFrame()
     const bool mayBeLast = m_options.m_frames == 0 || m_framesDone + 1 >= m_options.m_frames;
     if (!m_options.m_screenshotPath.empty() && mayBeLast)
     {
-        m_display->ReadPixels(m_lastFrame);
-        m_haveLastFrame = true;
+        m_lastFrame = m_display->ReadPixels();
     }
     m_display->Present();
 }
