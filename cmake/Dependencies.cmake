@@ -70,8 +70,5 @@ if(NOT TARGET FreeImage::FreeImage)
     INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR})
 endif()
 
-# PNG files of the shell: the launch image and screenshots.
-find_package(PNG REQUIRED)
-
 # The X connection of the window, watched so a lost display ends the game with a message.
 find_package(X11 REQUIRED)

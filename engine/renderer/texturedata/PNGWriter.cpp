@@ -7,6 +7,8 @@
 
 #include <FreeImage.h>
 
+#include <memory>
+
 namespace
 {
 namespace PNGWriterLocal
@@ -67,6 +69,53 @@ Vantle::TextureInfo::PixelFormat MakeTargetFormat()
                                             Channel(Channel::CHANNEL_A, 8), Channel(Channel::CHANNEL_R, 8),
                                             Channel(Channel::CHANNEL_G, 8), Channel(Channel::CHANNEL_B, 8));
 }
+
+struct BitmapDeleter
+{
+    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+typedef std::unique_ptr<FIBITMAP, BitmapDeleter> BitmapPtr;
+
+struct MemoryDeleter
+{
+    void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
+};
+typedef std::unique_ptr<FIMEMORY, MemoryDeleter> MemoryPtr;
+
+// A FreeImage bitmap holding a copy of the pixels; null for a non-positive size.
+BitmapPtr MakeBitmap(unsigned char* bits, int width, int height, bool topDown)
+{
+    if (!bits || width <= 0 || height <= 0)
+    {
+        return BitmapPtr();
+    }
+    Vantle::TextureFileFormat::FreeImageLib::Initialise();
+    return BitmapPtr(FreeImage_ConvertFromRawBits(bits, width, height, int(kBytesPerPixel) * width, kBitsPerPixel,
+                                                  kRedMask, kGreenMask, kBlueMask, topDown ? TRUE : FALSE));
+}
+
+// Locks the source converted to the writer's layout into `lock`; its level 0 pixels and size,
+// or false when it yields none or fewer bytes than its size needs.
+bool LockConverted(Vantle::SmartPtr<Vantle::TextureSource> const& source, Vantle::TextureSource::AutoLock& lock,
+                   u8 const*& bytes, unsigned& width, unsigned& height)
+{
+    if (!source)
+    {
+        return false;
+    }
+    lock.Set(Vantle::SmartPtr<Vantle::TextureSource>(new Vantle::TextureConverter(source, MakeTargetFormat())));
+    Vantle::TextureSource::Data const* data = lock.GetData();
+    if (!data)
+    {
+        return false;
+    }
+    unsigned size = 0;
+    bytes = data->GetLayer(0, 0, size);
+    width = data->info.GetLevelWidth(0);
+    height = data->info.GetLevelHeight(0);
+    // FreeImage reads a whole picture's worth of bytes; a shorter block must not be handed to it.
+    return bytes && size != 0 && u64(size) >= u64(width) * height * kBytesPerPixel;
+}
 } // namespace PNGWriterLocal
 } // namespace
 
@@ -76,13 +125,11 @@ namespace Vantle
 bool WritePNGFile(unsigned char* bits, int width, int height, File& file, bool topDown)
 {
     using namespace PNGWriterLocal;
-    if (!file.IsOpen() || !file.CanWrite() || !bits || width <= 0 || height <= 0)
+    if (!file.IsOpen() || !file.CanWrite())
     {
         return false;
     }
-    TextureFileFormat::FreeImageLib::Initialise();
-    FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(bits, width, height, int(kBytesPerPixel) * width, kBitsPerPixel,
-                                                    kRedMask, kGreenMask, kBlueMask, topDown ? TRUE : FALSE);
+    BitmapPtr bitmap = MakeBitmap(bits, width, height, topDown);
     if (!bitmap)
     {
         return false;
@@ -92,36 +139,57 @@ bool WritePNGFile(unsigned char* bits, int width, int height, File& file, bool t
     io.write_proc = &FileWrite;
     io.seek_proc = &FileSeek;
     io.tell_proc = &FileTell;
-    FreeImage_SaveToHandle(FIF_PNG, bitmap, &io, &file, 0);
-    FreeImage_Unload(bitmap);
+    FreeImage_SaveToHandle(FIF_PNG, bitmap.get(), &io, &file, 0);
     return true;
 }
 
 bool WritePNGFile(SmartPtr<TextureSource> const& source, File& file)
 {
-    using namespace PNGWriterLocal;
-    if (!source)
-    {
-        return false;
-    }
-    SmartPtr<TextureSource> converter(new TextureConverter(source, MakeTargetFormat()));
-    TextureSource::AutoLock lock(converter);
-    TextureSource::Data const* data = lock.GetData();
-    if (!data)
-    {
-        return false;
-    }
-    unsigned size = 0;
-    u8 const* bytes = data->GetLayer(0, 0, size);
-    unsigned width = data->info.GetLevelWidth(0);
-    unsigned height = data->info.GetLevelHeight(0);
-    // FreeImage reads a whole picture's worth of bytes; a shorter block must not be handed to it.
-    if (!bytes || size == 0 || u64(size) < u64(width) * height * kBytesPerPixel)
+    TextureSource::AutoLock lock;
+    u8 const* bytes = nullptr;
+    unsigned width = 0;
+    unsigned height = 0;
+    if (!PNGWriterLocal::LockConverted(source, lock, bytes, width, height))
     {
         return false;
     }
     // FreeImage copies the pixels and does not write to them.
     return WritePNGFile(const_cast<u8*>(bytes), int(width), int(height), file, false);
+}
+
+bool EncodePNG(unsigned char* bits, int width, int height, bool topDown, std::vector<u8>& png)
+{
+    using namespace PNGWriterLocal;
+    png.clear();
+    BitmapPtr bitmap = MakeBitmap(bits, width, height, topDown);
+    MemoryPtr memory(bitmap ? FreeImage_OpenMemory(nullptr, 0) : nullptr);
+    if (!memory || !FreeImage_SaveToMemory(FIF_PNG, bitmap.get(), memory.get(), 0))
+    {
+        return false;
+    }
+    BYTE* encoded = nullptr;
+    DWORD size = 0;
+    if (!FreeImage_AcquireMemory(memory.get(), &encoded, &size) || !encoded)
+    {
+        return false;
+    }
+    png.assign(encoded, encoded + size);
+    return !png.empty();
+}
+
+bool EncodePNG(SmartPtr<TextureSource> const& source, std::vector<u8>& png)
+{
+    png.clear();
+    TextureSource::AutoLock lock;
+    u8 const* bytes = nullptr;
+    unsigned width = 0;
+    unsigned height = 0;
+    if (!PNGWriterLocal::LockConverted(source, lock, bytes, width, height))
+    {
+        return false;
+    }
+    // FreeImage copies the pixels and does not write to them.
+    return EncodePNG(const_cast<u8*>(bytes), int(width), int(height), false, png);
 }
 
 bool TextureSource::SaveAsPNG(File& file)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
+
+#include <vector>
 
 namespace Vantle
 {
@@ -18,5 +21,14 @@ bool WritePNGFile(unsigned char* bits, int width, int height, File& file, bool t
 /// whose bottom row is the first row in memory. False when the source yields no
 /// pixels (or fewer bytes than its size needs) or the file is not writable.
 bool WritePNGFile(SmartPtr<TextureSource> const& source, File& file);
+
+/// The PNG file WritePNGFile writes for these pixels, encoded into `png` in memory, so
+/// that the caller can write it as it must (for example replacing a file atomically).
+/// False, with `png` empty, for a non-positive size or pixels FreeImage cannot encode.
+bool EncodePNG(unsigned char* bits, int width, int height, bool topDown, std::vector<u8>& png);
+
+/// The PNG file WritePNGFile writes for the source, encoded into `png` in memory. False,
+/// with `png` empty, when the source yields no pixels or too few, as WritePNGFile.
+bool EncodePNG(SmartPtr<TextureSource> const& source, std::vector<u8>& png);
 
 } // namespace Vantle

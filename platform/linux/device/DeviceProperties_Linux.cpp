@@ -3,6 +3,7 @@
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
 #include "platform/linux/device/DeviceIdentifierWrapper.h"
+#include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/device/PosixLocale.h"
 #include "platform/linux/device/UIDeviceHardware.h"
 
@@ -63,36 +64,6 @@ bool ContainsIgnoringCase(std::string const& text, char const* lowerCaseNeedle)
     return lower.find(lowerCaseNeedle) != std::string::npos;
 }
 
-// Undoes the five predefined XML entities; anything else stays as written.
-std::string DecodeXmlText(std::string const& text)
-{
-    struct Entity
-    {
-        char const* name;
-        char character;
-    };
-    static const Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string decoded;
-    for (size_t i = 0; i < text.size();)
-    {
-        bool replaced = false;
-        for (Entity const& entity : kEntities)
-        {
-            size_t const length = std::strlen(entity.name);
-            if (text.compare(i, length, entity.name) == 0)
-            {
-                decoded += entity.character;
-                i += length;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            decoded += text[i++];
-    }
-    return decoded;
-}
-
 std::string ReadPropertyList()
 {
     Vantle::File file(kPropertyListName, Vantle::FileOpenMode::FILEOPENMODE_READ, 0);
@@ -139,10 +110,13 @@ DeviceProperties_Linux::SystemFacts DeviceProperties_Linux::ReadSystemFacts()
     facts.m_deviceModel = UIDeviceHardware().platform();
     facts.m_manufacturer = Trimmed(ReadSystemFile(kVendorPath));
 
-    std::string const propertyList = ReadPropertyList();
-    facts.m_packageName = StringFromPropertyList(propertyList, kBundleIdentifierKey);
-    facts.m_packageVersion = StringFromPropertyList(propertyList, kBundleVersionKey);
-    facts.m_packageVersionShort = StringFromPropertyList(propertyList, kBundleShortVersionKey);
+    // A missing or broken manifest leaves the package values empty, as a manifest without them would.
+    InfoPlist manifest;
+    std::string error;
+    manifest.Parse(ReadPropertyList(), error);
+    facts.m_packageName = manifest.GetString(kBundleIdentifierKey);
+    facts.m_packageVersion = manifest.GetString(kBundleVersionKey);
+    facts.m_packageVersionShort = manifest.GetString(kBundleShortVersionKey);
 
     std::string identifier;
     if (DeviceIdentifierWrapper::TryGetIdentifier(identifier))
@@ -173,24 +147,6 @@ std::string DeviceProperties_Linux::VersionFromOsRelease(std::string const& text
         return value;
     }
     return std::string();
-}
-
-std::string DeviceProperties_Linux::StringFromPropertyList(std::string const& text, char const* key)
-{
-    static const char kStringOpen[] = "<string>";
-    static const char kStringClose[] = "</string>";
-    std::string const keyElement = std::string("<key>") + key + "</key>";
-    size_t const keyAt = text.find(keyElement);
-    if (keyAt == std::string::npos)
-        return std::string();
-    size_t const valueAt = text.find_first_not_of(DevicePropertiesLinuxLocal::kWhitespace, keyAt + keyElement.size());
-    if (valueAt == std::string::npos || text.compare(valueAt, std::strlen(kStringOpen), kStringOpen) != 0)
-        return std::string();
-    size_t const contentAt = valueAt + std::strlen(kStringOpen);
-    size_t const closeAt = text.find(kStringClose, contentAt);
-    if (closeAt == std::string::npos)
-        return std::string();
-    return DevicePropertiesLinuxLocal::DecodeXmlText(text.substr(contentAt, closeAt - contentAt));
 }
 
 DeviceProperties_Linux::DeviceProperties_Linux(SystemFacts const& facts)

@@ -39,8 +39,6 @@ public:
     static SystemFacts ReadSystemFacts();
     // The VERSION_ID of an os-release text, unquoted; empty when absent.
     static std::string VersionFromOsRelease(std::string const& text);
-    // The string value under key in a property-list text; empty when absent.
-    static std::string StringFromPropertyList(std::string const& text, char const* key);
 
     explicit DeviceProperties_Linux(SystemFacts const& facts);
 

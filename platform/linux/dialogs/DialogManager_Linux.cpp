@@ -13,6 +13,11 @@ namespace Vantle
 
 DialogManager& DialogManager::GetInstance()
 {
+    return DialogManager_Linux::GetInstance();
+}
+
+DialogManager_Linux& DialogManager_Linux::GetInstance()
+{
     static DialogManager_Linux s_instance;
     return s_instance;
 }

@@ -28,6 +28,10 @@ public:
     /// Scripted answer that closes the alert without pressing a button.
     static constexpr int kDismissAnswer = -1;
 
+    /// The process's dialog manager, typed for the shell: the object DialogManager::GetInstance
+    /// answers.
+    static DialogManager_Linux& GetInstance();
+
     DialogManager_Linux();
     ~DialogManager_Linux() override;
 

@@ -7,11 +7,14 @@
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "core/device/Web.h"
+#include "core/io/AtomicFile.h"
 #include "core/threads/WorkGroup.h"
+#include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/dialogs/DialogManager_Linux.h"
 #include "renderer/DisplayManagerIphone.h"
+#include "renderer/texturedata/PNGWriter.h"
+#include "renderer/texturedata/TextureSource.h"
 #include "platform/linux/shell/ArcadeKeyReader.h"
-#include "platform/linux/shell/InfoPlist.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
 #include "platform/linux/shell/VantleViewController.h"
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -37,6 +41,7 @@ const char* const kLaunchImageKey = "UILaunchImageFile";
 const char* const kEngineCacheFolder = "/engine";
 const char* const kGameCacheFolder = "/game";
 const int kWorkerThreadCount = 4;
+const mode_t kScreenshotMode = 0644;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
@@ -112,9 +117,10 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
 }
 
 ShellApplication::ShellApplication()
-    : m_options(), m_display(), m_delegate(), m_controller(), m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
+    : m_options(), m_display(), m_glDisplay(), m_delegate(), m_controller(),
+      m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
       m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_minimised(false),
-      m_urlOpened(false), m_lastFrame(), m_haveLastFrame(false)
+      m_urlOpened(false), m_lastFrame()
 {
 }
 
@@ -123,7 +129,8 @@ ShellApplication::~ShellApplication()
     // GL objects of the splash view go while the context is still current.
     m_controller.reset();
     m_delegate.reset();
-    static_cast<DialogManager_Linux&>(DialogManager::GetInstance()).SetWindow(nullptr);
+    DialogManager_Linux::GetInstance().SetWindow(nullptr);
+    m_glDisplay.reset();
     m_display.reset();
     if (m_options.m_headless)
     {
@@ -188,13 +195,10 @@ int ShellApplication::Start(const ShellOptions& options)
     int drawableHeight = 0;
     m_display->GetDrawableSize(drawableWidth, drawableHeight);
 
-    DisplayManager* display = DisplayManager::GetInstance();
-    if (DisplayManagerIphone* glDisplay = dynamic_cast<DisplayManagerIphone*>(display))
-    {
-        glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
-        glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
-    }
-    display->Init(m_display->GetWindow(), kWindowTitle, false);
+    m_glDisplay = std::make_unique<DisplayManagerIphone>();
+    m_glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
+    m_glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
+    m_glDisplay->Init(m_display->GetWindow(), kWindowTitle, false);
 
     KeyStore::Initialise(m_options.m_saveDir.c_str());
     WorkGroup* workers = WorkGroup::GetInstance();
@@ -202,7 +206,7 @@ int ShellApplication::Start(const ShellOptions& options)
     {
         workers->AllocateThread(index);
     }
-    static_cast<DialogManager_Linux&>(DialogManager::GetInstance()).SetWindow(m_display->GetWindow());
+    DialogManager_Linux::GetInstance().SetWindow(m_display->GetWindow());
 
     m_delegate = std::make_unique<VantleAppDelegate>();
     m_delegate->DidFinishLaunchingWithOptions();
@@ -224,24 +228,39 @@ int ShellApplication::Start(const ShellOptions& options)
 
     MainLoop();
 
-    if (!m_options.m_screenshotPath.empty())
+    if (!m_options.m_screenshotPath.empty() && !SaveScreenshot(error))
     {
-        if (!m_haveLastFrame)
-        {
-            PrintError("no frame was drawn for the screenshot");
-            return kExitFailure;
-        }
-        if (!m_lastFrame.Save(m_options.m_screenshotPath, error))
-        {
-            PrintError(error);
-            return kExitFailure;
-        }
+        PrintError(error);
+        return kExitFailure;
     }
     if (!m_controller->HasFinished())
     {
         m_controller->DestroyGame();
     }
     return kExitSuccess;
+}
+
+bool ShellApplication::SaveScreenshot(std::string& error) const
+{
+    if (!m_lastFrame)
+    {
+        error = "no frame was drawn for the screenshot";
+        return false;
+    }
+    std::vector<u8> png;
+    if (!EncodePNG(m_lastFrame, png))
+    {
+        error = "cannot encode the screenshot as PNG";
+        return false;
+    }
+    std::string reason;
+    if (!AtomicFile::Write(m_options.m_screenshotPath, png.data(), png.size(),
+                           ShellApplicationLocal::kScreenshotMode, &reason))
+    {
+        error = "cannot write the screenshot: " + reason;
+        return false;
+    }
+    return true;
 }
 
 void ShellApplication::MainLoop()
@@ -335,10 +354,7 @@ void ShellApplication::HandleEvent(const SDL_Event& event)
             int height = 0;
             m_display->GetDrawableSize(width, height);
             m_controller->SetViewSize(width, height);
-            if (DisplayManagerIphone* glDisplay = dynamic_cast<DisplayManagerIphone*>(DisplayManager::GetInstance()))
-            {
-                glDisplay->SetRenderResolution(width, height);
-            }
+            m_glDisplay->SetRenderResolution(width, height);
             break;
         }
         default:
@@ -426,8 +442,7 @@ void ShellApplication::PresentFrame()
     const bool mayBeLast = m_options.m_frames == 0 || m_framesDone + 1 >= m_options.m_frames;
     if (!m_options.m_screenshotPath.empty() && mayBeLast)
     {
-        m_display->ReadPixels(m_lastFrame);
-        m_haveLastFrame = true;
+        m_lastFrame = m_display->ReadPixels();
     }
     m_display->Present();
 }

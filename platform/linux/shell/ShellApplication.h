@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
-#include "platform/linux/shell/PngImage.h"
 #include "platform/linux/shell/ShellOptions.h"
 
 #include <memory>
@@ -13,7 +13,9 @@ namespace Vantle
 {
 
 class ArcadeKeyReader;
+class DisplayManagerIphone;
 class ShellDisplay;
+class TextureSource;
 class VantleAppDelegate;
 class VantleViewController;
 
@@ -48,6 +50,9 @@ private:
     /// Presents a frame, reading it back first when it may be the last one.
     void PresentFrame();
     void AfterFrame();
+    /// Writes the last frame as a PNG file to the screenshot path, replacing it atomically;
+    /// false with a one-line reason.
+    bool SaveScreenshot(std::string& error) const;
     /// Microseconds of the shell's clock (the fixed-step clock when headless).
     i64 NowMicroseconds();
     /// Nanosecond ticks for the engine clock.
@@ -55,6 +60,9 @@ private:
 
     ShellOptions m_options;
     std::unique_ptr<ShellDisplay> m_display;
+    /// The GL display manager the engine draws through, made once the context is current and gone
+    /// before it closes; while it exists it is the one DisplayManager::GetInstance answers.
+    std::unique_ptr<DisplayManagerIphone> m_glDisplay;
     std::unique_ptr<VantleAppDelegate> m_delegate;
     std::unique_ptr<VantleViewController> m_controller;
     std::unique_ptr<ArcadeKeyReader> m_arcadeReader;
@@ -63,8 +71,8 @@ private:
     u64 m_framesDone;
     bool m_minimised;
     bool m_urlOpened;
-    PngImage m_lastFrame;
-    bool m_haveLastFrame;
+    /// The frame read back for the screenshot; null until one is drawn.
+    SmartPtr<TextureSource> m_lastFrame;
 };
 
 } // namespace Vantle

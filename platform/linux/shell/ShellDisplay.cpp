@@ -1,6 +1,7 @@
 #include "platform/linux/shell/ShellDisplay.h"
 
 #include "platform/linux/gl/HeadlessEGLContext.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -8,8 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -19,6 +20,8 @@ const int kDepthBits = 24;
 const int kColourBits = 8;
 const int kChannels = 4;
 const u8 kOpaque = 255;
+const int kChannelBits = 8;
+const char* const kFrameName = "framebuffer";
 /// Exit status when the display goes away under the running game.
 const int kExitDisplayLost = 3;
 
@@ -151,26 +154,34 @@ void ShellDisplay::Present()
     glFinish();
 }
 
-void ShellDisplay::ReadPixels(PngImage& image) const
+SmartPtr<TextureSource> ShellDisplay::ReadPixels() const
 {
+    using namespace ShellDisplayLocal;
+    using Channel = TextureInfo::ChannelDescription;
     int width = 0;
     int height = 0;
     GetDrawableSize(width, height);
-    const size_t rowBytes = static_cast<size_t>(width) * ShellDisplayLocal::kChannels;
-    std::vector<u8> bottomUp(rowBytes * height);
+    std::vector<u8> pixels(static_cast<size_t>(width) * height * kChannels);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<u8> topDown(bottomUp.size());
-    for (int row = 0; row < height; ++row)
-    {
-        std::memcpy(&topDown[row * rowBytes], &bottomUp[(height - 1 - row) * rowBytes], rowBytes);
-    }
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // A shown frame is opaque whatever its alpha channel holds.
-    for (size_t alpha = ShellDisplayLocal::kChannels - 1; alpha < topDown.size(); alpha += ShellDisplayLocal::kChannels)
+    for (size_t alpha = kChannels - 1; alpha < pixels.size(); alpha += kChannels)
     {
-        topDown[alpha] = ShellDisplayLocal::kOpaque;
+        pixels[alpha] = kOpaque;
     }
-    image.Assign(width, height, std::move(topDown));
+    TextureInfo::DataInfo info;
+    // One byte group: the bytes lie in memory in the order the channels are listed.
+    info.pixelFormat = TextureInfo::PixelFormat(TextureInfo::Compression(), TextureInfo::NumberFormat(),
+                                                Channel(Channel::CHANNEL_R, kChannelBits),
+                                                Channel(Channel::CHANNEL_G, kChannelBits),
+                                                Channel(Channel::CHANNEL_B, kChannelBits),
+                                                Channel(Channel::CHANNEL_A, kChannelBits));
+    info.width = static_cast<u16>(width);
+    info.height = static_cast<u16>(height);
+    info.originalWidth = static_cast<u32>(width);
+    info.originalHeight = static_cast<u32>(height);
+    return SmartPtr<TextureSource>(
+        new MemoryBlockTextureSource(info, pixels.data(), static_cast<unsigned>(pixels.size()), kFrameName));
 }
 
 void ShellDisplay::SetScreenSaverDisabled(bool disabled)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/shell/PngImage.h"
+#include "core/base/SmartPtr.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@ namespace Vantle
 {
 
 class HeadlessEGLContext;
+class TextureSource;
 
 /// Where the shell draws: an SDL window with an OpenGL ES 2.0 context (vsync on), or a headless
 /// EGL context of a fixed size. One GL code path draws into either.
@@ -36,8 +37,9 @@ public:
     void GetDrawableSize(int& width, int& height) const;
     /// Shows the finished frame.
     void Present();
-    /// Reads the current framebuffer into the image, rows top to bottom.
-    void ReadPixels(PngImage& image) const;
+    /// The current framebuffer as an opaque picture: bytes red, green, blue, alpha, the bottom row
+    /// first as GL reads it (the order the PNG writer takes).
+    SmartPtr<TextureSource> ReadPixels() const;
     /// Lets the screen saver run (false) or keeps it off (true); nothing when headless.
     void SetScreenSaverDisabled(bool disabled);
 

@@ -1,11 +1,13 @@
 #include "platform/linux/shell/VantleSplashScreenView.h"
 
+#include "core/io/FileSystem_Direct.h"
 #include "core/text/DebugPrint.h"
+#include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureLoader.h"
 
 #include <GLES2/gl2.h>
 
 #include <cctype>
-#include <sys/stat.h>
 
 namespace
 {
@@ -17,6 +19,8 @@ const char* const kRetinaSuffix = "@2x";
 const char* const kWideScreenSuffix = "-568h";
 const char* const kLandscapeSuffix = "-Landscape";
 const char* const kPortraitSuffix = "-Portrait";
+const int kChannels = 4;
+const int kChannelBits = 8;
 
 const char* const kVertexShader = "attribute vec2 a_position;\n"
                                   "varying vec2 v_uv;\n"
@@ -36,10 +40,16 @@ const char* const kFragmentShader = "precision mediump float;\n"
 const float kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 const int kQuadVertices = 4;
 
-bool FileExists(const std::string& path)
+/// Bytes red, green, blue, alpha in memory (one byte group: memory follows the channel order),
+/// as GL takes RGBA textures.
+Vantle::TextureInfo::PixelFormat Rgba8Format()
 {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    using Vantle::TextureInfo::ChannelDescription;
+    return Vantle::TextureInfo::PixelFormat(Vantle::TextureInfo::Compression(), Vantle::TextureInfo::NumberFormat(),
+                                            ChannelDescription(ChannelDescription::CHANNEL_R, kChannelBits),
+                                            ChannelDescription(ChannelDescription::CHANNEL_G, kChannelBits),
+                                            ChannelDescription(ChannelDescription::CHANNEL_B, kChannelBits),
+                                            ChannelDescription(ChannelDescription::CHANNEL_A, kChannelBits));
 }
 
 unsigned int CompileShader(unsigned int type, const char* source)
@@ -63,28 +73,59 @@ namespace Vantle
 {
 
 VantleSplashScreenView::VantleSplashScreenView(const std::string& bundlePath, const std::string& launchImageFile)
-    : m_program(0), m_texture(0), m_vertexBuffer(0), m_opacityUniform(-1), m_glFailed(false)
+    : m_bundle(), m_image(), m_imageWidth(0), m_imageHeight(0), m_program(0), m_texture(0), m_vertexBuffer(0),
+      m_opacityUniform(-1), m_glFailed(false)
 {
+    m_bundle.Initialise(bundlePath.c_str(), true);
     const std::vector<std::string> names =
         CandidateNames(launchImageFile, IsRetina(), false, true, IsWideScreen());
     for (const std::string& name : names)
     {
-        const std::string path = bundlePath + "/" + name + SplashScreenViewLocal::kImageType;
-        if (!SplashScreenViewLocal::FileExists(path))
+        std::string reason;
+        const std::string file = name + SplashScreenViewLocal::kImageType;
+        if (ReadImage(file, reason))
         {
-            continue;
+            m_imagePath = bundlePath + "/" + file;
+            return;
         }
-        std::string error;
-        if (m_image.Load(path, error))
+        // The first candidate present decides: a broken one is not replaced by the next.
+        if (!reason.empty())
         {
-            m_imagePath = path;
+            m_imageError = "launch image " + bundlePath + "/" + file + ": " + reason;
+            DebugPrint("%s\n", m_imageError.c_str());
+            return;
         }
-        else
-        {
-            DebugPrint("%s\n", error.c_str());
-        }
-        break;
     }
+}
+
+bool VantleSplashScreenView::ReadImage(const std::string& name, std::string& reason)
+{
+    using namespace SplashScreenViewLocal;
+    const SmartPtr<TextureLoader> loader = TextureLoader::CreateLoader(name.c_str(), &m_bundle);
+    if (!loader)
+    {
+        return false;
+    }
+    if (m_bundle.FileSize(name.c_str()) == 0)
+    {
+        reason = "empty";
+        return false;
+    }
+    m_image.Set(SmartPtr<TextureSource>(new TextureConverter(SmartPtr<TextureSource>(loader), Rgba8Format())));
+    const TextureSource::Data* data = m_image.GetData();
+    unsigned size = 0;
+    const u8* pixels = data != nullptr ? data->GetLayer(0, 0, size) : nullptr;
+    const unsigned width = data != nullptr ? data->info.GetLevelWidth(0) : 0;
+    const unsigned height = data != nullptr ? data->info.GetLevelHeight(0) : 0;
+    if (pixels == nullptr || static_cast<u64>(size) < static_cast<u64>(width) * height * kChannels)
+    {
+        m_image.Set(SmartPtr<TextureSource>());
+        reason = "not a picture the texture readers can read";
+        return false;
+    }
+    m_imageWidth = static_cast<int>(width);
+    m_imageHeight = static_cast<int>(height);
+    return true;
 }
 
 VantleSplashScreenView::~VantleSplashScreenView()
@@ -178,8 +219,11 @@ bool VantleSplashScreenView::CreateGLObjects()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_image.GetWidth(), m_image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_image.GetPixels().data());
+    unsigned size = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_imageWidth, m_imageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_image.GetData()->GetLayer(0, 0, size));
+    // The GPU holds the picture now: the file and the pixels go.
+    m_image.Set(SmartPtr<TextureSource>());
 
     glGenBuffers(1, &m_vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/linux/shell/PngImage.h"
+#include "core/io/FileSystem_Direct.h"
+#include "renderer/texturedata/TextureSource.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ class VantleSplashScreenView
 {
 public:
     /// Picks the launch image in the bundle folder from the manifest's "UILaunchImageFile" value
-    /// and reads it; with no image the view draws nothing.
+    /// and reads it through the texture readers; with no image, or one that cannot be read (the
+    /// reason goes to the debug output), the view draws nothing.
     VantleSplashScreenView(const std::string& bundlePath, const std::string& launchImageFile);
     /// Frees its GL objects; the GL context must be current.
     ~VantleSplashScreenView();
@@ -35,19 +37,32 @@ public:
     static bool IsWideScreen() { return false; }
 
     /// Whether a launch image was found and read.
-    bool HasImage() const { return m_image.GetWidth() > 0; }
-    const PngImage& GetImage() const { return m_image; }
-    /// The file the image came from; empty when none was found.
+    bool HasImage() const { return m_imageWidth > 0; }
+    /// The image's size in pixels; 0 without an image.
+    int GetImageWidth() const { return m_imageWidth; }
+    int GetImageHeight() const { return m_imageHeight; }
+    /// The file the image came from; empty when none was found or it could not be read.
     const std::string& GetImagePath() const { return m_imagePath; }
+    /// One line naming the launch image found and why it could not be read; empty otherwise.
+    const std::string& GetImageError() const { return m_imageError; }
 
     /// Draws the image over the current framebuffer of that size at the opacity (0..1).
     void Draw(int viewWidth, int viewHeight, float opacity);
 
 private:
+    /// Reads the image at name in the bundle; false with a reason, or with none when it is absent.
+    bool ReadImage(const std::string& name, std::string& reason);
     bool CreateGLObjects();
 
-    PngImage m_image;
+    /// The bundle folder, read only; outlives the file loader the image lock holds.
+    FileSystem_Direct m_bundle;
+    /// The image as bytes red, green, blue, alpha, top row first; held locked until it is on
+    /// the GPU.
+    TextureSource::AutoLock m_image;
+    int m_imageWidth;
+    int m_imageHeight;
     std::string m_imagePath;
+    std::string m_imageError;
     unsigned int m_program;
     unsigned int m_texture;
     unsigned int m_vertexBuffer;

@@ -144,4 +144,61 @@ TEST_F(PNGWriterTest, SourceWithFewerBytesThanItsSizeIsRefused)
     EXPECT_FALSE(Vantle::WritePNGFile(source, file));
 }
 
+TEST_F(PNGWriterTest, EncodedPictureIsTheFileTheWriterWrites)
+{
+    // R8 G8 B8 A8, bottom row first: a red row under a half-transparent blue one.
+    u8 const pixels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 128, 0, 0, 255, 128};
+    Vantle::SmartPtr<Vantle::TextureSource> source(
+        new Vantle::MemoryBlockTextureSource(Rgba8Info(2, 2), pixels, sizeof(pixels), "pixels"));
+    {
+        Vantle::File file("written.png", Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+        ASSERT_TRUE(file.Open(&m_fileSystem));
+        ASSERT_TRUE(Vantle::WritePNGFile(source, file));
+    }
+    Bytes png;
+    ASSERT_TRUE(Vantle::EncodePNG(source, png));
+    std::string const written = FileTestSupport::ReadWholeFile(m_folder / "written.png");
+    EXPECT_EQ(png, Bytes(written.begin(), written.end()));
+
+    DataPtr data(Vantle::TextureFileFormat::FreeImageLib::Read(png.data(), unsigned(png.size())));
+    ASSERT_TRUE(data);
+    unsigned size = 0;
+    u8 const* bytes = data->GetLayer(0, 0, size);
+    ASSERT_EQ(size, 16u);
+    // Read back top row first, bytes b, g, r, a.
+    u8 const topDown[16] = {255, 0, 0, 128, 255, 0, 0, 128, 0, 0, 255, 255, 0, 0, 255, 255};
+    EXPECT_EQ(Bytes(bytes, bytes + 16), Bytes(topDown, topDown + 16));
+}
+
+TEST_F(PNGWriterTest, EncodedRawBitsKeepTheirRowOrder)
+{
+    // Bytes b, g, r, a: top row green, bottom row half-transparent white.
+    u8 pixels[8] = {0, 255, 0, 255, 255, 255, 255, 128};
+    Bytes png;
+    ASSERT_TRUE(Vantle::EncodePNG(pixels, 1, 2, true, png));
+    DataPtr data(Vantle::TextureFileFormat::FreeImageLib::Read(png.data(), unsigned(png.size())));
+    ASSERT_TRUE(data);
+    unsigned size = 0;
+    u8 const* bytes = data->GetLayer(0, 0, size);
+    ASSERT_EQ(size, 8u);
+    EXPECT_EQ(Bytes(bytes, bytes + 8), Bytes(pixels, pixels + 8));
+}
+
+TEST_F(PNGWriterTest, NothingToEncodeLeavesNoBytes)
+{
+    u8 pixels[4] = {1, 2, 3, 4};
+    Bytes png(3, 0);
+    EXPECT_FALSE(Vantle::EncodePNG(pixels, 0, 1, false, png));
+    EXPECT_TRUE(png.empty());
+    png.assign(3, 0);
+    EXPECT_FALSE(Vantle::EncodePNG(nullptr, 1, 1, false, png));
+    EXPECT_TRUE(png.empty());
+    png.assign(3, 0);
+    Vantle::SmartPtr<Vantle::TextureSource> empty(
+        new Vantle::MemoryBlockTextureSource(Vantle::SmartPtr<Vantle::TextureSource>(), "empty"));
+    EXPECT_FALSE(Vantle::EncodePNG(empty, png));
+    EXPECT_TRUE(png.empty());
+    EXPECT_FALSE(Vantle::EncodePNG(Vantle::SmartPtr<Vantle::TextureSource>(), png));
+}
+
 } // namespace PNGWriterTestLocal

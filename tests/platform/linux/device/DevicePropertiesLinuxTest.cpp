@@ -190,27 +190,6 @@ TEST_F(DevicePropertiesLinuxTest, PackageValuesComeFromTheBundlePropertyList)
     EXPECT_TRUE(facts.m_externalDeviceId.empty());
 }
 
-TEST(DevicePropertiesLinuxParsing, PropertyListStrings)
-{
-    struct PlistCase
-    {
-        char const* text;
-        char const* value;
-    };
-    PlistCase const cases[] = {
-        {"<key>K</key><string>v</string>", "v"},
-        {"<key>K</key>\n\t <string>a &lt;b&gt; &quot;c&apos; &amp;amp;</string>", "a <b> \"c' &amp;"},
-        {"<key>K</key><string></string>", ""},
-        {"<key>K</key><integer>3</integer><string>no</string>", ""},
-        {"<key>K</key><string>cut short", ""},
-        {"<key>Other</key><string>v</string>", ""},
-        {"<key>K</key>", ""},
-        {"", ""},
-    };
-    for (PlistCase const& c : cases)
-        EXPECT_EQ(DeviceProperties_Linux::StringFromPropertyList(c.text, "K"), c.value) << c.text;
-}
-
 TEST(DevicePropertiesLinuxParsing, OsReleaseVersion)
 {
     struct ReleaseCase

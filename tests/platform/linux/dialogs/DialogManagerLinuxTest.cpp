@@ -213,6 +213,8 @@ TEST(DialogManagerInstanceTest, ProcessManagerIsTheLinuxOne)
     DialogManager& manager = DialogManager::GetInstance();
     EXPECT_EQ(&manager, &DialogManager::GetInstance());
     EXPECT_NE(dynamic_cast<DialogManager_Linux*>(&manager), nullptr);
+    // The typed handle the shell uses is the same object.
+    EXPECT_EQ(&manager, static_cast<DialogManager*>(&DialogManager_Linux::GetInstance()));
     Dialog* dialog = manager.NewDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dynamic_cast<Vantle::Dialog_Linux*>(dialog), nullptr);

@@ -1,5 +1,7 @@
 #include "support/FileTestSupport.h"
-#include "platform/linux/shell/PngImage.h"
+#include "core/io/FileSystem_Direct.h"
+#include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,49 @@ const int kSegmentX = kWidth / 2;
 const int kSegmentY = kHeight / 2;
 /// Filtering and blending round; a channel may be off by this much.
 const int kTolerance = 3;
+
+const int kChannels = 4;
+
+/// A screenshot read back through the engine's picture readers: bytes red, green, blue, alpha,
+/// top row first.
+struct Picture
+{
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<u8> m_pixels;
+
+    /// The four channels of one pixel (x, y from the top-left corner).
+    const u8* GetPixel(int x, int y) const { return &m_pixels[(static_cast<size_t>(y) * m_width + x) * kChannels]; }
+};
+
+bool ReadPicture(const FileTestSupport::TempFolder& folder, const char* name, Picture& picture)
+{
+    namespace TI = Vantle::TextureInfo;
+    using Channel = TI::ChannelDescription;
+    const TI::PixelFormat rgba8(TI::Compression(), TI::NumberFormat(), Channel(Channel::CHANNEL_R, 8),
+                                Channel(Channel::CHANNEL_G, 8), Channel(Channel::CHANNEL_B, 8),
+                                Channel(Channel::CHANNEL_A, 8));
+    Vantle::FileSystem_Direct files;
+    files.Initialise(folder.Path().c_str(), true);
+    Vantle::SmartPtr<Vantle::TextureSource> loader(Vantle::TextureLoader::CreateLoader(name, &files));
+    if (!loader)
+    {
+        return false;
+    }
+    Vantle::TextureSource::AutoLock lock(
+        Vantle::SmartPtr<Vantle::TextureSource>(new Vantle::TextureConverter(loader, rgba8)));
+    const Vantle::TextureSource::Data* data = lock.GetData();
+    unsigned size = 0;
+    const u8* bytes = data != nullptr ? data->GetLayer(0, 0, size) : nullptr;
+    if (bytes == nullptr)
+    {
+        return false;
+    }
+    picture.m_width = static_cast<int>(data->info.GetLevelWidth(0));
+    picture.m_height = static_cast<int>(data->info.GetLevelHeight(0));
+    picture.m_pixels.assign(bytes, bytes + size);
+    return picture.m_pixels.size() == static_cast<size_t>(picture.m_width) * picture.m_height * kChannels;
+}
 
 struct RunResult
 {
@@ -135,11 +181,10 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
     const RunResult run = RunGame(HeadlessArguments(folder, frame.m_frames, screenshot), folder.Path());
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
 
-    Vantle::PngImage image;
-    std::string error;
-    ASSERT_TRUE(image.Load(screenshot, error)) << error;
-    ASSERT_EQ(kWidth, image.GetWidth());
-    ASSERT_EQ(kHeight, image.GetHeight());
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    ASSERT_EQ(kWidth, image.m_width);
+    ASSERT_EQ(kHeight, image.m_height);
     const float fieldOpacity = OpacityOf(image.GetPixel(kFieldX, kFieldY), kField);
     const float segmentOpacity = OpacityOf(image.GetPixel(kSegmentX, kSegmentY), kSegment);
     ASSERT_GE(fieldOpacity, 0.0f) << frame.m_what;
@@ -164,6 +209,49 @@ TEST(ShellRunTest, HeadlessRunsRepeatExactly)
     ASSERT_EQ(0, first.m_status) << first.m_stderr;
     ASSERT_EQ(0, second.m_status) << second.m_stderr;
     EXPECT_EQ(FileTestSupport::ReadWholeFile(folder / "first.png"), FileTestSupport::ReadWholeFile(folder / "second.png"));
+}
+
+TEST(ShellRunTest, UnreadableLaunchImageIsLeftOutAndTheRunGoesOn)
+{
+    using namespace ShellRunTestLocal;
+    FileTestSupport::TempFolder folder;
+    std::filesystem::copy(WYRMCRUSHER_BUNDLE, folder / "bundle", std::filesystem::copy_options::recursive);
+    FileTestSupport::WriteWholeFile(folder / "bundle/Default.png", "not a picture");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 40, folder / "frame.png");
+    arguments.back() = folder / "bundle";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+
+    // Where the splash would be held at full opacity the view shows its own black.
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    ASSERT_EQ(kWidth, image.m_width);
+    const u8* pixel = image.GetPixel(kSegmentX, kSegmentY);
+    EXPECT_EQ(0, pixel[0] + pixel[1] + pixel[2]);
+    EXPECT_EQ(255, pixel[3]);
+}
+
+TEST(ShellRunTest, ScreenshotReplacesAnEarlierFileWhole)
+{
+    using namespace ShellRunTestLocal;
+    FileTestSupport::TempFolder folder;
+    FileTestSupport::WriteWholeFile(folder / "frame.png", std::string(100000, 'x'));
+    const RunResult run = RunGame(HeadlessArguments(folder, 2, folder / "frame.png"), folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    EXPECT_EQ(kWidth, image.m_width);
+    EXPECT_FALSE(FileTestSupport::Exists(folder / "frame.pngtmp"));
+}
+
+TEST(ShellRunTest, UnwritableScreenshotFailsWithOneLine)
+{
+    using namespace ShellRunTestLocal;
+    FileTestSupport::TempFolder folder;
+    const RunResult run = RunGame(HeadlessArguments(folder, 2, folder / "missing/frame.png"), folder.Path());
+    EXPECT_EQ(1, run.m_status);
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find(folder / "missing/frame.png")) << run.m_stderr;
 }
 
 TEST(ShellRunTest, StartUpCreatesTheCacheFolders)

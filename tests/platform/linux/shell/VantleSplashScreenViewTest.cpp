@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -48,7 +49,36 @@ TEST(VantleSplashScreenViewTest, ReadsTheLaunchImageTheManifestNames)
     Vantle::VantleSplashScreenView view(bundle.Path(), "Title.png");
     ASSERT_TRUE(view.HasImage());
     EXPECT_EQ(bundle / "Title.png", view.GetImagePath());
-    EXPECT_GT(view.GetImage().GetWidth(), 0);
+    EXPECT_GT(view.GetImageWidth(), 0);
+    EXPECT_GT(view.GetImageHeight(), 0);
+    EXPECT_TRUE(view.GetImageError().empty());
+}
+
+TEST(VantleSplashScreenViewTest, UnreadableLaunchImageIsReportedAndLeftOut)
+{
+    struct BrokenCase
+    {
+        const char* m_what;
+        std::string m_contents;
+        const char* m_reason;
+    };
+    const BrokenCase kBroken[] = {
+        {"empty", "", "empty"},
+        {"text", "not a picture at all", "not a picture"},
+        {"a cut-short PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), "not a picture"},
+    };
+    for (const BrokenCase& broken : kBroken)
+    {
+        FileTestSupport::TempFolder bundle;
+        FileTestSupport::WriteWholeFile(bundle / "Default.png", broken.m_contents);
+        Vantle::VantleSplashScreenView view(bundle.Path(), "");
+        EXPECT_FALSE(view.HasImage()) << broken.m_what;
+        EXPECT_TRUE(view.GetImagePath().empty()) << broken.m_what;
+        const std::string& error = view.GetImageError();
+        EXPECT_NE(std::string::npos, error.find(bundle / "Default.png")) << broken.m_what << ": " << error;
+        EXPECT_NE(std::string::npos, error.find(broken.m_reason)) << broken.m_what << ": " << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << broken.m_what << ": " << error;
+    }
 }
 
 TEST(VantleSplashScreenViewTest, NoLaunchImageLeavesTheViewEmpty)
@@ -57,4 +87,5 @@ TEST(VantleSplashScreenViewTest, NoLaunchImageLeavesTheViewEmpty)
     Vantle::VantleSplashScreenView view(bundle.Path(), "");
     EXPECT_FALSE(view.HasImage());
     EXPECT_TRUE(view.GetImagePath().empty());
+    EXPECT_TRUE(view.GetImageError().empty());
 }
