@@ -157,7 +157,7 @@ TEST_F(PNGWriterTest, EncodedPictureIsTheFileTheWriterWrites)
     }
     Bytes png;
     ASSERT_TRUE(Vantle::EncodePNG(source, png));
-    std::string const written = FileTestSupport::ReadWholeFile(m_folder / "written.png");
+    std::string const written = VantleTestSupport::ReadFile(m_folder / "written.png");
     EXPECT_EQ(png, Bytes(written.begin(), written.end()));
 
     DataPtr data(Vantle::TextureFileFormat::FreeImageLib::Read(png.data(), unsigned(png.size())));

@@ -1,6 +1,7 @@
 #include "platform/linux/device/InfoPlist.h"
 
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,27 +48,27 @@ void MakeFolder(const std::string& path)
 
 void MakeEmptyFile(const std::string& path)
 {
-    FileTestSupport::WriteWholeFile(path, "");
+    VantleTestSupport::WriteFile(path, "");
 }
 
 void MakeRandomBytes(const std::string& path)
 {
-    FileTestSupport::WriteWholeFile(path, std::string("\x89PNG\r\n\x1a\n\0\x07\xff garbage\n", 20));
+    VantleTestSupport::WriteFile(path, std::string("\x89PNG\r\n\x1a\n\0\x07\xff garbage\n", 20));
 }
 
 void MakeTruncatedXml(const std::string& path)
 {
-    FileTestSupport::WriteWholeFile(path, "<plist><dict><key>CFBundleVersion</key>");
+    VantleTestSupport::WriteFile(path, "<plist><dict><key>CFBundleVersion</key>");
 }
 
 void MakeOtherXml(const std::string& path)
 {
-    FileTestSupport::WriteWholeFile(path, "<html><dict/></html>");
+    VantleTestSupport::WriteFile(path, "<html><dict/></html>");
 }
 
 void MakeListBeforeZeroByte(const std::string& path)
 {
-    FileTestSupport::WriteWholeFile(path, std::string("<plist><dict/></plist>\0junk", 27));
+    VantleTestSupport::WriteFile(path, std::string("<plist><dict/></plist>\0junk", 27));
 }
 
 const BadFileCase kBadFiles[] = {
@@ -144,7 +145,7 @@ TEST(InfoPlistTest, UnusableFileIsReportedInOneLineNamingFileAndReason)
 {
     for (const InfoPlistTestLocal::BadFileCase& bad : InfoPlistTestLocal::kBadFiles)
     {
-        FileTestSupport::TempFolder folder;
+        VantleTestSupport::TemporaryFolder folder;
         const std::string path = folder / "Info.plist";
         bad.m_make(path);
         Vantle::InfoPlist manifest;
@@ -158,11 +159,11 @@ TEST(InfoPlistTest, UnusableFileIsReportedInOneLineNamingFileAndReason)
 
 TEST(InfoPlistTest, FileIsReadWhole)
 {
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const std::string path = folder / "Info.plist";
     // Longer than one read, so the value lies past the first chunk.
     const std::string padding(10000, ' ');
-    FileTestSupport::WriteWholeFile(path, "<plist><dict>" + padding + "<key>CFBundleVersion</key><string>7.1</string>"
+    VantleTestSupport::WriteFile(path, "<plist><dict>" + padding + "<key>CFBundleVersion</key><string>7.1</string>"
                                               "</dict></plist>");
     Vantle::InfoPlist manifest;
     std::string error;

@@ -1,4 +1,5 @@
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureLoader.h"
@@ -49,7 +50,7 @@ struct Picture
     const u8* GetPixel(int x, int y) const { return &m_pixels[(static_cast<size_t>(y) * m_width + x) * kChannels]; }
 };
 
-bool ReadPicture(const FileTestSupport::TempFolder& folder, const char* name, Picture& picture)
+bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const char* name, Picture& picture)
 {
     namespace TI = Vantle::TextureInfo;
     using Channel = TI::ChannelDescription;
@@ -110,11 +111,11 @@ RunResult RunGame(const std::vector<std::string>& arguments, const std::string& 
     int status = 0;
     waitpid(child, &status, 0);
     result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.m_stderr = FileTestSupport::ReadWholeFile(errorPath);
+    result.m_stderr = VantleTestSupport::ReadFile(errorPath);
     return result;
 }
 
-std::vector<std::string> HeadlessArguments(const FileTestSupport::TempFolder& folder, int frames,
+std::vector<std::string> HeadlessArguments(const VantleTestSupport::TemporaryFolder& folder, int frames,
                                            const std::string& screenshot)
 {
     return {"--headless", "--frames", std::to_string(frames), "--size", kSize, "--screenshot", screenshot,
@@ -176,7 +177,7 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
 {
     using namespace ShellRunTestLocal;
     const FrameCase& frame = GetParam();
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const std::string screenshot = folder / "frame.png";
     const RunResult run = RunGame(HeadlessArguments(folder, frame.m_frames, screenshot), folder.Path());
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
@@ -203,20 +204,20 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ShellRunFrameTest, ::testing::ValuesIn(ShellRu
 TEST(ShellRunTest, HeadlessRunsRepeatExactly)
 {
     using namespace ShellRunTestLocal;
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const RunResult first = RunGame(HeadlessArguments(folder, 12, folder / "first.png"), folder.Path());
     const RunResult second = RunGame(HeadlessArguments(folder, 12, folder / "second.png"), folder.Path());
     ASSERT_EQ(0, first.m_status) << first.m_stderr;
     ASSERT_EQ(0, second.m_status) << second.m_stderr;
-    EXPECT_EQ(FileTestSupport::ReadWholeFile(folder / "first.png"), FileTestSupport::ReadWholeFile(folder / "second.png"));
+    EXPECT_EQ(VantleTestSupport::ReadFile(folder / "first.png"), VantleTestSupport::ReadFile(folder / "second.png"));
 }
 
 TEST(ShellRunTest, UnreadableLaunchImageIsLeftOutAndTheRunGoesOn)
 {
     using namespace ShellRunTestLocal;
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     std::filesystem::copy(WYRMCRUSHER_BUNDLE, folder / "bundle", std::filesystem::copy_options::recursive);
-    FileTestSupport::WriteWholeFile(folder / "bundle/Default.png", "not a picture");
+    VantleTestSupport::WriteFile(folder / "bundle/Default.png", "not a picture");
     std::vector<std::string> arguments = HeadlessArguments(folder, 40, folder / "frame.png");
     arguments.back() = folder / "bundle";
     const RunResult run = RunGame(arguments, folder.Path());
@@ -234,20 +235,20 @@ TEST(ShellRunTest, UnreadableLaunchImageIsLeftOutAndTheRunGoesOn)
 TEST(ShellRunTest, ScreenshotReplacesAnEarlierFileWhole)
 {
     using namespace ShellRunTestLocal;
-    FileTestSupport::TempFolder folder;
-    FileTestSupport::WriteWholeFile(folder / "frame.png", std::string(100000, 'x'));
+    VantleTestSupport::TemporaryFolder folder;
+    VantleTestSupport::WriteFile(folder / "frame.png", std::string(100000, 'x'));
     const RunResult run = RunGame(HeadlessArguments(folder, 2, folder / "frame.png"), folder.Path());
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     Picture image;
     ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
     EXPECT_EQ(kWidth, image.m_width);
-    EXPECT_FALSE(FileTestSupport::Exists(folder / "frame.pngtmp"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "frame.pngtmp"));
 }
 
 TEST(ShellRunTest, UnwritableScreenshotFailsWithOneLine)
 {
     using namespace ShellRunTestLocal;
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const RunResult run = RunGame(HeadlessArguments(folder, 2, folder / "missing/frame.png"), folder.Path());
     EXPECT_EQ(1, run.m_status);
     EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
@@ -257,12 +258,12 @@ TEST(ShellRunTest, UnwritableScreenshotFailsWithOneLine)
 TEST(ShellRunTest, StartUpCreatesTheCacheFolders)
 {
     using namespace ShellRunTestLocal;
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const RunResult run = RunGame(HeadlessArguments(folder, 2, folder / "frame.png"), folder.Path());
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
-    EXPECT_TRUE(FileTestSupport::Exists(folder / "cache/engine"));
-    EXPECT_TRUE(FileTestSupport::Exists(folder / "cache/game"));
-    EXPECT_TRUE(FileTestSupport::Exists(folder / "save"));
+    EXPECT_TRUE(VantleTestSupport::FileExists(folder / "cache/engine"));
+    EXPECT_TRUE(VantleTestSupport::FileExists(folder / "cache/game"));
+    EXPECT_TRUE(VantleTestSupport::FileExists(folder / "save"));
 }
 
 /// A start that cannot go on: the process says why in one line and fails.
@@ -270,30 +271,30 @@ struct ShellRunFailureCase
 {
     const char* m_what;
     /// Writes the bundle into the folder; answers the --data value.
-    std::string (*m_makeBundle)(const FileTestSupport::TempFolder& folder);
+    std::string (*m_makeBundle)(const VantleTestSupport::TemporaryFolder& folder);
     const char* m_messagePart;
 };
 
 namespace ShellRunTestLocal
 {
-std::string MissingBundle(const FileTestSupport::TempFolder& folder)
+std::string MissingBundle(const VantleTestSupport::TemporaryFolder& folder)
 {
     return folder / "no-such-bundle";
 }
 
-std::string BundleWithoutManifest(const FileTestSupport::TempFolder& folder)
+std::string BundleWithoutManifest(const VantleTestSupport::TemporaryFolder& folder)
 {
-    FileTestSupport::WriteWholeFile(folder / "bundle/Default.png", "");
+    VantleTestSupport::WriteFile(folder / "bundle/Default.png", "");
     return folder / "bundle";
 }
 
-std::string BundleWithBrokenManifest(const FileTestSupport::TempFolder& folder)
+std::string BundleWithBrokenManifest(const VantleTestSupport::TemporaryFolder& folder)
 {
-    FileTestSupport::WriteWholeFile(folder / "bundle/Info.plist", "<plist><dict><key>CFBundleVersion</key>");
+    VantleTestSupport::WriteFile(folder / "bundle/Info.plist", "<plist><dict><key>CFBundleVersion</key>");
     return folder / "bundle";
 }
 
-std::string BundleWithManifestFolder(const FileTestSupport::TempFolder& folder)
+std::string BundleWithManifestFolder(const VantleTestSupport::TemporaryFolder& folder)
 {
     std::filesystem::create_directories(folder / "bundle/Info.plist");
     return folder / "bundle";
@@ -315,7 +316,7 @@ TEST_P(ShellRunFailureTest, FailsWithOneLineMessage)
 {
     using namespace ShellRunTestLocal;
     const ShellRunFailureCase& failure = GetParam();
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const std::string bundle = failure.m_makeBundle(folder);
     const RunResult run = RunGame({"--headless", "--frames", "5", "--data", bundle, "--save-dir", folder / "save",
                                    "--cache-dir", folder / "cache"},
@@ -334,14 +335,14 @@ INSTANTIATE_TEST_SUITE_P(Bundle, ShellRunFailureTest, ::testing::ValuesIn(ShellR
 
 TEST(ShellRunTest, HelpPrintsUsageAndSucceeds)
 {
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const ShellRunTestLocal::RunResult run = ShellRunTestLocal::RunGame({"--help"}, folder.Path());
     EXPECT_EQ(0, run.m_status);
 }
 
 TEST(ShellRunTest, UnknownOptionFailsWithOneLine)
 {
-    FileTestSupport::TempFolder folder;
+    VantleTestSupport::TemporaryFolder folder;
     const ShellRunTestLocal::RunResult run = ShellRunTestLocal::RunGame({"--frobnicate"}, folder.Path());
     EXPECT_EQ(2, run.m_status);
     EXPECT_EQ(1, ShellRunTestLocal::CountLines(run.m_stderr)) << run.m_stderr;

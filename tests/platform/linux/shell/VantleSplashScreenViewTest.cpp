@@ -1,4 +1,5 @@
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "platform/linux/shell/VantleSplashScreenView.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(VantleSplashScreenViewTest, CandidateNamesFollowTheLookupOrder)
 
 TEST(VantleSplashScreenViewTest, ReadsTheLaunchImageTheManifestNames)
 {
-    FileTestSupport::TempFolder bundle;
+    VantleTestSupport::TemporaryFolder bundle;
     std::filesystem::copy_file(std::string(WYRMCRUSHER_BUNDLE) + "/Default.png", bundle / "Title.png");
     Vantle::VantleSplashScreenView view(bundle.Path(), "Title.png");
     ASSERT_TRUE(view.HasImage());
@@ -69,8 +70,8 @@ TEST(VantleSplashScreenViewTest, UnreadableLaunchImageIsReportedAndLeftOut)
     };
     for (const BrokenCase& broken : kBroken)
     {
-        FileTestSupport::TempFolder bundle;
-        FileTestSupport::WriteWholeFile(bundle / "Default.png", broken.m_contents);
+        VantleTestSupport::TemporaryFolder bundle;
+        VantleTestSupport::WriteFile(bundle / "Default.png", broken.m_contents);
         Vantle::VantleSplashScreenView view(bundle.Path(), "");
         EXPECT_FALSE(view.HasImage()) << broken.m_what;
         EXPECT_TRUE(view.GetImagePath().empty()) << broken.m_what;
@@ -83,7 +84,7 @@ TEST(VantleSplashScreenViewTest, UnreadableLaunchImageIsReportedAndLeftOut)
 
 TEST(VantleSplashScreenViewTest, NoLaunchImageLeavesTheViewEmpty)
 {
-    FileTestSupport::TempFolder bundle;
+    VantleTestSupport::TemporaryFolder bundle;
     Vantle::VantleSplashScreenView view(bundle.Path(), "");
     EXPECT_FALSE(view.HasImage());
     EXPECT_TRUE(view.GetImagePath().empty());

@@ -1,6 +1,7 @@
 #include "ShellTestGame.h"
 #include "core/runtime/AppEvents.h"
-#include "support/FileTestSupport.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 #include "core/runtime/Main.h"
 #include "platform/linux/gl/HeadlessEGLContext.h"
 #include "renderer/DisplayManager.h"
@@ -99,7 +100,7 @@ protected:
         m_controller->Update();
     }
 
-    FileTestSupport::TempFolder m_folder;
+    VantleTestSupport::TemporaryFolder m_folder;
     ShellTestSupport::RecordingGame* m_game = nullptr;
     int m_ends = 0;
     i64 m_now = 5000000;
