@@ -23,6 +23,9 @@ public:
     T const& GetDefaultValue() const { return m_defaultValue; }
     /// Replaces the default and marks the definition as having one.
     void SetDefaultValue(T const& value);
+    /// Fills the definition from a "propertyDefinition" element whose name and type the caller has
+    /// already checked: attributes, drop-down source, items and labels, aliases, affects flags.
+    void LoadFromXml(TiXmlElement const& element);
     std::vector<T> const& GetItems() const { return m_items; }
 
     T m_defaultValue;
