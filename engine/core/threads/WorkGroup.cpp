@@ -57,10 +57,9 @@ void WorkGroup::AllocateThread(int index)
 {
     if (IsClosing())
         return;
-    WorkerThread* worker = new WorkerThread(*this, index);
-    m_workers.push_back(worker);
+    m_workers.push_back(std::make_unique<WorkerThread>(*this, index));
     // Jobs queued before this worker existed woke nobody; let it look at the queue once.
-    worker->Wake();
+    m_workers.back()->Wake();
 }
 
 void WorkGroup::QueueJob(SmartPtr<Job> const& job, bool /*flag*/)
@@ -76,7 +75,7 @@ void WorkGroup::QueueJob(SmartPtr<Job> const& job, bool /*flag*/)
         QueueAccess access(*this);
         Append(job);
     }
-    for (WorkerThread* worker : m_workers)
+    for (std::unique_ptr<WorkerThread> const& worker : m_workers)
         worker->Wake();
 }
 
@@ -93,17 +92,15 @@ void WorkGroup::CancelAllJobs()
 void WorkGroup::CloseAllThreads()
 {
     // Ask every worker first, so they all wind down together before the joins.
-    for (WorkerThread* worker : m_workers)
+    for (std::unique_ptr<WorkerThread> const& worker : m_workers)
     {
         worker->RequestExit();
         worker->Wake();
     }
     // Join them all before deleting any: a job finishing on one worker may still be waking the
     // others through QueueJob.
-    for (WorkerThread* worker : m_workers)
+    for (std::unique_ptr<WorkerThread> const& worker : m_workers)
         worker->WaitForExit();
-    for (WorkerThread* worker : m_workers)
-        delete worker;
     m_workers.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "core/base/Types.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace Vantle
@@ -85,8 +86,8 @@ private:
     std::atomic<u8> m_closing;
     std::atomic<Node*> m_head;
     std::atomic<Node*> m_tail;
-    /// Owned; added on the main thread at start-up and removed only by CloseAllThreads.
-    std::vector<WorkerThread*> m_workers;
+    /// Added on the main thread at start-up and removed only by CloseAllThreads.
+    std::vector<std::unique_ptr<WorkerThread>> m_workers;
     /// Threads inside a queue operation.
     std::atomic<u32> m_queueUsers;
     /// Removed nodes not yet freed.
