@@ -53,19 +53,17 @@ GamePropertyManager::~GamePropertyManager()
     m_editorRoot.Reset();
     // The static type records outlive the manager: unlink them from the builders deleted here,
     // so that a later Init starts from clean records.
-    for (IGamePropertyBuilder* builder : m_builders)
+    for (std::unique_ptr<IGamePropertyBuilder> const& builder : m_builders)
     {
         GamePropertyTypeInfo* record = builder->GetTypeInfo();
-        if (record->m_builder == builder)
+        if (record->m_builder == builder.get())
         {
             record->m_builder = nullptr;
         }
         record->m_derivedTypes.clear();
     }
-    for (IGamePropertyBuilder* builder : m_builders)
-    {
-        delete builder;
-    }
+    m_buildersByName.clear();
+    m_builders.clear();
     // Properties still registered for updates outlive the manager; they no longer are.
     for (GameProperty* property : m_updateList)
     {
@@ -106,9 +104,10 @@ void GamePropertyManager::Destroy()
     delete manager;
 }
 
-void GamePropertyManager::AddBuilder(IGamePropertyBuilder* builder)
+void GamePropertyManager::AddBuilder(IGamePropertyBuilder* added)
 {
-    if (builder == nullptr)
+    std::unique_ptr<IGamePropertyBuilder> builder(added);
+    if (!builder)
     {
         return;
     }
@@ -118,15 +117,14 @@ void GamePropertyManager::AddBuilder(IGamePropertyBuilder* builder)
         // The ignored builder made its record point at it; give the record back its kept
         // builder and do not leak the ignored one.
         GamePropertyTypeInfo* record = builder->GetTypeInfo();
-        if (record->m_builder == builder)
+        if (record->m_builder == builder.get())
         {
             record->m_builder = existing->GetTypeInfo() == record ? existing : nullptr;
         }
-        delete builder;
         return;
     }
-    m_builders.push_back(builder);
-    m_buildersByName[GamePropertyManagerLocal::HashOf(builder->GetName())] = builder;
+    m_buildersByName[GamePropertyManagerLocal::HashOf(builder->GetName())] = builder.get();
+    m_builders.push_back(std::move(builder));
 }
 
 IGamePropertyBuilder* GamePropertyManager::GetBuilder(char const* typeName) const
@@ -286,7 +284,7 @@ void GamePropertyManager::InitInternal()
 
 void GamePropertyManager::SetupInheritance()
 {
-    for (IGamePropertyBuilder* builder : m_builders)
+    for (std::unique_ptr<IGamePropertyBuilder> const& builder : m_builders)
     {
         IGamePropertyBuilder* base = builder->GetBaseBuilder();
         if (base != nullptr)

@@ -6,6 +6,7 @@
 #include "properties/GameProperty.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class GamePropertyContainer;
@@ -34,7 +35,8 @@ public:
     /// Closes the editor pipe, empties the editor root and deletes the manager with its builders.
     static void Destroy();
 
-    /// Stores and indexes a builder; one for an already known name is ignored (and not deleted).
+    /// Takes ownership of the builder, then stores and indexes it; one for an already known name
+    /// is ignored and deleted.
     void AddBuilder(IGamePropertyBuilder* builder);
     /// The builder of a type name; case is ignored, the empty name gives null.
     IGamePropertyBuilder* GetBuilder(char const* typeName) const;
@@ -43,7 +45,7 @@ public:
     _GamePropertyPtr<GameProperty> CreateGamePropertyOfType(char const* typeName) const;
     _GamePropertyPtr<GameProperty> CreateGamePropertyOfType(u32 nameHash) const;
     /// The builders in the order they were added.
-    std::vector<IGamePropertyBuilder*> const& GetBuilders() const { return m_builders; }
+    std::vector<std::unique_ptr<IGamePropertyBuilder>> const& GetBuilders() const { return m_builders; }
 
     u32 GetDefaultFileSystem() const { return m_defaultFileSystem; }
     void AddFileSysBaseDir(u32 fileSystem, Vantle::AsciiString const& directory);
@@ -106,8 +108,8 @@ private:
     bool m_editor;
     u32 m_defaultFileSystem;
     std::map<u32, Vantle::AsciiString> m_baseDirectories;
-    /// Owned; deleted with the manager.
-    std::vector<IGamePropertyBuilder*> m_builders;
+    std::vector<std::unique_ptr<IGamePropertyBuilder>> m_builders;
+    /// Not owning: points into m_builders.
     std::map<u32, IGamePropertyBuilder*> m_buildersByName;
     _GamePropertyPtr<GamePropertyContainer> m_editorRoot;
     /// Not owning: a property leaves these lists in its destructor.

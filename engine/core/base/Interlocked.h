@@ -2,16 +2,50 @@
 
 #include "core/base/Types.h"
 
+#include <atomic>
+#include <type_traits>
+
 namespace Vantle
 {
 
 /// Atomic operations on caller-owned 32-bit words and pointers. Every operation is a full,
 /// sequentially consistent barrier. Compare-and-swap takes (target, new value, expected value)
 /// and returns the value the target held before; the exchange happened exactly when that equals
-/// the expected value.
+/// the expected value. Engine state shared between threads is held in std::atomic objects and
+/// goes through the std::atomic overloads; the plain-word overloads serve words a caller cannot
+/// declare atomic.
 class Interlocked
 {
 public:
+    /// Adds 1 and returns the new value.
+    template <typename T>
+    static T Increment(std::atomic<T>* target)
+    {
+        return ++*target;
+    }
+
+    /// Subtracts 1 and returns the new value.
+    template <typename T>
+    static T Decrement(std::atomic<T>* target)
+    {
+        return --*target;
+    }
+
+    /// Stores the value and returns the one it replaced.
+    template <typename T>
+    static T Swap(std::atomic<T>* target, std::type_identity_t<T> value)
+    {
+        return target->exchange(value);
+    }
+
+    template <typename T>
+    static T CAS(std::atomic<T>* target, std::type_identity_t<T> newValue, std::type_identity_t<T> expected)
+    {
+        // Strong: fails only when the value differs, and then leaves that value in expected.
+        target->compare_exchange_strong(expected, newValue);
+        return expected;
+    }
+
     /// Adds 1 and returns the new value.
     static unsigned int Increment(unsigned int volatile* target)
     {

@@ -9,16 +9,6 @@ namespace
 {
 namespace ReferenceCounterLocal
 {
-u32 Load(u32 const volatile& word)
-{
-    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
-}
-
-WeakReferenceRecord* LoadRecord(WeakReferenceRecord* const volatile& record)
-{
-    return __atomic_load_n(&record, __ATOMIC_SEQ_CST);
-}
-
 /// Alive count of a living object that nobody is locking.
 const u32 kAliveIdle = 1;
 /// Alive count while exactly one weak pointer holds the object for locking.
@@ -37,8 +27,7 @@ ReferenceCounter::ReferenceCounter(const ReferenceCounter&)
 
 ReferenceCounter::~ReferenceCounter()
 {
-    WeakReferenceRecord* record =
-        static_cast<WeakReferenceRecord*>(Interlocked::Swap(reinterpret_cast<void* volatile*>(&m_weakRecord), nullptr));
+    WeakReferenceRecord* record = Interlocked::Swap(&m_weakRecord, nullptr);
     if (record == nullptr)
         return;
     Interlocked::Swap(&record->m_aliveCount, 0);
@@ -59,7 +48,7 @@ void ReferenceCounter::Release()
     WeakReferenceRecord* pinnedRecord = nullptr;
     for (;;)
     {
-        const u32 count = Load(m_referenceCount);
+        const u32 count = m_referenceCount.load();
         if (count == 0)
         {
             // Released more often than referenced: destroying again would corrupt the heap.
@@ -79,7 +68,7 @@ void ReferenceCounter::Release()
         // object at any moment, so pin the record first: it is all this thread touches afterwards.
         if (pinnedRecord == nullptr)
         {
-            pinnedRecord = LoadRecord(m_weakRecord);
+            pinnedRecord = m_weakRecord.load();
             if (pinnedRecord != nullptr)
                 pinnedRecord->AddRef();
         }
@@ -102,18 +91,17 @@ void ReferenceCounter::Release()
 
 u32 ReferenceCounter::GetReferenceCount() const
 {
-    return ReferenceCounterLocal::Load(m_referenceCount);
+    return m_referenceCount.load();
 }
 
 WeakReferenceRecord* ReferenceCounter::AcquireWeakRecord()
 {
-    WeakReferenceRecord* record = ReferenceCounterLocal::LoadRecord(m_weakRecord);
+    WeakReferenceRecord* record = m_weakRecord.load();
     if (record == nullptr)
     {
         WeakReferenceRecord* created = new WeakReferenceRecord(this);
         created->AddRef(); // the object's own reference
-        record = static_cast<WeakReferenceRecord*>(
-            Interlocked::CAS(reinterpret_cast<void* volatile*>(&m_weakRecord), created, nullptr));
+        record = Interlocked::CAS(&m_weakRecord, created, nullptr);
         if (record == nullptr)
             record = created;
         else
@@ -131,7 +119,7 @@ bool WeakReferenceRecord::TryAddRefToObject()
     // destroy the object, so its count may be read.
     for (;;)
     {
-        const u32 alive = Load(record->m_aliveCount);
+        const u32 alive = record->m_aliveCount.load();
         if (alive == 0)
             return false;
         if (Interlocked::CAS(&record->m_aliveCount, alive + 1, alive) == alive)
@@ -140,8 +128,8 @@ bool WeakReferenceRecord::TryAddRefToObject()
 
     for (;;)
     {
-        const u32 count = Load(m_object->m_referenceCount);
-        if (count == 0 && Load(m_object->m_firstReferenceTaken) != 0)
+        const u32 count = m_object->m_referenceCount.load();
+        if (count == 0 && m_object->m_firstReferenceTaken.load() != 0)
             break; // its last owner has let go: the object is dying
         if (Interlocked::CAS(&m_object->m_referenceCount, count + 1, count) != count)
             continue;
@@ -156,7 +144,7 @@ bool WeakReferenceRecord::TryAddRefToObject()
     // the releaser (1 -> 0) when it gets there first, else the last locker (2 -> 0).
     for (;;)
     {
-        const u32 alive = Load(record->m_aliveCount);
+        const u32 alive = record->m_aliveCount.load();
         if (alive == kAliveOneLocker)
         {
             if (Interlocked::CAS(&record->m_aliveCount, 0, kAliveOneLocker) != kAliveOneLocker)

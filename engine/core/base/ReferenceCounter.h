@@ -2,6 +2,8 @@
 
 #include "core/base/Types.h"
 
+#include <atomic>
+
 namespace Vantle
 {
 
@@ -45,11 +47,11 @@ private:
 
     void DestroyAfterLastRelease();
 
-    u32 volatile m_referenceCount;
+    std::atomic<u32> m_referenceCount;
     /// Set by the first reference ever taken: a count of 0 after it means the object is dying.
-    u32 volatile m_firstReferenceTaken;
+    std::atomic<u32> m_firstReferenceTaken;
     /// Null until the first weak pointer to the object is made; the object holds one reference on it.
-    WeakReferenceRecord* volatile m_weakRecord;
+    std::atomic<WeakReferenceRecord*> m_weakRecord;
 };
 
 /// Shared between an object and its weak pointers. The alive count is 1 while the object lives,
@@ -60,7 +62,7 @@ public:
     explicit WeakReferenceRecord(ReferenceCounter* object) : m_aliveCount(1), m_object(object) {}
 
     /// True while the object lives.
-    bool IsAlive() const { return __atomic_load_n(&m_aliveCount, __ATOMIC_SEQ_CST) != 0; }
+    bool IsAlive() const { return m_aliveCount.load() != 0; }
 
     /// Takes a strong reference on the object (the caller holds a reference on this record).
     /// False, without a reference, when the object is gone or going.
@@ -69,7 +71,7 @@ public:
 private:
     friend class ReferenceCounter;
 
-    u32 volatile m_aliveCount;
+    std::atomic<u32> m_aliveCount;
     /// The object this record speaks for; only touched while the alive count guards it.
     ReferenceCounter* m_object;
 };

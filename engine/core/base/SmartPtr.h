@@ -3,6 +3,7 @@
 #include "core/base/Interlocked.h"
 #include "core/base/ReferenceCounter.h"
 
+#include <atomic>
 #include <cstddef>
 
 namespace Vantle
@@ -19,7 +20,7 @@ public:
     SmartPtr() : m_pointer(nullptr) {}
     SmartPtr(std::nullptr_t) : m_pointer(nullptr) {}
     SmartPtr(T* object) : m_pointer(nullptr) { Set(object); }
-    SmartPtr(const SmartPtr& other) : m_pointer(nullptr) { Set(other.m_pointer); }
+    SmartPtr(const SmartPtr& other) : m_pointer(nullptr) { Set(other.Get()); }
     template <typename U>
     SmartPtr(const SmartPtr<U>& other) : m_pointer(nullptr)
     {
@@ -29,7 +30,7 @@ public:
 
     SmartPtr& operator=(const SmartPtr& other)
     {
-        Set(other.m_pointer);
+        Set(other.Get());
         return *this;
     }
     template <typename U>
@@ -49,7 +50,7 @@ public:
     {
         if (object != nullptr)
             static_cast<ReferenceCounter*>(object)->AddRef();
-        T* previous = static_cast<T*>(Interlocked::Swap(reinterpret_cast<void* volatile*>(&m_pointer), object));
+        T* previous = Interlocked::Swap(&m_pointer, object);
         if (previous != nullptr)
             static_cast<ReferenceCounter*>(previous)->Release();
     }
@@ -57,26 +58,26 @@ public:
     /// Stores null and releases the previous object.
     void Reset()
     {
-        T* previous = static_cast<T*>(Interlocked::Swap(reinterpret_cast<void* volatile*>(&m_pointer), nullptr));
+        T* previous = Interlocked::Swap(&m_pointer, nullptr);
         if (previous != nullptr)
             static_cast<ReferenceCounter*>(previous)->Release();
     }
 
-    T* Get() const { return m_pointer; }
-    T* operator->() const { return m_pointer; }
-    T& operator*() const { return *m_pointer; }
-    explicit operator bool() const { return m_pointer != nullptr; }
+    T* Get() const { return m_pointer.load(); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
 
     template <typename U>
     bool operator==(const SmartPtr<U>& other) const
     {
-        return m_pointer == other.Get();
+        return Get() == other.Get();
     }
-    bool operator==(const T* object) const { return m_pointer == object; }
-    bool operator==(std::nullptr_t) const { return m_pointer == nullptr; }
+    bool operator==(const T* object) const { return Get() == object; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
-    T* volatile m_pointer;
+    std::atomic<T*> m_pointer;
 };
 
 } // namespace Vantle

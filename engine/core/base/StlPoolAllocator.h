@@ -2,6 +2,7 @@
 
 #include "core/base/Types.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +84,7 @@ private:
 
     Chunk* NewChunk(unsigned long capacity);
 
-    u32 volatile m_referenceCount;
+    std::atomic<u32> m_referenceCount;
     bool m_growable;
     u32 m_chunkSize;
     /// Newest first.

@@ -138,7 +138,7 @@ bool File::Open(IFileSystem* fileSystem)
         if (!exists)
             return false;
     }
-    m_file = fileSystem ? fileSystem->OpenFile(name, m_mode) : manager->OpenFile(name, m_mode, m_fileSystemId);
+    m_file.reset(fileSystem ? fileSystem->OpenFile(name, m_mode) : manager->OpenFile(name, m_mode, m_fileSystemId));
     if (!m_file)
         return false;
     m_open = true;
@@ -177,8 +177,7 @@ void File::Close()
     if (m_open)
     {
         m_file->Close();
-        delete m_file;
-        m_file = nullptr;
+        m_file.reset();
     }
     m_open = false;
     if (!m_loaded)

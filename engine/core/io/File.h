@@ -4,6 +4,8 @@
 #include "core/io/FileOpenMode.h"
 #include "core/base/Types.h"
 
+#include <memory>
+
 namespace Vantle
 {
 
@@ -74,8 +76,8 @@ private:
     // Ends either Load: drops what a failed load left, unscrambles a loaded file; returns m_loaded.
     bool FinishLoad();
 
-    // Owned; null while closed.
-    IFile* m_file;
+    // Null while closed.
+    std::unique_ptr<IFile> m_file;
     unsigned int m_fileSystemId;
     AsciiString m_name;
     u32 m_size;

@@ -1,9 +1,8 @@
 #include "core/runtime/ReportingManager.h"
 
+#include "core/base/CriticalSection.h"
 #include "core/runtime/ReportTarget.h"
 #include "core/runtime/Reporter.h"
-
-#include <mutex>
 
 namespace Vantle
 {
@@ -16,8 +15,13 @@ namespace
 {
 namespace ReportingManagerLocal
 {
-/// Constant-initialised, so reporters built during static initialisation can use it.
-std::mutex s_creationLock;
+/// Guards creating and destroying the instance. Built on first use, so reporters built during
+/// static initialisation find it ready whatever the order of initialisation.
+CriticalSection& GetCreationLock()
+{
+    static CriticalSection s_creationLock;
+    return s_creationLock;
+}
 } // namespace ReportingManagerLocal
 } // namespace
 
@@ -42,7 +46,7 @@ ReportingManager* ReportingManager::GetInstance()
     ReportingManager* instance = s_instance.load();
     if (instance != nullptr)
         return instance;
-    std::lock_guard<std::mutex> guard(ReportingManagerLocal::s_creationLock);
+    ScopedCriticalSection guard(ReportingManagerLocal::GetCreationLock());
     instance = s_instance.load();
     if (instance == nullptr)
     {
@@ -61,7 +65,7 @@ void ReportingManager::Destroy()
 {
     ReportingManager* instance = nullptr;
     {
-        std::lock_guard<std::mutex> guard(ReportingManagerLocal::s_creationLock);
+        ScopedCriticalSection guard(ReportingManagerLocal::GetCreationLock());
         instance = s_instance.exchange(nullptr);
         s_instanceCreated.store(false);
         s_mainThreadIDSet.store(false);

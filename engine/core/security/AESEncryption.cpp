@@ -1,5 +1,7 @@
 #include "core/security/AESEncryption.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -26,9 +28,8 @@ AESEncryption::AESEncryption()
 AESEncryption::~AESEncryption()
 {
     // The key is a secret: do not leave it in freed memory.
-    volatile unsigned char* key = m_key;
-    for (unsigned int i = 0; i < kKeySize; ++i)
-        key[i] = 0;
+    OPENSSL_cleanse(m_key, sizeof(m_key));
+    OPENSSL_cleanse(m_initialisationVector, sizeof(m_initialisationVector));
 }
 
 void AESEncryption::Init(char const* key, char const* initialisationVector)
@@ -61,6 +62,7 @@ std::string AESEncryption::DecryptPadded(unsigned char const* input, unsigned in
     std::memcpy(key, m_key, kKeySize);
     std::memcpy(initialisationVector, m_initialisationVector, kInitialisationVectorSize);
     AESLib::AesSetKey(&context, GetMode(), key, initialisationVector);
+    OPENSSL_cleanse(key, sizeof(key));
 
     const size_t blockSize = AESLib::kAesBlockSize;
     const size_t paddedLength = (static_cast<size_t>(length) + blockSize - 1) / blockSize * blockSize;
@@ -76,7 +78,6 @@ std::string AESEncryption::DecryptPadded(unsigned char const* input, unsigned in
         decrypt(&context, buffer.data() + done, buffer.data() + done, static_cast<int>(run));
         done += run;
     }
-    std::memset(&context, 0, sizeof(context));
     return buffer;
 }
 

@@ -1,6 +1,6 @@
 #include "core/security/BuiltInKeys.h"
 
-#include <mutex>
+#include "core/base/CriticalSection.h"
 
 namespace Vantle
 {
@@ -52,7 +52,7 @@ const Default kDefaults[BuiltInKeys::BUILTINKEY_COUNT] = {
 struct Store
 {
     // Guards the values, which any thread may read.
-    std::mutex lock;
+    CriticalSection lock;
     std::vector<u8> values[BuiltInKeys::BUILTINKEY_COUNT];
     bool overridden[BuiltInKeys::BUILTINKEY_COUNT] = {};
 };
@@ -85,7 +85,7 @@ std::vector<u8> BuiltInKeys::Get(Type type)
     if (!IsValid(type))
         return std::vector<u8>();
     Store& store = GetStore();
-    std::lock_guard<std::mutex> guard(store.lock);
+    ScopedCriticalSection guard(store.lock);
     return store.overridden[type] ? store.values[type] : GetDefault(type);
 }
 
@@ -97,7 +97,7 @@ bool BuiltInKeys::Set(Type type, const void* bytes, u32 length)
     if (kDefaults[type].requiredLength != 0 && length != kDefaults[type].requiredLength)
         return false;
     Store& store = GetStore();
-    std::lock_guard<std::mutex> guard(store.lock);
+    ScopedCriticalSection guard(store.lock);
     const u8* begin = static_cast<const u8*>(bytes);
     store.values[type].assign(begin, begin + length);
     store.overridden[type] = true;
@@ -110,7 +110,7 @@ void BuiltInKeys::ResetToDefault(Type type)
     if (!IsValid(type))
         return;
     Store& store = GetStore();
-    std::lock_guard<std::mutex> guard(store.lock);
+    ScopedCriticalSection guard(store.lock);
     store.values[type].clear();
     store.overridden[type] = false;
 }

@@ -39,7 +39,7 @@ public:
     void WaitUntilDone();
 
     /// One of State; may change at once on another thread unless it is final (done, cancelled).
-    u32 GetState() const { return __atomic_load_n(&m_state, __ATOMIC_SEQ_CST); }
+    u32 GetState() const { return m_state.load(); }
     /// True once the job reached done or cancelled; its results may then be taken up.
     bool IsFinished() const;
     /// True once Cancel asked the job not to run; Begin may poll it to stop early.
@@ -54,7 +54,7 @@ private:
     void SignalFinished();
 
     /// Moves only by compare-and-swap, except from running, which only the runner leaves.
-    u32 volatile m_state;
+    std::atomic<u32> m_state;
     std::atomic<u8> m_cancelRequested;
     PThreadSemaphore m_done;
 };

@@ -26,7 +26,7 @@ bool AtLimit(int count, unsigned int limit)
 PThreadSemaphore::PThreadSemaphore(int initialCount, unsigned int limit)
     : m_count(initialCount < 0 ? 0 : initialCount), m_limit(limit)
 {
-    sem_init(&m_semaphore, 0, static_cast<unsigned int>(m_count));
+    sem_init(&m_semaphore, 0, static_cast<unsigned int>(m_count.load()));
 }
 
 PThreadSemaphore::~PThreadSemaphore()
@@ -99,7 +99,7 @@ bool PThreadSemaphore::SemaphoreWait(unsigned int timeoutMicroseconds)
 
 int PThreadSemaphore::GetCount() const
 {
-    return __atomic_load_n(&m_count, __ATOMIC_SEQ_CST);
+    return m_count.load();
 }
 
 } // namespace Vantle

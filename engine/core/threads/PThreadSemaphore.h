@@ -2,6 +2,8 @@
 
 #include <semaphore.h>
 
+#include <atomic>
+
 namespace Vantle
 {
 
@@ -32,7 +34,7 @@ public:
 
 private:
     sem_t m_semaphore;
-    int volatile m_count;
+    std::atomic<int> m_count;
     unsigned int m_limit;
 };
 

@@ -6,24 +6,6 @@
 namespace Vantle
 {
 
-namespace
-{
-namespace WorkGroupLocal
-{
-template <typename T>
-void* volatile* AsPointerTarget(T* volatile* target)
-{
-    return reinterpret_cast<void* volatile*>(target);
-}
-
-template <typename T>
-T* LoadPointer(T* volatile const* source)
-{
-    return __atomic_load_n(source, __ATOMIC_SEQ_CST);
-}
-} // namespace WorkGroupLocal
-} // namespace
-
 WorkGroup::Node::Node() : m_filled(0), m_next(nullptr), m_job(), m_retiredNext(nullptr)
 {
 }
@@ -42,27 +24,27 @@ WorkGroup::WorkGroup() : m_closing(0), m_head(nullptr), m_tail(nullptr), m_worke
 {
     // The queue always holds one unfilled node at its tail.
     Node* first = new Node;
-    m_head = first;
-    m_tail = first;
+    m_head.store(first);
+    m_tail.store(first);
 }
 
 WorkGroup::~WorkGroup()
 {
-    __atomic_store_n(&m_closing, 1, __ATOMIC_SEQ_CST);
+    m_closing.store(1);
     CloseAllThreads();
     CancelAllJobs();
     // Normally only the unfilled tail node is left; a job that slipped in past the closing check
     // is cancelled rather than lost.
-    Node* node = m_head;
+    Node* node = m_head.load();
     while (node != nullptr)
     {
-        Node* next = node->m_next;
+        Node* next = node->m_next.load();
         if (node->m_job)
             node->m_job->Cancel();
         delete node;
         node = next;
     }
-    FreeRetiredChain(m_retired);
+    FreeRetiredChain(m_retired.load());
 }
 
 WorkGroup* WorkGroup::GetInstance()
@@ -75,10 +57,9 @@ void WorkGroup::AllocateThread(int index)
 {
     if (IsClosing())
         return;
-    WorkerThread* worker = new WorkerThread(*this, index);
-    m_workers.push_back(worker);
+    m_workers.push_back(std::make_unique<WorkerThread>(*this, index));
     // Jobs queued before this worker existed woke nobody; let it look at the queue once.
-    worker->Wake();
+    m_workers.back()->Wake();
 }
 
 void WorkGroup::QueueJob(SmartPtr<Job> const& job, bool /*flag*/)
@@ -94,7 +75,7 @@ void WorkGroup::QueueJob(SmartPtr<Job> const& job, bool /*flag*/)
         QueueAccess access(*this);
         Append(job);
     }
-    for (WorkerThread* worker : m_workers)
+    for (std::unique_ptr<WorkerThread> const& worker : m_workers)
         worker->Wake();
 }
 
@@ -111,31 +92,28 @@ void WorkGroup::CancelAllJobs()
 void WorkGroup::CloseAllThreads()
 {
     // Ask every worker first, so they all wind down together before the joins.
-    for (WorkerThread* worker : m_workers)
+    for (std::unique_ptr<WorkerThread> const& worker : m_workers)
     {
         worker->RequestExit();
         worker->Wake();
     }
     // Join them all before deleting any: a job finishing on one worker may still be waking the
     // others through QueueJob.
-    for (WorkerThread* worker : m_workers)
+    for (std::unique_ptr<WorkerThread> const& worker : m_workers)
         worker->WaitForExit();
-    for (WorkerThread* worker : m_workers)
-        delete worker;
     m_workers.clear();
 }
 
 bool WorkGroup::TakeJob(SmartPtr<Job>& job)
 {
-    using namespace WorkGroupLocal;
     QueueAccess access(*this);
     for (;;)
     {
-        Node* head = LoadPointer(&m_head);
-        if (__atomic_load_n(&head->m_filled, __ATOMIC_SEQ_CST) == 0)
+        Node* head = m_head.load();
+        if (head->m_filled.load() == 0)
             return false;
-        Node* next = LoadPointer(&head->m_next);
-        if (Interlocked::CAS(AsPointerTarget(&m_head), next, head) != head)
+        Node* next = head->m_next.load();
+        if (Interlocked::CAS(&m_head, next, head) != head)
             continue;
         // Only the taker that moved the head past the node touches its job.
         job = head->m_job;
@@ -147,23 +125,22 @@ bool WorkGroup::TakeJob(SmartPtr<Job>& job)
 
 void WorkGroup::Append(SmartPtr<Job> const& job)
 {
-    using namespace WorkGroupLocal;
     Node* fresh = new Node;
     Node* target = nullptr;
     while (target == nullptr)
     {
-        Node* tail = LoadPointer(&m_tail);
-        const bool linked = Interlocked::CAS(AsPointerTarget(&tail->m_next), fresh, nullptr) == nullptr;
+        Node* tail = m_tail.load();
+        const bool linked = Interlocked::CAS(&tail->m_next, fresh, nullptr) == nullptr;
         // Whoever linked the successor, move the tail on; a failure means another thread did.
-        Node* next = LoadPointer(&tail->m_next);
+        Node* next = tail->m_next.load();
         if (next != nullptr)
-            Interlocked::CAS(AsPointerTarget(&m_tail), next, tail);
+            Interlocked::CAS(&m_tail, next, tail);
         if (linked)
             target = tail;
     }
     target->m_job = job;
     // Publishes the job: takers read it only after seeing the flag.
-    __atomic_store_n(&target->m_filled, 1, __ATOMIC_SEQ_CST);
+    target->m_filled.store(1);
 }
 
 void WorkGroup::Retire(Node* node)
@@ -173,23 +150,21 @@ void WorkGroup::Retire(Node* node)
 
 void WorkGroup::PushRetired(Node* first, Node* last)
 {
-    using namespace WorkGroupLocal;
     for (;;)
     {
-        Node* top = LoadPointer(&m_retired);
+        Node* top = m_retired.load();
         last->m_retiredNext = top;
-        if (Interlocked::CAS(AsPointerTarget(&m_retired), first, top) == top)
+        if (Interlocked::CAS(&m_retired, first, top) == top)
             return;
     }
 }
 
 void WorkGroup::LeaveQueue()
 {
-    using namespace WorkGroupLocal;
     // Every node in the batch was removed before this point. A thread that could still read one
     // entered the queue before its removal; when the user count falls to zero after the batch was
     // taken, all such threads have left, and later ones can no longer reach the nodes.
-    Node* batch = static_cast<Node*>(Interlocked::Swap(AsPointerTarget(&m_retired), nullptr));
+    Node* batch = Interlocked::Swap(&m_retired, nullptr);
     if (Interlocked::Decrement(&m_queueUsers) == 0)
     {
         FreeRetiredChain(batch);

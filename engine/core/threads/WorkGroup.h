@@ -4,6 +4,8 @@
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace Vantle
@@ -41,7 +43,7 @@ public:
 
     int GetNumberOfWorkerThreads() const { return static_cast<int>(m_workers.size()); }
     /// True once the group's destruction has begun.
-    bool IsClosing() const { return __atomic_load_n(&m_closing, __ATOMIC_SEQ_CST) != 0; }
+    bool IsClosing() const { return m_closing.load() != 0; }
 
 private:
     friend class WorkerThread;
@@ -52,8 +54,8 @@ private:
     {
         Node();
 
-        u8 volatile m_filled;
-        Node* volatile m_next;
+        std::atomic<u8> m_filled;
+        std::atomic<Node*> m_next;
         SmartPtr<Job> m_job;
         /// Link in the list of removed nodes waiting to be freed.
         Node* m_retiredNext;
@@ -81,15 +83,15 @@ private:
     void PushRetired(Node* first, Node* last);
     static void FreeRetiredChain(Node* first);
 
-    u8 volatile m_closing;
-    Node* volatile m_head;
-    Node* volatile m_tail;
-    /// Owned; added on the main thread at start-up and removed only by CloseAllThreads.
-    std::vector<WorkerThread*> m_workers;
+    std::atomic<u8> m_closing;
+    std::atomic<Node*> m_head;
+    std::atomic<Node*> m_tail;
+    /// Added on the main thread at start-up and removed only by CloseAllThreads.
+    std::vector<std::unique_ptr<WorkerThread>> m_workers;
     /// Threads inside a queue operation.
-    u32 volatile m_queueUsers;
+    std::atomic<u32> m_queueUsers;
     /// Removed nodes not yet freed.
-    Node* volatile m_retired;
+    std::atomic<Node*> m_retired;
 };
 
 } // namespace Vantle

@@ -25,7 +25,7 @@ const int kSaveOpenMode = 5;
 } // namespace MemoryBlockTextureSourceLocal
 } // namespace
 
-u32 volatile MemoryBlockTextureSource::s_sourceCount = 0;
+std::atomic<u32> MemoryBlockTextureSource::s_sourceCount(0);
 
 MemoryBlockTextureSource::EditLock::EditLock(SmartPtr<MemoryBlockTextureSource> const& source) : m_source(source)
 {
@@ -122,7 +122,7 @@ void MemoryBlockTextureSource::SetDebugName(AsciiString const&)
 
 u32 MemoryBlockTextureSource::GetSourceCount()
 {
-    return s_sourceCount;
+    return s_sourceCount.load();
 }
 
 void MemoryBlockTextureSource::UpdateFormat_Unsafe(TextureInfo::DataInfo const& info, void const* data, unsigned size,

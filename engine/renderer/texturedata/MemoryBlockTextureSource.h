@@ -3,6 +3,8 @@
 #include "core/threads/PThreadSemaphore.h"
 #include "renderer/texturedata/TextureSourceLockTracking.h"
 
+#include <atomic>
+
 namespace Vantle
 {
 
@@ -113,7 +115,7 @@ private:
     PThreadSemaphore m_editSemaphore;
     int m_editCount = 0;
 
-    static u32 volatile s_sourceCount;
+    static std::atomic<u32> s_sourceCount;
 };
 
 } // namespace Vantle

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -110,4 +111,28 @@ TEST(Interlocked, ConcurrentIncrementsAndCasLoopsLoseNothing)
         thread.join();
     EXPECT_EQ(static_cast<unsigned int>(kThreads * kPerThread), counter);
     EXPECT_EQ(static_cast<unsigned int>(kThreads * kPerThread), casCounter);
+}
+
+TEST(Interlocked, AtomicObjectsFollowTheSameConventions)
+{
+    for (const InterlockedTestLocal::CasCase& c : InterlockedTestLocal::kCasCases)
+    {
+        std::atomic<unsigned int> word(c.initial);
+        EXPECT_EQ(c.initial, Vantle::Interlocked::CAS(&word, c.newValue, c.expected));
+        EXPECT_EQ(c.stored, word.load());
+    }
+
+    int a = 0;
+    int b = 0;
+    std::atomic<int*> slot(&a);
+    EXPECT_EQ(&a, Vantle::Interlocked::CAS(&slot, &b, nullptr));
+    EXPECT_EQ(&a, slot.load());
+    EXPECT_EQ(&a, Vantle::Interlocked::Swap(&slot, &b));
+    EXPECT_EQ(&b, slot.load());
+
+    std::atomic<unsigned int> counter(0xFFFFFFFFu);
+    EXPECT_EQ(0u, Vantle::Interlocked::Increment(&counter));
+    EXPECT_EQ(0xFFFFFFFFu, Vantle::Interlocked::Decrement(&counter));
+    std::atomic<int> signedCounter(0);
+    EXPECT_EQ(-1, Vantle::Interlocked::Decrement(&signedCounter));
 }
