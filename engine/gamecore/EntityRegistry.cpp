@@ -6,7 +6,6 @@
 #include "gamecore/EntityExclusiveListSlot.h"
 #include "gamecore/EntityUnknown.h"
 #include "gamecore/GameCoreEntity.h"
-#include "gamecore/SceneRoot.h"
 
 #include <string>
 #include <vector>
@@ -32,8 +31,8 @@ void RegisterEntityTypes()
 {
     {
         ScopedCriticalSection lock(Internal::GetCriticalSection());
+        // The asset and bundle entity types register themselves in their own areas.
         GameCoreEntity::GetTypeInfoStatic().Register();
-        SceneRoot::GetTypeInfoStatic().Register();
         Entities::EntityUnknown::GetTypeInfoStatic().Register();
     }
     Internal::InitializeAllTypeInfos();

@@ -2,6 +2,7 @@
 
 #include "core/math/Colour.h"
 #include "core/text/StringFormat.h"
+#include "definitions/properties/PropertyDefinition.h"
 #include "gamecore/EntityEventBase.h"
 #include "gamecore/EntityExclusiveList.h"
 #include "gamecore/EntityExclusiveListSlot.h"
@@ -31,26 +32,42 @@ static char const* const kEntityPropertyCategory = "Entity";
 static char const* const kEnabledPropertyDescription =
     "The Enabled property.\nAn entity is enabled if it, and all its ancestors are also enabled.";
 
-// The editor headers of the two built-in properties, built once per process. Without an editor
-// both wrappers refer to the shared placeholder; the annotations still say what an editor shows.
-static UIPropertyEditorHeaderWrapper const& GetEnabledEditorHeader()
+/// One built-in property: its definition (name and default) and its editor header. Built once
+/// per process, by the first entity.
+struct BuiltInBoolProperty
+{
+    BuiltInBoolProperty(char const* name, bool defaultValue, UIPropertyEditorHeader const& header)
+        : m_definition(AsciiString(name)), m_editorHeader(header)
+    {
+        m_definition.SetDefaultValue(defaultValue);
+    }
+
+    PropertyDefinition<bool> m_definition;
+    /// Without an editor this refers to the shared placeholder; the annotations still say what an
+    /// editor would show.
+    UIPropertyEditorHeaderWrapper m_editorHeader;
+};
+
+static BuiltInBoolProperty const& GetEnabledProperty()
 {
     using namespace PropertyAnnotations;
     Abstract::AbstractAnnotation none;
-    static UIPropertyEditorHeaderWrapper const s_header(
+    static BuiltInBoolProperty const s_property(
+        kEnabledPropertyName, true,
         UIPropertyEditorHeader(Category(kEntityPropertyCategory), Description(kEnabledPropertyDescription),
                                BackgroundColour(Colour(WebColour::WEBCOLOUR_TEAL)), none, none, none, none, none,
                                none, none));
-    return s_header;
+    return s_property;
 }
 
-static UIPropertyEditorHeaderWrapper const& GetIsPickableEditorHeader()
+static BuiltInBoolProperty const& GetIsPickableProperty()
 {
     using namespace PropertyAnnotations;
     Abstract::AbstractAnnotation none;
-    static UIPropertyEditorHeaderWrapper const s_header(
+    static BuiltInBoolProperty const s_property(
+        kIsPickablePropertyName, true,
         UIPropertyEditorHeader(Category(kEntityPropertyCategory), none, none, none, none, none, none, none, none, none));
-    return s_header;
+    return s_property;
 }
 
 UIComponentTypeInfo& GameCoreEntity::GetTypeInfoStatic()
@@ -83,8 +100,10 @@ GameCoreEntity::GameCoreEntity()
 {
     m_propertyMap.Init(this, Internal::GetCurrentPropertyMapPrototype());
     m_ptrReference = new EntityPtrReference(this);
-    RegisterBuiltInProperty(m_enabled, kEnabledPropertyName, true, GetEnabledEditorHeader());
-    RegisterBuiltInProperty(m_isPickable, kIsPickablePropertyName, true, GetIsPickableEditorHeader());
+    BuiltInBoolProperty const& enabled = GetEnabledProperty();
+    RegisterBuiltInProperty(m_enabled, enabled.m_definition, enabled.m_editorHeader);
+    BuiltInBoolProperty const& isPickable = GetIsPickableProperty();
+    RegisterBuiltInProperty(m_isPickable, isPickable.m_definition, isPickable.m_editorHeader);
     EntityHeader& header = GetEditorHeader();
     header.SetEditorRowColour(Colour(kEntityRowColour).GetDarker());
     header.SetEditorSelectedRowColour(Colour(kEntitySelectedRowColour).GetDarker());
@@ -101,12 +120,12 @@ GameCoreEntity::~GameCoreEntity()
 }
 
 void GameCoreEntity::RegisterBuiltInProperty(std::pair<UIPropertyMapEntry<bool>*, UIPropertyMapEntry<bool>>& member,
-                                             char const* name, bool defaultValue,
+                                             PropertyDefinition<bool> const& definition,
                                              UIPropertyEditorHeaderWrapper const& editorHeader)
 {
     UIPropertyMapEntry<bool>& entry = member.second;
-    entry.SetName(UIPropertyMapEntryGeneric::Name(name));
-    entry.SetValue(defaultValue);
+    entry.SetName(definition.GetNameString());
+    entry.SetFromPropertyDefinition(definition);
     member.first = &entry;
     m_propertyMap.TryAddNewExternalProperty(&entry);
     entry.Backup();

@@ -31,6 +31,8 @@ namespace Vantle
 class DataStreamReader;
 class DataStreamWriter;
 class UIPropertyEditorHeaderWrapper;
+template <typename T>
+class PropertyDefinition;
 
 namespace Bundle
 {
@@ -316,7 +318,7 @@ protected:
 
 private:
     void RegisterBuiltInProperty(std::pair<UIPropertyMapEntry<bool>*, UIPropertyMapEntry<bool>>& member,
-                                 char const* name, bool defaultValue,
+                                 PropertyDefinition<bool> const& definition,
                                  UIPropertyEditorHeaderWrapper const& editorHeader);
     /// Clears children-loaded on the ancestors from the parent up, so the next recursive
     /// `FinishLoading` from above reaches a child that has not finished loading.

@@ -74,6 +74,29 @@ TEST_F(GameCoreEntityTest, IdentityAndTypeQueries)
     EXPECT_EQ(entity->GetPropertyPtr(AsciiString("missing")), nullptr);
 }
 
+TEST_F(GameCoreEntityTest, BuiltInPropertiesLeadTheMapAndFillTheClassPrototype)
+{
+    GameCoreEntity* entity = MakeEntity("Props");
+    UIPropertyMap const& map = entity->GetPropertyMap();
+    ASSERT_EQ(map.GetCount(), 2u);
+    EXPECT_STREQ(map.Begin()->m_name.GetValue()._GetPtr(), "enabled");
+    EXPECT_STREQ((map.Begin() + 1)->m_name.GetValue()._GetPtr(), "isPickable");
+    EXPECT_TRUE(entity->GetEnabledEntry()->GetValue());
+    EXPECT_TRUE(entity->GetIsPickableEntry()->GetValue());
+    // Both start as their own backup, so a reset before any stamp keeps them true.
+    EXPECT_TRUE(entity->GetEnabledEntry()->GetBackupValue());
+
+    UIPropertyMapPrototype& prototype = Internal::GetPropertyMapPrototype<GameCoreEntity>();
+    ASSERT_EQ(prototype.size(), 2u);
+    EXPECT_STREQ(prototype[0].m_name.GetValue()._GetPtr(), "enabled");
+    EXPECT_EQ(prototype[0].m_entry, nullptr);
+
+    // A filled prototype is left as it is.
+    UIPropertyMapPrototype filled(1);
+    entity->InitPropertyMapPrototype(filled);
+    EXPECT_EQ(filled.size(), 1u);
+}
+
 TEST_F(GameCoreEntityTest, FlagsStartAsANewEntitysAndFollowTheirSetters)
 {
     GameCoreEntity* entity = MakeEntity("Flags");
@@ -454,7 +477,41 @@ TEST_F(GameCoreEntityTest, VirtualOperationsHaveTheBasesDefaults)
         {"OnIdChanged", [](GameCoreEntity& e) { e.OnIdChanged(AsciiString("x")); return true; }},
         {"IsAttachedToRoot", [](GameCoreEntity& e) { return !e.IsAttachedToRoot(); }},
         {"IsValidParent", [](GameCoreEntity& e) { return e.IsValidParent(nullptr); }},
-        {"IsUnsaved", [](GameCoreEntity& e) { e.SetSaved(); return !e.IsUnsaved(); }},
+        {"AddChild",
+         [this](GameCoreEntity& e) {
+             GameCoreEntity* child = MakeEntity("Added");
+             e.AddChild(child, HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+             return child->GetParent() == &e && e.GetLastChild() == child;
+         }},
+        {"InsertChildAt",
+         [this](GameCoreEntity& e) {
+             GameCoreEntity* child = MakeEntity("Inserted");
+             return e.InsertChildAt(child, 0, HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE) == 0 &&
+                    e.GetFirstChild() == child;
+         }},
+        {"MoveChildTo",
+         [](GameCoreEntity& e) {
+             GameCoreEntity* first = e.GetFirstChild();
+             e.MoveChildTo(first, 0xFFFFFFFFu);
+             return e.GetLastChild() == first;
+         }},
+        {"DetachFromParent",
+         [](GameCoreEntity& e) {
+             GameCoreEntity* child = e.GetFirstChild();
+             child->DetachFromParent(HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+             DestroyEntity(child);
+             return e.GetChildCount() == 1;
+         }},
+        {"ClearChildren", [](GameCoreEntity& e) { e.ClearChildren(); return !e.HasChildren(); }},
+        {"Clone",
+         [this](GameCoreEntity& e) {
+             GameCoreEntity* copy = e.Clone();
+             Track(copy);
+             return copy != nullptr && copy->GetParent() == nullptr && copy->GetId() == e.GetId();
+         }},
+        {"SetUnsaved", [](GameCoreEntity& e) { e.SetUnsaved(); return e.IsUnsaved() && e.GetParent()->IsUnsaved(); }},
+        {"SetSaved", [](GameCoreEntity& e) { e.SetSaved(); return !e.IsUnsaved(); }},
+        {"IsUnsaved", [](GameCoreEntity& e) { return !e.IsUnsaved(); }},
         {"ReservedQueryA", [](GameCoreEntity& e) { return e.GetReservedQueryA() == 0; }},
         {"PrepareToSave", [](GameCoreEntity& e) { e.PrepareToSave(); return true; }},
         {"GetAvailableEditorCommands",
@@ -507,6 +564,15 @@ TEST_F(GameCoreEntityTest, VirtualOperationsHaveTheBasesDefaults)
              return !e.IsHeaderSynchedToEditor();
          }},
         {"PostLoad", [](GameCoreEntity& e) { e.PostLoad(); return true; }},
+        {"PrepareToAttachChild",
+         [this](GameCoreEntity& e) {
+             GameCoreEntity* other = MakeEntity("Other");
+             GameCoreEntity* moved = MakeEntity("Renamed");
+             other->AddChild(moved, HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+             e.AddChild(MakeEntity("Renamed"), HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+             e.PrepareToAttachChild(moved, HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+             return moved->GetParent() == nullptr && moved->GetId() == AsciiString("Renamed_1");
+         }},
     };
     for (VirtualDefault const& entry : defaults)
         EXPECT_TRUE(entry.m_holds(*entity)) << entry.m_name;

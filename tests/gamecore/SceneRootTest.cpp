@@ -159,3 +159,36 @@ TEST_F(EntityUnknownTest, AShortReaderIsMarkedAndTheBlockStaysZeroed)
 }
 
 } // namespace SceneRootTestLocal
+
+namespace SceneRootTestLocal
+{
+
+TEST_F(SceneRootTest, EntityTypesAreFoundByNameIgnoringCaseAndBuildTheirClass)
+{
+    RegisterEntityTypes();
+    struct Case
+    {
+        char const* m_lookup;
+        char const* m_typeName;
+    };
+    Case const cases[] = {{"GameCoreEntity", "GameCoreEntity"},
+                          {"gamecoreentity", "GameCoreEntity"},
+                          {"EntityUnknown", "EntityUnknown"},
+                          {"SCENEROOT", "SceneRoot"}};
+    for (Case const& entry : cases)
+    {
+        Entities::IEntityBuilder* builder =
+            QuoinUI::ComponentBuilderManager::GetInstance().GetBuilder(AsciiString(entry.m_lookup));
+        ASSERT_NE(builder, nullptr) << entry.m_lookup;
+        EXPECT_STREQ(builder->GetName()._GetPtr(), entry.m_typeName);
+        GameCoreEntity* made = builder->Create();
+        Track(made);
+        EXPECT_EQ(made->GetTypeInfo(), builder->GetTypeInfo()) << entry.m_lookup;
+        EXPECT_STREQ(made->GetType()._GetPtr(), entry.m_typeName);
+    }
+    EXPECT_TRUE(Entities::EntityUnknown::GetTypeInfoStatic().GetInheritsFrom(GameCoreEntity::GetTypeInfoStatic()));
+    EXPECT_TRUE(SceneRoot::GetTypeInfoStatic().GetInheritsFrom(GameCoreEntity::GetTypeInfoStatic()));
+    EXPECT_FALSE(GameCoreEntity::GetTypeInfoStatic().GetInheritsFrom(SceneRoot::GetTypeInfoStatic()));
+}
+
+} // namespace SceneRootTestLocal
