@@ -112,6 +112,8 @@ void SetDeferEntityDeletesQueries(Delegate0<bool> const& gameQuery, Delegate0<bo
 
 bool ShouldDeferEntityDeletes(bool& game, bool& ui)
 {
+    // The queries may be replaced from another thread while an entity is deleted.
+    ScopedCriticalSection lock(GetCriticalSection());
     game = !GetGameDeferQuery().IsEmpty() && GetGameDeferQuery()();
     ui = !GetUIDeferQuery().IsEmpty() && GetUIDeferQuery()();
     return game || ui;
