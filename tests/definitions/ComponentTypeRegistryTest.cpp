@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ComponentTypeRegistryTestLocal
@@ -180,6 +182,43 @@ TEST(ComponentTypeRegistryTest, ContractsAreFilledAtConstruction)
     EXPECT_EQ(s_entity.GetContractSets().m_first.size(), 1u);
     EXPECT_EQ(s_entity.GetContractSets().m_second.count(UIComponentTypeInfo::ContractName("Entity")), 1u);
     EXPECT_TRUE(s_component.GetContractSets().m_first.empty());
+}
+
+TEST(ComponentTypeRegistryTest, WorkerThreadsLookUpBuildersWhileTypesRegister)
+{
+    ComponentBuilderManager& registry = ComponentBuilderManager::GetInstance();
+    std::atomic<bool> stop(false);
+    std::atomic<int> misses(0);
+    std::vector<std::thread> readers;
+    for (int thread = 0; thread < 4; ++thread)
+    {
+        readers.emplace_back([&]() {
+            while (!stop.load())
+            {
+                if (registry.GetBuilder(AsciiString("componenttext")) != s_text.GetBuilder())
+                {
+                    ++misses;
+                }
+            }
+        });
+    }
+    // The registry lists builders for the life of the process, as it does for static records.
+    static std::vector<std::unique_ptr<UIComponentTypeInfo>> s_added;
+    for (int index = 0; index < 200; ++index)
+    {
+        AsciiString name("ConcurrentType");
+        name.Append(index);
+        s_added.emplace_back(new UIComponentTypeInfo(name, Vantle::QuoinUI::GenerateCustomTypeId(), 1, kDraws, nullptr,
+                                                   &s_component, new TestBuilder(name._GetPtr(), &ComponentType)));
+    }
+    stop.store(true);
+    for (std::thread& reader : readers)
+    {
+        reader.join();
+    }
+    EXPECT_EQ(misses.load(), 0);
+    EXPECT_NE(registry.GetBuilder(AsciiString("concurrenttype199")), nullptr);
+    registry.InitializeAllTypeInfos();
 }
 
 } // namespace ComponentTypeRegistryTestLocal

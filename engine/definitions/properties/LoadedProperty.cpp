@@ -62,6 +62,11 @@ AsciiString LoadedProperty<T>::GetSkuValueAsString(SkuDefinition const* sku) con
 template <typename T>
 void LoadedProperty<T>::SetSkuValueFromString(SkuDefinition* sku, char const* text)
 {
+    // Every stored value belongs to a SKU; the writers and the fallback walk rely on it.
+    if (sku == nullptr)
+    {
+        return;
+    }
     const T value = Deserialize<T>(text);
     m_skuValues.FindOrAppend(sku) = value;
 }

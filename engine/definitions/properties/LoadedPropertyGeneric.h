@@ -36,7 +36,7 @@ public:
     virtual bool RemoveSkuValue(SkuDefinition const* sku) = 0;
     /// The text of exactly this SKU's value, or of the type's default.
     virtual AsciiString GetSkuValueAsString(SkuDefinition const* sku) const = 0;
-    /// Parses and stores the value for exactly this SKU (appended when new).
+    /// Parses and stores the value for exactly this SKU (appended when new); a null SKU stores nothing.
     virtual void SetSkuValueFromString(SkuDefinition* sku, char const* text) = 0;
     /// A value is found for the current SKU along its fallback chain.
     virtual bool HasValue() const = 0;

@@ -5,6 +5,23 @@
 #include "definitions/properties/PropertyDefinitionGeneric.h"
 #include "definitions/properties/UIPropertyMapEntryGenerator.h"
 
+namespace
+{
+namespace UIPropertyMapLocal
+{
+/// Full equality: identity, else the text ignoring ASCII case.
+bool NameMatches(Vantle::UIPropertyMap::Name const& slotName, Vantle::UIPropertyMap::Name const& name)
+{
+    return slotName.Equals(name);
+}
+
+bool NameMatches(Vantle::UIPropertyMap::Name const& slotName, Vantle::AsciiString const& name)
+{
+    return slotName.EqualsText(name);
+}
+} // namespace UIPropertyMapLocal
+} // namespace
+
 namespace Vantle
 {
 
@@ -50,83 +67,53 @@ UIPropertyMapPrototype UIPropertyMap::CreatePrototype() const
     return prototype;
 }
 
-UIPropertyMap::iterator UIPropertyMap::Find(Name const& name)
+template <typename Key>
+u32 UIPropertyMap::FindIndex(Key const& name) const
 {
     const u32 hint = m_lastFoundIndex;
     const u32 count = static_cast<u32>(m_slots.size());
-    m_lastFoundIndex = kNoHint;
     // With no hint, hint + 1 wraps to 0: the first slot is tried by identity.
     const u32 next = hint + 1;
     if (next < count && m_slots[next].m_name.ReferenceEquals(name))
     {
-        m_lastFoundIndex = next;
-        return m_slots.begin() + next;
+        return next;
     }
     if (hint < count && m_slots[hint].m_name.ReferenceEquals(name))
     {
-        m_lastFoundIndex = hint;
-        return m_slots.begin() + hint;
+        return hint;
     }
     for (u32 index = 0; index < count; ++index)
     {
-        if (m_slots[index].m_name.Equals(name))
+        if (UIPropertyMapLocal::NameMatches(m_slots[index].m_name, name))
         {
-            m_lastFoundIndex = index;
-            return m_slots.begin() + index;
+            return index;
         }
     }
-    return m_slots.end();
+    return kNoHint;
+}
+
+UIPropertyMap::iterator UIPropertyMap::Find(Name const& name)
+{
+    m_lastFoundIndex = FindIndex(name);
+    return m_lastFoundIndex != kNoHint ? m_slots.begin() + m_lastFoundIndex : m_slots.end();
 }
 
 UIPropertyMap::iterator UIPropertyMap::Find(AsciiString const& name)
 {
-    const u32 hint = m_lastFoundIndex;
-    const u32 count = static_cast<u32>(m_slots.size());
-    m_lastFoundIndex = kNoHint;
-    const u32 next = hint + 1;
-    if (next < count && m_slots[next].m_name.ReferenceEquals(name))
-    {
-        m_lastFoundIndex = next;
-        return m_slots.begin() + next;
-    }
-    if (hint < count && m_slots[hint].m_name.ReferenceEquals(name))
-    {
-        m_lastFoundIndex = hint;
-        return m_slots.begin() + hint;
-    }
-    for (u32 index = 0; index < count; ++index)
-    {
-        if (m_slots[index].m_name.EqualsText(name))
-        {
-            m_lastFoundIndex = index;
-            return m_slots.begin() + index;
-        }
-    }
-    return m_slots.end();
+    m_lastFoundIndex = FindIndex(name);
+    return m_lastFoundIndex != kNoHint ? m_slots.begin() + m_lastFoundIndex : m_slots.end();
 }
 
 UIPropertyMap::const_iterator UIPropertyMap::Find(Name const& name) const
 {
-    for (const_iterator it = m_slots.begin(); it != m_slots.end(); ++it)
-    {
-        if (it->m_name.Equals(name))
-        {
-            return it;
-        }
-    }
-    return m_slots.end();
+    const u32 index = FindIndex(name);
+    return index != kNoHint ? m_slots.begin() + index : m_slots.end();
 }
 
 UIPropertyMap::const_iterator UIPropertyMap::Find(AsciiString const& name) const
 {
-    for (const_iterator it = m_slots.begin(); it != m_slots.end(); ++it)
-    {
-        if (it->m_name.EqualsText(name))
-        {
-            return it;
-        }
-    }
-    return m_slots.end();
+    const u32 index = FindIndex(name);
+    return index != kNoHint ? m_slots.begin() + index : m_slots.end();
 }
 
 UIPropertyMapSlot& UIPropertyMap::operator[](Name const& name)

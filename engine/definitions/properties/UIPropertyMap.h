@@ -60,6 +60,8 @@ public:
 
     UIPropertyMapEntryGeneric* GetProperty(AsciiString const& name);
     UIPropertyMapEntryGeneric const* GetProperty(AsciiString const& name) const;
+    /// Same as `GetProperty`.
+    UIPropertyMapEntryGeneric* GetPropertyPtr(AsciiString const& name) { return GetProperty(name); }
     UIPropertyMapEntryGeneric* GetPropertyInternal(Name const& name);
     UIPropertyMapEntryGeneric const* GetPropertyInternal(Name const& name) const;
     bool ContainsPropertyKey(AsciiString const& name) const;
@@ -95,6 +97,9 @@ public:
     IPropertyMapOwner* GetParentComponent() const { return m_parentComponent; }
 
 private:
+    /// The index of the name's slot, or `kNoHint`.
+    template <typename Key>
+    u32 FindIndex(Key const& name) const;
     void Adopt(UIPropertyMapSlot& slot, UIPropertyMapEntryGeneric* entry, bool setParent);
 
     /// Not owned: the entity that holds the map.

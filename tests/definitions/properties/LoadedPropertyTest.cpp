@@ -99,6 +99,8 @@ TEST_F(SkuFixture, OneValuePerSkuInFirstGivenOrder)
     EXPECT_FALSE(value.RemoveSkuValue(&m_default));
     EXPECT_EQ(value.GetSkuValues().GetCount(), 2u);
     EXPECT_TRUE(value.RemoveSkuValue(&m_tablet));
+    value.SetSkuValueFromString(nullptr, "9");
+    EXPECT_EQ(value.GetSkuValues().GetCount(), 1u) << "a value without a SKU is not stored";
     EXPECT_FALSE(value.IsEmpty());
     EXPECT_FALSE(value.HasNoSkuValues());
 }

@@ -62,6 +62,11 @@ TEST_F(EntryFixture, AWriteAnywhereInAnAliasChainLandsAtTheRootAndFiresEachEntry
     EXPECT_EQ(m_owner.CountFor(b), 1);
     EXPECT_EQ(m_owner.CountFor(c), 1);
     EXPECT_EQ(m_owner.m_changes.size(), 3u);
+
+    // A mirror restores to the backup of its chain's root.
+    c->RestoreBackup();
+    EXPECT_EQ(a->GetValue(), 1);
+    EXPECT_EQ(c->GetValue(), 1);
 }
 
 TEST_F(EntryFixture, LinkModesChooseTheDirectionOfTheFirstCopy)

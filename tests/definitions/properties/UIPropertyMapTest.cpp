@@ -1,9 +1,12 @@
 #include "definitions/properties/PropertyDefinition.h"
 #include "definitions/properties/UIPropertyMap.h"
+#include "definitions/properties/UIPropertyMapEntryGenerator.h"
 
 #include "PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace UIPropertyMapTestLocal
 {
@@ -173,6 +176,32 @@ TEST(UIPropertyMapTest, CreateFromTextChecksTheType)
     EXPECT_STREQ(colour->GetValueAsString()._GetPtr(), "255,0,0,255");
     EXPECT_EQ(map.SetOrCreateProperty(UIPropertyType::UIPT_int, UIPropertyMap::Name("tint"), "4"), nullptr);
     EXPECT_EQ(map.SetOrCreateProperty(static_cast<UIPropertyType::UIPropertyType>(11), UIPropertyMap::Name("other"), "4"),
+              nullptr);
+}
+
+TEST(UIPropertyMapEntryGeneratorTest, EntriesStartWithTheirValueAsBackup)
+{
+    PropertyDefinition<int> definition(AsciiString("count"));
+    definition.SetDefaultValue(5);
+    definition.m_affectsLayout = Boolean(true);
+    std::unique_ptr<UIPropertyMapEntryGeneric> fromDefinition(
+        QuoinUI::UIPropertyMapEntryGenerator::CreateFromPropertyDefinition(definition));
+    ASSERT_NE(fromDefinition, nullptr);
+    UIPropertyMapEntry<int>* typed = static_cast<UIPropertyMapEntry<int>*>(fromDefinition.get());
+    EXPECT_EQ(typed->GetValue(), 5);
+    EXPECT_EQ(typed->GetBackupValue(), 5);
+    EXPECT_TRUE(typed->AffectsLayout());
+    EXPECT_FALSE(typed->AffectsParentLayout());
+    EXPECT_FALSE(typed->AffectsTransform());
+    EXPECT_TRUE(typed->IsUnchanged());
+    EXPECT_STREQ(typed->GetName().GetValue()._GetPtr(), "count");
+
+    std::unique_ptr<UIPropertyMapEntryGeneric> fromText(
+        QuoinUI::UIPropertyMapEntryGenerator::CreateFromSerialized(UIPropertyType::UIPT_colour, AsciiString("tint"), "0xFF0000"));
+    ASSERT_NE(fromText, nullptr);
+    EXPECT_EQ(static_cast<UIPropertyMapEntry<Colour>*>(fromText.get())->GetValue(), Colour::Red);
+    EXPECT_EQ(QuoinUI::UIPropertyMapEntryGenerator::CreateFromSerialized(static_cast<UIPropertyType::UIPropertyType>(11),
+                                                                         AsciiString("x"), "1"),
               nullptr);
 }
 
