@@ -1,6 +1,7 @@
 #include "GameCoreTestSupport.h"
 
 #include "gamecore/EntityExclusiveList.h"
+#include "gamecore/EntityExclusiveListSlot.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 
 #include <string>
@@ -217,6 +218,46 @@ TEST_F(EntityDeletionTest, OrphansLeftWithoutAParentUnloadTheirDescendants)
         EXPECT_EQ(GameCoreTestSupport::RecordingEntity::Log(), expected);
         EXPECT_TRUE(Internal::GetOrphanEntities().IsEmpty());
     }
+}
+
+TEST_F(EntityDeletionTest, AQueuedChildDestroyedWithItsParentLeavesTheFlushNothingToDo)
+{
+    GameCoreEntity* parent = MakeEntity("Parent");
+    GameCoreEntity* child = MakeEntity("Child");
+    Attach(parent, child);
+    WatchDestruction(child);
+    s_deferDeletes = true;
+    DestroyEntity(child);
+    s_deferDeletes = false;
+    DestroyEntity(parent);
+    EXPECT_EQ(Destroyed(), (std::vector<std::string>{"Child_(to be deleted no:0)"}));
+    ASSERT_EQ(Internal::GetEntityDeleteQueue().Size(), 1u);
+    EXPECT_EQ((*Internal::GetEntityDeleteQueue().Begin())->GetEntity(), nullptr);
+    Internal::FlushEntityDeleteQueue();
+    EXPECT_EQ(Destroyed().size(), 1u);
+}
+
+TEST_F(EntityDeletionTest, WhileDeletesAreDeferredAGraveyardWaitsForTheFlush)
+{
+    GameCoreEntity* graveyard = MakeEntity("Graveyard");
+    GameCoreEntity* parent = MakeEntity("Parent");
+    GameCoreEntity* pooled = MakeEntity("Pooled");
+    Attach(parent, pooled);
+    pooled->SetGraveyard(graveyard);
+    GameCoreEntityWeakPtr<GameCoreEntity> weak(pooled);
+
+    s_deferDeletes = true;
+    DestroyEntity(pooled);
+    // Queued but not marked: it is coming back, so it keeps its id and its weak references.
+    EXPECT_FALSE(pooled->IsMarkedForDeletion());
+    EXPECT_STREQ(pooled->GetId()._GetPtr(), "Pooled");
+    EXPECT_EQ(weak.Get(), pooled);
+    EXPECT_EQ(pooled->GetParent(), parent);
+
+    s_deferDeletes = false;
+    Internal::FlushEntityDeleteQueue();
+    EXPECT_EQ(pooled->GetParent(), graveyard);
+    EXPECT_EQ(weak.Get(), pooled);
 }
 
 } // namespace EntityDeletionTestLocal

@@ -180,6 +180,47 @@ TEST_F(GameCoreEntityTest, RecursiveFinishLoadingRunsOncePerEntity)
     EXPECT_TRUE(child->GetFinishedLoading());
 }
 
+/// Adds a sibling after itself while it finishes loading.
+class GrowingEntity : public RecordingEntity
+{
+public:
+    void PostLoad() override
+    {
+        RecordingEntity::PostLoad();
+        GameCoreEntity* grown = GameCoreEntity::GetTypeInfoStatic().CreateNew();
+        grown->SetId(AsciiString("Grown"));
+        GetParent()->AddChild(grown, HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    }
+};
+
+TEST_F(GameCoreEntityTest, RecursiveFinishLoadingReachesChildrenAddedWhileLoading)
+{
+    RecordingEntity* root = MakeRecording("Root");
+    GrowingEntity* growing = Internal::CreateEntity<GrowingEntity>(RecordingEntity::GetTypeInfoStatic());
+    growing->SetId(AsciiString("Growing"));
+    Attach(root, growing);
+    Log().clear();
+    root->FinishLoading(true);
+    GameCoreEntity* grown = root->GetChild(AsciiString("Grown"));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(grown->GetFinishedLoading());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Root:OnFinishedLoading", "Root:PostLoad", "Growing:OnFinishedLoading",
+                                               "Growing:PostLoad", "Root:OnChildAdded(Grown,0)"}));
+}
+
+TEST_F(GameCoreEntityTest, EditorVisibilityFollowsTheAncestors)
+{
+    GameCoreEntity* parent = MakeEntity("Parent");
+    GameCoreEntity* child = MakeEntity("Child");
+    Attach(parent, child);
+    EXPECT_TRUE(child->IsEditorVisible());
+    parent->SetEditorVisible(false);
+    EXPECT_FALSE(parent->IsEditorVisible());
+    EXPECT_FALSE(child->IsEditorVisible());
+    parent->SetEditorVisible(true);
+    EXPECT_TRUE(child->IsEditorVisible());
+}
+
 TEST_F(GameCoreEntityTest, SavedStateTravelsUpWhenSetAndDownWhenCleared)
 {
     GameCoreEntity* root = MakeEntity("Root");
