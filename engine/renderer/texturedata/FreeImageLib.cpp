@@ -4,6 +4,7 @@
 
 #include <FreeImage.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,10 @@ namespace FreeImageLibLocal
 using Vantle::TextureSource;
 using Channel = Vantle::TextureInfo::ChannelDescription;
 
-const unsigned kMaxDimension = 0xFFFF;
+std::atomic<unsigned> s_maxSide{Vantle::TextureFileFormat::FreeImageLib::kDefaultMaxSide};
+std::atomic<u64> s_maxDecodedBytes{Vantle::TextureFileFormat::FreeImageLib::kDefaultMaxDecodedBytes};
+// Per thread: pictures may be read on worker threads.
+thread_local std::string s_lastRefusal;
 const u8 kChannelBits16 = 16;
 const unsigned kBitsPerByte = 8;
 
@@ -175,13 +179,18 @@ bool IsSupportedFormat(FREE_IMAGE_FORMAT format)
 
 bool IsWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel)
 {
-    if (width > kMaxDimension || height > kMaxDimension)
-    {
-        return false;
-    }
+    unsigned const maxSide = s_maxSide.load();
+    u64 const maxBytes = s_maxDecodedBytes.load();
     // Palette and grey pictures are widened to 32 bits per pixel.
     u64 bytesPerPixel = bitsPerPixel < 32 ? 4 : bitsPerPixel / kBitsPerByte;
-    return u64(width) * height * bytesPerPixel <= Vantle::TextureFileFormat::FreeImageLib::kMaxDecodedBytes;
+    if (width <= maxSide && height <= maxSide && u64(width) * height * bytesPerPixel <= maxBytes)
+    {
+        return true;
+    }
+    s_lastRefusal = std::to_string(width) + " x " + std::to_string(height) +
+                    " picture is larger than a texture may be (" + std::to_string(maxSide) + " a side, " +
+                    std::to_string(maxBytes) + " bytes decoded)";
+    return false;
 }
 
 u16 ReadGifU16(u8 const* bytes, unsigned offset)
@@ -290,6 +299,27 @@ void FreeImageLib::Initialise()
     });
 }
 
+void FreeImageLib::SetLimits(unsigned maxSide, u64 maxDecodedBytes)
+{
+    FreeImageLibLocal::s_maxSide = maxSide;
+    FreeImageLibLocal::s_maxDecodedBytes = maxDecodedBytes;
+}
+
+unsigned FreeImageLib::GetMaxSide()
+{
+    return FreeImageLibLocal::s_maxSide.load();
+}
+
+u64 FreeImageLib::GetMaxDecodedBytes()
+{
+    return FreeImageLibLocal::s_maxDecodedBytes.load();
+}
+
+std::string const& FreeImageLib::GetLastRefusal()
+{
+    return FreeImageLibLocal::s_lastRefusal;
+}
+
 TextureSource::Data* FreeImageLib::Read(void const* bytes, unsigned size)
 {
     return ReadFormat(bytes, size);
@@ -298,6 +328,7 @@ TextureSource::Data* FreeImageLib::Read(void const* bytes, unsigned size)
 TextureSource::Data* FreeImageLib::ReadFormat(void const* bytes, unsigned size)
 {
     using namespace FreeImageLibLocal;
+    s_lastRefusal.clear();
     if (!bytes || size == 0)
     {
         return nullptr;
