@@ -1,10 +1,10 @@
 #include "renderer/texturedata/FreeImageLib.h"
 
 #include "renderer/texturedata/TextureChannelMasks.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <FreeImage.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,8 +17,6 @@ namespace FreeImageLibLocal
 using Vantle::TextureSource;
 using Channel = Vantle::TextureInfo::ChannelDescription;
 
-std::atomic<unsigned> s_maxSide{Vantle::TextureFileFormat::FreeImageLib::kDefaultMaxSide};
-std::atomic<u64> s_maxDecodedBytes{Vantle::TextureFileFormat::FreeImageLib::kDefaultMaxDecodedBytes};
 // Per thread: pictures may be read on worker threads.
 thread_local std::string s_lastRefusal;
 const u8 kChannelBits16 = 16;
@@ -179,17 +177,16 @@ bool IsSupportedFormat(FREE_IMAGE_FORMAT format)
 
 bool IsWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel)
 {
-    unsigned const maxSide = s_maxSide.load();
-    u64 const maxBytes = s_maxDecodedBytes.load();
+    using Vantle::TextureLimits;
     // Palette and grey pictures are widened to 32 bits per pixel.
     u64 bytesPerPixel = bitsPerPixel < 32 ? 4 : bitsPerPixel / kBitsPerByte;
-    if (width <= maxSide && height <= maxSide && u64(width) * height * bytesPerPixel <= maxBytes)
+    if (TextureLimits::Allow(width, height, u64(width) * height * bytesPerPixel))
     {
         return true;
     }
     s_lastRefusal = std::to_string(width) + " x " + std::to_string(height) +
-                    " picture is larger than a texture may be (" + std::to_string(maxSide) + " a side, " +
-                    std::to_string(maxBytes) + " bytes decoded)";
+                    " picture is larger than a texture may be (" + std::to_string(TextureLimits::GetMaxSide()) +
+                    " a side, " + std::to_string(TextureLimits::GetMaxDecodedBytes()) + " bytes decoded)";
     return false;
 }
 
@@ -297,22 +294,6 @@ void FreeImageLib::Initialise()
         FreeImage_Initialise(TRUE);
         std::atexit(&FreeImageLibLocal::DeInitialiseAtExit);
     });
-}
-
-void FreeImageLib::SetLimits(unsigned maxSide, u64 maxDecodedBytes)
-{
-    FreeImageLibLocal::s_maxSide = maxSide;
-    FreeImageLibLocal::s_maxDecodedBytes = maxDecodedBytes;
-}
-
-unsigned FreeImageLib::GetMaxSide()
-{
-    return FreeImageLibLocal::s_maxSide.load();
-}
-
-u64 FreeImageLib::GetMaxDecodedBytes()
-{
-    return FreeImageLibLocal::s_maxDecodedBytes.load();
 }
 
 std::string const& FreeImageLib::GetLastRefusal()

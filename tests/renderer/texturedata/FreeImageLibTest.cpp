@@ -1,6 +1,7 @@
 #include "renderer/texturedata/FreeImageLib.h"
 
 #include "renderer/texturedata/TextureFileFormat.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -288,14 +289,14 @@ struct DefaultLimits
 {
     ~DefaultLimits()
     {
-        TFF::FreeImageLib::SetLimits(TFF::FreeImageLib::kDefaultMaxSide, TFF::FreeImageLib::kDefaultMaxDecodedBytes);
+        Vantle::TextureLimits::Set(Vantle::TextureLimits::kDefaultMaxSide, Vantle::TextureLimits::kDefaultMaxDecodedBytes);
     }
 };
 
 TEST(FreeImageLibTest, PicturesLargerThanATextureAreRefusedWithTheReason)
 {
-    EXPECT_EQ(TFF::FreeImageLib::GetMaxSide(), 8192u);
-    EXPECT_EQ(TFF::FreeImageLib::GetMaxDecodedBytes(), u64(256) << 20);
+    EXPECT_EQ(Vantle::TextureLimits::GetMaxSide(), 8192u);
+    EXPECT_EQ(Vantle::TextureLimits::GetMaxDecodedBytes(), u64(256) << 20);
     struct Case
     {
         char const* what;
@@ -320,18 +321,18 @@ TEST(FreeImageLibTest, PicturesLargerThanATextureAreRefusedWithTheReason)
               "8234 x 20568 picture is larger than a texture may be (8192 a side, 268435456 bytes decoded)");
 }
 
-TEST(FreeImageLibTest, PictureLimitsAreSettings)
+TEST(FreeImageLibTest, PictureLimitsFollowTheTextureLimits)
 {
     DefaultLimits restore;
     // 3 x 2; pictures of fewer than 32 bits a pixel count as 4 bytes a pixel.
     Bytes const png = Encode(MakeBitmap(24), FIF_PNG);
     ASSERT_TRUE(ReadAll(png));
-    TFF::FreeImageLib::SetLimits(2, TFF::FreeImageLib::kDefaultMaxDecodedBytes);
+    Vantle::TextureLimits::Set(2, Vantle::TextureLimits::kDefaultMaxDecodedBytes);
     EXPECT_FALSE(ReadAll(png));
     EXPECT_FALSE(TFF::FreeImageLib::GetLastRefusal().empty());
-    TFF::FreeImageLib::SetLimits(3, 3 * 2 * 4 - 1);
+    Vantle::TextureLimits::Set(3, 3 * 2 * 4 - 1);
     EXPECT_FALSE(ReadAll(png));
-    TFF::FreeImageLib::SetLimits(3, 3 * 2 * 4);
+    Vantle::TextureLimits::Set(3, 3 * 2 * 4);
     EXPECT_TRUE(ReadAll(png));
     EXPECT_TRUE(TFF::FreeImageLib::GetLastRefusal().empty());
 }

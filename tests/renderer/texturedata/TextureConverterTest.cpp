@@ -1,5 +1,6 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,37 @@ TEST(TextureConverterTest, RefusesWhatItCannotConvert)
     BytesData empty(Raw({}), 1, 1, {1});
     EXPECT_EQ(nullptr, TextureConverter::TryConvert(&empty, kRgb8));
     TextureConverter::TryConvertCleanup(nullptr);
+}
+
+TEST(TextureConverterTest, RefusesBlocksWithoutLevelsOrBeyondTheTextureLimits)
+{
+    BytesData noLevels(kRgb8, 2, 2, std::vector<u8>(12, 1));
+    noLevels.info.mipmaps = 0;
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&noLevels, kRgba8));
+
+    // A header over a few bytes declaring the largest picture: refused before any allocation.
+    BytesData huge(kRgb8, 0xFFFF, 0xFFFF, std::vector<u8>(12, 1));
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&huge, kRgba8));
+
+    struct RestoreLimits
+    {
+        ~RestoreLimits()
+        {
+            Vantle::TextureLimits::Set(Vantle::TextureLimits::kDefaultMaxSide,
+                                       Vantle::TextureLimits::kDefaultMaxDecodedBytes);
+        }
+    } restore;
+    // Two layers of 2 x 2 RGBA8: 32 bytes in all.
+    BytesData layered(kRgb8, 2, 2, std::vector<u8>(12, 1));
+    layered.info.layers = 2;
+    Vantle::TextureLimits::Set(2, 31);
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&layered, kRgba8));
+    Vantle::TextureLimits::Set(1, 32);
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&layered, kRgba8));
+    Vantle::TextureLimits::Set(2, 32);
+    TextureSource::Data* converted = TextureConverter::TryConvert(&layered, kRgba8);
+    EXPECT_NE(nullptr, converted);
+    TextureConverter::TryConvertCleanup(converted);
 }
 
 TEST(TextureConverterTest, NeverReadsOrWritesPastTheLevels)
