@@ -18,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     Json::Value value;
     std::string errors;
     char const* text = reinterpret_cast<char const*>(data);
-    if (!reader->parse(text, text + size, &value, &errors))
+    // jsoncpp reports nesting deeper than its stack limit by throwing: that text is no document.
+    try
+    {
+        if (!reader->parse(text, text + size, &value, &errors))
+        {
+            return 0;
+        }
+    }
+    catch (Json::Exception const&)
     {
         return 0;
     }
