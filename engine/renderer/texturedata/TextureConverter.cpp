@@ -575,7 +575,9 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
         u8 const* bytes = source->GetLayer(layer, 0, size);
         unsigned targetSize = 0;
         u8* targetBytes = result->GetLayerWritable(layer, 0, targetSize);
-        if (bytes == nullptr || targetBytes == nullptr)
+        // An empty layer stays zero, as the missing pixels of a short one do, without a pass over
+        // its whole level: a header can declare thousands of layers the file does not hold.
+        if (bytes == nullptr || size == 0 || targetBytes == nullptr)
         {
             continue;
         }

@@ -204,6 +204,22 @@ TEST(TextureConverterTest, RefusesBlocksWithoutLevelsOrBeyondTheTextureLimits)
     TextureConverter::TryConvertCleanup(converted);
 }
 
+TEST(TextureConverterTest, EmptyLayersConvertToZero)
+{
+    BytesData empty(kRgb8, 2, 2, {});
+    empty.info.layers = 3;
+    std::unique_ptr<TextureSource::Data const, void (*)(TextureSource::Data const*)> result(
+        TextureConverter::TryConvert(&empty, kRgba8), &TextureConverter::TryConvertCleanup);
+    ASSERT_NE(nullptr, result);
+    for (unsigned layer = 0; layer < 3; ++layer)
+    {
+        unsigned size = 0;
+        u8 const* bytes = result->GetLayer(layer, 0, size);
+        ASSERT_EQ(size, 16u);
+        EXPECT_EQ(std::vector<u8>(bytes, bytes + size), std::vector<u8>(16, 0)) << layer;
+    }
+}
+
 TEST(TextureConverterTest, NeverReadsOrWritesPastTheLevels)
 {
     // Short: 2 of 4 pixels present (the rest stays zero). Long: 6 pixels for a 2 x 2 target.
