@@ -15,6 +15,21 @@ namespace
 namespace UserDeviceSettingsLocal
 {
 const char kSettingsFileName[] = "VantleUserDeviceSettings.json";
+
+// jsoncpp reports some malformed documents (nesting deeper than its stack limit) by throwing
+// rather than by its return value; either way the file is unreadable.
+bool Parse(Json::CharReader& reader, char const* begin, char const* end, Json::Value& parsed, std::string& errors)
+{
+    try
+    {
+        return reader.parse(begin, end, &parsed, &errors);
+    }
+    catch (Json::Exception const& exception)
+    {
+        errors = exception.what();
+        return false;
+    }
+}
 }  // namespace UserDeviceSettingsLocal
 }  // namespace
 
@@ -47,7 +62,7 @@ void UserDeviceSettings::LoadSettings()
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
-    if (!reader->parse(begin, begin + file.Size(), &parsed, &errors) || !parsed.isObject())
+    if (!UserDeviceSettingsLocal::Parse(*reader, begin, begin + file.Size(), parsed, errors) || !parsed.isObject())
     {
         // Keep what we had; the unreadable file stays on disk until a change
         // writes a good one over it.

@@ -9,8 +9,9 @@ namespace Vantle
 struct FILE_ARCHIVE_ENTRY
 {
     u32 hash;
-    // Uncompressed size in bytes.
-    u32 size;
+    // Uncompressed size in bytes, as the archive declares it: 64 bits, so a
+    // declared 4 GiB or more is never mistaken for a small size.
+    u64 size;
     // Index of the entry in the archive.
     u32 index;
 };

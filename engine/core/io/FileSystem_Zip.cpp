@@ -2,6 +2,7 @@
 
 #include "core/io/File.h"
 #include "core/io/SeekTarget.h"
+#include "core/text/DebugPrint.h"
 #include "core/text/StringHash.h"
 
 #include <zip.h>
@@ -13,6 +14,12 @@ namespace
 {
 namespace FileSystemZipLocal
 {
+// Bytes read from an entry at a time: the buffer grows by at most this much
+// beyond what has actually been decompressed.
+const u32 kReadChunk = 64 * 1024;
+// The file interface counts sizes in 32 bits.
+const u64 kLargestFileSize = 0xFFFFFFFFu - 1;
+
 // Holds the process-wide lock for the archive library's calls.
 struct SharedAccess
 {
@@ -27,7 +34,7 @@ struct SharedAccess
 namespace Vantle
 {
 
-FileSystem_Zip::FileSystem_Zip() : m_archive(nullptr) {}
+FileSystem_Zip::FileSystem_Zip() : m_archive(nullptr), m_maxFileSize(kDefaultMaxFileSize) {}
 
 FileSystem_Zip::~FileSystem_Zip()
 {
@@ -74,7 +81,7 @@ void FileSystem_Zip::Initialise(char const* archivePath, char const* root, char 
             continue;
         FILE_ARCHIVE_ENTRY entry;
         entry.hash = FileStringHash(name + m_root.size());
-        entry.size = static_cast<u32>(stat.size);
+        entry.size = stat.size;
         entry.index = static_cast<u32>(index);
         m_entries.push_back(entry);
     }
@@ -89,6 +96,17 @@ FILE_ARCHIVE_ENTRY* FileSystem_Zip::Find(char const* path)
     return FileArc_FindEntry(m_entries.data(), static_cast<unsigned int>(m_entries.size()), FileStringHash(path));
 }
 
+bool FileSystem_Zip::IsWithinLimit(FILE_ARCHIVE_ENTRY const& entry, char const* path) const
+{
+    u64 const limit = m_maxFileSize < FileSystemZipLocal::kLargestFileSize ? m_maxFileSize
+                                                                          : FileSystemZipLocal::kLargestFileSize;
+    if (entry.size <= limit)
+        return true;
+    DebugPrint("Zip entry refused, it declares %llu bytes, more than the %llu-byte limit: %s\n",
+               static_cast<unsigned long long>(entry.size), static_cast<unsigned long long>(limit), path);
+    return false;
+}
+
 bool FileSystem_Zip::ReadEntry(FILE_ARCHIVE_ENTRY const& entry, void* destination, u32 count)
 {
     FileSystemZipLocal::SharedAccess access;
@@ -100,6 +118,36 @@ bool FileSystem_Zip::ReadEntry(FILE_ARCHIVE_ENTRY const& entry, void* destinatio
     return read == static_cast<zip_int64_t>(count);
 }
 
+bool FileSystem_Zip::ReadWholeEntry(FILE_ARCHIVE_ENTRY const& entry, std::vector<u8>& bytes)
+{
+    bytes.clear();
+    FileSystemZipLocal::SharedAccess access;
+    zip_file_t* file = zip_fopen_index(m_archive, entry.index, 0);
+    if (!file)
+        return false;
+    // One byte past the declared size is asked for, so an entry holding more than it declares
+    // is caught too; the buffer never grows past what has arrived plus one chunk.
+    u64 const wanted = entry.size + 1;
+    bool failed = false;
+    while (bytes.size() < wanted)
+    {
+        u64 const left = wanted - bytes.size();
+        size_t const chunk = left < FileSystemZipLocal::kReadChunk ? static_cast<size_t>(left)
+                                                                  : FileSystemZipLocal::kReadChunk;
+        size_t const have = bytes.size();
+        bytes.resize(have + chunk);
+        zip_int64_t const read = zip_fread(file, bytes.data() + have, chunk);
+        bytes.resize(have + static_cast<size_t>(read > 0 ? read : 0));
+        if (read <= 0)
+        {
+            failed = read < 0;
+            break;
+        }
+    }
+    zip_fclose(file);
+    return !failed && bytes.size() == entry.size;
+}
+
 bool FileSystem_Zip::FileExists(char const* path)
 {
     return Find(path) != nullptr;
@@ -108,30 +156,38 @@ bool FileSystem_Zip::FileExists(char const* path)
 u32 FileSystem_Zip::FileSize(char const* path)
 {
     FILE_ARCHIVE_ENTRY const* entry = Find(path);
-    return entry ? entry->size : kMissingFileSize;
+    if (!entry)
+        return kMissingFileSize;
+    // A size the interface cannot count is reported as its largest; loading it is refused.
+    return entry->size < FileSystemZipLocal::kLargestFileSize ? static_cast<u32>(entry->size)
+                                                             : static_cast<u32>(FileSystemZipLocal::kLargestFileSize);
 }
 
 bool FileSystem_Zip::GetFileData(char const* path, void** data, unsigned int* size, bool& allocated)
 {
     allocated = false;
     FILE_ARCHIVE_ENTRY const* entry = Find(path);
-    if (!entry)
+    if (!entry || !IsWithinLimit(*entry, path))
         return false;
-    bool const allocate = *data == nullptr;
-    u32 const count = allocate ? entry->size : (*size < entry->size ? *size : entry->size);
-    if (allocate)
-        *data = std::malloc(count > 0 ? count : 1);
-    if (!*data || !ReadEntry(*entry, *data, count))
+    if (*data != nullptr)
     {
-        if (allocate)
-        {
-            std::free(*data);
-            *data = nullptr;
-        }
-        return false;
+        // The caller's block bounds the read.
+        u32 const count = *size < entry->size ? *size : static_cast<u32>(entry->size);
+        if (!ReadEntry(*entry, *data, count))
+            return false;
+        *size = count;
+        return true;
     }
-    *size = count;
-    allocated = allocate;
+    std::vector<u8> bytes;
+    if (!ReadWholeEntry(*entry, bytes))
+        return false;
+    *data = std::malloc(bytes.empty() ? 1 : bytes.size());
+    if (!*data)
+        return false;
+    if (!bytes.empty())
+        std::memcpy(*data, bytes.data(), bytes.size());
+    *size = static_cast<unsigned int>(bytes.size());
+    allocated = true;
     return true;
 }
 
@@ -140,12 +196,15 @@ IFile* FileSystem_Zip::OpenFile(char const* path, unsigned int mode)
     if (mode != 0)
         return nullptr;
     FILE_ARCHIVE_ENTRY const* entry = Find(path);
-    if (!entry)
+    if (!entry || !IsWithinLimit(*entry, path))
         return nullptr;
-    std::unique_ptr<u8[]> data(new u8[entry->size > 0 ? entry->size : 1]);
-    if (!ReadEntry(*entry, data.get(), entry->size))
+    std::vector<u8> bytes;
+    if (!ReadWholeEntry(*entry, bytes))
         return nullptr;
-    return new IFile_Zip(this, data.release(), entry->size);
+    std::unique_ptr<u8[]> data(new u8[bytes.empty() ? 1 : bytes.size()]);
+    if (!bytes.empty())
+        std::memcpy(data.get(), bytes.data(), bytes.size());
+    return new IFile_Zip(this, data.release(), static_cast<u32>(bytes.size()));
 }
 
 IFile_Zip::IFile_Zip(IFileSystem* fileSystem, u8* data, u32 size)

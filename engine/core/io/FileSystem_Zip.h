@@ -16,10 +16,16 @@ namespace Vantle
 // The files of a zip archive, read-only, found by FileStringHash (so names
 // match ignoring ASCII case and backslash against slash). Only the files under
 // the root folder are served, by their names relative to it. Calls into the
-// archive library hold File::LockSharedFileAccess.
+// archive library hold File::LockSharedFileAccess. An entry's declared size
+// is never trusted: its bytes are read in bounded chunks and must come to
+// exactly that size, and an entry declaring more than the per-file limit is
+// refused with an error.
 class FileSystem_Zip : public IFileSystem
 {
 public:
+    // The per-file limit unless SetMaxFileSize says otherwise.
+    static constexpr u64 kDefaultMaxFileSize = u64(256) << 20;
+
     FileSystem_Zip();
     ~FileSystem_Zip() override;
 
@@ -34,12 +40,25 @@ public:
     // Mode 0 only: the file gets a private copy of the entry's bytes.
     IFile* OpenFile(char const* path, unsigned int mode) override;
 
+    // Largest entry, in bytes, that loads or opens; larger declared sizes are
+    // refused. Sizes are counted in 32 bits by the file interface, so the
+    // limit never goes past 4 GiB - 1 whatever is set.
+    void SetMaxFileSize(u64 bytes) { m_maxFileSize = bytes; }
+    u64 GetMaxFileSize() const { return m_maxFileSize; }
+
 private:
     FILE_ARCHIVE_ENTRY* Find(char const* path);
-    // Reads count bytes of the entry into destination under the shared lock.
+    // False, with an error naming the file, when the entry declares more than the limit.
+    bool IsWithinLimit(FILE_ARCHIVE_ENTRY const& entry, char const* path) const;
+    // Reads up to count bytes of the entry into destination under the shared
+    // lock; true when exactly count bytes were read.
     bool ReadEntry(FILE_ARCHIVE_ENTRY const& entry, void* destination, u32 count);
+    // Reads the whole entry into bytes, growing the buffer only as bytes
+    // arrive; true when they come to exactly the declared size.
+    bool ReadWholeEntry(FILE_ARCHIVE_ENTRY const& entry, std::vector<u8>& bytes);
 
     zip* m_archive;
+    u64 m_maxFileSize;
     std::string m_root;
     std::vector<FILE_ARCHIVE_ENTRY> m_entries;
 };

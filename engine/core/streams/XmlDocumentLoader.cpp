@@ -1,6 +1,7 @@
 #include "core/streams/XmlDocumentLoader.h"
 
 #include "core/streams/BinaryXmlReader.h"
+#include "core/streams/XmlTextParser.h"
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
 
@@ -42,8 +43,7 @@ bool XmlDocumentLoader::LoadFromMemory(TiXmlDocument& document, char const* data
         }
         text.push_back(c);
     }
-    document.Parse(text.c_str(), nullptr, encoding);
-    return !document.Error();
+    return XmlTextParser::Parse(document, text.data(), text.size(), encoding);
 }
 
 bool XmlDocumentLoader::LoadFile(TiXmlDocument& document, char const* path, TiXmlEncoding encoding)

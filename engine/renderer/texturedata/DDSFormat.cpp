@@ -157,6 +157,12 @@ TextureSource::Data* DDSFormat::Read(void const* bytes, unsigned size)
             {pixelBits & ~(red | green | blue | alpha), TextureInfo::ChannelDescription::CHANNEL_X},
         };
         info.pixelFormat = TextureChannelMasks::MakeRawFormat(candidates, 5);
+        // Pixels of no bytes would make every level empty, and an empty level "fits" any number
+        // of times in any file.
+        if (rgbBitCount == 0)
+        {
+            return nullptr;
+        }
     }
 
     u32 caps2 = ReadU32(file, kCaps2Offset);
@@ -195,22 +201,35 @@ TextureSource::Data* DDSFormat::Read(void const* bytes, unsigned size)
         u64 width = ShiftDown(info.width, mip);
         u64 height = ShiftDown(info.height, mip);
         u64 levelSize = 0;
+        // Pixels for raw data, 4 x 4 blocks for DXT: a level holds at least one byte for each.
+        u64 minimumSize = 0;
+        if (compressed)
+        {
+            minimumSize = BlockCount(width) * BlockCount(height);
+        }
+        else
+        {
+            minimumSize = (width > 0 ? width : 1) * (height > 0 ? height : 1);
+        }
         if (usePitch)
         {
             levelSize = height * ShiftDown(pitch, mip);
         }
         else if (compressed)
         {
-            levelSize = BlockCount(width) * BlockCount(height) * blockBytes;
+            levelSize = minimumSize * blockBytes;
         }
         else
         {
-            levelSize = (width > 0 ? width : 1) * (height > 0 ? height : 1) * bytesPerPixel;
+            levelSize = minimumSize * bytesPerPixel;
         }
 
-        // Only the layers the file holds are allocated, so a header cannot ask for more memory than the file has.
+        // A level smaller than that is not one the file can hold: the chain ends before it, as
+        // it does where the file is cut short.
         u64 remaining = size - position;
-        u64 layersPresent = levelSize == 0 ? layers : remaining / levelSize;
+        // Only the layers the file holds are allocated, so a header cannot ask for more memory
+        // than the file has.
+        u64 layersPresent = levelSize < minimumSize ? 0 : remaining / levelSize;
         unsigned copied = layersPresent < layers ? unsigned(layersPresent) : layers;
         u64 copyBytes = u64(copied) * levelSize;
         std::unique_ptr<u8[]> buffer(new u8[copyBytes > 0 ? copyBytes : 1]);

@@ -15,8 +15,10 @@ struct DDSFormat
     /// "DDS " read little-endian.
     static const u32 kMagic = 0x20534444u;
 
-    /// Null for a short file, a wrong magic or an unsupported FourCC. A file cut
-    /// short inside the pixels still loads, with fewer layers or levels.
+    /// Null for a short file, a wrong magic, an unsupported FourCC or raw pixels
+    /// of zero bits. A file cut short inside the pixels still loads, with fewer
+    /// layers or levels; so does one whose level would hold less than a byte per
+    /// pixel or block (its chain ends before that level).
     static TextureSource::Data* Read(void const* bytes, unsigned size);
 };
 

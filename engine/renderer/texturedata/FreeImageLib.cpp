@@ -1,6 +1,7 @@
 #include "renderer/texturedata/FreeImageLib.h"
 
 #include "renderer/texturedata/TextureChannelMasks.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <FreeImage.h>
 
@@ -16,7 +17,8 @@ namespace FreeImageLibLocal
 using Vantle::TextureSource;
 using Channel = Vantle::TextureInfo::ChannelDescription;
 
-const unsigned kMaxDimension = 0xFFFF;
+// Per thread: pictures may be read on worker threads.
+thread_local std::string s_lastRefusal;
 const u8 kChannelBits16 = 16;
 const unsigned kBitsPerByte = 8;
 
@@ -175,13 +177,17 @@ bool IsSupportedFormat(FREE_IMAGE_FORMAT format)
 
 bool IsWithinLimits(unsigned width, unsigned height, unsigned bitsPerPixel)
 {
-    if (width > kMaxDimension || height > kMaxDimension)
-    {
-        return false;
-    }
+    using Vantle::TextureLimits;
     // Palette and grey pictures are widened to 32 bits per pixel.
     u64 bytesPerPixel = bitsPerPixel < 32 ? 4 : bitsPerPixel / kBitsPerByte;
-    return u64(width) * height * bytesPerPixel <= Vantle::TextureFileFormat::FreeImageLib::kMaxDecodedBytes;
+    if (TextureLimits::Allow(width, height, u64(width) * height * bytesPerPixel))
+    {
+        return true;
+    }
+    s_lastRefusal = std::to_string(width) + " x " + std::to_string(height) +
+                    " picture is larger than a texture may be (" + std::to_string(TextureLimits::GetMaxSide()) +
+                    " a side, " + std::to_string(TextureLimits::GetMaxDecodedBytes()) + " bytes decoded)";
+    return false;
 }
 
 u16 ReadGifU16(u8 const* bytes, unsigned offset)
@@ -290,6 +296,11 @@ void FreeImageLib::Initialise()
     });
 }
 
+std::string const& FreeImageLib::GetLastRefusal()
+{
+    return FreeImageLibLocal::s_lastRefusal;
+}
+
 TextureSource::Data* FreeImageLib::Read(void const* bytes, unsigned size)
 {
     return ReadFormat(bytes, size);
@@ -298,6 +309,7 @@ TextureSource::Data* FreeImageLib::Read(void const* bytes, unsigned size)
 TextureSource::Data* FreeImageLib::ReadFormat(void const* bytes, unsigned size)
 {
     using namespace FreeImageLibLocal;
+    s_lastRefusal.clear();
     if (!bytes || size == 0)
     {
         return nullptr;

@@ -2,6 +2,8 @@
 
 #include "renderer/texturedata/TextureSource.h"
 
+#include <string>
+
 namespace Vantle
 {
 namespace TextureFileFormat
@@ -11,14 +13,15 @@ namespace TextureFileFormat
 /// owns the decoded bitmap; its rows are top row first and packed.
 struct FreeImageLib
 {
-    /// Largest decoded picture accepted, so that a small file declaring a huge
-    /// picture is refused before its pixels are allocated.
-    static const u64 kMaxDecodedBytes = u64(1) << 30;
+    /// Why the last read on this thread refused a picture for its size (its
+    /// declared width and height and the limits), or empty when it did not.
+    static std::string const& GetLastRefusal();
 
     /// Same as ReadFormat.
     static TextureSource::Data* Read(void const* bytes, unsigned size);
     /// Null for an unknown, unsupported or unreadable file, a bitmap without
-    /// pixels, or an unsupported colour or image type.
+    /// pixels, an unsupported colour or image type, or a picture beyond
+    /// TextureLimits (palette and grey pictures count as widened to 32 bits).
     static TextureSource::Data* ReadFormat(void const* bytes, unsigned size);
 
     /// Initialises FreeImage once per process (de-initialised at exit); every

@@ -2,6 +2,7 @@
 
 #include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <array>
 #include <cstring>
@@ -536,13 +537,25 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
     {
         return nullptr;
     }
+    // A block without levels (a file cut short before its first) has no pixels to convert.
+    if (source->info.mipmaps == 0)
+    {
+        return nullptr;
+    }
     TI::DataInfo info = source->info;
     info.pixelFormat = target;
     info.mipmaps = 1;
-    TextureDataBuffer* result = new TextureDataBuffer(info);
     unsigned width = info.GetLevelWidth(0);
     unsigned height = info.GetLevelHeight(0);
     u64 pixelCount = u64(width) * height;
+    // Converting is decoding: the picture it makes is held to what a texture may be, so a header
+    // declaring a huge picture over a few bytes is refused before anything is allocated.
+    u64 const layers = info.layers > 0 ? info.layers : 1;
+    if (!TextureLimits::Allow(width, height, pixelCount * layers * (target.GetBitsPerPixel() / 8)))
+    {
+        return nullptr;
+    }
+    TextureDataBuffer* result = new TextureDataBuffer(info);
     bool decodes = kind != TI::Compression::CMP_RAW;
     if (!result->GenerateLayers() ||
         (decodes && pixelCount * kDecodedDxtPixelBytes > TextureDataBuffer::kMaxBufferBytes))
@@ -562,7 +575,9 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
         u8 const* bytes = source->GetLayer(layer, 0, size);
         unsigned targetSize = 0;
         u8* targetBytes = result->GetLayerWritable(layer, 0, targetSize);
-        if (bytes == nullptr || targetBytes == nullptr)
+        // An empty layer stays zero, as the missing pixels of a short one do, without a pass over
+        // its whole level: a header can declare thousands of layers the file does not hold.
+        if (bytes == nullptr || size == 0 || targetBytes == nullptr)
         {
             continue;
         }

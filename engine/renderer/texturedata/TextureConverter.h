@@ -27,7 +27,8 @@ public:
 
     /// A new block holding level 0 of every layer of `source` in `target`, or
     /// null: same format (nothing to do), a compression that cannot be decoded,
-    /// a target that is not raw, or a pixel size that is not whole bytes.
+    /// a target that is not raw, a pixel size that is not whole bytes, a source
+    /// without levels, or a result beyond TextureLimits (all layers together).
     static TextureSource::Data* TryConvert(TextureSource::Data const* source, TextureInfo::PixelFormat target);
     /// Destroys a block from TryConvert; null is ignored.
     static void TryConvertCleanup(TextureSource::Data const* data);

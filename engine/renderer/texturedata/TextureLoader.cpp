@@ -2,7 +2,9 @@
 
 #include "core/io/File.h"
 #include "core/io/IFileSystem.h"
+#include "core/text/DebugPrint.h"
 #include "core/text/StringHash.h"
+#include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureFileFormat.h"
 
 namespace Vantle
@@ -49,6 +51,12 @@ TextureSource::Data const* TextureLoader::GenerateData()
     if (m_file->Load(m_fileSystem))
     {
         m_data.reset(TextureFileFormat::ReadWithFirstReader(m_file->Data(), m_file->Size()));
+        // The picture reader comes last, so after a failed read its refusal is this file's.
+        std::string const& refusal = TextureFileFormat::FreeImageLib::GetLastRefusal();
+        if (!m_data && !refusal.empty())
+        {
+            DebugPrint("Texture file refused, %s: %s\n", refusal.c_str(), m_name._GetPtr());
+        }
     }
     if (!m_data)
     {

@@ -1,5 +1,7 @@
 #include "platform/linux/device/InfoPlist.h"
 
+#include "core/streams/XmlTextParser.h"
+
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -84,8 +86,7 @@ bool InfoPlist::Parse(const std::string& text, std::string& error)
         return false;
     }
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error())
+    if (!XmlTextParser::Parse(document, text.data(), text.size()))
     {
         error = "not XML";
         return false;

@@ -114,6 +114,20 @@ TEST_F(UserDeviceSettingsTest, UnreadableFilesAreIgnoredAndKeptUntilTheNextChang
     }
 }
 
+TEST_F(UserDeviceSettingsTest, NestingDeeperThanTheJsonReaderTakesIsUnreadableNotFatal)
+{
+    // The JSON library throws past its nesting limit: the file must count as unreadable.
+    std::string const text = "{ \"Group\": " + std::string(5000, '[');
+    Settings().Unload();
+    WriteSettingsFile(text);
+
+    Settings().LoadSettings();
+
+    EXPECT_TRUE(Settings().IsLoaded());
+    EXPECT_TRUE(Settings().GetSettings("Group").isNull());
+    EXPECT_EQ(ReadSettingsFile(), text);
+}
+
 TEST_F(UserDeviceSettingsTest, UnreadableFileKeepsTheSettingsAlreadyHeld)
 {
     Settings().SetSettings("Group", Group("Key", "Value"));

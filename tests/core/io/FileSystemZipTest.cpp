@@ -6,6 +6,7 @@
 #include "core/text/StringHash.h"
 
 #include "support/FileSystemTestSupport.h"
+#include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,38 @@ protected:
         std::string bytes(file.Size(), 0);
         EXPECT_TRUE(file.Read(bytes.data(), file.Size()));
         return bytes;
+    }
+
+    // Rewrites the uncompressed size that the archive's local and central headers declare for
+    // the named entry, as a damaged or hostile archive would.
+    void DeclareSize(std::string const& name, u32 size)
+    {
+        std::string bytes = VantleTestSupport::ReadFile(m_archivePath);
+        struct Header
+        {
+            char const* signature;
+            size_t sizeOffset;
+            size_t nameLengthOffset;
+            size_t nameOffset;
+        };
+        Header const headers[] = {{"PK\x03\x04", 22, 26, 30}, {"PK\x01\x02", 24, 28, 46}};
+        int patched = 0;
+        for (Header const& header : headers)
+        {
+            for (size_t at = bytes.find(header.signature); at != std::string::npos;
+                 at = bytes.find(header.signature, at + 4))
+            {
+                size_t const nameLength = u8(bytes[at + header.nameLengthOffset]) |
+                                          (u8(bytes[at + header.nameLengthOffset + 1]) << 8);
+                if (bytes.compare(at + header.nameOffset, nameLength, name) != 0)
+                    continue;
+                for (int i = 0; i < 4; ++i)
+                    bytes[at + header.sizeOffset + i] = static_cast<char>(size >> (8 * i));
+                ++patched;
+            }
+        }
+        ASSERT_EQ(patched, 2);
+        VantleTestSupport::WriteFile(m_archivePath, bytes);
     }
 
     VantleTestSupport::TemporaryFolder m_folder;
@@ -209,6 +242,64 @@ TEST_F(FileSystemZipTest, ConcurrentLoadsThroughTheManagerAgree)
     FileManager::GetInstance()->ClearSystems();
     for (int count : good)
         EXPECT_EQ(count, 50);
+}
+
+TEST_F(FileSystemZipTest, EntriesDeclaringMoreThanTheLimitAreRefusedBeforeAnyRead)
+{
+    // Close to 4 GiB declared for 5000 real bytes: refused, nothing of that size reserved.
+    DeclareSize("assets/big.bin", 0xFFFFFF00u);
+    Vantle::FileSystem_Zip zip;
+    zip.Initialise(m_archivePath.c_str(), "assets", nullptr);
+    EXPECT_EQ(zip.GetMaxFileSize(), Vantle::FileSystem_Zip::kDefaultMaxFileSize);
+    ASSERT_TRUE(zip.FileExists("big.bin"));
+    void* data = nullptr;
+    unsigned int size = 0;
+    bool allocated = false;
+    EXPECT_FALSE(zip.GetFileData("big.bin", &data, &size, allocated));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_FALSE(allocated);
+    EXPECT_EQ(zip.OpenFile("big.bin", 0), nullptr);
+    // The other entries still load.
+    std::unique_ptr<Vantle::IFile> other(zip.OpenFile("data/a.png", 0));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Entry(*other), "PNGDATA");
+}
+
+TEST_F(FileSystemZipTest, TheLimitIsASettingThatBoundsEveryWholeRead)
+{
+    Vantle::FileSystem_Zip zip;
+    zip.Initialise(m_archivePath.c_str(), "assets", nullptr);
+    zip.SetMaxFileSize(m_big.size() - 1);
+    void* data = nullptr;
+    unsigned int size = 0;
+    bool allocated = false;
+    EXPECT_FALSE(zip.GetFileData("big.bin", &data, &size, allocated));
+    EXPECT_EQ(zip.OpenFile("big.bin", 0), nullptr);
+
+    zip.SetMaxFileSize(m_big.size());
+    ASSERT_TRUE(zip.GetFileData("big.bin", &data, &size, allocated));
+    EXPECT_EQ(std::string(static_cast<char*>(data), size), m_big);
+    std::free(data);
+    std::unique_ptr<Vantle::IFile> file(zip.OpenFile("big.bin", 0));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(Entry(*file), m_big);
+}
+
+TEST_F(FileSystemZipTest, EntriesWhoseBytesDisagreeWithTheDeclaredSizeFail)
+{
+    for (u32 declared : {u32(m_big.size() + 1000), u32(m_big.size() - 1000)})
+    {
+        SetUp();
+        DeclareSize("assets/big.bin", declared);
+        Vantle::FileSystem_Zip zip;
+        zip.Initialise(m_archivePath.c_str(), "assets", nullptr);
+        void* data = nullptr;
+        unsigned int size = 0;
+        bool allocated = false;
+        EXPECT_FALSE(zip.GetFileData("big.bin", &data, &size, allocated)) << declared;
+        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(zip.OpenFile("big.bin", 0), nullptr) << declared;
+    }
 }
 
 TEST(FileArchiveEntry, SortAndBinarySearch)

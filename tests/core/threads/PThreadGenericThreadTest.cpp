@@ -29,8 +29,10 @@ protected:
         m_runThreadId = GetCurrentThreadID();
         pthread_getname_np(pthread_self(), m_systemName, sizeof(m_systemName));
         m_sawRunning = IsRunning();
-        m_nameReady = true;
+        // Counted before the ready flag is raised: a test that waits for the flag then reads
+        // the count must see this run.
         ++m_runCount;
+        m_nameReady = true;
         while (!IsExitRequested())
             Yield(0, 0);
     }

@@ -282,4 +282,52 @@ TEST(DDSFormatTest, HeadersDescribingHugeImagesNeverOverreachTheFile)
     }
 }
 
+TEST(DDSFormatTest, ZeroBitPixelsWithMasksAreRefused)
+{
+    // 128 bytes, no pixels, 65535 layers: once accepted with empty levels, so that converting
+    // it asked for a gigabyte.
+    Header header;
+    header.width = header.height = 0xFFFF;
+    header.depth = 0xFFFF;
+    header.bitCount = 0;
+    EXPECT_FALSE(ReadAll(MakeDDS(header, 0)));
+    EXPECT_FALSE(ReadAll(MakeDDS(header, 64)));
+    header.width = header.height = 4;
+    EXPECT_FALSE(ReadAll(MakeDDS(header, 4 * 64)));
+}
+
+TEST(DDSFormatTest, LevelsHoldingLessThanAByteAPixelOrBlockEndTheChain)
+{
+    struct Case
+    {
+        char const* what;
+        Header header;
+        unsigned pixelBytes;
+        unsigned levels;
+        unsigned layers;
+    };
+    Header pitchZero;
+    pitchZero.flags = 0x8;
+    pitchZero.depth = 0xFFFF;
+    Header pitchShort = pitchZero;
+    pitchShort.pitch = 3; // 4 pixels a row need at least 4 bytes
+    Header pitchOfAByteAPixel = pitchShort;
+    pitchOfAByteAPixel.pitch = 4;
+    pitchOfAByteAPixel.depth = 0;
+    // Levels of 4 x 4, 2 x 2 and 1 x 1 pixels in rows of 4, 2 and 1 bytes: just enough.
+    pitchOfAByteAPixel.mipCount = 3;
+    Case const cases[] = {
+        {"pitch 0", pitchZero, 4096, 0, 1},
+        {"pitch below a row", pitchShort, 4096, 0, 1},
+        {"pitch of a byte a pixel", pitchOfAByteAPixel, 16 + 4 + 1, 3, 1},
+    };
+    for (Case const& c : cases)
+    {
+        DataPtr data = ReadAll(MakeDDS(c.header, c.pixelBytes));
+        ASSERT_TRUE(data) << c.what;
+        EXPECT_EQ(data->info.mipmaps, c.levels) << c.what;
+        EXPECT_EQ(data->info.layers, c.layers) << c.what;
+    }
+}
+
 } // namespace DDSFormatTestLocal

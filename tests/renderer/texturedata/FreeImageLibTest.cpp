@@ -1,6 +1,7 @@
 #include "renderer/texturedata/FreeImageLib.h"
 
 #include "renderer/texturedata/TextureFileFormat.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -271,6 +272,69 @@ TEST(FreeImageLibTest, LoaderOrderReachesPicturesLast)
     DataPtr data(TFF::ReadWithFirstReader(png.data(), unsigned(png.size())));
     ASSERT_TRUE(data);
     EXPECT_EQ(Channels(data->info.pixelFormat), "R8G8B8");
+}
+
+// A run-length Targa header for a width x height 24-bit picture, then one packet repeating a
+// pixel 128 times.
+Bytes MakeTarga(u16 width, u16 height)
+{
+    Bytes file = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, u8(width), u8(width >> 8), u8(height), u8(height >> 8), 24, 0};
+    Bytes const packet = {0xFF, 1, 2, 3};
+    file.insert(file.end(), packet.begin(), packet.end());
+    return file;
+}
+
+// Restores the default limits when a test that changes them ends.
+struct DefaultLimits
+{
+    ~DefaultLimits()
+    {
+        Vantle::TextureLimits::Set(Vantle::TextureLimits::kDefaultMaxSide, Vantle::TextureLimits::kDefaultMaxDecodedBytes);
+    }
+};
+
+TEST(FreeImageLibTest, PicturesLargerThanATextureAreRefusedWithTheReason)
+{
+    EXPECT_EQ(Vantle::TextureLimits::GetMaxSide(), 8192u);
+    EXPECT_EQ(Vantle::TextureLimits::GetMaxDecodedBytes(), u64(256) << 20);
+    struct Case
+    {
+        char const* what;
+        Bytes file;
+        bool read;
+    };
+    Case const cases[] = {
+        // A tiny file that once decoded to 677 MB.
+        {"Targa 8234 x 20568", MakeTarga(8234, 20568), false},
+        {"Targa 8193 x 1", MakeTarga(8193, 1), false},
+        {"PNG 8193 x 1", Encode(FreeImage_Allocate(8193, 1, 24), FIF_PNG), false},
+        {"PNG 8192 x 1", Encode(FreeImage_Allocate(8192, 1, 24), FIF_PNG), true},
+    };
+    for (Case const& c : cases)
+    {
+        DataPtr data = ReadAll(c.file);
+        EXPECT_EQ(bool(data), c.read) << c.what;
+        EXPECT_EQ(TFF::FreeImageLib::GetLastRefusal().empty(), c.read) << c.what;
+    }
+    ReadAll(MakeTarga(8234, 20568));
+    EXPECT_EQ(TFF::FreeImageLib::GetLastRefusal(),
+              "8234 x 20568 picture is larger than a texture may be (8192 a side, 268435456 bytes decoded)");
+}
+
+TEST(FreeImageLibTest, PictureLimitsFollowTheTextureLimits)
+{
+    DefaultLimits restore;
+    // 3 x 2; pictures of fewer than 32 bits a pixel count as 4 bytes a pixel.
+    Bytes const png = Encode(MakeBitmap(24), FIF_PNG);
+    ASSERT_TRUE(ReadAll(png));
+    Vantle::TextureLimits::Set(2, Vantle::TextureLimits::kDefaultMaxDecodedBytes);
+    EXPECT_FALSE(ReadAll(png));
+    EXPECT_FALSE(TFF::FreeImageLib::GetLastRefusal().empty());
+    Vantle::TextureLimits::Set(3, 3 * 2 * 4 - 1);
+    EXPECT_FALSE(ReadAll(png));
+    Vantle::TextureLimits::Set(3, 3 * 2 * 4);
+    EXPECT_TRUE(ReadAll(png));
+    EXPECT_TRUE(TFF::FreeImageLib::GetLastRefusal().empty());
 }
 
 } // namespace FreeImageLibTestLocal

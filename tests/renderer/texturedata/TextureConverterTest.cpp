@@ -1,5 +1,6 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,53 @@ TEST(TextureConverterTest, RefusesWhatItCannotConvert)
     BytesData empty(Raw({}), 1, 1, {1});
     EXPECT_EQ(nullptr, TextureConverter::TryConvert(&empty, kRgb8));
     TextureConverter::TryConvertCleanup(nullptr);
+}
+
+TEST(TextureConverterTest, RefusesBlocksWithoutLevelsOrBeyondTheTextureLimits)
+{
+    BytesData noLevels(kRgb8, 2, 2, std::vector<u8>(12, 1));
+    noLevels.info.mipmaps = 0;
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&noLevels, kRgba8));
+
+    // A header over a few bytes declaring the largest picture: refused before any allocation.
+    BytesData huge(kRgb8, 0xFFFF, 0xFFFF, std::vector<u8>(12, 1));
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&huge, kRgba8));
+
+    struct RestoreLimits
+    {
+        ~RestoreLimits()
+        {
+            Vantle::TextureLimits::Set(Vantle::TextureLimits::kDefaultMaxSide,
+                                       Vantle::TextureLimits::kDefaultMaxDecodedBytes);
+        }
+    } restore;
+    // Two layers of 2 x 2 RGBA8: 32 bytes in all.
+    BytesData layered(kRgb8, 2, 2, std::vector<u8>(12, 1));
+    layered.info.layers = 2;
+    Vantle::TextureLimits::Set(2, 31);
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&layered, kRgba8));
+    Vantle::TextureLimits::Set(1, 32);
+    EXPECT_EQ(nullptr, TextureConverter::TryConvert(&layered, kRgba8));
+    Vantle::TextureLimits::Set(2, 32);
+    TextureSource::Data* converted = TextureConverter::TryConvert(&layered, kRgba8);
+    EXPECT_NE(nullptr, converted);
+    TextureConverter::TryConvertCleanup(converted);
+}
+
+TEST(TextureConverterTest, EmptyLayersConvertToZero)
+{
+    BytesData empty(kRgb8, 2, 2, {});
+    empty.info.layers = 3;
+    std::unique_ptr<TextureSource::Data const, void (*)(TextureSource::Data const*)> result(
+        TextureConverter::TryConvert(&empty, kRgba8), &TextureConverter::TryConvertCleanup);
+    ASSERT_NE(nullptr, result);
+    for (unsigned layer = 0; layer < 3; ++layer)
+    {
+        unsigned size = 0;
+        u8 const* bytes = result->GetLayer(layer, 0, size);
+        ASSERT_EQ(size, 16u);
+        EXPECT_EQ(std::vector<u8>(bytes, bytes + size), std::vector<u8>(16, 0)) << layer;
+    }
 }
 
 TEST(TextureConverterTest, NeverReadsOrWritesPastTheLevels)
