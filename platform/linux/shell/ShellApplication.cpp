@@ -68,7 +68,8 @@ void OnStopSignal(int signal)
 }
 
 /// A signal ends the run at the next frame boundary; the handler is reset as it runs, so a
-/// second signal ends a run that no longer reaches one.
+/// second signal ends a run that no longer reaches one. A signal the starting shell told us to
+/// ignore (a background job's Ctrl+C) stays ignored.
 void InstallStopHandlers()
 {
     struct sigaction action
@@ -77,8 +78,17 @@ void InstallStopHandlers()
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        struct sigaction previous
+        {
+        };
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        {
+            continue;
+        }
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void PrintError(const std::string& message)
