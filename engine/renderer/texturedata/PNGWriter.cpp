@@ -22,9 +22,17 @@ const unsigned kBlueMask = 0x0000FF;
 // A8 R8 G8 B8 grouped 4 x 1: bytes blue, green, red, alpha in memory.
 const u8 kGrouped4x1 = 0x30;
 
-Vantle::File* AsFile(fi_handle handle)
+/// What FreeImage's callbacks write through. FreeImage's PNG saver does not stop on a short
+/// write, so the callbacks remember one and the writer answers it.
+struct WriteTarget
 {
-    return static_cast<Vantle::File*>(handle);
+    Vantle::File* m_file;
+    bool m_failed;
+};
+
+WriteTarget* AsTarget(fi_handle handle)
+{
+    return static_cast<WriteTarget*>(handle);
 }
 
 unsigned DLL_CALLCONV FileRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
@@ -34,17 +42,19 @@ unsigned DLL_CALLCONV FileRead(void* buffer, unsigned size, unsigned count, fi_h
     {
         return 0;
     }
-    return AsFile(handle)->Read(buffer, unsigned(total)) ? count : 0;
+    return AsTarget(handle)->m_file->Read(buffer, unsigned(total)) ? count : 0;
 }
 
 unsigned DLL_CALLCONV FileWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
 {
+    WriteTarget* target = AsTarget(handle);
     u64 total = u64(size) * count;
-    if (total > 0xFFFFFFFFu)
+    if (total > 0xFFFFFFFFu || !target->m_file->Write(buffer, unsigned(total)))
     {
+        target->m_failed = true;
         return 0;
     }
-    return AsFile(handle)->Write(buffer, unsigned(total)) ? count : 0;
+    return count;
 }
 
 int DLL_CALLCONV FileSeek(fi_handle handle, long offset, int origin)
@@ -53,12 +63,12 @@ int DLL_CALLCONV FileSeek(fi_handle handle, long offset, int origin)
     {
         return -1;
     }
-    return AsFile(handle)->Seek(Vantle::FileSeekMode(origin), int(offset)) ? 0 : -1;
+    return AsTarget(handle)->m_file->Seek(Vantle::FileSeekMode(origin), int(offset)) ? 0 : -1;
 }
 
 long DLL_CALLCONV FileTell(fi_handle handle)
 {
-    return long(AsFile(handle)->GetPosition());
+    return long(AsTarget(handle)->m_file->GetPosition());
 }
 
 Vantle::TextureInfo::PixelFormat MakeTargetFormat()
@@ -139,8 +149,10 @@ bool WritePNGFile(unsigned char* bits, int width, int height, File& file, bool t
     io.write_proc = &FileWrite;
     io.seek_proc = &FileSeek;
     io.tell_proc = &FileTell;
-    FreeImage_SaveToHandle(FIF_PNG, bitmap.get(), &io, &file, 0);
-    return true;
+    WriteTarget target{&file, false};
+    // A write that fails part-way (a full disk) makes the save fail; the caller must hear of it.
+    const bool saved = FreeImage_SaveToHandle(FIF_PNG, bitmap.get(), &io, &target, 0) == TRUE;
+    return saved && !target.m_failed;
 }
 
 bool WritePNGFile(SmartPtr<TextureSource> const& source, File& file)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -15,13 +16,21 @@ namespace InfoPlistLocal
 {
 const size_t kReadChunkBytes = 4096;
 
-/// Reads the whole file into text; false with the system's reason.
+/// Reads the whole file into text; false with a short reason: "missing", "a folder, not a file",
+/// or "unreadable" with the system's words.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
     {
-        reason = std::strerror(errno);
+        reason = errno == ENOENT ? std::string("missing") : std::string("unreadable (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        reason = "a folder, not a file";
+        close(descriptor);
         return false;
     }
     char chunk[kReadChunkBytes];
@@ -34,7 +43,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
         }
         if (count < 0)
         {
-            reason = std::strerror(errno);
+            reason = std::string("unreadable (") + std::strerror(errno) + ")";
             close(descriptor);
             return false;
         }
@@ -60,7 +69,7 @@ bool InfoPlist::Load(const std::string& path, std::string& error)
     if (!InfoPlistLocal::ReadWholeFile(path, text, reason))
     {
         m_strings.clear();
-        error = "cannot read " + path + ": " + reason;
+        error = path + ": " + reason;
         return false;
     }
     if (!Parse(text, error))

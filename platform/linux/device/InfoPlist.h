@@ -12,8 +12,9 @@ namespace Vantle
 class InfoPlist
 {
 public:
-    /// Reads the file; false with a one-line reason naming the file when it cannot be read, is
-    /// empty, is not XML or is no property list with a top-level dictionary.
+    /// Reads the file; false with a one-line reason, "PATH: reason", when it is missing, is a
+    /// folder, cannot be read, is empty, is not XML or is no property list with a top-level
+    /// dictionary.
     bool Load(const std::string& path, std::string& error);
     /// Parses property-list text; false with a one-line reason as Load (without the file name).
     bool Parse(const std::string& text, std::string& error);

@@ -11,6 +11,7 @@
 #include "core/threads/WorkGroup.h"
 #include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/dialogs/DialogManager_Linux.h"
+#include "platform/linux/web/UrlOpener.h"
 #include "renderer/DisplayManagerIphone.h"
 #include "renderer/texturedata/PNGWriter.h"
 #include "renderer/texturedata/TextureSource.h"
@@ -22,11 +23,13 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -34,6 +37,10 @@ namespace
 namespace ShellApplicationLocal
 {
 const char* const kProgramName = "wyrmcrusher";
+#ifndef WYRMCRUSHER_VERSION
+#define WYRMCRUSHER_VERSION "unknown"
+#endif
+const char* const kVersion = WYRMCRUSHER_VERSION;
 const char* const kWindowTitle = "Wyrmcrusher";
 const char* const kInfoPlistName = "/Info.plist";
 const char* const kBundleVersionKey = "CFBundleVersion";
@@ -42,6 +49,8 @@ const char* const kEngineCacheFolder = "/engine";
 const char* const kGameCacheFolder = "/game";
 const int kWorkerThreadCount = 4;
 const mode_t kScreenshotMode = 0644;
+/// The game's own folders hold saves and caches of one user (the XDG base-directory rules).
+const mode_t kFolderMode = 0700;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
@@ -50,9 +59,80 @@ const u64 kMouseTouchId = 1;
 /// Finger identities start above the mouse's.
 const u64 kFingerTouchBase = 0x100;
 
+/// The signal that asked the run to end; 0 while none did.
+volatile sig_atomic_t s_stopSignal = 0;
+
+void OnStopSignal(int signal)
+{
+    s_stopSignal = signal;
+}
+
+/// A signal ends the run at the next frame boundary; the handler is reset as it runs, so a
+/// second signal ends a run that no longer reaches one. A signal the starting shell told us to
+/// ignore (a background job's Ctrl+C) stays ignored.
+void InstallStopHandlers()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        struct sigaction previous
+        {
+        };
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        {
+            continue;
+        }
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 void PrintError(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+}
+
+std::string ParentFolder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Whether the screenshot can be written there, so that a run is not spent on a picture that
+/// cannot be kept; false with a one-line reason.
+bool CheckScreenshotPath(const std::string& path, std::string& error)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        error = "cannot write the screenshot " + path + ": it is a folder";
+        return false;
+    }
+    const std::string folder = ParentFolder(path);
+    if (stat(folder.c_str(), &status) != 0)
+    {
+        error = "cannot write the screenshot " + path + ": folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode))
+    {
+        error = "cannot write the screenshot " + path + ": " + folder + " is not a folder";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+    {
+        error = "cannot write the screenshot " + path + ": folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool IsFolder(const std::string& path)
@@ -67,7 +147,7 @@ bool MakeFolders(const std::string& path, std::string& error)
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
     {
         const std::string prefix = path.substr(0, slash);
-        if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+        if (!prefix.empty() && mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST)
         {
             error = "cannot create folder " + prefix + ": " + std::strerror(errno);
             return false;
@@ -111,15 +191,31 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
         std::fputs(ShellOptions::GetUsage(), stdout);
         return kExitSuccess;
     }
-    options.ApplyDefaults(defaultBundle);
-    ShellApplication application;
-    return application.Start(options);
+    if (options.m_showVersion)
+    {
+        std::printf("%s %s\n", ShellApplicationLocal::kProgramName, ShellApplicationLocal::kVersion);
+        return kExitSuccess;
+    }
+    if (!options.ApplyDefaults(defaultBundle, error))
+    {
+        ShellApplicationLocal::PrintError(error);
+        return kExitFailure;
+    }
+    ShellApplicationLocal::InstallStopHandlers();
+    int status = kExitFailure;
+    {
+        ShellApplication application;
+        status = application.Start(options);
+    }
+    const int signal = ShellApplicationLocal::s_stopSignal;
+    return signal != 0 && status == kExitSuccess ? kExitSignalBase + signal : status;
 }
 
 ShellApplication::ShellApplication()
     : m_options(), m_display(), m_glDisplay(), m_delegate(), m_controller(),
       m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
-      m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_minimised(false),
+      m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_lastFrameNumber(0),
+      m_captureNextFrame(false), m_minimised(false),
       m_urlOpened(false), m_lastFrame()
 {
 }
@@ -158,7 +254,12 @@ int ShellApplication::Start(const ShellOptions& options)
     InfoPlist manifest;
     if (!manifest.Load(m_options.m_dataPath + kInfoPlistName, error))
     {
-        PrintError("unreadable bundle manifest: " + error);
+        PrintError("bundle manifest " + error);
+        return kExitFailure;
+    }
+    if (!m_options.m_screenshotPath.empty() && !CheckScreenshotPath(m_options.m_screenshotPath, error))
+    {
+        PrintError(error);
         return kExitFailure;
     }
     if (!PrepareFolders(error))
@@ -171,25 +272,20 @@ int ShellApplication::Start(const ShellOptions& options)
         ::Math::g_random = ::Math::Random(m_options.m_seed);
         std::srand(m_options.m_seed);
     }
-    if (!m_options.m_headless && !ShellOptions::HasDisplay())
+    if (!OpenDisplay(error))
     {
-        m_options.m_headless = true;
-        PrintError("no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+        PrintError(error);
+        return kExitFailure;
     }
     if (m_options.m_headless)
     {
         // Headless frames are 1/60 s apart whatever the machine's speed, so runs repeat exactly.
         Timing::SetMachineClock(Timing::MachineClock(this, &ShellApplication::NowNanoseconds));
-    }
-
-    m_display = std::make_unique<ShellDisplay>();
-    const bool opened = m_options.m_headless
-                            ? m_display->OpenHeadless(m_options.m_width, m_options.m_height, error)
-                            : m_display->OpenWindow(m_options.m_width, m_options.m_height, kWindowTitle, error);
-    if (!opened)
-    {
-        PrintError(error);
-        return kExitFailure;
+        if (m_options.m_frames == 0)
+        {
+            PrintError("running headless until interrupted: Ctrl+C or SIGTERM stops it (--frames N stops after "
+                       "N frames)");
+        }
     }
     int drawableWidth = 0;
     int drawableHeight = 0;
@@ -222,11 +318,18 @@ int ShellApplication::Start(const ShellOptions& options)
         settings, VantleViewController::Clock(this, &ShellApplication::NowMicroseconds));
     m_controller->SetViewSize(drawableWidth, drawableHeight);
     m_controller->SetPresentHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
+    m_controller->SetWarningHook(Delegate<void(const std::string&)>(&ShellApplicationLocal::PrintError));
     m_controller->ViewDidLoad();
     m_controller->ViewDidAppear();
     m_delegate->DelayedLaunchFinish();
 
     MainLoop();
+    if (s_stopSignal != 0)
+    {
+        // The picture first: the application may stop drawing once told it ends.
+        CaptureAfterInterrupt();
+        m_delegate->ApplicationWillTerminate();
+    }
 
     if (!m_options.m_screenshotPath.empty() && !SaveScreenshot(error))
     {
@@ -238,6 +341,39 @@ int ShellApplication::Start(const ShellOptions& options)
         m_controller->DestroyGame();
     }
     return kExitSuccess;
+}
+
+bool ShellApplication::OpenDisplay(std::string& error)
+{
+    using namespace ShellApplicationLocal;
+    m_display = std::make_unique<ShellDisplay>();
+    if (!m_options.m_headless && !ShellOptions::HasDisplay())
+    {
+        m_options.m_headless = true;
+        PrintError("no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+    }
+    if (!m_options.m_headless)
+    {
+        if (m_display->OpenWindow(m_options.m_width, m_options.m_height, kWindowTitle, error))
+        {
+            return ShellDisplay::CheckSizeLimits(m_options.m_width, m_options.m_height, error);
+        }
+        PrintError(error + ": running headless");
+        m_options.m_headless = true;
+    }
+    return m_display->OpenHeadless(m_options.m_width, m_options.m_height, error);
+}
+
+void ShellApplication::CaptureAfterInterrupt()
+{
+    if (m_options.m_screenshotPath.empty() || m_controller->HasFinished() ||
+        (m_lastFrame && m_lastFrameNumber == m_framesDone))
+    {
+        return;
+    }
+    // The frame on screen was not read back: draw one more and keep that one.
+    m_captureNextFrame = true;
+    RunFrame();
 }
 
 bool ShellApplication::SaveScreenshot(std::string& error) const
@@ -269,7 +405,7 @@ void ShellApplication::MainLoop()
     u64 nextFrame = MonotonicNanoseconds();
     while (m_options.m_frames == 0 || m_framesDone < m_options.m_frames)
     {
-        if (!PumpEvents())
+        if (s_stopSignal != 0 || !PumpEvents())
         {
             return;
         }
@@ -438,11 +574,16 @@ void ShellApplication::RunFrame()
 
 void ShellApplication::PresentFrame()
 {
-    // Only the last frame is kept; with no frame limit every frame may be the last.
-    const bool mayBeLast = m_options.m_frames == 0 || m_framesDone + 1 >= m_options.m_frames;
+    // Only the last frame is kept; with no frame limit, or once a signal asked the run to end,
+    // every frame may be the last.
+    const bool mayBeLast = m_options.m_frames == 0 || m_framesDone + 1 >= m_options.m_frames ||
+                           m_captureNextFrame || ShellApplicationLocal::s_stopSignal != 0;
     if (!m_options.m_screenshotPath.empty() && mayBeLast)
     {
         m_lastFrame = m_display->ReadPixels();
+        // Presenting happens inside the frame, before it is counted.
+        m_lastFrameNumber = m_framesDone + 1;
+        m_captureNextFrame = false;
     }
     m_display->Present();
 }
@@ -455,7 +596,30 @@ void ShellApplication::AfterFrame()
     if (!m_urlOpened && !m_options.m_openUrl.empty() && m_controller->IsGameInitialised())
     {
         m_urlOpened = true;
-        Web::OpenUrl(m_options.m_openUrl.c_str());
+        OpenRequestedUrl();
+    }
+}
+
+void ShellApplication::OpenRequestedUrl()
+{
+    using namespace ShellApplicationLocal;
+    const UrlOpener& opener = UrlOpener::GetInstance();
+    const u32 launchesBefore = opener.GetLaunchCount();
+    const size_t recordedBefore = opener.GetRecordedUrls().size();
+    Web::OpenUrl(m_options.m_openUrl.c_str());
+    const std::string& url = m_options.m_openUrl;
+    if (opener.GetLaunchCount() != launchesBefore)
+    {
+        PrintError("opening " + url + " with " + UrlOpener::kOpenerProgram);
+    }
+    else if (opener.GetRecordedUrls().size() != recordedBefore)
+    {
+        PrintError("did not open " + url + ": no desktop session or no " + UrlOpener::kOpenerProgram +
+                   " on PATH (scripts/install-deps installs xdg-utils)");
+    }
+    else
+    {
+        PrintError("did not open " + url + ": a link may not start with '-'");
     }
 }
 

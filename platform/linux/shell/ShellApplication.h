@@ -25,13 +25,16 @@ class VantleViewController;
 class ShellApplication
 {
 public:
-    /// Exit statuses.
+    /// Exit statuses. A run ended by a signal answers 128 plus its number, as shells report it:
+    /// 130 for SIGINT (Ctrl+C), 143 for SIGTERM.
     static const int kExitSuccess = 0;
     static const int kExitFailure = 1;
     static const int kExitUsage = 2;
+    static const int kExitSignalBase = 128;
 
     /// Runs the game; answers the process's exit status. Every failure prints one line on
-    /// standard error starting with the program name.
+    /// standard error starting with the program name. SIGINT and SIGTERM end the run at the next
+    /// frame boundary (the screenshot is still written); a second one ends it at once.
     static int Run(int argc, const char* const* argv, const char* defaultBundle);
 
     ShellApplication();
@@ -42,7 +45,13 @@ public:
 private:
     int Start(const ShellOptions& options);
     bool PrepareFolders(std::string& error) const;
+    /// Opens the window, or the headless context when asked, when there is no display or when
+    /// the display cannot be opened (saying so in one line); false with a one-line reason.
+    bool OpenDisplay(std::string& error);
+    /// Runs frames until the frame limit, the window closes, the game stops or a signal arrives.
     void MainLoop();
+    /// After a signal: makes sure the screenshot shows the last frame drawn.
+    void CaptureAfterInterrupt();
     /// Handles the pending window events; false when the application must end.
     bool PumpEvents();
     void HandleEvent(const SDL_Event& event);
@@ -50,6 +59,8 @@ private:
     /// Presents a frame, reading it back first when it may be the last one.
     void PresentFrame();
     void AfterFrame();
+    /// Hands the --open-url link to the platform and says what became of it.
+    void OpenRequestedUrl();
     /// Writes the last frame as a PNG file to the screenshot path, replacing it atomically;
     /// false with a one-line reason.
     bool SaveScreenshot(std::string& error) const;
@@ -69,6 +80,10 @@ private:
     /// Ticks of the fixed-step clock of headless runs.
     u64 m_fixedClockNanoseconds;
     u64 m_framesDone;
+    /// The frame the screenshot picture was read from.
+    u64 m_lastFrameNumber;
+    /// Reads the next presented frame back whatever the frame limit says.
+    bool m_captureNextFrame;
     bool m_minimised;
     bool m_urlOpened;
     /// The frame read back for the screenshot; null until one is drawn.

@@ -8,7 +8,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +27,42 @@ const int kChannelBits = 8;
 const char* const kFrameName = "framebuffer";
 /// Exit status when the display goes away under the running game.
 const int kExitDisplayLost = 3;
+/// The side of the context made only to read the driver's limits.
+const int kProbeSide = 1;
+/// The video drivers that show a window; SDL's others draw where no one sees.
+const char* const kWindowDrivers[] = {"x11", "wayland"};
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+/// Names the display the environment points at, for messages.
+std::string DisplayName()
+{
+    if (IsSet("DISPLAY"))
+    {
+        return std::string("DISPLAY=") + std::getenv("DISPLAY");
+    }
+    if (IsSet("WAYLAND_DISPLAY"))
+    {
+        return std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+    }
+    return "no DISPLAY or WAYLAND_DISPLAY";
+}
+
+bool IsWindowDriver(const char* driver)
+{
+    for (const char* name : kWindowDrivers)
+    {
+        if (driver != nullptr && std::strcmp(driver, name) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Xlib ends the process when the connection breaks and the handler returns; say why first and
 // leave without running destructors that would talk to the dead connection.
@@ -76,12 +115,27 @@ void ShellDisplay::Close()
 bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::string& error)
 {
     using namespace ShellDisplayLocal;
+    // Interrupts are the shell's: it ends the run at a frame boundary and with the signal's status.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a choice of the user's, ask for the window system the environment names: SDL would
+    // otherwise fall through a dead display to its off-screen driver and run with no window.
+    if (!IsSet("SDL_VIDEODRIVER"))
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        error = std::string("cannot open the display: ") + SDL_GetError();
+        error = "cannot open the display (" + DisplayName() + "): " + SDL_GetError();
         return false;
     }
     m_videoStarted = true;
+    if (!IsWindowDriver(SDL_GetCurrentVideoDriver()))
+    {
+        error = std::string("cannot open the display: SDL's ") + SDL_GetCurrentVideoDriver() +
+                " video driver shows no window";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -120,6 +174,13 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
 
 bool ShellDisplay::OpenHeadless(int width, int height, std::string& error)
 {
+    {
+        HeadlessEGLContext probe(ShellDisplayLocal::kProbeSide, ShellDisplayLocal::kProbeSide);
+        if (probe.IsValid() && !CheckSizeLimits(width, height, error))
+        {
+            return false;
+        }
+    }
     m_headless = std::make_unique<HeadlessEGLContext>(width, height);
     if (!m_headless->IsValid())
     {
@@ -130,6 +191,24 @@ bool ShellDisplay::OpenHeadless(int width, int height, std::string& error)
     m_width = width;
     m_height = height;
     return true;
+}
+
+bool ShellDisplay::CheckSizeLimits(int width, int height, std::string& error)
+{
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    const int maxWidth = std::min(viewport[0], renderbuffer);
+    const int maxHeight = std::min(viewport[1], renderbuffer);
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight))
+    {
+        return true;
+    }
+    error = "size " + std::to_string(width) + "x" + std::to_string(height) +
+            " is larger than the OpenGL driver can draw (at most " + std::to_string(maxWidth) + "x" +
+            std::to_string(maxHeight) + ")";
+    return false;
 }
 
 void ShellDisplay::GetDrawableSize(int& width, int& height) const

@@ -25,10 +25,17 @@ public:
     ShellDisplay(const ShellDisplay&) = delete;
     ShellDisplay& operator=(const ShellDisplay&) = delete;
 
-    /// Opens a window with a current ES 2.0 context; false with a one-line reason.
+    /// Opens a window with a current ES 2.0 context on the X11 or Wayland display the environment
+    /// names; false with a one-line reason when no window system answers (a display that is gone
+    /// is never replaced by an invisible one) or the context cannot be made.
     bool OpenWindow(int width, int height, const char* title, std::string& error);
-    /// Makes a current headless ES 2.0 context; false with a one-line reason.
+    /// Makes a current headless ES 2.0 context; false with a one-line reason. The size is checked
+    /// against the limits of a small context first, so a size the driver cannot draw is refused
+    /// before its surface is allocated.
     bool OpenHeadless(int width, int height, std::string& error);
+    /// Whether the current context can draw a framebuffer of that size (its largest viewport and
+    /// renderbuffer); false with a one-line reason.
+    static bool CheckSizeLimits(int width, int height, std::string& error);
 
     bool IsHeadless() const { return m_headless != nullptr; }
     /// The window; null when headless.

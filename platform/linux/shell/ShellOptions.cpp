@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -10,20 +13,27 @@ namespace ShellOptionsLocal
 {
 const char* const kApplicationFolder = "/wyrmcrusher";
 const u64 kMaxFrames = 1000000000ull;
-const long kMaxSide = 16384;
+/// Pictures and framebuffers of the engine keep their sides in 16 bits; the GL driver's own limits
+/// are checked once a context exists.
+const long kMaxSide = 65535;
+/// The password database asks for a buffer of its own choosing; this is used when it names none.
+const long kFallbackPasswordBufferBytes = 16384;
 
 const char* const kUsage =
     "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
-    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--open-url URL] [--help]\n"
+    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--open-url URL] [--version] [--help]\n"
     "  --headless           run without a window (chosen when there is no display)\n"
-    "  --frames N           stop after N frames and exit with status 0\n"
+    "  --frames N           stop after N frames and exit with status 0; without it the game runs\n"
+    "                       until the window is closed or Ctrl+C (status 130) or SIGTERM (143)\n"
     "  --screenshot FILE    write the last frame as a PNG file\n"
     "  --size WxH           window or surface size in pixels (default 1280x720)\n"
     "  --data DIR           the application bundle (default: the bundle the build assembled)\n"
     "  --save-dir DIR       documents folder (default $XDG_DATA_HOME/wyrmcrusher)\n"
     "  --cache-dir DIR      caches folder (default $XDG_CACHE_HOME/wyrmcrusher)\n"
     "  --seed N             seed of the random number generators\n"
-    "  --open-url URL       open the link once the game has started\n";
+    "  --open-url URL       open the link once the game has started\n"
+    "  --version            print the version and exit\n"
+    "Every option that takes a value also takes it as --option=value.\n";
 
 bool ParseUnsigned(const char* text, u64 limit, u64& out)
 {
@@ -61,6 +71,8 @@ bool ParseSize(const char* text, int& width, int& height)
     return true;
 }
 
+/// The XDG folder from the environment (an absolute path only, as the base-directory rules ask),
+/// else the home-relative default; empty when that is needed and there is no home folder.
 std::string FolderFromEnvironment(const char* variable, const char* homeRelative)
 {
     const char* value = std::getenv(variable);
@@ -68,8 +80,40 @@ std::string FolderFromEnvironment(const char* variable, const char* homeRelative
     {
         return std::string(value) + kApplicationFolder;
     }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + homeRelative + kApplicationFolder;
+    const std::string home = Vantle::ShellOptions::FindHomeFolder();
+    return home.empty() ? home : home + homeRelative + kApplicationFolder;
+}
+
+std::string HomeFromPasswordDatabase()
+{
+    long bufferBytes = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (bufferBytes <= 0)
+    {
+        bufferBytes = kFallbackPasswordBufferBytes;
+    }
+    std::vector<char> buffer(static_cast<size_t>(bufferBytes));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/')
+    {
+        return std::string();
+    }
+    return found->pw_dir;
+}
+
+/// Splits "--option=value" into its two halves; other arguments stay whole.
+bool SplitInlineValue(const std::string& argument, std::string& option, std::string& value)
+{
+    const size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string::npos)
+    {
+        option = argument;
+        return false;
+    }
+    option = argument.substr(0, equals);
+    value = argument.substr(equals + 1);
+    return true;
 }
 } // namespace ShellOptionsLocal
 } // namespace
@@ -83,10 +127,23 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
     out = ShellOptions();
     for (int index = 1; index < argc; ++index)
     {
-        const std::string option = argv[index];
+        std::string option;
+        std::string inlineValue;
+        const bool hasInlineValue = SplitInlineValue(argv[index], option, inlineValue);
+        const bool isFlag = option == "--help" || option == "-h" || option == "--headless" || option == "--version";
+        if (isFlag && hasInlineValue)
+        {
+            error = option + " takes no value";
+            return false;
+        }
         if (option == "--help" || option == "-h")
         {
             out.m_showHelp = true;
+            continue;
+        }
+        if (option == "--version")
+        {
+            out.m_showVersion = true;
             continue;
         }
         if (option == "--headless")
@@ -102,12 +159,12 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
             error = "unknown option " + option + " (see --help)";
             return false;
         }
-        if (index + 1 >= argc)
+        if (!hasInlineValue && index + 1 >= argc)
         {
             error = option + " needs a value";
             return false;
         }
-        const char* value = argv[++index];
+        const char* value = hasInlineValue ? inlineValue.c_str() : argv[++index];
         u64 number = 0;
         if (option == "--frames")
         {
@@ -165,7 +222,7 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
     return true;
 }
 
-void ShellOptions::ApplyDefaults(const char* defaultBundle)
+bool ShellOptions::ApplyDefaults(const char* defaultBundle, std::string& error)
 {
     if (m_dataPath.empty())
     {
@@ -179,6 +236,25 @@ void ShellOptions::ApplyDefaults(const char* defaultBundle)
     {
         m_cacheDir = ShellOptionsLocal::FolderFromEnvironment("XDG_CACHE_HOME", "/.cache");
     }
+    if (m_saveDir.empty() || m_cacheDir.empty())
+    {
+        // A folder made relative to "/" or to the working folder would scatter saves where no one
+        // looks for them.
+        error = "no home folder (HOME is unset and the user has no entry in the password database): "
+                "give --save-dir and --cache-dir";
+        return false;
+    }
+    return true;
+}
+
+std::string ShellOptions::FindHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+    {
+        return home;
+    }
+    return ShellOptionsLocal::HomeFromPasswordDatabase();
 }
 
 bool ShellOptions::HasDisplay()

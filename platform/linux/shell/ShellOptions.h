@@ -32,13 +32,19 @@ struct ShellOptions
     /// A link handed to the platform once the game has started.
     std::string m_openUrl;
     bool m_showHelp = false;
+    bool m_showVersion = false;
 
     /// Reads argv; false with a one-line reason in error on an unknown option or a bad value.
+    /// Every option that takes a value takes it as the next argument or as "--option=value".
     /// Folders not given stay empty (see ApplyDefaults).
     static bool Parse(int argc, const char* const* argv, ShellOptions& out, std::string& error);
     /// Fills the folders not given: the bundle the build assembled, and the XDG data and cache
-    /// folders (from the environment, falling back to HOME).
-    void ApplyDefaults(const char* defaultBundle);
+    /// folders (from the environment, falling back to HOME, then to the password database's home
+    /// folder of the user); false with a one-line reason when no home folder can be found.
+    bool ApplyDefaults(const char* defaultBundle, std::string& error);
+    /// The home folder: HOME when it is an absolute path, else the password database's entry for
+    /// the user; empty when neither gives one.
+    static std::string FindHomeFolder();
     /// Whether a display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
     static bool HasDisplay();
     /// The usage text printed by --help.

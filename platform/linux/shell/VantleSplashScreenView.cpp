@@ -1,5 +1,6 @@
 #include "platform/linux/shell/VantleSplashScreenView.h"
 
+#include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/text/DebugPrint.h"
 #include "renderer/texturedata/TextureConverter.h"
@@ -91,11 +92,13 @@ VantleSplashScreenView::VantleSplashScreenView(const std::string& bundlePath, co
         // The first candidate present decides: a broken one is not replaced by the next.
         if (!reason.empty())
         {
-            m_imageError = "launch image " + bundlePath + "/" + file + ": " + reason;
-            DebugPrint("%s\n", m_imageError.c_str());
+            m_imageError = "launch image " + bundlePath + "/" + file + ": " + reason + " (shown without it)";
             return;
         }
     }
+    // Every candidate is absent: name the one the manifest asks for.
+    m_imageError = "launch image " + bundlePath + "/" + names.back() + SplashScreenViewLocal::kImageType +
+                   ": missing (shown without it)";
 }
 
 bool VantleSplashScreenView::ReadImage(const std::string& name, std::string& reason)
@@ -120,7 +123,8 @@ bool VantleSplashScreenView::ReadImage(const std::string& name, std::string& rea
     if (pixels == nullptr || static_cast<u64>(size) < static_cast<u64>(width) * height * kChannels)
     {
         m_image.Set(SmartPtr<TextureSource>());
-        reason = "not a picture the texture readers can read";
+        File file(name.c_str(), FileOpenMode::FILEOPENMODE_READ);
+        reason = file.Load(&m_bundle) ? "not a picture (no picture reader takes it)" : "unreadable";
         return false;
     }
     m_imageWidth = static_cast<int>(width);

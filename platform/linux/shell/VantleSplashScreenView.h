@@ -15,8 +15,9 @@ class VantleSplashScreenView
 {
 public:
     /// Picks the launch image in the bundle folder from the manifest's "UILaunchImageFile" value
-    /// and reads it through the texture readers; with no image, or one that cannot be read (the
-    /// reason goes to the debug output), the view draws nothing.
+    /// (names match without regard to ASCII case, as every bundle lookup) and reads it through the
+    /// texture readers; with no image, or one that cannot be read (GetImageError says why), the
+    /// view draws nothing.
     VantleSplashScreenView(const std::string& bundlePath, const std::string& launchImageFile);
     /// Frees its GL objects; the GL context must be current.
     ~VantleSplashScreenView();
@@ -43,7 +44,8 @@ public:
     int GetImageHeight() const { return m_imageHeight; }
     /// The file the image came from; empty when none was found or it could not be read.
     const std::string& GetImagePath() const { return m_imagePath; }
-    /// One line naming the launch image found and why it could not be read; empty otherwise.
+    /// One line naming the launch image and why it cannot be shown (missing, empty, unreadable,
+    /// not a picture); empty when it was read.
     const std::string& GetImageError() const { return m_imageError; }
 
     /// Draws the image over the current framebuffer of that size at the opacity (0..1).

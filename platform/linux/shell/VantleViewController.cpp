@@ -193,6 +193,10 @@ void VantleViewController::AttachHoldingView()
         return;
     }
     m_splashScreen = std::make_unique<VantleSplashScreenView>(m_settings.m_bundlePath, m_settings.m_launchImageFile);
+    if (!m_splashScreen->GetImageError().empty() && m_warning)
+    {
+        m_warning(m_splashScreen->GetImageError());
+    }
     if (m_viewDidAppear)
     {
         m_fadeIn.Start(m_clock());

@@ -126,6 +126,9 @@ public:
 
     /// Presents what Draw drew while the splash shows; the engine's frames present themselves.
     void SetPresentHook(const Delegate<void()>& present) { m_present = present; }
+    /// Where a one-line problem the player should hear of goes (a launch image that cannot be
+    /// shown); nothing when unset.
+    void SetWarningHook(const Delegate<void(const std::string&)>& warning) { m_warning = warning; }
 
     /// The game object, taken from the game's factory on first access.
     VantleGame* GetGame();
@@ -177,6 +180,7 @@ private:
     u32 m_arcadeState;
     TouchSink m_touchSink;
     Delegate<void()> m_present;
+    Delegate<void(const std::string&)> m_warning;
 };
 
 /// The drawable size of the main view controller's view in pixels (0 without one).

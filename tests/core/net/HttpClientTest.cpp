@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,11 @@ struct FailureCase
     int status;
     bool keepsHeaders;
 };
+
+void PrintTo(FailureCase const& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
 
 class HttpClientFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase>
 {

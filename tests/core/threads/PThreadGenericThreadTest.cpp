@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace PThreadGenericThreadTestLocal
@@ -45,17 +46,24 @@ protected:
 
 struct NameCase
 {
+    /// The test's name.
+    const char* name;
     const char* requested;
     const char* shown;
 };
 
+void PrintTo(const NameCase& names, std::ostream* out)
+{
+    *out << '"' << names.requested << "\" shown as \"" << names.shown << '"';
+}
+
 const NameCase kNameCases[] = {
-    {"WorkerThread - Core: 0x00000000", "WorkerThread - "},
-    {"Vantle - OpenALMixerOut Thread", "Vantle - OpenAL"},
-    {"org.vantle.audio.mixer", "tle.audio.mixer"}, // dotted, no '@': the end tells them apart
-    {"me@org.vantle.audio", "me@org.vantle.a"},    // '@' as well: the start
-    {"abc.defghijklmn", "abc.defghijklmn"},        // exactly 15 characters stays whole
-    {"Short", "Short"},
+    {"LongNameKeepsItsStart", "WorkerThread - Core: 0x00000000", "WorkerThread - "},
+    {"SpacedNameKeepsItsStart", "Vantle - OpenALMixerOut Thread", "Vantle - OpenAL"},
+    {"DottedNameKeepsItsEnd", "org.vantle.audio.mixer", "tle.audio.mixer"}, // no '@': the end tells them apart
+    {"AtSignKeepsTheStart", "me@org.vantle.audio", "me@org.vantle.a"},      // '@' as well: the start
+    {"FifteenCharactersStayWhole", "abc.defghijklmn", "abc.defghijklmn"},
+    {"ShortNameStaysWhole", "Short", "Short"},
 };
 
 } // namespace PThreadGenericThreadTestLocal
@@ -76,7 +84,7 @@ TEST_P(PThreadGenericThreadNames, SystemSeesAtMostFifteenCharacters)
 
 INSTANTIATE_TEST_SUITE_P(Names, PThreadGenericThreadNames, testing::ValuesIn(PThreadGenericThreadTestLocal::kNameCases),
                          [](const testing::TestParamInfo<PThreadGenericThreadTestLocal::NameCase>& info) {
-                             return "Case" + std::to_string(info.index);
+                             return std::string(info.param.name);
                          });
 
 TEST(PThreadGenericThread, EveryPriorityStartsTheThreadEvenWhenRealTimeIsRefused)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,10 +158,20 @@ class MemoryBlockTextureSourceSaveFailureTest : public MemoryBlockTextureSourceS
 {
 };
 
-std::string SaveFailureName(::testing::TestParamInfo<SaveFailure> const& info)
+char const* SaveFailureText(SaveFailure failure)
 {
     char const* const names[] = {"NoCache", "ReadOnlyCache", "UnnameableFile"};
-    return names[static_cast<int>(info.param)];
+    return names[static_cast<int>(failure)];
+}
+
+std::string SaveFailureName(::testing::TestParamInfo<SaveFailure> const& info)
+{
+    return SaveFailureText(info.param);
+}
+
+void PrintTo(SaveFailure failure, std::ostream* out)
+{
+    *out << SaveFailureText(failure);
 }
 
 TEST_P(MemoryBlockTextureSourceSaveFailureTest, LeavesTheSourceAsItWas)

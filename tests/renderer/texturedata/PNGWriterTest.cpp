@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,30 @@ TEST_F(PNGWriterTest, UnwritableFilesAndEmptySourcesWriteNothing)
     EXPECT_FALSE(Vantle::WritePNGFile(empty, file));
     EXPECT_EQ(file.GetPosition(), 0u);
     EXPECT_FALSE(Vantle::WritePNGFile(Vantle::SmartPtr<Vantle::TextureSource>(), file));
+}
+
+TEST_F(PNGWriterTest, WriteThatFailsPartWayIsReportedAsFailure)
+{
+    // The file opens on its temporary name; that name leads to a device that refuses every byte
+    // once the stream's buffer is flushed, as a full disk would.
+    std::error_code linkError;
+    std::filesystem::create_symlink("/dev/full", m_folder / "full.pngtmp", linkError);
+    if (linkError || !std::filesystem::exists("/dev/full"))
+    {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    // Noise does not compress: the PNG is far larger than any stream buffer.
+    const int side = 128;
+    std::vector<u8> pixels(static_cast<size_t>(side) * side * 4);
+    u32 state = 12345;
+    for (u8& byte : pixels)
+    {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<u8>(state >> 24);
+    }
+    Vantle::File file("full.png", Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+    ASSERT_TRUE(file.Open(&m_fileSystem));
+    EXPECT_FALSE(Vantle::WritePNGFile(pixels.data(), side, side, file, false));
 }
 
 TEST_F(PNGWriterTest, SourceWithFewerBytesThanItsSizeIsRefused)

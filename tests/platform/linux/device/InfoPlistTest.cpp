@@ -72,8 +72,8 @@ void MakeListBeforeZeroByte(const std::string& path)
 }
 
 const BadFileCase kBadFiles[] = {
-    {"missing", &MakeNothing, "cannot read"},
-    {"a folder", &MakeFolder, "cannot read"},
+    {"missing", &MakeNothing, "missing"},
+    {"a folder", &MakeFolder, "a folder, not a file"},
     {"empty", &MakeEmptyFile, "empty"},
     {"random bytes", &MakeRandomBytes, "not XML"},
     {"cut-short XML", &MakeTruncatedXml, "not XML"},

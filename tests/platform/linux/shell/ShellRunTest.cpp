@@ -7,14 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -82,37 +90,137 @@ bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const char* n
 struct RunResult
 {
     int m_status = -1;
+    std::string m_stdout;
     std::string m_stderr;
 };
 
-RunResult RunGame(const std::vector<std::string>& arguments, const std::string& folder)
+/// How the game process is started besides its arguments.
+struct Launch
 {
-    RunResult result;
-    std::vector<std::string> all = {WYRMCRUSHER_EXECUTABLE};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
+    /// Variables set (a value) or removed (null) in the game's environment.
+    std::map<std::string, const char*> m_environment;
+    /// A user id to run as (only a root test can); 0 keeps the test's own.
+    uid_t m_user = 0;
+};
+
+/// A started game process whose output goes to files in the folder.
+class GameProcess
+{
+public:
+    GameProcess(const std::vector<std::string>& arguments, const std::string& folder, const Launch& launch = Launch())
+        : m_folder(folder)
     {
-        argv.push_back(argument.data());
+        // Everything the child needs is made before fork: after it only async-signal-safe calls run.
+        std::vector<std::string> all = {WYRMCRUSHER_EXECUTABLE};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+        {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string text = *entry;
+            const size_t equals = text.find('=');
+            variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
+        }
+        for (const auto& change : launch.m_environment)
+        {
+            if (change.second == nullptr)
+            {
+                variables.erase(change.first);
+            }
+            else
+            {
+                variables[change.first] = change.second;
+            }
+        }
+        std::vector<std::string> environment;
+        for (const auto& variable : variables)
+        {
+            environment.push_back(variable.first + "=" + variable.second);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+        {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        const int output = open((folder + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int errors = open((folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        m_child = fork();
+        if (m_child == 0)
+        {
+            dup2(output, STDOUT_FILENO);
+            dup2(errors, STDERR_FILENO);
+            if (launch.m_user != 0 && (setgid(launch.m_user) != 0 || setuid(launch.m_user) != 0))
+            {
+                _exit(126);
+            }
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(output);
+        close(errors);
     }
-    argv.push_back(nullptr);
-    const std::string errorPath = folder + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    ~GameProcess()
     {
+        if (m_child > 0 && !m_waited)
+        {
+            kill(m_child, SIGKILL);
+            Wait();
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool Started() const { return m_child > 0; }
+    void Signal(int signal) const { kill(m_child, signal); }
+    std::string Stderr() const { return VantleTestSupport::ReadFile(m_folder + "/stderr.txt"); }
+
+    /// Waits for stderr to hold the text, at most the bounded time; whether it came.
+    bool WaitForStderr(const std::string& text) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (Stderr().find(text) != std::string::npos)
+            {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    RunResult Wait()
+    {
+        RunResult result;
+        int status = 0;
+        if (m_child <= 0 || waitpid(m_child, &status, 0) != m_child)
+        {
+            return result;
+        }
+        m_waited = true;
+        result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.m_stdout = VantleTestSupport::ReadFile(m_folder + "/stdout.txt");
+        result.m_stderr = Stderr();
         return result;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.m_stderr = VantleTestSupport::ReadFile(errorPath);
-    return result;
+
+private:
+    std::string m_folder;
+    pid_t m_child = -1;
+    bool m_waited = false;
+};
+
+RunResult RunGame(const std::vector<std::string>& arguments, const std::string& folder,
+                  const Launch& launch = Launch())
+{
+    GameProcess game(arguments, folder, launch);
+    return game.Wait();
 }
 
 std::vector<std::string> HeadlessArguments(const VantleTestSupport::TemporaryFolder& folder, int frames,
@@ -151,6 +259,11 @@ const FrameCase kFrames[] = {
     {150, "the engine's frame", 0.0f, 0.0f},
     {300, "the engine's frame, later", 0.0f, 0.0f},
 };
+
+void PrintTo(const FrameCase& frame, std::ostream* out)
+{
+    *out << "frame " << frame.m_frames << ": " << frame.m_what;
+}
 
 /// The opacity the pixel shows for a launch-image colour over the black view, or -1 when the
 /// channels disagree (the pixel is not that colour faded).
@@ -269,6 +382,8 @@ TEST(ShellRunTest, StartUpCreatesTheCacheFolders)
 /// A start that cannot go on: the process says why in one line and fails.
 struct ShellRunFailureCase
 {
+    /// The test's name.
+    const char* m_name;
     const char* m_what;
     /// Writes the bundle into the folder; answers the --data value.
     std::string (*m_makeBundle)(const VantleTestSupport::TemporaryFolder& folder);
@@ -300,13 +415,40 @@ std::string BundleWithManifestFolder(const VantleTestSupport::TemporaryFolder& f
     return folder / "bundle";
 }
 
+std::string BundleWithEmptyManifest(const VantleTestSupport::TemporaryFolder& folder)
+{
+    VantleTestSupport::WriteFile(folder / "bundle/Info.plist", "");
+    return folder / "bundle";
+}
+
+std::string BundleWithRandomBytesManifest(const VantleTestSupport::TemporaryFolder& folder)
+{
+    VantleTestSupport::WriteFile(folder / "bundle/Info.plist", std::string("\x13\xf7\x02zq\x81\0\xee\x7f garbage", 15));
+    return folder / "bundle";
+}
+
+std::string BundleWithOtherXmlManifest(const VantleTestSupport::TemporaryFolder& folder)
+{
+    VantleTestSupport::WriteFile(folder / "bundle/Info.plist", "<html><body/></html>");
+    return folder / "bundle";
+}
+
 const ShellRunFailureCase kFailures[] = {
-    {"missing bundle folder", &MissingBundle, "bundle folder not found"},
-    {"no Info.plist", &BundleWithoutManifest, "unreadable bundle manifest"},
-    {"Info.plist is not XML", &BundleWithBrokenManifest, "unreadable bundle manifest"},
-    {"Info.plist is a folder", &BundleWithManifestFolder, "unreadable bundle manifest"},
+    {"MissingBundle", "missing bundle folder", &MissingBundle, "bundle folder not found"},
+    {"NoManifest", "no Info.plist", &BundleWithoutManifest, "Info.plist: missing"},
+    {"ManifestNotXml", "Info.plist is cut-short XML", &BundleWithBrokenManifest, "Info.plist: not XML"},
+    {"ManifestIsFolder", "Info.plist is a folder", &BundleWithManifestFolder, "Info.plist: a folder, not a file"},
+    {"EmptyManifest", "Info.plist is empty", &BundleWithEmptyManifest, "Info.plist: empty"},
+    {"RandomBytesManifest", "Info.plist is random bytes", &BundleWithRandomBytesManifest, "Info.plist: not XML"},
+    {"ManifestOfAnotherKind", "Info.plist is XML of another kind", &BundleWithOtherXmlManifest,
+     "Info.plist: not a property list"},
 };
 } // namespace ShellRunTestLocal
+
+void PrintTo(const ShellRunFailureCase& failure, std::ostream* out)
+{
+    *out << failure.m_what;
+}
 
 class ShellRunFailureTest : public ::testing::TestWithParam<ShellRunFailureCase>
 {
@@ -326,11 +468,13 @@ TEST_P(ShellRunFailureTest, FailsWithOneLineMessage)
     EXPECT_EQ(1, CountLines(run.m_stderr)) << failure.m_what << ": " << run.m_stderr;
     EXPECT_EQ(0u, run.m_stderr.rfind("wyrmcrusher: ", 0)) << run.m_stderr;
     EXPECT_NE(std::string::npos, run.m_stderr.find(failure.m_messagePart)) << run.m_stderr;
+    // The reason names the file it is about.
+    EXPECT_NE(std::string::npos, run.m_stderr.find(bundle)) << run.m_stderr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundle, ShellRunFailureTest, ::testing::ValuesIn(ShellRunTestLocal::kFailures),
                          [](const ::testing::TestParamInfo<ShellRunFailureCase>& info) {
-                             return "Case" + std::to_string(info.index);
+                             return std::string(info.param.m_name);
                          });
 
 TEST(ShellRunTest, HelpPrintsUsageAndSucceeds)
@@ -346,4 +490,384 @@ TEST(ShellRunTest, UnknownOptionFailsWithOneLine)
     const ShellRunTestLocal::RunResult run = ShellRunTestLocal::RunGame({"--frobnicate"}, folder.Path());
     EXPECT_EQ(2, run.m_status);
     EXPECT_EQ(1, ShellRunTestLocal::CountLines(run.m_stderr)) << run.m_stderr;
+}
+
+namespace ShellRunTestLocal
+{
+/// A command line the game refuses before it starts: status 2 for a usage mistake, 1 for a
+/// value the machine cannot honour.
+struct BadInputCase
+{
+    const char* m_name;
+    std::vector<std::string> m_arguments;
+    int m_status;
+    const char* m_messagePart;
+};
+
+void PrintTo(const BadInputCase& bad, std::ostream* out)
+{
+    *out << bad.m_name;
+}
+
+const BadInputCase kBadInputs[] = {
+    {"UnknownOption", {"--frobnicate"}, 2, "unknown option --frobnicate"},
+    {"MissingValue", {"--frames"}, 2, "--frames needs a value"},
+    {"ZeroFramesAfterEquals", {"--frames=0"}, 2, "--frames needs a positive whole number"},
+    {"FlagWithValue", {"--headless=yes"}, 2, "--headless takes no value"},
+    {"SizeWithoutCross", {"--size=1280"}, 2, "WIDTHxHEIGHT"},
+    {"SizeBeyondAnySide", {"--size", "99999x10"}, 2, "WIDTHxHEIGHT"},
+    {"SizeBeyondTheDriver", {"--headless", "--frames", "1", "--size", "60000x8"}, 1, "larger than the OpenGL driver"},
+};
+
+class ShellRunBadInputTest : public ::testing::TestWithParam<BadInputCase>
+{
+};
+
+TEST_P(ShellRunBadInputTest, FailsWithItsStatusAndOneLine)
+{
+    const BadInputCase& bad = GetParam();
+    VantleTestSupport::TemporaryFolder folder;
+    // The folders come first: a value-less option at the end must stay without one.
+    std::vector<std::string> arguments = {"--save-dir", folder / "save", "--cache-dir", folder / "cache"};
+    arguments.insert(arguments.end(), bad.m_arguments.begin(), bad.m_arguments.end());
+    const RunResult run = RunGame(arguments, folder.Path());
+    EXPECT_EQ(bad.m_status, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_EQ(0u, run.m_stderr.rfind("wyrmcrusher: ", 0)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find(bad.m_messagePart)) << run.m_stderr;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ShellRunBadInputTest, ::testing::ValuesIn(kBadInputs),
+                         [](const ::testing::TestParamInfo<BadInputCase>& info) {
+                             return std::string(info.param.m_name);
+                         });
+
+/// A screenshot path that cannot be written.
+struct ScreenshotPathCase
+{
+    const char* m_name;
+    /// Makes what lies in the way; answers the --screenshot value.
+    std::string (*m_make)(const VantleTestSupport::TemporaryFolder& folder);
+    const char* m_messagePart;
+};
+
+void PrintTo(const ScreenshotPathCase& bad, std::ostream* out)
+{
+    *out << bad.m_name;
+}
+
+std::string MissingFolder(const VantleTestSupport::TemporaryFolder& folder)
+{
+    return folder / "missing/frame.png";
+}
+
+std::string FileAsFolder(const VantleTestSupport::TemporaryFolder& folder)
+{
+    VantleTestSupport::WriteFile(folder / "plain", "x");
+    return folder / "plain/frame.png";
+}
+
+std::string FolderAsTarget(const VantleTestSupport::TemporaryFolder& folder)
+{
+    std::filesystem::create_directories(folder / "shots");
+    return folder / "shots";
+}
+
+const ScreenshotPathCase kScreenshotPaths[] = {
+    {"MissingFolder", &MissingFolder, "No such file or directory"},
+    {"ParentIsAFile", &FileAsFolder, "is not a folder"},
+    {"TargetIsAFolder", &FolderAsTarget, "it is a folder"},
+};
+
+class ShellRunScreenshotPathTest : public ::testing::TestWithParam<ScreenshotPathCase>
+{
+};
+
+TEST_P(ShellRunScreenshotPathTest, IsRefusedBeforeTheFirstFrame)
+{
+    const ScreenshotPathCase& bad = GetParam();
+    VantleTestSupport::TemporaryFolder folder;
+    const std::string screenshot = bad.m_make(folder);
+    // A run this long would not end within the test's time if the path were checked at its end.
+    const RunResult run = RunGame(HeadlessArguments(folder, 100000000, screenshot), folder.Path());
+    EXPECT_EQ(1, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("cannot write the screenshot " + screenshot)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find(bad.m_messagePart)) << run.m_stderr;
+    // Nothing was started: not even the save folder was made.
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screenshot, ShellRunScreenshotPathTest, ::testing::ValuesIn(kScreenshotPaths),
+                         [](const ::testing::TestParamInfo<ScreenshotPathCase>& info) {
+                             return std::string(info.param.m_name);
+                         });
+
+/// A signal that ends a run, and the status shells expect for it.
+struct StopSignalCase
+{
+    const char* m_name;
+    int m_signal;
+    int m_status;
+};
+
+void PrintTo(const StopSignalCase& stop, std::ostream* out)
+{
+    *out << stop.m_name;
+}
+
+const StopSignalCase kStopSignals[] = {
+    {"Interrupt", SIGINT, 130},
+    {"Terminate", SIGTERM, 143},
+};
+
+class ShellRunSignalTest : public ::testing::TestWithParam<StopSignalCase>
+{
+};
+
+TEST_P(ShellRunSignalTest, EndsTheRunCleanlyWithTheSignalsStatus)
+{
+    const StopSignalCase& stop = GetParam();
+    VantleTestSupport::TemporaryFolder folder;
+    std::vector<std::string> arguments = HeadlessArguments(folder, 1, folder / "frame.png");
+    // No frame limit: the run goes on until the signal.
+    arguments.erase(arguments.begin() + 1, arguments.begin() + 3);
+    GameProcess game(arguments, folder.Path());
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitForStderr("until interrupted")) << game.Stderr();
+    game.Signal(stop.m_signal);
+    const RunResult run = game.Wait();
+    EXPECT_EQ(stop.m_status, run.m_status) << run.m_stderr;
+    // The line that says how to stop, and nothing else.
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("Ctrl+C")) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    EXPECT_EQ(kWidth, image.m_width);
+    EXPECT_FALSE(VantleTestSupport::FileExists(folder / "frame.pngtmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, ShellRunSignalTest, ::testing::ValuesIn(kStopSignals),
+                         [](const ::testing::TestParamInfo<StopSignalCase>& info) {
+                             return std::string(info.param.m_name);
+                         });
+
+/// A display number with no X server behind it.
+std::string StaleDisplay()
+{
+    for (int number = 77; number < 200; ++number)
+    {
+        if (!VantleTestSupport::FileExists("/tmp/.X11-unix/X" + std::to_string(number)))
+        {
+            return ":" + std::to_string(number);
+        }
+    }
+    return ":199";
+}
+
+/// A launch image the run shows without, and why.
+struct LaunchImageCase
+{
+    const char* m_name;
+    /// Replaces the bundle's launch image; answers the file the message names.
+    std::string (*m_break)(const std::string& bundle);
+    const char* m_reason;
+};
+
+void PrintTo(const LaunchImageCase& launch, std::ostream* out)
+{
+    *out << launch.m_name;
+}
+
+std::string RemoveImage(const std::string& bundle)
+{
+    std::filesystem::remove(bundle + "/Default.png");
+    return bundle + "/Default.png";
+}
+
+std::string EmptyImage(const std::string& bundle)
+{
+    VantleTestSupport::WriteFile(bundle + "/Default.png", "");
+    return bundle + "/Default.png";
+}
+
+std::string TextImage(const std::string& bundle)
+{
+    VantleTestSupport::WriteFile(bundle + "/Default.png", "not a picture");
+    return bundle + "/Default.png";
+}
+
+const LaunchImageCase kLaunchImages[] = {
+    {"Missing", &RemoveImage, "missing"},
+    {"Empty", &EmptyImage, "empty"},
+    {"NotAPicture", &TextImage, "not a picture"},
+};
+
+class ShellRunLaunchImageTest : public ::testing::TestWithParam<LaunchImageCase>
+{
+};
+
+TEST_P(ShellRunLaunchImageTest, IsNamedInOneLineAndTheRunGoesOn)
+{
+    const LaunchImageCase& launch = GetParam();
+    VantleTestSupport::TemporaryFolder folder;
+    std::filesystem::copy(WYRMCRUSHER_BUNDLE, folder / "bundle", std::filesystem::copy_options::recursive);
+    const std::string image = launch.m_break(folder / "bundle");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 40, folder / "frame.png");
+    arguments.back() = folder / "bundle";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("launch image " + image + ": " + launch.m_reason)) << run.m_stderr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundle, ShellRunLaunchImageTest, ::testing::ValuesIn(kLaunchImages),
+                         [](const ::testing::TestParamInfo<LaunchImageCase>& info) {
+                             return std::string(info.param.m_name);
+                         });
+} // namespace ShellRunTestLocal
+
+TEST(ShellRunTest, LaunchImageIsFoundWhateverTheCaseOfItsName)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::filesystem::copy(WYRMCRUSHER_BUNDLE, folder / "bundle", std::filesystem::copy_options::recursive);
+    std::filesystem::rename(folder / "bundle/Default.png", folder / "bundle/default.PNG");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 40, folder / "frame.png");
+    arguments.back() = folder / "bundle";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ("", run.m_stderr);
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    EXPECT_GE(OpacityOf(image.GetPixel(kSegmentX, kSegmentY), kSegment), 0.98f);
+}
+
+TEST(ShellRunTest, StaleDisplayFallsBackToHeadlessAndSaysSo)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::vector<std::string> arguments = HeadlessArguments(folder, 3, folder / "frame.png");
+    arguments.erase(arguments.begin());
+    Launch launch;
+    const std::string display = StaleDisplay();
+    launch.m_environment["DISPLAY"] = display.c_str();
+    launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
+    launch.m_environment["SDL_VIDEODRIVER"] = nullptr;
+    const RunResult run = RunGame(arguments, folder.Path(), launch);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("cannot open the display (DISPLAY=" + display + ")"))
+        << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("running headless")) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    EXPECT_EQ(kWidth, image.m_width);
+}
+
+TEST(ShellRunTest, VersionIsPrintedWithoutABundle)
+{
+    VantleTestSupport::TemporaryFolder folder;
+    const ShellRunTestLocal::RunResult run =
+        ShellRunTestLocal::RunGame({"--version", "--data", folder / "no-such-bundle"}, folder.Path());
+    EXPECT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ("wyrmcrusher " WYRMCRUSHER_VERSION "\n", run.m_stdout);
+    EXPECT_EQ("", run.m_stderr);
+}
+
+TEST(ShellRunTest, OptionsTakeTheirValuesAfterAnEqualsSign)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    const RunResult run = RunGame({"--headless", "--frames=2", "--size=" + std::string(kSize),
+                                   "--screenshot=" + (folder / "frame.png"), "--save-dir=" + (folder / "save"),
+                                   "--cache-dir=" + (folder / "cache"), "--data=" WYRMCRUSHER_BUNDLE, "--seed=7"},
+                                  folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "frame.png", image));
+    EXPECT_EQ(kWidth, image.m_width);
+    EXPECT_EQ(kHeight, image.m_height);
+    EXPECT_TRUE(VantleTestSupport::FileExists(folder / "save"));
+}
+
+TEST(ShellRunTest, CreatedFoldersAreTheUsersAlone)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    const RunResult run = RunGame(HeadlessArguments(folder, 1, folder / "frame.png"), folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    for (const char* made : {"save", "cache", "cache/engine", "cache/game"})
+    {
+        struct stat status;
+        ASSERT_EQ(0, stat((folder / made).c_str(), &status)) << made;
+        EXPECT_EQ(0700u, status.st_mode & 0777u) << made;
+    }
+}
+
+/// What --open-url did, as the game tells it.
+struct OpenUrlCase
+{
+    const char* m_name;
+    const char* m_url;
+    const char* m_messagePart;
+};
+
+void PrintTo(const OpenUrlCase& open, std::ostream* out)
+{
+    *out << open.m_name;
+}
+
+const OpenUrlCase kOpenUrls[] = {
+    {"NoDesktop", "https://example.org/news", "did not open https://example.org/news: no desktop session"},
+    {"LooksLikeAnOption", "-x", "did not open -x: a link may not start with '-'"},
+};
+
+class ShellRunOpenUrlTest : public ::testing::TestWithParam<OpenUrlCase>
+{
+};
+
+TEST_P(ShellRunOpenUrlTest, SaysWhatBecameOfTheLink)
+{
+    using namespace ShellRunTestLocal;
+    const OpenUrlCase& open = GetParam();
+    VantleTestSupport::TemporaryFolder folder;
+    // The link is opened once the game has started, after the splash.
+    std::vector<std::string> arguments = HeadlessArguments(folder, 160, folder / "frame.png");
+    arguments.push_back(std::string("--open-url=") + open.m_url);
+    Launch launch;
+    launch.m_environment["DISPLAY"] = nullptr;
+    launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
+    const RunResult run = RunGame(arguments, folder.Path(), launch);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find(open.m_messagePart)) << run.m_stderr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ShellRunOpenUrlTest, ::testing::ValuesIn(kOpenUrls),
+                         [](const ::testing::TestParamInfo<OpenUrlCase>& info) {
+                             return std::string(info.param.m_name);
+                         });
+
+TEST(ShellRunTest, WithoutAnyHomeFolderTheRunFailsWithOneLine)
+{
+    using namespace ShellRunTestLocal;
+    // A user the password database does not know: only root can become one.
+    const uid_t stranger = 54321;
+    if (geteuid() != 0 || getpwuid(stranger) != nullptr)
+    {
+        GTEST_SKIP() << "needs root and an unknown user id";
+    }
+    VantleTestSupport::TemporaryFolder folder;
+    Launch launch;
+    launch.m_user = stranger;
+    launch.m_environment["HOME"] = nullptr;
+    launch.m_environment["XDG_DATA_HOME"] = nullptr;
+    launch.m_environment["XDG_CACHE_HOME"] = nullptr;
+    chmod(folder.Path().c_str(), 0777);
+    const RunResult run = RunGame({"--headless", "--frames", "1", "--data", WYRMCRUSHER_BUNDLE}, folder.Path(), launch);
+    EXPECT_EQ(1, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("no home folder")) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find("--save-dir")) << run.m_stderr;
 }

@@ -82,11 +82,23 @@ TEST(VantleSplashScreenViewTest, UnreadableLaunchImageIsReportedAndLeftOut)
     }
 }
 
-TEST(VantleSplashScreenViewTest, NoLaunchImageLeavesTheViewEmpty)
+TEST(VantleSplashScreenViewTest, NoLaunchImageLeavesTheViewEmptyAndSaysWhichIsMissing)
 {
     VantleTestSupport::TemporaryFolder bundle;
-    Vantle::VantleSplashScreenView view(bundle.Path(), "");
+    Vantle::VantleSplashScreenView view(bundle.Path(), "Title.png");
     EXPECT_FALSE(view.HasImage());
     EXPECT_TRUE(view.GetImagePath().empty());
-    EXPECT_TRUE(view.GetImageError().empty());
+    EXPECT_NE(std::string::npos, view.GetImageError().find(bundle / "Title.png" + ": missing")) << view.GetImageError();
+}
+
+TEST(VantleSplashScreenViewTest, LaunchImageNameMatchesWithoutRegardToCase)
+{
+    for (const char* stored : {"default.png", "DEFAULT.PNG", "Default.PNG"})
+    {
+        VantleTestSupport::TemporaryFolder bundle;
+        std::filesystem::copy_file(std::string(WYRMCRUSHER_BUNDLE) + "/Default.png", bundle / stored);
+        Vantle::VantleSplashScreenView view(bundle.Path(), "Default.png");
+        EXPECT_TRUE(view.HasImage()) << stored << ": " << view.GetImageError();
+        EXPECT_TRUE(view.GetImageError().empty()) << stored;
+    }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the game for a few frames in a real window on a virtual X server.
+# Runs the game in a real window on a virtual X server: once for a few frames, once until Ctrl+C.
 # usage: windowed-smoke.sh EXECUTABLE BUNDLE
 # Exits 77 (skipped) when xvfb-run is not installed.
 set -u
@@ -26,3 +26,30 @@ if [[ ! -s "$work/frame.png" ]]; then
   exit 1
 fi
 echo "the windowed run presented 30 frames"
+
+# A run without a frame limit, interrupted as Ctrl+C would: it ends at a frame boundary with
+# status 130 and still writes its screenshot. Job control keeps the background game's SIGINT
+# from being ignored, as a terminal's would not be.
+env -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+  set -m
+  "$1" --size 320x180 --data "$2" --save-dir "$3/save2" --cache-dir "$3/cache2" --screenshot "$3/stopped.png" &
+  game=$!
+  # The save folder is made just before the window opens.
+  for _ in $(seq 1 600); do
+    [[ -d "$3/save2" ]] && break
+    sleep 0.05
+  done
+  kill -INT "$game"
+  wait "$game"
+  echo $? > "$3/stopped.status"
+' interrupted "$1" "$2" "$work"
+status=$(cat "$work/stopped.status" 2>/dev/null || echo none)
+if [[ "$status" != 130 ]]; then
+  echo "the interrupted windowed run ended with status $status, not 130"
+  exit 1
+fi
+if [[ ! -s "$work/stopped.png" || -e "$work/stopped.pngtmp" ]]; then
+  echo "the interrupted windowed run left no screenshot, or a temporary"
+  exit 1
+fi
+echo "the interrupted windowed run ended with status 130 and wrote its screenshot"
