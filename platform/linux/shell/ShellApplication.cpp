@@ -14,6 +14,7 @@
 #include "platform/linux/web/UrlOpener.h"
 #include "renderer/DisplayManagerIphone.h"
 #include "renderer/texturedata/PNGWriter.h"
+#include "renderer/texturedata/TextureLimits.h"
 #include "renderer/texturedata/TextureSource.h"
 #include "platform/linux/shell/ArcadeKeyReader.h"
 #include "platform/linux/shell/ShellDisplay.h"
@@ -295,6 +296,12 @@ int ShellApplication::Start(const ShellOptions& options)
     m_glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
     m_glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
     m_glDisplay->Init(m_display->GetWindow(), kWindowTitle, false);
+    // No picture is decoded larger than this context could hold as a texture.
+    const int maxTextureSide = ShellDisplay::GetMaxTextureSize();
+    if (maxTextureSide > 0)
+    {
+        TextureLimits::Set(static_cast<unsigned>(maxTextureSide), TextureLimits::kDefaultMaxDecodedBytes);
+    }
 
     KeyStore::Initialise(m_options.m_saveDir.c_str());
     WorkGroup* workers = WorkGroup::GetInstance();

@@ -211,6 +211,13 @@ bool ShellDisplay::CheckSizeLimits(int width, int height, std::string& error)
     return false;
 }
 
+int ShellDisplay::GetMaxTextureSize()
+{
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side;
+}
+
 void ShellDisplay::GetDrawableSize(int& width, int& height) const
 {
     if (m_window != nullptr)

@@ -36,6 +36,8 @@ public:
     /// Whether the current context can draw a framebuffer of that size (its largest viewport and
     /// renderbuffer); false with a one-line reason.
     static bool CheckSizeLimits(int width, int height, std::string& error);
+    /// The largest texture side the current context takes (GL_MAX_TEXTURE_SIZE); 0 without a context.
+    static int GetMaxTextureSize();
 
     bool IsHeadless() const { return m_headless != nullptr; }
     /// The window; null when headless.
