@@ -4,7 +4,6 @@
 #include "definitions/ComponentBuilderManager.h"
 #include "gamecore/EntityExclusiveList.h"
 #include "gamecore/EntityExclusiveListSlot.h"
-#include "gamecore/DrawLayer.h"
 #include "gamecore/EntityUnknown.h"
 #include "gamecore/GameCoreEntity.h"
 
@@ -38,7 +37,6 @@ void RegisterEntityTypes()
         // The asset and bundle entity types register themselves in their own areas, which sit
         // above this one.
         GameCoreEntity::GetTypeInfoStatic().Register();
-        DrawLayer::GetTypeInfoStatic().Register();
         Entities::EntityUnknown::GetTypeInfoStatic().Register();
     }
     Internal::InitializeAllTypeInfos();
@@ -94,6 +92,12 @@ void DestroyEntity(GameCoreEntity* entity)
     }
     entity->DeletingNotifyWeakRefs();
     delete entity;
+}
+
+AsciiString const& GetPathPrefixParentRoot()
+{
+    static AsciiString const s_prefix("$ROOT$");
+    return s_prefix;
 }
 
 namespace Internal

@@ -25,6 +25,9 @@ void RegisterEntityTypes();
 /// ignored.
 void DestroyEntity(GameCoreEntity* entity);
 
+/// "$ROOT$": the prefix of a path that starts at a scene root.
+AsciiString const& GetPathPrefixParentRoot();
+
 namespace Internal
 {
 

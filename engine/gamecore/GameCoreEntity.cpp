@@ -15,6 +15,8 @@
 #include "gamecore/annotations/UIPropertyEditorHeader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace Vantle
 {
@@ -984,6 +986,21 @@ GameCoreEntity* GameCoreEntity::FindEntity(AsciiString const& path)
     return EntitySearchByPath(this, path._GetPtr(), path.GetLength());
 }
 
+/// The segment is the word, ignoring ASCII case; compared in place, as every path step asks.
+static bool SegmentIs(AsciiString const& segment, char const* word)
+{
+    std::size_t length = std::strlen(word);
+    if (segment.GetLength() != length)
+        return false;
+    char const* text = segment._GetPtr();
+    for (std::size_t index = 0; index < length; ++index)
+    {
+        if (std::tolower(static_cast<unsigned char>(text[index])) != word[index])
+            return false;
+    }
+    return true;
+}
+
 static QuoinUI::SearchType::SearchType SearchTypeOfSeparator(char c)
 {
     switch (c)
@@ -1040,9 +1057,9 @@ GameCoreEntity* GameCoreEntity::EntitySearchByPathStep(GameCoreEntity* entity, A
     }
     if (start == nullptr)
         return nullptr;
-    if (segment.IsEmpty() || segment.EqualsI(AsciiString(kPathSegmentThis)))
+    if (segment.IsEmpty() || SegmentIs(segment, kPathSegmentThis))
         return start;
-    if (segment.EqualsI(AsciiString(kPathSegmentParent)))
+    if (SegmentIs(segment, kPathSegmentParent))
         return start->m_parent;
     switch (kind)
     {

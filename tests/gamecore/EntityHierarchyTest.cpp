@@ -307,6 +307,7 @@ TEST_F(EntityHierarchyTest, PathsResolveEachSegmentBySeparator)
               nullptr);
 
     EXPECT_EQ(x->GetPathFromRoot(), "Top.menu.a.menu2.x");
+    EXPECT_STREQ(GetPathPrefixParentRoot()._GetPtr(), "$ROOT$");
     EXPECT_EQ(top->GetPathFromRoot(), "Top");
 }
 
