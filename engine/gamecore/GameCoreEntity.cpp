@@ -317,7 +317,6 @@ AsciiString GameCoreEntity::GenerateUnusedChildId(AsciiString const& wanted) con
 void GameCoreEntity::InvokeChildAddedEvent(GameCoreEntity* child, HierarchyChangeReason::Type reason)
 {
     child->UpdateCachedParentEnabled();
-    // Prefab information is derived here once prefab references exist.
     OnChildAdded(HierarchyChangeEventArgs(child, reason));
     child->OnAddedToParent(HierarchyChangeEventArgs(this, reason));
     if (child->m_finishedLoading != 1 && m_finishedLoading == 1)
@@ -366,7 +365,6 @@ void GameCoreEntity::DetachFromParent(HierarchyChangeReason::Type reason)
     if (parent == nullptr)
         return;
     Internal::HierarchyHookScope hooks;
-    // Prefab information is cleared here once prefab references exist.
     parent->OnChildRemoved(HierarchyChangeEventArgs(this, reason));
     NotifyRemovedFromParentPostOrder(parent, reason);
     IncrementHierarchyChangeTags();
