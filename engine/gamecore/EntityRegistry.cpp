@@ -27,11 +27,15 @@ static Delegate0<bool>& GetUIDeferQuery()
     return s_query;
 }
 
+static thread_local u32 t_hookDepth = 0;
+static thread_local bool t_hookDestroyDeferred = false;
+
 void RegisterEntityTypes()
 {
     {
         ScopedCriticalSection lock(Internal::GetCriticalSection());
-        // The asset and bundle entity types register themselves in their own areas.
+        // The asset and bundle entity types register themselves in their own areas, which sit
+        // above this one.
         GameCoreEntity::GetTypeInfoStatic().Register();
         Entities::EntityUnknown::GetTypeInfoStatic().Register();
     }
@@ -46,9 +50,14 @@ void DestroyEntity(GameCoreEntity* entity)
     if (entity->DoGraveyardBehaviour())
         return;
     entity->SetFinishedLoadingInternal(false);
-    if (Internal::ShouldDeferEntityDeletes())
+    bool insideHook = Internal::HierarchyHookScope::IsActive();
+    if (insideHook || Internal::ShouldDeferEntityDeletes())
     {
+        // An entity already marked is being destroyed further up this thread's stack, or waits
+        // in the queue; either way it goes exactly once.
         Internal::MarkEntityForDelete(entity);
+        if (insideHook)
+            Internal::HierarchyHookScope::NoteDeferredDestroy();
         return;
     }
     entity->DeletingNotifyWeakRefs();
@@ -57,16 +66,38 @@ void DestroyEntity(GameCoreEntity* entity)
     if (entity->GetCurrentListSlot() != nullptr)
         entity->GetCurrentListSlot()->UnBind();
 
-    std::vector<GameCoreEntity*> children = entity->GetChildrenInternal();
-    for (GameCoreEntity* child : children)
+    // Each destroyed child leaves the raw list, so the walk restarts after the last child that
+    // stayed (one that deletes deferred meanwhile kept). No pointer to a child is held across a
+    // destroy that might free it.
+    GameCoreEntity* kept = nullptr;
+    for (;;)
+    {
+        GameCoreEntity* child = kept != nullptr ? kept->GetNextSiblingInternal() : entity->GetFirstChildInternal();
+        if (child == nullptr)
+            break;
         DestroyEntity(child);
+        GameCoreEntity* now = kept != nullptr ? kept->GetNextSiblingInternal() : entity->GetFirstChildInternal();
+        if (now == child)
+            kept = child;
+    }
+    // Children that stay wait in the delete queue; they must not point at a freed parent.
+    while (GameCoreEntity* child = entity->GetFirstChildInternal())
+        child->DetachFromParent(HierarchyChangeReason::HIERARCHYCHANGEREASON_DESTROY);
 
-    Delegate1<void, GameCoreEntity*> callback = entity->GetDestroyingCallback();
-    callback(entity);
-
-    entity->DetachFromParent(HierarchyChangeReason::HIERARCHYCHANGEREASON_DESTROY);
+    {
+        Internal::HierarchyHookScope hooks;
+        Delegate1<void, GameCoreEntity*> callback = entity->GetDestroyingCallback();
+        callback(entity);
+        entity->DetachFromParent(HierarchyChangeReason::HIERARCHYCHANGEREASON_DESTROY);
+    }
     entity->DeletingNotifyWeakRefs();
     delete entity;
+}
+
+AsciiString const& GetPathPrefixParentRoot()
+{
+    static AsciiString const s_prefix("$ROOT$");
+    return s_prefix;
 }
 
 namespace Internal
@@ -101,6 +132,46 @@ void InitializeAllTypeInfos()
 
 void RegisterEntityUID(GameCoreEntity*)
 {
+}
+
+static UILayerHooks& UILayerHooksInstance()
+{
+    static UILayerHooks s_hooks;
+    return s_hooks;
+}
+
+void SetUILayerHooks(UILayerHooks const& hooks)
+{
+    ScopedCriticalSection lock(GetCriticalSection());
+    UILayerHooksInstance() = hooks;
+}
+
+UILayerHooks const& GetUILayerHooks()
+{
+    return UILayerHooksInstance();
+}
+
+HierarchyHookScope::HierarchyHookScope()
+{
+    ++t_hookDepth;
+}
+
+HierarchyHookScope::~HierarchyHookScope()
+{
+    if (--t_hookDepth != 0 || !t_hookDestroyDeferred)
+        return;
+    t_hookDestroyDeferred = false;
+    FlushEntityDeleteQueue();
+}
+
+bool HierarchyHookScope::IsActive()
+{
+    return t_hookDepth != 0;
+}
+
+void HierarchyHookScope::NoteDeferredDestroy()
+{
+    t_hookDestroyDeferred = true;
 }
 
 void SetDeferEntityDeletesQueries(Delegate0<bool> const& gameQuery, Delegate0<bool> const& uiQuery)
@@ -152,17 +223,22 @@ void MarkEntityDescendantsForDelete(GameCoreEntity* entity)
     if (entity == nullptr)
         return;
     ScopedCriticalSection lock(GetCriticalSection());
-    std::vector<GameCoreEntity*> children = entity->GetChildrenInternal();
-    for (GameCoreEntity* child : children)
+    // Weak references read null once a child is marked or gone: a graveyard's hooks may destroy
+    // siblings while the first pass runs.
+    std::vector<GameCoreEntityWeakPtr<GameCoreEntity>> children;
+    for (GameCoreEntity* child = entity->GetFirstChildInternal(); child != nullptr; child = child->GetNextSiblingInternal())
+        children.emplace_back(child);
+    for (auto const& weak : children)
     {
-        if (!child->IsMarkedForDeletion())
+        GameCoreEntity* child = weak.Get();
+        if (child != nullptr && !child->IsMarkedForDeletion())
             child->DoGraveyardBehaviour();
     }
     // A child its graveyard took back has left this entity.
-    children = entity->GetChildrenInternal();
-    for (GameCoreEntity* child : children)
+    for (auto const& weak : children)
     {
-        if (child->IsMarkedForDeletion())
+        GameCoreEntity* child = weak.Get();
+        if (child == nullptr || child->IsMarkedForDeletion() || child->GetParent() != entity)
             continue;
         child->DeletingNotifyWeakRefs();
         child->SetMarkedForDeletionInternal();
@@ -176,9 +252,32 @@ EntityExclusiveList& GetEntityDeleteQueue()
     return s_deleteQueue;
 }
 
+/// Holds the UI's update-scene lock when the UI has lent one.
+class ScopedUpdateSceneLock
+{
+public:
+    explicit ScopedUpdateSceneLock(CriticalSection* lock) : m_lock(lock)
+    {
+        if (m_lock != nullptr)
+            m_lock->Enter();
+    }
+    ~ScopedUpdateSceneLock()
+    {
+        if (m_lock != nullptr)
+            m_lock->Leave();
+    }
+    ScopedUpdateSceneLock(ScopedUpdateSceneLock const&) = delete;
+    ScopedUpdateSceneLock& operator=(ScopedUpdateSceneLock const&) = delete;
+
+private:
+    CriticalSection* m_lock;
+};
+
 void FlushEntityDeleteQueue()
 {
+    // Entity lock first, then the update-scene lock: the order every thread keeps.
     ScopedCriticalSection lock(GetCriticalSection());
+    ScopedUpdateSceneLock sceneLock(GetUILayerHooks().m_updateSceneLock);
     EntityExclusiveList& queue = GetEntityDeleteQueue();
     if (ShouldDeferEntityDeletes() || queue.IsEmpty())
         return;

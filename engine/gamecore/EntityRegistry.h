@@ -3,6 +3,7 @@
 #include "core/base/CriticalSection.h"
 #include "core/base/Delegate.h"
 #include "core/base/Types.h"
+#include "core/text/AsciiString.h"
 #include "definitions/UIComponentTypeInfo.h"
 #include "definitions/properties/UIPropertyMap.h"
 
@@ -24,6 +25,9 @@ void RegisterEntityTypes();
 /// ignored.
 void DestroyEntity(GameCoreEntity* entity);
 
+/// "$ROOT$": the prefix of a path that starts at a scene root.
+AsciiString const& GetPathPrefixParentRoot();
+
 namespace Internal
 {
 
@@ -39,6 +43,37 @@ UIPropertyMapPrototype* GetCurrentPropertyMapPrototype();
 void InitializeAllTypeInfos();
 /// Does nothing in this system.
 void RegisterEntityUID(GameCoreEntity* entity);
+
+/// What the UI layer lends the entity model, which cannot include it. Until the UI manager sets
+/// them, the flush takes no update-scene lock and no type counts as a UI component.
+struct UILayerHooks
+{
+    /// The UI manager's update-scene lock, taken after the entity lock. Not owning.
+    CriticalSection* m_updateSceneLock = nullptr;
+    /// The type record of UI components. Not owning: type records live until exit.
+    UIComponentTypeInfo* m_componentType = nullptr;
+    /// Creates a component of a type name with an id; attaches it when given a parent component.
+    Delegate3<GameCoreEntity*, GameCoreEntity*, AsciiString const&, AsciiString const&> m_createComponent;
+};
+void SetUILayerHooks(UILayerHooks const& hooks);
+UILayerHooks const& GetUILayerHooks();
+
+/// Held by every attach, detach and destroying callback on this thread. A destroy asked for
+/// meanwhile (by a hook or callback) is queued instead of freeing an entity that the operation
+/// still uses; the outermost scope then flushes the queue unless deletes are deferred anyway.
+class HierarchyHookScope
+{
+public:
+    HierarchyHookScope();
+    ~HierarchyHookScope();
+    HierarchyHookScope(HierarchyHookScope const&) = delete;
+    HierarchyHookScope& operator=(HierarchyHookScope const&) = delete;
+
+    /// True inside a scope on this thread.
+    static bool IsActive();
+    /// Remembers that the outermost scope must flush.
+    static void NoteDeferredDestroy();
+};
 
 /// The layers above the entity model (the game and the UI manager) say through these whether
 /// deletes must wait for the end of their update. Empty queries answer false.

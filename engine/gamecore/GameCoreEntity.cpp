@@ -3,6 +3,7 @@
 #include "core/math/Colour.h"
 #include "core/text/StringFormat.h"
 #include "definitions/properties/PropertyDefinition.h"
+#include "gamecore/ChildIdIndex.h"
 #include "gamecore/EntityEventBase.h"
 #include "gamecore/EntityExclusiveList.h"
 #include "gamecore/EntityExclusiveListSlot.h"
@@ -14,6 +15,8 @@
 #include "gamecore/annotations/UIPropertyEditorHeader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace Vantle
 {
@@ -26,6 +29,10 @@ static const u32 kEntitySelectedRowColour = 0xFF68AF66u;
 static const u32 kChildPositionNone = 0xFFFFFFFFu;
 /// Unused-id candidates stop before this number.
 static const u32 kUnusedChildIdLimit = 999999;
+/// From this many valid children on, an entity keeps its children indexed by id.
+static const u32 kChildIdIndexThreshold = 16;
+static char const* const kPathSegmentThis = "this";
+static char const* const kPathSegmentParent = "parent";
 static char const* const kEnabledPropertyName = "enabled";
 static char const* const kIsPickablePropertyName = "isPickable";
 static char const* const kEntityPropertyCategory = "Entity";
@@ -93,8 +100,10 @@ GameCoreEntity* GameCoreEntity::Builder::Create()
 }
 
 GameCoreEntity::GameCoreEntity()
-    : m_typeInfo(&GetTypeInfoStatic()), m_parent(nullptr), m_cachedParentEnabled(1), m_canDelete(1), m_canRename(1),
-      m_cloneEnabled(1), m_cachedParentEditorVisible(1), m_enabled(), m_isPickable(), m_finishedLoading(0),
+    : m_typeInfo(&GetTypeInfoStatic()), m_parent(nullptr), m_cachedParentEnabled(1), m_firstRawChild(nullptr),
+      m_lastRawChild(nullptr), m_rawPrevious(nullptr), m_rawNext(nullptr), m_iteration(this), m_descendantFlags(0),
+      m_canDelete(1), m_canRename(1), m_cloneEnabled(1), m_cachedParentEditorVisible(1), m_enabled(), m_isPickable(),
+      m_finishedLoading(0),
       m_finishingLoad(0), m_childrenLoaded(0), m_markedForDeletion(0), m_currentListSlot(nullptr), m_explicit(1),
       m_hierarchyChangeTag(1)
 {
@@ -139,7 +148,7 @@ void GameCoreEntity::SetId(AsciiString const& id)
     if (m_canRename != 1)
         return;
     AsciiString previous = m_id.GetValue();
-    m_id = id;
+    ChangeId(IDString(id));
     if (m_markedForDeletion != 1)
         OnIdChanged(previous);
 }
@@ -235,9 +244,15 @@ void GameCoreEntity::AddChild(GameCoreEntity* child, HierarchyChangeReason::Type
 {
     if (!ValidateChild(child))
         return;
+    Internal::HierarchyHookScope hooks;
     PrepareToAttachChild(child, reason);
+    // An override that left the child attached elsewhere would put it in two child lists.
+    if (child->m_parent != nullptr || child->IsMarkedForDeletion())
+        return;
     child->m_parent = this;
+    LinkRawBefore(child, nullptr);
     m_children.push_back(child);
+    m_iteration.ChildAdded(child);
     SetEditorHeaderDirty();
     InvokeChildAddedEvent(child, reason);
 }
@@ -246,10 +261,15 @@ u32 GameCoreEntity::InsertChildAt(GameCoreEntity* child, u32 index, HierarchyCha
 {
     if (!ValidateChild(child))
         return kChildPositionNone;
+    Internal::HierarchyHookScope hooks;
     PrepareToAttachChild(child, reason);
+    if (child->m_parent != nullptr || child->IsMarkedForDeletion())
+        return kChildPositionNone;
     child->m_parent = this;
     std::size_t position = std::min<std::size_t>(index, m_children.size());
+    LinkRawBefore(child, position < m_children.size() ? m_children[position] : nullptr);
     m_children.insert(m_children.begin() + position, child);
+    m_iteration.ChildAdded(child);
     InvokeChildAddedEvent(child, reason);
     return static_cast<u32>(position);
 }
@@ -302,6 +322,15 @@ void GameCoreEntity::InvokeChildAddedEvent(GameCoreEntity* child, HierarchyChang
     if (child->m_finishedLoading != 1 && m_finishedLoading == 1)
         ClearChildrenLoadedUpwards();
     child->IncrementHierarchyChangeTags();
+    u32 flags = m_descendantFlags | child->m_descendantFlags;
+    if (child->m_typeInfo != nullptr)
+        flags |= child->m_typeInfo->GetInheritanceBitfield();
+    if (flags != m_descendantFlags)
+    {
+        m_descendantFlags = flags;
+        if (m_parent != nullptr)
+            m_parent->OnDescendantFlagsChanged();
+    }
 }
 
 void GameCoreEntity::MoveChildTo(GameCoreEntity* child, u32 index)
@@ -315,10 +344,19 @@ void GameCoreEntity::MoveChildTo(GameCoreEntity* child, u32 index)
     if (position == m_children.size() || position == index)
         return;
     m_children.erase(m_children.begin() + position);
+    m_iteration.ChildRemoved(child);
+    UnlinkRaw(child);
     if (index == kChildPositionNone || index + 1 >= validCount)
+    {
+        LinkRawBefore(child, nullptr);
         m_children.push_back(child);
+    }
     else
+    {
+        LinkRawBefore(child, m_children[index]);
         m_children.insert(m_children.begin() + index, child);
+    }
+    m_iteration.ChildAdded(child);
 }
 
 void GameCoreEntity::DetachFromParent(HierarchyChangeReason::Type reason)
@@ -326,15 +364,29 @@ void GameCoreEntity::DetachFromParent(HierarchyChangeReason::Type reason)
     GameCoreEntity* parent = m_parent;
     if (parent == nullptr)
         return;
+    Internal::HierarchyHookScope hooks;
     parent->OnChildRemoved(HierarchyChangeEventArgs(this, reason));
     NotifyRemovedFromParentPostOrder(parent, reason);
     IncrementHierarchyChangeTags();
+    u32 flags = m_descendantFlags;
+    if (m_typeInfo != nullptr)
+        flags |= m_typeInfo->GetInheritanceBitfield();
+    if ((flags & ~parent->m_descendantFlags) != 0)
+        parent->OnDescendantFlagsChanged();
+    // A hook may have moved this entity already.
+    if (m_parent != parent)
+        return;
     std::size_t position = parent->FindChildIndex(this);
     if (position < parent->m_children.size())
         parent->m_children.erase(parent->m_children.begin() + position);
     parent->SetEditorHeaderDirty();
     m_parent = nullptr;
+    parent->UnlinkRaw(this);
     SetEditorHeaderDirty();
+    if (parent->IsMarkedForDeletion())
+        m_iteration.RemoveSelfFromValidList();
+    else
+        parent->m_iteration.ChildRemoved(this);
     Internal::RegisterOrphan(this);
 }
 
@@ -347,11 +399,12 @@ void GameCoreEntity::NotifyRemovedFromParentPostOrder(GameCoreEntity* parent, Hi
 
 void GameCoreEntity::ClearChildren()
 {
-    std::vector<GameCoreEntity*> children;
+    // Weak references: destroying one child may destroy a sibling through its callbacks.
+    std::vector<GameCoreEntityWeakPtr<GameCoreEntity>> children;
     for (GameCoreEntity* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        children.push_back(child);
-    for (GameCoreEntity* child : children)
-        DestroyEntity(child);
+        children.emplace_back(child);
+    for (auto const& child : children)
+        DestroyEntity(child.Get());
     SetEditorHeaderDirty();
 }
 
@@ -362,7 +415,7 @@ GameCoreEntity* GameCoreEntity::Clone() const
     GameCoreEntity* copy = m_typeInfo->CreateNew();
     if (copy == nullptr)
         return nullptr;
-    copy->m_id = m_id;
+    copy->ChangeId(m_id);
     copy->m_header.CloneFrom(m_header);
     copy->m_explicit = m_explicit;
     copy->m_propertyMap.CloneProperties(m_propertyMap);
@@ -686,64 +739,169 @@ void GameCoreEntity::SetCurrentListSlot(EntityExclusiveListSlot* slot)
 
 std::size_t GameCoreEntity::FindChildIndex(GameCoreEntity const* child) const
 {
+    // Children leave mostly from the front (a parent destroys them in order) or the back.
+    if (!m_children.empty() && m_children.back() == child)
+        return m_children.size() - 1;
     auto found = std::find(m_children.begin(), m_children.end(), child);
     return static_cast<std::size_t>(found - m_children.begin());
 }
 
-GameCoreEntity* GameCoreEntity::FindValidChildFrom(std::size_t index) const
+void GameCoreEntity::ChangeId(IDString const& id)
 {
-    for (; index < m_children.size(); ++index)
-    {
-        if (!m_children[index]->IsMarkedForDeletion())
-            return m_children[index];
-    }
-    return nullptr;
+    bool indexed = m_parent != nullptr && m_parent->m_childIdIndex && m_markedForDeletion != 1;
+    if (indexed)
+        m_parent->m_childIdIndex->Remove(this, GetHash());
+    m_id = id;
+    if (indexed)
+        m_parent->m_childIdIndex->Add(this);
 }
 
-GameCoreEntity* GameCoreEntity::FindValidChildBackFrom(std::size_t index) const
+void GameCoreEntity::LinkRawBefore(GameCoreEntity* child, GameCoreEntity* before)
 {
-    for (; index > 0; --index)
+    GameCoreEntity* previous = before != nullptr ? before->m_rawPrevious : m_lastRawChild;
+    child->m_rawPrevious = previous;
+    child->m_rawNext = before;
+    if (previous != nullptr)
+        previous->m_rawNext = child;
+    else
+        m_firstRawChild = child;
+    if (before != nullptr)
+        before->m_rawPrevious = child;
+    else
+        m_lastRawChild = child;
+}
+
+void GameCoreEntity::UnlinkRaw(GameCoreEntity* child)
+{
+    if (child->m_rawPrevious != nullptr)
+        child->m_rawPrevious->m_rawNext = child->m_rawNext;
+    else if (m_firstRawChild == child)
+        m_firstRawChild = child->m_rawNext;
+    if (child->m_rawNext != nullptr)
+        child->m_rawNext->m_rawPrevious = child->m_rawPrevious;
+    else if (m_lastRawChild == child)
+        m_lastRawChild = child->m_rawPrevious;
+    child->m_rawPrevious = nullptr;
+    child->m_rawNext = nullptr;
+}
+
+GameCoreEntity* GameCoreEntity::FindUnmarkedRawNext() const
+{
+    GameCoreEntity* entity = m_rawNext;
+    while (entity != nullptr && entity->IsMarkedForDeletion())
+        entity = entity->m_rawNext;
+    return entity;
+}
+
+GameCoreEntity* GameCoreEntity::FindUnmarkedRawPrevious() const
+{
+    GameCoreEntity* entity = m_rawPrevious;
+    while (entity != nullptr && entity->IsMarkedForDeletion())
+        entity = entity->m_rawPrevious;
+    return entity;
+}
+
+void GameCoreEntity::IndexChild(GameCoreEntity* child)
+{
+    if (m_childIdIndex)
     {
-        if (!m_children[index - 1]->IsMarkedForDeletion())
-            return m_children[index - 1];
+        m_childIdIndex->Add(child);
+        return;
     }
-    return nullptr;
+    if (m_iteration.m_validChildCount < kChildIdIndexThreshold)
+        return;
+    m_childIdIndex = std::make_unique<ChildIdIndex>();
+    for (GameCoreEntity* valid = GetFirstChild(); valid != nullptr; valid = valid->GetNextSibling())
+        m_childIdIndex->Add(valid);
+}
+
+void GameCoreEntity::UnindexChild(GameCoreEntity* child)
+{
+    if (m_childIdIndex)
+        m_childIdIndex->Remove(child, child->GetHash());
+}
+
+void GameCoreEntity::EntityIteration::ChildAdded(GameCoreEntity* child)
+{
+    ++m_validChildCount;
+    // The nearest unmarked raw neighbours are the child's valid neighbours; at an end of the
+    // list the child is the first or last valid child.
+    GameCoreEntity* next = child->FindUnmarkedRawNext();
+    GameCoreEntity* previous = child->FindUnmarkedRawPrevious();
+    child->m_iteration.m_nextValidSibling = next;
+    child->m_iteration.m_previousValidSibling = previous;
+    if (next != nullptr)
+        next->m_iteration.m_previousValidSibling = child;
+    else
+        m_lastValidChild = child;
+    if (previous != nullptr)
+        previous->m_iteration.m_nextValidSibling = child;
+    else
+        m_firstValidChild = child;
+    m_owner->IndexChild(child);
+}
+
+void GameCoreEntity::EntityIteration::ChildRemoved(GameCoreEntity* child)
+{
+    if (!child->IsMarkedForDeletion())
+    {
+        if (m_validChildCount != 0)
+            --m_validChildCount;
+        m_owner->UnindexChild(child);
+    }
+    if (m_firstValidChild == child)
+        m_firstValidChild = child->m_iteration.m_nextValidSibling;
+    if (m_lastValidChild == child)
+        m_lastValidChild = child->m_iteration.m_previousValidSibling;
+    child->m_iteration.RemoveSelfFromValidList();
+}
+
+void GameCoreEntity::EntityIteration::RemoveSelfFromValidList()
+{
+    if (m_previousValidSibling != nullptr)
+        m_previousValidSibling->m_iteration.m_nextValidSibling = m_nextValidSibling;
+    if (m_nextValidSibling != nullptr)
+        m_nextValidSibling->m_iteration.m_previousValidSibling = m_previousValidSibling;
+    m_previousValidSibling = nullptr;
+    m_nextValidSibling = nullptr;
+}
+
+void GameCoreEntity::EntityIteration::ClearValidChildren()
+{
+    m_validChildCount = 0;
+    m_firstValidChild = nullptr;
+    m_lastValidChild = nullptr;
+    m_owner->m_childIdIndex.reset();
 }
 
 u32 GameCoreEntity::GetChildCount() const
 {
-    return static_cast<u32>(std::count_if(m_children.begin(), m_children.end(),
-                                          [](GameCoreEntity const* child) { return !child->IsMarkedForDeletion(); }));
+    return m_iteration.m_validChildCount;
 }
 
 GameCoreEntity* GameCoreEntity::GetFirstChild() const
 {
-    return FindValidChildFrom(0);
+    return m_iteration.m_firstValidChild;
 }
 
 GameCoreEntity* GameCoreEntity::GetLastChild() const
 {
-    return FindValidChildBackFrom(m_children.size());
+    return m_iteration.m_lastValidChild;
 }
 
 GameCoreEntity* GameCoreEntity::GetNextSibling() const
 {
-    if (m_parent == nullptr)
-        return nullptr;
-    std::size_t position = m_parent->FindChildIndex(this);
-    if (position == m_parent->m_children.size())
-        return nullptr;
-    return m_parent->FindValidChildFrom(position + 1);
+    // A marked entity has left the valid chain; a walk standing on it goes on along the raw list.
+    if (m_markedForDeletion == 1)
+        return m_parent != nullptr ? FindUnmarkedRawNext() : nullptr;
+    return m_iteration.m_nextValidSibling;
 }
 
 GameCoreEntity* GameCoreEntity::GetPreviousSibling() const
 {
-    if (m_parent == nullptr)
-        return nullptr;
-    std::size_t position = m_parent->FindChildIndex(this);
-    if (position == m_parent->m_children.size())
-        return nullptr;
-    return m_parent->FindValidChildBackFrom(position);
+    if (m_markedForDeletion == 1)
+        return m_parent != nullptr ? FindUnmarkedRawPrevious() : nullptr;
+    return m_iteration.m_previousValidSibling;
 }
 
 GameCoreEntity* GameCoreEntity::GetIterateNext(GameCoreEntity const* root) const
@@ -767,6 +925,13 @@ GameCoreEntity* GameCoreEntity::GetIterateNextSkipChildren(GameCoreEntity const*
 
 GameCoreEntity* GameCoreEntity::GetChild(AsciiString const& id) const
 {
+    if (m_childIdIndex)
+    {
+        bool ambiguous = false;
+        GameCoreEntity* found = m_childIdIndex->Find(id, ambiguous);
+        if (!ambiguous)
+            return found;
+    }
     for (GameCoreEntity* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
     {
         if (child->GetId().EqualsI(id))
@@ -775,17 +940,233 @@ GameCoreEntity* GameCoreEntity::GetChild(AsciiString const& id) const
     return nullptr;
 }
 
+GameCoreEntity* GameCoreEntity::GetOrCreateChild(IDString const& id, UIComponentTypeInfo& typeInfo,
+                                                 GameCoreEntity const* templateEntity)
+{
+    GameCoreEntity* existing = GetChild(id.GetValue());
+    if (existing != nullptr)
+        return existing->IsInstanceOf(typeInfo) ? existing : nullptr;
+    GameCoreEntity* child = nullptr;
+    if (templateEntity != nullptr)
+    {
+        if (!templateEntity->IsInstanceOf(typeInfo))
+            return nullptr;
+        child = templateEntity->Clone();
+        if (child == nullptr)
+            return nullptr;
+        child->SetCanRename(true);
+        child->SetId(id.GetValue());
+        AddChild(child, HierarchyChangeReason::HIERARCHYCHANGEREASON_GET_OR_CREATE_CHILD);
+        return child;
+    }
+    Internal::UILayerHooks const& ui = Internal::GetUILayerHooks();
+    if (ui.m_componentType != nullptr && typeInfo.GetInheritsFrom(*ui.m_componentType) && !ui.m_createComponent.IsEmpty())
+    {
+        // The UI manager attaches a component to a component parent itself.
+        bool parentIsComponent = IsInstanceOf(*ui.m_componentType);
+        child = ui.m_createComponent(parentIsComponent ? this : nullptr, typeInfo.GetTypeName(), id.GetValue());
+        if (child != nullptr && !parentIsComponent)
+            AddChild(child, HierarchyChangeReason::HIERARCHYCHANGEREASON_GET_OR_CREATE_CHILD);
+        return child;
+    }
+    child = typeInfo.CreateNew();
+    if (child == nullptr)
+        return nullptr;
+    child->SetId(id.GetValue());
+    AddChild(child, HierarchyChangeReason::HIERARCHYCHANGEREASON_GET_OR_CREATE_CHILD);
+    return child;
+}
+
+GameCoreEntity* GameCoreEntity::FindEntity(AsciiString const& path)
+{
+    if (path.IsEmpty())
+        return nullptr;
+    return EntitySearchByPath(this, path._GetPtr(), path.GetLength());
+}
+
+/// The segment is the word, ignoring ASCII case; compared in place, as every path step asks.
+static bool SegmentIs(AsciiString const& segment, char const* word)
+{
+    std::size_t length = std::strlen(word);
+    if (segment.GetLength() != length)
+        return false;
+    char const* text = segment._GetPtr();
+    for (std::size_t index = 0; index < length; ++index)
+    {
+        if (std::tolower(static_cast<unsigned char>(text[index])) != word[index])
+            return false;
+    }
+    return true;
+}
+
+static QuoinUI::SearchType::SearchType SearchTypeOfSeparator(char c)
+{
+    switch (c)
+    {
+    case '.':
+        return QuoinUI::SearchType::SEARCHTYPE_CHILD;
+    case '^':
+        return QuoinUI::SearchType::SEARCHTYPE_ANCESTOR;
+    case '@':
+        return QuoinUI::SearchType::SEARCHTYPE_DESCENDANT;
+    default:
+        return static_cast<QuoinUI::SearchType::SearchType>(0);
+    }
+}
+
+GameCoreEntity* GameCoreEntity::EntitySearchByPath(GameCoreEntity* start, char const* path, u32 length)
+{
+    if (start == nullptr || path == nullptr)
+        return nullptr;
+    GameCoreEntity* current = start;
+    QuoinUI::SearchType::SearchType kind = QuoinUI::SearchType::SEARCHTYPE_CHILD;
+    u32 segmentStart = 0;
+    for (u32 index = 0; index < length; ++index)
+    {
+        QuoinUI::SearchType::SearchType next = SearchTypeOfSeparator(path[index]);
+        if (next == 0)
+            continue;
+        current = EntitySearchByPathStep(current, AsciiString(path + segmentStart, index - segmentStart), kind);
+        if (current == nullptr)
+            return nullptr;
+        kind = next;
+        segmentStart = index + 1;
+    }
+    return EntitySearchByPathStep(current, AsciiString(path + segmentStart, length - segmentStart), kind);
+}
+
+GameCoreEntity* GameCoreEntity::EntitySearchByPathStep(GameCoreEntity* entity, AsciiString const& segment,
+                                                       QuoinUI::SearchType::SearchType kind)
+{
+    if (entity == nullptr)
+        return nullptr;
+    GameCoreEntity* start = nullptr;
+    switch (kind)
+    {
+    case QuoinUI::SearchType::SEARCHTYPE_ANCESTOR:
+        start = entity->m_parent;
+        break;
+    case QuoinUI::SearchType::SEARCHTYPE_DESCENDANT:
+    case QuoinUI::SearchType::SEARCHTYPE_CHILD:
+        start = entity;
+        break;
+    default:
+        return nullptr;
+    }
+    if (start == nullptr)
+        return nullptr;
+    if (segment.IsEmpty() || SegmentIs(segment, kPathSegmentThis))
+        return start;
+    if (SegmentIs(segment, kPathSegmentParent))
+        return start->m_parent;
+    switch (kind)
+    {
+    case QuoinUI::SearchType::SEARCHTYPE_CHILD:
+        return start->GetChild(segment);
+    case QuoinUI::SearchType::SEARCHTYPE_DESCENDANT:
+        return EntitySearchByIdRecursive(start, segment);
+    default:
+        for (GameCoreEntity* ancestor = start; ancestor != nullptr; ancestor = ancestor->m_parent)
+        {
+            if (ancestor->GetId().EqualsI(segment))
+                return ancestor;
+        }
+        return nullptr;
+    }
+}
+
+GameCoreEntity* GameCoreEntity::EntitySearchByIdRecursive(GameCoreEntity* entity, AsciiString const& id)
+{
+    if (entity == nullptr)
+        return nullptr;
+    GameCoreEntity* found = entity->GetChild(id);
+    if (found != nullptr)
+        return found;
+    // Without recursion: a deep tree must not exhaust the stack. Each child is searched whole
+    // (its child first, then its children's subtrees) before the next child.
+    std::vector<std::pair<GameCoreEntity*, GameCoreEntity*>> stack;
+    stack.emplace_back(entity, entity->GetFirstChild());
+    while (!stack.empty())
+    {
+        GameCoreEntity* child = stack.back().second;
+        if (child == nullptr)
+        {
+            stack.pop_back();
+            continue;
+        }
+        stack.back().second = child->GetNextSibling();
+        found = child->GetChild(id);
+        if (found != nullptr)
+            return found;
+        stack.emplace_back(child, child->GetFirstChild());
+    }
+    return nullptr;
+}
+
+std::string GameCoreEntity::GetPathFromRoot() const
+{
+    std::vector<GameCoreEntity const*> chain;
+    for (GameCoreEntity const* entity = this; entity != nullptr; entity = entity->m_parent)
+        chain.push_back(entity);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        if (it != chain.rbegin())
+            path += '.';
+        AsciiString const& id = (*it)->GetId();
+        path.append(id._GetPtr(), id.GetLength());
+    }
+    return path;
+}
+
 void GameCoreEntity::IncrementHierarchyChangeTags()
 {
-    // The tag never takes 0 or -1, which holders use as "never seen".
-    m_hierarchyChangeTag = (m_hierarchyChangeTag >= -2 && m_hierarchyChangeTag <= 0) ? 1 : m_hierarchyChangeTag + 1;
+    // Pre-order without recursion, so deep trees cannot exhaust the stack. The tag never takes 0
+    // or -1, which holders use as "never seen".
+    for (GameCoreEntity* entity = this; entity != nullptr; entity = entity->GetIterateNext(this))
+    {
+        i32 tag = entity->m_hierarchyChangeTag;
+        entity->m_hierarchyChangeTag = (tag >= -2 && tag <= 0) ? 1 : tag + 1;
+    }
+}
+
+void GameCoreEntity::OnDescendantFlagsChanged()
+{
+    u32 flags = 0;
     for (GameCoreEntity* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        child->IncrementHierarchyChangeTags();
+    {
+        flags |= child->m_descendantFlags;
+        if (child->m_typeInfo != nullptr)
+            flags |= child->m_typeInfo->GetInheritanceBitfield();
+    }
+    if (flags == m_descendantFlags)
+        return;
+    m_descendantFlags = flags;
+    if (m_parent != nullptr)
+        m_parent->OnDescendantFlagsChanged();
 }
 
 void GameCoreEntity::SetMarkedForDeletionInternal()
 {
+    if (m_markedForDeletion == 1)
+        return;
     m_markedForDeletion = 1;
+    m_iteration.ClearValidChildren();
+    // The parent reads this entity's valid neighbours before it leaves the chain.
+    if (m_parent != nullptr && !m_parent->IsMarkedForDeletion())
+        m_parent->OnChildMarkedForDelete(this);
+    m_iteration.RemoveSelfFromValidList();
+}
+
+void GameCoreEntity::OnChildMarkedForDelete(GameCoreEntity* child)
+{
+    if (m_iteration.m_validChildCount != 0)
+        --m_iteration.m_validChildCount;
+    if (m_iteration.m_firstValidChild == child)
+        m_iteration.m_firstValidChild = child->m_iteration.m_nextValidSibling;
+    if (m_iteration.m_lastValidChild == child)
+        m_iteration.m_lastValidChild = child->m_iteration.m_previousValidSibling;
+    UnindexChild(child);
 }
 
 bool GameCoreEntity::DoGraveyardBehaviour()

@@ -18,9 +18,11 @@
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "gamecore/HierarchyChangeEventArgs.h"
 #include "gamecore/HierarchyChangeReason.h"
+#include "gamecore/SearchType.h"
 
 #include <json/value.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,7 @@ class BundleEntity;
 namespace GameCore
 {
 
+class ChildIdIndex;
 class EntityExclusiveListSlot;
 class EntityHeader;
 class IPropertyEntityGetter;
@@ -67,6 +70,56 @@ public:
 
     /// The builder that makes plain entities of this class.
     class Builder;
+
+    /// The valid-child bookkeeping of one entity: as a parent, how many valid children it has and
+    /// which are first and last; as a child, its valid neighbours. A valid child is attached and
+    /// not marked for deletion.
+    class EntityIteration
+    {
+    public:
+        explicit EntityIteration(GameCoreEntity* owner) : m_owner(owner) {}
+
+        /// Takes a just attached child into the owner's valid chain.
+        void ChildAdded(GameCoreEntity* child);
+        /// Drops a child that is leaving the owner from the valid chain.
+        void ChildRemoved(GameCoreEntity* child);
+        /// Links the owner's valid neighbours to each other and forgets them.
+        void RemoveSelfFromValidList();
+        void SetNextValidSibling(GameCoreEntity* entity) { m_nextValidSibling = entity; }
+        void SetPreviousValidSibling(GameCoreEntity* entity) { m_previousValidSibling = entity; }
+        /// Forgets the owner's own valid children (it is marked for deletion).
+        void ClearValidChildren();
+
+        u32 m_validChildCount = 0;
+        /// Not owning: all four are entities of the owner's tree, unlinked before they go.
+        GameCoreEntity* m_firstValidChild = nullptr;
+        GameCoreEntity* m_lastValidChild = nullptr;
+        GameCoreEntity* m_nextValidSibling = nullptr;
+        GameCoreEntity* m_previousValidSibling = nullptr;
+
+    private:
+        /// Not owning: the record is a member of its owner.
+        GameCoreEntity* m_owner;
+    };
+
+    /// Steps over the valid children of one entity; stays correct when the current child is
+    /// marked for deletion meanwhile.
+    class ChildIterator
+    {
+    public:
+        explicit ChildIterator(GameCoreEntity* child) : m_child(child) {}
+        GameCoreEntity* operator*() const { return m_child; }
+        ChildIterator& operator++()
+        {
+            m_child = m_child->GetNextSibling();
+            return *this;
+        }
+        bool operator==(ChildIterator const& other) const { return m_child == other.m_child; }
+        bool operator!=(ChildIterator const& other) const { return m_child != other.m_child; }
+
+    private:
+        GameCoreEntity* m_child;
+    };
 
     /// The type record of this class ("GameCoreEntity").
     static UIComponentTypeInfo& GetTypeInfoStatic();
@@ -289,20 +342,48 @@ public:
     GameCoreEntity* GetLastChild() const;
     GameCoreEntity* GetNextSibling() const;
     GameCoreEntity* GetPreviousSibling() const;
+    ChildIterator GetChildIterator() const { return ChildIterator(GetFirstChild()); }
+    ChildIterator GetChildIteratorEnd() const { return ChildIterator(nullptr); }
     /// Every attached child, marked ones included.
     std::vector<GameCoreEntity*> const& GetChildrenInternal() const { return m_children; }
+    /// The first attached child, marked or not.
+    GameCoreEntity* GetFirstChildInternal() const { return m_children.empty() ? nullptr : m_children.front(); }
+    /// The next attached sibling, marked or not.
+    GameCoreEntity* GetNextSiblingInternal() const { return m_rawNext; }
     /// The next entity of a pre-order walk of the root's valid descendants.
     GameCoreEntity* GetIterateNext(GameCoreEntity const* root) const;
     GameCoreEntity* GetIterateNextSkipChildren(GameCoreEntity const* root) const;
     /// The first valid child with that id, ignoring case.
     GameCoreEntity* GetChild(AsciiString const& id) const;
+    GameCoreEntity* GetChild(char const* id) const { return GetChild(AsciiString(id)); }
+    /// The child with that id when it is of the type (or derives from it), null when it is of
+    /// another type; otherwise a new child of the type (a clone of `templateEntity` when given).
+    GameCoreEntity* GetOrCreateChild(IDString const& id, UIComponentTypeInfo& typeInfo,
+                                     GameCoreEntity const* templateEntity = nullptr);
+    /// The entity a path from this one names, or null. Segments are separated by "." (child),
+    /// "^" (ancestor) or "@" (descendant at any depth).
+    GameCoreEntity* FindEntity(AsciiString const& path);
+    static GameCoreEntity* EntitySearchByPath(GameCoreEntity* start, char const* path, u32 length);
+    static GameCoreEntity* EntitySearchByPathStep(GameCoreEntity* entity, AsciiString const& segment,
+                                                  QuoinUI::SearchType::SearchType kind);
+    /// The first valid descendant with that id, children before grandchildren of each child.
+    static GameCoreEntity* EntitySearchByIdRecursive(GameCoreEntity* entity, AsciiString const& id);
+    /// The ids from the topmost ancestor down to this entity, joined with ".".
+    std::string GetPathFromRoot() const;
     /// The wanted id when no valid child has it, else the first free "base_n".
     AsciiString GenerateUnusedChildId(AsciiString const& wanted) const;
     i32 GetHierarchyChangeTag() const { return m_hierarchyChangeTag; }
     /// Advances the tag of this entity and of every valid descendant.
     void IncrementHierarchyChangeTags();
+    /// True when every given bit is in the or of the valid descendants' type bits.
+    bool DescendantFlagsMatch(u32 bits) const { return (m_descendantFlags & bits) == bits; }
+    u32 GetDescendantFlags() const { return m_descendantFlags; }
+    /// Recomputes the mask from the valid children and passes a change upwards.
+    void OnDescendantFlagsChanged();
     /// Sets the marked flag and hides the entity from its parent's valid children.
     void SetMarkedForDeletionInternal();
+    /// The parent's side of a child being marked for deletion.
+    void OnChildMarkedForDelete(GameCoreEntity* child);
 
     // Deletion support.
 
@@ -314,7 +395,7 @@ public:
 
 protected:
     /// Sets the id as an interned string, bypassing can-rename and `OnIdChanged`.
-    void SetIdInternal(IDString const& id) { m_id = id; }
+    void SetIdInternal(IDString const& id) { ChangeId(id); }
 
 private:
     void RegisterBuiltInProperty(std::pair<UIPropertyMapEntry<bool>*, UIPropertyMapEntry<bool>>& member,
@@ -328,8 +409,15 @@ private:
     bool ValidateChild(GameCoreEntity* child) const;
     /// The position of the child in the children vector, or the vector's size.
     std::size_t FindChildIndex(GameCoreEntity const* child) const;
-    GameCoreEntity* FindValidChildFrom(std::size_t index) const;
-    GameCoreEntity* FindValidChildBackFrom(std::size_t index) const;
+    /// Replaces the id and keeps the parent's id index in step.
+    void ChangeId(IDString const& id);
+    void LinkRawBefore(GameCoreEntity* child, GameCoreEntity* before);
+    void UnlinkRaw(GameCoreEntity* child);
+    /// The nearest unmarked entities along the raw links, the entity itself excluded.
+    GameCoreEntity* FindUnmarkedRawNext() const;
+    GameCoreEntity* FindUnmarkedRawPrevious() const;
+    void IndexChild(GameCoreEntity* child);
+    void UnindexChild(GameCoreEntity* child);
 
     IDString m_id;
     /// Not owning: type records are statics that live until exit.
@@ -341,6 +429,16 @@ private:
     u32 m_cachedParentEnabled;
     /// Owned through `DestroyEntity`, which destroys them before their parent.
     std::vector<GameCoreEntity*> m_children;
+    /// The raw list: the same children in the same order, linked through each child. Not owning.
+    GameCoreEntity* m_firstRawChild;
+    GameCoreEntity* m_lastRawChild;
+    GameCoreEntity* m_rawPrevious;
+    GameCoreEntity* m_rawNext;
+    EntityIteration m_iteration;
+    /// Valid children by id hash, built once the children are many, so a lookup by id does not
+    /// scan a long sibling list.
+    std::unique_ptr<ChildIdIndex> m_childIdIndex;
+    u32 m_descendantFlags;
     GameCoreEntityWeakPtr<GameCoreEntity> m_graveyard;
     u32 m_canDelete;
     u32 m_canRename;
