@@ -656,7 +656,7 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyP
     {
         m_children.push_back(slot);
     }
-    Renumber();
+    Renumber(static_cast<size_t>(std::min(position, GetSize() - 1)), m_children.size());
     property->SetParent(this);
     CallPropertyAdded(property.Get());
     if (byCode)
@@ -697,8 +697,9 @@ void GamePropertyContainer::RemoveProperty(Vantle::AsciiString const& id)
         {
             child->m_indexInsideParent = -1;
         }
+        size_t const first = static_cast<size_t>(position - m_children.begin());
         m_children.erase(position);
-        Renumber();
+        Renumber(first, m_children.size());
     }
     manager = GamePropertyManager::GetInstance();
     if (manager != nullptr)
@@ -767,7 +768,7 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::ReplaceChildWithNewType(Va
     slot->m_property = replacement;
     int const position = std::max(0, std::min(oldIndex, GetSize()));
     m_children.insert(m_children.begin() + position, slot);
-    Renumber();
+    Renumber(static_cast<size_t>(position), m_children.size());
     CallPropertyAdded(replacement.Get());
     replacement->m_addedByCode = oldAddedByCode;
     return replacement;
@@ -808,7 +809,8 @@ void GamePropertyContainer::RepositionChild(_GamePropertyPtr<GameProperty> const
     {
         m_children.insert(m_children.begin() + target, slot);
     }
-    Renumber();
+    // Only the children between the old and the new place moved.
+    Renumber(static_cast<size_t>(std::min(oldIndex, target)), static_cast<size_t>(std::max(oldIndex, target)) + 1);
     int const newIndex = child->m_indexInsideParent;
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     if (manager != nullptr)
@@ -1056,9 +1058,10 @@ void GamePropertyContainer::LoadXml()
     LoadFromXml(Vantle::AsciiString(GetSaveXmlPath()));
 }
 
-void GamePropertyContainer::Renumber()
+void GamePropertyContainer::Renumber(size_t first, size_t end)
 {
-    for (size_t index = 0; index < m_children.size(); ++index)
+    end = std::min(end, m_children.size());
+    for (size_t index = first; index < end; ++index)
     {
         GameProperty* child = m_children[index]->m_property.Get();
         if (child != nullptr)

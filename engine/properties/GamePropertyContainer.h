@@ -203,7 +203,8 @@ private:
         IdentifierEvent m_didChange;
     };
 
-    void Renumber();
+    /// Stores the list positions of the children in [first, end) in them; the others have not moved.
+    void Renumber(size_t first, size_t end);
     /// AddProperty's insertion once the caller knows no child answers to the property's id.
     _GamePropertyPtr<GameProperty> InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData,
                                                int index);

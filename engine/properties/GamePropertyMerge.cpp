@@ -6,20 +6,23 @@
 
 void GamePropertyMerge::MarkSeen(GameProperty* child)
 {
-    m_seen.emplace_back(child);
-    m_seenChildren.insert(child);
-    if (child->GetRemovable())
-    {
-        m_removableOrder[child->GetID()] = static_cast<int>(m_seen.size());
-    }
+    m_seen.push_back(SeenEntry{_GamePropertyPtr<GameProperty>(child), child->GetRemovable() ? &child->GetID() : nullptr});
 }
 
-GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
+Vantle::AsciiString const* GamePropertyMerge::Intern(Vantle::AsciiString const& id)
+{
+    Vantle::QuoinUI::Internal::IDStringAbstract interned;
+    interned.SetValueInternal(id, GameProperty::IDStringTableGameProperty::GetInstance());
+    return &interned.GetValue();
+}
+
+GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, Vantle::AsciiString const* interned,
+                                              IGamePropertyBuilder* builder)
 {
     GameProperty* existing = nullptr;
     if (GamePropertyContainer::IsWholeSegment(id))
     {
-        GameProperty* const child = FindExact(id);
+        GameProperty* const child = FindExact(interned);
         existing = child != nullptr ? m_container->GetHandleOf(child).Get() : nullptr;
     }
     else
@@ -33,16 +36,22 @@ GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGa
     return nullptr;
 }
 
-GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
+GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const* interned, IGamePropertyBuilder* builder)
 {
-    if (FindExact(id) != nullptr)
+    if (FindExact(interned) != nullptr)
     {
-        m_container->RemoveProperty(id);
+        m_container->RemoveProperty(*interned);
         m_indexedSize = -1;
     }
     GameProperty* created = builder->CreateGameProperty();
     if (created != nullptr)
     {
+        // Given the interned id now, the read that follows finds its id already in place and
+        // does not look it up in the id table a second time.
+        if (created->GetParent() == nullptr && created->GetID().IsEmpty())
+        {
+            created->SetID(*interned);
+        }
         created->SetParent(m_container);
     }
     return created;
@@ -52,7 +61,7 @@ void GamePropertyMerge::AddNew(GameProperty* property)
 {
     _GamePropertyPtr<GameProperty> handle(property);
     Vantle::AsciiString const& id = property->GetID();
-    if (GamePropertyContainer::IsWholeSegment(id) && FindExact(id) == nullptr)
+    if (GamePropertyContainer::IsWholeSegment(id) && FindExact(&id) == nullptr)
     {
         m_container->InsertChild(handle, true, -1);
     }
@@ -64,40 +73,40 @@ void GamePropertyMerge::AddNew(GameProperty* property)
     MarkSeen(property);
 }
 
-GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const& id)
+GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
 {
     if (m_indexedSize != m_container->GetSize())
     {
         RebuildIndex();
     }
-    auto entry = m_index.find(id);
-    if (entry == m_index.end())
+    IndexEntry const* entry = m_index.Find(id);
+    if (entry == nullptr)
     {
         return nullptr;
     }
     // Checking the list slot first never touches a child the list no longer holds.
-    GameProperty* const child = entry->second.m_child;
-    if (m_container->GetChild(entry->second.m_position).Get() == child && child->GetID().Equals(id))
+    GameProperty* const child = entry->m_child;
+    if (m_container->GetChild(entry->m_position).Get() == child && &child->GetID() == id)
     {
         return child;
     }
     RebuildIndex();
-    entry = m_index.find(id);
-    return entry != m_index.end() ? entry->second.m_child : nullptr;
+    entry = m_index.Find(id);
+    return entry != nullptr ? entry->m_child : nullptr;
 }
 
 void GamePropertyMerge::RebuildIndex()
 {
-    m_index.clear();
+    m_index.Clear();
     int const size = m_container->GetSize();
-    m_index.reserve(static_cast<size_t>(size));
+    m_index.Reserve(static_cast<size_t>(size));
     for (int position = 0; position < size; ++position)
     {
         GameProperty* const child = m_container->GetChild(position).Get();
         if (child != nullptr)
         {
-            // emplace keeps the earlier child of a repeated id.
-            m_index.emplace(child->GetID(), IndexEntry{child, position});
+            // The earlier child of a repeated id keeps the entry.
+            m_index.TryInsert(&child->GetID(), IndexEntry{child, position});
         }
     }
     m_indexedSize = size;
@@ -117,13 +126,32 @@ void GamePropertyMerge::IndexInserted(GameProperty* child)
         m_indexedSize = -1;
         return;
     }
-    m_index.emplace(child->GetID(), IndexEntry{child, position});
+    m_index.TryInsert(&child->GetID(), IndexEntry{child, position});
     m_indexedSize = size;
+}
+
+bool GamePropertyMerge::WasSeen(GameProperty const* child, size_t& cursor)
+{
+    if (cursor > 0 && m_seen[cursor - 1].m_child.Get() == child)
+    {
+        --cursor;
+        return true;
+    }
+    if (m_seenChildren.GetCount() == 0)
+    {
+        m_seenChildren.Reserve(m_seen.size());
+        for (SeenEntry const& entry : m_seen)
+        {
+            m_seenChildren.Assign(entry.m_child.Get(), true);
+        }
+    }
+    return m_seenChildren.Find(child) != nullptr;
 }
 
 void GamePropertyMerge::Finish()
 {
     GamePropertyContainer* container = m_container;
+    size_t cursor = m_seen.size();
     for (int index = container->GetSize() - 1; index >= 0; --index)
     {
         if (index >= container->GetSize())
@@ -131,12 +159,7 @@ void GamePropertyMerge::Finish()
             continue;
         }
         _GamePropertyPtr<GameProperty> child = container->GetChild(index);
-        if (!child)
-        {
-            continue;
-        }
-        bool const seen = m_seenChildren.count(child.Get()) != 0;
-        if (seen)
+        if (!child || WasSeen(child.Get(), cursor))
         {
             continue;
         }
@@ -150,27 +173,92 @@ void GamePropertyMerge::Finish()
         }
         container->RemoveProperty(child->GetID());
     }
-    std::vector<_GamePropertyPtr<GameProperty>> removables;
-    std::vector<int> positions;
+    FollowDataOrder();
+}
+
+bool GamePropertyMerge::RemovablesFollowDataOrder() const
+{
+    // Each removable child, in list order, must be the next removable entry the data listed,
+    // read under the id it still has, and no removable entry may be left over. The children the
+    // merge read have distinct ids (a repeated entry reads its child again, which leaves an
+    // entry over; a new child of a taken id replaces the old one), so each child then holds the
+    // last place its id was read at, and those places ascend.
+    size_t next = 0;
+    auto skipFixed = [this, &next]() {
+        while (next < m_seen.size() && m_seen[next].m_removableId == nullptr)
+        {
+            ++next;
+        }
+    };
+    int const size = m_container->GetSize();
+    for (int index = 0; index < size; ++index)
+    {
+        GameProperty* const child = m_container->GetChild(index).Get();
+        if (child == nullptr || !child->GetRemovable())
+        {
+            continue;
+        }
+        skipFixed();
+        if (next == m_seen.size() || m_seen[next].m_child.Get() != child || m_seen[next].m_removableId != &child->GetID())
+        {
+            return false;
+        }
+        ++next;
+    }
+    skipFixed();
+    return next == m_seen.size();
+}
+
+void GamePropertyMerge::FollowDataOrder()
+{
+    // A fresh load appends in data order: nothing to look up or move.
+    if (RemovablesFollowDataOrder())
+    {
+        return;
+    }
+    GamePropertyContainer* container = m_container;
+    // A removable child's place in the data is the last place its id was read at (1-based);
+    // children the data did not list sort first.
+    GamePropertyAddressMap<int> orderOfId;
+    orderOfId.Reserve(m_seen.size());
+    for (size_t k = 0; k < m_seen.size(); ++k)
+    {
+        orderOfId.Assign(m_seen[k].m_removableId, static_cast<int>(k + 1));
+    }
+    struct Removable
+    {
+        _GamePropertyPtr<GameProperty> m_child;
+        int m_position;
+        int m_order;
+    };
+    std::vector<Removable> removables;
+    bool inOrder = true;
     for (int index = 0; index < container->GetSize(); ++index)
     {
         _GamePropertyPtr<GameProperty> const& child = container->GetChild(index);
-        if (child && child->GetRemovable())
+        if (!child || !child->GetRemovable())
         {
-            removables.push_back(child);
-            positions.push_back(index);
+            continue;
         }
+        int const* const entry = orderOfId.Find(&child->GetID());
+        int const order = entry != nullptr ? *entry : 0;
+        inOrder = inOrder && (removables.empty() || removables.back().m_order <= order);
+        removables.push_back(Removable{child, index, order});
     }
-    auto orderOf = [this](_GamePropertyPtr<GameProperty> const& child) {
-        auto const entry = m_removableOrder.find(child->GetID());
-        return entry != m_removableOrder.end() ? entry->second : 0;
-    };
+    if (inOrder)
+    {
+        return;
+    }
+    std::vector<int> positions;
+    positions.reserve(removables.size());
+    for (Removable const& removable : removables)
+    {
+        positions.push_back(removable.m_position);
+    }
     std::stable_sort(removables.begin(), removables.end(),
-                     [&orderOf](_GamePropertyPtr<GameProperty> const& left, _GamePropertyPtr<GameProperty> const& right) {
-                         return orderOf(left) < orderOf(right);
-                     });
+                     [](Removable const& left, Removable const& right) { return left.m_order < right.m_order; });
     for (size_t k = 0; k < removables.size(); ++k)
     {
-        container->RepositionChild(removables[k], positions[k]);
+        container->RepositionChild(removables[k].m_child, positions[k]);
     }
 }
