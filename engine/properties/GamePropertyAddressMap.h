@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties/GamePropertyScratchPool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +13,11 @@ template <typename Value>
 class GamePropertyAddressMap
 {
 public:
+    GamePropertyAddressMap() = default;
+    ~GamePropertyAddressMap() { GamePropertyScratchPool<Slot>::Give(m_slots); }
+    GamePropertyAddressMap(GamePropertyAddressMap const&) = delete;
+    GamePropertyAddressMap& operator=(GamePropertyAddressMap const&) = delete;
+
     /// Drops every entry and keeps the storage.
     void Clear()
     {
@@ -130,7 +137,8 @@ private:
 
     void Rehash(size_t capacity)
     {
-        std::vector<Slot> old(capacity);
+        std::vector<Slot> old = GamePropertyScratchPool<Slot>::Take(capacity);
+        old.resize(capacity);
         old.swap(m_slots);
         m_shift = 64;
         for (size_t bits = capacity; bits > 1; bits >>= 1)
@@ -148,6 +156,7 @@ private:
                 ++m_count;
             }
         }
+        GamePropertyScratchPool<Slot>::Give(old);
     }
 
     std::vector<Slot> m_slots;

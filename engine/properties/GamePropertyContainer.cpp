@@ -273,6 +273,7 @@ void GamePropertyContainer::Parse(Vantle::SmartConstValue value)
     if (children.IsArray() && manager != nullptr)
     {
         int const count = children.GetMemberCount();
+        merge.Reserve(static_cast<size_t>(std::max(count, 0)));
         for (int index = 0; index < count; ++index)
         {
             Vantle::SmartConstValue const entry = children[index];
@@ -617,11 +618,11 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::AddProperty(_GamePropertyP
         }
         return existingHandle;
     }
-    return InsertChild(property, fromData, index);
+    InsertChild(property, fromData, index);
+    return property;
 }
 
-_GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& property,
-                                                                  bool fromData, int index)
+void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData, int index)
 {
     bool const removable = property->GetRemovable();
     bool const byCode = !fromData && !removable;
@@ -647,14 +648,15 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyP
         position = std::min(position, static_cast<int>(m_codeOrderCounter));
         ++m_codeOrderCounter;
     }
-    Vantle::SmartPtr<GamePropertyChildSlot> slot(new GamePropertyChildSlot(property.Get()));
+    // The list's handle is made in place: every copy of a handle is a reference count change.
+    GamePropertyChildSlot* const slot = new GamePropertyChildSlot(property.Get());
     if (position < GetSize())
     {
-        m_children.insert(m_children.begin() + position, slot);
+        m_children.emplace(m_children.begin() + position, slot);
     }
     else
     {
-        m_children.push_back(slot);
+        m_children.emplace_back(slot);
     }
     Renumber(static_cast<size_t>(std::min(position, GetSize() - 1)), m_children.size());
     property->SetParent(this);
@@ -663,7 +665,6 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyP
     {
         property->m_addedByCode = true;
     }
-    return property;
 }
 
 void GamePropertyContainer::RemoveProperty(Vantle::AsciiString const& id)
@@ -971,6 +972,11 @@ bool GamePropertyContainer::IsWholeSegment(Vantle::AsciiString const& id)
     unsigned const length = id.GetLength();
     return length != 0 && std::strlen(id._GetPtr()) == length &&
            GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
+}
+
+void GamePropertyContainer::AdoptID(GameProperty* property, Vantle::QuoinUI::Internal::IDStringAbstract const& id)
+{
+    property->m_id.SetValueInternal(id);
 }
 
 GamePropertyContainer* GamePropertyContainer::MakePropertyStruct(GamePropertyStruct& propertyStruct,

@@ -1,28 +1,33 @@
 #include "properties/GamePropertyMerge.h"
 
+#include "properties/GamePropertyScratchPool.h"
 #include "properties/IGamePropertyBuilder.h"
 
 #include <algorithm>
 
 void GamePropertyMerge::MarkSeen(GameProperty* child)
 {
-    m_seen.push_back(SeenEntry{_GamePropertyPtr<GameProperty>(child), child->GetRemovable() ? &child->GetID() : nullptr});
+    // Filled in place: a copied handle would change the reference count twice more.
+    m_seen.emplace_back();
+    SeenEntry& entry = m_seen.back();
+    entry.m_child = child;
+    entry.m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
 }
 
-Vantle::AsciiString const* GamePropertyMerge::Intern(Vantle::AsciiString const& id)
+GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString const& id)
 {
-    Vantle::QuoinUI::Internal::IDStringAbstract interned;
+    InternedId interned;
     interned.SetValueInternal(id, GameProperty::IDStringTableGameProperty::GetInstance());
-    return &interned.GetValue();
+    return interned;
 }
 
-GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, Vantle::AsciiString const* interned,
-                                              IGamePropertyBuilder* builder)
+GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, InternedId const& interned,
+                                              bool wholeSegment, IGamePropertyBuilder* builder)
 {
     GameProperty* existing = nullptr;
-    if (GamePropertyContainer::IsWholeSegment(id))
+    if (wholeSegment)
     {
-        GameProperty* const child = FindExact(interned);
+        GameProperty* const child = FindExact(&interned.GetValue());
         existing = child != nullptr ? m_container->GetHandleOf(child).Get() : nullptr;
     }
     else
@@ -36,11 +41,11 @@ GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, Van
     return nullptr;
 }
 
-GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const* interned, IGamePropertyBuilder* builder)
+GameProperty* GamePropertyMerge::CreateNew(InternedId const& interned, IGamePropertyBuilder* builder)
 {
-    if (FindExact(interned) != nullptr)
+    if (FindExact(&interned.GetValue()) != nullptr)
     {
-        m_container->RemoveProperty(*interned);
+        m_container->RemoveProperty(interned.GetValue());
         m_indexedSize = -1;
     }
     GameProperty* created = builder->CreateGameProperty();
@@ -48,29 +53,47 @@ GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const* interned, 
     {
         // Given the interned id now, the read that follows finds its id already in place and
         // does not look it up in the id table a second time.
-        if (created->GetParent() == nullptr && created->GetID().IsEmpty())
+        if (created->GetID().IsEmpty())
         {
-            created->SetID(*interned);
+            GamePropertyContainer::AdoptID(created, interned);
         }
         created->SetParent(m_container);
     }
     return created;
 }
 
-void GamePropertyMerge::AddNew(GameProperty* property)
+GamePropertyMerge::~GamePropertyMerge()
 {
-    _GamePropertyPtr<GameProperty> handle(property);
-    Vantle::AsciiString const& id = property->GetID();
-    if (GamePropertyContainer::IsWholeSegment(id) && FindExact(&id) == nullptr)
+    GamePropertyScratchPool<SeenEntry>::Give(m_seen);
+}
+
+void GamePropertyMerge::Reserve(size_t entryCount)
+{
+    if (m_seen.empty() && m_seen.capacity() < entryCount)
     {
-        m_container->InsertChild(handle, true, -1);
+        m_seen = GamePropertyScratchPool<SeenEntry>::Take(entryCount);
+    }
+    m_seen.reserve(entryCount);
+    m_container->m_children.reserve(m_container->m_children.size() + entryCount);
+    m_index.Reserve(m_container->m_children.size() + entryCount);
+}
+
+void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty> const& property, InternedId const& interned,
+                               bool wholeSegment)
+{
+    Vantle::AsciiString const& id = property->GetID();
+    // The read normally keeps the entry's id; a property that renamed itself is checked anew.
+    bool const whole = interned.ReferenceEquals(id) ? wholeSegment : GamePropertyContainer::IsWholeSegment(id);
+    if (whole && FindExact(&id) == nullptr)
+    {
+        m_container->InsertChild(property, true, -1);
     }
     else
     {
-        m_container->AddProperty(handle, true, -1);
+        m_container->AddProperty(property, true, -1);
     }
-    IndexInserted(property);
-    MarkSeen(property);
+    IndexInserted(property.Get());
+    MarkSeen(property.Get());
 }
 
 GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
@@ -79,9 +102,16 @@ GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
     {
         RebuildIndex();
     }
+    // A new entry asks up to three times before it is added; the index has not changed since.
+    if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges)
+    {
+        return nullptr;
+    }
     IndexEntry const* entry = m_index.Find(id);
     if (entry == nullptr)
     {
+        m_knownAbsent = id;
+        m_knownAbsentChanges = m_indexChanges;
         return nullptr;
     }
     // Checking the list slot first never touches a child the list no longer holds.
@@ -97,6 +127,7 @@ GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
 
 void GamePropertyMerge::RebuildIndex()
 {
+    ++m_indexChanges;
     m_index.Clear();
     int const size = m_container->GetSize();
     m_index.Reserve(static_cast<size_t>(size));
@@ -124,10 +155,12 @@ void GamePropertyMerge::IndexInserted(GameProperty* child)
     if (size != m_indexedSize + 1 || position != size - 1 || m_container->GetChild(position).Get() != child)
     {
         m_indexedSize = -1;
+        ++m_indexChanges;
         return;
     }
     m_index.TryInsert(&child->GetID(), IndexEntry{child, position});
     m_indexedSize = size;
+    ++m_indexChanges;
 }
 
 bool GamePropertyMerge::WasSeen(GameProperty const* child, size_t& cursor)
@@ -152,17 +185,30 @@ void GamePropertyMerge::Finish()
 {
     GamePropertyContainer* container = m_container;
     size_t cursor = m_seen.size();
+    // True while every child so far is the data's entry at the same place from the end, as it
+    // was read: then the removable children already follow the data order.
+    bool listedInOrder = true;
     for (int index = container->GetSize() - 1; index >= 0; --index)
     {
         if (index >= container->GetSize())
         {
+            listedInOrder = false;
             continue;
         }
-        _GamePropertyPtr<GameProperty> child = container->GetChild(index);
-        if (!child || WasSeen(child.Get(), cursor))
+        // Most children were listed: those are passed over without taking a handle.
+        GameProperty* const listed = container->GetChild(index).Get();
+        if (listed != nullptr && listedInOrder && cursor > 0 && m_seen[cursor - 1].m_child.Get() == listed &&
+            m_seen[cursor - 1].m_removableId == (listed->GetRemovable() ? &listed->GetID() : nullptr))
+        {
+            --cursor;
+            continue;
+        }
+        listedInOrder = false;
+        if (listed == nullptr || WasSeen(listed, cursor))
         {
             continue;
         }
+        _GamePropertyPtr<GameProperty> child(listed);
         if (child->GetHasBeenAddedByCode())
         {
             if (child->IsContainer())
@@ -172,6 +218,10 @@ void GamePropertyMerge::Finish()
             continue;
         }
         container->RemoveProperty(child->GetID());
+    }
+    if (listedInOrder && cursor == 0)
+    {
+        return;
     }
     FollowDataOrder();
 }

@@ -16,7 +16,13 @@ class GamePropertyMerge
 {
 public:
     explicit GamePropertyMerge(GamePropertyContainer* container) : m_container(container) {}
+    ~GamePropertyMerge();
+    GamePropertyMerge(GamePropertyMerge const&) = delete;
+    GamePropertyMerge& operator=(GamePropertyMerge const&) = delete;
 
+    /// Makes room for the entries the data lists, so that the lists need not grow while they are
+    /// read (every move of a child handle costs a reference count change).
+    void Reserve(size_t entryCount);
     /// Merges one entry; `read` makes a property read the entry. No builder skips the entry.
     template <typename TRead>
     void MergeEntry(Vantle::AsciiString const& id, IGamePropertyBuilder* builder, TRead const& read);
@@ -35,7 +41,7 @@ private:
     struct SeenEntry
     {
         _GamePropertyPtr<GameProperty> m_child;
-        Vantle::AsciiString const* m_removableId;
+        Vantle::AsciiString const* m_removableId = nullptr;
     };
 
     void MarkSeen(GameProperty* child);
@@ -46,12 +52,15 @@ private:
     bool RemovablesFollowDataOrder() const;
     /// Puts the removable children in the data order, when they are not in it already.
     void FollowDataOrder();
+    typedef Vantle::QuoinUI::Internal::IDStringAbstract InternedId;
+
     /// The interned form of an entry's id: equal ids are then the same string.
-    static Vantle::AsciiString const* Intern(Vantle::AsciiString const& id);
-    GameProperty* FindExisting(Vantle::AsciiString const& id, Vantle::AsciiString const* interned,
+    static InternedId Intern(Vantle::AsciiString const& id);
+    /// `wholeSegment`: IsWholeSegment of the id, worked out once per entry.
+    GameProperty* FindExisting(Vantle::AsciiString const& id, InternedId const& interned, bool wholeSegment,
                                IGamePropertyBuilder* builder);
-    GameProperty* CreateNew(Vantle::AsciiString const* interned, IGamePropertyBuilder* builder);
-    void AddNew(GameProperty* property);
+    GameProperty* CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
+    void AddNew(_GamePropertyPtr<GameProperty> const& property, InternedId const& interned, bool wholeSegment);
     /// The first child whose id is the interned `id`, or null.
     GameProperty* FindExact(Vantle::AsciiString const* id);
     void RebuildIndex();
@@ -69,6 +78,10 @@ private:
     /// Interned id -> the first child (in list order) with that id.
     GamePropertyAddressMap<IndexEntry> m_index;
     int m_indexedSize = -1;
+    /// Counts the changes of the index, so that a miss can be remembered until the next one.
+    unsigned m_indexChanges = 0;
+    Vantle::AsciiString const* m_knownAbsent = nullptr;
+    unsigned m_knownAbsentChanges = 0;
 };
 
 template <typename TRead>
@@ -78,8 +91,9 @@ void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyB
     {
         return;
     }
-    Vantle::AsciiString const* const interned = Intern(id);
-    _GamePropertyPtr<GameProperty> existing = FindExisting(id, interned, builder);
+    InternedId const interned = Intern(id);
+    bool const wholeSegment = GamePropertyContainer::IsWholeSegment(id);
+    _GamePropertyPtr<GameProperty> existing = FindExisting(id, interned, wholeSegment, builder);
     if (existing)
     {
         bool const isValue = existing->IsValue();
@@ -102,5 +116,5 @@ void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyB
         return;
     }
     read(created.Get());
-    AddNew(created.Get());
+    AddNew(created, interned, wholeSegment);
 }
