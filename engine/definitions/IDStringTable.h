@@ -3,8 +3,8 @@
 #include "core/text/AsciiString.h"
 #include "core/base/CriticalSection.h"
 
-#include <map>
 #include <memory>
+#include <vector>
 
 namespace Vantle
 {
@@ -36,16 +36,29 @@ public:
     bool GetKeepsCase() const { return m_keepCase; }
 
 private:
-    /// Byte-for-byte key order (length, hash, bytes).
-    struct KeyCompare
+    /// One entry: the key's hash, the key (the interned string itself when case is kept) and the
+    /// interned string. Open addressing over a flat array rather than an ordered tree: every
+    /// property id of every loaded file is looked up here, and a tree of many thousand keys
+    /// costs a cache miss per level; the hash in the slot spares a look at most strings.
+    struct Slot
     {
-        bool operator()(AsciiString const& left, AsciiString const& right) const { return left.Compare(right) < 0; }
+        u32 m_hash = 0;
+        AsciiString const* m_key = nullptr;
+        AsciiString const* m_string = nullptr;
     };
 
+    /// The slot of the key, or the empty slot where it belongs.
+    Slot& Locate(AsciiString const& key, u32 hash);
+    void Grow();
+
     AsciiString m_name;
-    std::map<AsciiString, std::unique_ptr<AsciiString const>, KeyCompare> m_entries;
+    /// A power of two in size, at most half full.
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    /// Owns every key and interned string; they never move.
+    std::vector<std::unique_ptr<AsciiString const>> m_owned;
     bool m_keepCase;
-    /// Guards m_entries (and the key strings' cached hashes inside it).
+    /// Guards the slots and the owned strings (and the key strings' cached hashes).
     CriticalSection m_entriesLock;
 };
 

@@ -273,6 +273,7 @@ void GamePropertyContainer::Parse(Vantle::SmartConstValue value)
     if (children.IsArray() && manager != nullptr)
     {
         int const count = children.GetMemberCount();
+        merge.Reserve(static_cast<size_t>(std::max(count, 0)));
         for (int index = 0; index < count; ++index)
         {
             Vantle::SmartConstValue const entry = children[index];
@@ -617,11 +618,11 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::AddProperty(_GamePropertyP
         }
         return existingHandle;
     }
-    return InsertChild(property, fromData, index);
+    InsertChild(property, fromData, index);
+    return property;
 }
 
-_GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& property,
-                                                                  bool fromData, int index)
+void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData, int index)
 {
     bool const removable = property->GetRemovable();
     bool const byCode = !fromData && !removable;
@@ -647,23 +648,23 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::InsertChild(_GamePropertyP
         position = std::min(position, static_cast<int>(m_codeOrderCounter));
         ++m_codeOrderCounter;
     }
-    Vantle::SmartPtr<GamePropertyChildSlot> slot(new GamePropertyChildSlot(property.Get()));
+    // The list's handle is made in place: every copy of a handle is a reference count change.
+    GamePropertyChildSlot* const slot = new GamePropertyChildSlot(property.Get());
     if (position < GetSize())
     {
-        m_children.insert(m_children.begin() + position, slot);
+        m_children.emplace(m_children.begin() + position, slot);
     }
     else
     {
-        m_children.push_back(slot);
+        m_children.emplace_back(slot);
     }
-    Renumber();
+    Renumber(static_cast<size_t>(std::min(position, GetSize() - 1)), m_children.size());
     property->SetParent(this);
     CallPropertyAdded(property.Get());
     if (byCode)
     {
         property->m_addedByCode = true;
     }
-    return property;
 }
 
 void GamePropertyContainer::RemoveProperty(Vantle::AsciiString const& id)
@@ -697,8 +698,9 @@ void GamePropertyContainer::RemoveProperty(Vantle::AsciiString const& id)
         {
             child->m_indexInsideParent = -1;
         }
+        size_t const first = static_cast<size_t>(position - m_children.begin());
         m_children.erase(position);
-        Renumber();
+        Renumber(first, m_children.size());
     }
     manager = GamePropertyManager::GetInstance();
     if (manager != nullptr)
@@ -767,7 +769,7 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::ReplaceChildWithNewType(Va
     slot->m_property = replacement;
     int const position = std::max(0, std::min(oldIndex, GetSize()));
     m_children.insert(m_children.begin() + position, slot);
-    Renumber();
+    Renumber(static_cast<size_t>(position), m_children.size());
     CallPropertyAdded(replacement.Get());
     replacement->m_addedByCode = oldAddedByCode;
     return replacement;
@@ -808,7 +810,8 @@ void GamePropertyContainer::RepositionChild(_GamePropertyPtr<GameProperty> const
     {
         m_children.insert(m_children.begin() + target, slot);
     }
-    Renumber();
+    // Only the children between the old and the new place moved.
+    Renumber(static_cast<size_t>(std::min(oldIndex, target)), static_cast<size_t>(std::max(oldIndex, target)) + 1);
     int const newIndex = child->m_indexInsideParent;
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     if (manager != nullptr)
@@ -971,6 +974,11 @@ bool GamePropertyContainer::IsWholeSegment(Vantle::AsciiString const& id)
            GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
 }
 
+void GamePropertyContainer::AdoptID(GameProperty* property, Vantle::QuoinUI::Internal::IDStringAbstract const& id)
+{
+    property->m_id.SetValueInternal(id);
+}
+
 GamePropertyContainer* GamePropertyContainer::MakePropertyStruct(GamePropertyStruct& propertyStruct,
                                                                  Vantle::AsciiString const& id)
 {
@@ -1056,9 +1064,10 @@ void GamePropertyContainer::LoadXml()
     LoadFromXml(Vantle::AsciiString(GetSaveXmlPath()));
 }
 
-void GamePropertyContainer::Renumber()
+void GamePropertyContainer::Renumber(size_t first, size_t end)
 {
-    for (size_t index = 0; index < m_children.size(); ++index)
+    end = std::min(end, m_children.size());
+    for (size_t index = first; index < end; ++index)
     {
         GameProperty* child = m_children[index]->m_property.Get();
         if (child != nullptr)

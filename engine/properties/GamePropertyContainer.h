@@ -203,13 +203,15 @@ private:
         IdentifierEvent m_didChange;
     };
 
-    void Renumber();
+    /// Stores the list positions of the children in [first, end) in them; the others have not moved.
+    void Renumber(size_t first, size_t end);
     /// AddProperty's insertion once the caller knows no child answers to the property's id.
-    _GamePropertyPtr<GameProperty> InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData,
-                                               int index);
+    void InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData, int index);
     /// True when a path lookup reads the whole id as one direct-child segment, so that it finds
     /// the first child whose id equals it exactly.
     static bool IsWholeSegment(Vantle::AsciiString const& id);
+    /// Gives a property that is being read an id already interned, without notifications.
+    static void AdoptID(GameProperty* property, Vantle::QuoinUI::Internal::IDStringAbstract const& id);
     _GamePropertyPtr<GameProperty> const& GetHandleOf(GameProperty* node) const;
     void RemoveRedundantBelow(GameProperty* node);
 

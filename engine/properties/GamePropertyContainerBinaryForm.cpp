@@ -12,6 +12,8 @@
 #include "properties/GamePropertyMerge.h"
 #include "properties/IGamePropertyBuilder.h"
 
+#include <algorithm>
+
 namespace
 {
 namespace GamePropertyContainerBinaryFormLocal
@@ -42,6 +44,9 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
     GamePropertyMerge merge(&container);
     u32 count = 0;
     reader.Read(count);
+    // Every entry takes its length word at least: a damaged count reserves no more than the
+    // data could hold.
+    merge.Reserve(std::min<size_t>(count, reader.GetRemaining() / sizeof(u32)));
     // Every entry consumes its length word at least, so a count larger than the data ends at
     // the first failed read.
     for (u32 index = 0; index < count && !reader.HasError(); ++index)

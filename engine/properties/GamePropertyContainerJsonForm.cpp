@@ -32,6 +32,7 @@ void GamePropertyContainerJsonForm::Parse(GamePropertyContainer& container, Json
                          : nullptr;
     if (children != nullptr && children->isArray() && manager != nullptr)
     {
+        merge.Reserve(children->size());
         for (Json::Value const& entry : *children)
         {
             Vantle::AsciiString const id(

@@ -33,6 +33,12 @@ void GamePropertyContainerXmlForm::Parse(GamePropertyContainer& container, TiXml
     }
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     GamePropertyMerge merge(&container);
+    size_t entryCount = 0;
+    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+    {
+        ++entryCount;
+    }
+    merge.Reserve(entryCount);
     for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
     {
         Vantle::AsciiString const id(child->Attribute(GamePropertyContainerXmlFormLocal::kIdMember));

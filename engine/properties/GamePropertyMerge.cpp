@@ -1,25 +1,33 @@
 #include "properties/GamePropertyMerge.h"
 
+#include "properties/GamePropertyScratchPool.h"
 #include "properties/IGamePropertyBuilder.h"
 
 #include <algorithm>
 
 void GamePropertyMerge::MarkSeen(GameProperty* child)
 {
-    m_seen.emplace_back(child);
-    m_seenChildren.insert(child);
-    if (child->GetRemovable())
-    {
-        m_removableOrder[child->GetID()] = static_cast<int>(m_seen.size());
-    }
+    // Filled in place: a copied handle would change the reference count twice more.
+    m_seen.emplace_back();
+    SeenEntry& entry = m_seen.back();
+    entry.m_child = child;
+    entry.m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
 }
 
-GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
+GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString const& id)
+{
+    InternedId interned;
+    interned.SetValueInternal(id, GameProperty::IDStringTableGameProperty::GetInstance());
+    return interned;
+}
+
+GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, InternedId const& interned,
+                                              bool wholeSegment, IGamePropertyBuilder* builder)
 {
     GameProperty* existing = nullptr;
-    if (GamePropertyContainer::IsWholeSegment(id))
+    if (wholeSegment)
     {
-        GameProperty* const child = FindExact(id);
+        GameProperty* const child = FindExact(&interned.GetValue());
         existing = child != nullptr ? m_container->GetHandleOf(child).Get() : nullptr;
     }
     else
@@ -33,71 +41,103 @@ GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, IGa
     return nullptr;
 }
 
-GameProperty* GamePropertyMerge::CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder)
+GameProperty* GamePropertyMerge::CreateNew(InternedId const& interned, IGamePropertyBuilder* builder)
 {
-    if (FindExact(id) != nullptr)
+    if (FindExact(&interned.GetValue()) != nullptr)
     {
-        m_container->RemoveProperty(id);
+        m_container->RemoveProperty(interned.GetValue());
         m_indexedSize = -1;
     }
     GameProperty* created = builder->CreateGameProperty();
     if (created != nullptr)
     {
+        // Given the interned id now, the read that follows finds its id already in place and
+        // does not look it up in the id table a second time.
+        if (created->GetID().IsEmpty())
+        {
+            GamePropertyContainer::AdoptID(created, interned);
+        }
         created->SetParent(m_container);
     }
     return created;
 }
 
-void GamePropertyMerge::AddNew(GameProperty* property)
+GamePropertyMerge::~GamePropertyMerge()
 {
-    _GamePropertyPtr<GameProperty> handle(property);
-    Vantle::AsciiString const& id = property->GetID();
-    if (GamePropertyContainer::IsWholeSegment(id) && FindExact(id) == nullptr)
+    GamePropertyScratchPool<SeenEntry>::Give(m_seen);
+}
+
+void GamePropertyMerge::Reserve(size_t entryCount)
+{
+    if (m_seen.empty() && m_seen.capacity() < entryCount)
     {
-        m_container->InsertChild(handle, true, -1);
+        m_seen = GamePropertyScratchPool<SeenEntry>::Take(entryCount);
+    }
+    m_seen.reserve(entryCount);
+    m_container->m_children.reserve(m_container->m_children.size() + entryCount);
+    m_index.Reserve(m_container->m_children.size() + entryCount);
+}
+
+void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty> const& property, InternedId const& interned,
+                               bool wholeSegment)
+{
+    Vantle::AsciiString const& id = property->GetID();
+    // The read normally keeps the entry's id; a property that renamed itself is checked anew.
+    bool const whole = interned.ReferenceEquals(id) ? wholeSegment : GamePropertyContainer::IsWholeSegment(id);
+    if (whole && FindExact(&id) == nullptr)
+    {
+        m_container->InsertChild(property, true, -1);
     }
     else
     {
-        m_container->AddProperty(handle, true, -1);
+        m_container->AddProperty(property, true, -1);
     }
-    IndexInserted(property);
-    MarkSeen(property);
+    IndexInserted(property.Get());
+    MarkSeen(property.Get());
 }
 
-GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const& id)
+GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
 {
     if (m_indexedSize != m_container->GetSize())
     {
         RebuildIndex();
     }
-    auto entry = m_index.find(id);
-    if (entry == m_index.end())
+    // A new entry asks up to three times before it is added; the index has not changed since.
+    if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges)
     {
         return nullptr;
     }
+    IndexEntry const* entry = m_index.Find(id);
+    if (entry == nullptr)
+    {
+        m_knownAbsent = id;
+        m_knownAbsentChanges = m_indexChanges;
+        return nullptr;
+    }
     // Checking the list slot first never touches a child the list no longer holds.
-    GameProperty* const child = entry->second.m_child;
-    if (m_container->GetChild(entry->second.m_position).Get() == child && child->GetID().Equals(id))
+    GameProperty* const child = entry->m_child;
+    if (m_container->GetChild(entry->m_position).Get() == child && &child->GetID() == id)
     {
         return child;
     }
     RebuildIndex();
-    entry = m_index.find(id);
-    return entry != m_index.end() ? entry->second.m_child : nullptr;
+    entry = m_index.Find(id);
+    return entry != nullptr ? entry->m_child : nullptr;
 }
 
 void GamePropertyMerge::RebuildIndex()
 {
-    m_index.clear();
+    ++m_indexChanges;
+    m_index.Clear();
     int const size = m_container->GetSize();
-    m_index.reserve(static_cast<size_t>(size));
+    m_index.Reserve(static_cast<size_t>(size));
     for (int position = 0; position < size; ++position)
     {
         GameProperty* const child = m_container->GetChild(position).Get();
         if (child != nullptr)
         {
-            // emplace keeps the earlier child of a repeated id.
-            m_index.emplace(child->GetID(), IndexEntry{child, position});
+            // The earlier child of a repeated id keeps the entry.
+            m_index.TryInsert(&child->GetID(), IndexEntry{child, position});
         }
     }
     m_indexedSize = size;
@@ -115,31 +155,60 @@ void GamePropertyMerge::IndexInserted(GameProperty* child)
     if (size != m_indexedSize + 1 || position != size - 1 || m_container->GetChild(position).Get() != child)
     {
         m_indexedSize = -1;
+        ++m_indexChanges;
         return;
     }
-    m_index.emplace(child->GetID(), IndexEntry{child, position});
+    m_index.TryInsert(&child->GetID(), IndexEntry{child, position});
     m_indexedSize = size;
+    ++m_indexChanges;
+}
+
+bool GamePropertyMerge::WasSeen(GameProperty const* child, size_t& cursor)
+{
+    if (cursor > 0 && m_seen[cursor - 1].m_child.Get() == child)
+    {
+        --cursor;
+        return true;
+    }
+    if (m_seenChildren.GetCount() == 0)
+    {
+        m_seenChildren.Reserve(m_seen.size());
+        for (SeenEntry const& entry : m_seen)
+        {
+            m_seenChildren.Assign(entry.m_child.Get(), true);
+        }
+    }
+    return m_seenChildren.Find(child) != nullptr;
 }
 
 void GamePropertyMerge::Finish()
 {
     GamePropertyContainer* container = m_container;
+    size_t cursor = m_seen.size();
+    // True while every child so far is the data's entry at the same place from the end, as it
+    // was read: then the removable children already follow the data order.
+    bool listedInOrder = true;
     for (int index = container->GetSize() - 1; index >= 0; --index)
     {
         if (index >= container->GetSize())
         {
+            listedInOrder = false;
             continue;
         }
-        _GamePropertyPtr<GameProperty> child = container->GetChild(index);
-        if (!child)
+        // Most children were listed: those are passed over without taking a handle.
+        GameProperty* const listed = container->GetChild(index).Get();
+        if (listed != nullptr && listedInOrder && cursor > 0 && m_seen[cursor - 1].m_child.Get() == listed &&
+            m_seen[cursor - 1].m_removableId == (listed->GetRemovable() ? &listed->GetID() : nullptr))
+        {
+            --cursor;
+            continue;
+        }
+        listedInOrder = false;
+        if (listed == nullptr || WasSeen(listed, cursor))
         {
             continue;
         }
-        bool const seen = m_seenChildren.count(child.Get()) != 0;
-        if (seen)
-        {
-            continue;
-        }
+        _GamePropertyPtr<GameProperty> child(listed);
         if (child->GetHasBeenAddedByCode())
         {
             if (child->IsContainer())
@@ -150,27 +219,96 @@ void GamePropertyMerge::Finish()
         }
         container->RemoveProperty(child->GetID());
     }
-    std::vector<_GamePropertyPtr<GameProperty>> removables;
-    std::vector<int> positions;
+    if (listedInOrder && cursor == 0)
+    {
+        return;
+    }
+    FollowDataOrder();
+}
+
+bool GamePropertyMerge::RemovablesFollowDataOrder() const
+{
+    // Each removable child, in list order, must be the next removable entry the data listed,
+    // read under the id it still has, and no removable entry may be left over. The children the
+    // merge read have distinct ids (a repeated entry reads its child again, which leaves an
+    // entry over; a new child of a taken id replaces the old one), so each child then holds the
+    // last place its id was read at, and those places ascend.
+    size_t next = 0;
+    auto skipFixed = [this, &next]() {
+        while (next < m_seen.size() && m_seen[next].m_removableId == nullptr)
+        {
+            ++next;
+        }
+    };
+    int const size = m_container->GetSize();
+    for (int index = 0; index < size; ++index)
+    {
+        GameProperty* const child = m_container->GetChild(index).Get();
+        if (child == nullptr || !child->GetRemovable())
+        {
+            continue;
+        }
+        skipFixed();
+        if (next == m_seen.size() || m_seen[next].m_child.Get() != child || m_seen[next].m_removableId != &child->GetID())
+        {
+            return false;
+        }
+        ++next;
+    }
+    skipFixed();
+    return next == m_seen.size();
+}
+
+void GamePropertyMerge::FollowDataOrder()
+{
+    // A fresh load appends in data order: nothing to look up or move.
+    if (RemovablesFollowDataOrder())
+    {
+        return;
+    }
+    GamePropertyContainer* container = m_container;
+    // A removable child's place in the data is the last place its id was read at (1-based);
+    // children the data did not list sort first.
+    GamePropertyAddressMap<int> orderOfId;
+    orderOfId.Reserve(m_seen.size());
+    for (size_t k = 0; k < m_seen.size(); ++k)
+    {
+        orderOfId.Assign(m_seen[k].m_removableId, static_cast<int>(k + 1));
+    }
+    struct Removable
+    {
+        _GamePropertyPtr<GameProperty> m_child;
+        int m_position;
+        int m_order;
+    };
+    std::vector<Removable> removables;
+    bool inOrder = true;
     for (int index = 0; index < container->GetSize(); ++index)
     {
         _GamePropertyPtr<GameProperty> const& child = container->GetChild(index);
-        if (child && child->GetRemovable())
+        if (!child || !child->GetRemovable())
         {
-            removables.push_back(child);
-            positions.push_back(index);
+            continue;
         }
+        int const* const entry = orderOfId.Find(&child->GetID());
+        int const order = entry != nullptr ? *entry : 0;
+        inOrder = inOrder && (removables.empty() || removables.back().m_order <= order);
+        removables.push_back(Removable{child, index, order});
     }
-    auto orderOf = [this](_GamePropertyPtr<GameProperty> const& child) {
-        auto const entry = m_removableOrder.find(child->GetID());
-        return entry != m_removableOrder.end() ? entry->second : 0;
-    };
+    if (inOrder)
+    {
+        return;
+    }
+    std::vector<int> positions;
+    positions.reserve(removables.size());
+    for (Removable const& removable : removables)
+    {
+        positions.push_back(removable.m_position);
+    }
     std::stable_sort(removables.begin(), removables.end(),
-                     [&orderOf](_GamePropertyPtr<GameProperty> const& left, _GamePropertyPtr<GameProperty> const& right) {
-                         return orderOf(left) < orderOf(right);
-                     });
+                     [](Removable const& left, Removable const& right) { return left.m_order < right.m_order; });
     for (size_t k = 0; k < removables.size(); ++k)
     {
-        container->RepositionChild(removables[k], positions[k]);
+        container->RepositionChild(removables[k].m_child, positions[k]);
     }
 }

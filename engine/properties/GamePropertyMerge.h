@@ -2,11 +2,9 @@
 
 #include "core/text/AsciiString.h"
 #include "properties/GameProperty.h"
+#include "properties/GamePropertyAddressMap.h"
 #include "properties/GamePropertyContainer.h"
 
-#include <map>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class IGamePropertyBuilder;
@@ -18,53 +16,72 @@ class GamePropertyMerge
 {
 public:
     explicit GamePropertyMerge(GamePropertyContainer* container) : m_container(container) {}
+    ~GamePropertyMerge();
+    GamePropertyMerge(GamePropertyMerge const&) = delete;
+    GamePropertyMerge& operator=(GamePropertyMerge const&) = delete;
 
+    /// Makes room for the entries the data lists, so that the lists need not grow while they are
+    /// read (every move of a child handle costs a reference count change).
+    void Reserve(size_t entryCount);
     /// Merges one entry; `read` makes a property read the entry. No builder skips the entry.
     template <typename TRead>
     void MergeEntry(Vantle::AsciiString const& id, IGamePropertyBuilder* builder, TRead const& read);
     void Finish();
 
 private:
-    struct IdHash
-    {
-        size_t operator()(Vantle::AsciiString const& id) const { return id.Hash(); }
-    };
-    struct IdEqual
-    {
-        bool operator()(Vantle::AsciiString const& left, Vantle::AsciiString const& right) const
-        {
-            return left.Equals(right);
-        }
-    };
     /// A child and the list position it had when recorded.
     struct IndexEntry
     {
         GameProperty* m_child;
         int m_position;
     };
-    /// Exact id -> the first child (in list order) with that id.
-    typedef std::unordered_map<Vantle::AsciiString, IndexEntry, IdHash, IdEqual> ChildIndex;
+
+    /// A child the data listed, in data order; `m_removableId` is its interned id when it was
+    /// removable as read (ids are interned, so equal ids are the same string), else null.
+    struct SeenEntry
+    {
+        _GamePropertyPtr<GameProperty> m_child;
+        Vantle::AsciiString const* m_removableId = nullptr;
+    };
 
     void MarkSeen(GameProperty* child);
-    GameProperty* FindExisting(Vantle::AsciiString const& id, IGamePropertyBuilder* builder);
-    GameProperty* CreateNew(Vantle::AsciiString const& id, IGamePropertyBuilder* builder);
-    void AddNew(GameProperty* property);
-    /// The first child whose id equals `id` exactly, or null.
-    GameProperty* FindExact(Vantle::AsciiString const& id);
+    /// True when the data listed the child; `cursor` walks the seen list backwards alongside a
+    /// backward walk of the child list, so that a list in data order needs no lookups.
+    bool WasSeen(GameProperty const* child, size_t& cursor);
+    /// True when the removable children are known to be in the data order without lookups.
+    bool RemovablesFollowDataOrder() const;
+    /// Puts the removable children in the data order, when they are not in it already.
+    void FollowDataOrder();
+    typedef Vantle::QuoinUI::Internal::IDStringAbstract InternedId;
+
+    /// The interned form of an entry's id: equal ids are then the same string.
+    static InternedId Intern(Vantle::AsciiString const& id);
+    /// `wholeSegment`: IsWholeSegment of the id, worked out once per entry.
+    GameProperty* FindExisting(Vantle::AsciiString const& id, InternedId const& interned, bool wholeSegment,
+                               IGamePropertyBuilder* builder);
+    GameProperty* CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
+    void AddNew(_GamePropertyPtr<GameProperty> const& property, InternedId const& interned, bool wholeSegment);
+    /// The first child whose id is the interned `id`, or null.
+    GameProperty* FindExact(Vantle::AsciiString const* id);
     void RebuildIndex();
     /// Records a child the merge has just inserted, unless an earlier child keeps the id.
     void IndexInserted(GameProperty* child);
 
     GamePropertyContainer* m_container;
-    std::vector<_GamePropertyPtr<GameProperty>> m_seen;
-    /// The children in `m_seen`, which keeps them alive, for lookup by address.
-    std::unordered_set<GameProperty const*> m_seenChildren;
-    std::map<Vantle::AsciiString, int> m_removableOrder;
+    /// Keeps the children it lists alive until the merge ends.
+    std::vector<SeenEntry> m_seen;
+    /// The children in `m_seen` by address; built only when the child list is not in data order.
+    GamePropertyAddressMap<bool> m_seenChildren;
     // Children are owned by the container: an entry is trusted only while the list still holds
     // its child at its position, and the whole index is rebuilt when the list's size differs
     // from what the merge recorded (listeners may add or remove children while it runs).
-    ChildIndex m_index;
+    /// Interned id -> the first child (in list order) with that id.
+    GamePropertyAddressMap<IndexEntry> m_index;
     int m_indexedSize = -1;
+    /// Counts the changes of the index, so that a miss can be remembered until the next one.
+    unsigned m_indexChanges = 0;
+    Vantle::AsciiString const* m_knownAbsent = nullptr;
+    unsigned m_knownAbsentChanges = 0;
 };
 
 template <typename TRead>
@@ -74,7 +91,9 @@ void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyB
     {
         return;
     }
-    _GamePropertyPtr<GameProperty> existing = FindExisting(id, builder);
+    InternedId const interned = Intern(id);
+    bool const wholeSegment = GamePropertyContainer::IsWholeSegment(id);
+    _GamePropertyPtr<GameProperty> existing = FindExisting(id, interned, wholeSegment, builder);
     if (existing)
     {
         bool const isValue = existing->IsValue();
@@ -91,11 +110,11 @@ void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyB
         }
         return;
     }
-    _GamePropertyPtr<GameProperty> created = CreateNew(id, builder);
+    _GamePropertyPtr<GameProperty> created = CreateNew(interned, builder);
     if (!created)
     {
         return;
     }
     read(created.Get());
-    AddNew(created.Get());
+    AddNew(created, interned, wholeSegment);
 }

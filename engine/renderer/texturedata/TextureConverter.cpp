@@ -1,13 +1,16 @@
 #include "renderer/texturedata/TextureConverter.h"
 
+#include "renderer/texturedata/TextureChannelKernel.h"
 #include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
+#include "renderer/texturedata/TextureGeneralConversion.h"
 #include "renderer/texturedata/TextureLimits.h"
+#include "renderer/texturedata/TexturePixelLoops.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace Vantle
 {
@@ -20,14 +23,19 @@ namespace TI = TextureInfo;
 typedef TI::ChannelDescription Channel;
 typedef void (*FastConvertFunction)(void const*, void*, int);
 
-const unsigned kSlotCount = 6;
 const unsigned kMaxChannelBits = 32;
 const unsigned kMaxGroupUnitBytes = 16 * 8;
-const u64 kOpaqueAlpha = 0xFFFFFFFFu;
-const unsigned kOpaqueAlphaBits = 32;
-const unsigned kLuminanceFractionBits = 64;
 const unsigned kDecodedDxtPixelBytes = 4;
 const unsigned kDecodedEtcPixelBytes = 3;
+const unsigned kBlockSize = 4;
+const unsigned kDxt1BlockBytes = 8;
+const unsigned kDxtBlockBytes = 16;
+const unsigned kEtcBlockBytes = 8;
+/// Decoded blocks are converted a strip of block rows at a time, so that the decoded pixels
+/// are still in the cache when they are converted; a strip holds about this many pixels.
+const unsigned kStripPixels = 16 * 1024;
+/// Pixels the fast-path loops take per pass of their fixed-length inner loop.
+const unsigned kFastBlockPixels = 16;
 
 struct FastConversion
 {
@@ -51,63 +59,6 @@ const FastConversion kFastConversions[] = {
                      {Channel::CHANNEL_R, 8})},
 };
 
-enum FillKind : u8
-{
-    FILL_NONE = 0,
-    FILL_L_FROM_RGB = 1,
-    FILL_FROM_L = 2,
-};
-
-/// Colour-type bit of a channel type among R, G, B, L; 0 for the others.
-unsigned ColourBit(unsigned type)
-{
-    switch (type)
-    {
-    case Channel::CHANNEL_R:
-        return 1;
-    case Channel::CHANNEL_G:
-        return 2;
-    case Channel::CHANNEL_B:
-        return 4;
-    case Channel::CHANNEL_L:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
-const unsigned kRgbBits = 1 | 2 | 4;
-const unsigned kLBit = 8;
-
-/// Fill rules keyed by (source colour bits, missing target colour bits), built once.
-std::array<FillKind, 256> const& GetFillRules()
-{
-    static const std::array<FillKind, 256> rules = []() {
-        std::array<FillKind, 256> table{};
-        table[kRgbBits | (kLBit << 4)] = FILL_L_FROM_RGB;
-        // Luminance fills any non-empty set of missing colour channels.
-        for (unsigned missing = 1; missing <= kRgbBits; ++missing)
-        {
-            table[kLBit | (missing << 4)] = FILL_FROM_L;
-        }
-        return table;
-    }();
-    return rules;
-}
-
-unsigned ColourSet(TI::PixelFormat const& format)
-{
-    unsigned set = 0;
-    for (Channel const& channel : format.channels)
-    {
-        if (channel.bits != 0)
-        {
-            set |= ColourBit(channel.type);
-        }
-    }
-    return set;
-}
-
 bool ChannelsFit(TI::PixelFormat const& format)
 {
     for (Channel const& channel : format.channels)
@@ -123,283 +74,6 @@ bool ChannelsFit(TI::PixelFormat const& format)
 bool IsWholeBytes(unsigned bitsPerPixel)
 {
     return bitsPerPixel != 0 && bitsPerPixel % 8 == 0;
-}
-
-bool HasGroups(TI::NumberFormat const& format)
-{
-    return format.GetGroupCount() > 1;
-}
-
-u64 ReadBits(u8 const* pixel, unsigned offset, unsigned count)
-{
-    u64 value = 0;
-    while (count > 0)
-    {
-        unsigned inByte = offset & 7;
-        unsigned take = 8 - inByte < count ? 8 - inByte : count;
-        unsigned bits = (pixel[offset >> 3] >> (8 - inByte - take)) & ((1u << take) - 1);
-        value = (value << take) | bits;
-        offset += take;
-        count -= take;
-    }
-    return value;
-}
-
-/// ORs `count` bits of `value` in at `offset`; the output starts zeroed.
-void WriteBits(u8* pixel, unsigned offset, unsigned count, u64 value)
-{
-    while (count > 0)
-    {
-        unsigned inByte = offset & 7;
-        unsigned take = 8 - inByte < count ? 8 - inByte : count;
-        unsigned bits = unsigned(value >> (count - take)) & ((1u << take) - 1);
-        pixel[offset >> 3] |= static_cast<u8>(bits << (8 - inByte - take));
-        offset += take;
-        count -= take;
-    }
-}
-
-/// A narrower target keeps the top bits; a wider one shifts up and fills the new low bits
-/// with ones unless the value is zero, so full scale stays full scale.
-u64 Rescale(u64 value, unsigned fromBits, unsigned toBits)
-{
-    if (value == 0 || toBits == 0)
-    {
-        return 0;
-    }
-    if (toBits <= fromBits)
-    {
-        return value >> (fromBits - toBits);
-    }
-    unsigned shift = toBits - fromBits;
-    return (value << shift) | ((u64(1) << shift) - 1);
-}
-
-/// Where one channel lies in a pixel, from the most significant bit.
-struct ChannelPlan
-{
-    unsigned offset;
-    unsigned bits;
-    unsigned type;
-};
-
-void PlanChannels(TI::PixelFormat const& format, ChannelPlan (&plan)[4])
-{
-    unsigned offset = 0;
-    for (unsigned c = 0; c < 4; ++c)
-    {
-        plan[c] = ChannelPlan{offset, format.channels[c].bits, format.channels[c].type};
-        offset += format.channels[c].bits;
-    }
-}
-
-/// The source channel that fills a type's slot: the last one of that type; -1 for none.
-int LastChannelOfType(ChannelPlan const (&plan)[4], unsigned type)
-{
-    int found = -1;
-    for (int c = 0; c < 4; ++c)
-    {
-        if (plan[c].type == type)
-        {
-            found = c;
-        }
-    }
-    return found;
-}
-
-enum RecipeKind : u8
-{
-    RECIPE_ZERO = 0,   ///< a slot never written
-    RECIPE_OPAQUE = 1, ///< the alpha slot of a source without alpha
-    RECIPE_CHANNEL = 2,
-    RECIPE_LUMINANCE = 3,
-};
-
-/// Where one target channel takes its value from. Decided once per conversion from
-/// the slot rules: a type's slot holds the last source channel of that type, alpha
-/// starts opaque, and a fill rule overrides the slots of the types it fills.
-struct Recipe
-{
-    RecipeKind kind;
-    int channel;
-};
-
-Recipe MakeRecipe(unsigned type, ChannelPlan const (&from)[4], FillKind fill, unsigned missing)
-{
-    if (type >= kSlotCount)
-    {
-        return Recipe{RECIPE_ZERO, -1};
-    }
-    if (fill == FILL_L_FROM_RGB && type == Channel::CHANNEL_L)
-    {
-        return Recipe{RECIPE_LUMINANCE, -1};
-    }
-    if (fill == FILL_FROM_L && (missing & ColourBit(type)) != 0)
-    {
-        int luminance = LastChannelOfType(from, Channel::CHANNEL_L);
-        return Recipe{luminance < 0 ? RECIPE_ZERO : RECIPE_CHANNEL, luminance};
-    }
-    int channel = LastChannelOfType(from, type);
-    if (channel >= 0)
-    {
-        return Recipe{RECIPE_CHANNEL, channel};
-    }
-    return Recipe{type == Channel::CHANNEL_A ? RECIPE_OPAQUE : RECIPE_ZERO, -1};
-}
-
-u64 LowMask(unsigned bits)
-{
-    return bits >= 64 ? ~u64(0) : (u64(1) << bits) - 1;
-}
-
-/// A channel value widened to the top of 64 bits.
-u64 ToFraction(u64 value, unsigned bits)
-{
-    return bits == 0 ? 0 : value << (kLuminanceFractionBits - bits);
-}
-
-/// Pixels of at most eight bytes are handled as one big-endian word.
-const unsigned kWordPixelBytes = 8;
-
-u64 LoadWord(u8 const* pixel, unsigned bytes)
-{
-    u64 word = 0;
-    for (unsigned k = 0; k < bytes; ++k)
-    {
-        word = (word << 8) | pixel[k];
-    }
-    return word;
-}
-
-void StoreWord(u8* pixel, unsigned bytes, u64 word)
-{
-    for (unsigned k = bytes; k-- > 0;)
-    {
-        pixel[k] = static_cast<u8>(word);
-        word >>= 8;
-    }
-}
-
-/// The general path: any layout of up to four channels to any other.
-class GeneralConversion
-{
-public:
-    GeneralConversion(TI::PixelFormat const& from, TI::PixelFormat const& to)
-        : m_sourceBits(from.GetBitsPerPixel()), m_targetBits(to.GetBitsPerPixel())
-    {
-        PlanChannels(from, m_from);
-        PlanChannels(to, m_to);
-        unsigned sourceColours = ColourSet(from);
-        unsigned missing = ColourSet(to) & ~sourceColours;
-        FillKind fill = GetFillRules()[sourceColours | (missing << 4)];
-        for (unsigned c = 0; c < 4; ++c)
-        {
-            m_recipes[c] = MakeRecipe(m_to[c].type, m_from, fill, missing);
-            m_opaque[c] = Rescale(kOpaqueAlpha, kOpaqueAlphaBits, m_to[c].bits);
-        }
-        m_luminanceSources[0] = LastChannelOfType(m_from, Channel::CHANNEL_R);
-        m_luminanceSources[1] = LastChannelOfType(m_from, Channel::CHANNEL_G);
-        m_luminanceSources[2] = LastChannelOfType(m_from, Channel::CHANNEL_B);
-    }
-
-    void Run(u8 const* source, unsigned pixelCount, u8* target) const
-    {
-        unsigned sourcePixelBytes = m_sourceBits / 8;
-        unsigned targetPixelBytes = m_targetBits / 8;
-        bool wordPixels = sourcePixelBytes <= kWordPixelBytes && targetPixelBytes <= kWordPixelBytes;
-        u64 values[4];
-        u64 results[4];
-        for (unsigned i = 0; i < pixelCount; ++i)
-        {
-            u8 const* in = source + size_t(i) * sourcePixelBytes;
-            u8* out = target + size_t(i) * targetPixelBytes;
-            if (wordPixels)
-            {
-                u64 word = LoadWord(in, sourcePixelBytes);
-                for (unsigned c = 0; c < 4; ++c)
-                {
-                    ChannelPlan const& channel = m_from[c];
-                    values[c] = channel.bits == 0
-                                    ? 0
-                                    : (word >> (m_sourceBits - channel.offset - channel.bits)) & LowMask(channel.bits);
-                }
-                ComputeTargets(values, results);
-                u64 packed = 0;
-                for (unsigned c = 0; c < 4; ++c)
-                {
-                    ChannelPlan const& channel = m_to[c];
-                    if (channel.bits != 0)
-                    {
-                        packed |= results[c] << (m_targetBits - channel.offset - channel.bits);
-                    }
-                }
-                StoreWord(out, targetPixelBytes, packed);
-                continue;
-            }
-            for (unsigned c = 0; c < 4; ++c)
-            {
-                values[c] = ReadBits(in, m_from[c].offset, m_from[c].bits);
-            }
-            ComputeTargets(values, results);
-            for (unsigned c = 0; c < 4; ++c)
-            {
-                WriteBits(out, m_to[c].offset, m_to[c].bits, results[c]);
-            }
-        }
-    }
-
-private:
-    void ComputeTargets(u64 const (&values)[4], u64 (&results)[4]) const
-    {
-        for (unsigned c = 0; c < 4; ++c)
-        {
-            Recipe const& recipe = m_recipes[c];
-            unsigned bits = m_to[c].bits;
-            switch (recipe.kind)
-            {
-            case RECIPE_CHANNEL:
-                results[c] = Rescale(values[recipe.channel], m_from[recipe.channel].bits, bits);
-                break;
-            case RECIPE_OPAQUE:
-                results[c] = m_opaque[c];
-                break;
-            case RECIPE_LUMINANCE:
-                results[c] = Rescale(Luminance(values), kLuminanceFractionBits, bits);
-                break;
-            default:
-                results[c] = 0;
-                break;
-            }
-        }
-    }
-
-    /// R/3 + G/3 + B/3, each third taken of the value widened to a 64-bit fraction.
-    u64 Luminance(u64 const (&values)[4]) const
-    {
-        u64 sum = 0;
-        for (int source : m_luminanceSources)
-        {
-            if (source >= 0)
-            {
-                sum += ToFraction(values[source], m_from[source].bits) / 3;
-            }
-        }
-        return sum;
-    }
-
-    unsigned m_sourceBits;
-    unsigned m_targetBits;
-    ChannelPlan m_from[4];
-    ChannelPlan m_to[4];
-    Recipe m_recipes[4];
-    u64 m_opaque[4];
-    int m_luminanceSources[3];
-};
-
-void ConvertGeneral(u8 const* source, unsigned pixelCount, TI::PixelFormat const& from, u8* target,
-                    TI::PixelFormat const& to)
-{
-    GeneralConversion(from, to).Run(source, pixelCount, target);
 }
 
 FastConvertFunction FindFastConversion(TI::PixelFormat const& from, TI::PixelFormat const& to)
@@ -419,41 +93,155 @@ FastConvertFunction FindFastConversion(TI::PixelFormat const& from, TI::PixelFor
     return nullptr;
 }
 
-/// Raw pixels of a raw layer: converted by the fast table or the general path.
-void ConvertRawLayer(u8 const* bytes, unsigned size, TI::PixelFormat const& from, u8* target, unsigned targetSize,
-                     TI::PixelFormat const& to, unsigned pixelLimit, bool allowFast)
+/// Converts raw pixels by the fastest means the pair allows, chosen once: the fast table (for
+/// raw sources), a dedicated kernel, or the general path.
+class PixelConversion
 {
-    unsigned sourcePixelBytes = from.GetBitsPerPixel() / 8;
-    unsigned targetPixelBytes = to.GetBitsPerPixel() / 8;
-    // Never more pixels than the source level holds or the target level takes.
-    unsigned pixelCount = size / sourcePixelBytes;
-    if (pixelCount > pixelLimit)
+public:
+    PixelConversion(TI::PixelFormat const& from, TI::PixelFormat const& to, bool allowFast)
+        : m_fast(allowFast ? FindFastConversion(from, to) : nullptr),
+          m_kernel(TextureChannelKernel::Select(from, to)), m_targetPixelBytes(to.GetBitsPerPixel() / 8)
     {
-        pixelCount = pixelLimit;
-    }
-    if (allowFast)
-    {
-        if (FastConvertFunction function = FindFastConversion(from, to))
+        if (m_fast == nullptr && !m_kernel.IsAvailable())
         {
-            function(bytes, target, int(pixelCount * targetPixelBytes));
-            return;
+            m_general.reset(new TextureGeneralConversion(from, to));
         }
     }
-    std::vector<u8> swappedSource;
-    if (HasGroups(from.numberFormat))
+
+    /// True when pixels convert one by one in their stored order, so that any run of whole
+    /// pixels converts on its own.
+    bool ConvertsByPixel() const { return m_general == nullptr; }
+
+    /// Converts `pixelCount` pixels and writes every byte of the target: the rest is zero.
+    void Run(u8 const* source, unsigned sourceSize, unsigned pixelCount, u8* target, unsigned targetSize) const
     {
-        swappedSource.assign(size, 0);
-        SwapBetweenBigEndian(swappedSource.data(), bytes, size, from.numberFormat);
-        bytes = swappedSource.data();
+        if (m_general)
+        {
+            m_general->Run(source, sourceSize, pixelCount, target, targetSize);
+            return;
+        }
+        size_t const written = size_t(pixelCount) * m_targetPixelBytes;
+        if (m_fast != nullptr)
+        {
+            m_fast(source, target, int(written));
+        }
+        else
+        {
+            m_kernel.Run(source, pixelCount, target);
+        }
+        std::memset(target + written, 0, targetSize - written);
     }
-    if (!HasGroups(to.numberFormat))
+
+private:
+    FastConvertFunction m_fast;
+    TextureChannelKernel m_kernel;
+    std::unique_ptr<TextureGeneralConversion> m_general;
+    unsigned m_targetPixelBytes;
+};
+
+/// Decodes the pixel rows [firstRow, firstRow + rowCount) of a DXT or ETC1 level (`firstRow` a
+/// multiple of the block size) into `out`, rows of `width` pixels. Blocks the level does not
+/// hold decode as zero pixels, as they do when the whole level is decoded at once.
+void DecodeRows(TI::Compression compression, u8 const* bytes, unsigned size, unsigned width, unsigned firstRow,
+                unsigned rowCount, u8* out)
+{
+    unsigned const blocksX = (width + kBlockSize - 1) / kBlockSize;
+    bool const dxt = compression.kind == TI::Compression::CMP_DXT;
+    unsigned const blockBytes = !dxt ? kEtcBlockBytes : compression.subKind == 1 ? kDxt1BlockBytes : kDxtBlockBytes;
+    u64 const offset = u64(firstRow / kBlockSize) * blocksX * blockBytes;
+    unsigned const stripSize = offset < size ? unsigned(size - offset) : 0;
+    u8 const* const strip = stripSize > 0 ? bytes + offset : bytes;
+    if (dxt)
     {
-        ConvertGeneral(bytes, pixelCount, from, target, to);
+        TextureCompression::DXTC::Decompress(strip, width, rowCount, stripSize, compression.subKind, out);
+    }
+    else
+    {
+        TextureCompression::ETC::Decompress(strip, width, rowCount, stripSize, out);
+    }
+}
+
+/// Decodes one DXT, ETC1 or ETC1-with-alpha level a strip at a time and converts each strip.
+/// A level shorter than its alpha plane is left zero.
+void ConvertBlockLayer(TI::PixelFormat const& from, u8 const* bytes, unsigned size, unsigned width, unsigned height,
+                       PixelConversion const& conversion, unsigned targetPixelBytes, u8* target, unsigned targetSize)
+{
+    unsigned const n = width * height;
+    bool const withAlpha = from.compression.kind == TI::Compression::CMP_ETC1_A8;
+    TI::Compression blocks = from.compression;
+    unsigned blockSize = size;
+    if (withAlpha)
+    {
+        if (size < n)
+        {
+            std::memset(target, 0, targetSize);
+            return;
+        }
+        blocks = TI::Compression(TI::Compression::CMP_ETC, 1);
+        blockSize = size - n;
+    }
+    unsigned const decodedPixelBytes =
+        blocks.kind == TI::Compression::CMP_ETC && !withAlpha ? kDecodedEtcPixelBytes : kDecodedDxtPixelBytes;
+    unsigned stripRows = kBlockSize * std::max(1u, kStripPixels / (width * kBlockSize));
+    stripRows = std::min(stripRows, (height + kBlockSize - 1) / kBlockSize * kBlockSize);
+    std::unique_ptr<u8[]> decoded(new u8[size_t(width) * stripRows * decodedPixelBytes]);
+    std::unique_ptr<u8[]> rgb(withAlpha ? new u8[size_t(width) * stripRows * kDecodedEtcPixelBytes] : nullptr);
+    for (unsigned row = 0; row < height; row += stripRows)
+    {
+        unsigned const rows = std::min(stripRows, height - row);
+        unsigned const pixels = width * rows;
+        if (!withAlpha)
+        {
+            DecodeRows(blocks, bytes, blockSize, width, row, rows, decoded.get());
+        }
+        else
+        {
+            DecodeRows(blocks, bytes, blockSize, width, row, rows, rgb.get());
+            u8 const* alpha = bytes + blockSize + size_t(row) * width;
+            for (unsigned i = 0; i < pixels; ++i)
+            {
+                std::memcpy(&decoded[size_t(i) * 4], &rgb[size_t(i) * 3], 3);
+                decoded[size_t(i) * 4 + 3] = alpha[i];
+            }
+        }
+        unsigned const stripTargetSize = pixels * targetPixelBytes;
+        conversion.Run(decoded.get(), pixels * decodedPixelBytes, pixels, target + size_t(row) * width * targetPixelBytes,
+                       stripTargetSize);
+    }
+    size_t const written = size_t(n) * targetPixelBytes;
+    std::memset(target + written, 0, targetSize - written);
+}
+
+/// The same for a conversion that cannot run strip by strip: the whole level decoded first.
+void ConvertBlockLayerWhole(TI::PixelFormat const& from, u8 const* bytes, unsigned size, unsigned width,
+                            unsigned height, PixelConversion const& conversion, u8* target, unsigned targetSize)
+{
+    unsigned const n = width * height;
+    bool const withAlpha = from.compression.kind == TI::Compression::CMP_ETC1_A8;
+    unsigned const decodedPixelBytes =
+        from.compression.kind == TI::Compression::CMP_ETC ? kDecodedEtcPixelBytes : kDecodedDxtPixelBytes;
+    if (withAlpha && size < n)
+    {
+        std::memset(target, 0, targetSize);
         return;
     }
-    std::vector<u8> bigEndian(targetSize, 0);
-    ConvertGeneral(bytes, pixelCount, from, bigEndian.data(), to);
-    SwapBetweenBigEndian(target, bigEndian.data(), targetSize, to.numberFormat);
+    std::unique_ptr<u8[]> decoded(new u8[size_t(n) * decodedPixelBytes]);
+    if (!withAlpha)
+    {
+        DecodeRows(from.compression, bytes, size, width, 0, height, decoded.get());
+    }
+    else
+    {
+        unsigned const etcSize = size - n;
+        std::unique_ptr<u8[]> rgb(new u8[size_t(n) * kDecodedEtcPixelBytes]);
+        DecodeRows(TI::Compression(TI::Compression::CMP_ETC, 1), bytes, etcSize, width, 0, height, rgb.get());
+        for (unsigned i = 0; i < n; ++i)
+        {
+            std::memcpy(&decoded[size_t(i) * 4], &rgb[size_t(i) * 3], 3);
+            decoded[size_t(i) * 4 + 3] = bytes[etcSize + i];
+        }
+    }
+    conversion.Run(decoded.get(), n * decodedPixelBytes, n, target, targetSize);
 }
 } // namespace TextureConverterLocal
 } // namespace
@@ -485,33 +273,113 @@ void SwapBetweenBigEndian(void* dst, void const* src, unsigned size, TextureInfo
     }
 }
 
+namespace
+{
+namespace TextureConverterLocal
+{
+VANTLE_PIXEL_LOOP_CLONES
+void AddOpaqueAlpha(u8 const* __restrict in, u8* __restrict out, unsigned pixels)
+{
+    unsigned const blocks = pixels / kFastBlockPixels;
+    for (unsigned block = 0; block < blocks; ++block)
+    {
+        u8 const* __restrict from = in + size_t(block) * 3 * kFastBlockPixels;
+        u8* __restrict to = out + size_t(block) * 4 * kFastBlockPixels;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            // Four pixels at a time out of three whole words: byte moves at a stride of three
+            // would cost more than the copy.
+            for (unsigned k = 0; k < kFastBlockPixels; k += 4)
+            {
+                u32 packed[3];
+                std::memcpy(packed, from + 3 * k, sizeof(packed));
+                u32 const words[4] = {
+                    packed[0] | 0xFF000000u,
+                    (packed[0] >> 24) | ((packed[1] & 0xFFFFu) << 8) | 0xFF000000u,
+                    (packed[1] >> 16) | ((packed[2] & 0xFFu) << 16) | 0xFF000000u,
+                    (packed[2] >> 8) | 0xFF000000u,
+                };
+                std::memcpy(to + 4 * k, words, sizeof(words));
+            }
+        }
+        else
+        {
+            for (unsigned k = 0; k < kFastBlockPixels; ++k)
+            {
+                to[4 * k] = from[3 * k];
+                to[4 * k + 1] = from[3 * k + 1];
+                to[4 * k + 2] = from[3 * k + 2];
+                to[4 * k + 3] = 0xFF;
+            }
+        }
+    }
+    for (unsigned i = blocks * kFastBlockPixels; i < pixels; ++i)
+    {
+        out[4 * size_t(i)] = in[3 * size_t(i)];
+        out[4 * size_t(i) + 1] = in[3 * size_t(i) + 1];
+        out[4 * size_t(i) + 2] = in[3 * size_t(i) + 2];
+        out[4 * size_t(i) + 3] = 0xFF;
+    }
+}
+
+/// As words, so that the swap of bytes 0 and 2 is a few vector shifts and masks.
+inline u32 SwapRedBlue(u32 word)
+{
+    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
+VANTLE_PIXEL_LOOP_CLONES
+void SwapFirstAndThird(u8 const* __restrict in, u8* __restrict out, unsigned pixels)
+{
+    unsigned const blocks = pixels / kFastBlockPixels;
+    for (unsigned block = 0; block < blocks; ++block)
+    {
+        u8 const* __restrict from = in + size_t(block) * 4 * kFastBlockPixels;
+        u8* __restrict to = out + size_t(block) * 4 * kFastBlockPixels;
+        for (unsigned k = 0; k < kFastBlockPixels; ++k)
+        {
+            u32 word;
+            std::memcpy(&word, from + 4 * k, 4);
+            word = SwapRedBlue(word);
+            std::memcpy(to + 4 * k, &word, 4);
+        }
+    }
+    for (unsigned i = blocks * kFastBlockPixels; i < pixels; ++i)
+    {
+        u8 const* pixel = in + 4 * size_t(i);
+        u8* result = out + 4 * size_t(i);
+        u8 const first = pixel[0];
+        result[0] = pixel[2];
+        result[1] = pixel[1];
+        result[2] = first;
+        result[3] = pixel[3];
+    }
+}
+} // namespace TextureConverterLocal
+} // namespace
+
 void FastConvertRGB8toARGB8(void const* src, void* dst, int targetByteCount)
 {
-    u8 const* in = static_cast<u8 const*>(src);
-    u8* out = static_cast<u8*>(dst);
-    int pixels = targetByteCount / 4;
-    for (int i = 0; i < pixels; ++i, in += 3, out += 4)
-    {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        out[3] = 0xFF;
-    }
+    unsigned const pixels = targetByteCount > 0 ? unsigned(targetByteCount) / 4 : 0;
+    TextureConverterLocal::AddOpaqueAlpha(static_cast<u8 const*>(src), static_cast<u8*>(dst), pixels);
 }
 
 void FastConvertARGB8toABGR8(void const* src, void* dst, int targetByteCount)
 {
-    u8 const* in = static_cast<u8 const*>(src);
-    u8* out = static_cast<u8*>(dst);
-    int pixels = targetByteCount / 4;
-    for (int i = 0; i < pixels; ++i, in += 4, out += 4)
+    unsigned const pixels = targetByteCount > 0 ? unsigned(targetByteCount) / 4 : 0;
+    // In place is allowed: each pixel is read whole before it is written.
+    if (src == dst)
     {
-        u8 first = in[0];
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = first;
-        out[3] = in[3];
+        u8* pixel = static_cast<u8*>(dst);
+        for (unsigned i = 0; i < pixels; ++i, pixel += 4)
+        {
+            u8 const first = pixel[0];
+            pixel[0] = pixel[2];
+            pixel[2] = first;
+        }
+        return;
     }
+    TextureConverterLocal::SwapFirstAndThird(static_cast<u8 const*>(src), static_cast<u8*>(dst), pixels);
 }
 
 TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* source, TextureInfo::PixelFormat target)
@@ -557,7 +425,8 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
     }
     TextureDataBuffer* result = new TextureDataBuffer(info);
     bool decodes = kind != TI::Compression::CMP_RAW;
-    if (!result->GenerateLayers() ||
+    // Every byte of every level is written below: no need to clear them first.
+    if (!result->GenerateLayers(false) ||
         (decodes && pixelCount * kDecodedDxtPixelBytes > TextureDataBuffer::kMaxBufferBytes))
     {
         delete result;
@@ -566,54 +435,40 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
     unsigned n = unsigned(pixelCount);
     TI::PixelFormat rawFrom = from;
     rawFrom.compression = TI::Compression();
-    // The decoders write every pixel (zero where blocks are missing): no need to clear it first.
-    std::unique_ptr<u8[]> decoded(decodes ? new u8[size_t(n) * kDecodedDxtPixelBytes] : nullptr);
-    size_t decodedSize = 0;
+    unsigned const sourcePixelBytes = rawFrom.GetBitsPerPixel() / 8;
+    unsigned const targetPixelBytes = target.GetBitsPerPixel() / 8;
+    PixelConversion const conversion(rawFrom, target, !decodes);
     for (unsigned layer = 0; layer < info.layers; ++layer)
     {
         unsigned size = 0;
         u8 const* bytes = source->GetLayer(layer, 0, size);
         unsigned targetSize = 0;
         u8* targetBytes = result->GetLayerWritable(layer, 0, targetSize);
-        // An empty layer stays zero, as the missing pixels of a short one do, without a pass over
-        // its whole level: a header can declare thousands of layers the file does not hold.
-        if (bytes == nullptr || size == 0 || targetBytes == nullptr)
+        if (targetBytes == nullptr)
         {
             continue;
         }
-        if (kind == TI::Compression::CMP_DXT)
+        if (bytes == nullptr)
         {
-            decodedSize = size_t(n) * kDecodedDxtPixelBytes;
-            TextureCompression::DXTC::Decompress(bytes, width, height, size, from.compression.subKind, decoded.get());
-        }
-        else if (kind == TI::Compression::CMP_ETC)
-        {
-            decodedSize = size_t(n) * kDecodedEtcPixelBytes;
-            TextureCompression::ETC::Decompress(bytes, width, height, size, decoded.get());
-        }
-        else if (kind == TI::Compression::CMP_ETC1_A8)
-        {
-            // A level shorter than its alpha plane is left zero.
-            if (size < n)
-            {
-                continue;
-            }
-            unsigned etcSize = size - n;
-            std::unique_ptr<u8[]> rgb(new u8[size_t(n) * kDecodedEtcPixelBytes]);
-            TextureCompression::ETC::Decompress(bytes, width, height, etcSize, rgb.get());
-            decodedSize = size_t(n) * kDecodedDxtPixelBytes;
-            for (unsigned i = 0; i < n; ++i)
-            {
-                std::memcpy(&decoded[size_t(i) * 4], &rgb[size_t(i) * 3], 3);
-                decoded[size_t(i) * 4 + 3] = bytes[etcSize + i];
-            }
+            std::memset(targetBytes, 0, targetSize);
+            continue;
         }
         if (decodes)
         {
-            bytes = decoded.get();
-            size = unsigned(decodedSize);
+            if (conversion.ConvertsByPixel())
+            {
+                ConvertBlockLayer(from, bytes, size, width, height, conversion, targetPixelBytes, targetBytes,
+                                  targetSize);
+            }
+            else
+            {
+                ConvertBlockLayerWhole(from, bytes, size, width, height, conversion, targetBytes, targetSize);
+            }
+            continue;
         }
-        ConvertRawLayer(bytes, size, rawFrom, targetBytes, targetSize, target, n, !decodes);
+        // Never more pixels than the source level holds or the target level takes.
+        unsigned const pixels = std::min(size / sourcePixelBytes, n);
+        conversion.Run(bytes, size, pixels, targetBytes, targetSize);
     }
     return result;
 }

@@ -8,7 +8,7 @@ TextureDataBuffer::TextureDataBuffer(TextureInfo::DataInfo const& dataInfo)
     info = dataInfo;
 }
 
-bool TextureDataBuffer::GenerateLayers()
+bool TextureDataBuffer::GenerateLayers(bool zeroFill)
 {
     Clear();
     unsigned layers = info.layers;
@@ -30,7 +30,8 @@ bool TextureDataBuffer::GenerateLayers()
         levelSizes[mip] = u32(levelSize);
     }
     // One byte at least, so that every level has an address even for a zero-width format.
-    m_pixels.reset(new u8[total > 0 ? total : 1]());
+    size_t const allocation = total > 0 ? size_t(total) : 1;
+    m_pixels.reset(zeroFill ? new u8[allocation]() : new u8[allocation]);
     m_layers.assign(size_t(layers) * mipmaps, nullptr);
     u8* next = m_pixels.get();
     for (unsigned mip = 0; mip < mipmaps; ++mip)

@@ -25,8 +25,10 @@ public:
 
     /// Frees any previous buffers and allocates zeroed storage for every layer
     /// and level of `info`, level-major. False (and nothing allocated) when the
-    /// description is empty or would need more than the limits above.
-    bool GenerateLayers();
+    /// description is empty or would need more than the limits above. Without
+    /// `zeroFill` the bytes are left as the allocator gives them, for a caller
+    /// that writes every one.
+    bool GenerateLayers(bool zeroFill = true);
     /// Frees the tables and the pixels.
     void Clear();
 

@@ -1,6 +1,8 @@
-// Loading a property file of 10,000 values from its XML form and from its ".prop" form, with
-// TinyXML's bare parse of the same XML text as the baseline. The argument is the number of
-// values per container: 10,000 is one flat container, 100 spreads them over 100 containers.
+// Loading a property file of 10,000 values from its XML form and from its ".prop" form, beside
+// the floors measured in the same run: TinyXML's bare parse of the same XML text, that parse
+// plus a plain vector of the typed values, and a checked decode of the same values from a plain
+// binary form. The argument is the number of values per container: 10,000 is one flat
+// container, 100 spreads them over 100 containers.
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
@@ -14,14 +16,20 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace PropertyFileBenchmarkLocal
 {
 const int kValueCount = 10000;
 const int kFlat = 10000;
 const int kNested = 100;
+const int kKeptHeapBytes = 256 * 1024 * 1024;
+const int kLargestHeapBlock = 32 * 1024 * 1024;
 
 std::string XmlOnlyPath(int perContainer)
 {
@@ -82,6 +90,167 @@ std::string MakeXml(int perContainer)
     return text;
 }
 
+/// One value as a plain program would hold it.
+struct TypedValue
+{
+    std::string id;
+    int kind = 0;
+    int integer = 0;
+    float numbers[4] = {};
+    std::string text;
+};
+
+enum ValueKind
+{
+    KIND_CONTAINER = 0,
+    KIND_INT = 1,
+    KIND_FLOAT = 2,
+    KIND_STRING = 3,
+    KIND_VECTOR3 = 4,
+    KIND_COLOUR = 5,
+};
+
+/// Up to `count` comma-separated numbers.
+void ParseNumbers(char const* text, float* numbers, int count)
+{
+    for (int k = 0; k < count && text != nullptr && *text != 0; ++k)
+    {
+        char* end = nullptr;
+        numbers[k] = std::strtof(text, &end);
+        text = *end == ',' ? end + 1 : end;
+    }
+}
+
+void CollectTyped(TiXmlElement const* parent, std::vector<TypedValue>& values)
+{
+    for (TiXmlElement const* element = parent->FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement())
+    {
+        TypedValue value;
+        char const* id = element->Attribute("id");
+        value.id = id != nullptr ? id : "";
+        char const* type = element->Value();
+        char const* text = element->Attribute("value");
+        if (std::strcmp(type, "container") == 0)
+        {
+            values.push_back(value);
+            CollectTyped(element, values);
+            continue;
+        }
+        if (std::strcmp(type, "int") == 0)
+        {
+            value.kind = KIND_INT;
+            value.integer = text != nullptr ? int(std::strtol(text, nullptr, 10)) : 0;
+        }
+        else if (std::strcmp(type, "float") == 0)
+        {
+            value.kind = KIND_FLOAT;
+            ParseNumbers(text, value.numbers, 1);
+        }
+        else if (std::strcmp(type, "string") == 0)
+        {
+            value.kind = KIND_STRING;
+            value.text = text != nullptr ? text : "";
+        }
+        else
+        {
+            value.kind = std::strcmp(type, "vector3") == 0 ? KIND_VECTOR3 : KIND_COLOUR;
+            ParseNumbers(text, value.numbers, value.kind == KIND_VECTOR3 ? 3 : 4);
+        }
+        values.push_back(value);
+    }
+}
+
+std::map<int, std::vector<u8>> g_plainBinaries;
+
+void Append(std::vector<u8>& bytes, void const* data, size_t size)
+{
+    u8 const* begin = static_cast<u8 const*>(data);
+    bytes.insert(bytes.end(), begin, begin + size);
+}
+
+/// Per value: kind (u8), id length (u16), id, then an int, four floats, or a u16 length and text.
+std::vector<u8> EncodePlain(std::vector<TypedValue> const& values)
+{
+    std::vector<u8> bytes;
+    for (TypedValue const& value : values)
+    {
+        u8 const kind = u8(value.kind);
+        u16 const idLength = u16(value.id.size());
+        Append(bytes, &kind, 1);
+        Append(bytes, &idLength, 2);
+        Append(bytes, value.id.data(), idLength);
+        if (value.kind == KIND_INT)
+        {
+            Append(bytes, &value.integer, 4);
+        }
+        else if (value.kind == KIND_STRING)
+        {
+            u16 const textLength = u16(value.text.size());
+            Append(bytes, &textLength, 2);
+            Append(bytes, value.text.data(), textLength);
+        }
+        else if (value.kind != KIND_CONTAINER)
+        {
+            Append(bytes, value.numbers, sizeof(value.numbers));
+        }
+    }
+    return bytes;
+}
+
+/// Every length checked against the bytes that remain; false on a short or bad record.
+bool DecodePlain(std::vector<u8> const& bytes, std::vector<TypedValue>& values)
+{
+    size_t at = 0;
+    auto take = [&bytes, &at](void* out, size_t size) {
+        if (size > bytes.size() - at)
+        {
+            return false;
+        }
+        std::memcpy(out, bytes.data() + at, size);
+        at += size;
+        return true;
+    };
+    while (at < bytes.size())
+    {
+        TypedValue value;
+        u8 kind = 0;
+        u16 idLength = 0;
+        if (!take(&kind, 1) || !take(&idLength, 2) || idLength > bytes.size() - at || kind > KIND_COLOUR)
+        {
+            return false;
+        }
+        value.kind = kind;
+        value.id.assign(reinterpret_cast<char const*>(bytes.data() + at), idLength);
+        at += idLength;
+        bool ok = true;
+        if (kind == KIND_INT)
+        {
+            ok = take(&value.integer, 4);
+        }
+        else if (kind == KIND_STRING)
+        {
+            u16 textLength = 0;
+            ok = take(&textLength, 2) && textLength <= bytes.size() - at;
+            if (ok)
+            {
+                value.text.assign(reinterpret_cast<char const*>(bytes.data() + at), textLength);
+                at += textLength;
+            }
+        }
+        else if (kind != KIND_CONTAINER)
+        {
+            ok = take(value.numbers, sizeof(value.numbers));
+        }
+        if (!ok)
+        {
+            return false;
+        }
+        values.push_back(std::move(value));
+    }
+    return true;
+}
+
 void LoadXml(benchmark::State& state)
 {
     for (auto _ : state)
@@ -112,14 +281,47 @@ void TinyXmlBareParse(benchmark::State& state)
     }
 }
 
+/// The XML floor: TinyXML's parse and a plain vector of the typed values.
+void TinyXmlTypedFloor(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        TiXmlDocument document;
+        document.Parse(g_xmlTexts[static_cast<int>(state.range(0))].c_str());
+        std::vector<TypedValue> values;
+        CollectTyped(document.FirstChildElement(), values);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+/// The binary floor: a checked decode of the same values from a plain binary form.
+void PlainBinaryFloor(benchmark::State& state)
+{
+    std::vector<u8> const& bytes = g_plainBinaries[static_cast<int>(state.range(0))];
+    for (auto _ : state)
+    {
+        std::vector<TypedValue> values;
+        bool const decoded = DecodePlain(bytes, values);
+        benchmark::DoNotOptimize(decoded);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
 BENCHMARK(LoadXml)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadBinary)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(TinyXmlBareParse)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(TinyXmlTypedFloor)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainBinaryFloor)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 } // namespace PropertyFileBenchmarkLocal
 
 int main(int argc, char** argv)
 {
     using namespace PropertyFileBenchmarkLocal;
+    // Each iteration frees all it made. Left to its defaults the allocator hands those pages
+    // back to the system and faults them in again on the next iteration, so every benchmark
+    // here, floors included, would mostly time the machine's page faults.
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     VantleTestSupport::TemporaryFolder folder;
     Vantle::FileSystem_Direct* system = new Vantle::FileSystem_Direct();
     system->Initialise(folder.Path().c_str(), false);
@@ -140,6 +342,17 @@ int main(int argc, char** argv)
             return 1;
         }
         source->SaveToBinary(WithBinaryPath(perContainer).c_str());
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        std::vector<TypedValue> values;
+        CollectTyped(document.FirstChildElement(), values);
+        g_plainBinaries[perContainer] = EncodePlain(values);
+        std::vector<TypedValue> decoded;
+        if (!DecodePlain(g_plainBinaries[perContainer], decoded) || decoded.size() != values.size())
+        {
+            std::fprintf(stderr, "properties_benchmarks: the plain binary form did not decode\n");
+            return 1;
+        }
     }
 
     benchmark::Initialize(&argc, argv);

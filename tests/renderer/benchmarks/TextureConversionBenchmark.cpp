@@ -1,3 +1,6 @@
+// Pixel conversions of 2048 x 2048 pictures beside the floors measured in the same run: a memcpy
+// of the four-byte picture, a plain swizzle loop, and the block decoders alone.
+
 #include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
@@ -26,6 +29,10 @@ const TI::PixelFormat kBgra8({}, {}, kB8, kG8, kR8, kA8);
 const TI::PixelFormat kRgb565Grouped({}, {0, 0x10}, {Channel::CHANNEL_R, 5}, {Channel::CHANNEL_G, 6},
                                      {Channel::CHANNEL_B, 5});
 const TI::PixelFormat kL8({}, {}, {Channel::CHANNEL_L, 8});
+const TI::PixelFormat kRgba4444Grouped({}, {0, 0x10}, {Channel::CHANNEL_R, 4}, {Channel::CHANNEL_G, 4},
+                                       {Channel::CHANNEL_B, 4}, {Channel::CHANNEL_A, 4});
+const TI::PixelFormat kRgba5551Grouped({}, {0, 0x10}, {Channel::CHANNEL_R, 5}, {Channel::CHANNEL_G, 5},
+                                       {Channel::CHANNEL_B, 5}, {Channel::CHANNEL_A, 1});
 // Local copies of the named block formats: benchmarks register before other files' statics exist.
 const TI::PixelFormat kDxt1({TI::Compression::CMP_DXT, 1}, {}, kB8, kG8, kR8, {Channel::CHANNEL_X, 8});
 const TI::PixelFormat kDxt5({TI::Compression::CMP_DXT, 5}, {}, kB8, kG8, kR8, kA8);
@@ -80,6 +87,28 @@ void BM_MemcpyRgba(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
+/// The plain swizzle floor: R, G, B, A to B, G, R, A byte by byte into a fresh target.
+void BM_SwizzleRgbaToBgra(benchmark::State& state)
+{
+    std::vector<u8> source(size_t(kPixels) * 4, 1);
+    for (auto _ : state)
+    {
+        std::unique_ptr<u8[]> target(new u8[source.size()]);
+        u8 const* in = source.data();
+        u8* out = target.get();
+        for (unsigned i = 0; i < kPixels; ++i)
+        {
+            out[4 * i] = in[4 * i + 2];
+            out[4 * i + 1] = in[4 * i + 1];
+            out[4 * i + 2] = in[4 * i];
+            out[4 * i + 3] = in[4 * i + 3];
+        }
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+
 void BM_DxtDecode(benchmark::State& state, unsigned char version, unsigned blockBytes)
 {
     size_t size = size_t(kPixels / 16) * blockBytes;
@@ -119,6 +148,12 @@ void BM_EtcDecode(benchmark::State& state)
 }
 
 BENCHMARK(BM_MemcpyRgba)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwizzleRgbaToBgra)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgb8ToRgba8, kRgb8, kRgba8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToRgba4444, kRgba8, kRgba4444Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgba4444ToRgba8, kRgba4444Grouped, kRgba8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToRgba5551, kRgba8, kRgba5551Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBenchmark, Rgba5551ToRgba8, kRgba5551Grouped, kRgba8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Rgb8ToAbgr8Fast, kRgb8, kAbgr8Grouped)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Argb8ToAbgr8Fast, kArgb8Grouped, kAbgr8Grouped)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToBgra8, kRgba8, kBgra8)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
+#include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureLimits.h"
 
@@ -257,6 +258,34 @@ TEST(TextureConverterTest, DecodesDxtAndEtcBlocks)
     EXPECT_EQ((std::vector<u8>{137, 5, 255}), Convert(TI::PixelFormat::PF_ETC1, 1, 1, etc, kRgb8));
     // A level shorter than its alpha plane is left zero.
     EXPECT_EQ((std::vector<u8>(8, 0)), Convert(TI::PixelFormat::PF_ETC1_A8, 2, 1, {1}, kRgba8));
+}
+
+TEST(TextureConverterTest, WideBlockPicturesConvertStripByStripAsAWhole)
+{
+    // 4096 x 10 decodes in several strips of block rows; the last strip is short, and a level
+    // cut in the middle of a block row leaves the missing blocks zero.
+    const u16 width = 4096;
+    const u16 height = 10;
+    unsigned const blocks = (width / 4) * ((height + 3) / 4);
+    std::vector<u8> dxt1(size_t(blocks) * 8);
+    u32 seed = 5;
+    for (u8& byte : dxt1)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = u8(seed >> 24);
+    }
+    for (unsigned keep : {blocks, blocks - 700})
+    {
+        std::vector<u8> level(dxt1.begin(), dxt1.begin() + size_t(keep) * 8);
+        std::vector<u8> decoded(size_t(width) * height * 4);
+        Vantle::TextureCompression::DXTC::Decompress(level.data(), width, height, unsigned(level.size()), 1,
+                                                     decoded.data());
+        std::vector<u8> expected = Convert(Raw(B8, G8, R8, {Channel::CHANNEL_X, 8}), width, height, decoded, kRgba8);
+        EXPECT_EQ(expected, Convert(TI::PixelFormat::PF_DXT1, width, height, level, kRgba8)) << keep;
+        // The general path (luminance from colours) decodes the level whole and agrees too.
+        std::vector<u8> luminance = Convert(Raw(B8, G8, R8, {Channel::CHANNEL_X, 8}), width, height, decoded, kL8);
+        EXPECT_EQ(luminance, Convert(TI::PixelFormat::PF_DXT1, width, height, level, kL8)) << keep;
+    }
 }
 
 TEST(TextureConverterTest, SwapBetweenBigEndianReversesWholeUnits)

@@ -1,0 +1,357 @@
+#include "renderer/texturedata/TextureChannelKernel.h"
+
+#include "renderer/texturedata/TextureConversionRecipe.h"
+#include "renderer/texturedata/TextureGeneralConversion.h"
+#include "renderer/texturedata/TexturePixelLoops.h"
+
+#include <bit>
+#include <cstring>
+
+namespace Vantle
+{
+
+namespace
+{
+namespace TextureChannelKernelLocal
+{
+typedef TextureConversionRecipe Recipe;
+
+/// Pixels handled by one pass of the fixed-length inner loop, which the compiler turns into
+/// vector code at -O2 (its cheapest cost model only vectorises loops of a known length).
+const unsigned kBlockPixels = 16;
+const unsigned kMaxKernelPixelBytes = 4;
+
+/// The pixel's stored bytes as a little-endian word.
+template <unsigned Bytes>
+inline u32 LoadPixel(u8 const* pixel)
+{
+    if constexpr ((Bytes == 2 || Bytes == 4) && std::endian::native == std::endian::little)
+    {
+        if constexpr (Bytes == 2)
+        {
+            u16 word;
+            std::memcpy(&word, pixel, sizeof(word));
+            return word;
+        }
+        else
+        {
+            u32 word;
+            std::memcpy(&word, pixel, sizeof(word));
+            return word;
+        }
+    }
+    else
+    {
+        u32 word = 0;
+        for (unsigned k = 0; k < Bytes; ++k)
+        {
+            word |= u32(pixel[k]) << (8 * k);
+        }
+        return word;
+    }
+}
+
+template <unsigned Bytes>
+inline void StorePixel(u8* pixel, u32 word)
+{
+    if constexpr ((Bytes == 2 || Bytes == 4) && std::endian::native == std::endian::little)
+    {
+        if constexpr (Bytes == 2)
+        {
+            u16 const narrow = static_cast<u16>(word);
+            std::memcpy(pixel, &narrow, sizeof(narrow));
+        }
+        else
+        {
+            std::memcpy(pixel, &word, sizeof(word));
+        }
+    }
+    else
+    {
+        for (unsigned k = 0; k < Bytes; ++k)
+        {
+            pixel[k] = static_cast<u8>(word >> (8 * k));
+        }
+    }
+}
+
+/// Four consecutive pixels as little-endian words; three-byte pixels are cut out of three
+/// whole words (little-endian hosts only).
+template <unsigned Bytes>
+inline void LoadFour(u8 const* pixels, u32 (&words)[4])
+{
+    if constexpr (Bytes == 3)
+    {
+        u32 packed[3];
+        std::memcpy(packed, pixels, sizeof(packed));
+        words[0] = packed[0] & 0xFFFFFFu;
+        words[1] = (packed[0] >> 24) | ((packed[1] & 0xFFFFu) << 8);
+        words[2] = (packed[1] >> 16) | ((packed[2] & 0xFFu) << 16);
+        words[3] = packed[2] >> 8;
+    }
+    else
+    {
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            words[k] = LoadPixel<Bytes>(pixels + k * Bytes);
+        }
+    }
+}
+
+/// The inverse of LoadFour; three-byte pixels must have their top byte clear.
+template <unsigned Bytes>
+inline void StoreFour(u8* pixels, u32 const (&words)[4])
+{
+    if constexpr (Bytes == 3)
+    {
+        u32 const packed[3] = {words[0] | (words[1] << 24), (words[1] >> 8) | (words[2] << 16),
+                               (words[2] >> 16) | (words[3] << 8)};
+        std::memcpy(pixels, packed, sizeof(packed));
+    }
+    else
+    {
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            StorePixel<Bytes>(pixels + k * Bytes, words[k]);
+        }
+    }
+}
+
+/// Where a channel's bits lie in the little-endian word of a stored pixel: its lowest bit, or
+/// -1 when the byte order splits the channel or reverses its bits' order.
+int FieldShift(TextureInfo::PixelFormat const& format, unsigned (&order)[16], unsigned offset, unsigned bits)
+{
+    unsigned const pixelBits = format.GetBitsPerPixel();
+    auto wordBit = [&order](unsigned bit) { return 8 * order[bit / 8] + (7 - bit % 8); };
+    unsigned const lowest = wordBit(offset + bits - 1);
+    for (unsigned k = 0; k < bits; ++k)
+    {
+        if (offset + k >= pixelBits || wordBit(offset + k) != lowest + (bits - 1 - k))
+        {
+            return -1;
+        }
+    }
+    return int(lowest);
+}
+
+u32 LowBits(unsigned count)
+{
+    return static_cast<u32>((u64(1) << count) - 1);
+}
+} // namespace TextureChannelKernelLocal
+} // namespace
+
+template <unsigned SourceBytes, unsigned TargetBytes, bool Widens>
+struct TextureChannelKernelLoop
+{
+    VANTLE_PIXEL_LOOP_CLONES
+    static void Run(TextureChannelKernel const& kernel, u8 const* __restrict source, unsigned pixelCount,
+                    u8* __restrict target)
+    {
+        using namespace TextureChannelKernelLocal;
+        TextureChannelKernel::Term const* terms = kernel.m_terms;
+        u32 const in0 = terms[0].m_shiftIn, in1 = terms[1].m_shiftIn, in2 = terms[2].m_shiftIn,
+                  in3 = terms[3].m_shiftIn;
+        u32 const mask0 = terms[0].m_mask, mask1 = terms[1].m_mask, mask2 = terms[2].m_mask, mask3 = terms[3].m_mask;
+        u32 const widen0 = terms[0].m_widen, widen1 = terms[1].m_widen, widen2 = terms[2].m_widen,
+                  widen3 = terms[3].m_widen;
+        u32 const fill0 = LowBits(widen0), fill1 = LowBits(widen1), fill2 = LowBits(widen2), fill3 = LowBits(widen3);
+        u32 const out0 = terms[0].m_shiftOut, out1 = terms[1].m_shiftOut, out2 = terms[2].m_shiftOut,
+                  out3 = terms[3].m_shiftOut;
+        u32 const constant = kernel.m_constant;
+        auto field = [](u32 word, u32 in, u32 mask, u32 widen, u32 fill, u32 out) {
+            u32 value = (word >> in) & mask;
+            if constexpr (Widens)
+            {
+                // A mask rather than a branch keeps the loop straight for the vectoriser.
+                value = (value << widen) | (fill & (0u - u32(value != 0)));
+            }
+            return value << out;
+        };
+        auto convert = [&](u32 word) {
+            return constant | field(word, in0, mask0, widen0, fill0, out0) | field(word, in1, mask1, widen1, fill1, out1) |
+                   field(word, in2, mask2, widen2, fill2, out2) | field(word, in3, mask3, widen3, fill3, out3);
+        };
+        unsigned const blocks = pixelCount / kBlockPixels;
+        for (unsigned block = 0; block < blocks; ++block)
+        {
+            u8 const* __restrict in = source + size_t(block) * kBlockPixels * SourceBytes;
+            u8* __restrict out = target + size_t(block) * kBlockPixels * TargetBytes;
+            if constexpr ((SourceBytes == 3 || TargetBytes == 3) && std::endian::native == std::endian::little)
+            {
+                // Three-byte pixels go four at a time through three whole words: byte loads
+                // and stores at a stride of three would cost more than the conversion.
+                for (unsigned k = 0; k < kBlockPixels; k += 4)
+                {
+                    u32 pixels[4];
+                    LoadFour<SourceBytes>(in + k * SourceBytes, pixels);
+                    for (u32& pixel : pixels)
+                    {
+                        pixel = convert(pixel);
+                    }
+                    StoreFour<TargetBytes>(out + k * TargetBytes, pixels);
+                }
+                continue;
+            }
+            for (unsigned k = 0; k < kBlockPixels; ++k)
+            {
+                StorePixel<TargetBytes>(out + k * TargetBytes, convert(LoadPixel<SourceBytes>(in + k * SourceBytes)));
+            }
+        }
+        for (unsigned i = blocks * kBlockPixels; i < pixelCount; ++i)
+        {
+            StorePixel<TargetBytes>(target + size_t(i) * TargetBytes,
+                                    convert(LoadPixel<SourceBytes>(source + size_t(i) * SourceBytes)));
+        }
+    }
+};
+
+namespace
+{
+namespace TextureChannelKernelLocal
+{
+typedef void (*LoopFunction)(TextureChannelKernel const&, u8 const*, unsigned, u8*);
+
+template <unsigned SourceBytes, unsigned TargetBytes>
+LoopFunction PickLoop(bool widens)
+{
+    return widens ? &TextureChannelKernelLoop<SourceBytes, TargetBytes, true>::Run
+                  : &TextureChannelKernelLoop<SourceBytes, TargetBytes, false>::Run;
+}
+
+template <unsigned SourceBytes>
+LoopFunction PickLoop(unsigned targetBytes, bool widens)
+{
+    switch (targetBytes)
+    {
+    case 1:
+        return PickLoop<SourceBytes, 1>(widens);
+    case 2:
+        return PickLoop<SourceBytes, 2>(widens);
+    case 3:
+        return PickLoop<SourceBytes, 3>(widens);
+    default:
+        return PickLoop<SourceBytes, 4>(widens);
+    }
+}
+
+LoopFunction PickLoop(unsigned sourceBytes, unsigned targetBytes, bool widens)
+{
+    switch (sourceBytes)
+    {
+    case 1:
+        return PickLoop<1>(targetBytes, widens);
+    case 2:
+        return PickLoop<2>(targetBytes, widens);
+    case 3:
+        return PickLoop<3>(targetBytes, widens);
+    default:
+        return PickLoop<4>(targetBytes, widens);
+    }
+}
+} // namespace TextureChannelKernelLocal
+} // namespace
+
+TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const& from,
+                                                  TextureInfo::PixelFormat const& to)
+{
+    using namespace TextureChannelKernelLocal;
+    TextureChannelKernel none;
+    TextureChannelKernel kernel;
+    unsigned const fromBits = from.GetBitsPerPixel();
+    unsigned const toBits = to.GetBitsPerPixel();
+    if (fromBits == 0 || toBits == 0 || fromBits % 8 != 0 || toBits % 8 != 0 || fromBits > 8 * kMaxKernelPixelBytes ||
+        toBits > 8 * kMaxKernelPixelBytes)
+    {
+        return none;
+    }
+    unsigned sourceOrder[16];
+    unsigned targetOrder[16];
+    if (!TextureGeneralConversion::GetPixelByteOrder(from, sourceOrder) ||
+        !TextureGeneralConversion::GetPixelByteOrder(to, targetOrder))
+    {
+        return none;
+    }
+    kernel.m_sourceBytes = fromBits / 8;
+    kernel.m_targetBytes = toBits / 8;
+    Recipe const recipe(from, to);
+    bool widens = false;
+    bool copies = kernel.m_sourceBytes == kernel.m_targetBytes;
+    u32 copied = 0;
+    unsigned termCount = 0;
+    for (unsigned c = 0; c < 4; ++c)
+    {
+        Recipe::ChannelPlan const& targetChannel = recipe.GetTarget(c);
+        if (targetChannel.bits == 0)
+        {
+            continue;
+        }
+        int const shiftOut = FieldShift(to, targetOrder, targetChannel.offset, targetChannel.bits);
+        if (shiftOut < 0)
+        {
+            return none;
+        }
+        Recipe::Recipe const& rule = recipe.GetRecipe(c);
+        if (rule.kind == Recipe::RECIPE_LUMINANCE)
+        {
+            return none;
+        }
+        if (rule.kind == Recipe::RECIPE_OPAQUE)
+        {
+            kernel.m_constant |= static_cast<u32>(recipe.GetOpaque(c)) << shiftOut;
+            copies = false;
+            continue;
+        }
+        if (rule.kind != Recipe::RECIPE_CHANNEL || recipe.GetSource(rule.channel).bits == 0)
+        {
+            // A zero channel: nothing to set.
+            continue;
+        }
+        Recipe::ChannelPlan const& sourceChannel = recipe.GetSource(rule.channel);
+        int const shiftIn = FieldShift(from, sourceOrder, sourceChannel.offset, sourceChannel.bits);
+        if (shiftIn < 0)
+        {
+            return none;
+        }
+        Term& term = kernel.m_terms[termCount++];
+        term.m_shiftOut = u32(shiftOut);
+        if (targetChannel.bits <= sourceChannel.bits)
+        {
+            term.m_shiftIn = u32(shiftIn) + (sourceChannel.bits - targetChannel.bits);
+            term.m_mask = LowBits(targetChannel.bits);
+        }
+        else
+        {
+            term.m_shiftIn = u32(shiftIn);
+            term.m_mask = LowBits(sourceChannel.bits);
+            term.m_widen = targetChannel.bits - sourceChannel.bits;
+            widens = true;
+        }
+        if (term.m_shiftIn == term.m_shiftOut && term.m_widen == 0)
+        {
+            copied |= term.m_mask << term.m_shiftOut;
+        }
+        else
+        {
+            copies = false;
+        }
+    }
+    kernel.m_kind = copies && copied == LowBits(toBits) ? KERNEL_COPY : KERNEL_FIELDS;
+    kernel.m_loop = PickLoop(kernel.m_sourceBytes, kernel.m_targetBytes, widens);
+    return kernel;
+}
+
+void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target) const
+{
+    if (m_kind == KERNEL_COPY)
+    {
+        std::memcpy(target, source, size_t(pixelCount) * m_targetBytes);
+        return;
+    }
+    if (m_loop != nullptr)
+    {
+        m_loop(*this, source, pixelCount, target);
+    }
+}
+
+} // namespace Vantle

@@ -1,0 +1,175 @@
+#include "renderer/texturedata/TextureChannelKernel.h"
+#include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureGeneralConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace TextureChannelKernelTestLocal
+{
+namespace TI = Vantle::TextureInfo;
+typedef TI::ChannelDescription Channel;
+using Vantle::TextureChannelKernel;
+
+const Channel R8(Channel::CHANNEL_R, 8), G8(Channel::CHANNEL_G, 8), B8(Channel::CHANNEL_B, 8), A8(Channel::CHANNEL_A, 8),
+    L8(Channel::CHANNEL_L, 8), X8(Channel::CHANNEL_X, 8);
+const Channel R5(Channel::CHANNEL_R, 5), G6(Channel::CHANNEL_G, 6), B5(Channel::CHANNEL_B, 5), G5(Channel::CHANNEL_G, 5),
+    A1(Channel::CHANNEL_A, 1), R4(Channel::CHANNEL_R, 4), G4(Channel::CHANNEL_G, 4), B4(Channel::CHANNEL_B, 4),
+    A4(Channel::CHANNEL_A, 4);
+
+TI::PixelFormat Raw(Channel c0, Channel c1 = {}, Channel c2 = {}, Channel c3 = {}, u8 groupByte = 0)
+{
+    return TI::PixelFormat({}, {0, groupByte}, c0, c1, c2, c3);
+}
+
+const TI::PixelFormat kRgba8 = Raw(R8, G8, B8, A8);
+const TI::PixelFormat kBgra8 = Raw(B8, G8, R8, A8);
+const TI::PixelFormat kRgb8 = Raw(R8, G8, B8);
+const TI::PixelFormat kAbgr8Grouped = Raw(A8, B8, G8, R8, 0x30);
+const TI::PixelFormat kArgb8Grouped = Raw(A8, R8, G8, B8, 0x30);
+const TI::PixelFormat kBgrx8 = Raw(B8, G8, R8, X8);
+const TI::PixelFormat kRgb565Grouped = Raw(R5, G6, B5, {}, 0x10);
+const TI::PixelFormat kBgr565Grouped = Raw(B5, G6, R5, {}, 0x10);
+const TI::PixelFormat kRgba4444Grouped = Raw(R4, G4, B4, A4, 0x10);
+const TI::PixelFormat kArgb4444Grouped = Raw(A4, R4, G4, B4, 0x10);
+const TI::PixelFormat kRgba5551Grouped = Raw(R5, G5, B5, A1, 0x10);
+const TI::PixelFormat kArgb1555Grouped = Raw(A1, R5, G5, B5, 0x10);
+const TI::PixelFormat kL8 = Raw(L8);
+const TI::PixelFormat kLa8 = Raw(L8, A8);
+
+/// Every value of every channel: 16-bit sources take all 65536 pixels; wider ones give each
+/// channel byte all 256 values, shifted by a different stride per byte so that channels differ.
+std::vector<u8> EveryValue(TI::PixelFormat const& format, unsigned& pixels)
+{
+    unsigned const bytes = format.GetBitsPerPixel() / 8;
+    std::vector<u8> data;
+    if (bytes <= 2)
+    {
+        pixels = 1u << (8 * bytes);
+        for (unsigned value = 0; value < pixels; ++value)
+        {
+            for (unsigned k = 0; k < bytes; ++k)
+            {
+                data.push_back(u8(value >> (8 * k)));
+            }
+        }
+        return data;
+    }
+    // 256 x 7 pixels (an odd count, so the kernels' tail loops run too).
+    pixels = 256 * 7;
+    for (unsigned i = 0; i < pixels; ++i)
+    {
+        for (unsigned k = 0; k < bytes; ++k)
+        {
+            data.push_back(u8(i * (2 * k + 1) + (i / 256) * 37 * k));
+        }
+    }
+    return data;
+}
+
+TEST(TextureChannelKernelTest, EveryKernelMatchesTheGeneralPathOnEveryChannelValue)
+{
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat from;
+        TI::PixelFormat to;
+        TextureChannelKernel::Kind kind;
+    };
+    const Case cases[] = {
+        {"rgba to bgra", kRgba8, kBgra8, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgba to grouped abgr (the same bytes)", kRgba8, kAbgr8Grouped, TextureChannelKernel::KERNEL_COPY},
+        {"grouped argb to rgba", kArgb8Grouped, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgb to rgba", kRgb8, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgba to rgb", kRgba8, kRgb8, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgb to bgr", kRgb8, Raw(B8, G8, R8), TextureChannelKernel::KERNEL_FIELDS},
+        {"decoded dxt bgrx to grouped abgr", kBgrx8, kAbgr8Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"decoded dxt bgra to rgba", kBgra8, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"luminance to rgba", kL8, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"luminance alpha to bgra", kLa8, kBgra8, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgba to grouped 565", kRgba8, kRgb565Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgb to grouped 565", kRgb8, kRgb565Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 565 to rgba", kRgb565Grouped, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 565 to rgb", kRgb565Grouped, kRgb8, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 565 to grouped bgr 565", kRgb565Grouped, kBgr565Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgba to grouped 4444", kRgba8, kRgba4444Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 4444 to rgba", kRgba4444Grouped, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped argb 4444 to bgra", kArgb4444Grouped, kBgra8, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgba to grouped 5551", kRgba8, kRgba5551Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 5551 to rgba", kRgba5551Grouped, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 1555 to rgba", kArgb1555Grouped, kRgba8, TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 565 to grouped 4444 (opaque alpha)", kRgb565Grouped, kRgba4444Grouped,
+         TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 4444 to grouped 5551", kRgba4444Grouped, kRgba5551Grouped, TextureChannelKernel::KERNEL_FIELDS},
+        {"rgba to grouped 16-bit red", kRgba8, Raw({Channel::CHANNEL_R, 16}, {}, {}, {}, 0x10),
+         TextureChannelKernel::KERNEL_FIELDS},
+        {"grouped 16-bit red to rgb", Raw({Channel::CHANNEL_R, 16}, {}, {}, {}, 0x10), kRgb8,
+         TextureChannelKernel::KERNEL_FIELDS},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureChannelKernel const kernel = TextureChannelKernel::Select(c.from, c.to);
+        ASSERT_EQ(c.kind, kernel.GetKind());
+        unsigned pixels = 0;
+        std::vector<u8> const input = EveryValue(c.from, pixels);
+        unsigned const targetBytes = c.to.GetBitsPerPixel() / 8;
+        std::vector<u8> expected(size_t(pixels) * targetBytes, 0xCD);
+        Vantle::TextureGeneralConversion(c.from, c.to)
+            .Run(input.data(), unsigned(input.size()), pixels, expected.data(), unsigned(expected.size()));
+        // One guard byte after the pixels: a kernel writes exactly its pixels.
+        std::vector<u8> actual(expected.size() + 1, 0xCD);
+        kernel.Run(input.data(), pixels, actual.data());
+        EXPECT_EQ(0xCD, actual.back());
+        actual.pop_back();
+        EXPECT_EQ(expected, actual);
+    }
+}
+
+TEST(TextureChannelKernelTest, PairsTheKernelsCannotCopyExactlyTakeTheGeneralPath)
+{
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat from;
+        TI::PixelFormat to;
+    };
+    const Case cases[] = {
+        {"luminance computed from colours", kRgb8, kL8},
+        {"pixels over four bytes", kRgba8, Raw({Channel::CHANNEL_R, 16}, {Channel::CHANNEL_G, 16}, {Channel::CHANNEL_B, 16})},
+        // Stored big-endian without groups, green straddles the two bytes in reverse order.
+        {"ungrouped 565 source", Raw(R5, G6, B5), kRgba8},
+        {"ungrouped 16-bit red target", kRgba8, Raw({Channel::CHANNEL_R, 16})},
+        {"endian units spanning pixels", Raw(L8, {}, {}, {}, 0x10), kRgba8},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(TextureChannelKernel::Select(c.from, c.to).IsAvailable());
+    }
+}
+
+TEST(TextureChannelKernelTest, FastTableFunctionsMatchTheGeneralPath)
+{
+    unsigned pixels = 0;
+    std::vector<u8> const rgb = EveryValue(kRgb8, pixels);
+    std::vector<u8> expected(size_t(pixels) * 4);
+    Vantle::TextureGeneralConversion(kRgb8, kAbgr8Grouped)
+        .Run(rgb.data(), unsigned(rgb.size()), pixels, expected.data(), unsigned(expected.size()));
+    std::vector<u8> actual(expected.size());
+    Vantle::FastConvertRGB8toARGB8(rgb.data(), actual.data(), int(actual.size()));
+    EXPECT_EQ(expected, actual);
+
+    std::vector<u8> const argb = EveryValue(kArgb8Grouped, pixels);
+    Vantle::TextureGeneralConversion(kArgb8Grouped, kAbgr8Grouped)
+        .Run(argb.data(), unsigned(argb.size()), pixels, expected.data(), unsigned(expected.size()));
+    Vantle::FastConvertARGB8toABGR8(argb.data(), actual.data(), int(actual.size()));
+    EXPECT_EQ(expected, actual);
+    // In place gives the same.
+    std::vector<u8> inPlace = argb;
+    Vantle::FastConvertARGB8toABGR8(inPlace.data(), inPlace.data(), int(inPlace.size()));
+    EXPECT_EQ(expected, inPlace);
+}
+
+} // namespace TextureChannelKernelTestLocal
