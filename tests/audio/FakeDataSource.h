@@ -45,3 +45,51 @@ private:
 };
 
 } // namespace AudioTest
+
+#include "audio/ISoundDataSourceCache.h"
+
+namespace AudioTest
+{
+
+/// Frames held in memory, handed out as the cached sources do.
+class VectorCache : public Vantle::ISoundDataSourceCache
+{
+public:
+    VectorCache(std::vector<i16> samples, u32 channels, u32 rate = 44100, u32 loop = kNoLoop)
+        : m_samples(std::move(samples)), m_channels(channels), m_rate(rate), m_loop(loop)
+    {
+    }
+
+    u32 SampleRate() override { return m_rate; }
+    u32 ChannelCount() override { return m_channels; }
+    u32 LoopToFrame() override { return m_loop; }
+    u32 LengthInFrames() override { return static_cast<u32>(m_samples.size() / m_channels); }
+    bool IsStreamed() override { return false; }
+    void ReadRange(i16*, u32, u32) override {}
+    void SetCacheMinFrameCount(u32) override {}
+    i16 const* LockRange(u32 from, u32) override
+    {
+        m_locks.push_back(from);
+        return m_samples.data() + static_cast<size_t>(from) * m_channels;
+    }
+    void UnlockRange(i16 const*) override {}
+
+    std::vector<u32> m_locks;
+
+private:
+    std::vector<i16> m_samples;
+    u32 m_channels;
+    u32 m_rate;
+    u32 m_loop;
+};
+
+/// Frame i holds i (mono): shows which source frame reached each output frame.
+inline std::vector<i16> Ramp(u32 frames)
+{
+    std::vector<i16> samples(frames);
+    for (u32 i = 0; i < frames; ++i)
+        samples[i] = static_cast<i16>(i);
+    return samples;
+}
+
+} // namespace AudioTest
