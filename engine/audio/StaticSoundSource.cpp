@@ -40,8 +40,8 @@ bool StaticSoundSource::Advancer::Advance(unsigned frames)
     u64 position = static_cast<u64>(m_position) + frames;
     if (loop < length && position >= length)
         position = loop + (position - length) % (length - loop);
-    // A finished sound stays just past its end instead of wrapping back into it.
-    m_position = static_cast<u32>(position > 0xFFFFFFFFull ? 0xFFFFFFFFull : position);
+    // A finished sound stays at its end: a long seek never wraps back into it.
+    m_position = static_cast<u32>(position > length ? length : position);
     return m_position < length;
 }
 

@@ -25,7 +25,7 @@ public:
     public:
         explicit Advancer(StaticSoundSource* source) : m_source(source), m_position(0) {}
 
-        /// Loops or ends at the length; positions never wrap past 32 bits.
+        /// Loops, or ends and stays at the length.
         bool Advance(unsigned frames) override;
         void UpdateState() override {}
         void Mix(AudioMixerBase* mixer, unsigned start, unsigned frames, float volume, float volumeRate, float pitch,

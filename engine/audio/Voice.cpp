@@ -73,6 +73,10 @@ Voice::Voice(SmartPtr<SoundSource> const& source)
 
 Voice::~Voice()
 {
+    // A voice that dies attached (its mixer went first) must not stay in the registry under an
+    // address the next voice may reuse.
+    if (m_mixer != nullptr)
+        Tracking::MixerRegistry::GetInstance()->ReportRemoveVoice(this);
     if (m_source)
         m_source->DestroyAdvancer(m_advancer);
 }
