@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Vantle
 {
@@ -35,6 +36,14 @@ inline i16 Saturate(i64 value)
         return -32768;
     return static_cast<i16>(value);
 }
+
+inline i16 Saturate32(i32 value)
+{
+    return static_cast<i16>(value > 32766 ? 32767 : (value < -32767 ? -32768 : value));
+}
+
+// Gains up to 1.0 keep every product of a sample and a gain inside 32 bits.
+const i64 kGainFor32BitProducts = 65536;
 
 // Truncates into the range a 16.16 gain or an 8.24 step can use; not-a-number is 0.
 inline i64 ToFixed(float value, float one, i64 limit)
@@ -275,10 +284,11 @@ void AudioMixerBase::MixMono(u32 start, u32 frames, u32 stride, i16 const* sourc
     i64 gainStep = m_sampleRate != 0 ? ToFixed(volumeRate / static_cast<float>(m_sampleRate), kFixedOne, kMaxGain) : 0;
     if (IsUnityPitch(pitch, pitchRate))
     {
-        if (gainStep == 0)
+        if (gainStep == 0 && gain <= kGainFor32BitProducts && gain >= -kGainFor32BitProducts)
         {
+            i32 gain32 = static_cast<i32>(gain);
             for (u32 i = 0; i < frames; ++i)
-                out[i] = Saturate(out[i] + ((source[static_cast<size_t>(i) * stride] * gain) >> 16));
+                out[i] = Saturate32(out[i] + ((source[static_cast<size_t>(i) * stride] * gain32) >> 16));
             return;
         }
         for (u32 i = 0; i < frames; ++i)
@@ -317,6 +327,22 @@ void AudioMixerBase::MixMultiple(u32 start, u32 frames, u32 stride, i16 const* c
     }
     frames = std::min(frames, m_frameCount - start);
     i16* out = m_channelBuffer.data() + static_cast<size_t>(start) * channels;
+    if (IsUnityPitch(pitch, pitchRate) && channels == 2 && gainSteps[0] == 0 && gainSteps[1] == 0 &&
+        std::max(std::abs(gains[0]), std::abs(gains[1])) <= kGainFor32BitProducts)
+    {
+        // The common case of a stereo output at a steady volume.
+        i32 left = static_cast<i32>(gains[0]);
+        i32 right = static_cast<i32>(gains[1]);
+        i16 const* leftSource = sources[0];
+        i16 const* rightSource = sources[1];
+        for (u32 i = 0; i < frames; ++i, out += 2)
+        {
+            size_t index = static_cast<size_t>(i) * stride;
+            out[0] = Saturate32(out[0] + ((leftSource[index] * left) >> 16));
+            out[1] = Saturate32(out[1] + ((rightSource[index] * right) >> 16));
+        }
+        return;
+    }
     if (IsUnityPitch(pitch, pitchRate))
     {
         for (u32 i = 0; i < frames; ++i, out += channels)
@@ -333,6 +359,26 @@ void AudioMixerBase::MixMultiple(u32 start, u32 frames, u32 stride, i16 const* c
     PitchStep step = MakePitchStep(pitch, pitchRate, m_sampleRate);
     i64 fraction = 0;
     size_t index = 0;
+    if (channels == 2)
+    {
+        // Stereo output: the two sources and gains stay in registers.
+        i16 const* leftSource = sources[0];
+        i16 const* rightSource = sources[1];
+        i64 left = gains[0];
+        i64 right = gains[1];
+        for (u32 i = 0; i < frames; ++i, out += 2)
+        {
+            out[0] = Saturate(out[0] + ((leftSource[index] * left) >> 16));
+            out[1] = Saturate(out[1] + ((rightSource[index] * right) >> 16));
+            left += gainSteps[0];
+            right += gainSteps[1];
+            fraction += step.m_step;
+            index += static_cast<size_t>(fraction >> 24) * stride;
+            fraction &= kFractionMask;
+            NextStep(step.m_step, step.m_change);
+        }
+        return;
+    }
     for (u32 i = 0; i < frames; ++i, out += channels)
     {
         for (u32 c = 0; c < channels; ++c)

@@ -67,14 +67,8 @@ public:
     bool IsStreamed() override { return false; }
     void ReadRange(i16*, u32, u32) override {}
     void SetCacheMinFrameCount(u32) override {}
-    i16 const* LockRange(u32 from, u32) override
-    {
-        m_locks.push_back(from);
-        return m_samples.data() + static_cast<size_t>(from) * m_channels;
-    }
+    i16 const* LockRange(u32 from, u32) override { return m_samples.data() + static_cast<size_t>(from) * m_channels; }
     void UnlockRange(i16 const*) override {}
-
-    std::vector<u32> m_locks;
 
 private:
     std::vector<i16> m_samples;
