@@ -9,8 +9,9 @@ CachedSoundDataSource::CachedSoundDataSource(ISoundDataSource& source)
     : m_buffer(), m_sampleRate(source.SampleRate()), m_channelCount(source.ChannelCount()),
       m_loopFrame(source.LoopToFrame()), m_length(source.LengthInFrames())
 {
-    // Zeroed first: whatever the source cannot deliver stays silent.
-    m_buffer.assign(static_cast<size_t>(m_length) * m_channelCount, 0);
+    // Zeroed first: whatever the source cannot deliver stays silent. The silent frames past the
+    // end absorb a kernel position rounded one step too far.
+    m_buffer.assign((static_cast<size_t>(m_length) + kGuardFrames) * m_channelCount, 0);
     source.ReadRange(m_buffer.data(), 0, kNoLoop);
 }
 

@@ -9,6 +9,9 @@ namespace Vantle
 class ISoundDataSourceCache : public ISoundDataSource
 {
 public:
+    /// Silent frames kept readable after every locked range.
+    static constexpr u32 kGuardFrames = 4;
+
     /// The smallest window a streamed cache keeps.
     virtual void SetCacheMinFrameCount(u32 frames) = 0;
     /// The frames (from, to), clamped to the length, valid until UnlockRange.

@@ -15,7 +15,8 @@ void StreamedSoundDataSourceCache::SetCacheMinFrameCount(u32 frames)
 {
     if (m_capacity >= frames)
         return;
-    m_buffer.assign(static_cast<size_t>(frames) * m_channels, 0);
+    // Silent frames past the window absorb a kernel position rounded one step too far.
+    m_buffer.assign((static_cast<size_t>(frames) + kGuardFrames) * m_channels, 0);
     m_capacity = frames;
     m_windowStart = 0;
     m_windowEnd = 0;

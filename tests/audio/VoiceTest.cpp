@@ -65,6 +65,9 @@ TEST(FrameConversionTest, InputAndOutputFramesForPitchAndRamps)
         {1764, 0.5f, 0.0f, 883, 1764},
         {0, 2.0f, 0.0f, 1, 0},
         {1000, 1.0f, 44.1f, 2001, 1001}, // the pitch doubles over the 1000 frames
+        // Falling from 2 to 1: counted at the start pitch, so no frame the kernel reads is missed.
+        {1000, 2.0f, -44.1f, 2001, 1000},
+        {44100, 0.99995f, 0.0f, 44100, 44100}, // within the kernels' frame-for-frame window
     };
     for (auto const& c : cases)
     {
