@@ -23,6 +23,19 @@ if(NOT TARGET TinyXML::TinyXML)
     INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)
 endif()
 
+# Tremor, the integer Ogg Vorbis decoder. Debian ships only a static library and no CMake or
+# pkg-config package; its headers include libogg's.
+find_path(TREMOR_INCLUDE_DIR tremor/ivorbisfile.h REQUIRED)
+find_library(TREMOR_LIBRARY NAMES libvorbisidec.a vorbisidec REQUIRED)
+find_library(OGG_LIBRARY ogg REQUIRED)
+if(NOT TARGET Tremor::Tremor)
+  add_library(Tremor::Tremor UNKNOWN IMPORTED)
+  set_target_properties(Tremor::Tremor PROPERTIES
+    IMPORTED_LOCATION ${TREMOR_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${TREMOR_INCLUDE_DIR}
+    INTERFACE_LINK_LIBRARIES ${OGG_LIBRARY})
+endif()
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
