@@ -196,10 +196,8 @@ bool StringTable::Load(char const* headerPath, IFileSystemReference const& refer
     }
     SetFileNameTemplate(headerPath, reference);
     m_listing = listing;
-    if (DeviceProperties::m_instance == nullptr)
-    {
-        DeviceProperties::Init();
-    }
+    // The platform shell installs the device properties at start-up, before any table loads;
+    // creating them here would tie this area to the platform layer.
     if (DeviceProperties::m_instance != nullptr)
     {
         DeviceProperties::m_instance->AddOnChangeListener(DeviceProperties::LANGUAGE, LanguageListener());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct ParseCase
     char const* variants;
     char const* privateUse;
 };
+
+void PrintTo(ParseCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LanguageTagParseTest : public ::testing::TestWithParam<ParseCase>
 {
@@ -150,6 +156,11 @@ struct RemovalCase
     char const* to;
     u32 removals;
 };
+
+void PrintTo(RemovalCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LanguageTagRemovalTest : public ::testing::TestWithParam<RemovalCase>
 {

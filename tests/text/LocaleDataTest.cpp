@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct LikelyCase
     char const* region;
     char const* expected;
 };
+
+void PrintTo(LikelyCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LikelySubtagsTest : public ::testing::TestWithParam<LikelyCase>
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,11 @@ struct TemplateCase
     char const* suffix;
 };
 
+void PrintTo(TemplateCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FileNameTemplateTest : public ::testing::TestWithParam<TemplateCase>
 {
 };
@@ -325,6 +331,11 @@ struct ChoiceCase
     // Position of the expected language in tags.
     size_t chosen;
 };
+
+void PrintTo(ChoiceCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DisplayLanguageTest : public ::testing::TestWithParam<ChoiceCase>
 {
