@@ -54,6 +54,19 @@ std::string Text(StringTable& table, char const* key)
     return value != nullptr ? std::string(value->m_text, value->m_byteLength) : std::string("<none>");
 }
 
+// Counts the files read through it, so a test can tell how often a table reloaded.
+class CountingFileSystem : public Vantle::FileSystem_Direct
+{
+public:
+    bool GetFileData(char const* path, void** data, unsigned int* size, bool& allocated) override
+    {
+        ++m_reads;
+        return FileSystem_Direct::GetFileData(path, data, size, allocated);
+    }
+
+    int m_reads = 0;
+};
+
 class StringTableTest : public ::testing::Test
 {
 protected:
@@ -76,7 +89,7 @@ protected:
     }
 
     TemporaryFolder m_folder{"stringtable"};
-    Vantle::FileSystem_Direct m_fileSystem;
+    CountingFileSystem m_fileSystem;
     Vantle::IFileSystemReference m_reference;
     TextTestSupport::LocaleTables m_tables{true, true, false};
     TextTestSupport::TestDeviceProperties m_device;
@@ -148,9 +161,11 @@ TEST_F(StringTableTest, ADeviceLanguageChangeReloadsOnceWithTheEnglishFallback)
     Write(ThreeLanguages());
     StringTable table;
     ASSERT_TRUE(table.Load("Table_header.str", m_reference, "fr", "fr"));
-    // A second load must not leave a second listener behind.
+    // A second load must not leave a second listener behind: one change reads one file.
     ASSERT_TRUE(table.Load("Table_header.str", m_reference, "fr", "fr"));
+    int const readsBefore = m_fileSystem.m_reads;
     m_device.SetProperty(Vantle::DeviceProperties::LANGUAGE, "en-GB");
+    EXPECT_EQ(m_fileSystem.m_reads, readsBefore + 1);
     EXPECT_EQ(Text(table, "HELLO"), "Hello");
     // A tag no language fulfils falls back to "en", not to the "fr" given at load.
     m_device.SetProperty(Vantle::DeviceProperties::LANGUAGE, "ja");
