@@ -43,9 +43,10 @@ bool IsPlainName(char const* text)
     return true;
 }
 
+// Every text ends where its length says; it may hold NUL bytes of its own before that.
 void Check(Vantle::StringTableData::StringEntry const* entry)
 {
-    if (entry != nullptr && entry->m_text != nullptr && std::strlen(entry->m_text) < entry->m_byteLength)
+    if (entry != nullptr && (entry->m_text == nullptr || entry->m_text[entry->m_byteLength] != 0))
     {
         __builtin_trap();
     }
