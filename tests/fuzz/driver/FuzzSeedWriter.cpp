@@ -20,6 +20,8 @@
 #include "renderer/texturedata/DDSFormat.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureWriter.h"
+#include "tools/localetool/LocaleDataWriter.h"
+#include "tools/stringtabletool/StringTableWriter.h"
 
 #include <FreeImage.h>
 #include <json/value.h>
@@ -328,6 +330,72 @@ void WriteProperties()
     FileManager::GetInstance()->RemoveSystem(system);
     GamePropertyManager::Destroy();
 }
+// String tables in every version, each seed a header and one language file behind the header's length.
+void WriteStringTables()
+{
+    Vantle::StringTableSource source;
+    source.m_id = "Seed";
+    source.m_languages.resize(3);
+    char const* tags[3] = {"en-GB", "fr", "ar"};
+    char const* texts[3] = {"Loading...", "Chargement...", "\xD8\xAC\xD8\xA7\xD8\xB1 (1)"};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        source.m_languages[i].m_tag = tags[i];
+        source.m_languages[i].m_fileId = i == 0 ? "en" : tags[i];
+        source.m_languages[i].m_secondName = tags[i];
+        source.m_languages[i].m_strings = {{"MENU_LOADING", texts[i]}, {"EMPTY", ""}, {"menu_loading", "lower"}};
+    }
+    for (u32 version = 0; version <= 3; ++version)
+    {
+        source.m_version = version;
+        for (size_t language = 0; language < 3; ++language)
+        {
+            Bytes const header = Vantle::StringTableWriter::BuildHeader(source);
+            Bytes const texts = Vantle::StringTableWriter::BuildLanguage(source, language);
+            Bytes seed(4, 0);
+            PutU32(seed, 0, u32(header.size()));
+            seed.insert(seed.end(), header.begin(), header.end());
+            seed.insert(seed.end(), texts.begin(), texts.end());
+            std::string const name = "v" + std::to_string(version) + "-" + tags[language];
+            Put("string_table", name.c_str(), seed);
+        }
+    }
+}
+
+// The three locale data files (the region table in both byte orders).
+void WriteLocaleData()
+{
+    char const json[] = R"({"likelySubtags": {"en": "en_Latn_US", "zh_TW": "zh_Hant_TW", "und_Cyrl": "ru_Cyrl_RU"},
+        "regions": {"US": 840, "MX": 484, "TW": 158},
+        "contains": {"001": ["019"], "019": ["419", "US"], "419": ["MX"]},
+        "registry": [{"Type": "language", "Subtag": "iw", "Preferred-Value": "he"},
+                     {"Type": "extlang", "Subtag": "nan", "Prefix": ["zh"], "Preferred-Value": "nan"},
+                     {"Type": "region", "Subtag": "DD", "Preferred-Value": "DE"},
+                     {"Type": "grandfathered", "Tag": "i-klingon", "Preferred-Value": "tlh"}]})";
+    Vantle::LocaleDataSourceText source;
+    std::string error;
+    Bytes bytes;
+    if (!Vantle::LocaleDataWriter::ParseSource(json, source, error))
+    {
+        return;
+    }
+    if (Vantle::LocaleDataWriter::BuildLikelySubtags(source, bytes, error))
+    {
+        Put("locale_data", "likelySubtags.dat", bytes);
+    }
+    if (Vantle::LocaleDataWriter::BuildM49(source, false, bytes, error))
+    {
+        Put("locale_data", "m49lookup-little.dat", bytes);
+    }
+    if (Vantle::LocaleDataWriter::BuildM49(source, true, bytes, error))
+    {
+        Put("locale_data", "m49lookup-big.dat", bytes);
+    }
+    if (Vantle::LocaleDataWriter::BuildRegistry(source, bytes, error))
+    {
+        Put("locale_data", "language-subtag-registry.dat", bytes);
+    }
+}
 } // namespace FuzzSeedWriterLocal
 } // namespace
 
@@ -345,5 +413,7 @@ int main(int argc, char** argv)
     WriteArchive();
     WriteKeychainItem();
     WriteProperties();
+    WriteStringTables();
+    WriteLocaleData();
     return 0;
 }
