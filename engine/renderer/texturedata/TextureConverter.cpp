@@ -111,6 +111,8 @@ public:
     /// True when pixels convert one by one in their stored order, so that any run of whole
     /// pixels converts on its own.
     bool ConvertsByPixel() const { return m_general == nullptr; }
+    /// True when the target bytes are the source bytes.
+    bool Copies() const { return m_fast == nullptr && m_kernel.GetKind() == TextureChannelKernel::KERNEL_COPY; }
 
     /// Converts `pixelCount` pixels and writes every byte of the target: the rest is zero.
     void Run(u8 const* source, unsigned sourceSize, unsigned pixelCount, u8* target, unsigned targetSize) const
@@ -190,6 +192,12 @@ void ConvertBlockLayer(TI::PixelFormat const& from, u8 const* bytes, unsigned si
     {
         unsigned const rows = std::min(stripRows, height - row);
         unsigned const pixels = width * rows;
+        if (!withAlpha && conversion.Copies())
+        {
+            // The decoded pixels are the target's: decoded in place, nothing to convert.
+            DecodeRows(blocks, bytes, blockSize, width, row, rows, target + size_t(row) * width * targetPixelBytes);
+            continue;
+        }
         if (!withAlpha)
         {
             DecodeRows(blocks, bytes, blockSize, width, row, rows, decoded.get());

@@ -285,6 +285,10 @@ TEST(TextureConverterTest, WideBlockPicturesConvertStripByStripAsAWhole)
         // The general path (luminance from colours) decodes the level whole and agrees too.
         std::vector<u8> luminance = Convert(Raw(B8, G8, R8, {Channel::CHANNEL_X, 8}), width, height, decoded, kL8);
         EXPECT_EQ(luminance, Convert(TI::PixelFormat::PF_DXT1, width, height, level, kL8)) << keep;
+        // ETC1 to its own decoded layout decodes straight into the target.
+        std::vector<u8> rgb(size_t(width) * height * 3);
+        Vantle::TextureCompression::ETC::Decompress(level.data(), width, height, unsigned(level.size()), rgb.data());
+        EXPECT_EQ(rgb, Convert(TI::PixelFormat::PF_ETC1, width, height, level, kRgb8)) << keep;
     }
 }
 
