@@ -305,4 +305,58 @@ TEST_F(EntitySerializerXMLTest, LoadFromFileReadsTextAndRejectsDocumentsWithoutE
     FileManager::GetInstance()->RemoveSystem(fileSystem);
 }
 
+TEST_F(EntitySerializerXMLTest, FixtureWithEveryElementLoadsWhole)
+{
+    FileSystem_Direct* fileSystem = new FileSystem_Direct();
+    fileSystem->Initialise(VANTLE_ENTITY_FIXTURE_DIR, true);
+    FileManager::GetInstance()->AddSystem(fileSystem, 0x5E71A2u, 1000);
+    File file("entities.xml", FileOpenMode::FILEOPENMODE_READ);
+    EntitySerializerXML serializer;
+    GameCoreEntity* root = serializer.LoadFromFile(file);
+    FileManager::GetInstance()->RemoveSystem(fileSystem);
+    ASSERT_NE(root, nullptr);
+    Track(root);
+
+    EXPECT_STREQ(root->GetPrefabAsset().GetAssetFilePath()._GetPtr(), "prefabs/panel.xml");
+    EXPECT_TRUE(root->IsExplicit());
+    struct Case
+    {
+        char const* name;
+        UIPropertyType::UIPropertyType type;
+        char const* text;
+    };
+    Case const cases[] = {
+        {"title", UIPropertyType::UIPT_string, "Hello"},  {"speed", UIPropertyType::UIPT_float, nullptr},
+        {"count", UIPropertyType::UIPT_int, "-3"},        {"mask", UIPropertyType::UIPT_uint, "7"},
+        {"visible", UIPropertyType::UIPT_bool, nullptr},  {"offset", UIPropertyType::UIPT_vector2, nullptr},
+        {"position", UIPropertyType::UIPT_vector3, nullptr}, {"bounds", UIPropertyType::UIPT_Vector4, nullptr},
+        {"tint", UIPropertyType::UIPT_colour, nullptr},   {"angle", UIPropertyType::UIPT_rotation, nullptr},
+    };
+    for (Case const& c : cases)
+    {
+        UIPropertyMapEntryGeneric* entry = root->GetPropertyPtr(AsciiString(c.name));
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->GetType(), c.type) << c.name;
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ(PropertyText(root, c.name), c.text) << c.name;
+        }
+    }
+    EXPECT_FALSE(root->GetIsEnabled());
+    EXPECT_EQ(EventText(root, "onTap"), "open:settings");
+    EXPECT_EQ(EventText(root, "onHold"), "");
+
+    ASSERT_EQ(root->GetChildCount(), 2u);
+    GameCoreEntity* child = root->GetChild("child");
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->IsExplicit());
+    EXPECT_EQ(PropertyText(child, "merged"), "yes");
+    GameCoreEntity* unknown = root->FindEntity(AsciiString("child.unknown"));
+    ASSERT_NE(unknown, nullptr);
+    std::vector<u8> const block = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(static_cast<EntityUnknown*>(unknown)->GetDataBlock(), block);
+    EXPECT_STREQ(static_cast<EntityUnknown*>(unknown)->GetUnknownType()._GetPtr(), "Mystery");
+    EXPECT_NE(root->GetChild("EntityUnknown"), nullptr);
+}
+
 } // namespace
