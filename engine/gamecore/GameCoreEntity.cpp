@@ -418,6 +418,7 @@ GameCoreEntity* GameCoreEntity::Clone() const
     copy->ChangeId(m_id);
     copy->m_header.CloneFrom(m_header);
     copy->m_explicit = m_explicit;
+    copy->m_prefabAsset = m_prefabAsset;
     copy->m_propertyMap.CloneProperties(m_propertyMap);
     CloneEvents(copy);
     CloneChildren(copy);

@@ -12,6 +12,7 @@
 #include "definitions/properties/UIPropertyMap.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "gamecore/EditorQuickButton.h"
+#include "gamecore/EntityAsset.h"
 #include "gamecore/EntityEventMappingInfo.h"
 #include "gamecore/EntityHeaderWrapper.h"
 #include "gamecore/EntityPtrReference.h"
@@ -241,6 +242,13 @@ public:
     bool IsExplicit() const { return m_explicit == 1; }
     bool GetFinishedLoading() const { return m_finishedLoading == 1; }
 
+    // Prefab.
+
+    /// The prefab file this entity is an instance of; an empty asset clears it.
+    void SetPrefabAsset(Assets::EntityAsset const& asset) { m_prefabAsset = asset; }
+    Assets::EntityAsset const& GetPrefabAsset() const { return m_prefabAsset; }
+    bool HasPrefabAsset() const { return !m_prefabAsset.IsEmpty(); }
+
     // Properties.
 
     UIPropertyMap& GetPropertyMap() { return m_propertyMap; }
@@ -459,6 +467,7 @@ private:
     SmartPtr<EntityPtrReference> m_ptrReference;
     Delegate1<void, GameCoreEntity*> m_destroyingCallback;
     u32 m_explicit;
+    Assets::EntityAsset m_prefabAsset;
     i32 m_hierarchyChangeTag;
     /// Not owning: a getter unregisters itself when it lets go of this entity.
     std::vector<IPropertyEntityGetter*> m_directGetters;
