@@ -5,7 +5,7 @@
 namespace Vantle
 {
 
-Texture2DRenderTarget::Texture2DRenderTarget(u32 width, u32 height) : m_width(width), m_height(height), m_dirty(1)
+Texture2DRenderTarget::Texture2DRenderTarget(u32 width, u32 height) : Texture2D(0), m_width(width), m_height(height), m_dirty(1)
 {
 }
 

@@ -34,6 +34,11 @@ public:
     /// Sets the dirty state value directly (0: contents valid).
     void SetDirtyState(int state) { m_dirty = state; }
 
+    void Set(unsigned int*) override {}
+    void UnSet(bool) override {}
+    u32 GetHash() const override { return 0; }
+    unsigned int GetGLTextureName() override { return 0; }
+
     u32 GetWidth() const { return m_width; }
     u32 GetHeight() const { return m_height; }
 

@@ -10,6 +10,20 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+/// The least texture there is: nothing on a GPU, only an identity to hand around.
+class StubTexture : public Vantle::Texture
+{
+public:
+    StubTexture() : Vantle::Texture(0) {}
+    void Set(unsigned int*) override {}
+    void UnSet(bool) override {}
+    unsigned int GetHash() const override { return 0; }
+    unsigned int GetGLTextureName() override { return 0; }
+};
+} // namespace
+
 namespace VantleGameTestLocal
 {
 
@@ -214,7 +228,7 @@ TEST(VantleGameTest, GameOverridingNeitherFileSystemFormStopsInsteadOfRecursing)
 TEST(VantleGameTest, SplashTextureAndGameValueAreKept)
 {
     MinimalGame game;
-    Vantle::SmartPtr<Vantle::Texture> texture(new Vantle::Texture());
+    Vantle::SmartPtr<Vantle::Texture> texture(new StubTexture());
     game.SetSplashTexture(texture);
     EXPECT_EQ(game.GetSplashTexture().Get(), texture.Get());
     game.SetGameValue(0xDEADBEEFu);

@@ -14,6 +14,20 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+/// The least texture there is: nothing on a GPU, only an identity to hand around.
+class StubTexture : public Vantle::Texture
+{
+public:
+    StubTexture() : Vantle::Texture(0) {}
+    void Set(unsigned int*) override {}
+    void UnSet(bool) override {}
+    unsigned int GetHash() const override { return 0; }
+    unsigned int GetGLTextureName() override { return 0; }
+};
+} // namespace
+
 namespace GameTestLocal
 {
 
@@ -61,7 +75,7 @@ TEST(GameTest, OnlyLandscapeIsAllowedWhileTheGameExists)
 TEST(GameTest, GameInitTakesTheSplashTextureOver)
 {
     Prototype game;
-    Vantle::SmartPtr<Vantle::Texture> splash(new Vantle::Texture());
+    Vantle::SmartPtr<Vantle::Texture> splash(new StubTexture());
     game.SetSplashTexture(splash);
     game.GameInit(0, nullptr);
     EXPECT_FALSE(game.GetSplashTexture());

@@ -7,6 +7,20 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+/// The least texture there is: nothing on a GPU, only an identity to hand around.
+class StubTexture : public Vantle::Texture
+{
+public:
+    StubTexture() : Vantle::Texture(0) {}
+    void Set(unsigned int*) override {}
+    void UnSet(bool) override {}
+    unsigned int GetHash() const override { return 0; }
+    unsigned int GetGLTextureName() override { return 0; }
+};
+} // namespace
+
 namespace ChoiceSourcesTestLocal
 {
 using namespace PropertyTestUtil;
@@ -23,7 +37,7 @@ public:
             texture.Reset();
             return;
         }
-        texture = new Vantle::Texture();
+        texture = new StubTexture();
     }
 
     std::vector<std::string> m_names;
@@ -132,7 +146,7 @@ TEST_F(ChoiceSourcesTest, TextureListenerLoadsTheNamedTexture)
     for (Case const& entry : cases)
     {
         m_loader.m_names.clear();
-        Vantle::SmartPtr<Vantle::Texture> texture(new Vantle::Texture());
+        Vantle::SmartPtr<Vantle::Texture> texture(new StubTexture());
         _GamePropertyPtr<GamePropertyBaseType<Vantle::AsciiString>> property =
             MakeValue<Vantle::AsciiString>("texture", "start");
         AddTextureListener(texture, property.Get(), entry.m_folder, false);

@@ -1,0 +1,124 @@
+#include "HeadlessGLContext.h"
+
+#include "core/io/FileManager.h"
+#include "core/io/FileSystem_BasicMemFS.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/GLFormatFinder.h"
+#include "renderer/Texture.h"
+#include "renderer/TextureManager.h"
+#include "renderer/texturedata/TextureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using Vantle::AsciiString;
+using Vantle::SmartPtr;
+using Vantle::Texture;
+using Vantle::TextureManager;
+
+// A 1 x 1 PNG picture of one opaque pixel.
+const u8 kOnePixelPNG[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xE0, 0x12, 0x91, 0xFB, 0x0F, 0x00, 0x01, 0xA4, 0x01, 0x3C,
+    0x93, 0x8B, 0x0E, 0xB7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
+};
+
+const unsigned int kFileSystemId = 0x7E57;
+
+/// Texture files in a memory file system, loaded on the headless GL context.
+class TextureManagerTest : public VantleRendererTest::HeadlessGLTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessGLTest::SetUp();
+        if (IsSkipped())
+        {
+            return;
+        }
+        Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
+        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
+        m_files = new Vantle::FileSystem_BasicMemFS;
+        AddFile("textures/foo.tex", kOnePixelPNG, sizeof(kOnePixelPNG));
+        AddFile("a/c.tex", kOnePixelPNG, sizeof(kOnePixelPNG));
+        AddFile("textures/empty.tex", nullptr, 0);
+        AddFile("textures/garbage.tex", reinterpret_cast<u8 const*>("not a picture"), 13);
+        ::FileManager::GetInstance()->AddSystem(m_files, kFileSystemId, 0);
+    }
+
+    void TearDown() override
+    {
+        if (m_files != nullptr)
+        {
+            ::FileManager::GetInstance()->RemoveSystem(m_files);
+        }
+        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
+        HeadlessGLTest::TearDown();
+    }
+
+    void AddFile(char const* name, u8 const* bytes, int size)
+    {
+        u8* target = m_files->CreateFile(name, size);
+        if (size > 0)
+        {
+            std::memcpy(target, bytes, static_cast<size_t>(size));
+        }
+    }
+
+    /// Owned by the file manager once added; removing it there destroys it.
+    Vantle::FileSystem_BasicMemFS* m_files = nullptr;
+};
+
+TEST_F(TextureManagerTest, PathsThatNameTheSameFileShareOneTexture)
+{
+    TextureManager manager;
+    SmartPtr<Texture> first = manager.Load(AsciiString("Textures\\Foo.TEX"), kFileSystemId);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(manager.Load(AsciiString("textures/foo.tex"), kFileSystemId).Get(), first.Get());
+
+    SmartPtr<Texture> normalised = manager.Load(AsciiString("a/./b/../c.tex"), kFileSystemId);
+    ASSERT_TRUE(normalised);
+    EXPECT_EQ(manager.Load(AsciiString("a/c.tex"), kFileSystemId).Get(), normalised.Get());
+    EXPECT_EQ(TextureManager::GetTextureId(AsciiString("a/./b/../c.tex")), TextureManager::GetTextureId(AsciiString("A/C.tex")));
+}
+
+TEST_F(TextureManagerTest, GivenSourceIsKeyedByThePathAsGiven)
+{
+    TextureManager manager;
+    SmartPtr<Texture> fromFile = manager.Load(AsciiString("a/c.tex"), kFileSystemId);
+    ASSERT_TRUE(fromFile);
+    SmartPtr<Vantle::TextureSource> source(
+        Vantle::TextureLoader::CreateLoader(AsciiString("a/c.tex"), ::FileManager::GetInstance()->FindSystem(kFileSystemId)).Get());
+    SmartPtr<Texture> fromSource = manager.Load(AsciiString("a/./c.tex"), source);
+    ASSERT_TRUE(fromSource);
+    EXPECT_NE(fromSource.Get(), fromFile.Get());
+    EXPECT_EQ(manager.Load(AsciiString("a/./c.tex"), SmartPtr<Vantle::TextureSource>()).Get(), fromSource.Get());
+    EXPECT_FALSE(manager.Load(AsciiString("other"), SmartPtr<Vantle::TextureSource>()));
+}
+
+TEST_F(TextureManagerTest, ReleasedTextureReadsAsAbsentAndIsLoadedAnew)
+{
+    TextureManager manager;
+    SmartPtr<Texture> texture = manager.Load(AsciiString("textures/foo.tex"), kFileSystemId);
+    ASSERT_TRUE(texture);
+    u32 const id = TextureManager::GetTextureId(AsciiString("textures/foo.tex"));
+    EXPECT_EQ(manager.Find(id).Get(), texture.Get());
+    texture.Reset();
+    EXPECT_FALSE(manager.Find(id));
+    EXPECT_TRUE(manager.Load(AsciiString("textures/foo.tex"), kFileSystemId));
+}
+
+TEST_F(TextureManagerTest, MissingEmptyOrUnreadableFilesGiveNull)
+{
+    TextureManager manager;
+    for (char const* path : {"", "textures/missing.tex", "textures/empty.tex", "textures/garbage.tex"})
+    {
+        EXPECT_FALSE(manager.Load(AsciiString(path), kFileSystemId)) << path;
+    }
+}
+
+} // namespace
