@@ -38,6 +38,13 @@ void Touch(Vantle::ISoundDataSourceCache& sound)
 } // namespace OggFuzzLocal
 } // namespace
 
+// Debian's Tremor loses one 4-byte serial-number list in its header reader for some malformed
+// streams, before any of our code holds the decoder; that leak is the library's, not ours.
+extern "C" char const* __lsan_default_suppressions()
+{
+    return "leak:_fetch_headers\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     using namespace OggFuzzLocal;
