@@ -80,6 +80,23 @@ bool QMisDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 u32 OS_strlen(char const* text)
 {
     return text == nullptr ? 0u : static_cast<u32>(std::strlen(text));

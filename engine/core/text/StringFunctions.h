@@ -11,6 +11,8 @@ class AsciiString;
 
 // True for '0'..'9'.
 bool QMisDigit(char c);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 u32 OS_strlen(char const* text);
 // Copies the text with its terminator; the caller guarantees the room.
 char* OS_strcpy(char* destination, char const* source);

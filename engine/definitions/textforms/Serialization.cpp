@@ -1,5 +1,6 @@
 #include "definitions/textforms/Serialization.h"
 
+#include "core/text/StringFunctions.h"
 #include "core/math/WebColour.h"
 #include "definitions/textforms/UIPropertySerializationUtil.h"
 
@@ -34,24 +35,6 @@ bool IsBoolSpace(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-/// -1 when the character is not a hexadecimal digit.
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 /// Consumes one zero numeral ("-0", "00.00", "0e5"...) if the text starts with one.
@@ -164,7 +147,7 @@ IntegerText ReadIntegerText(char const* text)
         }
         for (char const* c = begin; c != end; ++c)
         {
-            const int digit = HexValue(*c);
+            const int digit = HexDigitValue(*c);
             if (digit < 0)
             {
                 return result;
@@ -198,8 +181,8 @@ IntegerText ReadIntegerText(char const* text)
 /// One channel from two hex digits; 0 when either is not a hex digit.
 u32 HexPair(char const* pair)
 {
-    const int high = HexValue(pair[0]);
-    const int low = HexValue(pair[1]);
+    const int high = HexDigitValue(pair[0]);
+    const int low = HexDigitValue(pair[1]);
     if (high < 0 || low < 0)
     {
         return 0;

@@ -1,5 +1,6 @@
 #include "platform/linux/shell/VantleAppDelegate.h"
 
+#include "core/text/StringFunctions.h"
 #include "application/VantleGame.h"
 #include "core/runtime/AppEvents.h"
 #include "core/text/DebugPrint.h"
@@ -29,23 +30,6 @@ struct UrlParts
     std::string m_query;
 };
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 /// Percent-decodes the text; false on a broken escape.
 bool PercentDecode(const std::string& text, std::string& out)
 {
@@ -61,8 +45,8 @@ bool PercentDecode(const std::string& text, std::string& out)
         {
             return false;
         }
-        const int high = HexValue(text[index + 1]);
-        const int low = HexValue(text[index + 2]);
+        const int high = HexDigitValue(text[index + 1]);
+        const int low = HexDigitValue(text[index + 2]);
         if (high < 0 || low < 0)
         {
             return false;

@@ -93,6 +93,22 @@ TEST(OS_SPrintf, BoundedAndTerminated)
     EXPECT_STREQ("value", buffer);
 }
 
+TEST(StringFunctions, HexDigitValueReadsBothCasesAndRefusesTheNeighbours)
+{
+    struct Case
+    {
+        char c;
+        int value;
+    };
+    // The characters either side of each digit range are the ones an off-by-one would let in.
+    const Case cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15}, {'/', -1},
+                          {':', -1}, {'`', -1}, {'g', -1}, {'@', -1}, {'G', -1}, {'\0', -1}, {'\xff', -1}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.value, HexDigitValue(c.c)) << "character " << int(static_cast<unsigned char>(c.c));
+    }
+}
+
 TEST(StringFunctions, SmallHelpers)
 {
     EXPECT_TRUE(QMisDigit('0'));
