@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/runtime/IFrameStepClient.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/runtime/IFrameStepClient.h"
 
 namespace Vantle
 {

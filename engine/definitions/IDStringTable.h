@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/CriticalSection.h"
+#include "core/text/AsciiString.h"
 
 #include <memory>
 #include <vector>

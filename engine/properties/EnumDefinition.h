@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/AutoInstanceList.h"
+#include "core/text/AsciiString.h"
 
 #include <map>
 #include <vector>

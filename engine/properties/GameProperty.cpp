@@ -6,8 +6,8 @@
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
-#include "properties/values/MemoryValue.h"
 #include "properties/PropertyValueTree.h"
+#include "properties/values/MemoryValue.h"
 
 #include <json/value.h>
 #include <tinyxml.h>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
-#include "core/math/Colour.h"
 #include "core/base/Delegate.h"
 #include "core/base/EventListenerList.h"
 #include "core/base/ReferenceCounter.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
-#include "properties/GamePropertyTypeInfo.h"
-#include "properties/values/SmartConstValue.h"
+#include "core/math/Colour.h"
+#include "core/text/AsciiString.h"
 #include "definitions/IDStringAbstract.h"
 #include "definitions/IDStringTable.h"
+#include "properties/GamePropertyTypeInfo.h"
+#include "properties/values/SmartConstValue.h"
 
 #include <memory>
 #include <vector>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/math/Colour.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
+#include "core/text/AsciiString.h"
+#include "properties/GamePropertyValue.h"
 #include "properties/values/GamePropertyBinaryForm.h"
 #include "properties/values/GamePropertyTextForm.h"
-#include "properties/GamePropertyValue.h"
 
 #include <json/value.h>
 #include <tinyxml.h>

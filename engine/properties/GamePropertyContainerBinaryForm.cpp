@@ -4,13 +4,13 @@
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
 #include "core/text/DebugPrint.h"
-#include "properties/values/GamePropertyBinaryForm.h"
 #include "properties/GamePropertyBinaryValidator.h"
 #include "properties/GamePropertyChildSlot.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyMerge.h"
 #include "properties/IGamePropertyBuilder.h"
+#include "properties/values/GamePropertyBinaryForm.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/AutoInstanceList.h"
 #include "core/base/Delegate.h"
 #include "core/runtime/ResumeRestoreManager.h"
-#include "core/base/AutoInstanceList.h"
 
 namespace Vantle
 {

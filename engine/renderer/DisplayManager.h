@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/threads/AbstractGenericThread.h"
-#include "core/math/Colour.h"
 #include "core/base/CriticalSection.h"
 #include "core/base/Delegate.h"
+#include "core/math/Colour.h"
 #include "core/math/VantleRectangleT.h"
+#include "core/threads/AbstractGenericThread.h"
 #include "renderer/TextureSamplerSettings.h"
 
 #include <atomic>

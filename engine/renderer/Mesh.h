@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/math/Colour.h"
 #include "core/base/SmartPtr.h"
+#include "core/math/Colour.h"
 #include "core/math/Vector3.h"
 
 namespace Vantle

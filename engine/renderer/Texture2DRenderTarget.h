@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/math/Colour.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/math/Colour.h"
 #include "core/math/Vector3.h"
 #include "renderer/Texture2D.h"
 

@@ -1,12 +1,12 @@
 #include "renderer/Texture2D_iPhone.h"
 
+#include "core/base/WeakDelegate.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureCrop.h"
 #include "renderer/texturedata/TextureSource.h"
 #include "renderer/texturedata/TextureSourceScaler.h"
-#include "core/base/WeakDelegate.h"
 
 #include <GLES2/gl2.h>
 

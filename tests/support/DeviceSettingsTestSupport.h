@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/device/UserDeviceSettings.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/text/StringHash.h"
-#include "core/device/UserDeviceSettings.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"

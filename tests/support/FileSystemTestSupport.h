@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/Types.h"
 #include "core/io/IFile.h"
 #include "core/io/IFileSystem.h"
-#include "core/base/Types.h"
 
 #include <gtest/gtest.h>
 

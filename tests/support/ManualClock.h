@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/Delegate.h"
-#include "core/runtime/Timing.h"
 #include "core/base/Types.h"
+#include "core/runtime/Timing.h"
 
 namespace VantleTestSupport
 {

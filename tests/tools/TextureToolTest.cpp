@@ -1,9 +1,9 @@
 #include "tools/texturetool/TextureTool.h"
 
-#include "support/FileFixture.h"
-#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureFileFormat.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>

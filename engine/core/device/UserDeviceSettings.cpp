@@ -1,8 +1,8 @@
 #include "core/device/UserDeviceSettings.h"
 
-#include "core/text/DebugPrint.h"
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "core/text/DebugPrint.h"
 
 #include <json/reader.h>
 #include <json/writer.h>

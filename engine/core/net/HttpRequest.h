@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/base/Delegate.h"
+#include "core/base/Types.h"
 #include "core/net/HttpRequestType.h"
 #include "core/net/HttpResponse.h"
-#include "core/base/Types.h"
 
 #include <memory>
 #include <string>

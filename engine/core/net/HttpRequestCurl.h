@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/net/HttpRequest.h"
 #include "core/base/Types.h"
+#include "core/net/HttpRequest.h"
 
 #include <curl/curl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/Types.h"
+#include "core/text/AsciiString.h"
 
 #include <string>
 #include <vector>

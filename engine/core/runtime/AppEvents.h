@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/EventListenerList.h"
-#include "core/device/Orientation.h"
 #include "core/base/Types.h"
+#include "core/device/Orientation.h"
 
 namespace Vantle
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/CriticalSection.h"
-#include "core/runtime/IRegisteredVarNode.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/WeakPtr.h"
+#include "core/runtime/IRegisteredVarNode.h"
+#include "core/text/AsciiString.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #include "core/runtime/RegisteredVarReader.h"
 #include "core/text/StringFunctions.h"
 
-#include "core/runtime/RegisteredVarManager.h"
 #include "core/base/SmartPtr.h"
+#include "core/runtime/RegisteredVarManager.h"
 
 #include <algorithm>
 #include <climits>

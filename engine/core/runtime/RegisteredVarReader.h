@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
-#include "core/runtime/IRegisteredVarNode.h"
 #include "core/base/Types.h"
 #include "core/base/WeakPtr.h"
+#include "core/runtime/IRegisteredVarNode.h"
+#include "core/text/AsciiString.h"
 
 namespace Vantle
 {

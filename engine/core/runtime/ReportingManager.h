@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/threads/AbstractGenericThread.h"
-#include "core/text/AsciiString.h"
 #include "core/base/CriticalSection.h"
 #include "core/base/Delegate.h"
 #include "core/base/EventListenerList.h"
 #include "core/base/Types.h"
+#include "core/text/AsciiString.h"
+#include "core/threads/AbstractGenericThread.h"
 
 #include <json/value.h>
 

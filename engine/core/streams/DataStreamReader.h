@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/Endian.h"
 #include "core/base/Types.h"
+#include "core/text/AsciiString.h"
 
 #include <string>
 #include <type_traits>

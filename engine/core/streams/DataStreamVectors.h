@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/streams/DataStreamReader.h"
-#include "core/streams/DataStreamWriter.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
+#include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
 
 // Small vectors travel as their components in order, each a 32-bit float in
 // the stream's byte order. A read that runs short zeroes the missing

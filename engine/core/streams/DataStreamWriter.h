@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
-#include "core/streams/DataStreamReader.h"
 #include "core/base/Endian.h"
 #include "core/base/Types.h"
+#include "core/streams/DataStreamReader.h"
+#include "core/text/AsciiString.h"
 
 #include <memory>
 #include <string>

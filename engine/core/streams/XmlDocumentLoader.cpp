@@ -1,9 +1,9 @@
 #include "core/streams/XmlDocumentLoader.h"
 
-#include "core/streams/BinaryXmlReader.h"
-#include "core/streams/XmlTextParser.h"
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "core/streams/BinaryXmlReader.h"
+#include "core/streams/XmlTextParser.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/Types.h"
 #include "core/text/AsciiString.h"
 #include "core/text/AsciiStringBuilder.h"
-#include "core/base/Types.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/threads/PThreadSemaphore.h"
 #include "core/base/ReferenceCounter.h"
 #include "core/base/Types.h"
+#include "core/threads/PThreadSemaphore.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/threads/AbstractGenericThread.h"
 #include "core/base/Types.h"
+#include "core/threads/AbstractGenericThread.h"
 
 #include <atomic>
 

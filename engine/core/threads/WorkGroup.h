@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/threads/Job.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/threads/Job.h"
 
 #include <atomic>
 #include <memory>

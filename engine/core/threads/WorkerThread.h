@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/text/AsciiString.h"
 #include "core/threads/Job.h"
 #include "core/threads/PThreadGenericThread.h"
 #include "core/threads/PThreadSemaphore.h"
-#include "core/base/SmartPtr.h"
 
 namespace Vantle
 {

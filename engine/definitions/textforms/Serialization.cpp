@@ -1,7 +1,7 @@
 #include "definitions/textforms/Serialization.h"
 
-#include "core/text/StringFunctions.h"
 #include "core/math/WebColour.h"
+#include "core/text/StringFunctions.h"
 #include "definitions/textforms/UIPropertySerializationUtil.h"
 
 #include <charconv>

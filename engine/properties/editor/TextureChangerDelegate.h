@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/Delegate.h"
 #include "core/base/SmartPtr.h"
+#include "core/text/AsciiString.h"
 #include "properties/GamePropertyBaseType.h"
 
 namespace Vantle

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
-#include "core/math/Colour.h"
-#include "core/streams/DataStreamReader.h"
-#include "core/streams/DataStreamWriter.h"
 #include "core/base/Types.h"
+#include "core/math/Colour.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
+#include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
+#include "core/text/AsciiString.h"
 
 /// The bodies of the value types in ".prop" files: little-endian numbers, a bool as one byte,
 /// strings as a u32 byte count and the bytes, vectors as their float components in x, y, z, w

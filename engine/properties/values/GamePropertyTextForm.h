@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
-#include "core/math/Colour.h"
 #include "core/base/Types.h"
+#include "core/math/Colour.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
+#include "core/text/AsciiString.h"
 
 /// The canonical text forms of the value types. The parsers never fail: text that does not
 /// parse falls back to 0, false, the zero vector or a clamped colour.

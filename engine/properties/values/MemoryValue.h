@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/SmartPtr.h"
+#include "core/text/AsciiString.h"
 #include "properties/values/IValue.h"
 
 #include <utility>

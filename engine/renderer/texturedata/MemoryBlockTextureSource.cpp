@@ -1,8 +1,8 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
+#include "core/base/Interlocked.h"
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
-#include "core/base/Interlocked.h"
 #include "renderer/texturedata/TextureLoader.h"
 #include "renderer/texturedata/TextureWriter.h"
 

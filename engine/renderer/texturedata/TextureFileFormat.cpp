@@ -1,7 +1,7 @@
 #include "renderer/texturedata/TextureFileFormat.h"
 
-#include "core/streams/DataStreamReader.h"
 #include "core/base/Endian.h"
+#include "core/streams/DataStreamReader.h"
 #include "renderer/texturedata/DDSFormat.h"
 #include "renderer/texturedata/FreeImageLib.h"
 

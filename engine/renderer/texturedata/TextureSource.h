@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/text/AsciiString.h"
 #include "core/base/EventListenerList.h"
 #include "core/base/ReferenceCounter.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/VantleRectangleT.h"
+#include "core/text/AsciiString.h"
 #include "renderer/texturedata/TextureInfo.h"
 
 #include <vector>

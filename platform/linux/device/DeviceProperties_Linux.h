@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/device/DeviceProperties.h"
 #include "core/base/Types.h"
+#include "core/device/DeviceProperties.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "platform/linux/shell/VantleAppDelegate.h"
 
-#include "core/text/StringFunctions.h"
 #include "application/VantleGame.h"
 #include "core/runtime/AppEvents.h"
-#include "core/text/DebugPrint.h"
 #include "core/runtime/Message.h"
 #include "core/runtime/MessagingSystem.h"
+#include "core/text/DebugPrint.h"
+#include "core/text/StringFunctions.h"
 #include "platform/linux/shell/OrientationSupport.h"
 #include "platform/linux/shell/VantleViewController.h"
 

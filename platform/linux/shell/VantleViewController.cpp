@@ -1,19 +1,19 @@
 #include "platform/linux/shell/VantleViewController.h"
 
 #include "application/VantleGame.h"
-#include "core/threads/AbstractGenericThread.h"
-#include "core/runtime/AppEvents.h"
 #include "core/device/DeviceProperties.h"
+#include "core/device/UserDeviceSettings.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
+#include "core/runtime/AppEvents.h"
 #include "core/runtime/Main.h"
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
-#include "core/device/UserDeviceSettings.h"
+#include "core/threads/AbstractGenericThread.h"
 #include "platform/linux/device/UIDeviceHardware.h"
-#include "renderer/DisplayManager.h"
 #include "platform/linux/shell/OrientationSupport.h"
 #include "platform/linux/shell/VantleSplashScreenView.h"
+#include "renderer/DisplayManager.h"
 #include "ui/InputDeviceControllerAppleIcade.h"
 
 #include <GLES2/gl2.h>

@@ -1,8 +1,8 @@
 #include "core/device/DeviceProperties.h"
 
+#include "core/device/UserDeviceSettings.h"
 #include "support/DeviceSettingsTestSupport.h"
 #include "support/FileFixture.h"
-#include "core/device/UserDeviceSettings.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>

@@ -5,8 +5,8 @@
 #include "core/io/FileSystem_Direct.h"
 #include "core/io/IFile.h"
 
-#include "support/FileSystemTestSupport.h"
 #include "support/FileFixture.h"
+#include "support/FileSystemTestSupport.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

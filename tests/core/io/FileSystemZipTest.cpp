@@ -5,8 +5,8 @@
 #include "core/io/IFile.h"
 #include "core/text/StringHash.h"
 
-#include "support/FileSystemTestSupport.h"
 #include "support/FileFixture.h"
+#include "support/FileSystemTestSupport.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

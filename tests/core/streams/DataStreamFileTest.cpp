@@ -1,12 +1,12 @@
-#include "core/text/AsciiString.h"
-#include "core/streams/DataStreamReader.h"
-#include "core/streams/DataStreamWriter.h"
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/FileSystem_BasicMemFS.h"
+#include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
 #include "core/streams/LZW.h"
 #include "core/streams/XmlDocumentLoader.h"
+#include "core/text/AsciiString.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -1,8 +1,8 @@
-#include "core/text/AsciiString.h"
 #include "core/streams/Boolean.h"
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamVectors.h"
 #include "core/streams/DataStreamWriter.h"
+#include "core/text/AsciiString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/threads/Job.h"
 #include "core/base/SmartPtr.h"
+#include "core/threads/Job.h"
 #include "core/threads/WorkGroup.h"
 #include "core/threads/WorkerThread.h"
 

@@ -3,10 +3,10 @@
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileFixture.h"
-#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
 #include "renderer/texturedata/TextureWriter.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileFixture.h"
-#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "renderer/texturedata/TextureFileFormat.h"
 #include "renderer/texturedata/TextureFileBytes.h"
+#include "renderer/texturedata/TextureFileFormat.h"
 
 #include <gtest/gtest.h>
 

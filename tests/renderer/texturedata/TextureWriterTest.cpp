@@ -2,11 +2,11 @@
 
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
-#include "support/FileFixture.h"
-#include "support/TemporaryFolder.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
 #include "renderer/texturedata/TextureFileFormat.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/linux/device/DeviceProperties_Linux.h"
 
-#include "support/DeviceSettingsTestSupport.h"
-#include "support/FileFixture.h"
 #include "core/device/UserDeviceSettings.h"
 #include "platform/linux/device/DeviceIdentifierWrapper.h"
+#include "support/DeviceSettingsTestSupport.h"
+#include "support/FileFixture.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

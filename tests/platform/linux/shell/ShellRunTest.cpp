@@ -1,8 +1,8 @@
-#include "support/FileFixture.h"
-#include "support/TemporaryFolder.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureLoader.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

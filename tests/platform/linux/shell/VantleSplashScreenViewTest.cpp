@@ -1,6 +1,6 @@
+#include "platform/linux/shell/VantleSplashScreenView.h"
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
-#include "platform/linux/shell/VantleSplashScreenView.h"
 
 #include <gtest/gtest.h>
 

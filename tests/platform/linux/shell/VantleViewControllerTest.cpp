@@ -1,11 +1,11 @@
 #include "ShellTestGame.h"
 #include "core/runtime/AppEvents.h"
-#include "support/FileFixture.h"
-#include "support/TemporaryFolder.h"
 #include "core/runtime/Main.h"
 #include "platform/linux/gl/HeadlessEGLContext.h"
-#include "renderer/DisplayManager.h"
 #include "platform/linux/shell/VantleViewController.h"
+#include "renderer/DisplayManager.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
