@@ -2,61 +2,28 @@
 
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
-
-#include <utility>
-#include <vector>
+#include "definitions/UIIDStringPairMap.h"
 
 namespace Vantle
 {
 namespace QuoinUI
 {
 
+/// Keys match by identity, else by exact text.
+struct UIIDStringExactTextMatch
+{
+    template <typename Key>
+    static bool Matches(Key const& stored, Key const& key)
+    {
+        return stored.Equals(key.GetValue());
+    }
+};
+
 /// A flat map of interned names to values in insertion order; keys match by identity, else by
 /// exact text. Callback maps of screens and the UI manager.
 template <typename Value, typename Table = Internal::IDStringTableDefault>
-class UIIDStringValueMap
+class UIIDStringValueMap : public UIIDStringPairMap<Value, Table, UIIDStringExactTextMatch>
 {
-public:
-    typedef Internal::IDString<Table> Key;
-    typedef std::vector<std::pair<Key, Value>> Pairs;
-    typedef typename Pairs::iterator iterator;
-    typedef typename Pairs::const_iterator const_iterator;
-
-    iterator Begin() { return m_pairs.begin(); }
-    iterator End() { return m_pairs.end(); }
-    const_iterator Begin() const { return m_pairs.begin(); }
-    const_iterator End() const { return m_pairs.end(); }
-
-    iterator Find(Key const& key)
-    {
-        for (iterator it = m_pairs.begin(); it != m_pairs.end(); ++it)
-        {
-            if (it->first.Equals(key.GetValue()))
-            {
-                return it;
-            }
-        }
-        return m_pairs.end();
-    }
-
-    /// The value of the key, appended with a default value when missing.
-    Value& operator[](Key const& key)
-    {
-        iterator found = Find(key);
-        if (found != m_pairs.end())
-        {
-            return found->second;
-        }
-        m_pairs.emplace_back(key, Value());
-        return m_pairs.back().second;
-    }
-
-    unsigned int GetCount() const { return static_cast<unsigned int>(m_pairs.size()); }
-    void Erase(iterator it) { m_pairs.erase(it); }
-    void Clear() { m_pairs.clear(); }
-
-private:
-    Pairs m_pairs;
 };
 
 } // namespace QuoinUI

@@ -28,8 +28,9 @@ int CountSeparators(char const* text)
     return count;
 }
 
-/// Reads "%f" then, while components remain, "," and "%f"; returns how many were read.
-int ScanFloats(char const* text, float* outputs, int count)
+/// Reads a number then, while components remain, "," and a number; returns how many were read.
+template <typename T, bool (*ReadLeading)(char const*&, T&)>
+int ScanValues(char const* text, T* outputs, int count)
 {
     char const* cursor = text;
     for (int index = 0; index < count; ++index)
@@ -42,7 +43,7 @@ int ScanFloats(char const* text, float* outputs, int count)
             }
             ++cursor;
         }
-        if (!Vantle::UIPropertySerializationUtil::ReadLeadingFloat(cursor, outputs[index]))
+        if (!ReadLeading(cursor, outputs[index]))
         {
             return index;
         }
@@ -50,25 +51,14 @@ int ScanFloats(char const* text, float* outputs, int count)
     return count;
 }
 
+int ScanFloats(char const* text, float* outputs, int count)
+{
+    return ScanValues<float, &Vantle::UIPropertySerializationUtil::ReadLeadingFloat>(text, outputs, count);
+}
+
 int ScanInts(char const* text, int* outputs, int count)
 {
-    char const* cursor = text;
-    for (int index = 0; index < count; ++index)
-    {
-        if (index > 0)
-        {
-            if (*cursor != kSeparator)
-            {
-                return index;
-            }
-            ++cursor;
-        }
-        if (!Vantle::UIPropertySerializationUtil::ReadLeadingInt(cursor, outputs[index]))
-        {
-            return index;
-        }
-    }
-    return count;
+    return ScanValues<int, &Vantle::UIPropertySerializationUtil::ReadLeadingInt>(text, outputs, count);
 }
 
 void ParseFloats(char const* text, float* const* outputs, int outputCount)
