@@ -13,18 +13,18 @@ class GameCoreEntity;
 
 class UIMessageData;
 
-// One posted UI message. It lives on the poster's stack for the length of the post, and so do
-// the sender and the payload it points at.
+// One posted UI message, built on the poster's stack for the length of the post together with
+// its payload.
 class UIMessage
 {
 public:
-    UIMessageType::UIMessageType type = UIMessageType::UIMESSAGETYPE_NONE;
+    UIMessageType::UIMessageType m_type = UIMessageType::UIMESSAGETYPE_NONE;
     /// The sending entity's hash, for messages sent on behalf of a component.
-    u32 senderId = 0;
+    u32 m_senderId = 0;
     /// Not owned; null for the UI manager's own messages.
-    GameCore::GameCoreEntity* sender = nullptr;
+    GameCore::GameCoreEntity* m_sender = nullptr;
     /// Not owned; may be null.
-    UIMessageData* data = nullptr;
+    UIMessageData* m_data = nullptr;
 };
 
 } // namespace Vantle

@@ -85,9 +85,9 @@ TEST(UIMessageTest, PayloadWithoutFormatterPrintsItsAddress)
 TEST(UIMessageTest, MessageDefaultsAndResponses)
 {
     UIMessage const message;
-    EXPECT_EQ(message.type, UIMessageType::UIMESSAGETYPE_NONE);
-    EXPECT_EQ(message.sender, nullptr);
-    EXPECT_EQ(message.data, nullptr);
+    EXPECT_EQ(message.m_type, UIMessageType::UIMESSAGETYPE_NONE);
+    EXPECT_EQ(message.m_sender, nullptr);
+    EXPECT_EQ(message.m_data, nullptr);
     EXPECT_EQ(UIMessageResponse::Continue, 0);
     EXPECT_EQ(UIMessageResponse::Skip, 1);
     EXPECT_EQ(UIMessageResponse::Abort, 2);
