@@ -465,3 +465,31 @@ TEST_F(GLES2ShaderManagerTest, DisplayStartLoadsTheThreeBuiltInProgramsFromTheBu
 }
 
 } // namespace
+
+namespace
+{
+
+class GLES2DeclarationTest : public VantleShaderTest::ShaderGLTest
+{
+};
+
+TEST_F(GLES2DeclarationTest, ThreeTokenDeclarationTakesThePrecisionAsItsType)
+{
+    // An empty declaration: the scan reads its precision word as the type and the type as the
+    // name, as the engine always has.
+    AddProgram("empty", kPlainVertexSource,
+               "precision mediump float;\n"
+               "uniform highp float;\n"
+               "void main()\n"
+               "{\n"
+               "    gl_FragColor = vec4(1.0);\n"
+               "}\n");
+    GLES2Program* program = Manager()->LoadProgram("empty", PROGRAM_INDEX_DYNAMIC, nullptr);
+    ASSERT_NE(program, nullptr) << CapturedReports().front();
+    const Vantle::GLES2Uniform* uniform = program->FindUniform("float");
+    ASSERT_NE(uniform, nullptr);
+    EXPECT_STREQ(uniform->m_type._GetPtr(), "highp");
+    EXPECT_EQ(uniform->m_location, -1);
+}
+
+} // namespace
