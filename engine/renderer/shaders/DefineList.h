@@ -2,6 +2,7 @@
 
 #include "core/text/AsciiString.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 

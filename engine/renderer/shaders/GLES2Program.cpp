@@ -239,7 +239,7 @@ bool GLES2Program::LoadProgram()
     const std::string name(m_name._GetPtr(), m_name.GetLength());
     if (!GLES2ProgramLocal::IsSafeProgramName(name))
     {
-        AppendFailure("the name leaves the shader folders", std::string());
+        AppendFailure("the name is empty or leaves the shader folders", std::string());
         return false;
     }
     std::vector<std::string> candidates;
