@@ -267,7 +267,7 @@ protected:
 TEST_F(EffectDrawTest, TextureDrawnThroughTheBoostEffectLandsOnItsPixelsWithTheBoost)
 {
     SmartPtr<Effect> effect = EffectManager::m_instance.Load(AsciiString("addColour"), false, nullptr, nullptr);
-    ASSERT_TRUE(effect) << (CapturedReports().empty() ? "" : CapturedReports().front());
+    ASSERT_TRUE(effect) << VantleShaderTest::FirstReport();
     effect->AddVertexProperty("addColourValue_R", 1, EffectDataTypes::FLOAT, 0);
     effect->AddVertexProperty("addColourValue_G", 1, EffectDataTypes::FLOAT, 1);
     effect->AddVertexProperty("addColourValue_B", 1, EffectDataTypes::FLOAT, 2);
