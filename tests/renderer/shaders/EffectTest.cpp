@@ -307,6 +307,32 @@ TEST_F(EffectDrawTest, TextureDrawnThroughTheBoostEffectLandsOnItsPixelsWithTheB
     Manager()->SetProjectionMatrix(&identity);
 }
 
+TEST_F(EffectDrawTest, BuiltInUnlitProgramDrawsTheTextureTintedByTheDrawColour)
+{
+    GLES2Program* program = Manager()->LoadProgram("gles1_vertex_unlit", Vantle::PROGRAM_INDEX_UNLIT, nullptr);
+    ASSERT_NE(program, nullptr) << VantleShaderTest::FirstReport();
+    SmartPtr<Texture2D> texture = MakeTexture();
+    ASSERT_TRUE(texture);
+    ClearToBlack();
+    SetPixelProjection();
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    display->SetDrawColour(Colour(0xFF808080u));
+    // The forced refresh of a new binding points the diffuse texture at unit 0.
+    Manager()->BindProgram(Vantle::PROGRAM_INDEX_UNLIT);
+    texture->Set(nullptr);
+    DrawQuad(*program, nullptr);
+    texture->UnSet(false);
+    display->SetDrawColour(Colour(0xFFFFFFFFu));
+
+    const int quarter = (kQuadRight - kQuadLeft) / 4;
+    const int middleRow = (kQuadBottom + kQuadTop) / 2;
+    ExpectPixel(GetContext().ReadPixel(kQuadLeft + quarter, middleRow), {0, 0, 128, 255}, "left half");
+    ExpectPixel(GetContext().ReadPixel(kQuadRight - quarter, middleRow), {0, 128, 0, 255}, "right half");
+    ExpectPixel(GetContext().ReadPixel(kQuadRight + 2, middleRow), {0, 0, 0, 0}, "right of the quad");
+    const _Matrix44<float> identity = _Matrix44<float>::Identity;
+    Manager()->SetProjectionMatrix(&identity);
+}
+
 TEST_F(EffectDrawTest, AlphaTestDefineDropsFragmentsAtOrBelowTheReference)
 {
     const DefineList alphaTest{"USE_ALPHA_TEST", "ALPHA_TEST_REF 0.5"};
