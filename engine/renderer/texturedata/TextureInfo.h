@@ -155,6 +155,15 @@ namespace TextureInfo
         bool operator==(PixelFormat const& other) const { return Compare(*this, other) == 0; }
     };
 
+    /// How a picture is laid over what lies beneath it.
+    enum TextureBlendMode : u32
+    {
+        TB_None = 0,
+        TB_Blended = 1,
+        TB_Additive = 2,
+        TB_Premultiplied = 3,
+    };
+
     enum TextureType : u32
     {
         TEXTURE_TYPE_2D = 0,

@@ -7,6 +7,9 @@
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureFileFormat.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace Vantle
 {
 
@@ -36,17 +39,44 @@ TextureLoader::TextureLoader(AsciiString const& path, IFileSystem* fileSystem)
 {
 }
 
+SmartPtr<TextureLoader> TextureLoader::CreateLoaderAutoDelete(u8* block, u32 size)
+{
+    return SmartPtr<TextureLoader>(new TextureLoader(block, size));
+}
+
+TextureLoader::TextureLoader(u8* block, u32 size)
+    : m_fileSystem(nullptr), m_memory(block), m_memorySize(size), m_hash(0)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "TextureLoader(0x%016llX,%u)",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(block)), size);
+    m_name = text;
+}
+
 TextureLoader::~TextureLoader() = default;
 
 AsciiString TextureLoader::Debug_ToString()
 {
     AsciiString text(TextureLoaderLocal::kDebugPrefix);
+    if (m_memory)
+    {
+        char address[32];
+        std::snprintf(address, sizeof(address), " mem: 0x%08x",
+                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_memory.get())));
+        text.Append(address);
+        return text;
+    }
     text.Append(m_name);
     return text;
 }
 
 TextureSource::Data const* TextureLoader::GenerateData()
 {
+    if (m_memory)
+    {
+        m_data.reset(TextureFileFormat::ReadWithFirstReader(m_memory.get(), m_memorySize));
+        return m_data.get();
+    }
     m_file.reset(new File(m_name._GetPtr(), FileOpenMode::FILEOPENMODE_READ, TextureLoaderLocal::kAnyFileSystemId));
     if (m_file->Load(m_fileSystem))
     {

@@ -23,6 +23,10 @@ public:
     /// The file system is not owned and must outlive the loader.
     static SmartPtr<TextureLoader> CreateLoader(AsciiString const& path, IFileSystem* fileSystem);
 
+    /// A loader over a file's bytes in memory (`size` bytes made with new[]), which it owns and
+    /// frees when the last reference goes, read or not.
+    static SmartPtr<TextureLoader> CreateLoaderAutoDelete(u8* block, u32 size);
+
     ~TextureLoader() override;
 
     /// The file path.
@@ -30,7 +34,7 @@ public:
 
     /// The path's FileStringHash.
     u32 GetHash() override { return m_hash; }
-    /// "(TextureLoader)" followed by the path.
+    /// "(TextureLoader)" followed by the path; for a memory loader "(TextureLoader) mem: 0x" and the block's address.
     AsciiString Debug_ToString() override;
 
 protected:
@@ -39,6 +43,7 @@ protected:
 
 private:
     TextureLoader(AsciiString const& path, IFileSystem* fileSystem);
+    TextureLoader(u8* block, u32 size);
 
     AsciiString m_name;
     /// Not owned; null means the file manager's search.
@@ -46,6 +51,9 @@ private:
     /// Kept loaded while locked: the readers' blocks may point into its bytes.
     std::unique_ptr<File> m_file;
     std::unique_ptr<Data> m_data;
+    /// The file's bytes of a memory loader; null for a file loader.
+    std::unique_ptr<u8[]> m_memory;
+    u32 m_memorySize = 0;
     u32 m_hash;
 };
 
