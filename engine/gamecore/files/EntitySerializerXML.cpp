@@ -2,8 +2,10 @@
 
 #include "core/base/Endian.h"
 #include "core/io/File.h"
+#include "core/io/FileOpenMode.h"
 #include "core/streams/Base64.h"
 #include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "definitions/ComponentBuilderManager.h"
 #include "definitions/EventCommandNameTable.h"
@@ -16,6 +18,7 @@
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/EntityUnknown.h"
 #include "gamecore/GameCoreEntity.h"
+#include "gamecore/files/EntityFilePaths.h"
 
 #include <tinyxml.h>
 
@@ -63,6 +66,9 @@ PropertyTypeName const kPropertyTypeNames[] = {
     {"vector4", UIPropertyType::UIPT_Vector4},   {"UIPT_Vector4", UIPropertyType::UIPT_Vector4},
 };
 
+/// Room for a typical custom data block before the writer grows.
+u32 const kCustomBlobInitialCapacity = 256;
+
 /// Only the bytes A to Z fold; every other byte compares exactly.
 bool EqualsAsciiNoCase(char const* left, char const* right)
 {
@@ -109,6 +115,25 @@ UIPropertyType::UIPropertyType PropertyTypeFromName(char const* name)
         }
     }
     return UIPropertyType::UIPT_string;
+}
+
+/// The name the loader reads back as the entry's type; null for types it cannot name, which load
+/// back as strings.
+char const* PropertyTypeToName(UIPropertyType::UIPropertyType type)
+{
+    for (PropertyTypeName const& entry : kPropertyTypeNames)
+    {
+        if (entry.m_type == type)
+            return entry.m_name;
+    }
+    return nullptr;
+}
+
+bool ShouldSaveProperty(GameCoreEntity const* entity, UIPropertyMapEntryGeneric const* entry)
+{
+    if (entry->IsExplicit())
+        return true;
+    return entity->GetPrefabSource().IsEmpty() && !entry->IsUnchanged();
 }
 
 /// The event object the loader gives a slot that has none: it keeps one text.
@@ -256,6 +281,9 @@ bool EntitySerializerXML::LoadEntityContentFromXML(GameCoreEntity* entity, TiXml
     // too deep) is skipped; the rest of the file still loads, so the report stays success.
     for (TiXmlElement const* child : children)
         LoadChildEntityFromXML(child, entity);
+    // Every child applied its own prefab above, so prefabs apply from the leaves upwards.
+    if (entity->HasPrefabAsset())
+        entity->ApplyPrefab();
     return true;
 }
 
@@ -345,10 +373,101 @@ void EntitySerializerXML::LoadAssetInfoFromXML(Assets::EntityAsset& asset, TiXml
         if (!EqualsAsciiNoCase(child->Value(), kElementFile))
             continue;
         char const* path = child->Attribute("path");
-        if (IsBlankText(path))
+        // A path that would leave the file systems is as unusable as a blank one.
+        if (IsBlankText(path) || !IsContainedEntityPath(path))
             return;
         asset.SetAssetFilePath(AsciiString(path));
     }
+}
+
+TiXmlElement* EntitySerializerXML::SaveEntityToXML(GameCoreEntity* entity, TiXmlNode* parent)
+{
+    if (entity == nullptr || parent == nullptr)
+        return nullptr;
+    char const* typeName = entity->GetType()._GetPtr();
+    if (entity->IsInstanceOf(Entities::EntityUnknown::GetTypeInfoStatic()))
+    {
+        AsciiString const& unknownType = static_cast<Entities::EntityUnknown*>(entity)->GetUnknownType();
+        if (!unknownType.IsEmpty())
+            typeName = unknownType._GetPtr();
+    }
+    TiXmlElement* element = parent->LinkEndChild(new TiXmlElement(typeName))->ToElement();
+    element->SetAttribute(kAttributeId, entity->GetId()._GetPtr());
+
+    if (!entity->IsExplicit())
+        element->LinkEndChild(new TiXmlElement(kElementIsExplicit))->ToElement()->SetAttribute("value", "false");
+    if (entity->HasPrefabAsset())
+    {
+        TiXmlNode* prefabAsset = element->LinkEndChild(new TiXmlElement(kElementPrefabAsset));
+        prefabAsset->LinkEndChild(new TiXmlElement(kElementFile))
+            ->ToElement()
+            ->SetAttribute("path", entity->GetPrefabAsset().GetAssetFilePath()._GetPtr());
+    }
+
+    UIPropertyMap const& map = entity->GetPropertyMap();
+    for (auto slot = map.Begin(); slot != map.End(); ++slot)
+    {
+        UIPropertyMapEntryGeneric const* entry = slot->m_entry;
+        if (entry == nullptr || slot->m_name.IsEmpty() || !ShouldSaveProperty(entity, entry))
+            continue;
+        TiXmlElement* property = element->LinkEndChild(new TiXmlElement(kElementProperty))->ToElement();
+        property->SetAttribute("name", slot->m_name.GetValue()._GetPtr());
+        property->SetAttribute("data", entry->GetValueAsString()._GetPtr());
+        char const* type = PropertyTypeToName(entry->GetType());
+        if (type != nullptr)
+            property->SetAttribute("type", type);
+    }
+
+    for (auto const& slot : entity->GetEvents())
+    {
+        EntityEventBase const* event = slot.second.GetEventPtr();
+        if (event == nullptr || slot.first.IsEmpty())
+            continue;
+        TiXmlElement* eventElement = element->LinkEndChild(new TiXmlElement(kElementEvent))->ToElement();
+        eventElement->SetAttribute("name", slot.first.GetValue()._GetPtr());
+        eventElement->SetAttribute("value", event->GetText()._GetPtr());
+    }
+
+    DataStreamWriter blob(kCustomBlobInitialCapacity, Endian::ENDIANNESS_LITTLE);
+    entity->SaveCustomBlob(blob);
+    if (blob.GetSize() != 0)
+    {
+        unsigned long const capacity = Base64::GetRequiredEncodeBufferSize(blob.GetSize());
+        std::vector<char> text(capacity);
+        if (Base64::Encode(blob.GetData(), blob.GetSize(), text.data(), capacity))
+            element->LinkEndChild(new TiXmlElement(kElementDataBlob))->LinkEndChild(new TiXmlText(text.data()));
+    }
+
+    for (GameCoreEntity* child = entity->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        SaveEntityToXML(child, element);
+    return element;
+}
+
+std::string EntitySerializerXML::SaveToText(GameCoreEntity* entity)
+{
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    if (SaveEntityToXML(entity, &document) == nullptr)
+        return std::string();
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+bool EntitySerializerXML::SaveToFile(GameCoreEntity* entity, char const* path, unsigned int fileSystemId)
+{
+    if (entity == nullptr || path == nullptr)
+        return false;
+    std::string const text = SaveToText(entity);
+    File file(path, FileOpenMode::FILEOPENMODE_CREATE, fileSystemId);
+    if (!file.Open())
+        return false;
+    bool const written = file.Write(text.data(), static_cast<unsigned int>(text.size()));
+    // Closing renames the written file over the target; after a failed write the file system
+    // drops it and the target keeps its previous content.
+    file.Close();
+    return written;
 }
 
 } // namespace Serialization
