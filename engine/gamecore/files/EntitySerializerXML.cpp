@@ -129,6 +129,117 @@ char const* PropertyTypeToName(UIPropertyType::UIPropertyType type)
     return nullptr;
 }
 
+char const kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+char const kFalseText[] = "false";
+char const kIndent[] = "    ";
+
+/// Appends text as XML attribute or element text: the five markup characters and control
+/// characters become references, everything else is copied, so the loader reads back exactly
+/// the text that was written.
+void AppendEscaped(std::string& out, char const* text)
+{
+    static char const kHexDigits[] = "0123456789ABCDEF";
+    for (; *text != '\0'; ++text)
+    {
+        unsigned char const c = static_cast<unsigned char>(*text);
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            if (c < 0x20)
+            {
+                out += "&#x";
+                out += kHexDigits[c >> 4];
+                out += kHexDigits[c & 0xF];
+                out += ';';
+            }
+            else
+                out += static_cast<char>(c);
+        }
+    }
+}
+
+/// Writes one element and its content straight into text, laid out one element a line and
+/// indented by depth, without building a document first.
+class XmlTextWriter
+{
+public:
+    XmlTextWriter(std::string& out, u32 depth) : m_out(out), m_depth(depth) {}
+
+    /// Starts an element below the one open (or at this writer's depth for the first).
+    void Open(char const* name)
+    {
+        BeginContent();
+        Indent(m_depth + static_cast<u32>(m_open.size()));
+        m_out += '<';
+        m_out += name;
+        m_open.push_back(false);
+    }
+
+    void Attribute(char const* name, char const* value)
+    {
+        m_out += ' ';
+        m_out += name;
+        m_out += "=\"";
+        AppendEscaped(m_out, value);
+        m_out += '"';
+    }
+
+    /// Ends the open start tag, when it is still open, before content follows.
+    void BeginContent()
+    {
+        if (m_open.empty() || m_open.back())
+            return;
+        m_out += ">\n";
+        m_open.back() = true;
+    }
+
+    void Close(char const* name)
+    {
+        bool const hasContent = m_open.back();
+        m_open.pop_back();
+        if (!hasContent)
+        {
+            m_out += " />\n";
+            return;
+        }
+        Indent(m_depth + static_cast<u32>(m_open.size()));
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
+    }
+
+    /// An element holding only text, on one line.
+    void TextElement(char const* name, char const* value)
+    {
+        BeginContent();
+        Indent(m_depth + static_cast<u32>(m_open.size()));
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        AppendEscaped(m_out, value);
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
+    }
+
+private:
+    void Indent(u32 depth)
+    {
+        for (u32 i = 0; i < depth; ++i)
+            m_out += kIndent;
+    }
+
+    std::string& m_out;
+    u32 m_depth;
+    /// For each element still open, whether its start tag has been ended for content.
+    std::vector<bool> m_open;
+};
+
 bool ShouldSaveProperty(GameCoreEntity const* entity, UIPropertyMapEntryGeneric const* entry)
 {
     if (entry->IsExplicit())
@@ -380,10 +491,8 @@ void EntitySerializerXML::LoadAssetInfoFromXML(Assets::EntityAsset& asset, TiXml
     }
 }
 
-TiXmlElement* EntitySerializerXML::SaveEntityToXML(GameCoreEntity* entity, TiXmlNode* parent)
+void EntitySerializerXML::SaveEntityToText(GameCoreEntity* entity, u32 depth, std::string& text)
 {
-    if (entity == nullptr || parent == nullptr)
-        return nullptr;
     char const* typeName = entity->GetType()._GetPtr();
     if (entity->IsInstanceOf(Entities::EntityUnknown::GetTypeInfoStatic()))
     {
@@ -391,17 +500,23 @@ TiXmlElement* EntitySerializerXML::SaveEntityToXML(GameCoreEntity* entity, TiXml
         if (!unknownType.IsEmpty())
             typeName = unknownType._GetPtr();
     }
-    TiXmlElement* element = parent->LinkEndChild(new TiXmlElement(typeName))->ToElement();
-    element->SetAttribute(kAttributeId, entity->GetId()._GetPtr());
+    XmlTextWriter writer(text, depth);
+    writer.Open(typeName);
+    writer.Attribute(kAttributeId, entity->GetId()._GetPtr());
 
     if (!entity->IsExplicit())
-        element->LinkEndChild(new TiXmlElement(kElementIsExplicit))->ToElement()->SetAttribute("value", "false");
+    {
+        writer.Open(kElementIsExplicit);
+        writer.Attribute("value", kFalseText);
+        writer.Close(kElementIsExplicit);
+    }
     if (entity->HasPrefabAsset())
     {
-        TiXmlNode* prefabAsset = element->LinkEndChild(new TiXmlElement(kElementPrefabAsset));
-        prefabAsset->LinkEndChild(new TiXmlElement(kElementFile))
-            ->ToElement()
-            ->SetAttribute("path", entity->GetPrefabAsset().GetAssetFilePath()._GetPtr());
+        writer.Open(kElementPrefabAsset);
+        writer.Open(kElementFile);
+        writer.Attribute("path", entity->GetPrefabAsset().GetAssetFilePath()._GetPtr());
+        writer.Close(kElementFile);
+        writer.Close(kElementPrefabAsset);
     }
 
     UIPropertyMap const& map = entity->GetPropertyMap();
@@ -410,12 +525,13 @@ TiXmlElement* EntitySerializerXML::SaveEntityToXML(GameCoreEntity* entity, TiXml
         UIPropertyMapEntryGeneric const* entry = slot->m_entry;
         if (entry == nullptr || slot->m_name.IsEmpty() || !ShouldSaveProperty(entity, entry))
             continue;
-        TiXmlElement* property = element->LinkEndChild(new TiXmlElement(kElementProperty))->ToElement();
-        property->SetAttribute("name", slot->m_name.GetValue()._GetPtr());
-        property->SetAttribute("data", entry->GetValueAsString()._GetPtr());
+        writer.Open(kElementProperty);
+        writer.Attribute("name", slot->m_name.GetValue()._GetPtr());
+        writer.Attribute("data", entry->GetValueAsString()._GetPtr());
         char const* type = PropertyTypeToName(entry->GetType());
         if (type != nullptr)
-            property->SetAttribute("type", type);
+            writer.Attribute("type", type);
+        writer.Close(kElementProperty);
     }
 
     for (auto const& slot : entity->GetEvents())
@@ -423,9 +539,10 @@ TiXmlElement* EntitySerializerXML::SaveEntityToXML(GameCoreEntity* entity, TiXml
         EntityEventBase const* event = slot.second.GetEventPtr();
         if (event == nullptr || slot.first.IsEmpty())
             continue;
-        TiXmlElement* eventElement = element->LinkEndChild(new TiXmlElement(kElementEvent))->ToElement();
-        eventElement->SetAttribute("name", slot.first.GetValue()._GetPtr());
-        eventElement->SetAttribute("value", event->GetText()._GetPtr());
+        writer.Open(kElementEvent);
+        writer.Attribute("name", slot.first.GetValue()._GetPtr());
+        writer.Attribute("value", event->GetText()._GetPtr());
+        writer.Close(kElementEvent);
     }
 
     DataStreamWriter blob(kCustomBlobInitialCapacity, Endian::ENDIANNESS_LITTLE);
@@ -433,26 +550,27 @@ TiXmlElement* EntitySerializerXML::SaveEntityToXML(GameCoreEntity* entity, TiXml
     if (blob.GetSize() != 0)
     {
         unsigned long const capacity = Base64::GetRequiredEncodeBufferSize(blob.GetSize());
-        std::vector<char> text(capacity);
-        if (Base64::Encode(blob.GetData(), blob.GetSize(), text.data(), capacity))
-            element->LinkEndChild(new TiXmlElement(kElementDataBlob))->LinkEndChild(new TiXmlText(text.data()));
+        std::vector<char> encoded(capacity);
+        if (Base64::Encode(blob.GetData(), blob.GetSize(), encoded.data(), capacity))
+            writer.TextElement(kElementDataBlob, encoded.data());
     }
 
     for (GameCoreEntity* child = entity->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        SaveEntityToXML(child, element);
-    return element;
+    {
+        writer.BeginContent();
+        SaveEntityToText(child, depth + 1, text);
+    }
+    writer.Close(typeName);
 }
 
 std::string EntitySerializerXML::SaveToText(GameCoreEntity* entity)
 {
-    TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    if (SaveEntityToXML(entity, &document) == nullptr)
-        return std::string();
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    document.Accept(&printer);
-    return printer.Str();
+    std::string text;
+    if (entity == nullptr)
+        return text;
+    text = kXmlDeclaration;
+    SaveEntityToText(entity, 0, text);
+    return text;
 }
 
 bool EntitySerializerXML::SaveToFile(GameCoreEntity* entity, char const* path, unsigned int fileSystemId)

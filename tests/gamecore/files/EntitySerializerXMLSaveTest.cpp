@@ -1,6 +1,7 @@
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
+#include "gamecore/EntityEventBase.h"
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/EntityUnknown.h"
 #include "gamecore/GameCoreEntity.h"
@@ -90,15 +91,29 @@ TEST_F(EntitySerializerXMLSaveTest, UnknownTypeSavesBackUnchanged)
     ASSERT_NE(entity, nullptr);
     EntitySerializerXML serializer;
     TiXmlDocument saved;
-    serializer.SaveEntityToXML(entity, &saved);
+    saved.Parse(serializer.SaveToText(entity).c_str());
     TiXmlDocument original;
     original.Parse(xml);
 
     TiXmlPrinter left;
     TiXmlPrinter right;
-    saved.Accept(&left);
-    original.Accept(&right);
+    saved.RootElement()->Accept(&left);
+    original.RootElement()->Accept(&right);
     EXPECT_STREQ(left.CStr(), right.CStr());
+}
+
+TEST_F(EntitySerializerXMLSaveTest, MarkupAndControlCharactersComeBackAsWritten)
+{
+    GameCoreEntity* entity = LoadText("<GameCoreEntity id=\"a&amp;b\"/>");
+    ASSERT_NE(entity, nullptr);
+    char const text[] = "<tag> \"quoted\" & 'single' \t tab, \n line, &#x41; and \xC3\xA9";
+    entity->GetOrAddEvent(AsciiString("onTap")).SetEventPtr(new EntityEventBase(), true);
+    entity->FindEvent(AsciiString("onTap"))->GetEventPtr()->SetText(AsciiString(text));
+    EntitySerializerXML serializer;
+    GameCoreEntity* again = LoadText(serializer.SaveToText(entity));
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->GetId()._GetPtr(), "a&b");
+    EXPECT_STREQ(again->FindEvent(AsciiString("onTap"))->GetEventPtr()->GetText()._GetPtr(), text);
 }
 
 TEST_F(EntitySerializerXMLSaveTest, DefaultsAndPrefabValuesAreNotWritten)
