@@ -2,6 +2,8 @@
 
 #include "core/base/Delegate.h"
 #include "core/io/PathFunctions.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "core/text/AsciiString.h"
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
@@ -14,7 +16,9 @@
 namespace Vantle
 {
 
+class DisplayManager;
 class FileSystem_BasicMemFS;
+class UIGroupedUndoAction;
 class UIPropertyMapEntryGeneric;
 
 namespace GameCore
@@ -58,8 +62,19 @@ public:
     /// A path read from a start entity ("this", "parent", child steps); a path beginning with "$"
     /// is global, and a plain path that finds nothing from the start is tried globally.
     virtual GameCoreEntity* FindEntity(GameCoreEntity* start, AsciiString const& path);
+    virtual void UploadAllEntitiesToEditor() {}
+    virtual void CheckEntityHeaders() {}
+    virtual void OnSceneSearchPatternChanged() {}
     /// Nothing is written: no editor saves entities in this system.
     virtual void SaveEntity(AsciiString const& entityPath);
+    /// Answers false and leaves the output alone: there is no editor view to map into.
+    virtual bool TryGetWorldPosToDebugSpacePos(GameCoreEntity*, _Vector3<float> const&, _Vector2<float>&)
+    {
+        return false;
+    }
+    virtual void OnMessageDeleteEntity(GameCoreEntity*, UIGroupedUndoAction*) {}
+    virtual void HandleGameWindowLostFocus(DisplayManager*) {}
+    virtual void HandleGameWindowGainedFocus(DisplayManager*) {}
     /// A changed ".prefab" file (extension in any case) is dropped from the prefab cache, so the
     /// next reference to it reads the file again; other files are ignored.
     virtual void OnAssetChanged(AsciiString const& path);

@@ -410,11 +410,16 @@ TEST_F(PrefabTest, PrefabPathsThatLeaveTheFileSystemsAreRefused)
     Track(inside);
 }
 
-TEST_F(PrefabTest, EditorSavesNothing)
+TEST_F(PrefabTest, EditorHooksAreInertWithoutAnEditor)
 {
     GameCoreEntity* entity = MakeEntity("entity");
+    EXPECT_FALSE(GetEditor().IsEditorConnected());
     EXPECT_FALSE(GetEditor().SaveEntity(entity, EntityAsset(AsciiString("saved.xml"))));
     EXPECT_FALSE(m_files->FileExists("saved.xml"));
+    _Vector2<float> output(7.0f, 8.0f);
+    EXPECT_FALSE(GetEditor().TryGetWorldPosToDebugSpacePos(entity, _Vector3<float>(1.0f, 2.0f, 3.0f), output));
+    EXPECT_EQ(output.x, 7.0f);
+    EXPECT_EQ(output.y, 8.0f);
 }
 
 } // namespace
