@@ -172,6 +172,7 @@ void GameCoreEditor::RemovePrefab(PrefabCacheEntry* entry)
 
 GameCorePrefabReference const& GameCoreEditor::LoadPrefab(PathElements const& path)
 {
+    ScopedCriticalSection lock(m_prefabCacheLock);
     Assets::EntityAsset const asset(path.m_path);
     AsciiString const& key = asset.GetAssetFilePath();
     if (PrefabCacheEntry* cached = FindPrefab(key))
@@ -198,6 +199,7 @@ GameCorePrefabReference const& GameCoreEditor::LoadPrefab(PathElements const& pa
 
 GameCorePrefabReference const& GameCoreEditor::LoadPrefab(PathElements const& path, AsciiString const& innerPath)
 {
+    ScopedCriticalSection lock(m_prefabCacheLock);
     GameCorePrefabReference const& rootInfo = LoadPrefab(path);
     if (rootInfo.IsEmpty() || innerPath.IsEmpty())
         return rootInfo;
@@ -215,6 +217,7 @@ GameCorePrefabReference const& GameCoreEditor::LoadPrefab(Assets::EntityAsset co
 
 void GameCoreEditor::SetLoadedPrefab(Assets::EntityAsset const& asset, GameCoreEntity* entity)
 {
+    ScopedCriticalSection lock(m_prefabCacheLock);
     AsciiString const& path = asset.GetAssetFilePath();
     PrefabCacheEntry* entry = FindPrefab(path);
     if (entry == nullptr)
@@ -230,6 +233,7 @@ void GameCoreEditor::SetLoadedPrefab(Assets::EntityAsset const& asset, GameCoreE
 
 bool GameCoreEditor::UnloadPrefab(PathElements const& path)
 {
+    ScopedCriticalSection lock(m_prefabCacheLock);
     PrefabCacheEntry* entry = FindPrefab(path.m_path);
     if (entry == nullptr)
         return false;
@@ -239,6 +243,7 @@ bool GameCoreEditor::UnloadPrefab(PathElements const& path)
 
 void GameCoreEditor::UnloadAllPrefabs()
 {
+    ScopedCriticalSection lock(m_prefabCacheLock);
     while (!m_prefabCache.empty())
         RemovePrefab(&m_prefabCache.back());
 }

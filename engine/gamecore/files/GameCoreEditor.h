@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/CriticalSection.h"
 #include "core/base/Delegate.h"
 #include "core/io/PathFunctions.h"
 #include "core/math/Vector2.h"
@@ -38,7 +39,8 @@ namespace Editor
 /// The one editor hook object. No scene editor attaches in this system, so its notifications do
 /// nothing and saving through it writes nothing; what works is entity path resolution, loading
 /// entity files and the prefab cache that prefab references rely on. The global lookups belong
-/// to layers above the entity model, which lend them as delegates. Main thread only.
+/// to layers above the entity model, which lend them as delegates. The prefab cache may be used
+/// from any thread; everything else belongs to the main thread.
 class GameCoreEditor
 {
 public:
@@ -129,6 +131,10 @@ private:
     std::unique_ptr<FileSystem_BasicMemFS> m_memoryFileSystem;
     std::string m_status;
     bool m_statusChanged;
+    /// Guards the prefab cache and the loading list: entity files (bundles) may be loaded on
+    /// worker threads, and their prefab references reach the cache from there. Recursive, as a
+    /// prefab file's own prefabs load inside its load.
+    CriticalSection m_prefabCacheLock;
     std::vector<PrefabCacheEntry> m_prefabCache;
     /// The prefab files being loaded right now, outermost first.
     std::vector<AsciiString> m_prefabsLoading;

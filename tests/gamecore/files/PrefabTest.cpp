@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Vantle;
@@ -346,6 +347,35 @@ TEST_F(PrefabTest, CacheLoadsEachFileOnceWhateverTheCase)
         GetEditor().LoadPrefab(EntityAsset(AsciiString("ui/Panel.prefab")), AsciiString("title"));
     EXPECT_EQ(inner.GetEntityCachedPtr(), first->GetChild("title"));
     EXPECT_TRUE(GetEditor().LoadPrefab(EntityAsset(AsciiString("ui/Panel.prefab")), AsciiString("nothing")).IsEmpty());
+}
+
+TEST_F(PrefabTest, LoadsOnSeveralThreadsShareOneCachedPrefab)
+{
+    WriteFile("shared.prefab", "<GameCoreEntity id=\"shared\"><property name=\"enabled\" data=\"false\"/>"
+                               "<GameCoreEntity id=\"a\"/><GameCoreEntity id=\"b\"/></GameCoreEntity>");
+    int const kThreads = 4;
+    std::vector<GameCoreEntity*> loaded(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back([&loaded, i]() {
+            TiXmlDocument document;
+            document.Parse("<GameCoreEntity><prefabAsset><file path=\"shared.prefab\"/></prefabAsset></GameCoreEntity>");
+            EntitySerializerXML serializer;
+            loaded[static_cast<std::size_t>(i)] = serializer.LoadEntityFromXML(document.FirstChildElement());
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    GameCoreEntity* root = CachedRoot("shared.prefab");
+    for (GameCoreEntity* entity : loaded)
+    {
+        ASSERT_NE(entity, nullptr);
+        Track(entity);
+        EXPECT_EQ(entity->GetPrefabSource().GetEntityCachedPtr(), root);
+        EXPECT_EQ(ChildIds(entity), "a,b");
+        EXPECT_FALSE(Enabled(entity));
+    }
 }
 
 TEST_F(PrefabTest, MissingFileIsTriedAgainOnTheNextRequest)
