@@ -252,7 +252,6 @@ public:
     bool HasPrefabAsset() const { return !m_prefabAsset.IsEmpty(); }
     /// The prefab entity whose values this entity takes.
     GameCorePrefabReference const& GetPrefabSource() const { return m_prefabSource; }
-    void SetPrefabSource(GameCorePrefabReference const& source) { m_prefabSource = source; }
     /// Takes the prefab's values into the properties not set here, then lays out the children
     /// like the prefab's and applies their prefabs in turn.
     void ApplyPrefab();
