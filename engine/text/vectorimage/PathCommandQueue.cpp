@@ -44,8 +44,23 @@ void QuadraticAxis(double p0, double p1, double p2, float& low, float& high)
 void CubicAxis(double p0, double p1, double p2, double p3, float& low, float& high)
 {
     const double a = p0 - 3 * p1 + 3 * p2 - p3;
+    const double b = p0 - 2 * p1 + p2;
+    auto takeInAt = [&](double t) {
+        if (t > 0 && t < 1)
+        {
+            const double u = 1 - t;
+            TakeIn(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3, low, high);
+        }
+    };
     if (a == 0)
     {
+        // The derivative is linear then, with its one root where 2·b·t = p0 - p1. Every curve
+        // symmetric along an axis (an arch such as 0, 10, 10, 0) is of this kind, so leaving
+        // its extreme out would cut the top off the box.
+        if (b != 0)
+        {
+            takeInAt((p0 - p1) / (2 * b));
+        }
         return;
     }
     const double discriminant = p2 * p2 + p0 * (p3 - p2) + p1 * (p1 - p2 - p3);
@@ -54,15 +69,8 @@ void CubicAxis(double p0, double p1, double p2, double p3, float& low, float& hi
         return;
     }
     const double root = std::sqrt(discriminant);
-    const double b = p0 - 2 * p1 + p2;
-    for (double t : {(b - root) / a, (b + root) / a})
-    {
-        if (t > 0 && t < 1)
-        {
-            const double u = 1 - t;
-            TakeIn(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3, low, high);
-        }
-    }
+    takeInAt((b - root) / a);
+    takeInAt((b + root) / a);
 }
 
 // True when angle t lies on the arc that starts at `start` and turns by `sweep` radians.

@@ -28,8 +28,8 @@ const size_t kMaxDeclarationValue = 255;
 
 const float kPercent = 100.0f;
 // rgb() percentages scale to the 0-255 range.
-const double kPercentToChannel = 2.55;
-const double kMaxChannel = 255.0;
+const float kPercentToChannel = 2.55f;
+const float kMaxChannel = 255.0f;
 const unsigned kShortHexFactor = 17;
 const double kDegreesToRadians = 0.017453292;
 const double kArcDegreesToRadians = 3.1415927 / 180.0;
@@ -300,11 +300,13 @@ bool ParseHexColour(char const* p, Colour& colour)
 // One rgb() channel: a number, optionally a percentage, held to 0..255 and truncated.
 bool ReadChannel(char const*& p, int& channel)
 {
-    double value = 0;
-    if (!ReadDouble(p, value))
+    double number = 0;
+    if (!ReadDouble(p, number))
     {
         return false;
     }
+    // In single precision, where 100% comes to exactly 255.
+    float value = ToFloat(number);
     if (*p == '%')
     {
         ++p;
