@@ -34,12 +34,12 @@ ComplexPaintMethod* Document::GetPaintMethod(AsciiString const& id)
 
 Utility::PropagatableReference<IRenderable>& Document::GetNamedRenderable(AsciiString const& id)
 {
-    auto found = m_namedRenderables.find(id);
-    if (found == m_namedRenderables.end())
+    auto inserted = m_namedRenderables.try_emplace(id);
+    if (inserted.second)
     {
-        found = m_namedRenderables.emplace(id, Utility::PropagatableReference<IRenderable>::MakeRegistryEntry()).first;
+        inserted.first->second.MarkAsRegistryEntry();
     }
-    return found->second;
+    return inserted.first->second;
 }
 
 void Document::SetNamedRenderable(AsciiString const& id, IRenderable* element)

@@ -20,12 +20,12 @@ public:
     /// A direct reference to an element that exists.
     explicit PropagatableReference(T* target) : m_target(target) {}
 
-    /// An empty registry reference, as the document's registry holds.
-    static PropagatableReference MakeRegistryEntry()
+    /// Makes this reference a registry entry, which its copies read through; it must then stay
+    /// where it is (the document keeps its registry in nodes that never move).
+    void MarkAsRegistryEntry()
     {
-        PropagatableReference reference;
-        reference.m_isRegistry = true;
-        return reference;
+        m_isRegistry = true;
+        m_source = nullptr;
     }
 
     PropagatableReference(PropagatableReference const& other) { CopyFrom(other); }

@@ -18,6 +18,7 @@ using Box = Vantle::VantleRectangleT<float>;
 using V = _Vector2<float>;
 using VectorImageTest::RecordingRenderer;
 
+// Elements are made with new: the document they are made for owns and deletes them.
 std::vector<std::string> RenderCalls(IRenderable const& element)
 {
     RecordingRenderer recorder;
@@ -123,10 +124,10 @@ TEST(DocumentModelTest, MovesAloneDoNotEnterTheBounds)
 TEST(DocumentModelTest, RectangleCornersAreSquareUnlessBothRadiiAreSet)
 {
     Document document;
-    Rectangle square(&document, Box(0, 0, 20, 10), 5, 0);
+    Rectangle& square = *new Rectangle(&document, Box(0, 0, 20, 10), 5, 0);
     EXPECT_EQ(RenderCalls(square),
               (std::vector<std::string>{"Begin 0 0 20 10", "M 0,0", "L 20,0", "L 20,10", "L 0,10", "Z", "Draw"}));
-    Rectangle rounded(&document, Box(0, 0, 20, 10), 100, 100);
+    Rectangle& rounded = *new Rectangle(&document, Box(0, 0, 20, 10), 100, 100);
     EXPECT_EQ(RenderCalls(rounded),
               (std::vector<std::string>{"Begin 0 0 20 10", "M 0,5", "A 10,5 0 0 1 10,0", "L 10,0", "A 10,5 0 0 1 20,5",
                                         "L 20,5", "A 10,5 0 0 1 10,10", "L 10,10", "A 10,5 0 0 1 0,5", "Z", "Draw"}));
@@ -160,13 +161,13 @@ TEST(DocumentModelTest, LinesAreNeverFilledAndAnInheritedStrokeOfNoneStillStroke
 TEST(DocumentModelTest, ShapesWithNothingToDrawTellTheRendererNothing)
 {
     Document document;
-    Polyline single(&document);
+    Polyline& single = *new Polyline(&document);
     single.GetPoints().push_back(V(1, 1));
     single.UpdateBounds();
-    Ellipse flat(&document, V(1, 1), V(2, 0));
+    Ellipse& flat = *new Ellipse(&document, V(1, 1), V(2, 0));
     EXPECT_TRUE(RenderCalls(single).empty());
     EXPECT_TRUE(RenderCalls(flat).empty());
-    Polygon triangle(&document);
+    Polygon& triangle = *new Polygon(&document);
     triangle.GetPoints() = {V(0, 0), V(4, 0), V(0, 3)};
     triangle.UpdateBounds();
     EXPECT_EQ(RenderCalls(triangle), (std::vector<std::string>{"Begin 0 0 4 3", "M 0,0", "L 4,0", "L 0,3", "Z", "Draw"}));
