@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace
+namespace DocumentModelTestLocal
 {
 using namespace Vantle::VectorImageDOM;
 using Box = Vantle::VantleRectangleT<float>;
@@ -250,4 +250,4 @@ TEST(DocumentModelTest, UnknownPaintIdStaysUnresolved)
     EXPECT_EQ(colouring.paintMethod, nullptr);
 }
 
-} // namespace
+} // namespace DocumentModelTestLocal

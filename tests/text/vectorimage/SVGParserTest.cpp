@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace SVGParserTestLocal
 {
 using namespace Vantle::VectorImageDOM;
 using VectorImageTest::ParseSvgText;
@@ -219,4 +219,4 @@ TEST(SVGParserTest, TransformAttributeStoredOnlyWhenItParses)
     EXPECT_EQ(Child(*document, 1)->GetDrawState().transform, Matrix2x3::Translation(1, 2));
 }
 
-} // namespace
+} // namespace SVGParserTestLocal

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace SvgAttributesTestLocal
 {
 using Vantle::SvgAttributes::ParseSvgColour;
 using Vantle::SvgAttributes::ParseSvgTransformAttribute;
@@ -264,4 +264,4 @@ TEST(SvgAttributesTest, PresentationHandlersSetOnlyWhatTheyRead)
     EXPECT_FALSE(Vantle::SvgAttributes::ApplySvgPresentationAttribute("Fill", "red", state));
 }
 
-} // namespace
+} // namespace SvgAttributesTestLocal
