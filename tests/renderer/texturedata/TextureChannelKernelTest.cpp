@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -179,6 +180,25 @@ TEST(TextureChannelKernelTest, WholeByteKernelsShuffleAndMatchTheGeneralPathAtEv
             EXPECT_EQ(0xCD, actual.back());
             actual.pop_back();
             EXPECT_EQ(expected, actual);
+        }
+        // A picture large enough for the stores that bypass the cache, into an aligned target
+        // and into one a pixel off alignment.
+        unsigned const largePixels = 20003;
+        std::vector<u8> large;
+        while (large.size() < size_t(largePixels) * sourceBytes)
+        {
+            large.insert(large.end(), input.begin(), input.end());
+        }
+        std::vector<u8> expected(size_t(largePixels) * targetBytes);
+        Vantle::TextureGeneralConversion(c.from, c.to)
+            .Run(large.data(), unsigned(large.size()), largePixels, expected.data(), unsigned(expected.size()));
+        for (unsigned offset : {0u, targetBytes})
+        {
+            SCOPED_TRACE(offset);
+            std::vector<u8> actual(offset + expected.size() + 1, 0xCD);
+            kernel.Run(large.data(), largePixels, actual.data() + offset);
+            EXPECT_EQ(0xCD, actual.back());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), actual.begin() + offset));
         }
     }
 }
