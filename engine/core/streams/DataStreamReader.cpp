@@ -89,7 +89,7 @@ u32 DataStreamReader::ReadUpTo(void* output, u32 count)
     return length;
 }
 
-bool DataStreamReader::ReadTextBody(char* output, u32 length)
+bool DataStreamReader::ReadTextBodySlow(char* output, u32 length)
 {
     if (length > GetRemaining())
     {

@@ -77,7 +77,16 @@ public:
     /// Reads `length` bytes of a text body into `output` (which may be null to
     /// skip them) with the string-body failure rule: when fewer remain, the
     /// position moves to the end, the error flag is set and false is returned.
-    bool ReadTextBody(char* output, u32 length);
+    bool ReadTextBody(char* output, u32 length)
+    {
+        // Inline for the common case: formats pass over records of a block in memory.
+        if (output == nullptr && m_file == nullptr && length <= GetRemaining())
+        {
+            m_position += length;
+            return true;
+        }
+        return ReadTextBodySlow(output, length);
+    }
 
     /// Total bytes the reader covers (the block's length or the file's size).
     u32 GetSize() const { return m_size; }
@@ -100,6 +109,8 @@ public:
 private:
     /// ReadBytes for a bound file, an empty block or a short read.
     bool ReadBytesSlow(void* output, u32 count);
+    /// ReadTextBody for a copy, a bound file or a short read.
+    bool ReadTextBodySlow(char* output, u32 length);
     /// Gives up on the rest of the data: skips it and raises the error flag.
     void Fail();
     /// Takes `count` bytes (known to remain) from the block or the file.
