@@ -16,6 +16,8 @@ const float kTwoPi = 6.28318f;
 // Binary angle units (65536 a turn) per degree, as the draw rotation counts them.
 const float kBinaryAnglePerDegree = 182.0f;
 const float kHalf = 0.5f;
+// Batch vertex colours run 0 to 255.
+const float kWhite = 255.0f;
 
 // Corners of the unit quad in the order c0..c3, so that the image's top edge is the top of the
 // screen whichever way the camera's y axis points.
@@ -150,12 +152,13 @@ void VectorImageQuad::RecreateTexture(_Matrix44<float> const& viewMatrix, _Matri
 
     _Matrix44<float> fromClip = viewProjection;
     fromClip.Invert();
-    Vertex corners4[4];
+    VertBatchVertex corners4[4];
     for (int v = 0; v < 4; ++v)
     {
         const int k = kVertexCorners[v];
-        corners4[v].position = fromClip.TransformVector(clip[k]);
-        corners4[v].uv = _Vector2<float>(pixel[k].x / w + kHalf, pixel[k].y / h + kHalf);
+        const _Vector3<float> local = fromClip.TransformVector(clip[k]);
+        corners4[v] = VertBatchVertex{local.x, local.y, local.z, pixel[k].x / w + kHalf, pixel[k].y / h + kHalf,
+                                      kWhite, kWhite, kWhite, kWhite, 0, 0, 1};
     }
     for (unsigned i = 0; i < kVertexCount; ++i)
     {

@@ -4,6 +4,7 @@
 #include "core/math/Matrix44.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
+#include "renderer/2D/vertex/VertBatchVertex.h"
 #include "text/vectorimage/VectorImageView.h"
 
 namespace Vantle
@@ -17,12 +18,6 @@ namespace Vantle
 class VectorImageQuad
 {
 public:
-    /// The parts of a batch vertex that the quad computes.
-    struct Vertex
-    {
-        _Vector3<float> position;
-        _Vector2<float> uv;
-    };
     static const unsigned kVertexCount = 6;
 
     VectorImageQuad() = default;
@@ -57,14 +52,14 @@ public:
     float GetRasterRotation() const { return m_rasterRotation; }
     SmartPtr<VectorImageView> const& GetView() const { return m_view; }
     /// Two triangles over the four corners: first, second, third, third, fourth, first.
-    Vertex const* GetVertices() const { return m_vertices; }
+    VertBatchVertex const* GetVertices() const { return m_vertices; }
 
 private:
     _Vector3<float> m_rasterOffset{0, 0, 0};
     _Vector2<float> m_rasterSize{1, 1};
     float m_rasterRotation = 0;
     SmartPtr<VectorImageView> m_view;
-    Vertex m_vertices[kVertexCount] = {};
+    VertBatchVertex m_vertices[kVertexCount] = {};
 };
 
 } // namespace Vantle

@@ -24,6 +24,17 @@ _Matrix44<float> PixelProjection()
     return p;
 }
 
+_Vector3<float> Corner(VectorImageQuad const& quad, unsigned i)
+{
+    Vantle::VertBatchVertex const& v = quad.GetVertices()[i];
+    return _Vector3<float>(v.x, v.y, v.z);
+}
+
+_Vector2<float> UV(VectorImageQuad const& quad, unsigned i)
+{
+    return _Vector2<float>(quad.GetVertices()[i].u, quad.GetVertices()[i].v);
+}
+
 class VectorImageQuadTest : public ::testing::Test
 {
 protected:
@@ -56,18 +67,20 @@ TEST_F(VectorImageQuadTest, UnrotatedQuadRasterisesItsPixelSizeWithUVsZeroAndOne
     EXPECT_FLOAT_EQ(view.matrix.d, -1);
     for (unsigned i = 0; i < VectorImageQuad::kVertexCount; ++i)
     {
-        VectorImageQuad::Vertex const& v = quad.GetVertices()[i];
-        EXPECT_TRUE(v.uv.x == 0 || v.uv.x == 1) << i;
-        EXPECT_TRUE(v.uv.y == 0 || v.uv.y == 1) << i;
-        EXPECT_NEAR(std::fabs(v.position.x), 50, 1e-3) << i;
-        EXPECT_NEAR(std::fabs(v.position.y), 25, 1e-3) << i;
+        Vantle::VertBatchVertex const& v = quad.GetVertices()[i];
+        EXPECT_TRUE(v.u == 0 || v.u == 1) << i;
+        EXPECT_TRUE(v.v == 0 || v.v == 1) << i;
+        EXPECT_NEAR(std::fabs(v.x), 50, 1e-3) << i;
+        EXPECT_NEAR(std::fabs(v.y), 25, 1e-3) << i;
+        EXPECT_EQ(v.r + v.g + v.b + v.a, 4 * 255.0f) << i;
+        EXPECT_EQ(v.nz, 1) << i;
     }
     // Two triangles over four corners: first, second, third, third, fourth, first.
-    EXPECT_EQ(quad.GetVertices()[2].position, quad.GetVertices()[3].position);
-    EXPECT_EQ(quad.GetVertices()[0].position, quad.GetVertices()[5].position);
+    EXPECT_EQ(Corner(quad, 2), Corner(quad, 3));
+    EXPECT_EQ(Corner(quad, 0), Corner(quad, 5));
     // The first vertex is the image's top-left corner.
-    EXPECT_EQ(quad.GetVertices()[0].uv, _Vector2<float>(0, 1));
-    EXPECT_EQ(quad.GetVertices()[0].position.y, 25);
+    EXPECT_EQ(UV(quad, 0), _Vector2<float>(0, 1));
+    EXPECT_EQ(Corner(quad, 0).y, 25);
 }
 
 TEST_F(VectorImageQuadTest, RotatedQuadRasterisesItsBoundingSquareAlreadyRotated)
@@ -101,7 +114,7 @@ TEST_F(VectorImageQuadTest, SizeChangesStretchTheTextureAndRotationWaitsForTheNe
     VectorImageQuad quad;
     quad.Init(m_source, _Vector3<float>(0, 0, 0), _Vector2<float>(100, 50), 0);
     Rasterise(quad);
-    const _Vector3<float> corner = quad.GetVertices()[0].position;
+    const _Vector3<float> corner = Corner(quad, 0);
     quad.size = _Vector2<float>(200, 100);
     const _Vector3<float> drawn = quad.GetDrawMatrix().TransformPoint(corner);
     EXPECT_NEAR(drawn.x, 2 * corner.x, 1e-3);
@@ -139,7 +152,7 @@ TEST_F(VectorImageQuadTest, CameraWithYDownNamesTheCornersSoTheImageStaysUpright
     const VectorImageSource::View view = Rasterise(quad, flip);
     EXPECT_EQ(view.width, 100u);
     EXPECT_FLOAT_EQ(view.matrix.d, -1);
-    EXPECT_EQ(quad.GetVertices()[0].uv, _Vector2<float>(0, 1));
+    EXPECT_EQ(UV(quad, 0), _Vector2<float>(0, 1));
 }
 
 TEST_F(VectorImageQuadTest, QuadCoveringNoPixelGetsAnEmptyImage)
