@@ -3,6 +3,7 @@
 #include "core/base/Types.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
+#include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/vertex/VertBatchVertex.h"
 #include "renderer/DeviceResource.h"
 
@@ -13,7 +14,7 @@ namespace Vantle
 {
 
 class DisplayManager;
-class VertBatchLayer;
+class Texture;
 
 // The 2D geometry of a frame: one vertex array, allocated once at its maximum size, shared by
 // layers of draw calls. Owners add geometry to layers, draw them and Clear before the next
@@ -52,6 +53,17 @@ public:
     /// Set by every addition, cleared by the upload.
     bool IsDirty() const { return m_dirty; }
     void SetDirty() { m_dirty = true; }
+    int GetDrawCallsMade() const { return m_drawCallsMade; }
+    int GetTrianglesDrawn() const { return m_trianglesDrawn; }
+    int GetProgramSwitches() const { return m_programSwitches; }
+
+    /// Uploads when dirty and binds the buffers, before a layer's first draw call.
+    virtual void BeginRenderingDrawLayer() {}
+    virtual void EndRenderingDrawLayer() {}
+    /// Draws one call with the texture (null for none).
+    virtual void DrawADrawCall(VertBatchLayer::DrawCall*, Texture*) {}
+    virtual void DeleteVBOS() {}
+    virtual void RebuildVBO() {}
 
 protected:
     int m_trianglesDrawn = 0;

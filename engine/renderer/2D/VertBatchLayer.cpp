@@ -3,6 +3,7 @@
 #include "renderer/2D/GameTextureContainer.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchBuffer.h"
+#include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2D.h"
 #include "renderer/shaders/DrawEffectContainer.h"
@@ -64,6 +65,11 @@ AsciiString const& VertBatchLayer::GetProfilingName()
 }
 
 VertBatchLayer::DrawCall const* VertBatchLayer::GetDrawCall(unsigned int index) const
+{
+    return index < m_drawCalls.size() ? m_drawCalls[index].get() : nullptr;
+}
+
+VertBatchLayer::DrawCall* VertBatchLayer::GetDrawCall(unsigned int index)
 {
     return index < m_drawCalls.size() ? m_drawCalls[index].get() : nullptr;
 }
@@ -471,6 +477,76 @@ void VertBatchLayer::AddThickLine(_Vector2<float> const* points, unsigned int co
     strip.Emit(points[count - 1] - end);
     AddTriStrip(strip.Get().GetVertices(), static_cast<int>(strip.Get().GetCount()), texture, effect, transform, blend,
                 sortKey);
+}
+
+// Blend factors of each batch blend mode; modes without an entry leave blending as it is.
+static void ApplyBlendMode(DisplayManager* display, VertBatchBlendMode blend)
+{
+    switch (blend)
+    {
+    case VERTBATCHBLENDMODE_ADD:
+        display->SetAlphaBlend(true);
+        display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_ONE, VANTLEBLEND_ZERO, VANTLEBLEND_ONE);
+        break;
+    case VERTBATCHBLENDMODE_ALPHA:
+        display->SetAlphaBlend(true);
+        display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA, VANTLEBLEND_SRCALPHA, VANTLEBLEND_ONE);
+        break;
+    case VERTBATCHBLENDMODE_NONE:
+        display->SetAlphaBlend(false);
+        break;
+    case VERTBATCHBLENDMODE_PREMULTIPLIED:
+        display->SetAlphaBlend(true);
+        display->SetSrcDestBlend(VANTLEBLEND_ONE, VANTLEBLEND_INVSRCALPHA, VANTLEBLEND_SRCALPHA, VANTLEBLEND_ONE);
+        break;
+    default:
+        break;
+    }
+}
+
+void VertBatchLayer::Draw(bool clearAfterwards)
+{
+    DisplayManager* const display = DisplayManager::GetInstance();
+    if (m_drawCalls.empty() || display == nullptr)
+    {
+        return;
+    }
+    display->SetDrawColour(Colour::White);
+    std::vector<DrawCall*> ordered;
+    ordered.reserve(m_drawCalls.size());
+    for (std::unique_ptr<DrawCall>& call : m_drawCalls)
+    {
+        ordered.push_back(call.get());
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](DrawCall const* a, DrawCall const* b) { return a->m_sortKey < b->m_sortKey; });
+    for (DrawCall* call : ordered)
+    {
+        if (call->m_indices.empty())
+        {
+            continue;
+        }
+        m_batch->BeginRenderingDrawLayer();
+        ApplyBlendMode(display, call->m_blendMode);
+        SmartPtr<Texture> texture;
+        bool const knownKind = call->m_texture != nullptr &&
+                               (call->m_texture->GetKind() == GameTextureContainer::KIND_VERTBATCHTEXTURE ||
+                                call->m_texture->GetKind() == GameTextureContainer::KIND_UPLOADABLE);
+        if (knownKind)
+        {
+            texture = call->m_texture->GetUploadableTexture();
+        }
+        call->m_drawCount = 0;
+        call->m_triangleCount = 0;
+        m_batch->DrawADrawCall(call, texture.Get());
+    }
+    m_batch->EndRenderingDrawLayer();
+    display->SetAlphaBlend(true);
+    display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    if (clearAfterwards)
+    {
+        Clear();
+    }
 }
 
 void VertBatchLayer::AddHull(QuoinUI::Clipping::UIConvexHull const& hull)

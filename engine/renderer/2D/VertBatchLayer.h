@@ -72,12 +72,17 @@ public:
 
     /// Destroys every draw call and forgets the recorded hulls.
     void Clear();
+    /// Draws the calls by sort key (creation order among equal keys), one glDrawElements each,
+    /// then leaves alpha blending on. With clearAfterwards the calls and hulls go; the vertices
+    /// stay until the batch is cleared.
+    void Draw(bool clearAfterwards);
     /// The batch's name, copied on first use.
     AsciiString const& GetProfilingName();
     int GetLayerIndex() const { return m_layerIndex; }
     unsigned int GetDrawCallCount() const { return static_cast<unsigned int>(m_drawCalls.size()); }
     /// In creation order; null out of range.
     DrawCall const* GetDrawCall(unsigned int index) const;
+    DrawCall* GetDrawCall(unsigned int index);
 
     /// The newest call that matches and can take vertexCount more vertices, else a new one.
     DrawCall* GetDrawingCall(GameTextureContainer const* texture, DrawEffectContainer* effect,
