@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/TextureSource.h"
 
@@ -9,8 +10,11 @@
 namespace Vantle
 {
 
+class Texture;
+
 /// The launch image shown over the GL view while the engine starts. The view controller fades it
-/// in and out; the view draws it stretched over the whole view at the opacity it is given.
+/// in and out; the view draws it stretched over the whole view at the opacity it is given. The
+/// picture is an engine texture, which the game takes over for its own loading screen.
 class VantleSplashScreenView
 {
 public:
@@ -48,6 +52,10 @@ public:
     /// not a picture); empty when it was read.
     const std::string& GetImageError() const { return m_imageError; }
 
+    /// The launch image as an engine texture (8-bit RGBA, scaled to powers of two), made on the
+    /// first call; null without an image. The GL context must be current on the render thread.
+    const SmartPtr<Texture>& GetTexture();
+
     /// Draws the image over the current framebuffer of that size at the opacity (0..1).
     void Draw(int viewWidth, int viewHeight, float opacity);
 
@@ -58,15 +66,15 @@ private:
 
     /// The bundle folder, read only; outlives the file loader the image lock holds.
     FileSystem_Direct m_bundle;
-    /// The image as bytes red, green, blue, alpha, top row first; held locked until it is on
-    /// the GPU.
+    /// The image as bytes red, green, blue, alpha, top row first; held locked until the texture
+    /// has its own copy.
     TextureSource::AutoLock m_image;
+    SmartPtr<Texture> m_texture;
     int m_imageWidth;
     int m_imageHeight;
     std::string m_imagePath;
     std::string m_imageError;
     unsigned int m_program;
-    unsigned int m_texture;
     unsigned int m_vertexBuffer;
     int m_opacityUniform;
     bool m_glFailed;

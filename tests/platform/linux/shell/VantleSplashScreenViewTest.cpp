@@ -1,11 +1,20 @@
+#include "platform/linux/gl/HeadlessEGLContext.h"
 #include "platform/linux/shell/VantleSplashScreenView.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/GLFormatFinder.h"
+#include "renderer/Texture.h"
+#include "renderer/texturedata/PNGWriter.h"
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
+#include <GLES2/gl2.h>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -101,4 +110,55 @@ TEST(VantleSplashScreenViewTest, LaunchImageNameMatchesWithoutRegardToCase)
         EXPECT_TRUE(view.HasImage()) << stored << ": " << view.GetImageError();
         EXPECT_TRUE(view.GetImageError().empty()) << stored;
     }
+}
+
+TEST(VantleSplashScreenViewGLTest, LaunchImageIsDrawnFromItsEngineTextureOverTheWholeView)
+{
+    const int kViewWidth = 64;
+    const int kViewHeight = 48;
+    Vantle::HeadlessEGLContext context(kViewWidth, kViewHeight);
+    if (!context.IsValid())
+    {
+        GTEST_SKIP() << "No headless OpenGL ES 2.0 context: " << context.GetError();
+    }
+    Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
+    Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
+
+    // A 6 x 4 picture (no power of two): the left half red, the right half blue; bytes blue,
+    // green, red, alpha as the writer takes them.
+    const int kImageWidth = 6;
+    const int kImageHeight = 4;
+    std::vector<unsigned char> bits;
+    for (int y = 0; y < kImageHeight; ++y)
+    {
+        for (int x = 0; x < kImageWidth; ++x)
+        {
+            const bool left = x < kImageWidth / 2;
+            bits.insert(bits.end(), {static_cast<unsigned char>(left ? 0 : 255), 0, static_cast<unsigned char>(left ? 255 : 0), 255});
+        }
+    }
+    std::vector<u8> png;
+    ASSERT_TRUE(Vantle::EncodePNG(bits.data(), kImageWidth, kImageHeight, true, png));
+    VantleTestSupport::TemporaryFolder bundle;
+    VantleTestSupport::WriteFile(bundle / "Default.png", std::string(png.begin(), png.end()));
+
+    {
+        Vantle::VantleSplashScreenView view(bundle.Path(), "");
+        ASSERT_TRUE(view.HasImage()) << view.GetImageError();
+        ASSERT_TRUE(view.GetTexture());
+        EXPECT_EQ(8, view.GetTexture()->GetInfo().width);
+        EXPECT_EQ(4, view.GetTexture()->GetInfo().height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        view.Draw(kViewWidth, kViewHeight, 1.0f);
+
+        std::array<u8, 4> left{};
+        std::array<u8, 4> right{};
+        glBindFramebuffer(GL_FRAMEBUFFER, context.GetFramebuffer());
+        glReadPixels(kViewWidth / 8, kViewHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left.data());
+        glReadPixels(kViewWidth * 7 / 8, kViewHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, right.data());
+        EXPECT_EQ((std::array<u8, 4>{255, 0, 0, 255}), left);
+        EXPECT_EQ((std::array<u8, 4>{0, 0, 255, 255}), right);
+    }
+    Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
 }
