@@ -3,8 +3,12 @@
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/text/DebugPrint.h"
+#include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
+#include "renderer/MatrixManager.h"
 #include "renderer/Texture2D.h"
+#include "renderer/shaders/GLES2Program.h"
+#include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureLoader.h"
@@ -46,6 +50,19 @@ const char* const kFragmentShader = "precision mediump float;\n"
 // Two triangles covering the view in clip space.
 const float kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 const int kQuadVertices = 4;
+// The built-in 2D program's vertices: position (x, y, z), texture coordinates (u, v) with the
+// image's top row at v = 0, and a colour whose channels run 0 to 255.
+const int kPositionFloats = 3;
+const int kUVFloats = 2;
+const int kColourFloats = 4;
+const int kVertexFloats = kPositionFloats + kUVFloats + kColourFloats;
+const float kFullChannel = 255.0f;
+const float kCorners[kQuadVertices][kPositionFloats + kUVFloats] = {
+    {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f},
+    {1.0f, -1.0f, 0.0f, 1.0f, 1.0f},
+    {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+    {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+};
 
 Vantle::TextureInfo::PixelFormat Rgba8Format()
 {
@@ -74,7 +91,7 @@ namespace Vantle
 
 VantleSplashScreenView::VantleSplashScreenView(const std::string& bundlePath, const std::string& launchImageFile)
     : m_bundle(), m_image(), m_texture(), m_imageWidth(0), m_imageHeight(0), m_program(0), m_vertexBuffer(0),
-      m_opacityUniform(-1), m_glFailed(false)
+      m_opacityUniform(-1), m_glFailed(false), m_drewWithBuiltInProgram(false)
 {
     m_bundle.Initialise(bundlePath.c_str(), true);
     const std::vector<std::string> names =
@@ -257,7 +274,74 @@ bool VantleSplashScreenView::CreateGLObjects()
 
 void VantleSplashScreenView::Draw(int viewWidth, int viewHeight, float opacity)
 {
-    if (!HasImage() || m_glFailed || opacity <= 0.0f || !GetTexture())
+    m_drewWithBuiltInProgram = false;
+    if (!HasImage() || opacity <= 0.0f || !GetTexture())
+    {
+        return;
+    }
+    glViewport(0, 0, viewWidth, viewHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    m_drewWithBuiltInProgram = DrawWithBuiltInProgram(opacity);
+    if (!m_drewWithBuiltInProgram)
+    {
+        DrawWithOwnProgram(opacity);
+    }
+}
+
+bool VantleSplashScreenView::DrawWithBuiltInProgram(float opacity)
+{
+    using namespace SplashScreenViewLocal;
+    GLES2ShaderManager* shaders = GLES2ShaderManager::GetInstance();
+    const GLES2Program* program = shaders->GetProgram(PROGRAM_INDEX_SIMPLE2D);
+    if (program == nullptr || program->GetGLProgram() == GLES2Program::kNoGLObject)
+    {
+        return false;
+    }
+    const int position = program->GetFixedLocation(GLES2Program::FIXED_POSITION);
+    const int uv = program->GetFixedLocation(GLES2Program::FIXED_UV);
+    const int colour = program->GetFixedLocation(GLES2Program::FIXED_VERTEXCOLOUR);
+    if (position < 0 || uv < 0 || colour < 0)
+    {
+        return false;
+    }
+    // The corners are already in clip space: every current matrix is the identity.
+    MatrixManager::ResetAllStacks();
+    MatrixManager::_UploadCurrentMatrices(false);
+    float vertices[kQuadVertices][kVertexFloats];
+    for (int corner = 0; corner < kQuadVertices; ++corner)
+    {
+        for (int value = 0; value < kPositionFloats + kUVFloats; ++value)
+        {
+            vertices[corner][value] = kCorners[corner][value];
+        }
+        float* vertexColour = &vertices[corner][kPositionFloats + kUVFloats];
+        vertexColour[0] = kFullChannel;
+        vertexColour[1] = kFullChannel;
+        vertexColour[2] = kFullChannel;
+        vertexColour[3] = kFullChannel * opacity;
+    }
+    DisplayManager* display = DisplayManager::GetInstance();
+    display->SetAlphaBlend(true);
+    display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    shaders->BindProgram(PROGRAM_INDEX_SIMPLE2D);
+    glActiveTexture(GL_TEXTURE0);
+    m_texture->Set(nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GLsizei stride = static_cast<GLsizei>(sizeof(vertices[0]));
+    glVertexAttribPointer(static_cast<GLuint>(position), kPositionFloats, GL_FLOAT, GL_FALSE, stride, &vertices[0][0]);
+    glVertexAttribPointer(static_cast<GLuint>(uv), kUVFloats, GL_FLOAT, GL_FALSE, stride, &vertices[0][kPositionFloats]);
+    glVertexAttribPointer(static_cast<GLuint>(colour), kColourFloats, GL_FLOAT, GL_FALSE, stride,
+                          &vertices[0][kPositionFloats + kUVFloats]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, kQuadVertices);
+    m_texture->UnSet(false);
+    display->SetAlphaBlend(false);
+    return true;
+}
+
+void VantleSplashScreenView::DrawWithOwnProgram(float opacity)
+{
+    if (m_glFailed)
     {
         return;
     }
@@ -267,9 +351,6 @@ void VantleSplashScreenView::Draw(int viewWidth, int viewHeight, float opacity)
         DebugPrint("The splash screen shaders could not be built\n");
         return;
     }
-    glViewport(0, 0, viewWidth, viewHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_program);

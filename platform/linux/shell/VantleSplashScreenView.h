@@ -56,13 +56,20 @@ public:
     /// first call; null without an image. The GL context must be current on the render thread.
     const SmartPtr<Texture>& GetTexture();
 
-    /// Draws the image over the current framebuffer of that size at the opacity (0..1).
+    /// Draws the image over the current framebuffer of that size at the opacity (0..1): through
+    /// the engine's built-in 2D program when the display has it, else through a program of the
+    /// view's own.
     void Draw(int viewWidth, int viewHeight, float opacity);
+    /// Whether the last Draw went through the engine's built-in 2D program.
+    bool DrewWithBuiltInProgram() const { return m_drewWithBuiltInProgram; }
 
 private:
     /// Reads the image at name in the bundle; false with a reason, or with none when it is absent.
     bool ReadImage(const std::string& name, std::string& reason);
     bool CreateGLObjects();
+    /// False when the display has no built-in 2D program.
+    bool DrawWithBuiltInProgram(float opacity);
+    void DrawWithOwnProgram(float opacity);
 
     /// The bundle folder, read only; outlives the file loader the image lock holds.
     FileSystem_Direct m_bundle;
@@ -78,6 +85,7 @@ private:
     unsigned int m_vertexBuffer;
     int m_opacityUniform;
     bool m_glFailed;
+    bool m_drewWithBuiltInProgram;
 };
 
 } // namespace Vantle
