@@ -267,7 +267,7 @@ protected:
 TEST_F(EffectDrawTest, TextureDrawnThroughTheBoostEffectLandsOnItsPixelsWithTheBoost)
 {
     SmartPtr<Effect> effect = EffectManager::m_instance.Load(AsciiString("addColour"), false, nullptr, nullptr);
-    ASSERT_TRUE(effect) << (CapturedReports().empty() ? "" : CapturedReports().front());
+    ASSERT_TRUE(effect) << VantleShaderTest::FirstReport();
     effect->AddVertexProperty("addColourValue_R", 1, EffectDataTypes::FLOAT, 0);
     effect->AddVertexProperty("addColourValue_G", 1, EffectDataTypes::FLOAT, 1);
     effect->AddVertexProperty("addColourValue_B", 1, EffectDataTypes::FLOAT, 2);
@@ -303,6 +303,32 @@ TEST_F(EffectDrawTest, TextureDrawnThroughTheBoostEffectLandsOnItsPixelsWithTheB
     ExpectPixel(GetContext().ReadPixel(kQuadRight - quarter, middleRow), {128, 255, 0, 255}, "right half");
     ExpectPixel(GetContext().ReadPixel(kQuadLeft - 2, middleRow), {0, 0, 0, 0}, "left of the quad");
     ExpectPixel(GetContext().ReadPixel(kQuadLeft + quarter, kQuadTop + 2), {0, 0, 0, 0}, "above the quad");
+    const _Matrix44<float> identity = _Matrix44<float>::Identity;
+    Manager()->SetProjectionMatrix(&identity);
+}
+
+TEST_F(EffectDrawTest, BuiltInUnlitProgramDrawsTheTextureTintedByTheDrawColour)
+{
+    GLES2Program* program = Manager()->LoadProgram("gles1_vertex_unlit", Vantle::PROGRAM_INDEX_UNLIT, nullptr);
+    ASSERT_NE(program, nullptr) << VantleShaderTest::FirstReport();
+    SmartPtr<Texture2D> texture = MakeTexture();
+    ASSERT_TRUE(texture);
+    ClearToBlack();
+    SetPixelProjection();
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    display->SetDrawColour(Colour(0xFF808080u));
+    // The forced refresh of a new binding points the diffuse texture at unit 0.
+    Manager()->BindProgram(Vantle::PROGRAM_INDEX_UNLIT);
+    texture->Set(nullptr);
+    DrawQuad(*program, nullptr);
+    texture->UnSet(false);
+    display->SetDrawColour(Colour(0xFFFFFFFFu));
+
+    const int quarter = (kQuadRight - kQuadLeft) / 4;
+    const int middleRow = (kQuadBottom + kQuadTop) / 2;
+    ExpectPixel(GetContext().ReadPixel(kQuadLeft + quarter, middleRow), {0, 0, 128, 255}, "left half");
+    ExpectPixel(GetContext().ReadPixel(kQuadRight - quarter, middleRow), {0, 128, 0, 255}, "right half");
+    ExpectPixel(GetContext().ReadPixel(kQuadRight + 2, middleRow), {0, 0, 0, 0}, "right of the quad");
     const _Matrix44<float> identity = _Matrix44<float>::Identity;
     Manager()->SetProjectionMatrix(&identity);
 }

@@ -437,7 +437,7 @@ TEST_F(GLES2ShaderManagerTest, DisplayStartLoadsTheThreeBuiltInProgramsFromTheBu
     MountBundle();
     Vantle::DisplayManagerIphone display;
     display.Init(nullptr, nullptr, false);
-    EXPECT_TRUE(CapturedReports().empty()) << CapturedReports().front();
+    EXPECT_TRUE(CapturedReports().empty()) << VantleShaderTest::FirstReport();
     const char* const names[] = {"gles1_vertex_unlit", nullptr, "gles1_vertex_unlit_notexture", "gles1_vertex_simple2d"};
     for (int index = 0; index <= Vantle::PROGRAM_INDEX_SIMPLE2D; ++index)
     {
@@ -461,19 +461,10 @@ TEST_F(GLES2ShaderManagerTest, DisplayStartLoadsTheThreeBuiltInProgramsFromTheBu
     {
         EXPECT_NE(Manager()->LoadProgram(name, PROGRAM_INDEX_DYNAMIC, &alphaTest), nullptr) << name;
     }
-    EXPECT_TRUE(CapturedReports().empty()) << CapturedReports().front();
+    EXPECT_TRUE(CapturedReports().empty()) << VantleShaderTest::FirstReport();
 }
 
-} // namespace
-
-namespace
-{
-
-class GLES2DeclarationTest : public VantleShaderTest::ShaderGLTest
-{
-};
-
-TEST_F(GLES2DeclarationTest, ThreeTokenDeclarationTakesThePrecisionAsItsType)
+TEST_F(GLES2ShaderManagerTest, ThreeTokenDeclarationTakesThePrecisionAsItsType)
 {
     // An empty declaration: the scan reads its precision word as the type and the type as the
     // name, as the engine always has.
@@ -485,7 +476,7 @@ TEST_F(GLES2DeclarationTest, ThreeTokenDeclarationTakesThePrecisionAsItsType)
                "    gl_FragColor = vec4(1.0);\n"
                "}\n");
     GLES2Program* program = Manager()->LoadProgram("empty", PROGRAM_INDEX_DYNAMIC, nullptr);
-    ASSERT_NE(program, nullptr) << CapturedReports().front();
+    ASSERT_NE(program, nullptr) << VantleShaderTest::FirstReport();
     const Vantle::GLES2Uniform* uniform = program->FindUniform("float");
     ASSERT_NE(uniform, nullptr);
     EXPECT_STREQ(uniform->m_type._GetPtr(), "highp");

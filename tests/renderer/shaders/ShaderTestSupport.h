@@ -38,6 +38,12 @@ inline std::vector<std::string>& CapturedReports()
     return s_reports;
 }
 
+/// The first captured report, or nothing: for failure messages.
+inline std::string FirstReport()
+{
+    return CapturedReports().empty() ? std::string() : CapturedReports().front();
+}
+
 inline void CaptureReport(const char* report)
 {
     CapturedReports().push_back(report);
