@@ -19,10 +19,13 @@ namespace Vantle
 
 static const float kTwoPi = 6.28318f;
 static const float kHalfPi = 1.570795f;
+static const float kWrapTurnsBySubtraction = 64.0f;
 // Reset values of the last size and resolution, so the next sizing always reaches FreeType.
 static const float kUnsetSize = 4294967296.0f;
 static const int kUnsetResolution = -1;
 static const u32 kMaxFileNameBytes = 255;
+// Values converted to unsigned 32-bit integers saturate here.
+static const double kMaxUnsigned = 4294967295.0;
 static const u16 kEmptySample = 0x00FF;
 static const u32 kCodeBits = 21;
 static const u32 kFontIndexBits = 8;
@@ -108,13 +111,18 @@ FontCacheObjectTTF::EffectSettings FontCacheObjectTTF::EffectSettings::InnerGlow
     return settings;
 }
 
-// Brings an angle into 0..2 pi, both ends included. Non-finite angles become 0 rather than
-// looping for ever.
+// Brings an angle into 0..2 pi, both ends included, by whole turns. Non-finite angles become 0,
+// and angles so large that subtracting a turn no longer changes them are first reduced with
+// fmod: either would otherwise loop for ever.
 static float WrapAngle(float angle)
 {
     if (!std::isfinite(angle))
     {
         return 0.0f;
+    }
+    if (std::fabs(angle) > kTwoPi * kWrapTurnsBySubtraction)
+    {
+        angle = std::fmod(angle, kTwoPi);
     }
     while (angle > kTwoPi)
     {
@@ -274,7 +282,7 @@ void FontCacheObjectTTF::SetFontSize(float pointSize)
     m_lastSize = pointSize;
     m_lastResolution = resolution;
     float const height = m_scale * pointSize * kFixedOne;
-    FT_F26Dot6 const charHeight = height > 0.0f ? FT_F26Dot6(u32(std::min(height, 4294967295.0f))) : 0;
+    FT_F26Dot6 const charHeight = height > 0.0f ? FT_F26Dot6(u32(std::min(double(height), kMaxUnsigned))) : 0;
     FT_Set_Char_Size(m_face, 0, charHeight, 0, FT_UInt(resolution));
 }
 
@@ -409,7 +417,7 @@ GlyphAtlasKey FontCacheObjectTTF::MakeHash(u32 code, float pointSize, u32 fontIn
     case EffectSettings::EFFECT_INNERGLOW:
     {
         float const scaled = effect.m_value * scale;
-        u32 const value = scaled > 0.0f ? u32(std::min(scaled, 4294967295.0f)) : 0;
+        u32 const value = scaled > 0.0f ? u32(std::min(double(scaled), kMaxUnsigned)) : 0;
         builder.Write(&value, kValueBits);
         break;
     }

@@ -227,6 +227,11 @@ TEST_F(FontCacheTest, BevelAnglesAreBroughtIntoOneTurn)
     }
     EXPECT_EQ(Effect::EFFECT_BEVEL, Effect::Bevel(1, 1, 1, 1).m_kind);
     EXPECT_EQ(0.0f, Effect::Bevel(1, 1, NAN, 1).m_bevel.m_direction);
+    EXPECT_EQ(0.0f, Effect::Bevel(1, 1, INFINITY, 1).m_bevel.m_direction);
+    // Far too large for a turn to change it by subtraction; still brought into range.
+    float const huge = Effect::Bevel(1, 1, 1e30f, -1e30f).m_bevel.m_direction;
+    EXPECT_GE(huge, 0.0f);
+    EXPECT_LE(huge, 6.28318f);
 }
 
 TEST_F(FontCacheTest, BevelParametersQuantiseToTheirKeyLevels)
@@ -273,6 +278,9 @@ TEST_F(FontCacheTest, GlyphKeysPackTheirFieldsLeastSignificantBitFirst)
     GlyphAtlasKey const bevel = FontCacheObjectTTF::MakeHash('A', 1.0f, 0, Effect::Bevel(100.0f, 10.0f, 0, 0), 1.0f);
     // Depth clamped to 63, strength level 63, direction and elevation 0, then the scale.
     EXPECT_EQ(u64(4) << 45 | u64(63) << 48 | u64(63) << 54 | u64('A') | u64(64) << 29, bevel.m_low & ~(u64(0xF) << 60));
+    // Values beyond every field's range saturate rather than overflow.
+    EXPECT_FALSE(FontCacheObjectTTF::MakeHash(0x10FFFF, 1e30f, 255, Effect::Stroke(1e30f), NAN).IsZero());
+    EXPECT_FALSE(FontCacheObjectTTF::MakeHash('A', -1e30f, 0, Effect::Bevel(NAN, NAN, 0, 0), 1e30f).IsZero());
     EXPECT_FALSE(FontCacheObjectTTF::MakeHash('A', 1.0f, 0, Effect::Blur(2), 1.0f) ==
                  FontCacheObjectTTF::MakeHash('A', 1.0f, 0, Effect::InnerGlow(2), 1.0f));
 }
@@ -398,6 +406,10 @@ TEST_F(FontCacheTest, AGlyphLargerThanAPageIsRefused)
     EXPECT_EQ(nullptr, m_font->FetchGlyph('W', 200.0f, Effect::None()));
     EXPECT_NE(nullptr, m_font->FetchGlyph('W', 10.0f, Effect::None()));
     EXPECT_EQ(nullptr, m_font->FetchGlyph('W', 10.0f, Effect::Stroke(1e30f)));
+    // Parameters that are not numbers, or far out of range, leave the effect out or are cut to
+    // the page; none reads or writes outside the glyph's buffer.
+    EXPECT_NE(nullptr, m_font->FetchGlyph('W', 10.0f, Effect::Blur(NAN)));
+    EXPECT_NE(nullptr, m_font->FetchGlyph('W', 10.0f, Effect::Bevel(1e30f, 1e30f, 1e30f, NAN)));
 }
 
 TEST_F(FontCacheTest, NothingRendersWithoutFreeType)
