@@ -27,10 +27,10 @@ class FontDisplayGroup;
 class FontInterface
 {
 public:
-    static const u32 kDefaultPageSize = 512;
-    static const u32 kMaxPageSize = 2048;
+    static constexpr u32 kDefaultPageSize = 512;
+    static constexpr u32 kMaxPageSize = 2048;
     /// Passed as the atlas size to Refresh to keep the current one.
-    static const u32 kKeepAtlasSize = 0xFFFFFFFFu;
+    static constexpr u32 kKeepAtlasSize = 0xFFFFFFFFu;
 
     /// Constructed on first use, destroyed at process exit.
     static FontInterface* GetInstance();
@@ -117,7 +117,7 @@ public:
     void SetQuadWinding(int winding) { m_quadWinding = winding; }
 
 private:
-    static const u32 kErrorSize = 256;
+    static constexpr u32 kErrorSize = 256;
 
     FontInterface();
 

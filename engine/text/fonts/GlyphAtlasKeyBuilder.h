@@ -20,7 +20,7 @@ struct GlyphAtlasKey
 class GlyphAtlasKeyBuilder
 {
 public:
-    static const u32 kKeyBits = 96;
+    static constexpr u32 kKeyBits = 96;
 
     /// Appends the first bitCount bits of data: bit i is bit (i mod 8) of byte (i / 8).
     void Write(void const* data, u32 bitCount);

@@ -19,8 +19,8 @@ struct PixelInfo
 class PixelList
 {
 public:
-    static const u32 kInitialCapacity = 1024;
-    static const u32 kGrowth = 512;
+    static constexpr u32 kInitialCapacity = 1024;
+    static constexpr u32 kGrowth = 512;
 
     PixelList();
 

@@ -13,7 +13,7 @@ namespace Vantle
 class SubPixelCircleBrush
 {
 public:
-    static const u32 kLevels = 64;
+    static constexpr u32 kLevels = 64;
 
     SubPixelCircleBrush();
 

@@ -24,7 +24,7 @@ inline std::string BundleFont(char const* name)
 class FontFixture : public ::testing::Test
 {
 protected:
-    static const unsigned int kFileSystemId = 0xF047;
+    static constexpr unsigned int kFileSystemId = 0xF047;
 
     void SetUp() override
     {
