@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 using namespace Vantle;
@@ -421,4 +422,42 @@ TEST_F(FontCacheTest, NothingRendersWithoutFreeType)
     EXPECT_EQ(nullptr, font.FetchGlyph('A', 10.0f, Effect::None()));
     EXPECT_EQ(nullptr, font.FetchGlyphMetrics('A', 10.0f));
     EXPECT_EQ(0.0f, font.GetKerningForPair('A', 'V', 10.0f));
+}
+
+TEST_F(FontCacheTest, GlyphsFetchedFromSeveralThreadsAreRenderedOnceEach)
+{
+    FontCacheObjectTTF* const arabic = Load("fonts/arabic.ttf");
+    ASSERT_NE(nullptr, arabic);
+    m_font->AddFallbackFont(arabic);
+    std::vector<u32> const codes = {'A', 'b', 'C', '1', '?', 0x0627, 0x0628, 0xE9, 0xE000};
+    std::vector<std::vector<GlyphAtlasRec const*>> seen(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+    {
+        threads.emplace_back([this, &codes, &seen, t] {
+            for (int round = 0; round < 20; ++round)
+            {
+                for (u32 const code : codes)
+                {
+                    std::unique_ptr<GlyphTTF> const glyph =
+                        m_font->FetchGlyph(code, 12.0f + float((round + int(t)) % 3), Effect::None());
+                    seen[t].push_back(glyph != nullptr ? glyph->GetRecord() : nullptr);
+                    m_font->GetKerningForPair('A', code, 14.0f);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    // Every (character, size) became one image, whichever thread asked first.
+    EXPECT_EQ(codes.size() * 3, Fonts()->GetAtlas()->GetPage(0)->GetImageCount());
+    for (size_t t = 0; t < seen.size(); ++t)
+    {
+        for (size_t i = 0; i < seen[t].size(); ++i)
+        {
+            ASSERT_NE(nullptr, seen[t][i]);
+        }
+    }
 }
