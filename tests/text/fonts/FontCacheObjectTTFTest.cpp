@@ -452,7 +452,12 @@ TEST_F(FontCacheTest, GlyphsFetchedFromSeveralThreadsAreRenderedOnceEach)
         thread.join();
     }
     // Every (character, size) became one image, whichever thread asked first.
-    EXPECT_EQ(codes.size() * 3, Fonts()->GetAtlas()->GetPage(0)->GetImageCount());
+    u32 images = 0;
+    for (u32 page = 0; page < Fonts()->GetAtlas()->GetPageCount(); ++page)
+    {
+        images += Fonts()->GetAtlas()->GetPage(page)->GetImageCount();
+    }
+    EXPECT_EQ(codes.size() * 3, images);
     for (size_t t = 0; t < seen.size(); ++t)
     {
         for (size_t i = 0; i < seen[t].size(); ++i)

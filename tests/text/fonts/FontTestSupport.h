@@ -38,6 +38,8 @@ protected:
         FileManager::GetInstance()->AddSystem(m_system, kFileSystemId, 0);
         Fonts()->Shutdown();
         ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, TextureMode()));
+        // The page size outlives a shutdown; every test starts from the default one.
+        Fonts()->Refresh(Vantle::FontInterface::kDefaultPageSize, -1.0f);
     }
 
     void TearDown() override
