@@ -125,17 +125,23 @@ TEST_F(FontInterfaceTest, AliasNeedsAnExistingFileAndKeepsItsFirstFont)
 
 TEST_F(FontInterfaceTest, AFallbackAddedAfterLoadingAppliesAtTheNextLoad)
 {
-    AddFont("fonts/late_main.ttf", "aerobi.ttf");
-    AddFont("fonts/late_fallback.ttf", "arabic.ttf");
-    FontCacheObjectTTF* const main = Load("fonts/late_main.ttf");
-    ASSERT_NE(nullptr, main);
-    EXPECT_TRUE(main->GetFallbackFonts().empty());
+    // Fallbacks last as long as the process; a repeated run needs names of its own.
+    static int s_run = 0;
+    std::string const main = "fonts/late_main" + std::to_string(s_run) + ".ttf";
+    std::string const fallback = "fonts/late_fallback" + std::to_string(s_run++) + ".ttf";
+    AddFont(main, "aerobi.ttf");
+    AddFont(fallback, "arabic.ttf");
+    FontCacheObjectTTF* const font = Load(main.c_str());
+    ASSERT_NE(nullptr, font);
+    EXPECT_TRUE(font->GetFallbackFonts().empty());
 
-    Fonts()->AddFontFallback("fonts/late_main.ttf", "Fonts/Late_Fallback.ttf");
-    EXPECT_TRUE(main->GetFallbackFonts().empty());
-    EXPECT_EQ(main, Load("fonts/late_main.ttf"));
-    ASSERT_EQ(1u, main->GetFallbackFonts().size());
-    EXPECT_EQ(AsciiString("fonts/late_fallback.ttf"), main->GetFallbackFonts()[0]->GetFileName());
+    AsciiString shouted(fallback.c_str());
+    shouted = shouted.ToUppercase();
+    Fonts()->AddFontFallback(main.c_str(), shouted);
+    EXPECT_TRUE(font->GetFallbackFonts().empty());
+    EXPECT_EQ(font, Load(main.c_str()));
+    ASSERT_EQ(1u, font->GetFallbackFonts().size());
+    EXPECT_EQ(AsciiString(fallback.c_str()), font->GetFallbackFonts()[0]->GetFileName());
 }
 
 TEST_F(FontInterfaceTest, FallbacksThatNameEachOtherLinkOnlyOneWay)
