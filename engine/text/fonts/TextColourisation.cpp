@@ -6,6 +6,7 @@
 #include "text/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -232,7 +233,9 @@ void BakedStringTTF::TextColourisation::ApplyTag(AsciiString const& tag, std::ve
     {
         style.m_font = adhoc.m_font;
     }
-    style.m_sizeChange += adhoc.m_sizeChange;
+    // Nested size tags add up; a run of huge ones saturates instead of overflowing.
+    long long const sizeChange = (long long)style.m_sizeChange + adhoc.m_sizeChange;
+    style.m_sizeChange = int(std::clamp<long long>(sizeChange, INT_MIN, INT_MAX));
     if (adhoc.m_pointSizeSet)
     {
         style.m_pointSize = adhoc.m_pointSize;

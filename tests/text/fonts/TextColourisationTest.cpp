@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<18>x<+5>y", "xy", {{0, false, 0, 0, true, 18}, {1, false, 0, 5, true, 18}}},
         ParseCase{"<255,0,0><+20>x</>y", "xy", {{0, true, kRed, 20, false, 0}, {1, true, kRed, 0, false, 0}}},
         ParseCase{"<99999999999>x", "x", {{0, false, 0, 0, true, 2147483647}}},
+        ParseCase{"<-99999999999><-2147483648>x", "x", {{0, false, 0, -2147483647 - 1, false, 0}}},
         ParseCase{"a>b", "a>b", {{1, false, 0, 0, false, 0}}},
         ParseCase{"a<b", "a", {}},
         ParseCase{"<a<b>c>z", "z", {{0, false, 0, 0, false, 0}}},
