@@ -99,5 +99,3 @@ void BM_LayOutGlyphsWarm(benchmark::State& state)
 }
 BENCHMARK(BM_LayOutGlyphsWarm)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();
