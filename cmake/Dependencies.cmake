@@ -36,6 +36,9 @@ if(NOT TARGET Tremor::Tremor)
     INTERFACE_LINK_LIBRARIES ${OGG_LIBRARY})
 endif()
 
+# Glyph loading, sizing, kerning and rasterising for the font caches.
+find_package(Freetype REQUIRED)
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
