@@ -36,6 +36,9 @@ if(NOT TARGET Tremor::Tremor)
     INTERFACE_LINK_LIBRARIES ${OGG_LIBRARY})
 endif()
 
+# Glyph loading, sizing, kerning and rasterising for the font caches.
+find_package(Freetype REQUIRED)
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
@@ -81,6 +84,18 @@ if(NOT TARGET FreeImage::FreeImage)
   set_target_properties(FreeImage::FreeImage PROPERTIES
     IMPORTED_LOCATION ${FREEIMAGE_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR})
+endif()
+
+# Anti-Grain Geometry rasterises vector images. Debian ships its headers and a static library
+# without a CMake package; the headers warn under C++20, so they come in as system headers
+# (the include folder of an imported target is one).
+find_path(AGG_INCLUDE_DIR agg_basics.h PATH_SUFFIXES agg2 REQUIRED)
+find_library(AGG_LIBRARY NAMES agg_pic agg REQUIRED)
+if(NOT TARGET AGG::AGG)
+  add_library(AGG::AGG UNKNOWN IMPORTED)
+  set_target_properties(AGG::AGG PROPERTIES
+    IMPORTED_LOCATION ${AGG_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${AGG_INCLUDE_DIR})
 endif()
 
 # The X connection of the window, watched so a lost display ends the game with a message.

@@ -3,6 +3,7 @@
 #include "core/base/WeakDelegate.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
+#include "renderer/TextureManager.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureCrop.h"
 #include "renderer/texturedata/TextureSource.h"
@@ -11,6 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace Vantle
 {
@@ -154,6 +156,7 @@ void Texture2D_iPhone::SetSource(SmartPtr<TextureSource> const& source, unsigned
                                  bool cacheNow)
 {
     m_cacheState.exchange(0);
+    m_failed.store(false);
     m_noMipMaps = noMipMaps;
     ReleaseCache();
     DetachListeners();
@@ -181,12 +184,23 @@ void Texture2D_iPhone::SetSource(SmartPtr<TextureSource> const& source, unsigned
 
 void Texture2D_iPhone::SourceDataChanged(VantleRectangleT<int>)
 {
+    m_failed.store(false);
     ReleaseCache();
 }
 
 void Texture2D_iPhone::SourceFormatChanged()
 {
+    m_failed.store(false);
     ReleaseCache();
+}
+
+void Texture2D_iPhone::MarkFailed(char const* why)
+{
+    // Told once per failure: drawing does not try again until the source changes.
+    if (!m_failed.exchange(true))
+    {
+        std::fprintf(stderr, "Texture not drawn (%s), a placeholder stands in: %s\n", why, Debug_ToString()._GetPtr());
+    }
 }
 
 u32 Texture2D_iPhone::GetHash() const
@@ -204,7 +218,7 @@ AsciiString Texture2D_iPhone::Debug_ToString() const
 
 unsigned int Texture2D_iPhone::GetGLTextureName()
 {
-    Cache();
+    CacheUnlessFailed();
     return m_glName;
 }
 
@@ -242,12 +256,22 @@ void Texture2D_iPhone::UpdateFilter()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void Texture2D_iPhone::CacheUnlessFailed()
+{
+    // A failed source would otherwise be read and decoded again on every draw.
+    if (!m_failed.load())
+    {
+        Cache();
+    }
+}
+
 void Texture2D_iPhone::Cache()
 {
     if (!m_source || m_glName != 0)
     {
         return;
     }
+    m_failed.store(false);
     if (m_minFilter == TextureSamplerSettings::FILTER_DEFAULT || m_magFilter == TextureSamplerSettings::FILTER_DEFAULT)
     {
         DisplayManager* display = DisplayManager::GetInstance();
@@ -270,12 +294,15 @@ void Texture2D_iPhone::PreCache()
     record->data = record->lockedSource->LockLayers();
     if (record->data == nullptr)
     {
+        record->lockedSource.Reset();
+        MarkFailed("no pixels");
         return;
     }
     TextureSource::Data const& data = *record->data;
     record->format = GLFormatFinder::GetInstance().FindBestFormat(data.info.pixelFormat);
     if (record->format == nullptr)
     {
+        MarkFailed("no GPU format fits");
         return;
     }
     m_info = data.info;
@@ -298,6 +325,10 @@ void Texture2D_iPhone::PreCache()
         record->lockedSource->UnlockLayers(record->data);
         record->data = converted;
         record->converted = true;
+        if (converted == nullptr)
+        {
+            MarkFailed("the pixels cannot be converted");
+        }
     }
     record->precacheSeconds = SecondsSince(start);
     delete m_pending.exchange(record.release());
@@ -438,9 +469,13 @@ void Texture2D_iPhone::Set(unsigned int* unit)
     g_CurrentlySetOpenGLTexture = this;
     if (m_glName == 0)
     {
-        Cache();
+        CacheUnlessFailed();
         if (m_glName == 0)
         {
+            if (m_failed.load())
+            {
+                SetPlaceholder(unit);
+            }
             return;
         }
     }
@@ -476,6 +511,22 @@ void Texture2D_iPhone::Set(unsigned int* unit)
         }
     }
     m_samplerStateDirty = 0;
+}
+
+void Texture2D_iPhone::SetPlaceholder(unsigned int* unit)
+{
+    if (!m_placeholder)
+    {
+        m_placeholder = TextureManager::GetInstance()->GetPlaceholder();
+    }
+    if (!m_placeholder || m_placeholder.Get() == this)
+    {
+        return;
+    }
+    m_placeholder->Set(unit);
+    // The caller set this texture; the placeholder only lends its pixels.
+    g_CurrentlySetTexture = this;
+    g_CurrentlySetOpenGLTexture = this;
 }
 
 } // namespace iPhone

@@ -40,6 +40,7 @@ public:
     AsciiString Debug_ToString() const override;
     unsigned int GetGLTextureName() override;
     void ReleaseCache() override;
+    /// Prepares and uploads, trying again even after a failed preparation.
     void Cache() override;
     bool IsCached() override { return m_cacheState.load() == 1; }
 
@@ -56,6 +57,10 @@ public:
     /// The alpha plane of an ETC1-with-alpha source; 0 when there is none.
     unsigned int GetAlphaTextureName() const { return m_alphaTextureName; }
     bool IsCompressed() const { return m_isCompressed != 0; }
+    /// True after a preparation failed (no pixels, no GPU format, no conversion) until the source
+    /// changes or Cache is called: drawing then binds the placeholder rather than reading the
+    /// source again.
+    bool HasFailed() const { return m_failed.load(); }
 
 protected:
     void OnFirstAddRef() override;
@@ -65,6 +70,12 @@ private:
     struct DeferredArgs;
 
     void GLUpload();
+    /// Cache, unless the last preparation failed.
+    void CacheUnlessFailed();
+    /// Records a failed preparation, telling of it once.
+    void MarkFailed(char const* why);
+    /// Binds the placeholder in place of this texture.
+    void SetPlaceholder(unsigned int* unit);
     void GLFree();
     void UpdateFilter();
     void UpdateFilterDontBind();
@@ -85,6 +96,9 @@ private:
     u8 m_isCompressed = 0;
     float m_resetTimeEstimate = 0.0001f;
     std::unique_ptr<DeferredArgs> m_deferredArgs;
+    std::atomic<bool> m_failed{false};
+    /// Drawn while the preparation fails; held from the first failure on.
+    SmartPtr<Texture> m_placeholder;
 };
 
 } // namespace iPhone

@@ -5,12 +5,21 @@
 #include "core/io/PathFunctions.h"
 #include "core/text/StringHash.h"
 #include "renderer/Texture.h"
+#include "renderer/GLFormatFinder.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureLoader.h"
+
+#include <cstdio>
 
 namespace Vantle
 {
 
 static const float kMaxLoadFactor = 1.0f;
+// Bytes red, green, blue, alpha in memory.
+static const unsigned int kRGBAFormatIndex = 3;
+static const u8 kPlaceholderPixel[] = {0xFF, 0x00, 0xFF, 0xFF};
+
+char const* const TextureManager::kPlaceholderName = "TextureManager.placeholder";
 
 TextureManager::TextureManager()
 {
@@ -63,15 +72,63 @@ SmartPtr<Texture> TextureManager::Load(AsciiString const& path, u32 fileSystemId
     {
         return texture;
     }
+    // A file that no reader took is not read again: callers may ask for it every frame.
+    if (IsUnreadable(id))
+    {
+        return GetPlaceholder();
+    }
     IFileSystem* fileSystem = fileSystemId != 0 ? FileManager::GetInstance()->FindSystem(fileSystemId) : nullptr;
     if (!File::Exists(normalised._GetPtr(), fileSystemId) || File::SizeOfFile(normalised._GetPtr(), fileSystemId) == 0)
     {
+        ReportOnce(id, "missing or empty", normalised);
         return SmartPtr<Texture>();
     }
     SmartPtr<TextureLoader> loader = TextureLoader::CreateLoader(normalised, fileSystem);
     texture = Texture::Load(SmartPtr<TextureSource>(loader.Get()), Texture::POW2_SCALE);
+    if (!texture)
+    {
+        {
+            ScopedCriticalSection guard(m_section);
+            m_unreadable.insert(id);
+        }
+        ReportOnce(id, "not a picture any reader takes, a placeholder stands in", normalised);
+        texture = GetPlaceholder();
+    }
     Add(id, texture);
     return texture;
+}
+
+bool TextureManager::IsUnreadable(u32 id) const
+{
+    ScopedCriticalSection guard(m_section);
+    return m_unreadable.count(id) != 0;
+}
+
+void TextureManager::ReportOnce(u32 id, char const* what, AsciiString const& path)
+{
+    {
+        ScopedCriticalSection guard(m_section);
+        if (!m_reported.insert(id).second)
+        {
+            return;
+        }
+    }
+    std::fprintf(stderr, "Texture file %s: %s\n", what, path._GetPtr());
+}
+
+SmartPtr<Texture> TextureManager::GetPlaceholder()
+{
+    AsciiString const name(kPlaceholderName);
+    SmartPtr<Texture> placeholder = Find(name);
+    if (placeholder)
+    {
+        return placeholder;
+    }
+    TextureInfo::DataInfo info;
+    info.pixelFormat = GuaranteedPixelFormat_OpenGLES2::formats[kRGBAFormatIndex];
+    SmartPtr<TextureSource> source(
+        new MemoryBlockTextureSource(info, kPlaceholderPixel, static_cast<unsigned>(sizeof(kPlaceholderPixel)), name));
+    return Load(name, source);
 }
 
 SmartPtr<Texture> TextureManager::Load(AsciiString const& path, SmartPtr<TextureSource> const& source)

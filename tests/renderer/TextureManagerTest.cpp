@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -112,13 +117,62 @@ TEST_F(TextureManagerTest, ReleasedTextureReadsAsAbsentAndIsLoadedAnew)
     EXPECT_TRUE(manager.Load(AsciiString("textures/foo.tex"), kFileSystemId));
 }
 
-TEST_F(TextureManagerTest, MissingEmptyOrUnreadableFilesGiveNull)
+TEST_F(TextureManagerTest, MissingOrEmptyFilesGiveNullAndAreToldOnce)
 {
     TextureManager manager;
-    for (char const* path : {"", "textures/missing.tex", "textures/empty.tex", "textures/garbage.tex"})
+    for (char const* path : {"", "textures/missing.tex", "textures/empty.tex"})
     {
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(manager.Load(AsciiString(path), kFileSystemId)) << path;
+        EXPECT_FALSE(manager.Load(AsciiString(path), kFileSystemId)) << path;
+        std::string const told = ::testing::internal::GetCapturedStderr();
+        if (*path == '\0')
+        {
+            EXPECT_TRUE(told.empty()) << told;
+            continue;
+        }
+        EXPECT_EQ(1, std::count(told.begin(), told.end(), '\n')) << path << ": " << told;
+        EXPECT_NE(std::string::npos, told.find(path)) << told;
     }
+}
+
+TEST_F(TextureManagerTest, UnreadableFileGivesThePlaceholderOnceAndIsNotReadAgain)
+{
+    TextureManager manager;
+    ::testing::internal::CaptureStderr();
+    SmartPtr<Texture> first = manager.Load(AsciiString("textures/garbage.tex"), kFileSystemId);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(manager.GetPlaceholder().Get(), first.Get());
+
+    // Were the file read again, the picture now in its place would load.
+    AddFile("textures/garbage.tex", kOnePixelPNG, sizeof(kOnePixelPNG));
+    first.Reset();
+    SmartPtr<Texture> again = manager.Load(AsciiString("Textures/Garbage.tex"), kFileSystemId);
+    EXPECT_EQ(manager.GetPlaceholder().Get(), again.Get());
+    std::string const told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, std::count(told.begin(), told.end(), '\n')) << told;
+    EXPECT_NE(std::string::npos, told.find("textures/garbage.tex")) << told;
+}
+
+TEST_F(TextureManagerTest, PlaceholderIsOneOpaqueMagentaTexel)
+{
+    TextureManager manager;
+    SmartPtr<Texture> placeholder = manager.GetPlaceholder();
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(manager.GetPlaceholder().Get(), placeholder.Get());
+    unsigned int const name = placeholder->GetGLTextureName();
+    ASSERT_NE(0u, name);
+    EXPECT_EQ(1, placeholder->GetInfo().width);
+    EXPECT_EQ(1, placeholder->GetInfo().height);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    std::array<u8, 4> texel{};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ((std::array<u8, 4>{255, 0, 255, 255}), texel);
 }
 
 } // namespace

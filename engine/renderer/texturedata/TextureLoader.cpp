@@ -7,7 +7,7 @@
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureFileFormat.h"
 
-#include <cstdint>
+#include <cinttypes>
 #include <cstdio>
 
 namespace Vantle
@@ -19,6 +19,15 @@ namespace TextureLoaderLocal
 {
 const char* const kDebugPrefix = "(TextureLoader)";
 const unsigned kAnyFileSystemId = 0;
+const char* const kMemoryDebugPrefix = "(TextureLoader) mem: 0x";
+// "TextureLoader(0x" + 16 digits + "," + up to 10 digits + ")" and the terminator.
+const size_t kMemoryNameLength = 48;
+const uint64_t kLow32Bits = 0xFFFFFFFFu;
+
+void DeleteBlock(u8 const* bytes)
+{
+    delete[] bytes;
+}
 } // namespace TextureLoaderLocal
 } // namespace
 
@@ -34,47 +43,68 @@ SmartPtr<TextureLoader> TextureLoader::CreateLoader(AsciiString const& path, IFi
     return SmartPtr<TextureLoader>(new TextureLoader(name, fileSystem));
 }
 
+SmartPtr<TextureLoader> TextureLoader::CreateLoader(u8 const* bytes, u32 size, ReleaseMemory const& release)
+{
+    return SmartPtr<TextureLoader>(new TextureLoader(bytes, size, release));
+}
+
+SmartPtr<TextureLoader> TextureLoader::CreateLoaderAutoDelete(u8 const* bytes, u32 size)
+{
+    return CreateLoader(bytes, size, ReleaseMemory(&TextureLoaderLocal::DeleteBlock));
+}
+
 TextureLoader::TextureLoader(AsciiString const& path, IFileSystem* fileSystem)
-    : m_name(path), m_fileSystem(fileSystem), m_hash(FileStringHash(path._GetPtr()))
+    : m_name(path), m_fileSystem(fileSystem), m_hash(FileStringHash(path._GetPtr())), m_memory(nullptr),
+      m_memorySize(0), m_fromMemory(false)
 {
 }
 
-SmartPtr<TextureLoader> TextureLoader::CreateLoaderAutoDelete(u8* block, u32 size)
+TextureLoader::TextureLoader(u8 const* bytes, u32 size, ReleaseMemory const& release)
+    : m_fileSystem(nullptr), m_hash(0), m_memory(bytes), m_memorySize(size), m_releaseMemory(release),
+      m_fromMemory(true)
 {
-    return SmartPtr<TextureLoader>(new TextureLoader(block, size));
+    char name[TextureLoaderLocal::kMemoryNameLength];
+    std::snprintf(name, sizeof(name), "TextureLoader(0x%016" PRIX64 ",%" PRIu32 ")",
+                  static_cast<uint64_t>(reinterpret_cast<uintptr_t>(bytes)), size);
+    m_name = name;
 }
 
-TextureLoader::TextureLoader(u8* block, u32 size)
-    : m_fileSystem(nullptr), m_memory(block), m_memorySize(size), m_hash(0)
+TextureLoader::~TextureLoader()
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "TextureLoader(0x%016llX,%u)",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(block)), size);
-    m_name = text;
+    // The readers' blocks may point into the memory: they go before it.
+    m_data.reset();
+    m_file.reset();
+    if (m_fromMemory && m_releaseMemory)
+    {
+        m_releaseMemory(m_memory);
+    }
+    m_memory = nullptr;
 }
-
-TextureLoader::~TextureLoader() = default;
 
 AsciiString TextureLoader::Debug_ToString()
 {
-    AsciiString text(TextureLoaderLocal::kDebugPrefix);
-    if (m_memory)
+    if (m_fromMemory)
     {
-        char address[32];
-        std::snprintf(address, sizeof(address), " mem: 0x%08x",
-                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_memory.get())));
+        char address[TextureLoaderLocal::kMemoryNameLength];
+        std::snprintf(address, sizeof(address), "%08" PRIx64,
+                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(m_memory)) & TextureLoaderLocal::kLow32Bits);
+        AsciiString text(TextureLoaderLocal::kMemoryDebugPrefix);
         text.Append(address);
         return text;
     }
+    AsciiString text(TextureLoaderLocal::kDebugPrefix);
     text.Append(m_name);
     return text;
 }
 
 TextureSource::Data const* TextureLoader::GenerateData()
 {
-    if (m_memory)
+    if (m_fromMemory)
     {
-        m_data.reset(TextureFileFormat::ReadWithFirstReader(m_memory.get(), m_memorySize));
+        if (m_memory != nullptr && m_memorySize > 0)
+        {
+            m_data.reset(TextureFileFormat::ReadWithFirstReader(m_memory, m_memorySize));
+        }
         return m_data.get();
     }
     m_file.reset(new File(m_name._GetPtr(), FileOpenMode::FILEOPENMODE_READ, TextureLoaderLocal::kAnyFileSystemId));

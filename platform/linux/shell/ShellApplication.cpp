@@ -5,6 +5,8 @@
 #include "core/device/Reachability.h"
 #include "core/device/Web.h"
 #include "core/io/AtomicFile.h"
+#include "core/io/FileManager.h"
+#include "core/io/FileSystem_Direct.h"
 #include "core/math/Random.h"
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
@@ -17,6 +19,8 @@
 #include "platform/linux/shell/VantleViewController.h"
 #include "platform/linux/web/UrlOpener.h"
 #include "renderer/DisplayManagerIphone.h"
+#include "renderer/MatrixManager.h"
+#include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/texturedata/PNGWriter.h"
 #include "renderer/texturedata/TextureLimits.h"
 #include "renderer/texturedata/TextureSource.h"
@@ -44,6 +48,8 @@ const char* const kProgramName = "wyrmcrusher";
 const char* const kVersion = WYRMCRUSHER_VERSION;
 const char* const kWindowTitle = "Wyrmcrusher";
 const char* const kInfoPlistName = "/Info.plist";
+// Names the bundle while the display reads its built-in shader programs.
+const unsigned int kDisplayStartFilesId = 0x5348;
 const char* const kBundleVersionKey = "CFBundleVersion";
 const char* const kLaunchImageKey = "UILaunchImageFile";
 const char* const kEngineCacheFolder = "/engine";
@@ -172,6 +178,37 @@ u64 MonotonicNanoseconds()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<u64>(now.tv_sec) * 1000000000ull + static_cast<u64>(now.tv_nsec);
 }
+/// Hands one of the renderer's current matrices to the shader programs, which take them up at
+/// their next constant refresh.
+void FeedShaderMatrix(MatrixManager::Stack stack, const _Matrix44<float>& matrix)
+{
+    Vantle::GLES2ShaderManager* shaders = Vantle::GLES2ShaderManager::GetInstance();
+    switch (stack)
+    {
+    case MatrixManager::MATRIXSTACK_PROJECTION:
+        shaders->SetProjectionMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_VIEW:
+        shaders->SetViewMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_WORLD:
+        shaders->SetWorldMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_TEXTURE:
+        shaders->SetTextureMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_COUNT:
+        break;
+    }
+}
+
+/// The matrices sit below the shader programs in the engine, so the shell, which has both,
+/// connects them before main.
+struct MatrixFeedRegistration
+{
+    MatrixFeedRegistration() { MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&FeedShaderMatrix)); }
+};
+const MatrixFeedRegistration s_matrixFeedRegistration;
 } // namespace ShellApplicationLocal
 } // namespace
 
@@ -295,7 +332,15 @@ int ShellApplication::Start(const ShellOptions& options)
     m_glDisplay = std::make_unique<DisplayManagerIphone>();
     m_glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
     m_glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
-    m_glDisplay->Init(m_display->GetWindow(), kWindowTitle, false);
+    {
+        // The display reads its built-in shader programs as it starts, before the game has made
+        // its file systems: the bundle is lent to the file manager for that moment only.
+        FileSystem_Direct* bundle = new FileSystem_Direct();
+        bundle->Initialise(m_options.m_dataPath.c_str(), true);
+        FileManager::GetInstance()->AddSystem(bundle, kDisplayStartFilesId, 0);
+        m_glDisplay->Init(m_display->GetWindow(), kWindowTitle, false);
+        FileManager::GetInstance()->RemoveSystem(bundle);
+    }
     // No picture is decoded larger than this context could hold as a texture.
     const int maxTextureSide = ShellDisplay::GetMaxTextureSize();
     if (maxTextureSide > 0)

@@ -3,6 +3,13 @@
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/text/DebugPrint.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/GLFormatFinder.h"
+#include "renderer/MatrixManager.h"
+#include "renderer/Texture2D.h"
+#include "renderer/shaders/GLES2Program.h"
+#include "renderer/shaders/GLES2ShaderManager.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureLoader.h"
 
@@ -21,7 +28,10 @@ const char* const kWideScreenSuffix = "-568h";
 const char* const kLandscapeSuffix = "-Landscape";
 const char* const kPortraitSuffix = "-Portrait";
 const int kChannels = 4;
-const int kChannelBits = 8;
+// Bytes red, green, blue, alpha in memory: the layout GL takes as GL_RGBA, so the texture
+// uploads it unconverted.
+const unsigned int kRGBAFormatIndex = 3;
+const char* const kTextureName = "VantleSplashScreenView.launchImage";
 
 const char* const kVertexShader = "attribute vec2 a_position;\n"
                                   "varying vec2 v_uv;\n"
@@ -40,17 +50,23 @@ const char* const kFragmentShader = "precision mediump float;\n"
 // Two triangles covering the view in clip space.
 const float kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 const int kQuadVertices = 4;
+// The built-in 2D program's vertices: position (x, y, z), texture coordinates (u, v) with the
+// image's top row at v = 0, and a colour whose channels run 0 to 255.
+const int kPositionFloats = 3;
+const int kUVFloats = 2;
+const int kColourFloats = 4;
+const int kVertexFloats = kPositionFloats + kUVFloats + kColourFloats;
+const float kFullChannel = 255.0f;
+const float kCorners[kQuadVertices][kPositionFloats + kUVFloats] = {
+    {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f},
+    {1.0f, -1.0f, 0.0f, 1.0f, 1.0f},
+    {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+    {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+};
 
-/// Bytes red, green, blue, alpha in memory (one byte group: memory follows the channel order),
-/// as GL takes RGBA textures.
 Vantle::TextureInfo::PixelFormat Rgba8Format()
 {
-    using Vantle::TextureInfo::ChannelDescription;
-    return Vantle::TextureInfo::PixelFormat(Vantle::TextureInfo::Compression(), Vantle::TextureInfo::NumberFormat(),
-                                            ChannelDescription(ChannelDescription::CHANNEL_R, kChannelBits),
-                                            ChannelDescription(ChannelDescription::CHANNEL_G, kChannelBits),
-                                            ChannelDescription(ChannelDescription::CHANNEL_B, kChannelBits),
-                                            ChannelDescription(ChannelDescription::CHANNEL_A, kChannelBits));
+    return Vantle::GuaranteedPixelFormat_OpenGLES2::formats[kRGBAFormatIndex];
 }
 
 unsigned int CompileShader(unsigned int type, const char* source)
@@ -74,8 +90,8 @@ namespace Vantle
 {
 
 VantleSplashScreenView::VantleSplashScreenView(const std::string& bundlePath, const std::string& launchImageFile)
-    : m_bundle(), m_image(), m_imageWidth(0), m_imageHeight(0), m_program(0), m_texture(0), m_vertexBuffer(0),
-      m_opacityUniform(-1), m_glFailed(false)
+    : m_bundle(), m_image(), m_texture(), m_imageWidth(0), m_imageHeight(0), m_program(0), m_vertexBuffer(0),
+      m_opacityUniform(-1), m_glFailed(false), m_drewWithBuiltInProgram(false)
 {
     m_bundle.Initialise(bundlePath.c_str(), true);
     const std::vector<std::string> names =
@@ -137,9 +153,43 @@ VantleSplashScreenView::~VantleSplashScreenView()
     if (m_program != 0)
     {
         glDeleteProgram(m_program);
-        glDeleteTextures(1, &m_texture);
         glDeleteBuffers(1, &m_vertexBuffer);
     }
+}
+
+const SmartPtr<Texture>& VantleSplashScreenView::GetTexture()
+{
+    if (m_texture || !HasImage())
+    {
+        return m_texture;
+    }
+    const TextureSource::Data* data = m_image.GetData();
+    unsigned size = 0;
+    const u8* pixels = data != nullptr ? data->GetLayer(0, 0, size) : nullptr;
+    if (pixels == nullptr)
+    {
+        return m_texture;
+    }
+    TextureInfo::DataInfo info;
+    info.pixelFormat = SplashScreenViewLocal::Rgba8Format();
+    info.width = static_cast<u16>(m_imageWidth);
+    info.height = static_cast<u16>(m_imageHeight);
+    info.originalWidth = static_cast<u32>(m_imageWidth);
+    info.originalHeight = static_cast<u32>(m_imageHeight);
+    const SmartPtr<TextureSource> source(new MemoryBlockTextureSource(
+        info, pixels, static_cast<unsigned>(m_imageWidth) * static_cast<unsigned>(m_imageHeight) * SplashScreenViewLocal::kChannels,
+        AsciiString(SplashScreenViewLocal::kTextureName)));
+    // The source holds its own copy: the file and the decoded pixels go.
+    m_image.Set(SmartPtr<TextureSource>());
+    m_texture = SmartPtr<Texture>(Texture2D::Load(source, 0, Texture::POW2_SCALE, true).Get());
+    if (m_texture)
+    {
+        // Stretched over the view, edge texels must not blend with the opposite edge.
+        m_texture->m_wrapS = TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
+        m_texture->m_wrapT = TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
+        m_texture->m_samplerStateDirty = 1;
+    }
+    return m_texture;
 }
 
 std::string VantleSplashScreenView::BaseName(const std::string& launchImageFile)
@@ -215,20 +265,6 @@ bool VantleSplashScreenView::CreateGLObjects()
     }
     m_opacityUniform = glGetUniformLocation(m_program, "u_opacity");
 
-    glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    // Non-power-of-two textures need clamped edges and no mip chain in OpenGL ES 2.0.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    unsigned size = 0;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_imageWidth, m_imageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_image.GetData()->GetLayer(0, 0, size));
-    // The GPU holds the picture now: the file and the pixels go.
-    m_image.Set(SmartPtr<TextureSource>());
-
     glGenBuffers(1, &m_vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
@@ -238,7 +274,74 @@ bool VantleSplashScreenView::CreateGLObjects()
 
 void VantleSplashScreenView::Draw(int viewWidth, int viewHeight, float opacity)
 {
-    if (!HasImage() || m_glFailed || opacity <= 0.0f)
+    m_drewWithBuiltInProgram = false;
+    if (!HasImage() || opacity <= 0.0f || !GetTexture())
+    {
+        return;
+    }
+    glViewport(0, 0, viewWidth, viewHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    m_drewWithBuiltInProgram = DrawWithBuiltInProgram(opacity);
+    if (!m_drewWithBuiltInProgram)
+    {
+        DrawWithOwnProgram(opacity);
+    }
+}
+
+bool VantleSplashScreenView::DrawWithBuiltInProgram(float opacity)
+{
+    using namespace SplashScreenViewLocal;
+    GLES2ShaderManager* shaders = GLES2ShaderManager::GetInstance();
+    const GLES2Program* program = shaders->GetProgram(PROGRAM_INDEX_SIMPLE2D);
+    if (program == nullptr || program->GetGLProgram() == GLES2Program::kNoGLObject)
+    {
+        return false;
+    }
+    const int position = program->GetFixedLocation(GLES2Program::FIXED_POSITION);
+    const int uv = program->GetFixedLocation(GLES2Program::FIXED_UV);
+    const int colour = program->GetFixedLocation(GLES2Program::FIXED_VERTEXCOLOUR);
+    if (position < 0 || uv < 0 || colour < 0)
+    {
+        return false;
+    }
+    // The corners are already in clip space: every current matrix is the identity.
+    MatrixManager::ResetAllStacks();
+    MatrixManager::_UploadCurrentMatrices(false);
+    float vertices[kQuadVertices][kVertexFloats];
+    for (int corner = 0; corner < kQuadVertices; ++corner)
+    {
+        for (int value = 0; value < kPositionFloats + kUVFloats; ++value)
+        {
+            vertices[corner][value] = kCorners[corner][value];
+        }
+        float* vertexColour = &vertices[corner][kPositionFloats + kUVFloats];
+        vertexColour[0] = kFullChannel;
+        vertexColour[1] = kFullChannel;
+        vertexColour[2] = kFullChannel;
+        vertexColour[3] = kFullChannel * opacity;
+    }
+    DisplayManager* display = DisplayManager::GetInstance();
+    display->SetAlphaBlend(true);
+    display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    shaders->BindProgram(PROGRAM_INDEX_SIMPLE2D);
+    glActiveTexture(GL_TEXTURE0);
+    m_texture->Set(nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GLsizei stride = static_cast<GLsizei>(sizeof(vertices[0]));
+    glVertexAttribPointer(static_cast<GLuint>(position), kPositionFloats, GL_FLOAT, GL_FALSE, stride, &vertices[0][0]);
+    glVertexAttribPointer(static_cast<GLuint>(uv), kUVFloats, GL_FLOAT, GL_FALSE, stride, &vertices[0][kPositionFloats]);
+    glVertexAttribPointer(static_cast<GLuint>(colour), kColourFloats, GL_FLOAT, GL_FALSE, stride,
+                          &vertices[0][kPositionFloats + kUVFloats]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, kQuadVertices);
+    m_texture->UnSet(false);
+    display->SetAlphaBlend(false);
+    return true;
+}
+
+void VantleSplashScreenView::DrawWithOwnProgram(float opacity)
+{
+    if (m_glFailed)
     {
         return;
     }
@@ -248,15 +351,12 @@ void VantleSplashScreenView::Draw(int viewWidth, int viewHeight, float opacity)
         DebugPrint("The splash screen shaders could not be built\n");
         return;
     }
-    glViewport(0, 0, viewWidth, viewHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_program);
     glUniform1f(m_opacityUniform, opacity);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    m_texture->Set(nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -265,6 +365,7 @@ void VantleSplashScreenView::Draw(int viewWidth, int viewHeight, float opacity)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     glDisable(GL_BLEND);
+    m_texture->UnSet(false);
 }
 
 } // namespace Vantle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/TextureSource.h"
 
@@ -9,8 +10,11 @@
 namespace Vantle
 {
 
+class Texture;
+
 /// The launch image shown over the GL view while the engine starts. The view controller fades it
-/// in and out; the view draws it stretched over the whole view at the opacity it is given.
+/// in and out; the view draws it stretched over the whole view at the opacity it is given. The
+/// picture is an engine texture, which the game takes over for its own loading screen.
 class VantleSplashScreenView
 {
 public:
@@ -48,28 +52,40 @@ public:
     /// not a picture); empty when it was read.
     const std::string& GetImageError() const { return m_imageError; }
 
-    /// Draws the image over the current framebuffer of that size at the opacity (0..1).
+    /// The launch image as an engine texture (8-bit RGBA, scaled to powers of two), made on the
+    /// first call; null without an image. The GL context must be current on the render thread.
+    const SmartPtr<Texture>& GetTexture();
+
+    /// Draws the image over the current framebuffer of that size at the opacity (0..1): through
+    /// the engine's built-in 2D program when the display has it, else through a program of the
+    /// view's own.
     void Draw(int viewWidth, int viewHeight, float opacity);
+    /// Whether the last Draw went through the engine's built-in 2D program.
+    bool DrewWithBuiltInProgram() const { return m_drewWithBuiltInProgram; }
 
 private:
     /// Reads the image at name in the bundle; false with a reason, or with none when it is absent.
     bool ReadImage(const std::string& name, std::string& reason);
     bool CreateGLObjects();
+    /// False when the display has no built-in 2D program.
+    bool DrawWithBuiltInProgram(float opacity);
+    void DrawWithOwnProgram(float opacity);
 
     /// The bundle folder, read only; outlives the file loader the image lock holds.
     FileSystem_Direct m_bundle;
-    /// The image as bytes red, green, blue, alpha, top row first; held locked until it is on
-    /// the GPU.
+    /// The image as bytes red, green, blue, alpha, top row first; held locked until the texture
+    /// has its own copy.
     TextureSource::AutoLock m_image;
+    SmartPtr<Texture> m_texture;
     int m_imageWidth;
     int m_imageHeight;
     std::string m_imagePath;
     std::string m_imageError;
     unsigned int m_program;
-    unsigned int m_texture;
     unsigned int m_vertexBuffer;
     int m_opacityUniform;
     bool m_glFailed;
+    bool m_drewWithBuiltInProgram;
 };
 
 } // namespace Vantle

@@ -14,6 +14,7 @@
 #include "platform/linux/shell/OrientationSupport.h"
 #include "platform/linux/shell/VantleSplashScreenView.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/Texture.h"
 #include "ui/InputDeviceControllerAppleIcade.h"
 
 #include <GLES2/gl2.h>
@@ -83,6 +84,9 @@ void VantleViewController::ViewDidLoad()
     m_splashScreenFadedIn = false;
     m_splashScreenFadedOut = false;
     m_splashScreenFadeOutStarted = false;
+    // The main thread is the render thread from the first frame on: the splash's texture is an
+    // engine texture and uploads on the render context.
+    DisplayManager::SetRenderThreadID(AbstractGenericThread::GetCurrentThreadID());
     // A desktop window has no insets; reporting them creates the game object.
     SetGameSafeArea(0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
     m_activeTouches.clear();
@@ -196,6 +200,11 @@ void VantleViewController::AttachHoldingView()
     if (!m_splashScreen->GetImageError().empty() && m_warning)
     {
         m_warning(m_splashScreen->GetImageError());
+    }
+    // The game shows the same picture on its own loading screen.
+    if (VantleGame* game = GetGame())
+    {
+        game->SetSplashTexture(m_splashScreen->GetTexture());
     }
     if (m_viewDidAppear)
     {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,64 @@ TEST_F(TextureLoaderTest, WithoutFileSystemSearchesTheFileManager)
     loader->UnlockLayers(data);
 
     FileManager::GetInstance()->RemoveSystem(searched);
+}
+
+/// Records the blocks a memory loader gives back.
+struct ReleaseRecorder
+{
+    void Release(u8 const* bytes) { m_released.push_back(bytes); }
+    std::vector<u8 const*> m_released;
+};
+
+TEST_F(TextureLoaderTest, MemoryLoaderReadsTheBlockAndGivesItBackWhenItGoes)
+{
+    WriteTex("mem.tex", 70);
+    std::string const file = VantleTestSupport::ReadFile(m_folder / "mem.tex");
+    Bytes block(file.begin(), file.end());
+    ReleaseRecorder recorder;
+    {
+        SmartPtr<TextureLoader> loader = TextureLoader::CreateLoader(
+            block.data(), static_cast<u32>(block.size()), TextureLoader::ReleaseMemory(&recorder, &ReleaseRecorder::Release));
+        ASSERT_TRUE(loader);
+        EXPECT_EQ(loader->GetHash(), 0u);
+        Vantle::TextureSource::Data const* data = loader->LockLayers();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(Level0(data), (Bytes{70, 71, 72, 73, 74, 75, 76, 77}));
+        loader->UnlockLayers(data);
+        EXPECT_TRUE(recorder.m_released.empty());
+    }
+    ASSERT_EQ(recorder.m_released.size(), 1u);
+    EXPECT_EQ(recorder.m_released[0], block.data());
+}
+
+TEST_F(TextureLoaderTest, MemoryLoaderNamesTheBlockByAddressAndSize)
+{
+    u8 const bytes[4] = {1, 2, 3, 4};
+    SmartPtr<TextureLoader> loader = TextureLoader::CreateLoader(bytes, 4, TextureLoader::ReleaseMemory());
+    ASSERT_TRUE(loader);
+    uintptr_t const address = reinterpret_cast<uintptr_t>(bytes);
+    char expectedName[64];
+    std::snprintf(expectedName, sizeof(expectedName), "TextureLoader(0x%016llX,4)", static_cast<unsigned long long>(address));
+    char expectedDebug[64];
+    std::snprintf(expectedDebug, sizeof(expectedDebug), "(TextureLoader) mem: 0x%08llx",
+                  static_cast<unsigned long long>(address & 0xFFFFFFFFu));
+    EXPECT_EQ(loader->GetName(), Vantle::AsciiString(expectedName));
+    EXPECT_EQ(loader->Debug_ToString(), Vantle::AsciiString(expectedDebug));
+}
+
+TEST_F(TextureLoaderTest, AutoDeleteLoaderFreesABlockNoReaderTakes)
+{
+    // Run under the address sanitizer, a block that is not freed shows as a leak.
+    u8* block = new u8[16];
+    std::fill(block, block + 16, u8(0xEE));
+    SmartPtr<TextureLoader> loader = TextureLoader::CreateLoaderAutoDelete(block, 16);
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->LockLayers(), nullptr);
+    EXPECT_EQ(loader->GetLockCount(), 0);
+    loader.Reset();
+
+    SmartPtr<TextureLoader> empty = TextureLoader::CreateLoaderAutoDelete(nullptr, 0);
+    EXPECT_EQ(empty->LockLayers(), nullptr);
 }
 
 } // namespace TextureLoaderTestLocal

@@ -4,6 +4,7 @@
 #include "platform/linux/gl/HeadlessEGLContext.h"
 #include "platform/linux/shell/VantleViewController.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/Texture.h"
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
@@ -256,6 +257,22 @@ TEST_F(VantleViewControllerGLTest, SplashFadesInHoldsFadesOutThenTheGameStarts)
     EXPECT_EQ(1, m_game->m_systemInits);
     EXPECT_EQ(1, m_game->m_gameInits);
     EXPECT_EQ(1, m_game->m_updates);
+}
+
+TEST_F(VantleViewControllerGLTest, FirstFrameHandsTheLaunchImageToTheGameAsAnEngineTexture)
+{
+    m_controller->ViewDidAppear();
+    EXPECT_FALSE(m_game->GetSplashTexture());
+    m_controller->Draw();
+    const Vantle::SmartPtr<Vantle::Texture> texture = m_game->GetSplashTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_NE(0u, texture->GetGLTextureName());
+    // Scaled to powers of two, as every engine texture.
+    const unsigned width = texture->GetInfo().width;
+    const unsigned height = texture->GetInfo().height;
+    EXPECT_GT(width, 1u);
+    EXPECT_EQ(0u, width & (width - 1));
+    EXPECT_EQ(0u, height & (height - 1));
 }
 
 TEST_F(VantleViewControllerGLTest, StartUpHandsTheGameItsVersionAndFolders)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/base/Types.h"
+#include "core/math/Vector2.h"
+#include "core/text/AsciiString.h"
+#include "renderer/2D/VertBatchLayer.h"
+#include "renderer/2D/vertex/VertBatchVertex.h"
+#include "renderer/DeviceResource.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vantle
+{
+
+class DisplayManager;
+class Texture;
+
+// The 2D geometry of a frame: one vertex array, allocated once at its maximum size, shared by
+// layers of draw calls. Owners add geometry to layers, draw them and Clear before the next
+// frame's geometry.
+class VertBatchBase : public DeviceResource<DisplayManager>
+{
+public:
+    /// A batch of at most maxVertices vertices. The atlas arguments size the batch's texture
+    /// atlas.
+    VertBatchBase(u16 atlasWidth, u16 atlasHeight, int maxVertices, unsigned int atlasMultiplier,
+                  unsigned int atlasPadding);
+    ~VertBatchBase() override;
+
+    /// Allocates the vertex array and resets the counts.
+    void Init();
+    /// Creates or destroys layers so that there are n.
+    void SetNumLayers(int n);
+    int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
+    /// Null out of range.
+    VertBatchLayer* GetLayer(int index) const;
+    /// used + n fits the capacity.
+    bool CanAddVertices(int n) const;
+    /// Clears every layer and the vertices; the peak stays, the counters restart.
+    void Clear();
+    /// "VertBatch(0x...)" with the batch's address, made on first use.
+    AsciiString const& GetProfilingName();
+
+    /// Takes count vertex slots at the end of the array; returns the first one's number.
+    u32 AllocateVertices(int count);
+    VertBatchVertex* GetVertices() { return m_vertices.get(); }
+    VertBatchVertex const* GetVertices() const { return m_vertices.get(); }
+    int GetUsedVertexCount() const { return m_usedVertices; }
+    int GetMaxVertices() const { return m_maxVertices; }
+    int GetPeakVertexCount() const { return m_peakVertices; }
+    _Vector2<float> const& GetFallbackUV() const { return m_fallbackUV; }
+    /// Set by every addition, cleared by the upload.
+    bool IsDirty() const { return m_dirty; }
+    void SetDirty() { m_dirty = true; }
+    int GetDrawCallsMade() const { return m_drawCallsMade; }
+    int GetTrianglesDrawn() const { return m_trianglesDrawn; }
+    int GetProgramSwitches() const { return m_programSwitches; }
+
+    /// Uploads when dirty and binds the buffers, before a layer's first draw call.
+    virtual void BeginRenderingDrawLayer() {}
+    virtual void EndRenderingDrawLayer() {}
+    /// Draws one call with the texture (null for none).
+    virtual void DrawADrawCall(VertBatchLayer::DrawCall*, Texture*) {}
+    virtual void DeleteVBOS() {}
+    virtual void RebuildVBO() {}
+
+protected:
+    int m_trianglesDrawn = 0;
+    int m_indicesDrawn = 0;
+    int m_drawCallsMade = 0;
+    int m_programSwitches = 0;
+    int m_vertexBufferBytes = 0;
+    int m_indexBufferBytes = 0;
+    int m_vertexBytesUploaded = 0;
+    int m_indexBytesUploaded = 0;
+    int m_vertexUploads = 0;
+    int m_indexUploads = 0;
+    _Vector2<float> m_fallbackUV;
+    std::vector<std::unique_ptr<VertBatchLayer> > m_layers;
+    bool m_dirty = false;
+    std::unique_ptr<VertBatchVertex[]> m_vertices;
+    int m_usedVertices = 0;
+    int m_maxVertices;
+    int m_peakVertices = 0;
+    std::vector<u16> m_indexArray;
+    AsciiString m_profilingName;
+};
+
+} // namespace Vantle

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/base/Types.h"
+#include "renderer/2D/vertex/VertBatchVertex.h"
+
+#include <memory>
+
+namespace Vantle
+{
+
+// A growable array of batch vertices that grows to exactly what is asked for.
+class VertBatchBuffer
+{
+public:
+    VertBatchBuffer();
+
+    /// Room for n vertices; the used ones are kept.
+    void Reserve(u32 n);
+    /// Appends one vertex, growing by exactly one slot when full.
+    void PushVertex(VertBatchVertex const& vertex);
+
+    VertBatchVertex const* GetVertices() const { return m_vertices.get(); }
+    u32 GetCount() const { return m_count; }
+    u32 GetCapacity() const { return m_capacity; }
+
+private:
+    std::unique_ptr<VertBatchVertex[]> m_vertices;
+    u32 m_count;
+    u32 m_capacity;
+};
+
+} // namespace Vantle

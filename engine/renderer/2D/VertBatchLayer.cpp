@@ -1,0 +1,577 @@
+#include "renderer/2D/VertBatchLayer.h"
+
+#include "renderer/2D/GameTextureContainer.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchBuffer.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/Texture.h"
+#include "renderer/Texture2D.h"
+#include "renderer/shaders/DrawEffectContainer.h"
+#include "renderer/shaders/Effect.h"
+#include "renderer/shaders/EffectProperty.h"
+#include "renderer/shaders/EffectPropertyList.h"
+#include "uimath/Clipping.h"
+#include "uimath/UIConvexHull.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vantle
+{
+
+static const size_t kReservedDrawCalls = 20;
+// Vertex numbers of a draw call are 16-bit: a call spans at most this many vertices.
+static const u32 kMaxVerticesPerDrawCall = 65536;
+// From this many recorded hulls on, the layer answers "collides" without testing.
+static const size_t kHullTestLimit = 9;
+static const int kQuadVertexCount = 4;
+static const float kQuadDegreesToRadians = 0.017453292f;
+static const float kCirclePi = 3.1415927f;
+// A mitre never reaches further than this many widths from its joint.
+static const float kMaxMitreWidths = 5.0f;
+static const int kNormalComponents = 3;
+
+void TransformVertBatchVertex(VertBatchVertex const& src, _Matrix44<float> const& matrix, VertBatchVertex& dst)
+{
+    float const* m = matrix.m;
+    float const x = src.x * m[0] + src.y * m[4] + src.z * m[8] + m[12];
+    float const y = src.x * m[1] + src.y * m[5] + src.z * m[9] + m[13];
+    float const z = src.x * m[2] + src.y * m[6] + src.z * m[10] + m[14];
+    dst.x = x;
+    dst.y = y;
+    dst.z = z;
+}
+
+VertBatchLayer::VertBatchLayer(VertBatchBase* batch, int layerIndex) : m_batch(batch), m_layerIndex(layerIndex)
+{
+    m_drawCalls.reserve(kReservedDrawCalls);
+}
+
+VertBatchLayer::~VertBatchLayer() = default;
+
+void VertBatchLayer::Clear()
+{
+    m_drawCalls.clear();
+    m_hulls.clear();
+}
+
+AsciiString const& VertBatchLayer::GetProfilingName()
+{
+    if (m_profilingName.GetLength() == 0)
+    {
+        m_profilingName = m_batch->GetProfilingName();
+    }
+    return m_profilingName;
+}
+
+VertBatchLayer::DrawCall const* VertBatchLayer::GetDrawCall(unsigned int index) const
+{
+    return index < m_drawCalls.size() ? m_drawCalls[index].get() : nullptr;
+}
+
+VertBatchLayer::DrawCall* VertBatchLayer::GetDrawCall(unsigned int index)
+{
+    return index < m_drawCalls.size() ? m_drawCalls[index].get() : nullptr;
+}
+
+// The same effect object, or two effects whose selected effects carry the same name.
+static bool SameEffect(DrawEffectContainer* a, DrawEffectContainer* b)
+{
+    if (a == b)
+    {
+        return true;
+    }
+    if (a == nullptr || b == nullptr || a->GetCurrentEffect() == nullptr || b->GetCurrentEffect() == nullptr)
+    {
+        return false;
+    }
+    return a->GetCurrentEffect()->GetNameHash() == b->GetCurrentEffect()->GetNameHash();
+}
+
+static Texture* KeyTexture(GameTextureContainer const* texture)
+{
+    return texture != nullptr ? texture->GetUploadableTexture().Get() : nullptr;
+}
+
+VertBatchLayer::DrawCall* VertBatchLayer::GetDrawingCall(GameTextureContainer const* texture,
+                                                         DrawEffectContainer* effect, VertBatchBlendMode blend,
+                                                         int sortKey, bool lines, int vertexCount)
+{
+    Texture* const key = KeyTexture(texture);
+    u32 const used = static_cast<u32>(m_batch->GetUsedVertexCount());
+    u32 const needed = static_cast<u32>(std::max(vertexCount, 0));
+    // Newest first: geometry joins an older matching call even when others came after it.
+    for (auto call = m_drawCalls.rbegin(); call != m_drawCalls.rend(); ++call)
+    {
+        DrawCall& candidate = **call;
+        bool const matches = SameEffect(candidate.m_effect, effect) && KeyTexture(candidate.m_texture) == key &&
+                             candidate.m_lines == lines && candidate.m_sortKey == sortKey &&
+                             candidate.m_blendMode == blend;
+        // A call whose 16-bit vertex numbers cannot reach the new vertices gives way to a new one.
+        if (matches && used + needed - candidate.m_baseVertex <= kMaxVerticesPerDrawCall)
+        {
+            return &candidate;
+        }
+    }
+    std::unique_ptr<DrawCall> call = std::make_unique<DrawCall>();
+    call->m_texture = texture;
+    call->m_effect = effect;
+    if (effect != nullptr && effect->GetProperties() != nullptr)
+    {
+        call->m_diffuseMap = effect->GetProperties()->GetProperty("DiffuseMap");
+    }
+    if (call->m_diffuseMap != nullptr && call->m_diffuseMap->m_type == EffectDataTypes::SAMPLER2D)
+    {
+        Texture2D* const diffuse = dynamic_cast<Texture2D*>(key);
+        if (diffuse != nullptr)
+        {
+            call->m_diffuseMap->Value<SmartPtr<Texture2D> >() = SmartPtr<Texture2D>(diffuse);
+        }
+    }
+    call->m_baseVertex = used;
+    call->m_sortKey = sortKey;
+    call->m_blendMode = blend;
+    call->m_lines = lines;
+    m_drawCalls.push_back(std::move(call));
+    return m_drawCalls.back().get();
+}
+
+u32 VertBatchLayer::StoreVertices(VertBatchVertex const* vertices, int count, DrawEffectContainer* effect,
+                                  _Matrix44<float> const* transform)
+{
+    u32 const first = m_batch->AllocateVertices(count);
+    VertBatchVertex* stored = m_batch->GetVertices() + first;
+    for (int i = 0; i < count; ++i)
+    {
+        stored[i] = vertices[i];
+        if (transform != nullptr)
+        {
+            TransformVertBatchVertex(stored[i], *transform, stored[i]);
+        }
+    }
+    if (effect != nullptr)
+    {
+        // Effects carry per-draw constants in the normal.
+        for (DrawEffectContainer::VertexValue const& value : effect->GetVertexValues())
+        {
+            if (value.first < 0 || value.first >= kNormalComponents || value.second == nullptr)
+            {
+                continue;
+            }
+            for (int i = 0; i < count; ++i)
+            {
+                (&stored[i].nx)[value.first] = *value.second;
+            }
+        }
+    }
+    m_batch->SetDirty();
+    return first;
+}
+
+void VertBatchLayer::AddList(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                             DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend,
+                             int sortKey, Pattern pattern)
+{
+    int const minimum = (pattern == PATTERN_STRIP || pattern == PATTERN_FAN) ? 3 : 1;
+    if (vertices == nullptr || count < minimum || !m_batch->CanAddVertices(count) ||
+        static_cast<u32>(count) > kMaxVerticesPerDrawCall)
+    {
+        return;
+    }
+    blend = ResolveVertBatchBlendMode(texture, blend);
+    bool const lines = pattern == PATTERN_LINELIST || pattern == PATTERN_POLYLINE;
+    DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, lines, count);
+    u32 const b = StoreVertices(vertices, count, effect, transform) - call->m_baseVertex;
+    std::vector<u16>& indices = call->m_indices;
+    switch (pattern)
+    {
+    case PATTERN_TRIANGLES:
+        for (int k = 0; k < count / 3; ++k)
+        {
+            u32 const first = b + 3u * static_cast<u32>(k);
+            indices.insert(indices.end(), {static_cast<u16>(first), static_cast<u16>(first + 2),
+                                           static_cast<u16>(first + 1)});
+        }
+        break;
+    case PATTERN_STRIP:
+        for (int k = 0; k + 2 < count; ++k)
+        {
+            u32 const first = b + static_cast<u32>(k);
+            indices.insert(indices.end(), {static_cast<u16>(first + 2), static_cast<u16>(first),
+                                           static_cast<u16>(first + 1)});
+        }
+        break;
+    case PATTERN_FAN:
+        for (int k = 0; k + 2 < count; ++k)
+        {
+            u32 const next = b + static_cast<u32>(k);
+            indices.insert(indices.end(), {static_cast<u16>(b), static_cast<u16>(next + 1),
+                                           static_cast<u16>(next + 2)});
+        }
+        break;
+    case PATTERN_LINELIST:
+        for (int k = 0; k < count; ++k)
+        {
+            indices.push_back(static_cast<u16>(b + static_cast<u32>(k)));
+        }
+        break;
+    case PATTERN_POLYLINE:
+        for (int k = 0; k + 1 < count; ++k)
+        {
+            u32 const first = b + static_cast<u32>(k);
+            indices.insert(indices.end(), {static_cast<u16>(first), static_cast<u16>(first + 1)});
+        }
+        break;
+    }
+}
+
+void VertBatchLayer::AddTriangles(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                                  DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                                  VertBatchBlendMode blend, int sortKey)
+{
+    AddList(vertices, count, texture, effect, transform, blend, sortKey, PATTERN_TRIANGLES);
+}
+
+void VertBatchLayer::AddIndexedTriangles(VertBatchVertex const* vertices, int count, unsigned short const* indices,
+                                         int indexCount, GameTextureContainer const* texture,
+                                         DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                                         VertBatchBlendMode blend, int sortKey)
+{
+    if (vertices == nullptr || count <= 0 || indices == nullptr || indexCount < 0 || !m_batch->CanAddVertices(count) ||
+        static_cast<u32>(count) > kMaxVerticesPerDrawCall)
+    {
+        return;
+    }
+    // An index past the given vertices would draw whatever else the batch holds there.
+    for (int i = 0; i < indexCount; ++i)
+    {
+        if (indices[i] >= count)
+        {
+            return;
+        }
+    }
+    blend = ResolveVertBatchBlendMode(texture, blend);
+    DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, false, count);
+    u32 const b = StoreVertices(vertices, count, effect, transform) - call->m_baseVertex;
+    for (int i = 0; i < indexCount; ++i)
+    {
+        call->m_indices.push_back(static_cast<u16>(b + indices[i]));
+    }
+}
+
+void VertBatchLayer::AddTriStrip(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                                 DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                                 VertBatchBlendMode blend, int sortKey)
+{
+    AddList(vertices, count, texture, effect, transform, blend, sortKey, PATTERN_STRIP);
+}
+
+void VertBatchLayer::AddTriFan(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                               DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                               VertBatchBlendMode blend, int sortKey)
+{
+    AddList(vertices, count, texture, effect, transform, blend, sortKey, PATTERN_FAN);
+}
+
+void VertBatchLayer::AddLines(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                              DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                              VertBatchBlendMode blend, int sortKey)
+{
+    AddLinesInternal(vertices, count, texture, effect, transform, blend, sortKey, true);
+}
+
+void VertBatchLayer::AddLinesInternal(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                                      DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                                      VertBatchBlendMode blend, int sortKey, bool list)
+{
+    AddList(vertices, count, texture, effect, transform, blend, sortKey, list ? PATTERN_LINELIST : PATTERN_POLYLINE);
+}
+
+void VertBatchLayer::AddQuadEx(_Vector3<float> const& position, _Vector2<float> const& size, float rotationDegrees,
+                               GameTextureContainer const* texture, Colour const& colour, DrawEffectContainer* effect,
+                               _Matrix44<float> const* transform, float uMin, float vMin, float uMax, float vMax,
+                               _Vector2<float> const& pivot, VertBatchBlendMode blend, int sortKey,
+                               bool snapToPixels)
+{
+    blend = ResolveVertBatchBlendMode(texture, blend);
+    if (!m_batch->CanAddVertices(kQuadVertexCount))
+    {
+        return;
+    }
+    float const halfW = size.x / 2.0f;
+    float const halfH = size.y / 2.0f;
+    float const r = static_cast<float>(colour.GetRed());
+    float const g = static_cast<float>(colour.GetGreen());
+    float const bl = static_cast<float>(colour.GetBlue());
+    float const a = static_cast<float>(colour.GetAlpha());
+    float const z = position.z;
+    VertBatchVertex corners[kQuadVertexCount] = {
+        {-halfW, halfH, z, uMin, vMin, r, g, bl, a, 0.0f, 0.0f, 0.0f},
+        {halfW, halfH, z, uMax, vMin, r, g, bl, a, 0.0f, 0.0f, 0.0f},
+        {halfW, -halfH, z, uMax, vMax, r, g, bl, a, 0.0f, 0.0f, 0.0f},
+        {-halfW, -halfH, z, uMin, vMax, r, g, bl, a, 0.0f, 0.0f, 0.0f},
+    };
+    if (rotationDegrees != 0.0f)
+    {
+        float const angle = rotationDegrees * kQuadDegreesToRadians;
+        float const c = std::cos(angle);
+        float const s = std::sin(angle);
+        for (VertBatchVertex& corner : corners)
+        {
+            float const x = corner.x - pivot.x;
+            float const y = corner.y - pivot.y;
+            corner.x = c * x - s * y;
+            corner.y = s * x + c * y;
+        }
+    }
+    if (transform != nullptr)
+    {
+        for (VertBatchVertex& corner : corners)
+        {
+            TransformVertBatchVertex(corner, *transform, corner);
+        }
+    }
+    for (VertBatchVertex& corner : corners)
+    {
+        corner.x += position.x;
+        corner.y += position.y;
+        if (snapToPixels)
+        {
+            corner.x = std::floor(corner.x + 0.5f);
+            corner.y = std::floor(corner.y + 0.5f);
+        }
+    }
+    DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, false, kQuadVertexCount);
+    u32 const b = StoreVertices(corners, kQuadVertexCount, effect, nullptr) - call->m_baseVertex;
+    call->m_indices.insert(call->m_indices.end(),
+                           {static_cast<u16>(b), static_cast<u16>(b + 2), static_cast<u16>(b + 1),
+                            static_cast<u16>(b), static_cast<u16>(b + 3), static_cast<u16>(b + 2)});
+}
+
+void VertBatchLayer::AddCircle(_Vector3<float> const& centre, float radius, int segments,
+                               GameTextureContainer const* texture, Colour const& colour, DrawEffectContainer* effect,
+                               _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey)
+{
+    // A fan that cannot fit is not built at all, however many segments were asked for.
+    int const vertexCount = segments < 0 ? 1 : segments + 2;
+    if (segments >= m_batch->GetMaxVertices() || !m_batch->CanAddVertices(vertexCount))
+    {
+        return;
+    }
+    float const r = static_cast<float>(colour.GetRed());
+    float const g = static_cast<float>(colour.GetGreen());
+    float const b = static_cast<float>(colour.GetBlue());
+    float const a = static_cast<float>(colour.GetAlpha());
+    VertBatchBuffer fan;
+    fan.Reserve(static_cast<u32>(vertexCount));
+    fan.PushVertex({centre.x, centre.y, centre.z, 0.5f, 0.5f, r, g, b, a, 0.0f, 0.0f, 1.0f});
+    float const step = 2.0f * kCirclePi / static_cast<float>(segments);
+    float theta = 0.0f;
+    for (int k = 0; k <= segments; ++k)
+    {
+        fan.PushVertex({centre.x + radius * std::cos(theta), centre.y + radius * std::sin(theta), centre.z, 0.5f, 0.5f,
+                        r, g, b, a, 0.0f, 0.0f, 1.0f});
+        theta += step;
+    }
+    AddTriFan(fan.GetVertices(), static_cast<int>(fan.GetCount()), texture, effect, transform, blend, sortKey);
+}
+
+namespace
+{
+
+// The strip of a thick line: vertices alternate between the left ("+") and the right side.
+class ThickLineStrip
+{
+public:
+    ThickLineStrip(unsigned int count, Colour const& colour)
+        : m_r(colour.GetRed()), m_g(colour.GetGreen()), m_b(colour.GetBlue()), m_a(colour.GetAlpha())
+    {
+        m_strip.Reserve(2u * count);
+    }
+
+    void Emit(_Vector2<float> const& p)
+    {
+        bool const left = m_strip.GetCount() % 2u == 0u;
+        m_strip.PushVertex({p.x, p.y, 0.0f, 0.0f, left ? 1.0f : 0.0f, m_r, m_g, m_b, m_a, 0.0f, 0.0f, 0.0f});
+    }
+
+    VertBatchBuffer const& Get() const { return m_strip; }
+
+private:
+    VertBatchBuffer m_strip;
+    float m_r;
+    float m_g;
+    float m_b;
+    float m_a;
+};
+
+// The offset across a segment of direction d: its right-hand normal scaled to width.
+_Vector2<float> SideOffset(_Vector2<float> const& d, float width)
+{
+    return _Vector2<float>(d.y, -d.x) * (width / d.Length());
+}
+
+_Vector2<float> Project(_Vector2<float> const& onto, float lengthSquared, _Vector2<float> const& v)
+{
+    return onto * (onto.Dot(v) / lengthSquared);
+}
+
+} // namespace
+
+void VertBatchLayer::AddThickLine(_Vector2<float> const* points, unsigned int count, float width, Colour const& colour,
+                                  GameTextureContainer const* texture, DrawEffectContainer* effect,
+                                  _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey)
+{
+    if (points == nullptr || count < 2)
+    {
+        return;
+    }
+    ThickLineStrip strip(count, colour);
+    _Vector2<float> const start = SideOffset(points[1] - points[0], width);
+    strip.Emit(points[0] + start);
+    strip.Emit(points[0] - start);
+    for (unsigned int i = 1; i + 1 < count; ++i)
+    {
+        _Vector2<float> const c = points[i];
+        _Vector2<float> const a = points[i - 1] - c;
+        _Vector2<float> const b = points[i + 1] - c;
+        float const la = a.Length();
+        float const lb = b.Length();
+        _Vector2<float> m((-a.y / la + b.y / lb) / 2.0f, (a.x / la - b.x / lb) / 2.0f);
+        m.Normalise();
+        _Vector2<float> const nb(b.y / lb, -b.x / lb);
+        float const reach = std::clamp(width / nb.Dot(m), -kMaxMitreWidths * width, kMaxMitreWidths * width);
+        _Vector2<float> const o = m * reach;
+        if (a.Dot(b) <= 0.0f)
+        {
+            strip.Emit(c + o);
+            strip.Emit(c - o);
+            continue;
+        }
+        // A turn sharper than 90 degrees: bevel the joint with six vertices.
+        _Vector2<float> const nIn = _Vector2<float>(-a.y, a.x) * (width / la);
+        _Vector2<float> const nOut = _Vector2<float>(b.y, -b.x) * (width / lb);
+        _Vector2<float> const projA = Project(a, la * la, o);
+        _Vector2<float> const projB = Project(b, lb * lb, o);
+        if (a.x * b.y - a.y * b.x < 0.0f)
+        {
+            strip.Emit(c + nIn);
+            strip.Emit(c - nIn - projA);
+            strip.Emit(c + m * width);
+            strip.Emit(c - o);
+            strip.Emit(c + nOut);
+            strip.Emit(c - nOut - projB);
+        }
+        else
+        {
+            strip.Emit(c + nIn + projA);
+            strip.Emit(c - nIn);
+            strip.Emit(c + o);
+            strip.Emit(c - m * width);
+            strip.Emit(c + nOut + projB);
+            strip.Emit(c - nOut);
+        }
+    }
+    _Vector2<float> const end = SideOffset(points[count - 1] - points[count - 2], width);
+    strip.Emit(points[count - 1] + end);
+    strip.Emit(points[count - 1] - end);
+    AddTriStrip(strip.Get().GetVertices(), static_cast<int>(strip.Get().GetCount()), texture, effect, transform, blend,
+                sortKey);
+}
+
+// Blend factors of each batch blend mode; modes without an entry leave blending as it is.
+static void ApplyBlendMode(DisplayManager* display, VertBatchBlendMode blend)
+{
+    switch (blend)
+    {
+    case VERTBATCHBLENDMODE_ADD:
+        display->SetAlphaBlend(true);
+        display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_ONE, VANTLEBLEND_ZERO, VANTLEBLEND_ONE);
+        break;
+    case VERTBATCHBLENDMODE_ALPHA:
+        display->SetAlphaBlend(true);
+        display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA, VANTLEBLEND_SRCALPHA, VANTLEBLEND_ONE);
+        break;
+    case VERTBATCHBLENDMODE_NONE:
+        display->SetAlphaBlend(false);
+        break;
+    case VERTBATCHBLENDMODE_PREMULTIPLIED:
+        display->SetAlphaBlend(true);
+        display->SetSrcDestBlend(VANTLEBLEND_ONE, VANTLEBLEND_INVSRCALPHA, VANTLEBLEND_SRCALPHA, VANTLEBLEND_ONE);
+        break;
+    default:
+        break;
+    }
+}
+
+void VertBatchLayer::Draw(bool clearAfterwards)
+{
+    DisplayManager* const display = DisplayManager::GetInstance();
+    if (m_drawCalls.empty() || display == nullptr)
+    {
+        return;
+    }
+    display->SetDrawColour(Colour::White);
+    std::vector<DrawCall*> ordered;
+    ordered.reserve(m_drawCalls.size());
+    for (std::unique_ptr<DrawCall>& call : m_drawCalls)
+    {
+        ordered.push_back(call.get());
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](DrawCall const* a, DrawCall const* b) { return a->m_sortKey < b->m_sortKey; });
+    for (DrawCall* call : ordered)
+    {
+        if (call->m_indices.empty())
+        {
+            continue;
+        }
+        m_batch->BeginRenderingDrawLayer();
+        ApplyBlendMode(display, call->m_blendMode);
+        SmartPtr<Texture> texture;
+        bool const knownKind = call->m_texture != nullptr &&
+                               (call->m_texture->GetKind() == GameTextureContainer::KIND_VERTBATCHTEXTURE ||
+                                call->m_texture->GetKind() == GameTextureContainer::KIND_UPLOADABLE);
+        if (knownKind)
+        {
+            texture = call->m_texture->GetUploadableTexture();
+        }
+        call->m_drawCount = 0;
+        call->m_triangleCount = 0;
+        m_batch->DrawADrawCall(call, texture.Get());
+    }
+    m_batch->EndRenderingDrawLayer();
+    display->SetAlphaBlend(true);
+    display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    if (clearAfterwards)
+    {
+        Clear();
+    }
+}
+
+void VertBatchLayer::AddHull(QuoinUI::Clipping::UIConvexHull const& hull)
+{
+    m_hulls.push_back(&hull);
+}
+
+bool VertBatchLayer::CollidesWithHull(QuoinUI::Clipping::UIConvexHull const& hull) const
+{
+    if (m_hulls.empty())
+    {
+        return false;
+    }
+    if (m_hulls.size() >= kHullTestLimit)
+    {
+        return true;
+    }
+    for (QuoinUI::Clipping::UIConvexHull const* recorded : m_hulls)
+    {
+        if (QuoinUI::Clipping::OverlapTestAABB(hull, *recorded))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Vantle

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/base/Types.h"
+#include "core/math/Colour.h"
+#include "core/math/Matrix44.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
+#include "core/text/AsciiString.h"
+#include "renderer/2D/VertBatchBlendMode.h"
+#include "renderer/2D/vertex/VertBatchVertex.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vantle
+{
+
+class DrawEffectContainer;
+class EffectProperty;
+class GameTextureContainer;
+class VertBatchBase;
+
+namespace QuoinUI
+{
+namespace Clipping
+{
+class UIConvexHull;
+} // namespace Clipping
+} // namespace QuoinUI
+
+/// Writes src's position times the matrix (a row vector, no division by w) into dst; the other
+/// fields of dst stay.
+void TransformVertBatchVertex(VertBatchVertex const& src, _Matrix44<float> const& matrix, VertBatchVertex& dst);
+
+// One layer of 2D geometry. Every addition lands in the batch's one vertex array and in the
+// index list of a draw call: the run of geometry sharing texture, effect, blend, sort key and
+// primitive kind.
+class VertBatchLayer
+{
+public:
+    // One run of geometry drawn with one glDrawElements. Its indices count from its base vertex,
+    // so a call never needs a vertex number above 65535 however full the batch is.
+    class DrawCall
+    {
+    public:
+        /// Not owned.
+        GameTextureContainer const* m_texture = nullptr;
+        /// Not owned.
+        DrawEffectContainer* m_effect = nullptr;
+        /// The effect's "DiffuseMap" property; null without an effect. Owned by the effect.
+        EffectProperty* m_diffuseMap = nullptr;
+        /// Vertex numbers relative to m_baseVertex.
+        std::vector<u16> m_indices;
+        /// Where the call's indices start in the batch's index buffer; set at upload.
+        u32 m_firstIndex = 0;
+        /// The batch vertex that index 0 names.
+        u32 m_baseVertex = 0;
+        int m_sortKey = 0;
+        VertBatchBlendMode m_blendMode = VERTBATCHBLENDMODE_ALPHA;
+        /// GL_LINES instead of GL_TRIANGLES.
+        bool m_lines = false;
+        int m_drawCount = 0;
+        int m_triangleCount = 0;
+    };
+
+    /// The batch owns the layer and outlives it.
+    VertBatchLayer(VertBatchBase* batch, int layerIndex);
+    ~VertBatchLayer();
+
+    VertBatchLayer(VertBatchLayer const&) = delete;
+    VertBatchLayer& operator=(VertBatchLayer const&) = delete;
+
+    /// Destroys every draw call and forgets the recorded hulls.
+    void Clear();
+    /// Draws the calls by sort key (creation order among equal keys), one glDrawElements each,
+    /// then leaves alpha blending on. With clearAfterwards the calls and hulls go; the vertices
+    /// stay until the batch is cleared.
+    void Draw(bool clearAfterwards);
+    /// The batch's name, copied on first use.
+    AsciiString const& GetProfilingName();
+    int GetLayerIndex() const { return m_layerIndex; }
+    unsigned int GetDrawCallCount() const { return static_cast<unsigned int>(m_drawCalls.size()); }
+    /// In creation order; null out of range.
+    DrawCall const* GetDrawCall(unsigned int index) const;
+    DrawCall* GetDrawCall(unsigned int index);
+
+    /// The newest call that matches and can take vertexCount more vertices, else a new one.
+    DrawCall* GetDrawingCall(GameTextureContainer const* texture, DrawEffectContainer* effect,
+                             VertBatchBlendMode blend, int sortKey, bool lines, int vertexCount);
+
+    /// A quad of the given size centred on position, rotated about the pivot, with texture
+    /// coordinates (uMin, vMin) to (uMax, vMax).
+    void AddQuadEx(_Vector3<float> const& position, _Vector2<float> const& size, float rotationDegrees,
+                   GameTextureContainer const* texture, Colour const& colour, DrawEffectContainer* effect,
+                   _Matrix44<float> const* transform, float uMin, float vMin, float uMax, float vMax,
+                   _Vector2<float> const& pivot, VertBatchBlendMode blend, int sortKey, bool snapToPixels);
+    /// count / 3 triangles; leftover vertices are stored but not drawn.
+    void AddTriangles(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                      DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend,
+                      int sortKey);
+    /// Triangles by indices into the given vertices; an index beyond them drops the addition.
+    void AddIndexedTriangles(VertBatchVertex const* vertices, int count, unsigned short const* indices,
+                             int indexCount, GameTextureContainer const* texture, DrawEffectContainer* effect,
+                             _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey);
+    void AddTriStrip(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                     DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend,
+                     int sortKey);
+    /// A fan around the first vertex.
+    void AddTriFan(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                   DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend,
+                   int sortKey);
+    /// A line list: consecutive pairs are segments.
+    void AddLines(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                  DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend,
+                  int sortKey);
+    /// A line list, or with list false a polyline joining the points.
+    void AddLinesInternal(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                          DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend,
+                          int sortKey, bool list);
+    /// A fan of segments triangles; the rim's last point repeats its first.
+    void AddCircle(_Vector3<float> const& centre, float radius, int segments, GameTextureContainer const* texture,
+                   Colour const& colour, DrawEffectContainer* effect, _Matrix44<float> const* transform,
+                   VertBatchBlendMode blend, int sortKey);
+    /// A strip twice width across along the polyline, mitred at the joints; fewer than two
+    /// points draw nothing.
+    void AddThickLine(_Vector2<float> const* points, unsigned int count, float width, Colour const& colour,
+                      GameTextureContainer const* texture, DrawEffectContainer* effect,
+                      _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey);
+
+    /// Records a hull for CollidesWithHull; the hull must outlive the next Clear.
+    void AddHull(QuoinUI::Clipping::UIConvexHull const& hull);
+    /// False with no recorded hull; true with nine or more; otherwise whether the hull's box
+    /// overlaps a recorded hull's box.
+    bool CollidesWithHull(QuoinUI::Clipping::UIConvexHull const& hull) const;
+
+private:
+    // The index patterns of the list operations.
+    enum Pattern
+    {
+        PATTERN_TRIANGLES,
+        PATTERN_STRIP,
+        PATTERN_FAN,
+        PATTERN_LINELIST,
+        PATTERN_POLYLINE,
+    };
+
+    void AddList(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                 DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey,
+                 Pattern pattern);
+    /// Copies count vertices into the batch; returns the first batch vertex number.
+    u32 StoreVertices(VertBatchVertex const* vertices, int count, DrawEffectContainer* effect,
+                      _Matrix44<float> const* transform);
+
+    std::vector<std::unique_ptr<DrawCall> > m_drawCalls;
+    std::vector<QuoinUI::Clipping::UIConvexHull const*> m_hulls;
+    // The owning batch; it outlives its layers.
+    VertBatchBase* m_batch;
+    AsciiString m_profilingName;
+    int m_layerIndex;
+};
+
+} // namespace Vantle
