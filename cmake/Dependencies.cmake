@@ -36,6 +36,9 @@ if(NOT TARGET Tremor::Tremor)
     INTERFACE_LINK_LIBRARIES ${OGG_LIBRARY})
 endif()
 
+# Audio output: OpenAL Soft.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
