@@ -10,6 +10,7 @@
 #include "core/text/StringHash.h"
 
 #include "audio/AudioOutputSupport.h"
+#include "support/BoundedWait.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -420,6 +421,34 @@ TEST_F(SoundManagerTest, InterruptionsStopAndResumeTheOutput)
     EXPECT_TRUE(output->IsOutputStopped());
     Manager()->EndInterruption();
     EXPECT_FALSE(output->IsOutputStopped());
+}
+
+// The game thread changes songs and effects while the real output thread mixes: the tree stays
+// whole and the thread is joined at shutdown. (Run under ThreadSanitizer too.)
+TEST_F(SoundManagerTest, ChangesLandBetweenTheBuffersOfTheRunningThread)
+{
+    AudioTest::SelectOutputDriver(m_folder, "null");
+    Initialise();
+    OpenALMixerOut* output = dynamic_cast<OpenALMixerOut*>(Manager()->GetOutputMixer().Get());
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(VantleTestSupport::WaitUntil([&] { return output->HasDevice(); }));
+    VantleSound* sound = Manager()->CreateNewSound();
+    Manager()->SongPlay("songA");
+    for (int i = 0; i < 20; ++i)
+    {
+        Manager()->SFXPlay("beep", 0, sound, 64, 0.0f);
+        Manager()->SFXPlay("boop", 0, nullptr, 64, 0.5f);
+        Manager()->SongCrossFade(i % 2 == 0 ? "songB" : "songA", 0.05f);
+        Manager()->SetMusicVolume(i % 2 == 0 ? 0.5f : 1.0f);
+        sound->Stop(0.02f);
+        u32 queued = output->GetQueuedBufferCount();
+        ASSERT_TRUE(VantleTestSupport::WaitUntil([&] { return output->GetQueuedBufferCount() > queued; }));
+    }
+    Manager()->SongSwitchPlay("songB");
+    EXPECT_TRUE(Manager()->SongIsPlaying());
+    Manager()->SongStop();
+    EXPECT_FALSE(Manager()->SongIsPlaying());
+    Manager()->Release(sound);
 }
 
 TEST_F(SoundManagerTest, ShutdownStopsTheOutputThread)
