@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 
 namespace Vantle
@@ -35,12 +36,13 @@ std::atomic<OpenALMixerOut*> s_liveOutput{nullptr};
 std::atomic<bool> s_exitHookRegistered{false};
 std::atomic<bool> s_silentReported{false};
 
-// Running without output is worth one line, not one per output mixer made.
+// Running without output is worth one line, not one per output mixer made; like every message
+// of the program it starts with the program's name.
 void ReportSilent(char const* reason)
 {
     if (s_silentReported.exchange(true))
         return;
-    std::fprintf(stderr, "audio: %s; the game runs without sound\n", reason);
+    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, reason);
 }
 
 ALCdevice* Device(void* device)
@@ -213,7 +215,7 @@ void OpenALMixerOut::InitOpenAL()
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr)
     {
-        ReportSilent("no output device could be opened");
+        ReportSilent("no audio output device could be opened (OpenAL)");
         return;
     }
     m_device = device;
@@ -222,7 +224,7 @@ void OpenALMixerOut::InitOpenAL()
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr)
     {
-        ReportSilent("no output context could be created");
+        ReportSilent("no OpenAL context could be created on the audio device");
         return;
     }
     m_context = context;

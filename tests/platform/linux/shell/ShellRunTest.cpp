@@ -339,7 +339,7 @@ TEST(ShellRunTest, WithoutASoundDeviceTheGameRunsSilentWithOneLine)
     const RunResult run = RunGame(HeadlessArguments(folder, kGameFrames, folder / "silent.png"), folder.Path(), launch);
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
-    EXPECT_NE(std::string::npos, run.m_stderr.find("audio:")) << run.m_stderr;
+    EXPECT_EQ(0u, run.m_stderr.find("wyrmcrusher: no sound:")) << run.m_stderr;
 }
 
 // A headless run with OpenAL's wave backend writes what the game plays: the menu song from
@@ -349,7 +349,7 @@ TEST(ShellRunTest, AHeadlessRunWritesTheMenuSongToAWaveFile)
     using namespace ShellRunTestLocal;
     // Headless frames run faster than real time, and the device plays in real time: enough
     // frames for a second or more of sound.
-    const int kGameFrames = 3000;
+    const int kGameFrames = 12000;
     VantleTestSupport::TemporaryFolder folder;
     const std::string wave = folder / "menu.wav";
     const std::string config = folder / "alsoft.conf";
@@ -374,7 +374,7 @@ TEST(ShellRunTest, AHeadlessRunWritesTheMenuSongToAWaveFile)
         std::memcpy(&sample, bytes.data() + i, 2);
         loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
     }
-    EXPECT_GT(loudest, 1000) << "the menu song is heard";
+    EXPECT_GT(loudest, 1000) << "the menu song is heard in " << (bytes.size() - data - 8) / 4 << " frames";
 }
 
 TEST(ShellRunTest, UnreadableLaunchImageIsLeftOutAndTheRunGoesOn)
