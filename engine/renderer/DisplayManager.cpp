@@ -53,6 +53,7 @@ namespace Vantle
 std::atomic<DisplayManager*> DisplayManager::s_instance(nullptr);
 std::atomic<bool> DisplayManager::s_renderThreadSet(false);
 std::atomic<AbstractGenericThread::ThreadID> DisplayManager::s_renderThread{AbstractGenericThread::ThreadID{}};
+ShaderProgramHooks DisplayManager::s_shaderProgramHooks = {nullptr, nullptr};
 
 DisplayManager::DisplayManager()
     : m_clearColour(Colour::Black), m_drawColour(Colour::White),
@@ -74,6 +75,28 @@ DisplayManager* DisplayManager::GetInstance()
 {
     DisplayManager* instance = s_instance.load();
     return instance != nullptr ? instance : &GetPlatformInstance();
+}
+
+void DisplayManager::SetShaderProgramHooks(const ShaderProgramHooks& hooks)
+{
+    s_shaderProgramHooks = hooks;
+}
+
+void DisplayManager::LoadBuiltInShaderPrograms()
+{
+    if (s_shaderProgramHooks.loadBuiltInPrograms != nullptr)
+    {
+        s_shaderProgramHooks.loadBuiltInPrograms();
+    }
+}
+
+int DisplayManager::FindBoundProgramUniform(const char* name)
+{
+    if (s_shaderProgramHooks.findBoundUniform == nullptr)
+    {
+        return -1;
+    }
+    return s_shaderProgramHooks.findBoundUniform(name);
 }
 
 void DisplayManager::SetNativeResolution(int width, int height)

@@ -54,6 +54,19 @@ enum VantleCullMode : int
     VANTLECULL_CW = 2,
 };
 
+/// What the shader programs lend the display manager, which sits below them and cannot include
+/// them: loading the built-in programs when the device starts, and finding a uniform of the bound
+/// program by name. Plain function pointers, so a registration made while static objects are
+/// built finds the table already zeroed.
+struct ShaderProgramHooks
+{
+    /// Loads the built-in 2D programs; called by Init with a current context.
+    void (*loadBuiltInPrograms)();
+    /// The location of a uniform that the bound program declares; -1 when none is bound, the
+    /// program does not declare it or the linker dropped it.
+    int (*findBoundUniform)(const char* name);
+};
+
 /// The platform-neutral base of the one display manager, which owns the rendering device, opens,
 /// closes and presents each frame under the display lock and caches the render state. The
 /// platform subclass implements the device calls. While a display manager exists it is the one
@@ -194,6 +207,14 @@ public:
     /// True on the thread recorded by SetRenderThreadID (false until one is recorded).
     static bool IsRenderThread();
 
+    /// Installed once by the shader programs' area; either pointer may be null.
+    static void SetShaderProgramHooks(const ShaderProgramHooks& hooks);
+    /// Loads the built-in 2D programs through the hooks (Init does); programs already loaded stay.
+    /// Needs a current context and the bundle's file systems to find the sources.
+    static void LoadBuiltInShaderPrograms();
+    /// The location of a uniform of the bound program, through the hooks; -1 without them.
+    static int FindBoundProgramUniform(const char* name);
+
     /// The GL magnification filter of a filter type (FILTER_DEFAULT: the manager's current one).
     static unsigned int GetPlatformMagFilter(TEXTURE_FILTER_TYPES type);
     /// The GL minification filter of a filter type (FILTER_DEFAULT: the manager's current one).
@@ -221,6 +242,8 @@ private:
     static std::atomic<DisplayManager*> s_instance;
     static std::atomic<bool> s_renderThreadSet;
     static std::atomic<AbstractGenericThread::ThreadID> s_renderThread;
+    static ShaderProgramHooks s_shaderProgramHooks;
+
 
     /// The manager that was the instance before this one; it is again once this one goes.
     DisplayManager* m_previousInstance;

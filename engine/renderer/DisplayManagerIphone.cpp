@@ -97,6 +97,7 @@ void DisplayManagerIphone::Init(void*, const char*, bool)
     m_srcBlend = VANTLEBLEND_ZERO;
     SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
     glCullFace(GL_BACK);
+    LoadBuiltInShaderPrograms();
 }
 
 void DisplayManagerIphone::BeginFrame()

@@ -18,6 +18,8 @@ public:
     /// Queued work that never ran is discarded without being run.
     ~DisplayManagerIphone() override;
 
+    /// Sets the clear colour, depth, blend function and culling, then loads the built-in shader
+    /// programs.
     void Init(void* nativeWindow, const char* title, bool flag) override;
     void BeginFrame() override;
     void EndFrame() override;

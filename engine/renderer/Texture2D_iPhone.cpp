@@ -456,9 +456,7 @@ void Texture2D_iPhone::Set(unsigned int* unit)
     }
     if (m_alphaTextureName != 0)
     {
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        GLint const location = program != 0 ? glGetUniformLocation(static_cast<GLuint>(program), "AlphaMap") : -1;
+        GLint const location = DisplayManager::FindBoundProgramUniform("AlphaMap");
         if (location >= 0)
         {
             GLint alphaUnit = kDefaultAlphaUnit;

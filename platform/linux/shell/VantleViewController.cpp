@@ -235,6 +235,8 @@ void VantleViewController::InitialiseGame()
 
     game->CreateFileSystems(m_settings.m_bundlePath.c_str(), m_settings.m_documentsPath.c_str(),
                             (m_settings.m_cachesPath + ViewControllerLocal::kGameCacheFolder).c_str());
+    // The display started before the bundle was mounted: its built-in programs find their sources now.
+    DisplayManager::LoadBuiltInShaderPrograms();
     UserDeviceSettings::GetInstance()->LoadSettings();
     DeviceProperties::Init();
     DeviceProperties::m_instance->LoadUserSettings();
