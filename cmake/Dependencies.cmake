@@ -86,5 +86,17 @@ if(NOT TARGET FreeImage::FreeImage)
     INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR})
 endif()
 
+# Anti-Grain Geometry rasterises vector images. Debian ships its headers and a static library
+# without a CMake package; the headers warn under C++20, so they come in as system headers
+# (the include folder of an imported target is one).
+find_path(AGG_INCLUDE_DIR agg_basics.h PATH_SUFFIXES agg2 REQUIRED)
+find_library(AGG_LIBRARY NAMES agg_pic agg REQUIRED)
+if(NOT TARGET AGG::AGG)
+  add_library(AGG::AGG UNKNOWN IMPORTED)
+  set_target_properties(AGG::AGG PROPERTIES
+    IMPORTED_LOCATION ${AGG_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${AGG_INCLUDE_DIR})
+endif()
+
 # The X connection of the window, watched so a lost display ends the game with a message.
 find_package(X11 REQUIRED)

@@ -14,6 +14,12 @@ EntityAsset::EntityAsset(AsciiString const& path) : m_unsaved(false)
     SetAssetFilePath(path);
 }
 
+EntityAsset const& EntityAsset::GetEmptyInstance()
+{
+    static EntityAsset const s_empty;
+    return s_empty;
+}
+
 void EntityAsset::SetAssetFilePath(AsciiString const& path)
 {
     m_assetFilePath = path.IsEmpty() ? AsciiString() : PathNormalize(path);

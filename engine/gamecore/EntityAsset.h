@@ -17,14 +17,22 @@ public:
     EntityAsset() : m_unsaved(false) {}
     explicit EntityAsset(AsciiString const& path);
 
-    /// Stores the path normalised ("." elements dropped, ".." folded into the element before it).
+    /// One shared empty asset, never changed.
+    static EntityAsset const& GetEmptyInstance();
+
+    /// Stores the path normalised ("." elements dropped, ".." folded into the element before it);
+    /// the unsaved mark stays as it was.
     void SetAssetFilePath(AsciiString const& path);
     AsciiString const& GetAssetFilePath() const { return m_assetFilePath; }
     bool IsEmpty() const { return m_assetFilePath.IsEmpty(); }
-    void SetUnsaved(bool unsaved) { m_unsaved = unsaved; }
+    /// Marks the asset unsaved; only assigning another asset clears the mark.
+    void SetUnsaved() { m_unsaved = true; }
     bool IsUnsaved() const { return m_unsaved; }
-    /// Same path; the unsaved mark plays no part.
-    bool operator==(EntityAsset const& other) const { return m_assetFilePath == other.m_assetFilePath; }
+    /// The same path byte for byte (case counts) and the same unsaved mark.
+    bool operator==(EntityAsset const& other) const
+    {
+        return m_unsaved == other.m_unsaved && m_assetFilePath == other.m_assetFilePath;
+    }
     bool operator!=(EntityAsset const& other) const { return !(*this == other); }
 
 private:

@@ -31,6 +31,10 @@ static const u32 kChildPositionNone = 0xFFFFFFFFu;
 static const u32 kUnusedChildIdLimit = 999999;
 /// From this many valid children on, an entity keeps its children indexed by id.
 static const u32 kChildIdIndexThreshold = 16;
+/// Prefab applications nest (an instance's children apply theirs, prefab files load their own
+/// prefabs); past this depth an application does nothing, so no chain of prefabs runs unbounded.
+static const int kMaxPrefabApplyDepth = 64;
+static char const* const kPrefabPathSeparator = ".";
 static char const* const kPathSegmentThis = "this";
 static char const* const kPathSegmentParent = "parent";
 static char const* const kEnabledPropertyName = "enabled";
@@ -317,6 +321,8 @@ AsciiString GameCoreEntity::GenerateUnusedChildId(AsciiString const& wanted) con
 void GameCoreEntity::InvokeChildAddedEvent(GameCoreEntity* child, HierarchyChangeReason::Type reason)
 {
     child->UpdateCachedParentEnabled();
+    if (!m_prefabInfo.IsEmpty())
+        SetChildPrefabInfo(child);
     OnChildAdded(HierarchyChangeEventArgs(child, reason));
     child->OnAddedToParent(HierarchyChangeEventArgs(this, reason));
     if (child->m_finishedLoading != 1 && m_finishedLoading == 1)
@@ -365,6 +371,7 @@ void GameCoreEntity::DetachFromParent(HierarchyChangeReason::Type reason)
     if (parent == nullptr)
         return;
     Internal::HierarchyHookScope hooks;
+    SetPrefabInfo(GameCorePrefabReference::GetEmptyInstance());
     parent->OnChildRemoved(HierarchyChangeEventArgs(this, reason));
     NotifyRemovedFromParentPostOrder(parent, reason);
     IncrementHierarchyChangeTags();
@@ -419,6 +426,8 @@ GameCoreEntity* GameCoreEntity::Clone() const
     copy->m_header.CloneFrom(m_header);
     copy->m_explicit = m_explicit;
     copy->m_prefabAsset = m_prefabAsset;
+    copy->m_prefabSource = m_prefabSource;
+    copy->m_prefabInfo = m_prefabInfo;
     copy->m_propertyMap.CloneProperties(m_propertyMap);
     CloneEvents(copy);
     CloneChildren(copy);
@@ -1203,6 +1212,290 @@ void GameCoreEntity::UnloadOrphan()
         entity->OnRemovedFromParent(HierarchyChangeEventArgs(this, HierarchyChangeReason::HIERARCHYCHANGEREASON_UNLOAD_ORPHAN));
         entity->m_finishedLoading = 0;
     }
+}
+
+// Prefabs.
+
+namespace
+{
+
+/// How deep prefab applications are nested on this thread.
+thread_local int t_prefabApplyDepth = 0;
+
+class PrefabApplyScope
+{
+public:
+    PrefabApplyScope() { ++t_prefabApplyDepth; }
+    ~PrefabApplyScope() { --t_prefabApplyDepth; }
+    PrefabApplyScope(PrefabApplyScope const&) = delete;
+    PrefabApplyScope& operator=(PrefabApplyScope const&) = delete;
+    bool TooDeep() const { return t_prefabApplyDepth > kMaxPrefabApplyDepth; }
+};
+
+std::vector<GameCoreEntity*> ValidChildrenOf(GameCoreEntity const* entity)
+{
+    std::vector<GameCoreEntity*> children;
+    for (GameCoreEntity* child = entity->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        children.push_back(child);
+    return children;
+}
+
+bool SameChildId(GameCoreEntity const* left, GameCoreEntity const* right)
+{
+    return left->GetIdString().Equals(right->GetIdString());
+}
+
+bool Contains(std::vector<GameCoreEntity*> const& list, GameCoreEntity const* entity)
+{
+    return std::find(list.begin(), list.end(), entity) != list.end();
+}
+
+/// Where an explicit child that the prefab does not have goes in the new layout: right after its
+/// nearest earlier sibling that is there, else right before its nearest later one, else last.
+void PlaceKeptChild(std::vector<GameCoreEntity*>& layout, GameCoreEntity* kept)
+{
+    for (GameCoreEntity* sibling = kept->GetPreviousSibling(); sibling != nullptr;
+         sibling = sibling->GetPreviousSibling())
+    {
+        auto found = std::find(layout.begin(), layout.end(), sibling);
+        if (found != layout.end())
+        {
+            layout.insert(found + 1, kept);
+            return;
+        }
+    }
+    for (GameCoreEntity* sibling = kept->GetNextSibling(); sibling != nullptr; sibling = sibling->GetNextSibling())
+    {
+        auto found = std::find(layout.begin(), layout.end(), sibling);
+        if (found != layout.end())
+        {
+            layout.insert(found, kept);
+            return;
+        }
+    }
+    layout.push_back(kept);
+}
+
+} // namespace
+
+void GameCoreEntity::SetPrefabAsset(Assets::EntityAsset const& asset)
+{
+    if (asset.IsEmpty())
+    {
+        m_prefabAsset = Assets::EntityAsset();
+        m_prefabSource.Clear();
+        return;
+    }
+    m_prefabAsset = asset;
+    m_prefabSource.Set(m_prefabAsset, AsciiString::EmptyString);
+}
+
+void GameCoreEntity::ApplyPrefab()
+{
+    if (m_prefabSource.IsEmpty())
+        return;
+    PrefabApplyScope depth;
+    if (depth.TooDeep())
+        return;
+    // An entity whose prefab is itself or one of its ancestors would copy its own subtree into
+    // itself; such a link comes only from a prefab file that names itself, and is refused.
+    GameCoreEntity* prefab = m_prefabSource.GetEntity();
+    if (prefab == nullptr)
+        return;
+    for (GameCoreEntity* entity = this; entity != nullptr; entity = entity->GetParent())
+    {
+        if (entity == prefab)
+            return;
+    }
+    ApplyPrefabProperties();
+    ApplyPrefabChildren();
+}
+
+void GameCoreEntity::ApplyPrefabProperties()
+{
+    GameCoreEntityWeakPtr<GameCoreEntity> prefab(m_prefabSource.GetEntity());
+    if (prefab.Get() == nullptr)
+        return;
+    UIPropertyMap const& prefabMap = prefab->GetPropertyMap();
+    for (auto slot = prefabMap.Begin(); slot != prefabMap.End() && prefab.Get() != nullptr; ++slot)
+    {
+        if (slot->m_entry == nullptr)
+            continue;
+        UIPropertyMapEntryGeneric* entry = m_propertyMap.GetPropertyInternal(slot->m_name);
+        if (entry == nullptr || entry->IsExplicit())
+            continue;
+        // A later application may overwrite a value taken from the prefab, so it stays implicit.
+        if (entry->CopyValueFrom(*slot->m_entry))
+            entry->SetExplicit(false);
+    }
+}
+
+bool GameCoreEntity::CheckChildLayoutWithPrefabInternal()
+{
+    GameCoreEntity* prefab = m_prefabSource.GetEntity();
+    if (prefab == nullptr)
+        return true;
+    GameCoreEntity* own = GetFirstChild();
+    GameCoreEntity* other = prefab->GetFirstChild();
+    for (; own != nullptr && other != nullptr; own = own->GetNextSibling(), other = other->GetNextSibling())
+    {
+        if (!SameChildId(own, other))
+            return false;
+    }
+    return own == nullptr && other == nullptr;
+}
+
+void GameCoreEntity::ApplyPrefabChildren()
+{
+    GameCoreEntity* prefab = m_prefabSource.GetEntity();
+    if (prefab == nullptr)
+        return;
+    if (CheckChildLayoutWithPrefabInternal())
+    {
+        GameCoreEntity* other = prefab->GetFirstChild();
+        for (GameCoreEntity* own = GetFirstChild(); own != nullptr && other != nullptr;
+             own = own->GetNextSibling(), other = other->GetNextSibling())
+        {
+            if (own->IsExplicit())
+                continue;
+            own->m_prefabSource = other->m_prefabInfo;
+            own->m_prefabInfo.Clear();
+        }
+    }
+    else
+        MergeChildLayoutWithPrefabInternal();
+
+    // Weak references: a child's application may destroy what an earlier one created.
+    std::vector<GameCoreEntityWeakPtr<GameCoreEntity>> children;
+    for (GameCoreEntity* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        children.emplace_back(child);
+    for (auto const& child : children)
+    {
+        if (child.Get() != nullptr)
+            child->ApplyPrefab();
+    }
+}
+
+void GameCoreEntity::MergeChildLayoutWithPrefabInternal()
+{
+    GameCoreEntity* prefab = m_prefabSource.GetEntity();
+    if (prefab == nullptr)
+        return;
+    std::vector<GameCoreEntity*> const old = ValidChildrenOf(this);
+    std::vector<GameCoreEntity*> layout;
+    for (GameCoreEntity* prefabChild = prefab->GetFirstChild(); prefabChild != nullptr;
+         prefabChild = prefabChild->GetNextSibling())
+    {
+        GameCoreEntity* child = GetChild(prefabChild->GetId());
+        if (child == nullptr)
+        {
+            child = CreateFromPrefab(prefabChild, nullptr);
+            if (child == nullptr)
+                continue;
+            child->m_explicit = 0;
+            child->m_prefabSource = prefabChild->m_prefabInfo;
+        }
+        else if (!child->IsExplicit())
+            child->m_prefabSource = prefabChild->m_prefabInfo;
+        // Two prefab children matching one id (ids are unique among siblings, so only through
+        // case) must not put one entity twice into the layout.
+        if (!Contains(layout, child))
+            layout.push_back(child);
+    }
+
+    std::vector<GameCoreEntity*> removed;
+    for (GameCoreEntity* child : old)
+    {
+        if (Contains(layout, child))
+            continue;
+        if (child->IsExplicit())
+            PlaceKeptChild(layout, child);
+        else
+            removed.push_back(child);
+    }
+
+    for (GameCoreEntity* child : old)
+        child->DetachFromParent(HierarchyChangeReason::HIERARCHYCHANGEREASON_PREFAB_MERGE);
+    for (GameCoreEntity* child : layout)
+        AddChild(child, HierarchyChangeReason::HIERARCHYCHANGEREASON_PREFAB_MERGE);
+    for (GameCoreEntity* child : removed)
+        DestroyEntity(child);
+    SetEditorHeaderDirty();
+}
+
+GameCoreEntity* GameCoreEntity::CreateFromPrefab(GameCoreEntity* prefab, Assets::EntityAsset const* asset)
+{
+    if (prefab == nullptr || prefab->IsMarkedForDeletion() || !prefab->GetCloneEnabled() ||
+        prefab->m_prefabInfo.IsEmpty())
+        return nullptr;
+    GameCoreEntity* copy = prefab->Clone();
+    if (copy == nullptr)
+        return nullptr;
+    copy->m_prefabAsset = asset != nullptr ? *asset : Assets::EntityAsset();
+    copy->m_explicit = 1;
+    copy->m_prefabSource = prefab->m_prefabInfo;
+    // The copy is not part of the prefab: none of its entities may claim a place inside it.
+    copy->ClearPrefabInfoRecursive();
+    copy->DeExplicitAllProperties();
+    for (GameCoreEntity* entity = copy->GetIterateNext(copy); entity != nullptr; entity = entity->GetIterateNext(copy))
+    {
+        entity->m_prefabSource.Clear();
+        entity->m_prefabAsset = Assets::EntityAsset();
+        entity->m_explicit = 0;
+        entity->DeExplicitAllProperties();
+    }
+    copy->ApplyPrefab();
+    return copy;
+}
+
+void GameCoreEntity::DeExplicitAllProperties()
+{
+    for (auto slot = m_propertyMap.Begin(); slot != m_propertyMap.End(); ++slot)
+    {
+        if (slot->m_entry != nullptr)
+            slot->m_entry->SetExplicit(false);
+    }
+}
+
+void GameCoreEntity::SetPrefabInfo(GameCorePrefabReference const& info)
+{
+    if (info.IsEmpty())
+    {
+        ClearPrefabInfoRecursive();
+        return;
+    }
+    m_prefabInfo = info;
+    m_prefabInfo.SetEntityCachedPtr(this);
+    for (GameCoreEntity* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        SetChildPrefabInfo(child, info.GetAsset(), info.GetPathTo());
+}
+
+void GameCoreEntity::ClearPrefabInfoRecursive()
+{
+    m_prefabInfo.Clear();
+    for (GameCoreEntity* entity = GetIterateNext(this); entity != nullptr; entity = entity->GetIterateNext(this))
+        entity->m_prefabInfo.Clear();
+}
+
+void GameCoreEntity::SetChildPrefabInfo(GameCoreEntity* child)
+{
+    SetChildPrefabInfo(child, m_prefabInfo.GetAsset(), m_prefabInfo.GetPathTo());
+}
+
+void GameCoreEntity::SetChildPrefabInfo(GameCoreEntity* child, Assets::EntityAsset const& asset,
+                                        AsciiString const& path)
+{
+    if (child == nullptr)
+        return;
+    if (path.IsEmpty())
+    {
+        child->SetPrefabInfo(GameCorePrefabReference(asset, child->GetId()));
+        return;
+    }
+    std::string childPath(path._GetPtr(), path.GetLength());
+    childPath += kPrefabPathSeparator;
+    childPath.append(child->GetId()._GetPtr(), child->GetId().GetLength());
+    child->SetPrefabInfo(GameCorePrefabReference(asset, AsciiString(childPath.c_str())));
 }
 
 } // namespace GameCore

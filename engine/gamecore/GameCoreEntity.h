@@ -16,6 +16,7 @@
 #include "gamecore/EntityEventMappingInfo.h"
 #include "gamecore/EntityHeaderWrapper.h"
 #include "gamecore/EntityPtrReference.h"
+#include "gamecore/GameCorePrefabReference.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "gamecore/HierarchyChangeEventArgs.h"
 #include "gamecore/HierarchyChangeReason.h"
@@ -244,10 +245,39 @@ public:
 
     // Prefab.
 
-    /// The prefab file this entity is an instance of; an empty asset clears it.
-    void SetPrefabAsset(Assets::EntityAsset const& asset) { m_prefabAsset = asset; }
+    /// Makes this entity an instance of the prefab file, taking its values from the prefab's
+    /// root; an empty asset clears both the asset and the prefab source.
+    void SetPrefabAsset(Assets::EntityAsset const& asset);
     Assets::EntityAsset const& GetPrefabAsset() const { return m_prefabAsset; }
     bool HasPrefabAsset() const { return !m_prefabAsset.IsEmpty(); }
+    /// The prefab entity whose values this entity takes.
+    GameCorePrefabReference const& GetPrefabSource() const { return m_prefabSource; }
+    /// Takes the prefab's values into the properties not set here, then lays out the children
+    /// like the prefab's and applies their prefabs in turn.
+    void ApplyPrefab();
+    /// Copies the prefab's values into every entry of the same name and type that is not explicit.
+    void ApplyPrefabProperties();
+    void ApplyPrefabChildren();
+    /// True when there is no prefab entity, or the valid children have the prefab's ids in order.
+    bool CheckChildLayoutWithPrefabInternal();
+    /// Rebuilds the children in the prefab's order: reused by id or created from the prefab;
+    /// explicit extras kept near their old neighbours; other leftovers destroyed.
+    void MergeChildLayoutWithPrefabInternal();
+    /// A detached copy of a prefab entity that takes its values from it; null for an entity
+    /// without prefab information, marked for deletion or not clone-enabled.
+    static GameCoreEntity* CreateFromPrefab(GameCoreEntity* prefab, Assets::EntityAsset const* asset);
+    /// Every property entry is marked not explicit.
+    void DeExplicitAllProperties();
+    /// Numbers this entity and its subtree as the entity at the reference's place in a loaded
+    /// prefab; an empty reference clears the information of the whole subtree.
+    void SetPrefabInfo(GameCorePrefabReference const& info);
+    void ClearPrefabInfoRecursive();
+    /// Where this entity sits inside a loaded prefab; empty outside prefabs.
+    GameCorePrefabReference const& GetPrefabInfo() const { return m_prefabInfo; }
+    /// Numbers the child from this entity's own prefab information.
+    void SetChildPrefabInfo(GameCoreEntity* child);
+    /// Numbers the child as the entity at path + "." + its id (its id alone for an empty path).
+    static void SetChildPrefabInfo(GameCoreEntity* child, Assets::EntityAsset const& asset, AsciiString const& path);
 
     // Properties.
 
@@ -468,6 +498,8 @@ private:
     Delegate1<void, GameCoreEntity*> m_destroyingCallback;
     u32 m_explicit;
     Assets::EntityAsset m_prefabAsset;
+    GameCorePrefabReference m_prefabSource;
+    GameCorePrefabReference m_prefabInfo;
     i32 m_hierarchyChangeTag;
     /// Not owning: a getter unregisters itself when it lets go of this entity.
     std::vector<IPropertyEntityGetter*> m_directGetters;

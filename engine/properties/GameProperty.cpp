@@ -416,6 +416,14 @@ GameProperty::IDStringTableGameProperty& GameProperty::IDStringTableGameProperty
 
 void GameProperty::StoreID(Vantle::AsciiString const& id)
 {
+    // A merge gives a new property its interned id before the property reads its record, so the
+    // id read is most often the one already held: comparing the bytes spares hashing the text.
+    Vantle::AsciiString const& current = m_id.GetValue();
+    if (current.GetLength() == id.GetLength() &&
+        (id.GetLength() == 0 || std::memcmp(current._GetPtr(), id._GetPtr(), id.GetLength()) == 0))
+    {
+        return;
+    }
     m_id.SetValueInternal(id, IDStringTableGameProperty::GetInstance());
 }
 

@@ -22,6 +22,40 @@ namespace GamePropertyContainerBinaryFormLocal
 const u32 kEntryBufferSize = 1024;
 /// First buffer of a whole ".prop" file; it doubles when full.
 const u32 kFileBufferSize = 32 * 1024;
+/// Builders a container's read remembers: its entries mostly take turns among a few types.
+const unsigned kRecentBuilderCount = 8;
+
+/// The builders of the types a read met last, so that most entries skip the manager's lookup.
+class RecentBuilders
+{
+public:
+    IGamePropertyBuilder* Find(GamePropertyManager* manager, u32 typeHash)
+    {
+        for (Entry const& entry : m_entries)
+        {
+            if (entry.m_typeHash == typeHash && entry.m_builder != nullptr)
+            {
+                return entry.m_builder;
+            }
+        }
+        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        if (builder != nullptr)
+        {
+            m_entries[m_next] = Entry{typeHash, builder};
+            m_next = (m_next + 1) % kRecentBuilderCount;
+        }
+        return builder;
+    }
+
+private:
+    struct Entry
+    {
+        u32 m_typeHash = 0;
+        IGamePropertyBuilder* m_builder = nullptr;
+    };
+    Entry m_entries[kRecentBuilderCount];
+    unsigned m_next = 0;
+};
 } // namespace GamePropertyContainerBinaryFormLocal
 } // namespace
 
@@ -40,6 +74,7 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
             return;
         }
     }
+    GamePropertyContainerBinaryFormLocal::RecentBuilders builders;
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     GamePropertyMerge merge(&container);
     u32 count = 0;
@@ -61,7 +96,7 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
         lookahead.Read(typeHash);
         Vantle::AsciiString id;
         Vantle::Read(lookahead, id);
-        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        IGamePropertyBuilder* builder = builders.Find(manager, typeHash);
         merge.MergeEntry(id, builder, [&reader, length](GameProperty* property) {
             Vantle::DataStreamReader window = reader.MakeSubReader(length);
             property->Parse(window);

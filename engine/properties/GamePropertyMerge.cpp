@@ -14,6 +14,14 @@ void GamePropertyMerge::MarkSeen(GameProperty* child)
     entry.m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
 }
 
+void GamePropertyMerge::MarkSeen(_GamePropertyPtr<GameProperty>&& child)
+{
+    m_seen.emplace_back();
+    SeenEntry& entry = m_seen.back();
+    entry.m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
+    entry.m_child = std::move(child);
+}
+
 GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString const& id)
 {
     InternedId interned;
@@ -78,7 +86,7 @@ void GamePropertyMerge::Reserve(size_t entryCount)
     m_index.Reserve(m_container->m_children.size() + entryCount);
 }
 
-void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty> const& property, InternedId const& interned,
+void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned,
                                bool wholeSegment)
 {
     Vantle::AsciiString const& id = property->GetID();
@@ -93,7 +101,7 @@ void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty> const& property, I
         m_container->AddProperty(property, true, -1);
     }
     IndexInserted(property.Get());
-    MarkSeen(property.Get());
+    MarkSeen(std::move(property));
 }
 
 GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)

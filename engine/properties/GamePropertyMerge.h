@@ -5,6 +5,7 @@
 #include "properties/GamePropertyAddressMap.h"
 #include "properties/GamePropertyContainer.h"
 
+#include <utility>
 #include <vector>
 
 class IGamePropertyBuilder;
@@ -45,6 +46,8 @@ private:
     };
 
     void MarkSeen(GameProperty* child);
+    /// MarkSeen for a handle the caller no longer needs: the list takes over its reference.
+    void MarkSeen(_GamePropertyPtr<GameProperty>&& child);
     /// True when the data listed the child; `cursor` walks the seen list backwards alongside a
     /// backward walk of the child list, so that a list in data order needs no lookups.
     bool WasSeen(GameProperty const* child, size_t& cursor);
@@ -60,7 +63,8 @@ private:
     GameProperty* FindExisting(Vantle::AsciiString const& id, InternedId const& interned, bool wholeSegment,
                                IGamePropertyBuilder* builder);
     GameProperty* CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
-    void AddNew(_GamePropertyPtr<GameProperty> const& property, InternedId const& interned, bool wholeSegment);
+    /// Adds the new child and keeps the handle until the merge ends.
+    void AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned, bool wholeSegment);
     /// The first child whose id is the interned `id`, or null.
     GameProperty* FindExact(Vantle::AsciiString const* id);
     void RebuildIndex();
@@ -116,5 +120,5 @@ void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyB
         return;
     }
     read(created.Get());
-    AddNew(created, interned, wholeSegment);
+    AddNew(std::move(created), interned, wholeSegment);
 }

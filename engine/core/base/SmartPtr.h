@@ -26,6 +26,12 @@ public:
     {
         Set(other.Get());
     }
+    /// Takes over the other pointer's reference, leaving it null: no count changes.
+    SmartPtr(SmartPtr&& other) noexcept : m_pointer(other.Detach()) {}
+    template <typename U>
+    SmartPtr(SmartPtr<U>&& other) noexcept : m_pointer(other.Detach())
+    {
+    }
     ~SmartPtr() { Reset(); }
 
     SmartPtr& operator=(const SmartPtr& other)
@@ -37,6 +43,22 @@ public:
     SmartPtr& operator=(const SmartPtr<U>& other)
     {
         Set(other.Get());
+        return *this;
+    }
+    /// Takes over the other pointer's reference and releases the previous one; moving a
+    /// pointer onto itself keeps its object.
+    SmartPtr& operator=(SmartPtr&& other) noexcept
+    {
+        if (&other != this)
+        {
+            Adopt(other.Detach());
+        }
+        return *this;
+    }
+    template <typename U>
+    SmartPtr& operator=(SmartPtr<U>&& other) noexcept
+    {
+        Adopt(other.Detach());
         return *this;
     }
     SmartPtr& operator=(T* object)
@@ -77,6 +99,20 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
+    template <typename U>
+    friend class SmartPtr;
+
+    /// Stores null and hands the reference this pointer held (the object or null) to the caller.
+    T* Detach() { return Interlocked::Swap(&m_pointer, nullptr); }
+
+    /// Stores an object whose reference the caller hands over and releases the previous one.
+    void Adopt(T* object)
+    {
+        T* previous = Interlocked::Swap(&m_pointer, object);
+        if (previous != nullptr)
+            static_cast<ReferenceCounter*>(previous)->Release();
+    }
+
     std::atomic<T*> m_pointer;
 };
 

@@ -64,7 +64,7 @@ bool DataStreamReader::Read(std::string& text)
     return true;
 }
 
-bool DataStreamReader::ReadBytes(void* output, u32 count)
+bool DataStreamReader::ReadBytesSlow(void* output, u32 count)
 {
     if (count > GetRemaining())
     {
@@ -89,7 +89,7 @@ u32 DataStreamReader::ReadUpTo(void* output, u32 count)
     return length;
 }
 
-bool DataStreamReader::ReadTextBody(char* output, u32 length)
+bool DataStreamReader::ReadTextBodySlow(char* output, u32 length)
 {
     if (length > GetRemaining())
     {
@@ -171,6 +171,12 @@ bool Read(DataStreamReader& reader, AsciiString& text)
     }
     if (length > reader.GetRemaining())
     {
+        return reader.ReadTextBody(nullptr, length);
+    }
+    if (reader.GetBase() != nullptr)
+    {
+        // A block in memory cannot fail once the length fits: copy straight into the string.
+        text.Set(reinterpret_cast<char const*>(reader.GetBase() + reader.GetPosition()), length);
         return reader.ReadTextBody(nullptr, length);
     }
     AsciiString body;

@@ -4,6 +4,7 @@
 #include "core/base/Types.h"
 #include "core/text/AsciiString.h"
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -58,7 +59,17 @@ public:
 
     /// Copies `count` bytes as they lie. When fewer remain, the output is
     /// zeroed, the position moves to the end and the error flag is set.
-    bool ReadBytes(void* output, u32 count);
+    bool ReadBytes(void* output, u32 count)
+    {
+        // Inline for the common case: formats read many small values from a block in memory.
+        if (m_file == nullptr && m_base != nullptr && count <= GetRemaining())
+        {
+            std::memcpy(output, m_base + m_position, count);
+            m_position += count;
+            return true;
+        }
+        return ReadBytesSlow(output, count);
+    }
 
     /// Copies min(count, remaining) bytes and returns how many; never sets the error flag.
     u32 ReadUpTo(void* output, u32 count);
@@ -66,7 +77,16 @@ public:
     /// Reads `length` bytes of a text body into `output` (which may be null to
     /// skip them) with the string-body failure rule: when fewer remain, the
     /// position moves to the end, the error flag is set and false is returned.
-    bool ReadTextBody(char* output, u32 length);
+    bool ReadTextBody(char* output, u32 length)
+    {
+        // Inline for the common case: formats pass over records of a block in memory.
+        if (output == nullptr && m_file == nullptr && length <= GetRemaining())
+        {
+            m_position += length;
+            return true;
+        }
+        return ReadTextBodySlow(output, length);
+    }
 
     /// Total bytes the reader covers (the block's length or the file's size).
     u32 GetSize() const { return m_size; }
@@ -87,6 +107,10 @@ public:
     u8 const* GetBase() const { return m_base; }
 
 private:
+    /// ReadBytes for a bound file, an empty block or a short read.
+    bool ReadBytesSlow(void* output, u32 count);
+    /// ReadTextBody for a copy, a bound file or a short read.
+    bool ReadTextBodySlow(char* output, u32 length);
     /// Gives up on the rest of the data: skips it and raises the error flag.
     void Fail();
     /// Takes `count` bytes (known to remain) from the block or the file.

@@ -2,8 +2,10 @@
 
 #include "core/base/Endian.h"
 #include "core/io/File.h"
+#include "core/io/FileOpenMode.h"
 #include "core/streams/Base64.h"
 #include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "definitions/ComponentBuilderManager.h"
 #include "definitions/EventCommandNameTable.h"
@@ -16,6 +18,7 @@
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/EntityUnknown.h"
 #include "gamecore/GameCoreEntity.h"
+#include "gamecore/files/EntityFilePaths.h"
 
 #include <tinyxml.h>
 
@@ -63,6 +66,9 @@ PropertyTypeName const kPropertyTypeNames[] = {
     {"vector4", UIPropertyType::UIPT_Vector4},   {"UIPT_Vector4", UIPropertyType::UIPT_Vector4},
 };
 
+/// Room for a typical custom data block before the writer grows.
+u32 const kCustomBlobInitialCapacity = 256;
+
 /// Only the bytes A to Z fold; every other byte compares exactly.
 bool EqualsAsciiNoCase(char const* left, char const* right)
 {
@@ -109,6 +115,136 @@ UIPropertyType::UIPropertyType PropertyTypeFromName(char const* name)
         }
     }
     return UIPropertyType::UIPT_string;
+}
+
+/// The name the loader reads back as the entry's type; null for types it cannot name, which load
+/// back as strings.
+char const* PropertyTypeToName(UIPropertyType::UIPropertyType type)
+{
+    for (PropertyTypeName const& entry : kPropertyTypeNames)
+    {
+        if (entry.m_type == type)
+            return entry.m_name;
+    }
+    return nullptr;
+}
+
+char const kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+char const kFalseText[] = "false";
+char const kIndent[] = "    ";
+
+/// Appends text as XML attribute or element text: the five markup characters and control
+/// characters become references, everything else is copied, so the loader reads back exactly
+/// the text that was written.
+void AppendEscaped(std::string& out, char const* text)
+{
+    static char const kHexDigits[] = "0123456789ABCDEF";
+    for (; *text != '\0'; ++text)
+    {
+        unsigned char const c = static_cast<unsigned char>(*text);
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            if (c < 0x20)
+            {
+                out += "&#x";
+                out += kHexDigits[c >> 4];
+                out += kHexDigits[c & 0xF];
+                out += ';';
+            }
+            else
+                out += static_cast<char>(c);
+        }
+    }
+}
+
+/// Writes one element and its content straight into text, laid out one element a line and
+/// indented by depth, without building a document first.
+class XmlTextWriter
+{
+public:
+    XmlTextWriter(std::string& out, u32 depth) : m_out(out), m_depth(depth) {}
+
+    /// Starts an element below the one open (or at this writer's depth for the first).
+    void Open(char const* name)
+    {
+        BeginContent();
+        Indent(m_depth + static_cast<u32>(m_open.size()));
+        m_out += '<';
+        m_out += name;
+        m_open.push_back(false);
+    }
+
+    void Attribute(char const* name, char const* value)
+    {
+        m_out += ' ';
+        m_out += name;
+        m_out += "=\"";
+        AppendEscaped(m_out, value);
+        m_out += '"';
+    }
+
+    /// Ends the open start tag, when it is still open, before content follows.
+    void BeginContent()
+    {
+        if (m_open.empty() || m_open.back())
+            return;
+        m_out += ">\n";
+        m_open.back() = true;
+    }
+
+    void Close(char const* name)
+    {
+        bool const hasContent = m_open.back();
+        m_open.pop_back();
+        if (!hasContent)
+        {
+            m_out += " />\n";
+            return;
+        }
+        Indent(m_depth + static_cast<u32>(m_open.size()));
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
+    }
+
+    /// An element holding only text, on one line.
+    void TextElement(char const* name, char const* value)
+    {
+        BeginContent();
+        Indent(m_depth + static_cast<u32>(m_open.size()));
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        AppendEscaped(m_out, value);
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
+    }
+
+private:
+    void Indent(u32 depth)
+    {
+        for (u32 i = 0; i < depth; ++i)
+            m_out += kIndent;
+    }
+
+    std::string& m_out;
+    u32 m_depth;
+    /// For each element still open, whether its start tag has been ended for content.
+    std::vector<bool> m_open;
+};
+
+bool ShouldSaveProperty(GameCoreEntity const* entity, UIPropertyMapEntryGeneric const* entry)
+{
+    if (entry->IsExplicit())
+        return true;
+    return entity->GetPrefabSource().IsEmpty() && !entry->IsUnchanged();
 }
 
 /// The event object the loader gives a slot that has none: it keeps one text.
@@ -256,6 +392,9 @@ bool EntitySerializerXML::LoadEntityContentFromXML(GameCoreEntity* entity, TiXml
     // too deep) is skipped; the rest of the file still loads, so the report stays success.
     for (TiXmlElement const* child : children)
         LoadChildEntityFromXML(child, entity);
+    // Every child applied its own prefab above, so prefabs apply from the leaves upwards.
+    if (entity->HasPrefabAsset())
+        entity->ApplyPrefab();
     return true;
 }
 
@@ -345,10 +484,108 @@ void EntitySerializerXML::LoadAssetInfoFromXML(Assets::EntityAsset& asset, TiXml
         if (!EqualsAsciiNoCase(child->Value(), kElementFile))
             continue;
         char const* path = child->Attribute("path");
-        if (IsBlankText(path))
+        // A path that would leave the file systems is as unusable as a blank one.
+        if (IsBlankText(path) || !IsContainedEntityPath(path))
             return;
         asset.SetAssetFilePath(AsciiString(path));
     }
+}
+
+void EntitySerializerXML::SaveEntityToText(GameCoreEntity* entity, u32 depth, std::string& text)
+{
+    char const* typeName = entity->GetType()._GetPtr();
+    if (entity->IsInstanceOf(Entities::EntityUnknown::GetTypeInfoStatic()))
+    {
+        AsciiString const& unknownType = static_cast<Entities::EntityUnknown*>(entity)->GetUnknownType();
+        if (!unknownType.IsEmpty())
+            typeName = unknownType._GetPtr();
+    }
+    XmlTextWriter writer(text, depth);
+    writer.Open(typeName);
+    writer.Attribute(kAttributeId, entity->GetId()._GetPtr());
+
+    if (!entity->IsExplicit())
+    {
+        writer.Open(kElementIsExplicit);
+        writer.Attribute("value", kFalseText);
+        writer.Close(kElementIsExplicit);
+    }
+    if (entity->HasPrefabAsset())
+    {
+        writer.Open(kElementPrefabAsset);
+        writer.Open(kElementFile);
+        writer.Attribute("path", entity->GetPrefabAsset().GetAssetFilePath()._GetPtr());
+        writer.Close(kElementFile);
+        writer.Close(kElementPrefabAsset);
+    }
+
+    UIPropertyMap const& map = entity->GetPropertyMap();
+    for (auto slot = map.Begin(); slot != map.End(); ++slot)
+    {
+        UIPropertyMapEntryGeneric const* entry = slot->m_entry;
+        if (entry == nullptr || slot->m_name.IsEmpty() || !ShouldSaveProperty(entity, entry))
+            continue;
+        writer.Open(kElementProperty);
+        writer.Attribute("name", slot->m_name.GetValue()._GetPtr());
+        writer.Attribute("data", entry->GetValueAsString()._GetPtr());
+        char const* type = PropertyTypeToName(entry->GetType());
+        if (type != nullptr)
+            writer.Attribute("type", type);
+        writer.Close(kElementProperty);
+    }
+
+    for (auto const& slot : entity->GetEvents())
+    {
+        EntityEventBase const* event = slot.second.GetEventPtr();
+        if (event == nullptr || slot.first.IsEmpty())
+            continue;
+        writer.Open(kElementEvent);
+        writer.Attribute("name", slot.first.GetValue()._GetPtr());
+        writer.Attribute("value", event->GetText()._GetPtr());
+        writer.Close(kElementEvent);
+    }
+
+    DataStreamWriter blob(kCustomBlobInitialCapacity, Endian::ENDIANNESS_LITTLE);
+    entity->SaveCustomBlob(blob);
+    if (blob.GetSize() != 0)
+    {
+        unsigned long const capacity = Base64::GetRequiredEncodeBufferSize(blob.GetSize());
+        std::vector<char> encoded(capacity);
+        if (Base64::Encode(blob.GetData(), blob.GetSize(), encoded.data(), capacity))
+            writer.TextElement(kElementDataBlob, encoded.data());
+    }
+
+    for (GameCoreEntity* child = entity->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        writer.BeginContent();
+        SaveEntityToText(child, depth + 1, text);
+    }
+    writer.Close(typeName);
+}
+
+std::string EntitySerializerXML::SaveToText(GameCoreEntity* entity)
+{
+    std::string text;
+    if (entity == nullptr)
+        return text;
+    text = kXmlDeclaration;
+    SaveEntityToText(entity, 0, text);
+    return text;
+}
+
+bool EntitySerializerXML::SaveToFile(GameCoreEntity* entity, char const* path, unsigned int fileSystemId)
+{
+    if (entity == nullptr || path == nullptr)
+        return false;
+    std::string const text = SaveToText(entity);
+    File file(path, FileOpenMode::FILEOPENMODE_CREATE, fileSystemId);
+    if (!file.Open())
+        return false;
+    bool const written = file.Write(text.data(), static_cast<unsigned int>(text.size()));
+    // Closing renames the written file over the target; after a failed write the file system
+    // drops it and the target keeps its previous content.
+    file.Close();
+    return written;
 }
 
 } // namespace Serialization

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/base/Types.h"
+
+#include <string>
 #include <vector>
 
 class TiXmlElement;
@@ -48,6 +51,20 @@ public:
     void LoadEntityEventsFromXML(GameCoreEntity* entity, ElementList const& elements);
     /// Fills the asset from the "file" elements of the element.
     void LoadAssetInfoFromXML(Assets::EntityAsset& asset, TiXmlElement const* element);
+
+    // Writing, for tools and tests that produce entity files; the game itself only reads them.
+
+    /// Appends the entity's element, with everything the loader reads, to the text, indented for
+    /// its depth. An unknown-type placeholder is written under the type name it stands for, with
+    /// its data. Property values are written when they were set on the entity (explicit) or, for
+    /// an entity that takes no values from a prefab, when they differ from the default.
+    void SaveEntityToText(GameCoreEntity* entity, u32 depth, std::string& text);
+    /// The entity's tree as the text of an entity file; empty for no entity.
+    std::string SaveToText(GameCoreEntity* entity);
+    /// Writes the entity's tree as an entity file through the file manager (on the file system of
+    /// that id, or the first that takes it). The file systems replace the file atomically: it is
+    /// written beside the target and renamed over it. False when nothing could be written.
+    bool SaveToFile(GameCoreEntity* entity, char const* path, unsigned int fileSystemId = 0);
 };
 
 } // namespace Serialization

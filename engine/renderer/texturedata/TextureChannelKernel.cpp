@@ -138,6 +138,41 @@ u32 LowBits(unsigned count)
 {
     return static_cast<u32>((u64(1) << count) - 1);
 }
+
+/// The byte shuffle that does the kernel's work, when every term moves whole bytes and the
+/// constant lies in bytes no term writes; otherwise one that is not available.
+TextureByteShuffle MakeShuffle(TextureChannelKernel::Term const (&terms)[TextureChannelKernel::kTermCount],
+                               unsigned termCount, u32 constant, unsigned sourceBytes, unsigned targetBytes)
+{
+    int sources[TextureByteShuffle::kMaxPixelBytes];
+    u8 constants[TextureByteShuffle::kMaxPixelBytes];
+    for (unsigned j = 0; j < TextureByteShuffle::kMaxPixelBytes; ++j)
+    {
+        sources[j] = TextureByteShuffle::kConstantByte;
+        constants[j] = u8(constant >> (8 * j));
+    }
+    for (unsigned t = 0; t < termCount; ++t)
+    {
+        TextureChannelKernel::Term const& term = terms[t];
+        unsigned const width = unsigned(std::popcount(term.m_mask));
+        if (term.m_widen != 0 || term.m_shiftIn % 8 != 0 || term.m_shiftOut % 8 != 0 || width % 8 != 0 ||
+            term.m_mask != LowBits(width))
+        {
+            return TextureByteShuffle();
+        }
+        for (unsigned b = 0; b < width / 8; ++b)
+        {
+            unsigned const out = term.m_shiftOut / 8 + b;
+            unsigned const in = term.m_shiftIn / 8 + b;
+            if (out >= targetBytes || in >= sourceBytes || constants[out] != 0)
+            {
+                return TextureByteShuffle();
+            }
+            sources[out] = int(in);
+        }
+    }
+    return TextureByteShuffle(sourceBytes, targetBytes, sources, constants);
+}
 } // namespace TextureChannelKernelLocal
 } // namespace
 
@@ -338,6 +373,11 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
     }
     kernel.m_kind = copies && copied == LowBits(toBits) ? KERNEL_COPY : KERNEL_FIELDS;
     kernel.m_loop = PickLoop(kernel.m_sourceBytes, kernel.m_targetBytes, widens);
+    if (kernel.m_kind == KERNEL_FIELDS)
+    {
+        kernel.m_shuffle =
+            MakeShuffle(kernel.m_terms, termCount, kernel.m_constant, kernel.m_sourceBytes, kernel.m_targetBytes);
+    }
     return kernel;
 }
 
@@ -348,9 +388,15 @@ void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target
         std::memcpy(target, source, size_t(pixelCount) * m_targetBytes);
         return;
     }
-    if (m_loop != nullptr)
+    if (m_loop == nullptr)
     {
-        m_loop(*this, source, pixelCount, target);
+        return;
+    }
+    unsigned const shuffled = m_shuffle.Run(source, pixelCount, target);
+    if (shuffled < pixelCount)
+    {
+        m_loop(*this, source + size_t(shuffled) * m_sourceBytes, pixelCount - shuffled,
+               target + size_t(shuffled) * m_targetBytes);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/texturedata/TextureByteShuffle.h"
 #include "renderer/texturedata/TextureInfo.h"
 
 namespace Vantle
@@ -29,6 +30,9 @@ public:
 
     Kind GetKind() const { return m_kind; }
     bool IsAvailable() const { return m_kind != KERNEL_NONE; }
+    /// True when the kernel moves whole bytes only and this processor shuffles them sixteen
+    /// bytes at a time.
+    bool ShufflesBytes() const { return m_shuffle.IsAvailable(); }
 
     /// Converts `pixelCount` pixels; writes exactly pixelCount x target pixel bytes. The two
     /// buffers must not overlap.
@@ -55,6 +59,8 @@ private:
     /// Bits set in every target pixel (opaque alpha).
     u32 m_constant = 0;
     Loop m_loop = nullptr;
+    /// Runs first when available; m_loop converts the pixels it leaves.
+    TextureByteShuffle m_shuffle;
 
     template <unsigned SourceBytes, unsigned TargetBytes, bool Widens>
     friend struct TextureChannelKernelLoop;

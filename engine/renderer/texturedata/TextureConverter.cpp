@@ -1,5 +1,6 @@
 #include "renderer/texturedata/TextureConverter.h"
 
+#include "renderer/texturedata/TextureByteShuffle.h"
 #include "renderer/texturedata/TextureChannelKernel.h"
 #include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureDataBuffer.h"
@@ -330,6 +331,24 @@ void AddOpaqueAlpha(u8 const* __restrict in, u8* __restrict out, unsigned pixels
     }
 }
 
+/// R, G, B to R, G, B, opaque alpha, where the processor shuffles bytes.
+TextureByteShuffle const& OpaqueAlphaShuffle()
+{
+    static int const sources[] = {0, 1, 2, TextureByteShuffle::kConstantByte};
+    static u8 const constants[] = {0, 0, 0, 0xFF};
+    static TextureByteShuffle const s_shuffle(3, 4, sources, constants);
+    return s_shuffle;
+}
+
+/// The swap of the first and third bytes of four-byte pixels, where the processor shuffles bytes.
+TextureByteShuffle const& FirstThirdSwapShuffle()
+{
+    static int const sources[] = {2, 1, 0, 3};
+    static u8 const constants[] = {0, 0, 0, 0};
+    static TextureByteShuffle const s_shuffle(4, 4, sources, constants);
+    return s_shuffle;
+}
+
 /// As words, so that the swap of bytes 0 and 2 is a few vector shifts and masks.
 inline u32 SwapRedBlue(u32 word)
 {
@@ -369,7 +388,10 @@ void SwapFirstAndThird(u8 const* __restrict in, u8* __restrict out, unsigned pix
 void FastConvertRGB8toARGB8(void const* src, void* dst, int targetByteCount)
 {
     unsigned const pixels = targetByteCount > 0 ? unsigned(targetByteCount) / 4 : 0;
-    TextureConverterLocal::AddOpaqueAlpha(static_cast<u8 const*>(src), static_cast<u8*>(dst), pixels);
+    u8 const* in = static_cast<u8 const*>(src);
+    u8* out = static_cast<u8*>(dst);
+    unsigned const shuffled = TextureConverterLocal::OpaqueAlphaShuffle().Run(in, pixels, out);
+    TextureConverterLocal::AddOpaqueAlpha(in + size_t(shuffled) * 3, out + size_t(shuffled) * 4, pixels - shuffled);
 }
 
 void FastConvertARGB8toABGR8(void const* src, void* dst, int targetByteCount)
@@ -387,7 +409,10 @@ void FastConvertARGB8toABGR8(void const* src, void* dst, int targetByteCount)
         }
         return;
     }
-    TextureConverterLocal::SwapFirstAndThird(static_cast<u8 const*>(src), static_cast<u8*>(dst), pixels);
+    u8 const* in = static_cast<u8 const*>(src);
+    u8* out = static_cast<u8*>(dst);
+    unsigned const shuffled = TextureConverterLocal::FirstThirdSwapShuffle().Run(in, pixels, out);
+    TextureConverterLocal::SwapFirstAndThird(in + size_t(shuffled) * 4, out + size_t(shuffled) * 4, pixels - shuffled);
 }
 
 TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* source, TextureInfo::PixelFormat target)

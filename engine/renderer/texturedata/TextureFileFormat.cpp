@@ -5,6 +5,7 @@
 #include "renderer/texturedata/DDSFormat.h"
 #include "renderer/texturedata/FreeImageLib.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -380,8 +381,25 @@ TextureSource::Data* Tex1Format::Read(void const* bytes, unsigned size)
         .release();
 }
 
+namespace
+{
+// Loaders read textures on worker threads while the slot may still be written at start-up.
+std::atomic<ReadFunction> s_vectorImageReader{nullptr};
+
+TextureSource::Data* ReadVectorImage(void const* bytes, unsigned size)
+{
+    ReadFunction reader = s_vectorImageReader.load(std::memory_order_acquire);
+    return reader != nullptr ? reader(bytes, size) : nullptr;
+}
+} // namespace
+
+void RegisterVectorImageReader(ReadFunction reader)
+{
+    s_vectorImageReader.store(reader, std::memory_order_release);
+}
+
 ReadFunction const kReaders[] = {
-    &Tex3Format::Read, &DDSFormat::Read, &Tex2Format::Read, &Tex1Format::Read, &FreeImageLib::Read,
+    &Tex3Format::Read, &DDSFormat::Read, &ReadVectorImage, &Tex2Format::Read, &Tex1Format::Read, &FreeImageLib::Read,
 };
 unsigned const kReaderCount = sizeof(kReaders) / sizeof(kReaders[0]);
 

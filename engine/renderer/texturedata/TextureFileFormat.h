@@ -37,10 +37,15 @@ namespace TextureFileFormat
         static TextureSource::Data* Read(void const* bytes, unsigned size);
     };
 
-    /// The readers in the order the texture loader tries them on a whole file.
-    /// Vector images (SVG) are not read yet, so their place in the order is empty.
+    /// The readers in the order the texture loader tries them on a whole file. The vector-image
+    /// (SVG) reader lives above this library: its place in the order calls whatever reader
+    /// RegisterVectorImageReader installed, and claims nothing while there is none.
     extern ReadFunction const kReaders[];
     extern unsigned const kReaderCount;
+
+    /// Installs the vector-image reader (null removes it). The vector-image area calls this
+    /// from a static object, before any texture is read.
+    void RegisterVectorImageReader(ReadFunction reader);
 
     /// The block of the first reader in kReaders that claims the file, or null.
     TextureSource::Data* ReadWithFirstReader(void const* bytes, unsigned size);

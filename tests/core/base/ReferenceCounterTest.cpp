@@ -114,6 +114,33 @@ TEST_F(ReferenceCounterTest, AssigningTheHeldObjectAgainKeepsItAliveAndCountUnch
     EXPECT_FALSE(empty);
 }
 
+TEST_F(ReferenceCounterTest, MovingAPointerHandsOverItsReferenceAndEmptiesTheSource)
+{
+    using ReferenceCounterTestLocal::Counted;
+    Vantle::SmartPtr<Counted> first(new Counted(m_tally));
+    Counted* object = first.Get();
+    Vantle::SmartPtr<Counted> second(std::move(first));
+    EXPECT_EQ(nullptr, first.Get());
+    EXPECT_EQ(object, second.Get());
+    EXPECT_EQ(1u, object->GetReferenceCount());
+
+    // Moved onto a pointer that holds another object: that one is released, the count of the
+    // moved one stays.
+    Vantle::SmartPtr<Counted> third(new Counted(m_tally));
+    third = std::move(second);
+    EXPECT_EQ(1, m_tally.destroyed.load());
+    EXPECT_EQ(nullptr, second.Get());
+    EXPECT_EQ(object, third.Get());
+    EXPECT_EQ(1u, object->GetReferenceCount());
+
+    Vantle::SmartPtr<Counted>& alias = third;
+    third = std::move(alias);
+    EXPECT_EQ(object, third.Get());
+    EXPECT_EQ(1u, object->GetReferenceCount());
+    third.Reset();
+    EXPECT_EQ(2, m_tally.destroyed.load());
+}
+
 TEST_F(ReferenceCounterTest, WorksThroughVirtualBaseAtAnOffset)
 {
     using namespace ReferenceCounterTestLocal;

@@ -14,6 +14,9 @@
 #include "core/streams/LZW.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/text/AsciiString.h"
+#include "gamecore/EntityRegistry.h"
+#include "gamecore/GameCoreEntity.h"
+#include "gamecore/files/EntitySerializerXML.h"
 #include "platform/linux/keychain/Keychain.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
@@ -330,6 +333,42 @@ void WriteProperties()
     FileManager::GetInstance()->RemoveSystem(system);
     GamePropertyManager::Destroy();
 }
+// Entity text that the seeds start from: a prefab instance, explicit and implicit children, an
+// unknown type with its data, every property type and an event.
+const char kEntityXml[] = "<GameCoreEntity id=\"seed\">"
+                          "<prefabAsset><file path=\"fuzz/a.prefab\"/></prefabAsset>"
+                          "<property name=\"title\" data=\"Wyrm &amp; friends\" type=\"string\"/>"
+                          "<property name=\"speed\" data=\"1.5\" type=\"float\"/>"
+                          "<property name=\"count\" data=\"-3\" type=\"int\"/>"
+                          "<property name=\"mask\" data=\"7\" type=\"uint\"/>"
+                          "<property name=\"shown\" data=\"true\" type=\"bool\"/>"
+                          "<property name=\"offset\" data=\"1,2\" type=\"vector2\"/>"
+                          "<property name=\"position\" data=\"1,2,3\" type=\"vector3\"/>"
+                          "<property name=\"bounds\" data=\"1,2,3,4\" type=\"vector4\"/>"
+                          "<property name=\"tint\" data=\"255,128,0,255\" type=\"colour\"/>"
+                          "<property name=\"angle\" data=\"90\" type=\"rotation\"/>"
+                          "<event name=\"onTap\" value=\"open\"/>"
+                          "<GameCoreEntity id=\"implicit\"><isExplicit value=\"false\"/>"
+                          "<prefabAsset><file path=\"fuzz/b.prefab\"/></prefabAsset></GameCoreEntity>"
+                          "<Mystery id=\"unknown\"><dataBlob>AQIDBAUGBwg=</dataBlob></Mystery>"
+                          "</GameCoreEntity>";
+
+// Entity and prefab files as the entity writer writes them.
+void WriteEntityFiles()
+{
+    using namespace Vantle::GameCore;
+    TiXmlDocument document;
+    document.Parse(kEntityXml);
+    Serialization::EntitySerializerXML serializer;
+    GameCoreEntity* root = serializer.LoadEntityFromXML(document.RootElement());
+    if (root == nullptr)
+        return;
+    std::string const text = serializer.SaveToText(root);
+    DestroyEntity(root);
+    Put("entity_xml", "written.xml", text.data(), text.size());
+    Put("prefab_files", "written.prefab", text.data(), text.size());
+}
+
 // String tables in every version, each seed a header and one language file behind the header's length.
 void WriteStringTables()
 {
@@ -415,5 +454,6 @@ int main(int argc, char** argv)
     WriteProperties();
     WriteStringTables();
     WriteLocaleData();
+    WriteEntityFiles();
     return 0;
 }

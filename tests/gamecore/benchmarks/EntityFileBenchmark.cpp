@@ -1,6 +1,6 @@
-// Loading an entity file of 10,000 entities (100 groups of 100, each with two properties and an
-// event) next to TinyXML's bare parse of the same text, so the loader's own cost shows as the
-// ratio of the two.
+// Loading and saving an entity file of 10,000 entities (100 groups of 100, each with two
+// properties and an event) next to TinyXML's bare parse of the same text, so the loader's and the
+// writer's own costs show as their ratios to it.
 
 #include "core/streams/XmlDocumentLoader.h"
 #include "gamecore/EntityRegistry.h"
@@ -72,6 +72,23 @@ void LoadEntityFile(benchmark::State& state)
     }
 }
 BENCHMARK(LoadEntityFile)->Unit(benchmark::kMillisecond);
+
+void SaveEntityFile(benchmark::State& state)
+{
+    std::string const& text = EntityFileText();
+    TiXmlDocument document;
+    XmlDocumentLoader::LoadFromMemory(document, text.data(), static_cast<unsigned long>(text.size()));
+    Serialization::EntitySerializerXML serializer;
+    GameCoreEntity* root = serializer.LoadEntityFromXML(document.FirstChildElement());
+    for (auto _ : state)
+    {
+        std::string const saved = serializer.SaveToText(root);
+        benchmark::DoNotOptimize(saved.data());
+        state.counters["bytes"] = static_cast<double>(saved.size());
+    }
+    DestroyEntity(root);
+}
+BENCHMARK(SaveEntityFile)->Unit(benchmark::kMillisecond);
 
 } // namespace EntityFileBenchmarkLocal
 

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ typedef TI::ChannelDescription Channel;
 
 const unsigned kSide = 2048;
 const unsigned kPixels = kSide * kSide;
+const int kKeptHeapBytes = 256 * 1024 * 1024;
+const int kLargestHeapBlock = 32 * 1024 * 1024;
 
 const Channel kR8(Channel::CHANNEL_R, 8), kG8(Channel::CHANNEL_G, 8), kB8(Channel::CHANNEL_B, 8),
     kA8(Channel::CHANNEL_A, 8);
@@ -168,4 +171,21 @@ BENCHMARK_CAPTURE(BM_DxtDecode, Dxt5, 5, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtcDecode)->Unit(benchmark::kMillisecond);
 } // namespace TextureConversionBenchmarkLocal
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    using namespace TextureConversionBenchmarkLocal;
+    // Every iteration allocates a picture and frees it. Left to its defaults the allocator
+    // sometimes maps each one afresh and sometimes reuses the last, depending on what the
+    // benchmarks before it left behind, so a conversion would time the machine's page faults
+    // on some runs and not on others; the floors allocate the same way.
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

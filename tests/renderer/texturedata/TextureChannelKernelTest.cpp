@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace TextureChannelKernelTestLocal
@@ -124,6 +126,80 @@ TEST(TextureChannelKernelTest, EveryKernelMatchesTheGeneralPathOnEveryChannelVal
         EXPECT_EQ(0xCD, actual.back());
         actual.pop_back();
         EXPECT_EQ(expected, actual);
+    }
+}
+
+TEST(TextureChannelKernelTest, WholeByteKernelsShuffleAndMatchTheGeneralPathAtEveryLength)
+{
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat from;
+        TI::PixelFormat to;
+    };
+    const Case cases[] = {
+        {"rgba to bgra", kRgba8, kBgra8},
+        {"rgb to rgba", kRgb8, kRgba8},
+        {"rgba to rgb", kRgba8, kRgb8},
+        {"rgb to bgr", kRgb8, Raw(B8, G8, R8)},
+        {"rgb to bgra", kRgb8, kBgra8},
+        {"decoded dxt bgrx to grouped abgr", kBgrx8, kAbgr8Grouped},
+        {"grouped argb to rgba", kArgb8Grouped, kRgba8},
+        {"luminance to rgba", kL8, kRgba8},
+        {"luminance alpha to bgra", kLa8, kBgra8},
+        {"grouped abgr to rgb", kAbgr8Grouped, kRgb8},
+        {"grouped 16-bit red to rgb", Raw({Channel::CHANNEL_R, 16}, {}, {}, {}, 0x10), kRgb8},
+    };
+#if defined(__x86_64__) && defined(__GNUC__)
+    bool const processorShuffles = __builtin_cpu_supports("ssse3");
+#else
+    bool const processorShuffles = false;
+#endif
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureChannelKernel const kernel = TextureChannelKernel::Select(c.from, c.to);
+        ASSERT_EQ(TextureChannelKernel::KERNEL_FIELDS, kernel.GetKind());
+        EXPECT_EQ(processorShuffles, kernel.ShufflesBytes());
+        unsigned everyValuePixels = 0;
+        std::vector<u8> const input = EveryValue(c.from, everyValuePixels);
+        unsigned const sourceBytes = c.from.GetBitsPerPixel() / 8;
+        unsigned const targetBytes = c.to.GetBitsPerPixel() / 8;
+        // Every count up to a few steps, so that each split between the shuffled steps and the
+        // loop that finishes them runs; the pixels sit at the very end of the source, so that a
+        // read past them would leave the buffer.
+        for (unsigned pixels = 0; pixels <= 40; ++pixels)
+        {
+            SCOPED_TRACE(pixels);
+            std::vector<u8> const source(input.end() - std::ptrdiff_t(pixels) * sourceBytes, input.end());
+            std::vector<u8> expected(size_t(pixels) * targetBytes);
+            Vantle::TextureGeneralConversion(c.from, c.to)
+                .Run(source.data(), unsigned(source.size()), pixels, expected.data(), unsigned(expected.size()));
+            std::vector<u8> actual(expected.size() + 1, 0xCD);
+            kernel.Run(source.data(), pixels, actual.data());
+            EXPECT_EQ(0xCD, actual.back());
+            actual.pop_back();
+            EXPECT_EQ(expected, actual);
+        }
+        // A picture large enough for the stores that bypass the cache, into an aligned target
+        // and into one a pixel off alignment.
+        unsigned const largePixels = 20003;
+        std::vector<u8> large;
+        while (large.size() < size_t(largePixels) * sourceBytes)
+        {
+            large.insert(large.end(), input.begin(), input.end());
+        }
+        std::vector<u8> expected(size_t(largePixels) * targetBytes);
+        Vantle::TextureGeneralConversion(c.from, c.to)
+            .Run(large.data(), unsigned(large.size()), largePixels, expected.data(), unsigned(expected.size()));
+        for (unsigned offset : {0u, targetBytes})
+        {
+            SCOPED_TRACE(offset);
+            std::vector<u8> actual(offset + expected.size() + 1, 0xCD);
+            kernel.Run(large.data(), largePixels, actual.data() + offset);
+            EXPECT_EQ(0xCD, actual.back());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), actual.begin() + offset));
+        }
     }
 }
 
