@@ -39,6 +39,9 @@ endif()
 # Glyph loading, sizing, kerning and rasterising for the font caches.
 find_package(Freetype REQUIRED)
 
+# Audio output: OpenAL Soft.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+
 # Unicode case mapping and Arabic shaping.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 

@@ -1,8 +1,15 @@
 #include "Game.h"
 
+#include "audio/sound/SoundManager.h"
+#include "core/io/FileManager.h"
+#include "core/io/FileSystem_Child.h"
+#include "core/io/FileSystem_Direct.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/SystemManager.h"
+#include "core/text/StringHash.h"
 #include "renderer/Texture.h"
+
+#include <cstring>
 
 namespace
 {
@@ -11,6 +18,21 @@ namespace GameLocal
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
+const char* const kBundleSystemName = "iOSBase";
+const int kBundleSystemPriority = 5;
+const char* const kMusicSystemName = "music";
+const char* const kMusicFolder = "music";
+const int kMusicSystemPriority = 5;
+const char* const kSoundProject = "Sound/soundProj";
+const int kSoundProjectValue = 0x80000;
+const u32 kSampleRate = 44100;
+// The world map's menu plays this song from start-up.
+const char* const kMenuSong = "musicMenu";
+
+u32 SystemId(const char* name)
+{
+    return StringHash(name, static_cast<int>(std::strlen(name)));
+}
 } // namespace GameLocal
 } // namespace
 
@@ -45,6 +67,8 @@ void Game::Update(float)
 
 void Game::End()
 {
+    // Stops the output and joins the audio thread before the engine goes.
+    Vantle::SoundManager::DestroyInstance();
     SystemManager::GetInstance()->Destroy();
 }
 
@@ -62,12 +86,22 @@ void Game::GameInit(int, const char**)
 {
     m_splashTexture = GetSplashTexture();
     SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
+    sound->SongPlay(GameLocal::kMenuSong);
 }
 
-void Game::CreateFileSystems(const char*, const char*, const char*)
+void Game::CreateFileSystems(const char* bundlePath, const char*, const char*)
 {
-    // The game's bundle, save and cache file systems are made by its start-up sequence, which
-    // this build does not run; until it does the game reads no files of its own.
+    // The bundle folder, and its "music" folder for the songs. The save and cache systems come
+    // with the game's start-up sequence, which this build does not run yet.
+    FileManager* files = FileManager::GetInstance();
+    Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
+    bundle->Initialise(bundlePath != nullptr ? bundlePath : "", true);
+    files->AddSystem(bundle, GameLocal::SystemId(GameLocal::kBundleSystemName), GameLocal::kBundleSystemPriority);
+    Vantle::FileSystem_Child* music = new Vantle::FileSystem_Child();
+    music->Initialise(bundle, GameLocal::kMusicFolder);
+    files->AddSystem(music, GameLocal::SystemId(GameLocal::kMusicSystemName), GameLocal::kMusicSystemPriority);
 }
 
 void Game::AllowOrientation(Vantle::Orientation orientation, bool& allowed)

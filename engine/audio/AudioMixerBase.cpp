@@ -135,12 +135,21 @@ void AudioMixerBase::RemoveVoice(Voice* voice)
     voice->SetAttached(false);
 }
 
+u32 AudioMixerBase::GetPendingAdditionCount()
+{
+    ScopedCriticalSection guard(m_queueLock);
+    return static_cast<u32>(m_pendingAdditions.size());
+}
+
 void AudioMixerBase::RemoveAllVoices()
 {
     ScopedCriticalSection voices(m_voiceLock);
     {
         ScopedCriticalSection queue(m_queueLock);
         m_removeAll = true;
+        // A voice queued but not yet attached is out of the mixer as of now, like the active ones.
+        for (SmartPtr<Voice> const& voice : m_pendingAdditions)
+            voice->SetAttached(false);
         m_pendingAdditions.clear();
     }
     for (SmartPtr<Voice> const& voice : m_activeVoices)

@@ -68,6 +68,8 @@ public:
     float const* GetChannelAngles() const { return m_channelAngles; }
     u32 GetSampleRate() const { return m_sampleRate; }
     u32 GetActiveCount() const { return m_activeCount.load(); }
+    /// Voices queued for the next update.
+    u32 GetPendingAdditionCount();
     bool NeedsMono() const { return m_needsMono.load(); }
     bool NeedsChannels() const { return m_needsChannels.load(); }
     /// This mixer's own counter, whatever GetFrameCounter answers.

@@ -86,31 +86,45 @@ void MixerRegistry::SendRecord(void const* voice, VoiceRecord const& record)
     SubmitData("newVoice", voice, value);
 }
 
+// Records change under the registry's lock, and are sent after it is released: the reporting
+// manager holds its own lock while it asks this registry to send everything again, so sending
+// under ours would take the two locks in both orders.
+
 void MixerRegistry::ReportNewVoice(void const* voice, VoiceStaticInfo const& info, VoiceVolatileInfo const& state)
 {
-    ScopedCriticalSection guard(m_lock);
-    VoiceRecord& record = m_records[voice];
-    record.m_isMixer = false;
-    static_cast<VoiceStaticInfo&>(record.m_static) = info;
-    record.m_static.m_mixer = nullptr;
-    record.m_state = state;
-    SendRecord(voice, record);
+    VoiceRecord copy;
+    {
+        ScopedCriticalSection guard(m_lock);
+        VoiceRecord& record = m_records[voice];
+        record.m_isMixer = false;
+        static_cast<VoiceStaticInfo&>(record.m_static) = info;
+        record.m_static.m_mixer = nullptr;
+        record.m_state = state;
+        copy = record;
+    }
+    SendRecord(voice, copy);
 }
 
 void MixerRegistry::ReportNewMixerVoice(void const* voice, MixerStaticInfo const& info, MixerVolatileInfo const& state)
 {
-    ScopedCriticalSection guard(m_lock);
-    VoiceRecord& record = m_records[voice];
-    record.m_isMixer = true;
-    record.m_static = info;
-    record.m_state = state;
-    SendRecord(voice, record);
+    VoiceRecord copy;
+    {
+        ScopedCriticalSection guard(m_lock);
+        VoiceRecord& record = m_records[voice];
+        record.m_isMixer = true;
+        record.m_static = info;
+        record.m_state = state;
+        copy = record;
+    }
+    SendRecord(voice, copy);
 }
 
 void MixerRegistry::ReportState(void const* voice, VoiceVolatileInfo const& state)
 {
-    ScopedCriticalSection guard(m_lock);
-    m_records[voice].m_state = state;
+    {
+        ScopedCriticalSection guard(m_lock);
+        m_records[voice].m_state = state;
+    }
     Json::Value value(Json::objectValue);
     FillState(value, state);
     SubmitData("stateChange", voice, value);
@@ -118,15 +132,21 @@ void MixerRegistry::ReportState(void const* voice, VoiceVolatileInfo const& stat
 
 void MixerRegistry::ReportRemoveVoice(void const* voice)
 {
-    ScopedCriticalSection guard(m_lock);
-    m_records.erase(voice);
+    {
+        ScopedCriticalSection guard(m_lock);
+        m_records.erase(voice);
+    }
     Reporter::SubmitData(AsciiString("removed"), PointerValue(voice));
 }
 
 void MixerRegistry::OnNewViewerConnected()
 {
-    ScopedCriticalSection guard(m_lock);
-    for (auto const& entry : m_records)
+    std::map<void const*, VoiceRecord> records;
+    {
+        ScopedCriticalSection guard(m_lock);
+        records = m_records;
+    }
+    for (auto const& entry : records)
         SendRecord(entry.first, entry.second);
 }
 

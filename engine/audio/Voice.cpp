@@ -91,8 +91,27 @@ void Voice::SetAttached(bool attached)
     m_inMixer.store(attached);
 }
 
+void Voice::SetPaused(bool paused)
+{
+    ScopedCriticalSection guard(m_requestLock);
+    m_request.m_paused = paused;
+}
+
+bool Voice::IsPauseRequested() const
+{
+    ScopedCriticalSection guard(m_requestLock);
+    return m_request.m_paused;
+}
+
+Voice::VoiceState Voice::GetRequest() const
+{
+    ScopedCriticalSection guard(m_requestLock);
+    return m_request;
+}
+
 void Voice::SetVolume(float volume)
 {
+    ScopedCriticalSection guard(m_requestLock);
     m_request.m_volume = volume;
     m_request.m_volumeTarget = volume;
     m_request.m_volumeRate = 0.0f;
@@ -106,6 +125,7 @@ void Voice::SetVolume(float from, float to, float seconds)
         SetVolume(to);
         return;
     }
+    ScopedCriticalSection guard(m_requestLock);
     m_request.m_volume = from;
     m_request.m_volumeTarget = to;
     m_request.m_volumeRate = (to - from) / seconds;
@@ -119,7 +139,10 @@ void Voice::FadeVolume(float to, float seconds)
         SetVolume(to);
         return;
     }
-    float from = m_live.m_volume;
+    // The request mirrors the live volume after every update (or holds a volume still to be
+    // taken over), and unlike the live state it may be read here.
+    ScopedCriticalSection guard(m_requestLock);
+    float from = m_request.m_volume;
     m_request.m_volume = from;
     m_request.m_volumeTarget = to;
     m_request.m_volumeRate = (to - from) / seconds;
@@ -129,6 +152,7 @@ void Voice::FadeVolume(float to, float seconds)
 void Voice::SetPitch(float octaves)
 {
     float pitch = static_cast<float>(std::pow(2.0, static_cast<double>(octaves)));
+    ScopedCriticalSection guard(m_requestLock);
     m_request.m_pitch = pitch;
     m_request.m_pitchTarget = pitch;
     m_request.m_pitchRate = 0.0f;
@@ -232,6 +256,7 @@ void Voice::SoundEngine_UpdateState()
         return;
     bool wasPaused = m_live.m_paused;
     m_advancer->UpdateState();
+    ScopedCriticalSection guard(m_requestLock);
     m_live.m_paused = m_request.m_paused;
     bool changed = m_live.m_paused != wasPaused;
     if (m_volumeChanged.exchange(false))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/CriticalSection.h"
 #include "core/base/ReferenceCounter.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/WeakPtr.h"
@@ -61,7 +62,11 @@ public:
     void SetVolume(float from, float to, float seconds);
     void FadeVolume(float to, float seconds);
     void SetPitch(float octaves);
-    void SetPaused(bool paused) { m_request.m_paused = paused; }
+    void SetPaused(bool paused);
+    /// The pause state asked for last (the live one once the request was taken over).
+    bool IsPauseRequested() const;
+    /// The state asked for last; after each update it mirrors the live state. Any thread.
+    VoiceState GetRequest() const;
     /// Seeks to the frame (negative counts as 0), relative to the sync voice's position when given.
     void SetTime(int frame, SmartPtr<Voice> const& syncVoice);
     void SetTimeSeconds(float seconds, SmartPtr<Voice> const& syncVoice);
@@ -110,6 +115,8 @@ private:
     std::atomic<bool> m_inMixer;
     std::atomic<bool> m_restartRequested;
     VoiceState m_live;
+    /// Guards m_request: written by the game thread, taken over and refreshed by the audio thread.
+    mutable CriticalSection m_requestLock;
     VoiceState m_request;
     std::atomic<bool> m_volumeChanged;
     std::atomic<bool> m_pitchChanged;

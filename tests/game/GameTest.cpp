@@ -1,9 +1,11 @@
 #include "application/ApplicationLayer.h"
 #include "application/VantleGame.h"
+#include "audio/sound/SoundManager.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Main.h"
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
+#include "core/text/StringHash.h"
 #include "game/Prototype.h"
 #include "renderer/Texture.h"
 #include "support/ManualClock.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,14 +75,18 @@ TEST(GameTest, OnlyLandscapeIsAllowedWhileTheGameExists)
     EXPECT_EQ(AskEveryOrientation(), (std::vector<bool>{true, true, true, true}));
 }
 
-TEST(GameTest, GameInitTakesTheSplashTextureOver)
+TEST(GameTest, GameInitTakesTheSplashTextureOverAndStartsTheMenuSong)
 {
+    // The sound goes nowhere: a test machine may have a sound card.
+    setenv("ALSOFT_DRIVERS", "null", 1);
     Prototype game;
     Vantle::SmartPtr<Vantle::Texture> splash(new StubTexture());
     game.SetSplashTexture(splash);
     game.GameInit(0, nullptr);
     EXPECT_FALSE(game.GetSplashTexture());
     EXPECT_EQ(game.GetLaunchTexture().Get(), splash.Get());
+    EXPECT_EQ(Vantle::SoundManager::GetInstance()->GetCurrentSongHash(), StringHash("musicMenu", 9));
+    Vantle::SoundManager::DestroyInstance();
 }
 
 TEST(GameTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)

@@ -1,6 +1,7 @@
 #include "platform/linux/shell/VantleAppDelegate.h"
 
 #include "application/VantleGame.h"
+#include "audio/output/OpenALMixerOut.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Message.h"
 #include "core/runtime/MessagingSystem.h"
@@ -248,6 +249,8 @@ void VantleAppDelegate::ApplicationDidBecomeActive()
     {
         controller->BecameActive();
     }
+    // An output suspended for an interruption resumes when the application is active again.
+    Audio::GameBecameActive();
 }
 
 void VantleAppDelegate::ApplicationWillTerminate()

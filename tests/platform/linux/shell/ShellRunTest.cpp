@@ -126,6 +126,9 @@ public:
             const size_t equals = text.find('=');
             variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
         }
+        // The game's sound goes to OpenAL's null backend unless a test chooses another: a test
+        // machine may have no sound card, and its audio library would then speak up on stderr.
+        variables["ALSOFT_DRIVERS"] = "null";
         for (const auto& change : launch.m_environment)
         {
             if (change.second == nullptr)
@@ -323,6 +326,55 @@ TEST(ShellRunTest, HeadlessRunsRepeatExactly)
     ASSERT_EQ(0, first.m_status) << first.m_stderr;
     ASSERT_EQ(0, second.m_status) << second.m_stderr;
     EXPECT_EQ(VantleTestSupport::ReadFile(folder / "first.png"), VantleTestSupport::ReadFile(folder / "second.png"));
+}
+
+TEST(ShellRunTest, WithoutASoundDeviceTheGameRunsSilentWithOneLine)
+{
+    using namespace ShellRunTestLocal;
+    // The game starts its sound once the splash has gone.
+    const int kGameFrames = 200;
+    VantleTestSupport::TemporaryFolder folder;
+    Launch launch;
+    launch.m_environment["ALSOFT_DRIVERS"] = "no-such-driver";
+    const RunResult run = RunGame(HeadlessArguments(folder, kGameFrames, folder / "silent.png"), folder.Path(), launch);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_EQ(0u, run.m_stderr.find("wyrmcrusher: no sound:")) << run.m_stderr;
+}
+
+// A headless run with OpenAL's wave backend writes what the game plays: the menu song from
+// start-up. The file is complete only when the audio thread closed the device at shutdown.
+TEST(ShellRunTest, AHeadlessRunWritesTheMenuSongToAWaveFile)
+{
+    using namespace ShellRunTestLocal;
+    // Headless frames run faster than real time, and the device plays in real time: enough
+    // frames for a second or more of sound.
+    const int kGameFrames = 12000;
+    VantleTestSupport::TemporaryFolder folder;
+    const std::string wave = folder / "menu.wav";
+    const std::string config = folder / "alsoft.conf";
+    VantleTestSupport::WriteFile(config, "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + wave + "\n");
+    Launch launch;
+    launch.m_environment["ALSOFT_DRIVERS"] = "wave";
+    launch.m_environment["ALSOFT_CONF"] = config.c_str();
+    const RunResult run = RunGame(HeadlessArguments(folder, kGameFrames, folder / "menu.png"), folder.Path(), launch);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    const std::string bytes = VantleTestSupport::ReadFile(wave);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
+    const size_t data = bytes.find("data");
+    ASSERT_NE(std::string::npos, data);
+    u32 size = 0;
+    std::memcpy(&size, bytes.data() + data + 4, 4);
+    EXPECT_EQ(size, bytes.size() - data - 8) << "the header was finished when the device closed";
+    int loudest = 0;
+    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2)
+    {
+        i16 sample = 0;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(loudest, 1000) << "the menu song is heard in " << (bytes.size() - data - 8) / 4 << " frames";
 }
 
 TEST(ShellRunTest, UnreadableLaunchImageIsLeftOutAndTheRunGoesOn)

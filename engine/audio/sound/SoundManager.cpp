@@ -1,0 +1,239 @@
+#include "audio/sound/SoundManager.h"
+
+#include "audio/sound/SoundManagerVAM.h"
+#include "audio/sound/VantleSoundVAM.h"
+#include "core/text/StringHash.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vantle
+{
+
+static const u32 kDefaultSampleRate = 44100;
+
+namespace
+{
+SoundManager*& Instance()
+{
+    static SoundManager* s_instance = nullptr;
+    return s_instance;
+}
+} // namespace
+
+SoundManager::SoundManager() : m_handles(), m_currentSongHash(0), m_initialiseValue(0) {}
+
+SoundManager::~SoundManager()
+{
+    // Handles are owned by game code; the list only knows them.
+    m_handles.clear();
+}
+
+SoundManager* SoundManager::GetInstance()
+{
+    SoundManager*& instance = Instance();
+    if (instance == nullptr)
+        instance = new SoundManagerVAM();
+    return instance;
+}
+
+void SoundManager::DestroyInstance()
+{
+    SoundManager*& instance = Instance();
+    delete instance;
+    instance = nullptr;
+}
+
+bool SoundManager::Initialise(char const* project, int, u32 value, u32 sampleRate)
+{
+    m_currentSongHash = 0;
+    m_initialiseValue = value;
+    return InitialiseInternal(project, sampleRate);
+}
+
+bool SoundManager::InitialiseInternal(char const* project)
+{
+    return InitialiseInternal(project, kDefaultSampleRate);
+}
+
+bool SoundManager::InitialiseInternal(char const* project, u32)
+{
+    return InitialiseInternal(project);
+}
+
+void SoundManager::PreLoadSound(char const*) {}
+
+void SoundManager::PreLoadSound(char const* name, bool)
+{
+    PreLoadSound(name);
+}
+
+void SoundManager::UnloadSound(char const*) {}
+
+void SoundManager::UnloadAllSounds() {}
+
+void SoundManager::SFXPauseAll() {}
+
+void SoundManager::SFXUnpauseAll() {}
+
+SoundManager::TrackInfo SoundManager::GetSoundTrackInfo(char const*)
+{
+    return TrackInfo();
+}
+
+SoundManager::TrackInfo SoundManager::GetSongTrackInfo(char const*)
+{
+    return TrackInfo();
+}
+
+void SoundManager::SongPlay(char const* name, float)
+{
+    SongPlay(name);
+}
+
+void SoundManager::SongPlay(char const* name, float startSeconds, float)
+{
+    SongPlay(name, startSeconds);
+}
+
+void SoundManager::SongSwitchPlay(char const* name, float)
+{
+    SongSwitchPlay(name);
+}
+
+void SoundManager::SongCrossFade(char const* name, float fadeSeconds, float)
+{
+    SongCrossFade(name, fadeSeconds);
+}
+
+void SoundManager::SongCrossFade(char const* name, float fadeSeconds, float startSeconds, float)
+{
+    SongCrossFade(name, fadeSeconds, startSeconds);
+}
+
+void SoundManager::SongSwitchCrossFade(char const* name, float fadeSeconds, float)
+{
+    SongSwitchCrossFade(name, fadeSeconds);
+}
+
+void SoundManager::SongSetCurrentTrackVolume(float) {}
+
+float SoundManager::SongGetApproximatePosition()
+{
+    return 0.0f;
+}
+
+bool SoundManager::SongIsPlaying()
+{
+    return true;
+}
+
+void SoundManager::BeginInterruption() {}
+
+void SoundManager::EndInterruption() {}
+
+VantleSound* SoundManager::SFXPlay(char const* name, u32, VantleSound* sound, u8, float pitchOctaves)
+{
+    if (sound != nullptr)
+    {
+        sound->Load(name);
+        sound->SetPitch(pitchOctaves);
+        sound->Play();
+        return sound;
+    }
+    VantleSoundVAM temporary;
+    temporary.LoadVAM(name);
+    temporary.SetPitchVAM(pitchOctaves);
+    temporary.PlayVAM();
+    temporary.AbandonHandles();
+    return nullptr;
+}
+
+VantleSound* SoundManager::CreateNewSound()
+{
+    VantleSound* sound = new VantleSoundVAM();
+    m_handles.push_back(sound);
+    return sound;
+}
+
+void SoundManager::Release(VantleSound*& sound)
+{
+    if (sound == nullptr)
+        return;
+    m_handles.erase(std::remove(m_handles.begin(), m_handles.end(), sound), m_handles.end());
+    sound->Destroy();
+    delete sound;
+    sound = nullptr;
+}
+
+void SoundManager::SetMusicVolume(float volume)
+{
+    SetMusicVolumeInternal(volume);
+}
+
+void SoundManager::SongPlay(char const* name)
+{
+    RememberSong(name);
+    SongPlay_Internal(name, 0.0f, false, 0.0f, 1.0f);
+}
+
+void SoundManager::SongSwitchPlay(char const* name)
+{
+    RememberSong(name);
+    SongPlay_Internal(name, 0.0f, true, 0.0f, 1.0f);
+}
+
+void SoundManager::SongCrossFade(char const* name, float fadeSeconds)
+{
+    RememberSong(name);
+    SongPlay_Internal(name, fadeSeconds, false, 0.0f, 1.0f);
+}
+
+void SoundManager::SongSwitchCrossFade(char const* name, float fadeSeconds)
+{
+    RememberSong(name);
+    SongPlay_Internal(name, fadeSeconds, true, 0.0f, 1.0f);
+}
+
+void SoundManager::SongStop()
+{
+    m_currentSongHash = 0;
+    SongStopInternal();
+}
+
+void SoundManager::SongPause()
+{
+    SongPauseInternal(true);
+}
+
+void SoundManager::SongResume()
+{
+    SongPauseInternal(false);
+}
+
+bool SoundManager::SongIsPaused()
+{
+    return SongIsPausedInternal();
+}
+
+void SoundManager::Update(float) {}
+
+void SoundManager::SongPlay_Internal(char const*, float, bool, float, float) {}
+
+void SoundManager::SetMusicVolumeInternal(float) {}
+
+void SoundManager::SongStopInternal() {}
+
+void SoundManager::SongPauseInternal(bool) {}
+
+bool SoundManager::SongIsPausedInternal()
+{
+    return false;
+}
+
+void SoundManager::RememberSong(char const* name)
+{
+    m_currentSongHash = name != nullptr ? StringHash(name, static_cast<int>(std::strlen(name))) : 0;
+}
+
+} // namespace Vantle
