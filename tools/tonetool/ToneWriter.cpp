@@ -36,7 +36,9 @@ void PutU32(std::vector<u8>& bytes, u32 value)
 
 void PutTag(std::vector<u8>& bytes, char const* tag)
 {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    // One byte at a time: g++ 12 misreads a range insert into a fresh vector as an overflow.
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<u8>(tag[i]));
 }
 
 bool ParseFloat(char const* text, float& value)
