@@ -1,6 +1,9 @@
 #include "text/vectorimage/VectorImageQuad.h"
 
 #include "core/math/Math.h"
+#include "renderer/2D/VertBatchLayer.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/VantleCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,23 +86,67 @@ float VectorImageQuad::Wrap2PI(float angle)
     return angle;
 }
 
+VectorImageQuad::TextureContainer::TextureContainer() : GameTextureContainer(PREFERREDBLEND_ALPHA, KIND_UPLOADABLE)
+{
+}
+
+SmartPtr<Texture> VectorImageQuad::TextureContainer::GetUploadableTexture() const
+{
+    return SmartPtr<Texture>(m_texture);
+}
+
+unsigned int VectorImageQuad::TextureContainer::GetHeight() const
+{
+    return m_texture ? m_texture->GetInfo().height : 0;
+}
+
+unsigned int VectorImageQuad::TextureContainer::GetWidth() const
+{
+    return m_texture ? m_texture->GetInfo().width : 0;
+}
+
 void VectorImageQuad::Init(SmartPtr<VectorImageSource> const& source, _Vector3<float> inPosition,
-                           _Vector2<float> inSize, float inRotation)
+                           _Vector2<float> inSize, float inRotation, VantleCamera& camera)
 {
     position = inPosition;
     size = inSize;
     rotation = Wrap2PI(inRotation);
+    m_camera = &camera;
     m_view = new VectorImageView(source, VectorImageSource::View());
+    RecreateTexture();
+    // The texture keeps the view as its source and locks it again on each change notification,
+    // so every RecreateTexture rasterises anew; the first lock is the texture's first upload.
+    m_textureContainer.SetTexture(
+        Texture2D::Load(SmartPtr<TextureSource>(m_view), 0, Texture::POW2_SCALE, false));
 }
 
-void VectorImageQuad::RecreateTexture(_Matrix44<float> const& viewMatrix, _Matrix44<float> const& projectionMatrix,
-                                      unsigned viewportWidth, unsigned viewportHeight)
+void VectorImageQuad::RecreateTexture()
 {
-    using namespace VectorImageQuadLocal;
-    if (!m_view)
+    if (!m_view || m_camera == nullptr)
     {
         return;
     }
+    DisplayManager const* display = DisplayManager::GetInstance();
+    const int viewportWidth = display->GetViewportWidth();
+    const int viewportHeight = display->GetViewportHeight();
+    PlaceRaster(*m_camera->GetViewMatrix(), *m_camera->GetProjectionMatrix(), unsigned(std::max(viewportWidth, 0)),
+                unsigned(std::max(viewportHeight, 0)));
+}
+
+void VectorImageQuad::Draw(VertBatchLayer* layer, VertBatchBlendMode blend)
+{
+    if (!m_view || layer == nullptr)
+    {
+        return;
+    }
+    const _Matrix44<float> transform = GetDrawMatrix();
+    layer->AddTriangles(m_vertices, int(kVertexCount), &m_textureContainer, nullptr, &transform, blend, 0);
+}
+
+void VectorImageQuad::PlaceRaster(_Matrix44<float> const& viewMatrix, _Matrix44<float> const& projectionMatrix,
+                                  unsigned viewportWidth, unsigned viewportHeight)
+{
+    using namespace VectorImageQuadLocal;
     m_rasterOffset = _Vector3<float>(position.x - std::trunc(position.x), position.y - std::trunc(position.y), 0);
     m_rasterSize = size;
     m_rasterRotation = rotation;

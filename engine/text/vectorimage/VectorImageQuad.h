@@ -4,36 +4,63 @@
 #include "core/math/Matrix44.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
+#include "renderer/2D/GameTextureContainer.h"
+#include "renderer/2D/VertBatchBlendMode.h"
 #include "renderer/2D/vertex/VertBatchVertex.h"
+#include "renderer/Texture2D.h"
 #include "text/vectorimage/VectorImageView.h"
 
 namespace Vantle
 {
 
+class VantleCamera;
+class VertBatchLayer;
+
 /// A rotated, scaled rectangle of the 2D scene showing a vector image rasterised at exactly the
-/// pixel size and angle it covers on screen. This holds the quad's pose, its view and the
-/// placement of its texture; loading the texture and queueing the triangles come with the
-/// renderer's camera and vertex batches, so the camera's matrices and the viewport size are
-/// passed in here.
+/// pixel size and angle it covers on screen: the camera and the display's viewport give the
+/// pixel box, the view rasterises the image for it, and Draw queues two textured triangles.
 class VectorImageQuad
 {
 public:
-    static const unsigned kVertexCount = 6;
+    static constexpr unsigned kVertexCount = 6;
+
+    /// What the batch draws the quad with: the texture loaded from the view.
+    class TextureContainer : public GameTextureContainer
+    {
+    public:
+        TextureContainer();
+        SmartPtr<Texture> GetUploadableTexture() const override;
+        /// The texture's size in pixels as last prepared; 0 without a texture.
+        unsigned int GetHeight() const override;
+        unsigned int GetWidth() const override;
+
+        SmartPtr<Texture2D> const& GetTexture() const { return m_texture; }
+        void SetTexture(SmartPtr<Texture2D> const& texture) { m_texture = texture; }
+
+    private:
+        SmartPtr<Texture2D> m_texture;
+    };
 
     VectorImageQuad() = default;
 
     /// The angle moved into -3.14159..3.14159 by whole turns of 6.28318.
     static float Wrap2PI(float angle);
 
-    /// Stores the pose (rotation wrapped) and makes a view over the source with an all-zero view.
-    void Init(SmartPtr<VectorImageSource> const& source, _Vector3<float> position, _Vector2<float> size, float rotation);
+    /// Stores the pose (rotation wrapped) and the camera (not owned; it must outlive the quad),
+    /// makes a view over the source, rasterises it for the quad's pixel box and loads the
+    /// texture from the view.
+    void Init(SmartPtr<VectorImageSource> const& source, _Vector3<float> position, _Vector2<float> size, float rotation,
+              VantleCamera& camera);
 
     /// Records the raster pose and gives the view the pixel box the quad covers through the
-    /// camera (row-vector view and projection matrices) on a viewport of the given size,
-    /// rotated and scaled as seen; then rebuilds the six vertices. A quad that covers no
-    /// whole pixel in a direction gets an empty view. Nothing without a view.
-    void RecreateTexture(_Matrix44<float> const& viewMatrix, _Matrix44<float> const& projectionMatrix,
-                         unsigned viewportWidth, unsigned viewportHeight);
+    /// camera on the display's viewport, rotated and scaled as seen; then rebuilds the six
+    /// vertices. A quad that covers no whole pixel in a direction gets an empty view. Nothing
+    /// without a view.
+    void RecreateTexture();
+
+    /// Queues the two triangles with the quad's texture into the layer, drawn with
+    /// GetDrawMatrix. Nothing without a view or a layer.
+    void Draw(VertBatchLayer* layer, VertBatchBlendMode blend);
 
     /// The matrix the six vertices are drawn with: the texture stretched along the image's own
     /// axes by size / raster size, placed at the position less the fraction it had when last
@@ -53,12 +80,22 @@ public:
     SmartPtr<VectorImageView> const& GetView() const { return m_view; }
     /// Two triangles over the four corners: first, second, third, third, fourth, first.
     VertBatchVertex const* GetVertices() const { return m_vertices; }
+    TextureContainer const& GetTextureContainer() const { return m_textureContainer; }
+    VantleCamera* GetCamera() const { return m_camera; }
 
 private:
+    /// The raster box and vertices for the given row-vector view and projection matrices on a
+    /// viewport of the given size.
+    void PlaceRaster(_Matrix44<float> const& viewMatrix, _Matrix44<float> const& projectionMatrix,
+                     unsigned viewportWidth, unsigned viewportHeight);
+
     _Vector3<float> m_rasterOffset{0, 0, 0};
     _Vector2<float> m_rasterSize{1, 1};
     float m_rasterRotation = 0;
     SmartPtr<VectorImageView> m_view;
+    TextureContainer m_textureContainer;
+    /// Not owned.
+    VantleCamera* m_camera = nullptr;
     VertBatchVertex m_vertices[kVertexCount] = {};
 };
 
