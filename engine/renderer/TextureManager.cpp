@@ -6,6 +6,7 @@
 #include "core/text/StringHash.h"
 #include "renderer/Texture.h"
 #include "renderer/GLFormatFinder.h"
+#include "renderer/UVList_Cache.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureLoader.h"
 
@@ -24,6 +25,11 @@ char const* const TextureManager::kPlaceholderName = "TextureManager.placeholder
 TextureManager::TextureManager()
 {
     m_textures.max_load_factor(kMaxLoadFactor);
+}
+
+void TextureManager::Destroy()
+{
+    UVList_Cache::GetInstance()->ClearCachedData();
 }
 
 TextureManager* TextureManager::GetInstance()

@@ -39,8 +39,9 @@ public:
     SmartPtr<Texture> Load(AsciiString const& path, u32 fileSystemId = 0);
     /// The texture of the path (hashed as given), made from the source when none is alive.
     SmartPtr<Texture> Load(AsciiString const& path, SmartPtr<TextureSource> const& source);
-    /// The texture map is left as it is: entries of destroyed textures read as absent.
-    void Destroy() {}
+    /// Empties the texture-coordinate list cache. The texture map is left as it is: entries of
+    /// destroyed textures read as absent.
+    void Destroy();
 
     /// A 1 x 1 opaque magenta texture that stands in for one that cannot be drawn; shared while
     /// anyone holds it.

@@ -6,6 +6,7 @@
 #include "renderer/GLFormatFinder.h"
 #include "renderer/Texture.h"
 #include "renderer/TextureManager.h"
+#include "renderer/UVList_Cache.h"
 #include "renderer/texturedata/TextureLoader.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,23 @@ TEST_F(TextureManagerTest, PathsThatNameTheSameFileShareOneTexture)
     ASSERT_TRUE(normalised);
     EXPECT_EQ(manager.Load(AsciiString("a/c.tex"), kFileSystemId).Get(), normalised.Get());
     EXPECT_EQ(TextureManager::GetTextureId(AsciiString("a/./b/../c.tex")), TextureManager::GetTextureId(AsciiString("A/C.tex")));
+}
+
+TEST_F(TextureManagerTest, DestroyEmptiesTheCoordinateListCacheAndKeepsLiveTextures)
+{
+    TextureManager manager;
+    SmartPtr<Texture> texture = manager.Load(AsciiString("textures/foo.tex"), kFileSystemId);
+    ASSERT_TRUE(texture);
+    Vantle::UVList_Cache* cache = Vantle::UVList_Cache::GetInstance();
+    cache->GetData(1).GetList(7).push_back({{0.25f, 0.5f, 1.0f}});
+    cache->GetData(2);
+    ASSERT_EQ(cache->GetEntryCount(), 2u);
+    EXPECT_EQ(&cache->GetData(1), &cache->GetData(1));
+    EXPECT_EQ(cache->GetData(1).GetList(7).size(), 1u);
+
+    manager.Destroy();
+    EXPECT_EQ(cache->GetEntryCount(), 0u);
+    EXPECT_EQ(manager.Find(TextureManager::GetTextureId(AsciiString("textures/foo.tex"))).Get(), texture.Get());
 }
 
 TEST_F(TextureManagerTest, GivenSourceIsKeyedByThePathAsGiven)

@@ -172,16 +172,19 @@ u32 File::GetPosition() const
     return m_open ? m_file->Tell() : 0;
 }
 
-void File::Close()
+bool File::Close()
 {
+    bool completed = true;
     if (m_open)
     {
         m_file->Close();
+        completed = !m_file->CloseFailed();
         m_file.reset();
     }
     m_open = false;
     if (!m_loaded)
         m_size = 0;
+    return completed;
 }
 
 bool File::CanWrite() const

@@ -51,8 +51,9 @@ public:
     bool Write(void const* source, unsigned int count);
     bool Seek(FileSeekMode mode, int offset);
     u32 GetPosition() const;
-    // Completes a write: the file appears under its name now.
-    void Close();
+    // Completes a write: the file appears under its name now. False when the write could not be
+    // completed and the target keeps its previous content.
+    bool Close();
 
     u32 Size() const { return m_size; }
     // The loaded bytes, or null.

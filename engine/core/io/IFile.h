@@ -22,6 +22,8 @@ public:
     virtual u32 Size() const = 0;
     // Ends the file's use; a write becomes visible under its name here.
     virtual void Close() = 0;
+    // True once Close could not complete a write (the target keeps its previous content).
+    virtual bool CloseFailed() const { return false; }
     // True only when all count bytes were read.
     virtual bool Read(void* destination, unsigned int count) = 0;
     // Writes the bytes scrambled (see FileScramble.h); false unless supported.

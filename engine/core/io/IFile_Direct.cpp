@@ -16,7 +16,7 @@ namespace Vantle
 
 IFile_Direct::IFile_Direct(IFileSystem* fileSystem, std::FILE* stream, u32 size, unsigned int mode, char const* path)
     : IFile(fileSystem), m_stream(stream), m_size(size), m_position(0), m_mode(mode), m_path(path),
-      m_writeFailed(false)
+      m_writeFailed(false), m_closeFailed(false)
 {
 }
 
@@ -59,12 +59,16 @@ void IFile_Direct::Close()
         // An incomplete temporary file must never replace the target.
         std::fprintf(stderr, "Error writing file %s; the previous version is kept\n", target.c_str());
         std::remove(m_path.c_str());
+        m_closeFailed = true;
         return;
     }
     // The rename replaces the target atomically: readers see the old or the new file.
     if (!AtomicFile::Replace(m_path, target))
+    {
+        m_closeFailed = true;
         std::fprintf(stderr, "Error replacing file %s (%s); the previous version is kept\n", target.c_str(),
                      std::strerror(errno));
+    }
 }
 
 bool IFile_Direct::Read(void* destination, unsigned int count)

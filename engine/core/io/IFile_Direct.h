@@ -22,6 +22,7 @@ public:
     // The size when opened; writes do not change it.
     u32 Size() const override;
     void Close() override;
+    bool CloseFailed() const override { return m_closeFailed; }
     bool Read(void* destination, unsigned int count) override;
     bool EncryptWrite(void const* source, unsigned int count) override;
     bool Write(void const* source, unsigned int count) override;
@@ -38,6 +39,8 @@ private:
     std::string m_path;
     // Set by a short write: the temporary file is then discarded at Close.
     bool m_writeFailed;
+    // Set when Close discarded the write or could not rename it over the target.
+    bool m_closeFailed;
 };
 
 }  // namespace Vantle

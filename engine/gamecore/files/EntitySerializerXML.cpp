@@ -582,10 +582,10 @@ bool EntitySerializerXML::SaveToFile(GameCoreEntity* entity, char const* path, u
     if (!file.Open())
         return false;
     bool const written = file.Write(text.data(), static_cast<unsigned int>(text.size()));
-    // Closing renames the written file over the target; after a failed write the file system
-    // drops it and the target keeps its previous content.
-    file.Close();
-    return written;
+    // Closing renames the written file over the target; after a failed write or rename the file
+    // system drops it, the target keeps its previous content, and the save has failed.
+    bool const closed = file.Close();
+    return written && closed;
 }
 
 } // namespace Serialization

@@ -294,8 +294,9 @@ TEST_F(FileSystemDirectTest, FailedWriteKeepsThePreviousFile)
         std::string const data(64 * 1024, 'n');
         file->Write(data.data(), static_cast<unsigned int>(data.size()));
         file->Close();
+        bool const reported = file->CloseFailed();
         delete file;
-        _exit(0);
+        _exit(reported ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -311,7 +312,9 @@ TEST_F(FileSystemDirectTest, FailedRenameKeepsThePreviousTarget)
     auto file = Open("blocked", 7);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->Write("x", 1));
+    EXPECT_FALSE(file->CloseFailed());
     file->Close();
+    EXPECT_TRUE(file->CloseFailed());
     EXPECT_EQ(VantleTestSupport::ReadFile(Path("blocked/inside.txt")), "inside");
 }
 

@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -158,6 +159,27 @@ TEST_F(EntitySerializerXMLSaveTest, SaveReplacesTheFileAtomically)
     EXPECT_STREQ(reloaded->GetId()._GetPtr(), "scene");
     ASSERT_NE(reloaded->GetChild("m"), nullptr);
     EXPECT_EQ(static_cast<EntityUnknown*>(reloaded->GetChild("m"))->GetDataBlock().size(), 2u);
+}
+
+TEST_F(EntitySerializerXMLSaveTest, SaveThatCannotReplaceTheTargetFails)
+{
+    FileSystem_Direct* fileSystem = new FileSystem_Direct();
+    fileSystem->Initialise(::testing::TempDir().c_str(), false);
+    unsigned int const kFileSystemId = 0x5A7E02u;
+    FileManager::GetInstance()->AddSystem(fileSystem, kFileSystemId, 1000);
+
+    // A non-empty folder in the target's place cannot be replaced by a file.
+    std::string const blocked = ::testing::TempDir() + "blocked_scene.xml";
+    std::filesystem::create_directories(blocked);
+    std::ofstream(blocked + "/inside.txt") << "inside";
+    GameCoreEntity* entity = LoadText("<GameCoreEntity id=\"scene\"/>");
+    ASSERT_NE(entity, nullptr);
+    EntitySerializerXML serializer;
+    bool const saved = serializer.SaveToFile(entity, "blocked_scene.xml", kFileSystemId);
+    FileManager::GetInstance()->RemoveSystem(fileSystem);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadWhole(blocked + "/inside.txt"), "inside");
+    std::filesystem::remove_all(blocked);
 }
 
 TEST_F(EntitySerializerXMLSaveTest, SaveOfNothingFails)
