@@ -1,6 +1,7 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
 #include "renderer/VantleCamera.h"
 #include "text/vectorimage/AGGImageSource.h"
 #include "text/vectorimage/VectorImageQuad.h"
@@ -208,6 +209,28 @@ TEST_F(VectorImageQuadTest, RasterBoxFollowsTheCameraAtEachRecreation)
     // The vertices stay in world units: the texture's extra pixels cover the same rectangle.
     EXPECT_NEAR(std::fabs(Corner(quad, 0).x), 50, 1e-3);
     EXPECT_NEAR(std::fabs(Corner(quad, 0).y), 25, 1e-3);
+}
+
+TEST_F(VectorImageQuadTest, OrthographicEngineCameraOverTheViewportGivesOnePixelPerUnit)
+{
+    MatrixManager::Init();
+    Vantle::VantleCamera camera;
+    camera.InitOrtho(1.0f, 100.0f, Vantle::VantleRectangleT<float>(0, 0, kViewportWidth, kViewportHeight));
+    camera.SetPosition(_Vector3<float>(0, 0, 10));
+    camera.SetTarget(_Vector3<float>(0, 0, 0));
+    camera.SetUp(_Vector3<float>(0, 1, 0));
+    camera.SetupCamera();
+    VectorImageQuad quad;
+    quad.Init(m_source, _Vector3<float>(3, 4, 0), _Vector2<float>(100, 50), 0, camera);
+    MatrixManager::Init();
+    EXPECT_EQ(quad.GetView()->GetView().width, 100u);
+    EXPECT_EQ(quad.GetView()->GetView().height, 50u);
+    for (unsigned i = 0; i < VectorImageQuad::kVertexCount; ++i)
+    {
+        EXPECT_NEAR(std::fabs(Corner(quad, i).x), 50, 1e-3) << i;
+        EXPECT_NEAR(std::fabs(Corner(quad, i).y), 25, 1e-3) << i;
+        EXPECT_TRUE(UV(quad, i).x == 0 || UV(quad, i).x == 1) << i;
+    }
 }
 
 TEST_F(VectorImageQuadTest, DrawQueuesTheTwoTrianglesWithTheLoadedTextureAtTheDrawnPosition)
