@@ -1,4 +1,4 @@
-#include "HeadlessGLContext.h"
+#include "TextureGLTest.h"
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_BasicMemFS.h"
@@ -24,30 +24,21 @@ using Vantle::AsciiString;
 using Vantle::SmartPtr;
 using Vantle::Texture;
 using Vantle::TextureManager;
-
-// A 1 x 1 PNG picture of one opaque pixel.
-const u8 kOnePixelPNG[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
-    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xE0, 0x12, 0x91, 0xFB, 0x0F, 0x00, 0x01, 0xA4, 0x01, 0x3C,
-    0x93, 0x8B, 0x0E, 0xB7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
-};
+using VantleRendererTest::kOnePixelPNG;
 
 const unsigned int kFileSystemId = 0x7E57;
 
 /// Texture files in a memory file system, loaded on the headless GL context.
-class TextureManagerTest : public VantleRendererTest::HeadlessGLTest
+class TextureManagerTest : public VantleRendererTest::TextureGLTest
 {
 protected:
     void SetUp() override
     {
-        HeadlessGLTest::SetUp();
+        TextureGLTest::SetUp();
         if (IsSkipped())
         {
             return;
         }
-        Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
         m_files = new Vantle::FileSystem_BasicMemFS;
         AddFile("textures/foo.tex", kOnePixelPNG, sizeof(kOnePixelPNG));
         AddFile("a/c.tex", kOnePixelPNG, sizeof(kOnePixelPNG));
@@ -62,8 +53,7 @@ protected:
         {
             ::FileManager::GetInstance()->RemoveSystem(m_files);
         }
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        HeadlessGLTest::TearDown();
+        TextureGLTest::TearDown();
     }
 
     void AddFile(char const* name, u8 const* bytes, int size)
@@ -182,15 +172,7 @@ TEST_F(TextureManagerTest, PlaceholderIsOneOpaqueMagentaTexel)
     ASSERT_NE(0u, name);
     EXPECT_EQ(1, placeholder->GetInfo().width);
     EXPECT_EQ(1, placeholder->GetInfo().height);
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-    std::array<u8, 4> texel{};
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    EXPECT_EQ((std::array<u8, 4>{255, 0, 255, 255}), texel);
+    EXPECT_EQ((std::array<u8, 4>{255, 0, 255, 255}), ReadTexel(name));
 }
 
 } // namespace

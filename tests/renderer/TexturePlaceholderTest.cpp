@@ -1,4 +1,4 @@
-#include "HeadlessGLContext.h"
+#include "TextureGLTest.h"
 
 #include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
@@ -37,44 +37,14 @@ public:
     int m_locks = 0;
 };
 
-class TexturePlaceholderTest : public VantleRendererTest::HeadlessGLTest
+class TexturePlaceholderTest : public VantleRendererTest::TextureGLTest
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-    }
-
-    void TearDown() override
-    {
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        HeadlessGLTest::TearDown();
-    }
-
     static GLuint BoundTexture()
     {
         GLint name = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
         return static_cast<GLuint>(name);
-    }
-
-    static std::array<u8, 4> ReadTexel(GLuint name)
-    {
-        GLuint framebuffer = 0;
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-        std::array<u8, 4> texel{};
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        return texel;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "HeadlessGLContext.h"
+#include "TextureGLTest.h"
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_BasicMemFS.h"
@@ -17,30 +17,21 @@ namespace TexturePropertyLoaderTestLocal
 using Vantle::AsciiString;
 using Vantle::SmartPtr;
 using Vantle::Texture;
-
-// A 1 x 1 PNG picture of one opaque pixel.
-const u8 kOnePixelPNG[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
-    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xE0, 0x12, 0x91, 0xFB, 0x0F, 0x00, 0x01, 0xA4, 0x01, 0x3C,
-    0x93, 0x8B, 0x0E, 0xB7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
-};
+using VantleRendererTest::kOnePixelPNG;
 
 const unsigned int kFileSystemId = 0x7E58;
 
 /// Texture properties over texture files in a memory file system, on the headless GL context.
-class TexturePropertyLoaderTest : public VantleRendererTest::HeadlessGLTest
+class TexturePropertyLoaderTest : public VantleRendererTest::TextureGLTest
 {
 protected:
     void SetUp() override
     {
-        HeadlessGLTest::SetUp();
+        TextureGLTest::SetUp();
         if (IsSkipped())
         {
             return;
         }
-        Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
         m_files = new Vantle::FileSystem_BasicMemFS;
         std::memcpy(m_files->CreateFile("textures/enemy.tex", sizeof(kOnePixelPNG)), kOnePixelPNG, sizeof(kOnePixelPNG));
         std::memcpy(m_files->CreateFile("enemy.tex", sizeof(kOnePixelPNG)), kOnePixelPNG, sizeof(kOnePixelPNG));
@@ -56,8 +47,7 @@ protected:
         {
             ::FileManager::GetInstance()->RemoveSystem(m_files);
         }
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        HeadlessGLTest::TearDown();
+        TextureGLTest::TearDown();
     }
 
     /// Owned by the file manager once added.

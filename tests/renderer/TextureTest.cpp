@@ -1,4 +1,4 @@
-#include "HeadlessGLContext.h"
+#include "TextureGLTest.h"
 
 #include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
@@ -121,40 +121,9 @@ TEST(TextureTest, RescaleMethodTextForms)
 }
 
 /// GL textures on the headless context, with the format table built from that context.
-class GLTextureTest : public VantleRendererTest::HeadlessGLTest
+class GLTextureTest : public VantleRendererTest::TextureGLTest
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
-        GLFormatFinder::SetInstance(nullptr);
-    }
-
-    void TearDown() override
-    {
-        GLFormatFinder::SetInstance(nullptr);
-        HeadlessGLTest::TearDown();
-    }
-
-    /// The colour of texel (x, y) of a GL texture, read through a framebuffer.
-    static std::array<u8, 4> ReadTexel(unsigned int name, int x, int y)
-    {
-        GLuint framebuffer = 0;
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-        std::array<u8, 4> texel{};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        return texel;
-    }
-
     static GLint BoundMinFilter(unsigned int name)
     {
         GLint filter = 0;
