@@ -1,8 +1,11 @@
 #include "tools/common/ToolFiles.h"
 
+#include <json/reader.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace Vantle
@@ -16,6 +19,18 @@ bool ToolFiles::Read(std::string const& path, std::string& text, std::string& er
         return false;
     }
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool ToolFiles::ParseJsonObject(std::string const& json, Json::Value& root, std::string& error)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(json.data(), json.data() + json.size(), &root, &error) || !root.isObject())
+    {
+        error = "not a JSON object: " + error;
+        return false;
+    }
     return true;
 }
 

@@ -2,12 +2,10 @@
 
 #include "tools/common/ToolFiles.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <ostream>
 
 namespace Vantle
@@ -122,11 +120,8 @@ bool RegionCode(LocaleDataSourceText const& source, std::string const& text, u16
 bool LocaleDataWriter::ParseSource(std::string const& json, LocaleDataSourceText& source, std::string& error)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &error) || !root.isObject())
+    if (!ToolFiles::ParseJsonObject(json, root, error))
     {
-        error = "not a JSON object: " + error;
         return false;
     }
     source = LocaleDataSourceText();

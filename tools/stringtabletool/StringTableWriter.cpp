@@ -3,13 +3,11 @@
 #include "text/StringTable.h"
 #include "tools/common/ToolFiles.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -103,11 +101,8 @@ void PutBlob(std::vector<u8>& payload, Blob const& blob)
 bool StringTableWriter::ParseSource(std::string const& json, StringTableSource& source, std::string& error)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &error) || !root.isObject())
+    if (!ToolFiles::ParseJsonObject(json, root, error))
     {
-        error = "not a JSON object: " + error;
         return false;
     }
     source = StringTableSource();
