@@ -1,6 +1,6 @@
 // Loading a static model of 100,000 triangles (five meshes, as the model tool splits it) beside a
 // plain read of the same file into memory through the same file system. The "plainReads" counter
-// is the load's time over the plain read's, both measured in the same run.
+// is the load's time over the plain read's, both measured in the same iterations.
 
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
@@ -22,7 +22,6 @@ namespace ModelLoadBenchmarkLocal
 {
 const u32 kTriangles = 100000;
 const unsigned int kFileSystemId = 0xBE7D;
-const int kPlainReadRepetitions = 20;
 char const* const kModelName = "large.binmodel";
 
 // A strip of triangles wound around a cylinder, with texture coordinates and vertex colours.
@@ -70,13 +69,9 @@ private:
 double PlainReadSeconds()
 {
     auto const start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPlainReadRepetitions; ++i)
-    {
-        Vantle::File file(kModelName, Vantle::FileOpenMode::FILEOPENMODE_READ);
-        file.Load(nullptr, 0);
-        benchmark::DoNotOptimize(file.Data());
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kPlainReadRepetitions;
+    Vantle::File file(kModelName, Vantle::FileOpenMode::FILEOPENMODE_READ);
+    benchmark::DoNotOptimize(file.Load(nullptr, 0));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PlainRead(benchmark::State& state)
@@ -91,21 +86,27 @@ void PlainRead(benchmark::State& state)
 }
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 
+// Each iteration also times one plain read, outside the measured time, so both see the same
+// machine load and the ratio holds on a busy machine too.
 void LoadBinModel(benchmark::State& state)
 {
     ModelOnDisk const model;
-    double const plainRead = PlainReadSeconds();
+    PlainReadSeconds();
+    double plainReads = 0.0;
     double loading = 0.0;
     u32 meshes = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        plainReads += PlainReadSeconds();
+        state.ResumeTiming();
         auto const start = std::chrono::steady_clock::now();
         Vantle::SmartPtr<Vantle::BinModelFile> const file(Vantle::BinModelFile::LoadBinModelFile(Vantle::AsciiString(kModelName)));
         loading += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         meshes = file ? file->GetMeshCount() : 0;
     }
     state.counters["meshes"] = meshes;
-    state.counters["plainReads"] = loading / double(state.iterations()) / plainRead;
+    state.counters["plainReads"] = loading / plainReads;
 }
 BENCHMARK(LoadBinModel)->Unit(benchmark::kMillisecond);
 
