@@ -80,6 +80,12 @@ public:
     TAggregateBase* GetServiceAggregate();
     /// The provider registered under that name, or null.
     IProvider* GetProvider(const char* providerName) const;
+    /// The provider of that class, found under the class's kProviderName, or null.
+    template <typename TProvider>
+    TProvider* GetProvider() const
+    {
+        return dynamic_cast<TProvider*>(GetProvider(TProvider::kProviderName));
+    }
     /// Set the first time a lookup of the interface finds no aggregate.
     template <typename TAggregateBase>
     static bool GetAggregateWarnFlag()

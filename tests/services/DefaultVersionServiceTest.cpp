@@ -70,7 +70,8 @@ protected:
         Manager()->AddService<Vantle::UserServiceAggregate>(&m_users);
         m_users.SetEnabled(true);
         Manager()->InitialiseProviders();
-        auto* provider = static_cast<Vantle::Provider_Default*>(Manager()->GetProvider("Provider_Default"));
+        Vantle::Provider_Default* provider = Manager()->GetProvider<Vantle::Provider_Default>();
+        EXPECT_NE(provider, nullptr);
         DefaultVersionService* service = provider->GetVersionService();
         service->SetClock([this]() { return static_cast<u64>(m_now); });
         return service;
