@@ -24,6 +24,7 @@ public:
     /// Called once on the first push service after the providers initialised.
     virtual void OnServicesReady() {}
     virtual void SetMarker(const AsciiString&, const AsciiString&) {}
+    virtual void AddTag(const char*, const char*) {}
     /// The type name is "string" or "numeric".
     virtual void SetTag(const char*, const char*, const char*) {}
     /// Reads a tag; the delegate receives the key and the value.
