@@ -8,6 +8,8 @@
 #include "text/fonts/GlyphTTF.h"
 #include "text/fonts/LayoutTestSupport.h"
 #include "text/fonts/TextColourisation.h"
+#include "uimath/Clipping.h"
+#include "uimath/UIConvexHull.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,36 @@ TEST_F(BakedStringTTFTest, ClippingKeepsOnlyTheInsideAndResetRestoresTheMesh)
     EXPECT_EQ(surface.GetVertices().size(), surface.GetDrawVertices().size());
     string->ResetClipping();
     EXPECT_EQ(BakedStringTTF_Surface::kNotClipped, surface.GetClipState());
+}
+
+TEST_F(BakedStringTTFTest, ConvexHullClipsInItsYDownSpaceMovedByTheOffset)
+{
+    std::unique_ptr<BakedStringTTF> const string = Make("MM");
+    VantleRectangleT<int> const bounds = string->GetBounds();
+    BakedStringTTF_Surface const& surface = *string->GetSurfaces()[0];
+    float const middle = float(bounds.left + bounds.right) / 2.0f;
+    QuoinUI::Clipping::UIConvexHull hull;
+    // y down: the glyphs' y from bottom to top is -bottom down to -top.
+    QuoinUI::Clipping::SetConvexHullFromRectangle(VantleRectangleT<float>(-1000.0f, -1000.0f, middle, 1000.0f), hull);
+
+    string->ClipAgainstConvexHull(hull, _Vector2<float>(0.0f, 0.0f));
+    ASSERT_FALSE(surface.GetDrawVertices().empty());
+    for (VertBatchVertex const& v : surface.GetDrawVertices())
+    {
+        EXPECT_LE(v.x, middle + 0.001f);
+    }
+    // Moved right by the whole width, the hull holds every glyph: nothing is clipped.
+    string->ClipAgainstConvexHull(hull, _Vector2<float>(float(bounds.right - bounds.left) + 1.0f, 0.0f));
+    EXPECT_EQ(BakedStringTTF_Surface::kNotClipped, surface.GetClipState());
+    // Moved far left, it misses them all: nothing is drawn.
+    string->ClipAgainstConvexHull(hull, _Vector2<float>(-5000.0f, 0.0f));
+    EXPECT_TRUE(surface.GetDrawVertices().empty());
+    // A hull above the glyphs in y-down space misses them too.
+    QuoinUI::Clipping::UIConvexHull above;
+    QuoinUI::Clipping::SetConvexHullFromRectangle(
+        VantleRectangleT<float>(-1000.0f, -1000.0f, 1000.0f, float(-bounds.top) - 1.0f), above);
+    string->ClipAgainstConvexHull(above, _Vector2<float>(0.0f, 0.0f));
+    EXPECT_TRUE(surface.GetDrawVertices().empty());
 }
 
 TEST_F(BakedStringTTFTest, CircleLayoutCentresTheLineOnTheTopOfTheCircle)

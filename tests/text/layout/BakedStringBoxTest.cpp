@@ -3,9 +3,12 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "text/fonts/LayoutTestSupport.h"
+#include "text/fonts/GlyphQuad.h"
 #include "text/layout/FancyBakedString.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace Vantle;
 
@@ -51,21 +54,27 @@ TEST_F(BakedStringBoxTest, MaxLinesZeroMeansNoLimitAndALimitShrinksTheSize)
 TEST_F(BakedStringBoxTest, AllowedSizesAreTriedLargestFirstBelowThePointSize)
 {
     std::vector<float> const allowed = {10.0f, 14.0f, 20.0f};
-    // Wide enough for the word at 10 points, too narrow at 14.
-    int const width = int(std::ceil(Measure("Wordy", 10.0f))) + 1;
-    ASSERT_GT(Measure("Wordy", 14.0f), float(width));
-    BakedStringBoxSettings settings;
-    settings.m_font = m_font;
-    settings.m_pointSize = 18.0f;
-    settings.m_width = width;
-    settings.m_height = 100;
-    settings.m_alignment = kLeftTop;
-    settings.m_allowedFontSizes = &allowed;
-    BakedStringBox box(settings);
-    box.SetText("Wordy");
-    box.Update();
-    EXPECT_EQ(10.0f, box.GetSizeInUse());
-    ASSERT_EQ(1u, box.GetLines().size());
+    struct Case
+    {
+        float fitsAt;
+        float expected;
+    };
+    // The box is as wide as the word at one size: that size is the first allowed one that fits
+    // (18 is tried first and never fits; 20 lies above the point size and is never tried).
+    for (Case const& c : {Case{18.0f, 18.0f}, Case{14.0f, 14.0f}, Case{10.0f, 10.0f}, Case{6.0f, 10.0f}})
+    {
+        BakedStringBoxSettings settings;
+        settings.m_font = m_font;
+        settings.m_pointSize = 18.0f;
+        settings.m_width = int(std::ceil(Measure("Wordy", c.fitsAt)));
+        settings.m_height = 100;
+        settings.m_alignment = kLeftTop;
+        settings.m_allowedFontSizes = &allowed;
+        BakedStringBox box(settings);
+        box.SetText("Wordy");
+        box.Update();
+        EXPECT_EQ(c.expected, box.GetSizeInUse()) << c.fitsAt;
+    }
 }
 
 TEST_F(BakedStringBoxTest, WordWiderThanTheBoxShrinksToTheSmallestSizeAndStillTerminates)
@@ -110,6 +119,48 @@ TEST_F(BakedStringBoxTest, FirstLineTopPutsTheGlyphTopsOnTheTopEdge)
     box->Update();
     FancyBakedString const& line = *box->GetLines()[0];
     EXPECT_EQ(0.0f, line.m_y + float(line.GetMain()->GetBounds().top));
+}
+
+TEST_F(BakedStringBoxTest, VerticalCentrePlacesTwoLinesOfSixteenUnitsAt48And68)
+{
+    // Every glyph quad forced to run from -4 to 12, so each line's main layer does too; point
+    // size 20 and no spacing give a line step of 20.
+    auto box = std::make_unique<BakedStringBox>(m_font, 20.0f, 300, 100, FontAlignment::Type(1 | 12), 0, 0);
+    box->SetTransformDelegate([](GlyphQuad& quad) {
+        quad.m_y = -4.0f;
+        quad.m_height = 16.0f;
+        quad.m_marginY = 0.0f;
+    });
+    box->SetText("ab\ncd");
+    box->Update();
+    ASSERT_EQ(2u, box->GetLines().size());
+    ASSERT_EQ(12, box->GetLines()[0]->GetMain()->GetBounds().top);
+    ASSERT_EQ(-4, box->GetLines()[0]->GetMain()->GetBounds().bottom);
+    EXPECT_EQ(20, box->GetCurrentVerticalSpacing());
+    EXPECT_EQ(-48.0f, box->GetLines()[0]->m_y);
+    EXPECT_EQ(-68.0f, box->GetLines()[1]->m_y);
+}
+
+TEST_F(BakedStringBoxTest, ArabicTextWrapsAndEveryCharacterLandsOnALine)
+{
+    // Right-to-left text, two bytes a letter: lines break at the blanks and nothing is lost.
+    char const* const text = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD9\x83 \xD9\x81\xD9\x8A "
+                             "\xD8\xA7\xD9\x84\xD9\x84\xD8\xB9\xD8\xA8\xD8\xA9";
+    std::vector<AsciiString> lines;
+    std::vector<int> starts;
+    // As wide as the longest word, so every break falls on a blank.
+    int const width = int(std::ceil(std::max(Measure("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"),
+                                             Measure("\xD8\xA7\xD9\x84\xD9\x84\xD8\xB9\xD8\xA8\xD8\xA9"))));
+    bool const cut = BakedStringBox::FitStrings(m_font, kSize, AsciiString(text), 0, width, lines, starts, nullptr);
+    EXPECT_FALSE(cut);
+    ASSERT_GT(lines.size(), 1u);
+    size_t bytes = 0;
+    for (AsciiString const& line : lines)
+    {
+        bytes += line.GetLength();
+    }
+    // Every blank a line broke at is skipped; the rest of the text is all there.
+    EXPECT_EQ(std::strlen(text) - (lines.size() - 1), bytes);
 }
 
 TEST_F(BakedStringBoxTest, VerticalCentrePlacesLinesAStepApartAroundTheMiddle)
