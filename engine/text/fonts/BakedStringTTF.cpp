@@ -4,7 +4,7 @@
 #include "core/text/Utf8.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "text/fonts/BakedStringTTF_Surface.h"
-#include "text/fonts/FontDisplayGroup.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphQuad.h"

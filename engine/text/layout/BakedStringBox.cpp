@@ -2,7 +2,7 @@
 
 #include "core/math/Math.h"
 #include "text/StringTable.h"
-#include "text/fonts/FontDisplayGroup.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "text/layout/FancyBakedString.h"
 
