@@ -6,9 +6,12 @@
 #include "core/io/FileSystem_Direct.h"
 #include "core/io/FileSystem_Zip.h"
 #include "core/runtime/AppEvents.h"
+#include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/Texture.h"
+#include "services/ServiceManager.h"
+#include "services/ServiceProviders.h"
 #include "ui/UserInterfaceManager.h"
 
 #include <cstdio>
@@ -21,8 +24,6 @@ namespace GameLocal
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
-const char* const kSaveSystemName = "save";
-const int kSaveSystemPriority = 2;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
 const char* const kArchiveFile = "assets.zip";
@@ -43,6 +44,15 @@ const int kSoundProjectValue = 0x80000;
 const u32 kSampleRate = 44100;
 // The world map's menu plays this song from start-up.
 const char* const kMenuSong = "musicMenu";
+const char* const kSaveSystemName = "save";
+const int kSaveSystemPriority = 2;
+const char* const kServicesFolder = "Services";
+const char* const kPlatformFilter = "platform";
+// This platform's filter value: the service files keep their Linux settings under it.
+const char* const kPlatformValue = "linux";
+const char* const kTabletFilter = "tablet";
+const char* const kTabletValue = "false";
+const char* const kMainMenuEvent = "OnMainMenu";
 
 /// Room for a folder path built from the shell's paths.
 const size_t kPathCapacityValue = 4096;
@@ -79,6 +89,7 @@ void Game::Update(float frameTime)
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.
     Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
+    Vantle::ServiceManager::GetInstance()->Update(frameTime);
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
     {
@@ -88,6 +99,7 @@ void Game::Update(float frameTime)
 
 void Game::End()
 {
+    Vantle::ServiceManager::Destroy();
     // Stops the output and joins the audio thread before the engine goes.
     Vantle::SoundManager::DestroyInstance();
     SystemManager::GetInstance()->Destroy();
@@ -110,15 +122,34 @@ void Game::GameInit(int, const char**)
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
     sound->SongPlay(GameLocal::kMenuSong);
+    InitialiseServices();
+}
+
+void Game::InitialiseServices()
+{
+    Vantle::ServiceManager::FilterMap filters;
+    filters[Vantle::AsciiString(GameLocal::kPlatformFilter)] = Vantle::AsciiString(GameLocal::kPlatformValue);
+    filters[Vantle::AsciiString(GameLocal::kTabletFilter)] = Vantle::AsciiString(GameLocal::kTabletValue);
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
+    services->Initialise(GameLocal::kServicesFolder, GetVersionText(), &filters);
+    Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
+    services->InitialiseProviders();
+    // The version check of the world map, which this build enters at start-up.
+    Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
 }
 
 void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath)
 {
     FileManager* files = FileManager::GetInstance();
     files->ClearSystems();
-    Vantle::FileSystem_Direct* save = new Vantle::FileSystem_Direct();
-    save->Initialise(documentsPath != nullptr ? documentsPath : "", false);
-    files->AddSystem(save, GameLocal::SystemId(GameLocal::kSaveSystemName), GameLocal::kSaveSystemPriority);
+    // What the game keeps goes to the documents folder; without one nothing is kept.
+    if (documentsPath != nullptr && *documentsPath != '\0')
+    {
+        Vantle::FileSystem_Direct* save = new Vantle::FileSystem_Direct();
+        save->Initialise(documentsPath, false);
+        files->AddSystem(save, GameLocal::SystemId(GameLocal::kSaveSystemName), GameLocal::kSaveSystemPriority);
+    }
 
     Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
     bundle->Initialise(bundlePath != nullptr ? bundlePath : "", true);

@@ -18,10 +18,12 @@
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/files/EntitySerializerXML.h"
 #include "gamecore/files/GameCoreEditor.h"
+#include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -107,9 +109,11 @@ void BundleManager::LoadBundleManager()
     GameCore::Editor::GameCoreEditor::GetInstance().ClearUndoHistory();
     if (m_rootNode != nullptr)
         return;
-    // Texture jobs pick GPU formats on the workers: the table is built here, on the render
-    // thread with its context current, and only read from then on.
+    // Texture jobs pick GPU formats and post uploads on the workers: the format table and the
+    // display manager are made here, on the render thread with its context current, and only
+    // read from then on.
     iPhone::GLFormatFinder::GetInstance();
+    DisplayManager::GetInstance();
     {
         ScopedCriticalSection lock(GameCore::Internal::GetCriticalSection());
         m_rootNode = GameCore::Internal::CreateEntity<BundleManagerRootNode>(BundleManagerRootNode::GetTypeInfoStatic());
@@ -316,6 +320,17 @@ void BundleManager::SaveEntity(AsciiString const& path)
 
 void BundleManager::Destroy()
 {
+    // A job must not outlive the manager's tree: at shutdown the file systems and the sound
+    // manager it reads go next.
+    std::vector<SmartPtr<Job>> jobs;
+    {
+        ScopedCriticalSection guard(m_lock);
+        jobs.swap(m_jobs);
+    }
+    for (SmartPtr<Job> const& job : jobs)
+        job->Cancel();
+    for (SmartPtr<Job> const& job : jobs)
+        job->WaitUntilDone();
     GameCore::DestroyEntity(m_rootNode);
     m_rootNode = nullptr;
     m_unbundled.Clear();
@@ -506,6 +521,13 @@ void BundleManager::AddEntityToBundleTree(BundleAssetReference* reference, Entit
 
 void BundleManager::QueueJob(SmartPtr<Job> const& job)
 {
+    {
+        ScopedCriticalSection guard(m_lock);
+        m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(),
+                                    [](SmartPtr<Job> const& queued) { return queued->IsFinished(); }),
+                     m_jobs.end());
+        m_jobs.push_back(job);
+    }
     GetWorkGroup()->QueueJob(job, true);
 }
 

@@ -68,7 +68,8 @@ public:
     void SaveAll();
     /// Hands one bundle (by its path from the scene root) to the entity editor for saving.
     void SaveEntity(AsciiString const& path);
-    /// Destroys the tree and empties the registries.
+    /// Stops the loads in flight (a queued job is dropped, a running one is waited for), then
+    /// destroys the tree and empties the registries. No bundle job runs once it returns.
     void Destroy();
     /// The canonical form of an asset name: path-normalised and lower case.
     static AsciiString NormalizePath(AsciiString const& path);
@@ -141,6 +142,8 @@ private:
     CriticalSection m_lock;
     std::vector<SmartPtr<BundleTexture>> m_textures;
     std::vector<SmartPtr<BundleAsset>> m_sounds;
+    /// The jobs queued and not yet known to be finished; guarded by m_lock.
+    std::vector<SmartPtr<Job>> m_jobs;
     bool m_useBundleTextures;
     EntityWeakPtr m_unbundled;
     /// Not owning; null means the shared work group.

@@ -4,10 +4,14 @@
 #include "core/base/Delegate.h"
 #include "ui/UIUpdateMask.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Vantle
 {
+
+class StringTable;
 
 /// The UI manager: screens, draw layers and their update.
 class UserInterfaceManager
@@ -31,11 +35,20 @@ public:
     /// Draws the bounds of the UI components.
     void DrawComponentBounds();
 
+    /// Registers a table (not owned; it outlives its registration) under a name; a name
+    /// already registered keeps its first table.
+    void AddStringTable(const char* name, StringTable* table);
+    /// The table registered under the name, or null; never loads.
+    StringTable* GetStringTable(const char* name) const;
+    /// Forgets the table of that name.
+    void RemoveStringTable(const char* name);
+
 private:
     /// Runs the calls queued so far, in order.
     void RunInvokeLaterCalls();
 
     UIUpdateMask::Type m_applicationUpdateMask;
+    std::map<std::string, StringTable*> m_stringTables;
     /// Guards m_invokeLaterCalls.
     CriticalSection m_invokeLaterLock;
     std::vector<Delegate<void()>> m_invokeLaterCalls;
