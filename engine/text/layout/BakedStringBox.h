@@ -85,7 +85,9 @@ public:
                                QuoinUI::Clipping::UIConvexHull const* shadowHull);
     void SetTransformDelegate(BakedStringTTF::GlyphTransformDelegate const& transform);
     void SetFirstLineTop(bool value) { m_firstLineTop = value; }
-    void SetLineOrder(bool firstLineLowest) { m_lineOrder = firstLineLowest; }
+    /// Bottom alignment stacks lines in reading order, the last on the bottom edge; false
+    /// stacks them the other way up, the first on the bottom edge.
+    void SetLineOrder(bool readingOrder) { m_lineOrder = readingOrder; }
     void SetAllowedFontSizes(std::vector<float> const* sizes);
 
     /// Rebuilds the lines and places them, as far as they are dirty.

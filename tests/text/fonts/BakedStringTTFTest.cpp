@@ -3,7 +3,9 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "text/fonts/BakedStringTTF_Surface.h"
+#include "renderer/Texture2D.h"
 #include "text/fonts/FontInterface.h"
+#include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphQuad.h"
 #include "text/fonts/GlyphTTF.h"
 #include "text/fonts/LayoutTestSupport.h"
@@ -171,6 +173,25 @@ TEST_F(BakedStringTTFTest, RefreshThenDrawRebuildsWithGradientSplitAndAlpha)
     }
     EXPECT_TRUE(sawSplit);
     EXPECT_EQ(1u, batch.GetLayer(0)->GetDrawCallCount());
+}
+
+TEST_F(BakedStringTTFTest, DrawUploadsTheAtlasPageAndReleaseDropsItsTexture)
+{
+    std::unique_ptr<BakedStringTTF> const string = Make("Tex");
+    VertBatchBase batch(256, 256, 1000, 1, 0);
+    batch.SetNumLayers(1);
+    string->Draw(_Matrix44<float>(), FontAlignment::Type(9), nullptr, batch.GetLayer(0), 0, Colour::White, nullptr,
+                 false);
+    GlyphAtlasPage const* const page = Fonts()->GetAtlas()->GetPage(0);
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(page->GetTexture());
+    EXPECT_FALSE(page->IsDirty());
+    EXPECT_EQ(batch.GetLayer(0)->GetDrawCall(0)->m_texture->GetUploadableTexture(), SmartPtr<Texture>(page->GetTexture()));
+
+    Fonts()->Release();
+    EXPECT_FALSE(page->GetTexture());
+    Fonts()->BuildPendingTextures();
+    EXPECT_TRUE(page->GetTexture());
 }
 
 TEST_F(BakedStringTTFTest, TopBottomGradientRunsFromTheBottomToTheTopOfTheBounds)

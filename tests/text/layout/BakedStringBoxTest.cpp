@@ -201,6 +201,64 @@ TEST_F(BakedStringBoxTest, HorizontalAlignmentPlacesEachLineByItsWidth)
     EXPECT_LE(narrow->GetLines()[0]->m_x, 0.0f);
 }
 
+TEST_F(BakedStringBoxTest, BottomAlignmentStacksLinesInReadingOrderOnTheBottomEdge)
+{
+    std::unique_ptr<BakedStringBox> const box = Make("ab\ncd", 300, 100, FontAlignment::Type(1 | 8));
+    ASSERT_EQ(2u, box->GetLines().size());
+    FancyBakedString const& first = *box->GetLines()[0];
+    FancyBakedString const& last = *box->GetLines()[1];
+    EXPECT_EQ(-100.0f, last.m_y + float(last.GetMain()->GetBounds().bottom));
+    EXPECT_EQ(last.m_y + float(box->GetCurrentVerticalSpacing()), first.m_y);
+
+    box->SetLineOrder(false);
+    box->SetText("cd\nab");
+    box->Update();
+    EXPECT_EQ(-100.0f, box->GetLines()[0]->m_y + float(box->GetLines()[0]->GetMain()->GetBounds().bottom));
+    EXPECT_GT(box->GetLines()[1]->m_y, box->GetLines()[0]->m_y);
+}
+
+TEST_F(BakedStringBoxTest, FittingToTheHeightShrinksUntilTheLinesFit)
+{
+    struct Case
+    {
+        int height;
+        bool allowed;
+        float expected;
+    };
+    std::vector<float> const allowed = {8.0f, 12.0f};
+    for (Case const& c : {Case{1000, false, kSize}, Case{30, false, 13.0f}, Case{0, false, 6.0f},
+                          Case{-50, false, 6.0f}, Case{30, true, 12.0f}, Case{0, true, 8.0f}})
+    {
+        // Two lines at s points with 2 units between them need 2 s + 2 < height.
+        auto box = std::make_unique<BakedStringBox>(m_font, kSize, 300, c.height, kLeftTop, 0, 2);
+        box->SetAllowedFontSizes(c.allowed ? &allowed : nullptr);
+        box->SetText("a\nb");
+        box->FitIntoVerticalBounds();
+        EXPECT_EQ(c.expected, box->GetPointSize()) << c.height << " " << c.allowed;
+    }
+}
+
+TEST_F(BakedStringBoxTest, ColourisedTextLosesItsTagsAndColoursItsRun)
+{
+    auto box = std::make_unique<BakedStringBox>(m_font, kSize, 300, 100, kLeftTop, 0, 0);
+    box->SetColourisationEnabled(BakedStringTTF::TextColourisation::COLOURISATIONMODE_COLOURISE);
+    box->SetText("a<255,0,0>b</>c");
+    box->Update();
+    EXPECT_STREQ("abc", box->GetText()._GetPtr());
+    ASSERT_EQ(1u, box->GetLines().size());
+    Colour colour;
+    ASSERT_NE(nullptr, box->GetColourisation());
+    EXPECT_TRUE(box->GetColourisation()->GetColourOverrideForCharacter(1, colour));
+    EXPECT_EQ(Colour::Red, colour);
+    // Red vertices of the middle glyph carry the inline mark.
+    int marked = 0;
+    for (VertBatchVertex const& v : box->GetLines()[0]->GetMain()->GetSurfaces()[0]->GetVertices())
+    {
+        marked += v.nz < 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(6, marked);
+}
+
 TEST_F(BakedStringBoxTest, TopBySizeStepsDownFromTheSizeInUse)
 {
     std::unique_ptr<BakedStringBox> const box = Make("a\nb", 300, 100, FontAlignment::Type(64), 0, 4);
