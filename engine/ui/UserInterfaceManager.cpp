@@ -465,4 +465,31 @@ SkuDefinition* UserInterfaceManager::GetSkuDefinition(AsciiString const& name)
     return &m_defaultSku;
 }
 
+void UserInterfaceManager::AddStringTable(const char* name, StringTable* table)
+{
+    if (name == nullptr || table == nullptr)
+    {
+        return;
+    }
+    m_stringTables.emplace(name, table);
+}
+
+StringTable* UserInterfaceManager::GetStringTable(const char* name) const
+{
+    if (name == nullptr)
+    {
+        return nullptr;
+    }
+    const std::map<std::string, StringTable*>::const_iterator found = m_stringTables.find(name);
+    return found != m_stringTables.end() ? found->second : nullptr;
+}
+
+void UserInterfaceManager::RemoveStringTable(const char* name)
+{
+    if (name != nullptr)
+    {
+        m_stringTables.erase(name);
+    }
+}
+
 } // namespace Vantle

@@ -14,7 +14,9 @@
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/components/InvokeJob.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace Vantle
 class Component;
 class ComponentDefinition;
 class ComponentInstantiationDefinition;
+class StringTable;
 class UICallback;
 
 namespace GameCore
@@ -133,6 +136,14 @@ public:
     SkuDefinition* GetCurrentSkuDefinition() override { return m_currentSku; }
     SkuDefinition* GetPrimarySkuDefinition() override { return m_primarySku; }
 
+    /// Registers a table (not owned; it outlives its registration) under a name; a name
+    /// already registered keeps its first table.
+    void AddStringTable(const char* name, StringTable* table);
+    /// The table registered under the name, or null; never loads.
+    StringTable* GetStringTable(const char* name) const;
+    /// Forgets the table of that name.
+    void RemoveStringTable(const char* name);
+
 private:
     void UpdateComponent(Component* component, float frameTime);
     bool ShouldDeferDeletes() const;
@@ -170,6 +181,8 @@ private:
     std::vector<Delegate0<void>> m_invokeLater;
     /// Not owned: a component leaves the queue when it is deleted.
     std::vector<Component*> m_bringToFront;
+    /// Not owned: each table outlives its registration.
+    std::map<std::string, StringTable*> m_stringTables;
 };
 
 } // namespace Vantle

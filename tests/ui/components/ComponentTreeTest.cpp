@@ -212,7 +212,10 @@ TEST_F(ComponentTreeTest, TemplatesAreSilentAndTheirClonesReportChanges)
     Component* original = GameCore::Internal::CreateEntity<Component>(Component::GetTypeInfoStatic());
     Track(original);
     EXPECT_FALSE(original->GetNotifyPropertyChanges());
-    EXPECT_TRUE(original->CloneComponent() != nullptr);
+    Component* copy = original->CloneComponent();
+    ASSERT_NE(nullptr, copy);
+    Track(copy);
+    EXPECT_TRUE(copy->GetNotifyPropertyChanges());
 }
 
 TEST_F(ComponentTreeTest, DataNameChangeOfLoadedComponentReachesParentTwice)
