@@ -6,6 +6,7 @@
 #include "definitions/ComponentBuilderManager.h"
 #include "definitions/IEntityBuilder.h"
 #include "gamecore/EntityRegistry.h"
+#include "gamecore/GameCorePrefabReference.h"
 #include "gamecore/SceneRootType.h"
 #include "ui/callbacks/CRUDScript.h"
 #include "ui/callbacks/UICallback.h"
@@ -34,6 +35,9 @@ UserInterfaceManager::UserInterfaceManager()
     : m_applicationUpdateMask(UIUpdateMask::UIUPDATEMASK_GAME), m_sceneUpdateInProgress(false), m_frameIndex(0),
       m_root(nullptr), m_uiRootPath(kDefaultUIRootPath), m_primarySku(nullptr), m_currentSku(&m_defaultSku)
 {
+    // The manager destroys its components at exit, which detaches them through the entity layer;
+    // statics that detaching reads must be made first so that they are destroyed after it.
+    GameCore::GameCorePrefabReference::GetEmptyInstance();
     QuoinUI::SetUserInterfaceHost(this);
     QuoinUI::SetSkuProvider(this);
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(),
