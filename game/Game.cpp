@@ -5,9 +5,12 @@
 #include "core/io/FileSystem_Child.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/runtime/AppEvents.h"
+#include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/Texture.h"
+#include "services/ServiceManager.h"
+#include "services/ServiceProviders.h"
 
 #include <cstring>
 
@@ -28,6 +31,15 @@ const int kSoundProjectValue = 0x80000;
 const u32 kSampleRate = 44100;
 // The world map's menu plays this song from start-up.
 const char* const kMenuSong = "musicMenu";
+const char* const kSaveSystemName = "save";
+const int kSaveSystemPriority = 2;
+const char* const kServicesFolder = "Services";
+const char* const kPlatformFilter = "platform";
+// This platform's filter value: the service files keep their Linux settings under it.
+const char* const kPlatformValue = "linux";
+const char* const kTabletFilter = "tablet";
+const char* const kTabletValue = "false";
+const char* const kMainMenuEvent = "OnMainMenu";
 
 u32 SystemId(const char* name)
 {
@@ -56,8 +68,9 @@ const char* Game::GetGameName()
     return GameLocal::kGameName;
 }
 
-void Game::Update(float)
+void Game::Update(float frameTime)
 {
+    Vantle::ServiceManager::GetInstance()->Update(frameTime);
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
     {
@@ -67,6 +80,7 @@ void Game::Update(float)
 
 void Game::End()
 {
+    Vantle::ServiceManager::Destroy();
     // Stops the output and joins the audio thread before the engine goes.
     Vantle::SoundManager::DestroyInstance();
     SystemManager::GetInstance()->Destroy();
@@ -89,13 +103,35 @@ void Game::GameInit(int, const char**)
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
     sound->SongPlay(GameLocal::kMenuSong);
+    InitialiseServices();
 }
 
-void Game::CreateFileSystems(const char* bundlePath, const char*, const char*)
+void Game::InitialiseServices()
 {
-    // The bundle folder, and its "music" folder for the songs. The save and cache systems come
-    // with the game's start-up sequence, which this build does not run yet.
+    Vantle::ServiceManager::FilterMap filters;
+    filters[Vantle::AsciiString(GameLocal::kPlatformFilter)] = Vantle::AsciiString(GameLocal::kPlatformValue);
+    filters[Vantle::AsciiString(GameLocal::kTabletFilter)] = Vantle::AsciiString(GameLocal::kTabletValue);
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
+    services->Initialise(GameLocal::kServicesFolder, GetVersionText(), &filters);
+    Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
+    services->InitialiseProviders();
+    // The version check of the world map, which this build enters at start-up.
+    Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
+}
+
+void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char*)
+{
+    // The bundle folder, its "music" folder for the songs, and the documents folder for what
+    // the game keeps. The cache system comes with the game's start-up sequence, which this
+    // build does not run yet.
     FileManager* files = FileManager::GetInstance();
+    if (documentsPath != nullptr && *documentsPath != '\0')
+    {
+        Vantle::FileSystem_Direct* save = new Vantle::FileSystem_Direct();
+        save->Initialise(documentsPath, false);
+        files->AddSystem(save, GameLocal::SystemId(GameLocal::kSaveSystemName), GameLocal::kSaveSystemPriority);
+    }
     Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
     bundle->Initialise(bundlePath != nullptr ? bundlePath : "", true);
     files->AddSystem(bundle, GameLocal::SystemId(GameLocal::kBundleSystemName), GameLocal::kBundleSystemPriority);

@@ -28,5 +28,9 @@ public:
     static void AllowOrientation(Vantle::Orientation orientation, bool& allowed);
 
 private:
+    /// Reads the service configuration, registers the providers and runs the first version
+    /// check.
+    void InitialiseServices();
+
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
 };

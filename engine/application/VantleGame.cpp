@@ -3,6 +3,7 @@
 #include "bundles/BundleManager.h"
 #include "core/base/CriticalSection.h"
 #include "core/text/StringFunctions.h"
+#include "gamecore/files/GameCoreEditor.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2DRenderTarget.h"
@@ -16,6 +17,19 @@ namespace
 {
 namespace VantleGameLocal
 {
+// The editor hooks sit below the game; they reach whichever game is current through these.
+bool EditorInput(Vantle::QuoinUI::Input::InputEventParameters const& event)
+{
+    Vantle::VantleGame* game = Vantle::VantleGame::GetInstancePtr();
+    return game != nullptr && game->HandleEditorInput(event);
+}
+
+bool EditorDebugDrawEnabled()
+{
+    Vantle::VantleGame* game = Vantle::VantleGame::GetInstancePtr();
+    return game != nullptr && game->IsEditorDebugDrawEnabled();
+}
+
 const i32 kBaseTypeId = 1;
 const i32 kBaseParentTypeId = 0;
 const char* const kBaseVersion = "1.0.0";
@@ -91,6 +105,9 @@ VantleGame::VantleGame()
     {
         SetVersion(version);
     }
+    GameCore::Editor::GameCoreEditor& editor = GameCore::GetEditor();
+    editor.SetGameEditorInput(MakeDelegate(&VantleGameLocal::EditorInput));
+    editor.SetGameDebugDrawEnabled(MakeDelegate(&VantleGameLocal::EditorDebugDrawEnabled));
 }
 
 VantleGame::~VantleGame()
@@ -395,6 +412,11 @@ bool VantleGame::TrySetEntityLocalTransform(GameCore::GameCoreEntity*, const UIC
 }
 
 bool VantleGame::IsEditorDebugDrawEnabled()
+{
+    return false;
+}
+
+bool VantleGame::HandleEditorInput(QuoinUI::Input::InputEventParameters const&)
 {
     return false;
 }

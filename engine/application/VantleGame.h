@@ -16,6 +16,14 @@ class Texture;
 class Texture2DRenderTarget;
 class UIComponentTransform;
 
+namespace QuoinUI
+{
+namespace Input
+{
+struct InputEventParameters;
+} // namespace Input
+} // namespace QuoinUI
+
 namespace GameCore
 {
 class GameCoreEntity;
@@ -146,6 +154,8 @@ public:
     virtual bool TrySetEntityLocalTransform(GameCore::GameCoreEntity* entity, const UIComponentTransform& transform);
     /// The editor draws its debug layer only when true.
     virtual bool IsEditorDebugDrawEnabled();
+    /// The in-game editor offers input its handler did not take here first; true takes it.
+    virtual bool HandleEditorInput(QuoinUI::Input::InputEventParameters const& event);
     /// Asked by the UI manager at the start of each update.
     virtual bool IsUIUpdateHookActive();
     virtual void ReloadAllEditableTasks(std::string name);

@@ -2,8 +2,13 @@
 
 #include "ui/UIUpdateMask.h"
 
+#include <map>
+#include <string>
+
 namespace Vantle
 {
+
+class StringTable;
 
 /// The UI manager: screens, draw layers and their update.
 class UserInterfaceManager
@@ -25,8 +30,17 @@ public:
     /// Draws the bounds of the UI components.
     void DrawComponentBounds();
 
+    /// Registers a table (not owned; it outlives its registration) under a name; a name
+    /// already registered keeps its first table.
+    void AddStringTable(const char* name, StringTable* table);
+    /// The table registered under the name, or null; never loads.
+    StringTable* GetStringTable(const char* name) const;
+    /// Forgets the table of that name.
+    void RemoveStringTable(const char* name);
+
 private:
     UIUpdateMask::Type m_applicationUpdateMask;
+    std::map<std::string, StringTable*> m_stringTables;
 };
 
 } // namespace Vantle

@@ -8,6 +8,7 @@
 #include "core/text/StringHash.h"
 #include "game/Prototype.h"
 #include "renderer/Texture.h"
+#include "services/ServiceManager.h"
 #include "support/ManualClock.h"
 #include "support/RecordingDisplay.h"
 
@@ -86,6 +87,23 @@ TEST(GameTest, GameInitTakesTheSplashTextureOverAndStartsTheMenuSong)
     EXPECT_FALSE(game.GetSplashTexture());
     EXPECT_EQ(game.GetLaunchTexture().Get(), splash.Get());
     EXPECT_EQ(Vantle::SoundManager::GetInstance()->GetCurrentSongHash(), StringHash("musicMenu", 9));
+    Vantle::SoundManager::DestroyInstance();
+}
+
+TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Prototype game;
+    game.GameInit(0, nullptr);
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    ASSERT_NE(services->GetConfiguration(), nullptr);
+    EXPECT_EQ(services->GetFileSystemId(), StringHash("save", 4));
+    std::vector<std::string> providers;
+    for (const Vantle::IProvider* provider : services->GetProviderList())
+        providers.push_back(provider->GetProviderName()._GetPtr());
+    EXPECT_EQ(providers, (std::vector<std::string>{"Provider_Default", "Provider_LocalAnalytics"}));
+    EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
+    Vantle::ServiceManager::Destroy();
     Vantle::SoundManager::DestroyInstance();
 }
 

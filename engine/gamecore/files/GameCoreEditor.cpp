@@ -7,6 +7,8 @@
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/GameCoreEntity.h"
 #include "gamecore/GameCorePrefabReference.h"
+#include "definitions/InputEventParameters.h"
+#include "gamecore/files/DefaultInputHandler.h"
 #include "gamecore/files/EntityFilePaths.h"
 #include "gamecore/files/EntitySerializerXML.h"
 
@@ -120,6 +122,20 @@ void GameCoreEditor::Update(float)
 {
     if (IsEditorConnected() && m_statusChanged)
         SendCurrentStatusMessageToEditor();
+}
+
+bool GameCoreEditor::HandleInputEditor(QuoinUI::Input::InputEventParameters const& event)
+{
+    if (m_inputHandler != nullptr && DefaultInputHandler::Handle(m_inputHandler, event))
+        return true;
+    return m_gameEditorInput ? m_gameEditorInput(event) : false;
+}
+
+void GameCoreEditor::DrawDebugDrawLayer(VertBatchLayer*)
+{
+    // The lines are only consumed here: this system has no debug drawing to put them on.
+    if (m_gameDebugDrawEnabled && m_gameDebugDrawEnabled())
+        m_debugLineVertices.clear();
 }
 
 void GameCoreEditor::SendCurrentStatusMessageToEditor()

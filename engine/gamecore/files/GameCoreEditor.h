@@ -9,6 +9,7 @@
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
+#include "renderer/2D/vertex/VertBatchVertex.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,15 @@ class DisplayManager;
 class FileSystem_BasicMemFS;
 class UIGroupedUndoAction;
 class UIPropertyMapEntryGeneric;
+class VertBatchLayer;
+
+namespace QuoinUI
+{
+namespace Input
+{
+struct InputEventParameters;
+} // namespace Input
+} // namespace QuoinUI
 
 namespace GameCore
 {
@@ -36,6 +46,8 @@ class EntityAsset;
 namespace Editor
 {
 
+class IGameCoreEditorInputHandler;
+
 /// The one editor hook object. No scene editor attaches in this system, so its notifications do
 /// nothing and saving through it writes nothing; what works is entity path resolution, loading
 /// entity files and the prefab cache that prefab references rely on. The global lookups belong
@@ -45,6 +57,8 @@ class GameCoreEditor
 {
 public:
     typedef Delegate1<GameCoreEntity*, AsciiString const&> GlobalLookup;
+    typedef Delegate1<bool, QuoinUI::Input::InputEventParameters const&> GameInputHook;
+    typedef Delegate0<bool> GameQuery;
 
     static GameCoreEditor& GetInstance();
 
@@ -58,6 +72,12 @@ public:
     void SetUserInterfaceLookup(GlobalLookup const& lookup) { m_userInterfaceLookup = lookup; }
     /// The game's lookup (by default the bundle manager's), asked when the UI finds nothing.
     void SetGameLookup(GlobalLookup const& lookup) { m_gameLookup = lookup; }
+    /// The game's own say on editor input, asked when no handler takes an event (false unset).
+    void SetGameEditorInput(GameInputHook const& hook) { m_gameEditorInput = hook; }
+    /// The game's switch for the editor's debug drawing (off unset).
+    void SetGameDebugDrawEnabled(GameQuery const& query) { m_gameDebugDrawEnabled = query; }
+    /// The attached editor's input handler; not owned. No editor attaches here, so nothing sets it.
+    void SetInputHandler(IGameCoreEditorInputHandler* handler) { m_inputHandler = handler; }
 
     /// Sends the status to an attached editor when it changed; none attaches here.
     virtual void Update(float seconds);
@@ -97,6 +117,12 @@ public:
     /// Has no effect without an attached editor.
     void OnEntityDeleting(GameCoreEntity* entity);
     void ClearUndoHistory() {}
+    /// True when the input handler took the event; otherwise the game's answer.
+    bool HandleInputEditor(QuoinUI::Input::InputEventParameters const& event);
+    /// Lines an editor's debug drawing queues for the debug layer.
+    std::vector<VertBatchVertex>& GetDebugLineVertices() { return m_debugLineVertices; }
+    /// Drops the queued debug lines when the game enables debug drawing; nothing is drawn.
+    void DrawDebugDrawLayer(VertBatchLayer* layer);
 
     /// The prefab information of the cached root of that file, loading it on first use; the
     /// shared empty reference when it cannot be loaded (tried again next time), or when the file
@@ -140,6 +166,10 @@ private:
     std::vector<AsciiString> m_prefabsLoading;
     GlobalLookup m_userInterfaceLookup;
     GlobalLookup m_gameLookup;
+    GameInputHook m_gameEditorInput;
+    GameQuery m_gameDebugDrawEnabled;
+    IGameCoreEditorInputHandler* m_inputHandler = nullptr;
+    std::vector<VertBatchVertex> m_debugLineVertices;
 };
 
 } // namespace Editor

@@ -1,6 +1,8 @@
 #include "renderer/2D/VertBatchBase.h"
 
 #include "renderer/2D/VertBatchLayer.h"
+#include "renderer/2D/VertBatchTexture.h"
+#include "renderer/atlas/TextureAtlas.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -9,11 +11,15 @@
 namespace Vantle
 {
 
-VertBatchBase::VertBatchBase(u16, u16, int maxVertices, unsigned int, unsigned int)
+static const float kDeviceResetSeconds = 0.0001f;
+
+VertBatchBase::VertBatchBase(u16 atlasWidth, u16 atlasHeight, int maxVertices, unsigned int atlasMultiplier,
+                             unsigned int atlasPadding)
     : m_fallbackUV(0.0f, 0.0f), m_maxVertices(std::max(maxVertices, 0))
 {
-    Init();
     Register();
+    CreateTextureAtlas(atlasWidth, atlasHeight, atlasMultiplier, atlasPadding);
+    Init();
 }
 
 VertBatchBase::~VertBatchBase()
@@ -22,8 +28,25 @@ VertBatchBase::~VertBatchBase()
     ReleaseDeviceResource();
 }
 
+void VertBatchBase::CreateTextureAtlas(u16 atlasWidth, u16 atlasHeight, unsigned int atlasMultiplier,
+                                       unsigned int atlasPadding)
+{
+    if (m_textureAtlas)
+    {
+        return;
+    }
+    m_textureAtlas = SmartPtr<TextureAtlas>(
+        new TextureAtlas(atlasWidth, atlasHeight, atlasPadding, ATLAS_TEXTURE_MODE_RGBA8, false, atlasMultiplier));
+}
+
+float VertBatchBase::DeviceResetGetTimeEstimate()
+{
+    return kDeviceResetSeconds;
+}
+
 void VertBatchBase::Init()
 {
+    m_vertBatchTexture = SmartPtr<VertBatchTexture>(new VertBatchTexture());
     m_fallbackUV = _Vector2<float>(0.0f, 0.0f);
     m_peakVertices = 0;
     m_indexArray.reserve(static_cast<size_t>(m_maxVertices));

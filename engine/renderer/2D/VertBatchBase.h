@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
@@ -15,6 +16,8 @@ namespace Vantle
 
 class DisplayManager;
 class Texture;
+class TextureAtlas;
+class VertBatchTexture;
 
 // The 2D geometry of a frame: one vertex array, allocated once at its maximum size, shared by
 // layers of draw calls. Owners add geometry to layers, draw them and Clear before the next
@@ -28,8 +31,15 @@ public:
                   unsigned int atlasPadding);
     ~VertBatchBase() override;
 
-    /// Allocates the vertex array and resets the counts.
+    /// Makes the batch's own empty texture, allocates the vertex array and resets the counts.
     void Init();
+    /// Makes the batch's atlas (pages of full-colour texels, never saved when full); does
+    /// nothing when the batch has one.
+    void CreateTextureAtlas(u16 atlasWidth, u16 atlasHeight, unsigned int atlasMultiplier,
+                            unsigned int atlasPadding);
+    TextureAtlas* GetTextureAtlas() const { return m_textureAtlas.Get(); }
+    /// The batch's own texture, made empty with the batch.
+    SmartPtr<VertBatchTexture> const& GetVertBatchTexture() const { return m_vertBatchTexture; }
     /// Creates or destroys layers so that there are n.
     void SetNumLayers(int n);
     int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
@@ -53,9 +63,21 @@ public:
     /// Set by every addition, cleared by the upload.
     bool IsDirty() const { return m_dirty; }
     void SetDirty() { m_dirty = true; }
-    int GetDrawCallsMade() const { return m_drawCallsMade; }
+    /// Drawing and upload figures since the last Clear.
     int GetTrianglesDrawn() const { return m_trianglesDrawn; }
+    int GetIndicesDrawn() const { return m_indicesDrawn; }
+    int GetDrawCallsMade() const { return m_drawCallsMade; }
     int GetProgramSwitches() const { return m_programSwitches; }
+    /// Bytes the GL vertex and index buffers hold, both pairs together.
+    int GetVertexBufferBytes() const { return m_vertexBufferBytes; }
+    int GetIndexBufferBytes() const { return m_indexBufferBytes; }
+    int GetVertexBytesUploaded() const { return m_vertexBytesUploaded; }
+    int GetIndexBytesUploaded() const { return m_indexBytesUploaded; }
+    int GetVertexUploads() const { return m_vertexUploads; }
+    int GetIndexUploads() const { return m_indexUploads; }
+
+    /// A batch's buffers are quick to make again.
+    float DeviceResetGetTimeEstimate() override;
 
     /// Uploads when dirty and binds the buffers, before a layer's first draw call.
     virtual void BeginRenderingDrawLayer() {}
@@ -77,6 +99,8 @@ protected:
     int m_vertexUploads = 0;
     int m_indexUploads = 0;
     _Vector2<float> m_fallbackUV;
+    SmartPtr<TextureAtlas> m_textureAtlas;
+    SmartPtr<VertBatchTexture> m_vertBatchTexture;
     std::vector<std::unique_ptr<VertBatchLayer> > m_layers;
     bool m_dirty = false;
     std::unique_ptr<VertBatchVertex[]> m_vertices;

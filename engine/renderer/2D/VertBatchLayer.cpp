@@ -3,9 +3,14 @@
 #include "renderer/2D/GameTextureContainer.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchBuffer.h"
+#include "renderer/2D/VertBatchTexture.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/GPUDebugging.h"
+#include "renderer/RenderingStatisticData.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2D.h"
+#include "renderer/atlas/TextureAtlasPage.h"
+#include "renderer/atlas/TextureAtlasRec.h"
 #include "renderer/shaders/DrawEffectContainer.h"
 #include "renderer/shaders/Effect.h"
 #include "renderer/shaders/EffectProperty.h"
@@ -30,6 +35,12 @@ static const float kCirclePi = 3.1415927f;
 // A mitre never reaches further than this many widths from its joint.
 static const float kMaxMitreWidths = 5.0f;
 static const int kNormalComponents = 3;
+// GPU debuggers show the groups in this colour.
+static const u32 kDebugGroupColour = 0xFFFFFFFFu;
+static const char kDrawGroupName[] = "VertBatchLayer::Draw";
+static const char kCallGroupName[] = "VertBatchLayer::Draw::ACall";
+static const char kTrianglesStatistic[] = "Triangles";
+static const char kDrawCallsStatistic[] = "DrawCalls";
 
 void TransformVertBatchVertex(VertBatchVertex const& src, _Matrix44<float> const& matrix, VertBatchVertex& dst)
 {
@@ -136,8 +147,43 @@ VertBatchLayer::DrawCall* VertBatchLayer::GetDrawingCall(GameTextureContainer co
     return m_drawCalls.back().get();
 }
 
-u32 VertBatchLayer::StoreVertices(VertBatchVertex const* vertices, int count, DrawEffectContainer* effect,
-                                  _Matrix44<float> const* transform)
+void VertBatchLayer::CalcUVs(VertBatchVertex* vertices, int count, GameTextureContainer const* texture) const
+{
+    if (vertices == nullptr || texture == nullptr || texture->GetKind() != GameTextureContainer::KIND_VERTBATCHTEXTURE)
+    {
+        return;
+    }
+    VertBatchTexture const* const batchTexture = dynamic_cast<VertBatchTexture const*>(texture);
+    if (batchTexture == nullptr)
+    {
+        return;
+    }
+    TextureAtlasRec const* const rec = batchTexture->GetAtlasRec();
+    if (rec != nullptr)
+    {
+        _Vector2<float> const origin = rec->uvMin;
+        _Vector2<float> const extent = rec->uvMax - rec->uvMin;
+        for (int i = 0; i < count; ++i)
+        {
+            vertices[i].u = origin.x + extent.x * vertices[i].u;
+            vertices[i].v = origin.y + extent.y * vertices[i].v;
+        }
+        return;
+    }
+    if (batchTexture->GetTexture())
+    {
+        return;
+    }
+    _Vector2<float> const& fallback = m_batch->GetFallbackUV();
+    for (int i = 0; i < count; ++i)
+    {
+        vertices[i].u = fallback.x;
+        vertices[i].v = fallback.y;
+    }
+}
+
+u32 VertBatchLayer::StoreVertices(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                                  DrawEffectContainer* effect, _Matrix44<float> const* transform)
 {
     u32 const first = m_batch->AllocateVertices(count);
     VertBatchVertex* stored = m_batch->GetVertices() + first;
@@ -149,6 +195,7 @@ u32 VertBatchLayer::StoreVertices(VertBatchVertex const* vertices, int count, Dr
             TransformVertBatchVertex(stored[i], *transform, stored[i]);
         }
     }
+    CalcUVs(stored, count, texture);
     if (effect != nullptr)
     {
         // Effects carry per-draw constants in the normal.
@@ -181,7 +228,7 @@ void VertBatchLayer::AddList(VertBatchVertex const* vertices, int count, GameTex
     blend = ResolveVertBatchBlendMode(texture, blend);
     bool const lines = pattern == PATTERN_LINELIST || pattern == PATTERN_POLYLINE;
     DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, lines, count);
-    u32 const b = StoreVertices(vertices, count, effect, transform) - call->m_baseVertex;
+    u32 const b = StoreVertices(vertices, count, texture, effect, transform) - call->m_baseVertex;
     std::vector<u16>& indices = call->m_indices;
     switch (pattern)
     {
@@ -252,7 +299,7 @@ void VertBatchLayer::AddIndexedTriangles(VertBatchVertex const* vertices, int co
     }
     blend = ResolveVertBatchBlendMode(texture, blend);
     DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, false, count);
-    u32 const b = StoreVertices(vertices, count, effect, transform) - call->m_baseVertex;
+    u32 const b = StoreVertices(vertices, count, texture, effect, transform) - call->m_baseVertex;
     for (int i = 0; i < indexCount; ++i)
     {
         call->m_indices.push_back(static_cast<u16>(b + indices[i]));
@@ -342,7 +389,7 @@ void VertBatchLayer::AddQuadEx(_Vector3<float> const& position, _Vector2<float> 
         }
     }
     DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, false, kQuadVertexCount);
-    u32 const b = StoreVertices(corners, kQuadVertexCount, effect, nullptr) - call->m_baseVertex;
+    u32 const b = StoreVertices(corners, kQuadVertexCount, texture, effect, nullptr) - call->m_baseVertex;
     call->m_indices.insert(call->m_indices.end(),
                            {static_cast<u16>(b), static_cast<u16>(b + 2), static_cast<u16>(b + 1),
                             static_cast<u16>(b), static_cast<u16>(b + 3), static_cast<u16>(b + 2)});
@@ -504,11 +551,43 @@ static void ApplyBlendMode(DisplayManager* display, VertBatchBlendMode blend)
     }
 }
 
+// The texture a call draws with: an atlas image's page texture when the page has one (its own
+// texture otherwise) for a batch texture, the uploadable texture for a container of kind 1, and
+// none for other kinds.
+static SmartPtr<Texture> DrawTexture(GameTextureContainer const* container)
+{
+    if (container == nullptr)
+    {
+        return SmartPtr<Texture>();
+    }
+    if (container->GetKind() == GameTextureContainer::KIND_UPLOADABLE)
+    {
+        return container->GetUploadableTexture();
+    }
+    if (container->GetKind() != GameTextureContainer::KIND_VERTBATCHTEXTURE)
+    {
+        return SmartPtr<Texture>();
+    }
+    VertBatchTexture const* const batchTexture = dynamic_cast<VertBatchTexture const*>(container);
+    if (batchTexture == nullptr)
+    {
+        return container->GetUploadableTexture();
+    }
+    TextureAtlasRec const* const rec = batchTexture->GetAtlasRec();
+    if (rec != nullptr && rec->page != nullptr && rec->page->GetTexture())
+    {
+        return SmartPtr<Texture>(rec->page->GetTexture().Get());
+    }
+    return batchTexture->GetTexture();
+}
+
 void VertBatchLayer::Draw(bool clearAfterwards)
 {
+    GPUDebugging::BeginEventGroup(kDebugGroupColour, kDrawGroupName);
     DisplayManager* const display = DisplayManager::GetInstance();
     if (m_drawCalls.empty() || display == nullptr)
     {
+        GPUDebugging::EndEventGroup();
         return;
     }
     display->SetDrawColour(Colour::White);
@@ -528,25 +607,46 @@ void VertBatchLayer::Draw(bool clearAfterwards)
         }
         m_batch->BeginRenderingDrawLayer();
         ApplyBlendMode(display, call->m_blendMode);
-        SmartPtr<Texture> texture;
-        bool const knownKind = call->m_texture != nullptr &&
-                               (call->m_texture->GetKind() == GameTextureContainer::KIND_VERTBATCHTEXTURE ||
-                                call->m_texture->GetKind() == GameTextureContainer::KIND_UPLOADABLE);
-        if (knownKind)
-        {
-            texture = call->m_texture->GetUploadableTexture();
-        }
+        SmartPtr<Texture> const texture = DrawTexture(call->m_texture);
+        GPUDebugging::BeginEventGroup(kDebugGroupColour, kCallGroupName);
         call->m_drawCount = 0;
         call->m_triangleCount = 0;
         m_batch->DrawADrawCall(call, texture.Get());
+        GPUDebugging::EndEventGroup();
     }
     m_batch->EndRenderingDrawLayer();
     display->SetAlphaBlend(true);
     display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    // The figures are read before the calls go: a layer drawn with clearAfterwards (the usual
+    // way) would otherwise never report anything.
+    ReportStatistics();
     if (clearAfterwards)
     {
         Clear();
     }
+    GPUDebugging::EndEventGroup();
+}
+
+void VertBatchLayer::ReportStatistics()
+{
+    Renderer::RenderingStatisticData& statistics = Renderer::RenderingStatisticData::GetInstance();
+    if (!statistics.IsViewed())
+    {
+        return;
+    }
+    int drawCalls = 0;
+    int triangles = 0;
+    for (std::unique_ptr<DrawCall> const& call : m_drawCalls)
+    {
+        drawCalls += call->m_drawCount;
+        triangles += call->m_triangleCount;
+    }
+    if (triangles < 1)
+    {
+        return;
+    }
+    statistics.Add(GetProfilingName(), kTrianglesStatistic, triangles);
+    statistics.Add(GetProfilingName(), kDrawCallsStatistic, drawCalls);
 }
 
 void VertBatchLayer::AddHull(QuoinUI::Clipping::UIConvexHull const& hull)

@@ -88,6 +88,11 @@ public:
     DrawCall* GetDrawingCall(GameTextureContainer const* texture, DrawEffectContainer* effect,
                              VertBatchBlendMode blend, int sortKey, bool lines, int vertexCount);
 
+    /// For a batch texture (kind 0): maps each vertex's (u, v) into its atlas image's rectangle, or,
+    /// with neither an atlas image nor a texture, sets it to the batch's fallback coordinate.
+    /// Other containers, or none, leave the coordinates as they are.
+    void CalcUVs(VertBatchVertex* vertices, int count, GameTextureContainer const* texture) const;
+
     /// A quad of the given size centred on position, rotated about the pivot, with texture
     /// coordinates (uMin, vMin) to (uMax, vMax).
     void AddQuadEx(_Vector3<float> const& position, _Vector2<float> const& size, float rotationDegrees,
@@ -147,9 +152,14 @@ private:
     void AddList(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
                  DrawEffectContainer* effect, _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey,
                  Pattern pattern);
-    /// Copies count vertices into the batch; returns the first batch vertex number.
-    u32 StoreVertices(VertBatchVertex const* vertices, int count, DrawEffectContainer* effect,
-                      _Matrix44<float> const* transform);
+    /// Copies count vertices into the batch, maps their texture coordinates and writes the effect's
+    /// vertex constants; returns the first batch vertex number.
+    u32 StoreVertices(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
+                      DrawEffectContainer* effect, _Matrix44<float> const* transform);
+
+    /// Adds the drawn calls' figures to the rendering statistics under the profiling name while
+    /// someone views them.
+    void ReportStatistics();
 
     std::vector<std::unique_ptr<DrawCall> > m_drawCalls;
     std::vector<QuoinUI::Clipping::UIConvexHull const*> m_hulls;

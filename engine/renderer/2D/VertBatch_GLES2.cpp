@@ -1,5 +1,6 @@
 #include "renderer/2D/VertBatch_GLES2.h"
 
+#include "core/runtime/Timing.h"
 #include "renderer/2D/GameTextureContainer.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2D.h"
@@ -29,7 +30,7 @@ VertBatch_GLES2::VertBatch_GLES2(u16 atlasWidth, u16 atlasHeight, int maxVertice
                                  unsigned int atlasPadding)
     : VertBatchBase(atlasWidth, atlasHeight, maxVertices, atlasMultiplier, atlasPadding), m_vertexBuffers{0, 0},
       m_indexBuffers{0, 0}, m_vertexBufferSizes{0, 0}, m_indexBufferSizes{0, 0}, m_currentPair(0),
-      m_buffersCreated(false), m_buffersBound(false)
+      m_buffersCreated(false), m_buffersBound(false), m_lastUploadFrame(0)
 {
 }
 
@@ -63,6 +64,7 @@ void VertBatch_GLES2::RebuildVBO()
 {
     if (m_dirty)
     {
+        m_lastUploadFrame = Timing::GetCurrentFrameCount();
         m_buffersBound = false;
         m_dirty = false;
         if (!m_buffersCreated)

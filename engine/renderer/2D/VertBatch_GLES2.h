@@ -23,6 +23,8 @@ public:
     void DeleteVBOS() override;
     /// Uploads the vertices and every layer's indices when the batch changed.
     void RebuildVBO() override;
+    /// The engine frame of the last upload.
+    u64 GetLastUploadFrame() const { return m_lastUploadFrame; }
 
 private:
     void BindEffect(DrawEffectContainer* effect, Texture* texture, std::vector<int>& units);
@@ -34,6 +36,7 @@ private:
     int m_currentPair;
     bool m_buffersCreated;
     bool m_buffersBound;
+    u64 m_lastUploadFrame;
 };
 
 } // namespace Vantle

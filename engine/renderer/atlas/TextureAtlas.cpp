@@ -6,6 +6,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/atlas/TextureAtlasFile.h"
 #include "renderer/atlas/TextureAtlasPage.h"
+#include "renderer/texturecache/DownScaleTextureLoader.h"
 #include "renderer/texturedata/TextureLoader.h"
 
 #include <string>
@@ -223,6 +224,10 @@ SmartPtr<TextureSource> TextureAtlas::CreatePageLoader(AsciiString const& name) 
     if (name.IsEmpty())
     {
         return SmartPtr<TextureSource>();
+    }
+    if (m_textureDownscaleMultiplier >= kFirstDownscalingMultiplier)
+    {
+        return DownScaleTextureLoader::CreateLoader(name, true, m_textureDownscaleMultiplier);
     }
     return SmartPtr<TextureSource>(TextureLoader::CreateLoader(name, nullptr).Get());
 }

@@ -97,7 +97,8 @@ protected:
     /// Takes the pages of a checked file; `reuse` reads into the existing pages (a revert).
     void ApplyPages(TextureAtlasFile& file, bool reuse);
     void DeletePages();
-    /// A loader for a page picture file, or null for no name or a missing file.
+    /// A loader for a page picture file (through the downscaled texture cache at a multiplier of 2 or
+    /// more), or null for no name or a missing file.
     SmartPtr<TextureSource> CreatePageLoader(AsciiString const& name) const;
 
     std::vector<std::unique_ptr<TextureAtlasPage>> m_pages;

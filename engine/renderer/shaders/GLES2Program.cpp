@@ -1,17 +1,24 @@
 #include "renderer/shaders/GLES2Program.h"
 
+#include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/IFile.h"
 #include "core/io/PathFunctions.h"
+#include "core/security/SHA256.h"
+#include "core/text/StringHash.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/shaders/GLES2ProgramBinaryFile.h"
+#include "renderer/shaders/GLES2ProgramBinarySupport.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/ShaderSourceText.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -29,6 +36,14 @@ const GLint kShortLogBufferSize = 65536;
 const float kChannelScale = 1.0f / 255.0f;
 const int kMatrixElementCount = 16;
 const size_t kMinimumDeclarationTokens = 3;
+const char* const kBinaryCacheFolder = "shaders/";
+const char* const kBinaryCacheExtension = ".cachedShader";
+
+// A source that is gone, or differs in any of the 32 bytes of its digest, rejects a cache entry.
+bool HashMatches(const Vantle::GLES2Program::ShaderHash& hash, const u8* stored)
+{
+    return !hash.m_missing && std::equal(std::begin(hash.m_digest), std::end(hash.m_digest), stored);
+}
 
 const char* const kFixedNames[Vantle::GLES2Program::FIXED_COUNT] = {
     "IN_position",      "IN_normal",     "IN_tangent",   "IN_bitangent",     "IN_vertexcolour", "IN_uv",
@@ -425,6 +440,114 @@ void GLES2Program::ForgetGLObjects()
     m_vertexShader = kNoGLObject;
     m_fragmentShader = kNoGLObject;
     m_bound = false;
+}
+
+AsciiString GLES2Program::GenerateCacheName() const
+{
+    std::string joined(m_name._GetPtr(), m_name.GetLength());
+    for (const AsciiString& define : m_defines)
+    {
+        joined += '_';
+        joined.append(define._GetPtr(), define.GetLength());
+    }
+    const u32 hash = joined.empty() ? 0u : StringHash(joined.c_str(), static_cast<int>(joined.size()));
+    AsciiString path(GLES2ProgramLocal::kBinaryCacheFolder);
+    path.Append(m_name);
+    path.Append('_');
+    path.Append(static_cast<unsigned int>(hash));
+    path.Append(GLES2ProgramLocal::kBinaryCacheExtension);
+    return path;
+}
+
+void GLES2Program::GenerateFileHash(const char* path, ShaderHash* hash)
+{
+    if (hash == nullptr)
+    {
+        return;
+    }
+    std::fill(std::begin(hash->m_digest), std::end(hash->m_digest), u8(0));
+    hash->m_missing = true;
+    File file(path, FileOpenMode::FILEOPENMODE_READ, 0);
+    if (path == nullptr || !file.Open())
+    {
+        return;
+    }
+    std::vector<u8> bytes(file.Size());
+    if (!bytes.empty() && !file.Read(bytes.data(), static_cast<unsigned>(bytes.size())))
+    {
+        return;
+    }
+    Security::SHA256 sha;
+    sha.Begin();
+    sha.HashData(bytes.data(), static_cast<unsigned>(bytes.size()));
+    sha.End(hash->m_digest);
+    hash->m_missing = false;
+}
+
+bool GLES2Program::BinaryLoadFromDisk(unsigned fileSystemId)
+{
+    const AsciiString cacheName = GenerateCacheName();
+    GLES2ProgramBinaryFile file;
+    if (!file.Load(fileSystemId, cacheName))
+    {
+        return false;
+    }
+    m_vertexSourcePath = file.vertexSourcePath;
+    m_fragmentSourcePath = file.fragmentSourcePath;
+    GenerateFileHash(m_vertexSourcePath.c_str(), &m_vertexSourceHash);
+    if (!GLES2ProgramLocal::HashMatches(m_vertexSourceHash, file.vertexSourceDigest))
+    {
+        return false;
+    }
+    GenerateFileHash(m_fragmentSourcePath.c_str(), &m_fragmentSourceHash);
+    if (!GLES2ProgramLocal::HashMatches(m_fragmentSourceHash, file.fragmentSourceDigest))
+    {
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    m_program = program;
+    GLES2ProgramBinarySupport::GetInstance().Upload(program, file.binaryFormat, file.binary);
+    m_uniforms.swap(file.uniforms);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+    {
+        glDeleteProgram(program);
+        m_program = kNoGLObject;
+        // A driver update invalidates its old binaries: without the file, the compile that
+        // follows writes a fresh one instead of meeting this one on every start.
+        GLES2ProgramBinaryFile::Remove(fileSystemId, cacheName);
+        return false;
+    }
+    m_vertexShader = kNoGLObject;
+    m_fragmentShader = kNoGLObject;
+    m_bound = false;
+    FindAttribs();
+    GLES2ShaderManager::DeleteCanaryFile(fileSystemId);
+    return true;
+}
+
+void GLES2Program::BinarySaveToDisk(unsigned fileSystemId)
+{
+    const AsciiString cacheName = GenerateCacheName();
+    GenerateFileHash(m_vertexSourcePath.c_str(), &m_vertexSourceHash);
+    GenerateFileHash(m_fragmentSourcePath.c_str(), &m_fragmentSourceHash);
+    if (m_vertexSourceHash.m_missing || m_fragmentSourceHash.m_missing || m_program == kNoGLObject)
+    {
+        return;
+    }
+    GLES2ProgramBinaryFile file;
+    if (!GLES2ProgramBinarySupport::GetInstance().Download(m_program, file.binaryFormat, file.binary))
+    {
+        return;
+    }
+    file.vertexSourcePath = m_vertexSourcePath;
+    file.fragmentSourcePath = m_fragmentSourcePath;
+    std::copy(std::begin(m_vertexSourceHash.m_digest), std::end(m_vertexSourceHash.m_digest), file.vertexSourceDigest);
+    std::copy(std::begin(m_fragmentSourceHash.m_digest), std::end(m_fragmentSourceHash.m_digest),
+              file.fragmentSourceDigest);
+    file.uniforms = m_uniforms;
+    file.Save(fileSystemId, cacheName);
 }
 
 void GLES2Program::FindAttribs()

@@ -59,6 +59,13 @@ public:
     /// Marks a GL shader or program object that is not there.
     static constexpr unsigned int kNoGLObject = 0xFFFFFFFFu;
 
+    /// The SHA-256 of one source file, or the mark that it could not be opened.
+    struct ShaderHash
+    {
+        u8 m_digest[32] = {};
+        bool m_missing = true;
+    };
+
     GLES2Program(i32 index, const AsciiString& name, const DefineList& defines);
     /// Deletes the GL objects (UnloadProgram).
     ~GLES2Program();
@@ -83,6 +90,22 @@ public:
     static std::string UpdatePrecision(const std::string& text);
     /// Appends the four places a program's sources may be, most specific first.
     static void GenerateFileNames(std::vector<std::string>& names, const std::string& name);
+
+    /// The program-binary cache file of this program and its defines:
+    /// "shaders/{name}_{StringHash of the name and "_define" for each define}.cachedShader".
+    AsciiString GenerateCacheName() const;
+    /// The digest of a file found through the file manager on any file system; 32 zero bytes
+    /// and the missing mark when it does not open.
+    static void GenerateFileHash(const char* path, ShaderHash* hash);
+    /// Loads the program from its cache file on the file system (0: the engine cache) when both
+    /// sources are still byte for byte those it was built from and the driver takes the binary.
+    /// A binary the driver refuses is deleted, so the compile that follows replaces it.
+    bool BinaryLoadFromDisk(unsigned fileSystemId);
+    /// Stores the digests of the two sources and, where the driver offers program binaries,
+    /// writes the cache file of the linked program.
+    void BinarySaveToDisk(unsigned fileSystemId);
+    const ShaderHash& GetVertexSourceHash() const { return m_vertexSourceHash; }
+    const ShaderHash& GetFragmentSourceHash() const { return m_fragmentSourceHash; }
 
     /// Resolves the fixed locations and the location of every entry of uniforms.
     void FindAttribs();
@@ -144,6 +167,8 @@ private:
     bool m_bound;
     std::string m_vertexSourcePath;
     std::string m_fragmentSourcePath;
+    ShaderHash m_vertexSourceHash;
+    ShaderHash m_fragmentSourceHash;
     GLES2UniformMap m_uniforms;
     int m_fixedLocations[FIXED_COUNT];
     DefineList m_defines;

@@ -1,7 +1,12 @@
 #include "renderer/shaders/GLES2ShaderManager.h"
 
 #include "core/device/DeviceProperties.h"
+#include "core/io/FileOpenMode.h"
+#include "core/io/IFile.h"
+#include "core/io/IFileSystem.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/shaders/GLES2ProgramBinaryFile.h"
+#include "renderer/shaders/GLES2ProgramBinarySupport.h"
 
 #include <GLES2/gl2.h>
 
@@ -9,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -26,6 +32,18 @@ const int kLastFixedIndex = 5;
 const float kResetTimeEstimateSeconds = 0.02f;
 const int kRowLength = 4;
 const int kRotationRows = 3;
+
+const char* const kCanaryPath = "shaders/supportsGetProgramBinary.canary";
+// The first byte of a canary that lets program binaries be used.
+const char kCanaryAllows = '!';
+// Drivers whose program binaries are known to be unusable.
+const char* const kBrokenBinaryRenderer = "GC1000 core";
+const char* const kBrokenBinaryVersion = "1.7.17.4403";
+
+bool Contains(const GLubyte* text, const char* part)
+{
+    return text != nullptr && std::strstr(reinterpret_cast<const char*>(text), part) != nullptr;
+}
 
 const char* const kUnlitProgram = "gles1_vertex_unlit";
 const char* const kUnlitNoTextureProgram = "gles1_vertex_unlit_notexture";
@@ -143,12 +161,25 @@ void GLES2ShaderManager::GetHardwareMetrics()
     GLint vectors = 0;
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
     m_maxVertexUniformComponents = VertexUniformComponentsFor(vectors);
-    // Program binaries are never kept on this platform, whatever the driver offers.
-    m_programBinarySupported = false;
+    // Programs are kept as binaries only where the driver offers them.
+    m_programBinarySupported = GLES2ProgramBinarySupport::GetInstance().Probe();
+    const GLubyte* vendor = glGetString(GL_VENDOR);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (vendor != nullptr && renderer != nullptr && version != nullptr &&
+        (GLES2ShaderManagerLocal::Contains(renderer, GLES2ShaderManagerLocal::kBrokenBinaryRenderer) ||
+         GLES2ShaderManagerLocal::Contains(version, GLES2ShaderManagerLocal::kBrokenBinaryVersion)))
+    {
+        m_programBinarySupported = false;
+    }
     m_tokenReplacements.clear();
     if (GLES2ShaderManagerLocal::NeedsHighPrecision())
     {
         m_tokenReplacements[GLES2ShaderManagerLocal::kMediump] = GLES2ShaderManagerLocal::kHighp;
+    }
+    if (!ValidateCanaryFile(m_cacheFileSystem))
+    {
+        m_programBinarySupported = false;
     }
 }
 
@@ -242,6 +273,12 @@ GLES2Program* GLES2ShaderManager::LoadProgram(const char* name, PROGRAM_INDEX in
         assigned = ++m_nextDynamicIndex;
     }
     std::unique_ptr<GLES2Program> program(new GLES2Program(assigned, AsciiString(name), wanted));
+    if (m_programBinarySupported && program->BinaryLoadFromDisk(m_cacheFileSystem))
+    {
+        GLES2Program* cached = program.get();
+        m_programs[assigned] = std::move(program);
+        return cached;
+    }
     if (!program->LoadProgram())
     {
         ReportFailure(*program);
@@ -249,6 +286,10 @@ GLES2Program* GLES2ShaderManager::LoadProgram(const char* name, PROGRAM_INDEX in
     }
     GLES2Program* loaded = program.get();
     m_programs[assigned] = std::move(program);
+    if (m_programBinarySupported)
+    {
+        loaded->BinarySaveToDisk(m_cacheFileSystem);
+    }
     return loaded;
 }
 
@@ -279,8 +320,7 @@ bool GLES2ShaderManager::BindProgram(PROGRAM_INDEX index)
     {
         return true;
     }
-    if (m_deviceLost && m_currentProgram->GetGLProgram() == GLES2Program::kNoGLObject &&
-        !m_currentProgram->LoadProgram())
+    if (m_deviceLost && m_currentProgram->GetGLProgram() == GLES2Program::kNoGLObject && !Reload(*m_currentProgram))
     {
         ReportFailure(*m_currentProgram);
     }
@@ -358,12 +398,49 @@ void GLES2ShaderManager::DeviceReset(DisplayManager*)
     for (auto& entry : m_programs)
     {
         GLES2Program* program = entry.second.get();
-        if (program != nullptr && program->GetGLProgram() == GLES2Program::kNoGLObject && !program->LoadProgram())
+        if (program != nullptr && program->GetGLProgram() == GLES2Program::kNoGLObject && !Reload(*program))
         {
             ReportFailure(*program);
         }
     }
     m_deviceLost = false;
+}
+
+bool GLES2ShaderManager::Reload(GLES2Program& program)
+{
+    return (m_programBinarySupported && program.BinaryLoadFromDisk(m_cacheFileSystem)) || program.LoadProgram();
+}
+
+bool GLES2ShaderManager::ValidateCanaryFile(unsigned fileSystemId)
+{
+    IFileSystem* const system = GLES2ProgramBinaryFile::SelectFileSystem(fileSystemId);
+    if (system == nullptr || !system->FileExists(GLES2ShaderManagerLocal::kCanaryPath))
+    {
+        return true;
+    }
+    const char* const path = GLES2ShaderManagerLocal::kCanaryPath;
+    std::unique_ptr<IFile> file(system->OpenFile(path, FileOpenMode::FILEOPENMODE_READ));
+    char first = 0;
+    if (!file || file->Size() == 0 || !file->Read(&first, 1))
+    {
+        return false;
+    }
+    return first == GLES2ShaderManagerLocal::kCanaryAllows;
+}
+
+void GLES2ShaderManager::DeleteCanaryFile(unsigned fileSystemId)
+{
+    IFileSystem* const system = GLES2ProgramBinaryFile::SelectFileSystem(fileSystemId);
+    if (system == nullptr)
+    {
+        return;
+    }
+    const char* const path = GLES2ShaderManagerLocal::kCanaryPath;
+    std::unique_ptr<IFile> file(system->OpenFile(path, FileOpenMode::FILEOPENMODE_CREATE));
+    if (file && file->Write(&GLES2ShaderManagerLocal::kCanaryAllows, 1))
+    {
+        file->Close();
+    }
 }
 
 float GLES2ShaderManager::DeviceResetGetTimeEstimate()

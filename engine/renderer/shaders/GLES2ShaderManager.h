@@ -75,6 +75,13 @@ public:
     int GetMaxVertexUniformComponents() const { return m_maxVertexUniformComponents; }
     /// Always false here: program binaries are not kept on this platform.
     bool IsProgramBinarySupported() const { return m_programBinarySupported; }
+    /// The file system of the program-binary cache; 0 is the engine cache.
+    unsigned GetCacheFileSystem() const { return m_cacheFileSystem; }
+
+    /// False only when the program-binary canary exists and its first byte is not "!".
+    static bool ValidateCanaryFile(unsigned fileSystemId);
+    /// Writes the canary as the single byte "!" (it marks that program binaries worked).
+    static void DeleteCanaryFile(unsigned fileSystemId);
     /// The first source-folder candidate; empty unless set.
     const std::string& GetShaderSubFolder() const { return m_shaderSubFolder; }
 
@@ -94,6 +101,8 @@ private:
     void ReportFailure(const GLES2Program& program);
     static std::string FailureKey(const AsciiString& name, const DefineList& defines);
     void ResetCurrent();
+    // Reloads a program whose GL objects died: from its binary when it can, else from source.
+    bool Reload(GLES2Program& program);
 
     std::map<i32, std::unique_ptr<GLES2Program>> m_programs;
     i32 m_nextDynamicIndex;
@@ -111,6 +120,7 @@ private:
     int m_maxVertexUniformComponents;
     bool m_deviceLost;
     bool m_programBinarySupported;
+    unsigned m_cacheFileSystem = 0;
     std::map<std::string, std::string> m_tokenReplacements;
     /// Names and define lists that failed to build: not built again, reported once.
     std::set<std::string> m_failedPrograms;

@@ -1,6 +1,11 @@
 #include "renderer/shaders/GLES2Uniform.h"
 
+#include "core/streams/DataStreamReader.h"
+#include "core/streams/DataStreamWriter.h"
+
 #include <GLES2/gl2.h>
+
+#include <string>
 
 namespace
 {
@@ -15,6 +20,38 @@ bool IsSettable(const Vantle::GLES2Uniform* uniform)
 
 namespace Vantle
 {
+
+bool GLES2Uniform::Read(DataStreamReader& reader)
+{
+    u32 skipped = 0;
+    std::string type;
+    std::string name;
+    i32 location = -1;
+    u32 isAttribute = 0;
+    reader.Read(skipped);
+    reader.Read(type);
+    reader.Read(name);
+    reader.Read(location);
+    reader.Read(isAttribute);
+    if (reader.HasError())
+    {
+        return false;
+    }
+    m_type = AsciiString(type.c_str(), static_cast<unsigned>(type.size()));
+    m_name = AsciiString(name.c_str(), static_cast<unsigned>(name.size()));
+    m_location = location;
+    m_isAttribute = isAttribute != 0;
+    return true;
+}
+
+void GLES2Uniform::Write(DataStreamWriter& writer) const
+{
+    writer.Write(u32(0));
+    writer.Write(m_type);
+    writer.Write(m_name);
+    writer.Write(static_cast<i32>(m_location));
+    writer.Write(u32(m_isAttribute ? 1 : 0));
+}
 
 void GLES2Uniform::SetGLUniformChecked1f(const GLES2Uniform* uniform, float value)
 {

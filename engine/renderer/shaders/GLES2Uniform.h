@@ -5,6 +5,9 @@
 namespace Vantle
 {
 
+class DataStreamReader;
+class DataStreamWriter;
+
 /// One uniform or attribute declaration found in a program's sources, with the checked setters
 /// that do nothing for a missing declaration or one the linker dropped.
 class GLES2Uniform
@@ -15,6 +18,12 @@ public:
         : m_type(type), m_name(name), m_location(location), m_isAttribute(isAttribute)
     {
     }
+
+    /// Reads one record of a program-binary cache file after its key: a word that is skipped,
+    /// the type, the name, the location and the attribute flag. False when the bytes run out.
+    bool Read(DataStreamReader& reader);
+    /// Writes the record Read reads, with 0 as the skipped word.
+    void Write(DataStreamWriter& writer) const;
 
     static void SetGLUniformChecked1f(const GLES2Uniform* uniform, float value);
     static void SetGLUniformChecked1fv(const GLES2Uniform* uniform, unsigned long count, const float* values);

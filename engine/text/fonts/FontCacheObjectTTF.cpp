@@ -2,7 +2,7 @@
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
-#include "text/fonts/FontDisplayGroup.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphTTF.h"

@@ -2,9 +2,10 @@
 
 #include "core/io/File.h"
 #include "core/io/PathFunctions.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/BakedStringTTF.h"
 #include "text/fonts/FontCacheObjectTTF.h"
-#include "text/fonts/FontDisplayGroup.h"
+#include "text/fonts/FontDisplayGroupHost.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -36,6 +37,8 @@ FontInterface* FontInterface::GetInstance()
 
 FontInterface::FontInterface()
 {
+    // The interface may be made by another file's static object, before the host's own one ran.
+    FontDisplayGroupHost::Install();
     CreateDefaultGroup();
 }
 

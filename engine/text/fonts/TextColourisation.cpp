@@ -2,8 +2,8 @@
 
 #include "core/io/PathFunctions.h"
 #include "core/text/Utf8.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontCacheObjectTTF.h"
-#include "text/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 
 #include <algorithm>

@@ -20,6 +20,7 @@
 #include "platform/linux/keychain/Keychain.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
+#include "renderer/shaders/GLES2ProgramBinaryFile.h"
 #include "renderer/texturedata/DDSFormat.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureWriter.h"
@@ -435,6 +436,26 @@ void WriteLocaleData()
         Put("locale_data", "language-subtag-registry.dat", bytes);
     }
 }
+
+// Program-binary cache files: one with uniforms, one with an empty binary and no uniforms.
+void WriteProgramBinaryCaches()
+{
+    Vantle::GLES2ProgramBinaryFile file;
+    file.vertexSourcePath = "shaders/gles2/sprite.vs";
+    file.fragmentSourcePath = "shaders/gles2/sprite.fs";
+    for (unsigned i = 0; i < Vantle::GLES2ProgramBinaryFile::kDigestSize; ++i)
+    {
+        file.vertexSourceDigest[i] = u8(i);
+        file.fragmentSourceDigest[i] = u8(255 - i);
+    }
+    file.binaryFormat = 0x8741;
+    file.binary = {0x4D, 0x45, 0x53, 0x41, 1, 2, 3};
+    file.uniforms[Vantle::AsciiString("worldmatrix")] = Vantle::GLES2Uniform("mat4", "worldmatrix", 2, false);
+    file.uniforms[Vantle::AsciiString("IN_position")] = Vantle::GLES2Uniform("vec3", "IN_position", 0, true);
+    Put("cached_shader", "sprite.cachedShader", file.Write());
+    Vantle::GLES2ProgramBinaryFile const empty;
+    Put("cached_shader", "empty.cachedShader", empty.Write());
+}
 } // namespace FuzzSeedWriterLocal
 } // namespace
 
@@ -455,5 +476,6 @@ int main(int argc, char** argv)
     WriteStringTables();
     WriteLocaleData();
     WriteEntityFiles();
+    WriteProgramBinaryCaches();
     return 0;
 }

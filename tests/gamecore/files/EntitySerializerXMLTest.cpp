@@ -1,6 +1,7 @@
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
+#include "gamecore/EntityEventBase.h"
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/EntityUnknown.h"
 #include "gamecore/GameCoreEntity.h"

@@ -1,9 +1,22 @@
 #include "renderer/2D/VertBatch_GLES2.h"
 
+#include "core/runtime/ReportTarget.h"
+#include "core/runtime/ReportingManager.h"
+#include "core/runtime/Timing.h"
+#include "renderer/2D/VertBatchTexture.h"
 #include "renderer/DisplayManagerIphone.h"
+#include "renderer/GLFormatFinder.h"
+#include "renderer/RenderingStatisticData.h"
+#include "renderer/Texture2D.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "renderer/atlas/TextureAtlasPage.h"
 #include "renderer/shaders/ShaderTestSupport.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace VertBatchGLES2TestLocal
 {
@@ -22,6 +35,8 @@ protected:
             return;
         }
         MountBundle();
+        // Atlas pages upload through a format table made from this context.
+        iPhone::GLFormatFinder::SetInstance(nullptr);
         m_display = std::make_unique<DisplayManagerIphone>();
         m_display->Init(nullptr, nullptr, false);
         glClearColor(0, 0, 0, 1);
@@ -31,6 +46,7 @@ protected:
     void TearDown() override
     {
         m_display.reset();
+        iPhone::GLFormatFinder::SetInstance(nullptr);
         ShaderGLTest::TearDown();
     }
 
@@ -89,6 +105,187 @@ TEST_F(VertBatchGLES2Test, CallsPastSixteenBitVertexNumbersDrawFromTheirBase)
     EXPECT_GT(layer->GetDrawCall(1)->m_baseVertex, 0u);
     layer->Draw(true);
     EXPECT_EQ(GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2), (std::array<u8, 4>{0, 255, 0, 255}));
+}
+
+// A texture that never touches GL: the recording batch below draws nothing.
+class FakeTexture : public Texture
+{
+public:
+    FakeTexture() : Texture(0) {}
+    void Set(unsigned int*) override {}
+    void UnSet(bool) override {}
+    u32 GetHash() const override { return 0; }
+    unsigned int GetGLTextureName() override { return 0; }
+};
+
+// Records the order in which a layer hands its calls to the batch, drawing nothing.
+class RecordingBatch : public VertBatch_GLES2
+{
+public:
+    RecordingBatch() : VertBatch_GLES2(64, 64, 1000, 1, 0) {}
+    void DrawADrawCall(VertBatchLayer::DrawCall* call, Texture* texture) override
+    {
+        m_drawn.emplace_back(call->m_sortKey, texture);
+    }
+
+    std::vector<std::pair<int, Texture*> > m_drawn;
+};
+
+TEST_F(VertBatchGLES2Test, CallsDrawBySortKeyThenCreationOrder)
+{
+    RecordingBatch batch;
+    batch.SetNumLayers(1);
+    VertBatchLayer* layer = batch.GetLayer(0);
+    std::vector<SmartPtr<VertBatchTexture> > textures;
+    int const keys[] = {5, 1, 5, 1};
+    for (int key : keys)
+    {
+        // A texture each, so every quad makes a call of its own.
+        SmartPtr<VertBatchTexture> texture(new VertBatchTexture());
+        texture->SetTexture(SmartPtr<Texture>(new FakeTexture()));
+        textures.push_back(texture);
+        layer->AddQuadEx(_Vector3<float>(0, 0, 0), _Vector2<float>(1, 1), 0.0f, texture.Get(), Colour::White,
+                         nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_NONE, key, false);
+    }
+    layer->Draw(true);
+    std::vector<std::pair<int, Texture*> > const expected = {{1, textures[1]->GetTexture().Get()},
+                                                             {1, textures[3]->GetTexture().Get()},
+                                                             {5, textures[0]->GetTexture().Get()},
+                                                             {5, textures[2]->GetTexture().Get()}};
+    EXPECT_EQ(batch.m_drawn, expected);
+}
+
+TEST_F(VertBatchGLES2Test, LayerOfEmptyCallsUploadsNothingAndRestoresAlphaBlending)
+{
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    batch.SetNumLayers(1);
+    VertBatchLayer* layer = batch.GetLayer(0);
+    VertBatchVertex const triangle[3] = {};
+    layer->AddIndexedTriangles(triangle, 3, nullptr, 0, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_NONE, 0);
+    unsigned short const none[1] = {0};
+    layer->AddIndexedTriangles(triangle, 3, none, 0, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_NONE, 0);
+    ASSERT_EQ(layer->GetDrawCallCount(), 1u);
+    m_display->SetAlphaBlend(false);
+    layer->Draw(false);
+    EXPECT_EQ(batch.GetVertexUploads(), 0);
+    EXPECT_TRUE(batch.IsDirty());
+    EXPECT_EQ(batch.GetDrawCallsMade(), 0);
+    EXPECT_TRUE(m_display->GetAlphaBlend());
+}
+
+TEST_F(VertBatchGLES2Test, OneUploadServesEveryLayerUntilTheNextAddition)
+{
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    batch.SetNumLayers(2);
+    AddQuad(batch.GetLayer(0), -0.5f, 1.0f, Colour::Red, 0);
+    AddQuad(batch.GetLayer(1), 0.5f, 1.0f, Colour::Green, 0);
+    batch.GetLayer(0)->Draw(true);
+    batch.GetLayer(1)->Draw(true);
+    EXPECT_EQ(batch.GetVertexUploads(), 1);
+    EXPECT_EQ(batch.GetIndexUploads(), 1);
+    EXPECT_EQ(batch.GetVertexBytesUploaded(), 8 * 48);
+    EXPECT_EQ(batch.GetIndexBytesUploaded(), 12 * 2);
+    EXPECT_EQ(batch.GetLastUploadFrame(), Timing::GetCurrentFrameCount());
+    EXPECT_EQ(batch.GetDrawCallsMade(), 2);
+    EXPECT_EQ(batch.GetIndicesDrawn(), 12);
+
+    // The next addition uploads everything again, into the other buffer pair.
+    AddQuad(batch.GetLayer(0), 0.0f, 0.5f, Colour::Blue, 0);
+    batch.GetLayer(0)->Draw(true);
+    EXPECT_EQ(batch.GetVertexUploads(), 2);
+    EXPECT_EQ(batch.GetVertexBytesUploaded(), 8 * 48 + 12 * 48);
+    EXPECT_EQ(batch.GetVertexBufferBytes(), 8 * 48 + 12 * 48);
+    EXPECT_EQ(batch.GetIndexBufferBytes(), 12 * 2 + 6 * 2);
+    EXPECT_EQ(GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2), (std::array<u8, 4>{0, 0, 255, 255}));
+
+    batch.Clear();
+    EXPECT_EQ(batch.GetVertexUploads(), 0);
+    EXPECT_EQ(batch.GetDrawCallsMade(), 0);
+}
+
+TEST_F(VertBatchGLES2Test, AtlasImageDrawsFromItsRectangleOnThePage)
+{
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    batch.SetNumLayers(1);
+    TextureAtlas* const atlas = batch.GetTextureAtlas();
+    // A green image beside a red one: drawn whole, the page would show red and empty texels too.
+    std::vector<u8> red;
+    std::vector<u8> green;
+    for (int i = 0; i < 8 * 8; ++i)
+    {
+        red.insert(red.end(), {255, 0, 0, 255});
+        green.insert(green.end(), {0, 255, 0, 255});
+    }
+    atlas->AddTexture(red.data(), 8, 8, TextureAtlasRecHashType(0, 1));
+    TextureAtlasRec* const image = atlas->AddTexture(green.data(), 8, 8, TextureAtlasRecHashType(0, 2));
+    ASSERT_NE(image, nullptr);
+    atlas->BuildPendingTextures();
+    ASSERT_TRUE(image->page->GetTexture());
+
+    SmartPtr<VertBatchTexture> texture(new VertBatchTexture());
+    texture->SetAtlasRec(image);
+    EXPECT_EQ(texture->GetUploadableTexture().Get(), image->page->GetTexture().Get());
+    batch.GetLayer(0)->AddQuadEx(_Vector3<float>(0, 0, 0), _Vector2<float>(2, 2), 0.0f, texture.Get(), Colour::White,
+                                 nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_NONE, 0,
+                                 false);
+    batch.GetLayer(0)->Draw(true);
+    int const probes[][2] = {{kSurfaceWidth / 2, kSurfaceHeight / 2},
+                             {kSurfaceWidth / 4, kSurfaceHeight / 4},
+                             {3 * kSurfaceWidth / 4, 3 * kSurfaceHeight / 4}};
+    for (auto const& probe : probes)
+    {
+        EXPECT_EQ(GetContext().ReadPixel(probe[0], probe[1]), (std::array<u8, 4>{0, 255, 0, 255}))
+            << probe[0] << ", " << probe[1];
+    }
+}
+
+// Keeps what a statistics viewer receives.
+class StatisticsViewer : public Profiling::Internal::ReportTarget
+{
+public:
+    Component* GetDisplayComponent() override { return nullptr; }
+    void ReleaseDisplayComponent(Component*) override {}
+    void ReceiveRecord(unsigned int, AsciiString const& key, Json::Value const& record) override
+    {
+        m_records.emplace_back(key, record);
+    }
+
+    std::vector<std::pair<AsciiString, Json::Value> > m_records;
+};
+
+TEST_F(VertBatchGLES2Test, LayersReportTheirFiguresOnlyWhileViewed)
+{
+    typedef Profiling::Internal::ReportingManager Manager;
+    Renderer::RenderingStatisticData& statistics = Renderer::RenderingStatisticData::GetInstance();
+    Manager::Destroy();
+    Manager::GetInstance()->SetReporterEntry(statistics.GetName(), &statistics);
+    Manager::PerformEndFrameActions();
+    ASSERT_FALSE(statistics.IsViewed());
+
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    batch.SetNumLayers(2);
+    AddQuad(batch.GetLayer(0), 0.0f, 1.0f, Colour::Red, 0);
+    batch.GetLayer(0)->Draw(true);
+    EXPECT_EQ(statistics.GetSection(batch.GetProfilingName()), nullptr);
+
+    StatisticsViewer viewer;
+    Manager::GetInstance()->AddReportTarget(statistics.GetName(), &viewer);
+    Manager::PerformEndFrameActions();
+    ASSERT_TRUE(statistics.IsViewed());
+    // Two layers of one batch add to one section named after the batch.
+    AddQuad(batch.GetLayer(0), 0.0f, 1.0f, Colour::Red, 0);
+    AddQuad(batch.GetLayer(0), 0.0f, 1.0f, Colour::Red, 3);
+    AddQuad(batch.GetLayer(1), 0.0f, 1.0f, Colour::Red, 0);
+    batch.GetLayer(0)->Draw(true);
+    batch.GetLayer(1)->Draw(true);
+    Json::Value const* section = statistics.GetSection(batch.GetProfilingName());
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ((*section)["Triangles"].asInt(), 6);
+    EXPECT_EQ((*section)["DrawCalls"].asInt(), 3);
+    EXPECT_EQ(batch.GetLayer(1)->GetProfilingName(), batch.GetProfilingName());
+
+    Manager::GetInstance()->RemoveReportTarget(statistics.GetName(), &viewer);
+    Manager::Destroy();
 }
 
 } // namespace VertBatchGLES2TestLocal

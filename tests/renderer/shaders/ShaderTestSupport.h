@@ -100,6 +100,16 @@ protected:
         }
     }
 
+    /// Removes a file from the memory file system.
+    void RemoveSource(const std::string& path) { m_sources->DeleteFile(path.c_str()); }
+
+    /// Gives a file of the memory file system new contents.
+    void ReplaceSource(const std::string& path, const std::string& text)
+    {
+        RemoveSource(path);
+        AddSource(path, text);
+    }
+
     /// Adds name.vs and name.fs under "shaders/gles2/".
     void AddProgram(const std::string& name, const std::string& vertex, const std::string& fragment)
     {

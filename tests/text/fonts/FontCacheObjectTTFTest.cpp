@@ -1,6 +1,6 @@
 #include "text/fonts/FontCacheObjectTTF.h"
 
-#include "text/fonts/FontDisplayGroup.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "text/fonts/FontTestSupport.h"
 #include "text/fonts/GlyphAtlas.h"

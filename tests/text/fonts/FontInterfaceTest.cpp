@@ -1,9 +1,9 @@
 #include "text/fonts/FontInterface.h"
 
 #include "core/device/DeviceProperties.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/BakedStringTTF.h"
 #include "text/fonts/FontCacheObjectTTF.h"
-#include "text/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +94,23 @@ TEST_F(FontInterfaceTest, OneFontFilePerGroupGivesOneCache)
     EXPECT_NE(first, other);
     EXPECT_EQ(Fonts()->GetDisplayGroup("hud"), other->GetDisplayGroup());
     EXPECT_NE(first->GetFontIndex(), other->GetFontIndex());
+}
+
+TEST_F(FontInterfaceTest, GroupsReachTheirFontsAndTheGlobalInterfaceThroughTheFontSystem)
+{
+    AddFont("fonts/same.ttf", "aerobi.ttf");
+    Fonts()->AddDisplayGroup(new FontDisplayGroup("hud", nullptr, 100, AsciiString(), 1.0f, 1.0f));
+    FontDisplayGroup* const group = Fonts()->GetDisplayGroup("hud");
+    EXPECT_EQ(Fonts(), group->GetInterface());
+    FontCacheObjectTTF* const font = Load("fonts/same.ttf", "hud");
+    ASSERT_NE(nullptr, font);
+
+    group->SetGlobalScale(2.0f);
+    group->UpdateGlobalScale();
+    EXPECT_EQ(2.0f, font->GetFontScale());
+    // Replacing the group deletes it with its font (the sanitizer build checks for leaks).
+    Fonts()->AddDisplayGroup(new FontDisplayGroup("hud", nullptr, 100, AsciiString(), 1.0f, 1.0f));
+    EXPECT_EQ(nullptr, Fonts()->GetDisplayGroup("hud")->GetCacheFont("fonts/same.ttf"));
 }
 
 TEST_F(FontInterfaceTest, EmptyOrUnknownGroupNamesGiveTheDefaultGroup)

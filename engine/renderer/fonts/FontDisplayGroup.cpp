@@ -1,10 +1,22 @@
-#include "text/fonts/FontDisplayGroup.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 
-#include "text/fonts/FontCacheObjectTTF.h"
-#include "text/fonts/FontInterface.h"
+#include "renderer/fonts/IFontDisplayGroupHost.h"
 
 namespace Vantle
 {
+
+// Constant-initialised, so a host installed by another file's static object is never reset.
+IFontDisplayGroupHost* FontDisplayGroup::s_host = nullptr;
+
+void FontDisplayGroup::SetHost(IFontDisplayGroupHost* host)
+{
+    s_host = host;
+}
+
+IFontDisplayGroupHost* FontDisplayGroup::GetHost()
+{
+    return s_host;
+}
 
 FontDisplayGroup::FontDisplayGroup(AsciiString const& name, FontInterface* fontInterface, u32 resolution,
                                    AsciiString const& defaultFontName, float sizeScale, float globalScale)
@@ -15,17 +27,25 @@ FontDisplayGroup::FontDisplayGroup(AsciiString const& name, FontInterface* fontI
 
 FontDisplayGroup::~FontDisplayGroup()
 {
+    if (s_host == nullptr)
+    {
+        return;
+    }
     for (auto& entry : m_fonts)
     {
-        delete entry.second;
+        s_host->DeleteFont(entry.second);
     }
 }
 
 void FontDisplayGroup::UpdateGlobalScale()
 {
+    if (s_host == nullptr)
+    {
+        return;
+    }
     for (auto& entry : m_fonts)
     {
-        entry.second->SetFontScale(m_globalScale, false);
+        s_host->SetFontScale(entry.second, m_globalScale, false);
     }
 }
 
@@ -34,7 +54,10 @@ void FontDisplayGroup::AddCacheFont(AsciiString const& name, FontCacheObjectTTF*
     FontCacheObjectTTF*& slot = m_fonts[name];
     if (slot != font)
     {
-        delete slot;
+        if (slot != nullptr && s_host != nullptr)
+        {
+            s_host->DeleteFont(slot);
+        }
         slot = font;
     }
 }
@@ -47,7 +70,11 @@ FontCacheObjectTTF* FontDisplayGroup::GetCacheFont(AsciiString const& name) cons
 
 FontInterface* FontDisplayGroup::GetInterface() const
 {
-    return m_interface != nullptr ? m_interface : FontInterface::GetInstance();
+    if (m_interface != nullptr)
+    {
+        return m_interface;
+    }
+    return s_host != nullptr ? s_host->GetGlobalInterface() : nullptr;
 }
 
 void FontDisplayGroup::SetLayoutSwitch(u32 index, u32 value)

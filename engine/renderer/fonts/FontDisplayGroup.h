@@ -11,12 +11,19 @@ namespace Vantle
 
 class FontCacheObjectTTF;
 class FontInterface;
+class IFontDisplayGroupHost;
 
 /// A named set of font caches that share one resolution, size scale, global scale, default font
-/// and list of allowed sizes. The group owns its fonts.
+/// and list of allowed sizes. The group owns its fonts; it reaches them, and the global font
+/// interface, through the host the font system lends (SetHost).
 class FontDisplayGroup
 {
 public:
+    /// Lends the groups the font system's operations; not owned, it must outlive every group
+    /// that holds fonts. Null takes it back.
+    static void SetHost(IFontDisplayGroupHost* host);
+    static IFontDisplayGroupHost* GetHost();
+
     /// A null interface makes the group use FontInterface::GetInstance().
     FontDisplayGroup(AsciiString const& name, FontInterface* fontInterface, u32 resolution,
                      AsciiString const& defaultFontName, float sizeScale, float globalScale);
@@ -27,7 +34,8 @@ public:
 
     /// Gives every font, in name order, the group's global scale without forcing it.
     void UpdateGlobalScale();
-    /// Enters the font under the name; a different font already there is deleted.
+    /// Enters the font under the name; a different font already there is deleted (the font
+    /// interface adds each name once, after GetCacheFont found none).
     void AddCacheFont(AsciiString const& name, FontCacheObjectTTF* font);
     /// The font entered under exactly that name, or null.
     FontCacheObjectTTF* GetCacheFont(AsciiString const& name) const;
@@ -40,6 +48,7 @@ public:
             visitor(entry.first, entry.second);
         }
     }
+    /// The group's interface, or the global one when the group has none (null without a host).
     FontInterface* GetInterface() const;
 
     AsciiString const& GetName() const { return m_name; }
@@ -81,6 +90,8 @@ private:
     std::map<AsciiString, FontCacheObjectTTF*> m_fonts;
     // Not owned; outlives the group (the interface deletes its groups before it goes).
     FontInterface* m_interface;
+
+    static IFontDisplayGroupHost* s_host;
 };
 
 } // namespace Vantle

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Vantle
+{
+namespace ServiceProviders
+{
+
+/// Hands the default provider's builder to the service manager.
+void RegisterProvider_Default();
+/// Hands the local analytics provider's builder to the service manager.
+void RegisterProvider_LocalAnalytics();
+
+} // namespace ServiceProviders
+} // namespace Vantle
