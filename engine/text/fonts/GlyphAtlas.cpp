@@ -1,14 +1,53 @@
 #include "text/fonts/GlyphAtlas.h"
 
+#include "renderer/Texture2D.h"
+#include "renderer/atlas/TextureAtlasTextureMode.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
+
 #include <cstring>
 
 namespace Vantle
 {
 
+// Texture2D::Load's value for "no mipmap level at all".
+static const unsigned kAllMipMapsOff = ~0u;
+
 GlyphAtlasPage::GlyphAtlasPage(u32 width, u32 height, u32 bytesPerPixel)
     : m_width(width), m_height(height), m_bytesPerPixel(bytesPerPixel),
       m_pixels(size_t(width) * height * bytesPerPixel, 0)
 {
+}
+
+GlyphAtlasPage::~GlyphAtlasPage() = default;
+
+void GlyphAtlasPage::UploadTexture(GlyphAtlasTextureMode mode, bool noMipMaps)
+{
+    u32 const bytes = u32(m_pixels.size());
+    if (m_source && m_texture)
+    {
+        // The texture listens to its source and takes the new pixels at its next use.
+        m_source->UpdateData(m_pixels.data(), bytes, true);
+        return;
+    }
+    TextureInfo::DataInfo info;
+    // The page formats of the renderer's atlases match the samples the font caches write.
+    info.pixelFormat = GetAtlasPixelFormat(TextureAtlasTextureMode(mode));
+    info.type = TextureInfo::TEXTURE_TYPE_2D;
+    info.width = u16(m_width);
+    info.height = u16(m_height);
+    info.layers = 1;
+    info.mipmaps = 1;
+    info.originalWidth = m_width;
+    info.originalHeight = m_height;
+    m_source = new MemoryBlockTextureSource(info, m_pixels.data(), bytes, AsciiString("GlyphAtlasPage"));
+    m_texture = Texture2D::Load(SmartPtr<TextureSource>(m_source), noMipMaps ? kAllMipMapsOff : 0,
+                                Texture::POW2_SCALE, false);
+}
+
+void GlyphAtlasPage::ReleaseTexture()
+{
+    m_texture = SmartPtr<Texture2D>();
+    m_source = SmartPtr<MemoryBlockTextureSource>();
 }
 
 GlyphAtlasRec* GlyphAtlasPage::AddTexture(void const* pixels, u32 width, u32 height, GlyphAtlasKey const& key,
@@ -129,16 +168,20 @@ void GlyphAtlas::BuildPendingTextures()
     ScopedCriticalSection lock(m_section);
     for (std::unique_ptr<GlyphAtlasPage>& page : m_pages)
     {
+        if (page->IsDirty() || !page->GetTexture())
+        {
+            page->UploadTexture(m_mode, m_forceNoMipMaps);
+        }
         page->ClearDirty();
     }
 }
 
 void GlyphAtlas::Release()
 {
-    // Pages hold no GPU copies yet; marking them dirty makes the next upload complete.
     ScopedCriticalSection lock(m_section);
     for (std::unique_ptr<GlyphAtlasPage>& page : m_pages)
     {
+        page->ReleaseTexture();
         page->MarkDirty();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/CriticalSection.h"
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "text/fonts/GlyphAtlasKeyBuilder.h"
 
@@ -12,6 +13,8 @@ namespace Vantle
 {
 
 class GlyphAtlasPage;
+class MemoryBlockTextureSource;
+class Texture2D;
 
 /// How atlas pages keep their pixels: 0 one byte (coverage), 1 two bytes (luminance, alpha),
 /// 2 and any other value four bytes (white with the coverage as alpha).
@@ -32,11 +35,14 @@ struct GlyphAtlasRec
     float m_user[6] = {};
 };
 
-/// One page: CPU pixels filled shelf by shelf, top to bottom.
+/// One page: CPU pixels filled shelf by shelf, top to bottom, and the GPU texture made from them.
 class GlyphAtlasPage
 {
 public:
     GlyphAtlasPage(u32 width, u32 height, u32 bytesPerPixel);
+    ~GlyphAtlasPage();
+    GlyphAtlasPage(GlyphAtlasPage const&) = delete;
+    GlyphAtlasPage& operator=(GlyphAtlasPage const&) = delete;
 
     /// Copies the image onto the page and records it, or gives null when the page has no room.
     GlyphAtlasRec* AddTexture(void const* pixels, u32 width, u32 height, GlyphAtlasKey const& key, u32 padding);
@@ -52,6 +58,13 @@ public:
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
     void MarkDirty() { m_dirty = true; }
+
+    /// Makes the texture from the pixels, or hands the pixels to the existing one.
+    void UploadTexture(GlyphAtlasTextureMode mode, bool noMipMaps);
+    /// Drops the texture; the next upload makes a new one.
+    void ReleaseTexture();
+    /// Null until the first upload and after a release.
+    SmartPtr<Texture2D> const& GetTexture() const { return m_texture; }
 
 private:
     struct KeyHash
@@ -70,10 +83,13 @@ private:
     std::vector<std::unique_ptr<GlyphAtlasRec>> m_records;
     std::unordered_map<GlyphAtlasKey, GlyphAtlasRec*, KeyHash> m_index;
     bool m_dirty = false;
+    SmartPtr<MemoryBlockTextureSource> m_source;
+    SmartPtr<Texture2D> m_texture;
 };
 
 /// The glyph atlas: pages of one size and pixel format that images are packed into under
-/// 96-bit keys. Pixels stay on the CPU; drawing code uploads dirty pages.
+/// 96-bit keys. Pixels are kept on the CPU and uploaded to each page's texture by
+/// BuildPendingTextures, which every text draw calls first.
 class GlyphAtlas
 {
 public:
@@ -91,9 +107,10 @@ public:
     /// Holds the atlas lock until EndTextureChanges, so a batch of additions is seen whole.
     void BeginTextureChanges();
     void EndTextureChanges();
-    /// Marks every page as uploaded.
+    /// Uploads every page changed since the last call (and every page without a texture).
     void BuildPendingTextures();
-    /// Drops what the pages hold beyond their pixels; the images stay findable.
+    /// Drops the pages' textures; the images stay findable and the next BuildPendingTextures
+    /// uploads them again.
     void Release();
     void SetForceNoMipMaps(bool force) { m_forceNoMipMaps = force; }
     bool GetForceNoMipMaps() const { return m_forceNoMipMaps; }
