@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/base/CriticalSection.h"
+#include "core/base/Delegate.h"
 #include "ui/UIUpdateMask.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Vantle
 {
@@ -23,8 +26,10 @@ public:
     void SetApplicationUpdateMask(UIUpdateMask::Type mask) { m_applicationUpdateMask = mask; }
     UIUpdateMask::Type GetApplicationUpdateMask() const { return m_applicationUpdateMask; }
 
-    /// Updates the UI for the frame.
+    /// Updates the UI for the frame; the calls queued by InvokeLater run at its end.
     void Update(float frameTime);
+    /// Queues a call to run once on the main thread at the end of the next Update. Any thread.
+    void InvokeLater(Delegate<void()> const& call);
     /// Draws the overlay's social layer.
     void DrawSocialOverlay();
     /// Draws the bounds of the UI components.
@@ -39,8 +44,14 @@ public:
     void RemoveStringTable(const char* name);
 
 private:
+    /// Runs the calls queued so far, in order.
+    void RunInvokeLaterCalls();
+
     UIUpdateMask::Type m_applicationUpdateMask;
     std::map<std::string, StringTable*> m_stringTables;
+    /// Guards m_invokeLaterCalls.
+    CriticalSection m_invokeLaterLock;
+    std::vector<Delegate<void()>> m_invokeLaterCalls;
 };
 
 } // namespace Vantle
