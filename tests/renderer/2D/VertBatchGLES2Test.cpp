@@ -11,6 +11,7 @@
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasPage.h"
 #include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/2D/FakeTexture.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -107,16 +108,7 @@ TEST_F(VertBatchGLES2Test, CallsPastSixteenBitVertexNumbersDrawFromTheirBase)
     EXPECT_EQ(GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2), (std::array<u8, 4>{0, 255, 0, 255}));
 }
 
-// A texture that never touches GL: the recording batch below draws nothing.
-class FakeTexture : public Texture
-{
-public:
-    FakeTexture() : Texture(0) {}
-    void Set(unsigned int*) override {}
-    void UnSet(bool) override {}
-    u32 GetHash() const override { return 0; }
-    unsigned int GetGLTextureName() override { return 0; }
-};
+using VertBatchTestSupport::FakeTexture;
 
 // Records the order in which a layer hands its calls to the batch, drawing nothing.
 class RecordingBatch : public VertBatch_GLES2

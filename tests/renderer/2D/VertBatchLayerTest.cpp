@@ -5,6 +5,7 @@
 #include "renderer/Texture.h"
 #include "uimath/Clipping.h"
 #include "uimath/UIConvexHull.h"
+#include "renderer/2D/FakeTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ namespace VertBatchLayerTestLocal
 using namespace Vantle;
 typedef VertBatchLayer::DrawCall DrawCall;
 
-// A texture that never touches GL: the batches only compare texture identities.
-class FakeTexture : public Texture
-{
-public:
-    FakeTexture() : Texture(0) {}
-    void Set(unsigned int*) override {}
-    void UnSet(bool) override {}
-    u32 GetHash() const override { return 0; }
-    unsigned int GetGLTextureName() override { return 0; }
-};
+using VertBatchTestSupport::FakeTexture;
 
 class FakeContainer : public GameTextureContainer
 {

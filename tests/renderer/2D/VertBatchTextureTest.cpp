@@ -6,6 +6,7 @@
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasRec.h"
 #include "renderer/atlas/TextureAtlasRecRequest.h"
+#include "renderer/2D/FakeTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@ namespace VertBatchTextureTestLocal
 {
 using namespace Vantle;
 
-// A texture that never touches GL.
-class FakeTexture : public Texture
-{
-public:
-    FakeTexture() : Texture(0) {}
-    void Set(unsigned int*) override {}
-    void UnSet(bool) override {}
-    u32 GetHash() const override { return 0; }
-    unsigned int GetGLTextureName() override { return 0; }
-};
+using VertBatchTestSupport::FakeTexture;
 
 // A container that claims the batch-texture kind without being one.
 class ImpostorContainer : public GameTextureContainer
