@@ -4,6 +4,7 @@
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Child.h"
 #include "core/io/FileSystem_Direct.h"
+#include "core/io/FileSystem_Zip.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
@@ -11,7 +12,9 @@
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
 #include "services/ServiceProviders.h"
+#include "ui/UserInterfaceManager.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -23,9 +26,19 @@ const char* const kGameName = "Wyrmcrusher";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
+const char* const kArchiveFile = "assets.zip";
+const char* const kArchivePathFormat = "%s/assets.zip";
+const char* const kArchiveSystemName = "base";
+const int kArchiveSystemPriority = 1;
 const char* const kMusicSystemName = "music";
 const char* const kMusicFolder = "music";
 const int kMusicSystemPriority = 5;
+const char* const kOfflineSystemName = "OfflineFiles";
+const char* const kOfflineFolder = "Services/Offline/ios";
+const int kOfflineSystemPriority = 0;
+const char* const kCacheSystemName = "cache";
+const char* const kCachePathFormat = "%s%scache%ld/";
+const int kCacheSystemPriority = 0;
 const char* const kSoundProject = "Sound/soundProj";
 const int kSoundProjectValue = 0x80000;
 const u32 kSampleRate = 44100;
@@ -40,6 +53,9 @@ const char* const kPlatformValue = "linux";
 const char* const kTabletFilter = "tablet";
 const char* const kTabletValue = "false";
 const char* const kMainMenuEvent = "OnMainMenu";
+
+/// Room for a folder path built from the shell's paths.
+const size_t kPathCapacityValue = 4096;
 
 u32 SystemId(const char* name)
 {
@@ -70,6 +86,9 @@ const char* Game::GetGameName()
 
 void Game::Update(float frameTime)
 {
+    // The UI manager's update also runs the calls deferred to the main thread, among them the
+    // completions of bundle assets loaded on the workers.
+    Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
     Vantle::ServiceManager::GetInstance()->Update(frameTime);
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
@@ -120,24 +139,47 @@ void Game::InitialiseServices()
     Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
 }
 
-void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char*)
+void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath)
 {
-    // The bundle folder, its "music" folder for the songs, and the documents folder for what
-    // the game keeps. The cache system comes with the game's start-up sequence, which this
-    // build does not run yet.
     FileManager* files = FileManager::GetInstance();
+    files->ClearSystems();
+    // What the game keeps goes to the documents folder; without one nothing is kept.
     if (documentsPath != nullptr && *documentsPath != '\0')
     {
         Vantle::FileSystem_Direct* save = new Vantle::FileSystem_Direct();
         save->Initialise(documentsPath, false);
         files->AddSystem(save, GameLocal::SystemId(GameLocal::kSaveSystemName), GameLocal::kSaveSystemPriority);
     }
+
     Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
     bundle->Initialise(bundlePath != nullptr ? bundlePath : "", true);
     files->AddSystem(bundle, GameLocal::SystemId(GameLocal::kBundleSystemName), GameLocal::kBundleSystemPriority);
+    // The archive, when the bundle carries one, serves every bundle file in place of the folder.
+    Vantle::IFileSystem* assets = bundle;
+    if (files->FileExists(GameLocal::kArchiveFile, GameLocal::SystemId(GameLocal::kBundleSystemName)))
+    {
+        char archivePath[GameLocal::kPathCapacityValue];
+        std::snprintf(archivePath, sizeof(archivePath), GameLocal::kArchivePathFormat, bundlePath != nullptr ? bundlePath : "");
+        Vantle::FileSystem_Zip* archive = new Vantle::FileSystem_Zip();
+        archive->Initialise(archivePath, "", nullptr);
+        files->RemoveSystem(bundle);
+        files->AddSystem(archive, GameLocal::SystemId(GameLocal::kArchiveSystemName), GameLocal::kArchiveSystemPriority);
+        assets = archive;
+    }
     Vantle::FileSystem_Child* music = new Vantle::FileSystem_Child();
-    music->Initialise(bundle, GameLocal::kMusicFolder);
+    music->Initialise(assets, GameLocal::kMusicFolder);
     files->AddSystem(music, GameLocal::SystemId(GameLocal::kMusicSystemName), GameLocal::kMusicSystemPriority);
+    Vantle::FileSystem_Child* offline = new Vantle::FileSystem_Child();
+    offline->Initialise(assets, GameLocal::kOfflineFolder);
+    files->AddSystem(offline, GameLocal::SystemId(GameLocal::kOfflineSystemName), GameLocal::kOfflineSystemPriority);
+
+    // Each version of the game has its own cache folder.
+    char cacheFolder[GameLocal::kPathCapacityValue];
+    std::snprintf(cacheFolder, sizeof(cacheFolder), GameLocal::kCachePathFormat, cachePath != nullptr ? cachePath : "",
+                  cachePath != nullptr ? "/" : "", static_cast<long>(GetVersionNumber()));
+    Vantle::FileSystem_Direct* cache = new Vantle::FileSystem_Direct();
+    cache->Initialise(cacheFolder, false);
+    files->AddSystem(cache, GameLocal::SystemId(GameLocal::kCacheSystemName), GameLocal::kCacheSystemPriority);
 }
 
 void Game::AllowOrientation(Vantle::Orientation orientation, bool& allowed)

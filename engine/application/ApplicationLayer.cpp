@@ -4,8 +4,8 @@
 #include "core/runtime/Main.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
-#include "renderer/Mesh.h"
 #include "renderer/Texture2DRenderTarget.h"
+#include "renderer/mesh/Mesh.h"
 #include "services/ServiceManager.h"
 #include "ui/InputManager.h"
 #include "ui/UserInterfaceManager.h"
@@ -130,8 +130,9 @@ void ApplicationLayer::DrawGameScreenShot()
     MatrixManager::ResetAllStacks();
     MatrixManager::_UploadCurrentMatrices(false);
     const SmartPtr<Texture> picture(GetGameScreenShot());
+    // Rotation 0, texture rectangle (0, 0)-(1, 1).
     Mesh::DrawQuad(Colour::White, picture, _Vector3<float>::Zero, ApplicationLayerLocal::kFullScreenQuadSize, 0.0f,
-                   0.0f, 1.0f, 1.0f, 0.0f, nullptr);
+                   0.0f, 1.0f, 0.0f, 1.0f, nullptr);
 }
 
 SmartPtr<Texture2DRenderTarget>& ApplicationLayer::GetGameScreenShot()

@@ -7,6 +7,7 @@
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2DRenderTarget.h"
+#include "scene/GameViewport.h"
 
 #include <climits>
 #include <cstdio>
@@ -409,6 +410,12 @@ bool VantleGame::TryMoveEntity(GameCore::GameCoreEntity*, const _Vector3<float>&
 bool VantleGame::TrySetEntityLocalTransform(GameCore::GameCoreEntity*, const UIComponentTransform&)
 {
     return false;
+}
+
+SmartPtr<GameViewport> VantleGame::CreateGameViewport(const char* name, EditorViewportType::Type type, u32 first,
+                                                      u32 second, u32 third)
+{
+    return SmartPtr<GameViewport>(new GameViewport(name, type, first, second, third));
 }
 
 bool VantleGame::IsEditorDebugDrawEnabled()

@@ -5,6 +5,7 @@
 #include "core/base/Types.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
+#include "scene/EditorViewportType.h"
 
 #include <string>
 
@@ -15,6 +16,7 @@ class AsciiString;
 class Texture;
 class Texture2DRenderTarget;
 class UIComponentTransform;
+class GameViewport;
 
 namespace QuoinUI
 {
@@ -152,6 +154,9 @@ public:
     virtual bool TryMoveEntity(GameCore::GameCoreEntity* entity, const _Vector2<float>& position);
     virtual bool TryMoveEntity(GameCore::GameCoreEntity* entity, const _Vector3<float>& position);
     virtual bool TrySetEntityLocalTransform(GameCore::GameCoreEntity* entity, const UIComponentTransform& transform);
+    /// A new viewport an editor would look through; inert in this system.
+    virtual SmartPtr<GameViewport> CreateGameViewport(const char* name, EditorViewportType::Type type, u32 first,
+                                                      u32 second, u32 third);
     /// The editor draws its debug layer only when true.
     virtual bool IsEditorDebugDrawEnabled();
     /// The in-game editor offers input its handler did not take here first; true takes it.

@@ -3,6 +3,7 @@
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     iterator End() { return m_pairs.end(); }
     const_iterator Begin() const { return m_pairs.begin(); }
     const_iterator End() const { return m_pairs.end(); }
+    /// For range-for loops.
+    iterator begin() { return m_pairs.begin(); }
+    iterator end() { return m_pairs.end(); }
+    const_iterator begin() const { return m_pairs.begin(); }
+    const_iterator end() const { return m_pairs.end(); }
 
     iterator Find(Key const& key)
     {
@@ -66,6 +72,10 @@ public:
     unsigned int GetCount() const { return static_cast<unsigned int>(m_pairs.size()); }
     void Erase(iterator it) { m_pairs.erase(it); }
     void Clear() { m_pairs.clear(); }
+    /// Room for that many entries without growing.
+    void Reserve(unsigned int count) { m_pairs.reserve(count); }
+    /// The bytes of entry storage held.
+    std::size_t GetCapacityBytes() const { return m_pairs.capacity() * sizeof(std::pair<Key, Value>); }
 
 private:
     Pairs m_pairs;

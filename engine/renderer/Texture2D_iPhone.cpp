@@ -17,12 +17,12 @@
 namespace Vantle
 {
 
-iPhone::Texture2D_iPhone* g_CurrentlySetOpenGLTexture = nullptr;
+Texture2D* g_CurrentlySetOpenGLTexture = nullptr;
 
 namespace iPhone
 {
 
-Texture2D_iPhone* g_CurrentlySetTexture = nullptr;
+Texture2D* g_CurrentlySetTexture = nullptr;
 
 namespace
 {

@@ -19,8 +19,8 @@ namespace iPhone
 struct GLFormatEntry;
 class Texture2D_iPhone;
 
-/// The texture last bound by Set; null after UnSet.
-extern Texture2D_iPhone* g_CurrentlySetTexture;
+/// The texture last bound by Set (a GL texture or a render target); null after UnSet.
+extern Texture2D* g_CurrentlySetTexture;
 
 /// The OpenGL ES 2 texture. PreCache (any thread) locks the source's pixels, picks the GPU format
 /// and converts the pixels when needed; GLUpload (the GL context) creates and fills the GL
@@ -103,7 +103,7 @@ private:
 
 } // namespace iPhone
 
-/// The GL texture last bound by Set; null after UnSet.
-extern iPhone::Texture2D_iPhone* g_CurrentlySetOpenGLTexture;
+/// The texture last bound by Set (a GL texture or a render target); null after UnSet.
+extern Texture2D* g_CurrentlySetOpenGLTexture;
 
 } // namespace Vantle

@@ -202,11 +202,11 @@ private:
         u32 const frames = ReadU32(&m_cursor);
         m_file.m_frameCount = frames;
         std::vector<AnimDataFile::AnimDataBoneDefinition>& definitions = m_file.m_boneDefinitions;
-        if (definitions.empty() || frames == 0)
+        u64 const bones = definitions.empty() ? 0 : definitions.size() - 1;
+        if (bones == 0 || frames == 0)
         {
             return true;
         }
-        u64 const bones = definitions.size() - 1;
         if (!m_cursor.Holds(u64(frames) * bones, AnimDataFileLocal::kKeyRecordBytes))
         {
             return false;
@@ -236,7 +236,9 @@ private:
     {
         u32 const materials = ReadU32(&m_cursor);
         u32 const frames = ReadU32(&m_cursor);
-        if (m_cursor.overrun || !m_cursor.Holds(u64(materials) * frames, AnimDataFileLocal::kMinMaterialFrameBytes))
+        // Materials without frames take no bytes, so their count is held to the bytes left too.
+        if (m_cursor.overrun || !m_cursor.Holds(materials, 1)
+            || !m_cursor.Holds(u64(materials) * frames, AnimDataFileLocal::kMinMaterialFrameBytes))
         {
             return false;
         }

@@ -297,7 +297,7 @@ std::string DefaultVersionService::GetStringTableString(const char* key) const
     {
         return kStringNotFound;
     }
-    return std::string(entry->m_text);
+    return std::string(entry->m_text, entry->m_byteLength);
 }
 
 i64 DefaultVersionService::Now() const

@@ -1,3 +1,5 @@
+#include "definitions/InputEventParameters.h"
+#include "scene/GameViewport.h"
 #include "application/VantleGame.h"
 #include "core/text/AsciiString.h"
 #include "renderer/Texture.h"
@@ -128,6 +130,15 @@ TEST(VantleGameTest, NewGameStartsWithTheBaseVersionAndDefaults)
     EXPECT_EQ(game.FindEntity(Vantle::AsciiString("$ROOT_BundleManager$.a")), nullptr);
     EXPECT_EQ(game.FindGameTask(Vantle::AsciiString("task")), nullptr);
     EXPECT_EQ(game.GetViewInsetLeft(), 0);
+    Vantle::QuoinUI::Input::InputEventParameters event;
+    event.m_keyPressed = true;
+    EXPECT_FALSE(game.HandleEditorInput(event));
+    Vantle::SmartPtr<Vantle::GameViewport> viewport =
+        game.CreateGameViewport("editor", Vantle::EditorViewportType::Game, 3, 4, 5);
+    ASSERT_TRUE(viewport);
+    EXPECT_STREQ(viewport->GetName()._GetPtr(), "editor");
+    EXPECT_EQ(viewport->GetFirstValue(), 3u);
+    EXPECT_EQ(viewport->GetThirdValue(), 5u);
 }
 
 TEST(VantleGameTest, SetVersionResetsTheHardwareSetBeforeIt)

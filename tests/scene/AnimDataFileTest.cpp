@@ -196,6 +196,20 @@ TEST_F(AnimDataFileTest, NoFramesReadsNoKeys)
     EXPECT_EQ(0u, file->GetBoneDefinitions()[1].m_track.GetFrameCount());
 }
 
+TEST_F(AnimDataFileTest, FramesOfASkeletonWithoutBonesReadNoKeys)
+{
+    ModelFileWriter writer = Header();
+    WriteBones(writer, {});
+    writer.WriteKey("FrameCount");
+    writer.WriteU32(0xFFFFFFFFu);
+    writer.WriteKey("Compressed");
+    writer.WriteFloat(1.0f);
+    SmartPtr<AnimDataFile> const file = Load(writer);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(0xFFFFFFFFu, file->GetNumFrames());
+    EXPECT_EQ(1u, file->GetBoneDefinitions().size());
+}
+
 TEST_F(AnimDataFileTest, OtherVersionsUnknownKeysAndMissingFilesGiveNothing)
 {
     EXPECT_FALSE(Load(Header(2.0f)));
@@ -297,6 +311,12 @@ TEST_F(AnimDataFileTest, CountsBeyondTheFileAreRejected)
     materials.WriteFloat(0);
     materials.WriteString("MatEnd");
     cases.push_back({"material frames", materials});
+
+    ModelFileWriter emptyMaterials = Header();
+    emptyMaterials.WriteKey("MaterialAnim");
+    emptyMaterials.WriteU32(0xFFFFFFFFu);
+    emptyMaterials.WriteU32(0);
+    cases.push_back({"materials without frames", emptyMaterials});
 
     ModelFileWriter cutKeys = Header();
     WriteBones(cutKeys, {{"Hips", "-sceneroot-"}});

@@ -10,6 +10,10 @@
 #include "services/ServiceManager.h"
 #include "services/aggregates/UserServiceAggregate.h"
 #include "services/interfaces/IVersionService.h"
+#include "text/IFileSystemReference.h"
+#include "text/StringTable.h"
+#include "tools/stringtabletool/StringTableWriter.h"
+#include "ui/UserInterfaceManager.h"
 
 #include "services/FakeServices.h"
 #include "services/ServicesTestSupport.h"
@@ -148,6 +152,36 @@ TEST_F(DefaultVersionServiceTest, ReactionsFollowTheStateTable)
         TearDownUsers();
         Vantle::ServiceManager::Destroy();
     }
+}
+
+TEST_F(DefaultVersionServiceTest, DialogTextsComeFromTheQuoinnetTable)
+{
+    Vantle::StringTableSource source;
+    source.m_id = "quoinnet";
+    Vantle::StringTableSource::Language english;
+    english.m_tag = "en";
+    english.m_fileId = "en";
+    english.m_secondName = "en";
+    english.m_strings = {{"UPDATE", "Update"}, {"UPGRADE_MANDATORY", "Please update"}, {"UPGRADE_DOWNLOAD", "Get it"}};
+    source.m_languages.push_back(english);
+    std::string error;
+    ASSERT_TRUE(Vantle::StringTableWriter::WriteFiles(source, m_bundle / "quoinnet_header.str", error)) << error;
+    Vantle::StringTable table;
+    Vantle::IFileSystemReference reference;
+    reference.m_fileSystem = m_bundleSystem;
+    ASSERT_TRUE(table.Load("quoinnet_header.str", reference, "en", "en"));
+    Vantle::UserInterfaceManager::GetInstance()->AddStringTable(DefaultVersionService::kStringTableName, &table);
+
+    DefaultVersionService* service = Start(3);
+    Vantle::Event("OnMainMenu").Trigger();
+    Vantle::UserInterfaceManager::GetInstance()->RemoveStringTable(DefaultVersionService::kStringTableName);
+    ASSERT_EQ(DialogCount(), 1);
+    Vantle::Dialog* dialog = DialogManager_Linux::GetInstance().GetFrontDialog();
+    EXPECT_EQ(dialog->GetTitle(), "Update");
+    EXPECT_EQ(dialog->GetMessage(), "Please update");
+    EXPECT_EQ(dialog->GetButtonTitle(0), "Get it");
+    EXPECT_EQ(service->GetStringTableString("UPGRADE_ASKLATER"), DefaultVersionService::kStringNotFound);
+    TearDownUsers();
 }
 
 TEST_F(DefaultVersionServiceTest, DisablingLeavesVersionServicesAvailableAndEverythingElseNot)

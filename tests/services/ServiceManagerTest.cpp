@@ -105,6 +105,43 @@ TEST_F(ServiceManagerTest, AFailedProviderStaysListedButIsNeitherUpdatedNorPostI
     EXPECT_FALSE(Manager()->GetProvider("Failing")->IsEnabled());
 }
 
+TEST_F(ServiceManagerTest, AProviderRemovedDuringTheUpdateIsNotUpdatedAfterwards)
+{
+    InitialiseManager();
+    ScriptedProvider* first = new ScriptedProvider(Manager(), "A", &m_log);
+    first->m_onUpdate = []() { ServiceManager::GetInstance()->RemoveProvider("B"); };
+    Manager()->AddProvider(first);
+    Manager()->AddProvider(new ScriptedProvider(Manager(), "B", &m_log));
+    Manager()->AddProvider(new ScriptedProvider(Manager(), "C", &m_log));
+    Manager()->InitialiseProviders();
+    m_log.clear();
+
+    Manager()->Update(0.016f);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"A update", "B delete", "C update"}));
+}
+
+// Counts the remote-configuration notices it receives.
+class NoticingProvider : public ScriptedProvider
+{
+public:
+    using ScriptedProvider::ScriptedProvider;
+    void OnRemoteConfigChanged() override { ++m_notices; }
+    int m_notices = 0;
+};
+
+TEST_F(ServiceManagerTest, RemoteConfigurationNoticesReachOnlyEnabledProviders)
+{
+    InitialiseManager();
+    NoticingProvider* enabled = new NoticingProvider(Manager(), "On", &m_log);
+    NoticingProvider* failed = new NoticingProvider(Manager(), "Off", &m_log, [](ScriptedProvider&) { return false; });
+    Manager()->AddProvider(enabled);
+    Manager()->AddProvider(failed);
+    Manager()->InitialiseProviders();
+    Manager()->OnRemoteConfigChanged();
+    EXPECT_EQ(enabled->m_notices, 1);
+    EXPECT_EQ(failed->m_notices, 0);
+}
+
 TEST_F(ServiceManagerTest, AProviderOfARegisteredNameReplacesAndDeletesTheOldOne)
 {
     InitialiseManager();

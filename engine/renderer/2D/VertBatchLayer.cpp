@@ -30,6 +30,7 @@ static const u32 kMaxVerticesPerDrawCall = 65536;
 // From this many recorded hulls on, the layer answers "collides" without testing.
 static const size_t kHullTestLimit = 9;
 static const int kQuadVertexCount = 4;
+static const size_t kQuadIndexCount = 6;
 static const float kQuadDegreesToRadians = 0.017453292f;
 static const float kCirclePi = 3.1415927f;
 // A mitre never reaches further than this many widths from its joint.
@@ -62,6 +63,12 @@ VertBatchLayer::~VertBatchLayer() = default;
 
 void VertBatchLayer::Clear()
 {
+    // The calls go to the spares with their index lists' room kept: the next frame's geometry
+    // fills them without allocating, as it would from a pool.
+    for (std::unique_ptr<DrawCall>& call : m_drawCalls)
+    {
+        m_spareDrawCalls.push_back(std::move(call));
+    }
     m_drawCalls.clear();
     m_hulls.clear();
 }
@@ -83,6 +90,22 @@ VertBatchLayer::DrawCall const* VertBatchLayer::GetDrawCall(unsigned int index) 
 VertBatchLayer::DrawCall* VertBatchLayer::GetDrawCall(unsigned int index)
 {
     return index < m_drawCalls.size() ? m_drawCalls[index].get() : nullptr;
+}
+
+std::unique_ptr<VertBatchLayer::DrawCall> VertBatchLayer::TakeSpareDrawCall()
+{
+    if (m_spareDrawCalls.empty())
+    {
+        return std::make_unique<DrawCall>();
+    }
+    std::unique_ptr<DrawCall> call = std::move(m_spareDrawCalls.back());
+    m_spareDrawCalls.pop_back();
+    // A fresh call in all but the room its index list already has.
+    std::vector<u16> indices = std::move(call->m_indices);
+    indices.clear();
+    *call = DrawCall();
+    call->m_indices = std::move(indices);
+    return call;
 }
 
 // The same effect object, or two effects whose selected effects carry the same name.
@@ -108,23 +131,44 @@ VertBatchLayer::DrawCall* VertBatchLayer::GetDrawingCall(GameTextureContainer co
                                                          DrawEffectContainer* effect, VertBatchBlendMode blend,
                                                          int sortKey, bool lines, int vertexCount)
 {
-    Texture* const key = KeyTexture(texture);
+    // The key texture is asked for only when a candidate holds another container: one container
+    // gives one texture, and asking costs a virtual call and a reference count round trip.
+    Texture* key = nullptr;
+    bool keyKnown = false;
     u32 const used = static_cast<u32>(m_batch->GetUsedVertexCount());
     u32 const needed = static_cast<u32>(std::max(vertexCount, 0));
     // Newest first: geometry joins an older matching call even when others came after it.
     for (auto call = m_drawCalls.rbegin(); call != m_drawCalls.rend(); ++call)
     {
         DrawCall& candidate = **call;
-        bool const matches = SameEffect(candidate.m_effect, effect) && KeyTexture(candidate.m_texture) == key &&
-                             candidate.m_lines == lines && candidate.m_sortKey == sortKey &&
-                             candidate.m_blendMode == blend;
+        if (candidate.m_lines != lines || candidate.m_sortKey != sortKey || candidate.m_blendMode != blend ||
+            !SameEffect(candidate.m_effect, effect))
+        {
+            continue;
+        }
+        if (candidate.m_texture != texture)
+        {
+            if (!keyKnown)
+            {
+                key = KeyTexture(texture);
+                keyKnown = true;
+            }
+            if (KeyTexture(candidate.m_texture) != key)
+            {
+                continue;
+            }
+        }
         // A call whose 16-bit vertex numbers cannot reach the new vertices gives way to a new one.
-        if (matches && used + needed - candidate.m_baseVertex <= kMaxVerticesPerDrawCall)
+        if (used + needed - candidate.m_baseVertex <= kMaxVerticesPerDrawCall)
         {
             return &candidate;
         }
     }
-    std::unique_ptr<DrawCall> call = std::make_unique<DrawCall>();
+    if (!keyKnown)
+    {
+        key = KeyTexture(texture);
+    }
+    std::unique_ptr<DrawCall> call = TakeSpareDrawCall();
     call->m_texture = texture;
     call->m_effect = effect;
     if (effect != nullptr && effect->GetProperties() != nullptr)
@@ -390,9 +434,16 @@ void VertBatchLayer::AddQuadEx(_Vector3<float> const& position, _Vector2<float> 
     }
     DrawCall* call = GetDrawingCall(texture, effect, blend, sortKey, false, kQuadVertexCount);
     u32 const b = StoreVertices(corners, kQuadVertexCount, texture, effect, nullptr) - call->m_baseVertex;
-    call->m_indices.insert(call->m_indices.end(),
-                           {static_cast<u16>(b), static_cast<u16>(b + 2), static_cast<u16>(b + 1),
-                            static_cast<u16>(b), static_cast<u16>(b + 3), static_cast<u16>(b + 2)});
+    std::vector<u16>& indices = call->m_indices;
+    size_t const first = indices.size();
+    indices.resize(first + kQuadIndexCount);
+    u16* out = indices.data() + first;
+    out[0] = static_cast<u16>(b);
+    out[1] = static_cast<u16>(b + 2);
+    out[2] = static_cast<u16>(b + 1);
+    out[3] = static_cast<u16>(b);
+    out[4] = static_cast<u16>(b + 3);
+    out[5] = static_cast<u16>(b + 2);
 }
 
 void VertBatchLayer::AddCircle(_Vector3<float> const& centre, float radius, int segments,

@@ -161,7 +161,12 @@ private:
     /// someone views them.
     void ReportStatistics();
 
+    /// A call made fresh, from the spares when there are any.
+    std::unique_ptr<DrawCall> TakeSpareDrawCall();
+
     std::vector<std::unique_ptr<DrawCall> > m_drawCalls;
+    /// Calls of earlier frames, kept for the room of their index lists.
+    std::vector<std::unique_ptr<DrawCall> > m_spareDrawCalls;
     std::vector<QuoinUI::Clipping::UIConvexHull const*> m_hulls;
     // The owning batch; it outlives its layers.
     VertBatchBase* m_batch;

@@ -1,6 +1,7 @@
 #include "platform/linux/shell/VantleViewController.h"
 
 #include "application/VantleGame.h"
+#include "bundles/BundleManager.h"
 #include "core/device/DeviceProperties.h"
 #include "core/device/UserDeviceSettings.h"
 #include "core/io/FileManager.h"
@@ -16,6 +17,7 @@
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "ui/InputDeviceControllerAppleIcade.h"
+#include "ui/UserInterfaceManager.h"
 
 #include <GLES2/gl2.h>
 
@@ -250,6 +252,10 @@ void VantleViewController::InitialiseGame()
     DeviceProperties::Init();
     DeviceProperties::m_instance->LoadUserSettings();
     game->SystemInit(0, nullptr);
+    // Asset loads finish on the main thread through the UI manager's deferred calls.
+    Bundle::BundleManager* bundles = Bundle::BundleManager::GetInstance();
+    bundles->SetInvokeLater(MakeDelegate(UserInterfaceManager::GetInstance(), &UserInterfaceManager::InvokeLater));
+    bundles->LoadBundleManager();
     game->GameInit(0, nullptr);
     m_isGameInitialised = true;
 }
@@ -257,6 +263,7 @@ void VantleViewController::InitialiseGame()
 void VantleViewController::DestroyGame()
 {
     SystemManager::GetInstance()->QuitGame();
+    Bundle::BundleManager::GetInstance()->Destroy();
     if (m_game != nullptr)
     {
         m_game->End();

@@ -370,6 +370,37 @@ void WriteEntityFiles()
     Put("prefab_files", "written.prefab", text.data(), text.size());
 }
 
+// A bundle file as the entity writer writes it, behind the bundle list that names it and the zero
+// byte that ends the list: a start-up bundle holding a folder, a texture and a sound reference.
+const char kBundleXml[] = "<BundleEntity id=\"a\">"
+                          "<property name=\"Load On Startup\" data=\"true\" type=\"bool\"/>"
+                          "<BundleFolder id=\"folder\">"
+                          "<BundleTextureReference id=\"tex\">"
+                          "<property name=\"TextureName\" data=\"Textures/A.png\" type=\"string\"/>"
+                          "<property name=\"UpscaleMethod\" data=\"Pad\" type=\"string\"/>"
+                          "<property name=\"Filter\" data=\"false\" type=\"bool\"/>"
+                          "</BundleTextureReference></BundleFolder>"
+                          "<BundleSoundReference id=\"boom\">"
+                          "<property name=\"SoundName\" data=\"SFX/Boom\" type=\"string\"/>"
+                          "</BundleSoundReference>"
+                          "</BundleEntity>";
+const char kBundleList[] = "<BundleManager><Bundle>a</Bundle><Bundle>A</Bundle><Bundle>missing</Bundle></BundleManager>";
+
+void WriteBundleFiles()
+{
+    using namespace Vantle::GameCore;
+    TiXmlDocument document;
+    document.Parse(kBundleXml);
+    Serialization::EntitySerializerXML serializer;
+    GameCoreEntity* root = serializer.LoadEntityFromXML(document.RootElement());
+    if (root == nullptr)
+        return;
+    std::string text(kBundleList, sizeof(kBundleList));
+    text += serializer.SaveToText(root);
+    DestroyEntity(root);
+    Put("bundle_list", "written.bin", text.data(), text.size());
+}
+
 // String tables in every version, each seed a header and one language file behind the header's length.
 void WriteStringTables()
 {
@@ -477,5 +508,6 @@ int main(int argc, char** argv)
     WriteLocaleData();
     WriteEntityFiles();
     WriteProgramBinaryCaches();
+    WriteBundleFiles();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "renderer/atlas/TextureAtlasPage.h"
 #include "renderer/shaders/ShaderTestSupport.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -371,6 +371,38 @@ TEST_F(VertBatchLayerTest, AdditionsBeyondTheCapacityAreDropped)
     EXPECT_EQ(layer->GetDrawCallCount(), 0u);
 }
 
+TEST_F(VertBatchLayerTest, CallsOfTheNextFrameStartFresh)
+{
+    FakeContainer const textured(SmartPtr<Texture>(new FakeTexture()));
+    for (int i = 0; i < 3; ++i)
+    {
+        AddQuad(&textured, 7);
+    }
+    std::vector<VertBatchVertex> const points = Points(4);
+    m_layer->AddLines(points.data(), 4, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_ADD, 2);
+    m_layer->GetDrawCall(0)->m_firstIndex = 40;
+    m_layer->GetDrawCall(0)->m_drawCount = 3;
+    m_batch.Clear();
+
+    // The next frame's calls carry nothing over from the calls the Clear removed.
+    m_layer->AddTriangles(points.data(), 3, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_ALPHA, 0);
+    AddQuad(nullptr, 1);
+    ASSERT_EQ(m_layer->GetDrawCallCount(), 2u);
+    DrawCall const* triangle = m_layer->GetDrawCall(0);
+    EXPECT_EQ(triangle->m_indices, (std::vector<u16>{0, 2, 1}));
+    EXPECT_EQ(triangle->m_texture, nullptr);
+    EXPECT_EQ(triangle->m_sortKey, 0);
+    EXPECT_EQ(triangle->m_blendMode, VERTBATCHBLENDMODE_ALPHA);
+    EXPECT_FALSE(triangle->m_lines);
+    EXPECT_EQ(triangle->m_firstIndex, 0u);
+    EXPECT_EQ(triangle->m_drawCount, 0);
+    EXPECT_EQ(triangle->m_baseVertex, 0u);
+    DrawCall const* quad = m_layer->GetDrawCall(1);
+    EXPECT_EQ(quad->m_baseVertex, 3u);
+    EXPECT_EQ(quad->m_indices, (std::vector<u16>{0, 2, 1, 0, 3, 2}));
+    EXPECT_EQ(quad->m_sortKey, 1);
+}
+
 class LargeVertBatchLayerTest : public VertBatchLayerTest
 {
 protected:

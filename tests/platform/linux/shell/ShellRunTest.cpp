@@ -233,6 +233,16 @@ std::vector<std::string> HeadlessArguments(const VantleTestSupport::TemporaryFol
             "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE};
 }
 
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    {
+        ++count;
+    }
+    return count;
+}
+
 int CountLines(const std::string& text)
 {
     int lines = 0;
@@ -395,6 +405,27 @@ TEST(ShellRunTest, UnreadableLaunchImageIsLeftOutAndTheRunGoesOn)
     const u8* pixel = image.GetPixel(kSegmentX, kSegmentY);
     EXPECT_EQ(0, pixel[0] + pixel[1] + pixel[2]);
     EXPECT_EQ(255, pixel[3]);
+}
+
+TEST(ShellRunTest, StartUpBundlesLoadAndWhatTheyLackIsReportedOnce)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::filesystem::copy(WYRMCRUSHER_BUNDLE, folder / "bundle", std::filesystem::copy_options::recursive);
+    const std::string textures = VantleTestSupport::ReadFile(folder / "bundle/bundles/Textures.xml");
+    const size_t name = textures.find("Default.png");
+    ASSERT_NE(std::string::npos, name);
+    VantleTestSupport::WriteFile(folder / "bundle/bundles/Textures.xml",
+                                 textures.substr(0, name) + "Missing.png" + textures.substr(name + 11));
+    VantleTestSupport::WriteFile(folder / "bundle/bundles/bundlemanager.xml",
+                                 "<BundleManager><B>Textures</B><B>Gone</B><B>Sounds</B><B>Gone</B></BundleManager>");
+    // Past the splash: the game starts at about frame 127 and loads its start-up bundles then.
+    std::vector<std::string> arguments = HeadlessArguments(folder, 220, folder / "frame.png");
+    arguments.back() = folder / "bundle";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, Count(run.m_stderr, "Bundle file missing: bundles/Gone.xml\n")) << run.m_stderr;
+    EXPECT_EQ(1, Count(run.m_stderr, "Asset failed to load: missing.png\n")) << run.m_stderr;
 }
 
 TEST(ShellRunTest, ScreenshotReplacesAnEarlierFileWhole)

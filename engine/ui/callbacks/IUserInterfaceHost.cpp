@@ -1,0 +1,30 @@
+#include "ui/callbacks/IUserInterfaceHost.h"
+
+#include <atomic>
+
+namespace
+{
+namespace UserInterfaceHostLocal
+{
+// Screens load on worker threads, which reach the host too.
+std::atomic<Vantle::QuoinUI::IUserInterfaceHost*> s_host(nullptr);
+} // namespace UserInterfaceHostLocal
+} // namespace
+
+namespace Vantle
+{
+namespace QuoinUI
+{
+
+void SetUserInterfaceHost(IUserInterfaceHost* host)
+{
+    UserInterfaceHostLocal::s_host.store(host);
+}
+
+IUserInterfaceHost* GetUserInterfaceHost()
+{
+    return UserInterfaceHostLocal::s_host.load();
+}
+
+} // namespace QuoinUI
+} // namespace Vantle

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/base/Delegate.h"
+#include "core/base/Types.h"
+#include "core/text/AsciiString.h"
+#include "ui/callbacks/UICallback.h"
+#include "uimath/UIMessageResponse.h"
+
+#include <vector>
+
+namespace Vantle
+{
+
+class Component;
+class ComponentDefinition;
+class ComponentInstantiationDefinition;
+class CriticalSection;
+class SkuDefinition;
+
+namespace QuoinUI
+{
+
+/// What the component tree, its events and its definitions ask of the UI manager, which sits
+/// above them. The UI manager installs itself with `SetUserInterfaceHost`; without a host the
+/// callers behave as the UI manager's absence asks (no root, nothing deferred, nothing loaded).
+class IUserInterfaceHost
+{
+public:
+    virtual ~IUserInterfaceHost() {}
+
+    /// Runs the named callback for the caller: Abort when it is unknown or the parameter count
+    /// is out of bounds.
+    virtual UIMessageResponse::UIMessageResponse TriggerUICallback(Component* caller, AsciiString const& name,
+                                                                   std::vector<UICallback::Parameter> const& parameters) = 0;
+    /// Held while the scene updates and while event listeners run.
+    virtual CriticalSection& GetUpdateSceneCriticalSection() = 0;
+    virtual bool IsSceneUpdateInProgress() const = 0;
+    /// The root of every screen ("$ROOT_Screen$").
+    virtual Component* GetRootComponent() = 0;
+    /// Detaches and destroys the component, or marks it and defers while updates, drawing,
+    /// events or scripts run.
+    virtual void DeleteComponent(Component* component) = 0;
+    /// Forgets the component in the focus, touch and deferred-call bookkeeping.
+    virtual void ComponentDeleting(Component* component) = 0;
+    virtual void OnSceneGraphChanged() = 0;
+    virtual void RequestBringToFront(Component* component) = 0;
+    /// -1 for "< use parent >" and unknown names.
+    virtual i32 GetLayerNumber(AsciiString const& name) = 0;
+    /// Whether a layer of that number exists, and its name.
+    virtual bool GetLayerName(i32 number, AsciiString& name) = 0;
+    /// Runs the delegate on the main thread during the next UI update.
+    virtual void InvokeLater(Delegate0<void> const& delegate) = 0;
+    /// Creates the component of the node and its children under the parent; null when the
+    /// node's type cannot be built.
+    virtual Component* CreateComponent_Internal(Component* parent, ComponentInstantiationDefinition* node) = 0;
+    /// The UI root path followed by "/components/".
+    virtual AsciiString GetComponentDirectory() = 0;
+    /// The registered definition of the type, loaded when it can be; null only for an empty name.
+    virtual ComponentDefinition* LoadComponentDefinitionXML(AsciiString const& typeName) = 0;
+    /// The style set of that name, loaded on first use; null when it cannot be read.
+    virtual ComponentInstantiationDefinition* GetOrLoadStyle(AsciiString const& styleName) = 0;
+    /// The name is the default SKU's (ignoring case) or a project SKU's.
+    virtual bool SkuExists(AsciiString const& name) = 0;
+    /// The SKU of that name; the default SKU for an unknown name.
+    virtual SkuDefinition* GetSkuDefinition(AsciiString const& name) = 0;
+    /// The number of project SKUs, the default SKU not counted.
+    virtual u32 GetSkuCount() = 0;
+};
+
+/// Installs (or, with null, removes) the host.
+void SetUserInterfaceHost(IUserInterfaceHost* host);
+/// The installed host, or null.
+IUserInterfaceHost* GetUserInterfaceHost();
+
+} // namespace QuoinUI
+} // namespace Vantle

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/base/CriticalSection.h"
+#include "core/base/EventListenerList.h"
+#include "ui/callbacks/IUserInterfaceHost.h"
+#include "ui/callbacks/UIEventBase.h"
+
+namespace Vantle
+{
+
+/// A component event whose listeners take the sending component and `Args`.
+template <typename... Args>
+class UIEvent : public UIEventBase
+{
+public:
+    typedef EventListenerList<Component*, Args...> Listeners;
+    typedef typename Listeners::DelegateType Listener;
+
+    UIEvent(Component* parent, AsciiString const& name) : UIEventBase(parent, name) {}
+
+    void AddListener(Listener const& listener) { m_listeners.Add(listener); }
+    void RemoveListener(Listener const& listener) { m_listeners.Remove(listener); }
+    bool HasListeners() const override { return m_listeners.GetSize() != 0; }
+
+    /// Runs the script with the owner, then, unless the script aborted, the listeners, all under
+    /// the UI manager's update-scene lock.
+    void Invoke(Args... args)
+    {
+        if (!ShouldFire())
+            return;
+        QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
+        if (host != nullptr)
+            host->GetUpdateSceneCriticalSection().Enter();
+        ++s_callingDepth;
+        if (GetScript().Call(GetParent()))
+            m_listeners.Dispatch(GetParent(), args...);
+        --s_callingDepth;
+        if (host != nullptr)
+            host->GetUpdateSceneCriticalSection().Leave();
+    }
+
+private:
+    Listeners m_listeners;
+};
+
+} // namespace Vantle

@@ -1,0 +1,441 @@
+#pragma once
+
+#include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
+#include "core/base/WeakPtr.h"
+#include "core/math/Colour.h"
+#include "core/math/VantleRectangleT.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
+#include "definitions/IDString.h"
+#include "definitions/IDStringTableDefault.h"
+#include "definitions/UIIDStringValueMapCaseInsensitive.h"
+#include "definitions/properties/UIPropertyMapEntry.h"
+#include "gamecore/GameCoreEntity.h"
+#include "ui/callbacks/UIEvent.h"
+#include "ui/components/ComponentModifyTicket.h"
+#include "ui/components/ComponentState.h"
+#include "ui/components/LoadContentFlags.h"
+#include "uimath/UIComponentTransform.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace Vantle
+{
+
+class ComponentDefinition;
+class ComponentInstantiationDefinition;
+class PropertyAliasDefinition;
+class PropertyDefinitionGeneric;
+struct UITouchInfo;
+
+namespace QuoinUI
+{
+class ComponentStateLoadedData;
+class DataSourceComponentBinding;
+} // namespace QuoinUI
+
+/// The base of every UI component: a scene entity with a typed parent, base properties for
+/// visibility, updating, input and draw layers (with cached copies kept consistent down the
+/// tree), named events that screen files bind commands to, three change-tag channels, property
+/// values from definitions, styles and states, search by path, cloning, and a loading life cycle
+/// with guard words. Components are made as clones of their type's template by the UI manager and
+/// deleted through it. Main thread only.
+class Component : public GameCore::GameCoreEntity
+{
+public:
+    typedef QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> StateName;
+    typedef std::vector<std::pair<StateName, SmartPtr<QuoinUI::ComponentState>>> StateList;
+    typedef QuoinUI::UIIDStringValueMapCaseInsensitive<UIEventBase*, QuoinUI::Internal::IDStringTableDefault> EventMap;
+    /// Text components collected by a final load.
+    typedef std::vector<Component*> TextComponentList;
+
+    static constexpr u32 kHeadGuard = 0x75696368u;
+    static constexpr u32 kEventsGuard = 0x75696576u;
+    static constexpr u32 kTailGuard = 0x75696366u;
+    static constexpr u32 kDestroyedGuard = 0xDDDDDDDDu;
+    static constexpr u32 kNoIndex = 0xFFFFFFFFu;
+
+    /// How the name after a step character of a component path is found.
+    enum PathStep : u32
+    {
+        /// A direct child ("." or the start of the path).
+        PATHSTEP_CHILD = 0,
+        /// A descendant at any depth, direct children first ("@").
+        PATHSTEP_DESCENDANT = 1,
+        /// The nearest ancestor; the parent without a name ("^").
+        PATHSTEP_ANCESTOR = 2,
+        /// A direct child of the enclosing screen; the screen without a name (":").
+        PATHSTEP_SCREEN_CHILD = 3,
+    };
+
+    /// The type record "Component": updates, does not draw, can be built by name.
+    static UIComponentTypeInfo& GetTypeInfoStatic();
+    /// Adds "Component" to both contract sets.
+    static void GetContracts(UIComponentTypeInfo::EntityContractSets& sets);
+    class Builder;
+
+    Component();
+    ~Component() override;
+
+    // Entity operations this class overrides.
+
+    /// Also renames the loaded data.
+    void SetId(AsciiString const& id) override;
+    bool IsEnabled() const override;
+    void OnFinishedLoading() override;
+    void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
+    bool IsAttachedToRoot() const override;
+    /// Forwards components to the typed form; other entities are ignored.
+    void AddChild(GameCoreEntity* child, GameCore::HierarchyChangeReason::Type reason) override;
+    u32 InsertChildAt(GameCoreEntity* child, u32 index, GameCore::HierarchyChangeReason::Type reason) override;
+    void MoveChildTo(GameCoreEntity* child, u32 index) override;
+    /// Refused without permission to modify the scene (Destroy always passes).
+    void DetachFromParent(GameCore::HierarchyChangeReason::Type reason) override;
+    /// Deletes every child through the UI manager.
+    void ClearChildren() override;
+    /// Only components may parent a component.
+    bool IsValidParent(GameCoreEntity const* entity) const override;
+    /// A copy made through the type's builder: definition, id, properties, children, event
+    /// commands and states; it fires property-change events.
+    GameCoreEntity* Clone() const override;
+    void SetSaved() override;
+    void SetUnsaved() override;
+    void PrepareToSave() override;
+    /// Quick buttons 1 "enabled", 2 "visible", 3 "inputEnabled".
+    UIPropertyMapEntryGeneric* GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button) override;
+    void OnChildAdded(GameCore::HierarchyChangeEventArgs const& arguments) override;
+    void OnChildRemoved(GameCore::HierarchyChangeEventArgs const& arguments) override;
+    void PostLoad() override;
+    /// The entity preparation, then all change channels of the child are refreshed at its next
+    /// `UpdateChangeTags`.
+    void PrepareToAttachChild(GameCoreEntity* child, GameCore::HierarchyChangeReason::Type reason) override;
+
+    // Operations this class adds.
+
+    virtual bool IsVisible() const { return m_parentVisible != 0 && m_cachedVisible != 0; }
+    virtual bool IsUpdating() const { return m_parentUpdating != 0 && m_cachedUpdating != 0; }
+    /// The parent's answer; true without parent.
+    virtual bool GetStrictSortChildren() const;
+    virtual bool IsMultiTouchEnabled() const { return false; }
+    /// Sets the string "text", else the string "texture", else nothing.
+    virtual void SetDataNameValue(AsciiString const& text);
+    virtual i32 GetDrawLayer() const;
+    virtual bool UsesKey(u32) const { return false; }
+    virtual VantleRectangleT<float> GetScreenBounds() const;
+    virtual VantleRectangleT<float> GetClientBounds() const;
+    virtual VantleRectangleT<float> GetUVBounds() const;
+    virtual void ApplyAnchorValues();
+    virtual void ApplyPercentageValues();
+    /// Refreshes the change tags, then the data sources.
+    virtual void Update(float seconds);
+    virtual void PrepareToDraw() {}
+    virtual UIComponentTransform GetLocalTransform() const;
+    virtual UIComponentTransform GetAbsoluteTransform() const;
+    virtual bool IsAbsoluteTransformInvertible() const;
+    virtual UIComponentTransform GetAbsoluteTransformInverse() const;
+    /// The local transform applied first, then the parent's calculated absolute transform.
+    virtual UIComponentTransform CalculateAbsoluteTransform();
+    virtual Colour GetAbsoluteColour() const;
+    /// Null here; list components answer with the item of that key.
+    virtual Component* GetComponentByKey(AsciiString const& key);
+    virtual bool BlocksInputFromGame() const { return false; }
+    /// Called once the component and its subtree were created from a definition.
+    virtual void PostCreate() {}
+    virtual AsciiString ToString() const;
+    virtual _Vector3<float> ClientToScreen(_Vector3<float> const& point) const;
+    /// Through the inverse absolute transform; (2^32, 2^32) when it is not invertible.
+    virtual _Vector3<float> ScreenToClient(_Vector3<float> const& point) const;
+    virtual AsciiString GetResolvedStringTableName() const { return AsciiString(); }
+    /// Passes the call to the parent.
+    virtual void OnDataNameChanged(Component* component);
+    /// Passes the call to the parent.
+    virtual void InvalidateLayout();
+    /// Whether a style may set the property; false here.
+    virtual bool IsPropertyIncludedInStyle(AsciiString const& propertyName) const;
+    /// Switches this component and its subtree to the named state.
+    virtual void SetCurrentState(AsciiString const& stateName);
+    virtual u32 GetMemoryFootprint() const;
+    virtual u32 GetMemoryAllocationsSize() const;
+    virtual void DisplayLanguageChanged() {}
+    virtual void AllowedFontSizesChanged() {}
+    virtual void FinalLoad(u32 flags, TextComponentList& textComponents);
+    /// Refreshes the change tags.
+    virtual void InitAsync();
+    virtual void OnPropertyEdited(UIPropertyMapEntryGeneric*) {}
+    /// Fires "OnBeforeResetEvent".
+    virtual void OnBeforeReset();
+    /// Fires "OnResetEvent".
+    virtual void OnReset();
+    virtual void OnChildAdded(Component*) {}
+    virtual void OnChildRemoved(Component*) {}
+    virtual void OnDescendantAdded(Component*) {}
+    virtual void OnDescendantRemoved(Component*, Component*) {}
+
+    // Tree.
+
+    Component* GetParent() { return m_parent; }
+    Component const* GetParent() const { return m_parent; }
+    bool HasParent() const { return m_parent != nullptr; }
+    Component* GetFirstChild() const;
+    Component* GetNextSibling() const;
+    /// True when the other is a proper ancestor.
+    bool IsAncestor(Component const* other) const;
+    /// The nearest of this component and its ancestors that is a screen.
+    Component* GetParentScreen();
+    /// The position among the children not marked for deletion, or `kNoIndex`.
+    u32 GetChildIndex(Component const* child) const;
+    u32 GetOrderIndex() const;
+    void AddChild(Component* child, GameCore::HierarchyChangeReason::Type reason);
+    /// The position used, or `kNoIndex` when refused.
+    u32 InsertChildAt(Component* child, u32 index, GameCore::HierarchyChangeReason::Type reason);
+    /// Within this parent; `kNoIndex` moves to the end.
+    void MoveChildTo(Component* child, u32 index);
+    u32 AttachChild(Component* child);
+    u32 AttachChild(Component* child, u32 index);
+    using GameCore::GameCoreEntity::DetachFromParent;
+    /// During the scene update, false unless an ancestor below the root holds a modify ticket.
+    bool HasPermissionToModifyScene() const;
+    /// The only strong reference to a new modify ticket; null while one is alive.
+    SmartPtr<QuoinUI::Internal::ComponentModifyTicket> RequestModifyDescendantTree();
+    bool HoldsModifyTicket() const { return m_modifyTicket.IsAlive(); }
+    void InvokeOnChildAddedEvent(Component* child);
+    void InvokeOnChildRemovedEvent(Component* child);
+    bool GetShouldAttachChildLoadedData(Component const* child) const;
+    void DetachFromParentLoadedData();
+    void DetachFromParentTreeNode();
+
+    // Flags.
+
+    void SetVisible(bool visible) { m_visible.first->SetValue(visible); }
+    void SetUpdating(bool updating) { m_updating.first->SetValue(updating); }
+    void SetIsInputEnabled(bool enabled) { m_inputEnabled.first->SetValue(enabled); }
+    /// Every ancestor and this component have "inputEnabled" set.
+    bool IsInputEnabled() const { return m_parentInputEnabled != 0 && m_inputEnabled.first->GetCachedValue(); }
+    bool IsParentInputEnabled() const { return m_parentInputEnabled != 0; }
+    void UpdateCachedParentVisible();
+    void UpdateCachedParentUpdating();
+    void UpdateCachedParentInputEnabled();
+    void PropagateVisibleChangeToChildren();
+    void PropagateUpdatingChangeToChildren();
+    void PropagateInputEnabledChangeToChildren();
+
+    // Layers.
+
+    i32 GetDrawLayerOffset() const;
+    void SetDrawLayer(i32 layer);
+    void UpdateLayerNumberFromLayerName();
+    void UpdateLayerNameFromLayerNumber();
+    void RequestBringToFront();
+
+    // Guards and life cycle.
+
+    bool HeapCheck() const;
+    void UpdateChangeTags();
+    void FinalLoad();
+    /// Runs the full final load whatever the flags, then finishes the text components largest
+    /// "fontSize" first.
+    void FinalLoad(u32 flags);
+    i32 GetTransformChangeTag() const { return m_transformChangeTag; }
+    i32 GetClippingChangeTag() const { return m_clippingChangeTag; }
+    i32 GetDataChangeTag() const { return m_dataChangeTag; }
+    bool IsTransformChanged() const { return m_transformChanged != 0; }
+    bool IsClippingChanged() const { return m_clippingChanged != 0; }
+    bool IsDataChanged() const { return m_dataChanged != 0; }
+
+    // Definitions, loaded data, styles, states and aliases.
+
+    void SetDefinition(ComponentDefinition* definition);
+    void SetDefinitionInternal(ComponentDefinition* definition);
+    ComponentDefinition* GetDefinition() const { return m_definition; }
+    void WireUpAliases(bool applyDefaults);
+    void WireUpPropertyAlias(PropertyDefinitionGeneric const& property, PropertyAliasDefinition const& alias,
+                             bool applyDefaults);
+    void AliasProperty(u32 valueType, AsciiString const& name, Component* owner, AsciiString const& ownerName);
+    /// Borrows the node; the previous node is not deleted.
+    void SetLoadedData(ComponentInstantiationDefinition* node);
+    ComponentInstantiationDefinition* GetLoadedData() const { return m_loadedData; }
+    void SetPropertyValuesFromLoadedData(bool useDefinitionFallback, bool applyEvents);
+    void SetPropertyValues(ComponentInstantiationDefinition const& node, bool useDefinitionFallback);
+    void SetStylePropertyValues(ComponentInstantiationDefinition const& style);
+    void SetStateData(QuoinUI::ComponentStateLoadedData const& state);
+    void ResetStylePropertyValues();
+    void ResetStylePropertyValuesToDefault();
+    void ResetStylePropertyValues(ComponentInstantiationDefinition const& style);
+    void ResetComponent();
+    /// False for an unknown name.
+    bool ResetProperty(AsciiString const& name);
+    void ApplyCurrentState();
+    QuoinUI::ComponentState* GetState(AsciiString const& name) const;
+    void ClearStates();
+    AsciiString const& GetCurrentStateName() const { return m_currentStateName.GetValue(); }
+    QuoinUI::ComponentState* GetCurrentState() const { return m_currentState.Get(); }
+    StateList const& GetStates() const { return m_states; }
+    void SetIsIncludedInSave(bool included);
+    void SetContentIncludedInSave(bool included);
+    SmartPtr<QuoinUI::DataSourceComponentBinding> const& GetDataBindings() const { return m_dataBindings; }
+    /// The bindings, made private to this component first when they are shared.
+    QuoinUI::DataSourceComponentBinding* GetModifiableDataBindings();
+    bool IsDefinitionChild() const { return m_isDefinitionChild != 0; }
+    void SetIsDefinitionChild(bool isDefinitionChild) { m_isDefinitionChild = isDefinitionChild ? 1 : 0; }
+    bool GetNotifyPropertyChanges() const { return m_notifyPropertyChanges != 0; }
+
+    // Search and cloning.
+
+    /// Null for an empty path.
+    Component* GetComponent(AsciiString const& path);
+    static Component* ComponentSearchByPath(Component* start, char const* characters, u32 length);
+    static Component* ComponentSearchByPathStep(Component* component, AsciiString const& name, PathStep kind);
+    static Component* ComponentSearchByIdRecursive(Component* component, AsciiString const& id);
+    Component* FindChildComponent(AsciiString const& id);
+    Component const* FindChildComponent(AsciiString const& id) const;
+    Component* GetIterateNext(Component const* root) const;
+    Component* GetIterateNextSkipChildren(Component const* root) const;
+    Component* CloneComponent() const;
+    void CloneChildren(Component* target) const;
+    void CloneProperties(Component* target) const;
+    void CloneEvents(Component* target) const;
+    void CloneLoadedData(Component* target) const;
+
+    // Transforms and diagnostics.
+
+    _Vector3<float> TranslateAbsoluteToLocalSpace(_Vector3<float> const& point);
+    UIComponentTransform GetParentAbsoluteTransform() const;
+    UIComponentTransform GetParentAbsoluteTransformInverse() const;
+    AsciiString GetAnimationDebugStr(AsciiString const& name) const;
+
+    // Events.
+
+    /// The event of that name (case ignored), or null.
+    UIEventBase* FindEvent(AsciiString const& name);
+    EventMap const& GetEventMap() const { return m_events; }
+    UIEvent<UIPropertyMapEntryGeneric*, bool&>& GetOnPropertyChangedEvent() { return m_onPropertyChangedEvent; }
+    UIEvent<bool&>& GetOnFinishedLoadingEvent() { return m_onFinishedLoadingEvent; }
+    UIEvent<bool&>& GetOnBeforeResetEvent() { return m_onBeforeResetEvent; }
+    UIEvent<bool&>& GetOnResetEvent() { return m_onResetEvent; }
+    /// While the object stays alive, the component's events do not fire.
+    void SuspendEvents(WeakPtr<ReferenceCounter> const& suspension) { m_eventSuspension = suspension; }
+
+    AsciiString const& GetLocalVariables() const { return m_localVariables; }
+    void SetLocalVariables(AsciiString const& value) { m_localVariables = value; }
+
+protected:
+    template <typename T>
+    using PropertyMember = std::pair<UIPropertyMapEntry<T>*, UIPropertyMapEntry<T>>;
+
+    /// Names the inline entry, gives it the default, lends it to the map and records the default
+    /// as its backup.
+    template <typename T>
+    void RegisterProperty(PropertyMember<T>& member, char const* name, T const& defaultValue);
+
+private:
+    void RegisterEvent(UIEventBase& event);
+    void ApplyAliasedDefault(PropertyDefinitionGeneric const& property);
+    /// The loaded data has a value for the property along the current SKU chain.
+    bool LoadedDataHasValue(AsciiString const& propertyName) const;
+    void ApplyStyleProperties(ComponentInstantiationDefinition const& style, bool baseFirst, u32 depth);
+    void FinalLoadInternal(u32 flags, TextComponentList& textComponents);
+    bool PassesLoadFilter(u32 flags) const;
+    void NotifyDescendantAdded(Component* child);
+    void NotifyDescendantRemoved(Component* formerParent, Component* child);
+    bool IsScreen() const;
+
+    u32 m_headGuard;
+    u32 m_cachedEnabled;
+    u32 m_cachedVisible;
+    u32 m_cachedUpdating;
+    u32 m_parentVisible;
+    u32 m_parentUpdating;
+    u32 m_parentInputEnabled;
+    float m_inheritedAnimationSpeed;
+    u32 m_dataChanged;
+    i32 m_dataChangeTag;
+    i32 m_parentDataChangeTag;
+    u32 m_notifyPropertyChanges;
+    u32 m_hasSubtreeBounds;
+    VantleRectangleT<float> m_subtreeBounds;
+    u32 m_resetFinished;
+    /// Not owned: the UI manager owns every component definition.
+    ComponentDefinition* m_definition;
+    /// Borrowed while the UI manager creates the component; a copy made by cloning is owned and
+    /// deleted with the component.
+    ComponentInstantiationDefinition* m_loadedData;
+    bool m_ownsLoadedData;
+    StateList m_states;
+    PropertyMember<bool> m_visible;
+    PropertyMember<bool> m_updating;
+    PropertyMember<bool> m_inputEnabled;
+    PropertyMember<int> m_layer;
+    PropertyMember<int> m_layerOffset;
+    PropertyMember<int> m_updateMask;
+    PropertyMember<int> m_animationUpdateMask;
+    PropertyMember<AsciiString> m_layerName;
+    PropertyMember<int> m_resolvedLayer;
+    PropertyMember<AsciiString> m_resolvedLayerName;
+    /// Not owned: an entry of this component's map.
+    UIPropertyMapEntry<AsciiString>* m_dataNameEntry;
+    EventMap m_events;
+    u32 m_isDefinitionChild;
+    float m_animationSpeedScale;
+    u32 m_transformChanged;
+    i32 m_transformChangeTag;
+    i32 m_parentTransformChangeTag;
+    u32 m_clippingChanged;
+    i32 m_clippingChangeTag;
+    i32 m_parentClippingChangeTag;
+    u32 m_hasFocus;
+    u32 m_receivesForeignTouchMoves;
+    u32 m_receivesObscuredTouchDown;
+    i32 m_effectiveUpdateMask;
+    i32 m_effectiveAnimationUpdateMask;
+    i32 m_resolvedDrawLayer;
+    AsciiString m_localVariables;
+    u32 m_firstUpdatePending;
+    u32 m_enabledFirstUpdatePending;
+    /// Not owned: the parent owns this component while it is attached.
+    Component* m_parent;
+    u32 m_containsBlockingComponent;
+    StateName m_currentStateName;
+    SmartPtr<QuoinUI::ComponentState> m_currentState;
+    i64 m_lastUpdatedFrame;
+    WeakPtr<QuoinUI::Internal::ComponentModifyTicket> m_modifyTicket;
+    WeakPtr<ReferenceCounter> m_eventSuspension;
+    SmartPtr<QuoinUI::DataSourceComponentBinding> m_dataBindings;
+    /// Set while `OnFinishedLoading` or `PostLoad` runs on this component.
+    u32 m_finishingLoad;
+    u32 m_eventsGuard;
+    UIEvent<UIPropertyMapEntryGeneric*, bool&> m_onPropertyChangedEvent;
+    UIEvent<AsciiString const&, bool&> m_onAnimationFinishedEvent;
+    UIEvent<bool&> m_onFinishedLoadingEvent;
+    UIEvent<bool&> m_onBeforeResetEvent;
+    UIEvent<bool&> m_onResetEvent;
+    UIEvent<> m_onFirstUpdateEvent;
+    UIEvent<> m_onEnabledFirstUpdateEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchDownEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchDownObscuredEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchDownOutsideEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchUpEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchUpHeldOutsideEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchMovedEvent;
+    UIEvent<_Vector2<float> const&, bool&> m_onTouchMovedOutsideEvent;
+    UIEvent<u32, bool&> m_onKeyPressedEvent;
+    UIEvent<UITouchInfo const&, bool&> m_onMultiTouchDownEvent;
+    UIEvent<UITouchInfo const&, bool&> m_onMultiTouchMovedEvent;
+    UIEvent<UITouchInfo const&, bool&> m_onMultiTouchUpEvent;
+    UIEvent<bool&> m_onFocusLostEvent;
+    UIEvent<bool&> m_onFocusGainedEvent;
+    u32 m_tailGuard;
+};
+
+/// Makes plain components: grouping nodes that update but never draw.
+class Component::Builder : public GameCore::Entities::EntityBuilderGeneric
+{
+public:
+    Builder() : EntityBuilderGeneric("Component") {}
+    GameCore::GameCoreEntity* Create() override;
+    UIComponentTypeInfo* GetTypeInfo() const override { return &Component::GetTypeInfoStatic(); }
+};
+
+} // namespace Vantle

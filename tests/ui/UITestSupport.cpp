@@ -1,0 +1,81 @@
+#include "ui/UITestSupport.h"
+
+#include "core/io/FileManager.h"
+#include "gamecore/EntityRegistry.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace UITestSupport
+{
+
+using namespace Vantle;
+
+static const unsigned kUIFileSystemId = 0xC0DE;
+static const int kUIFileSystemPriority = 2000;
+static char const* const kBuiltInDefinitions[] = {"component.xml", "componentscreen.xml"};
+
+void UIFixture::SetUp()
+{
+    m_files = new FileSystem_BasicMemFS();
+    FileManager::GetInstance()->AddSystem(m_files, kUIFileSystemId, kUIFileSystemPriority);
+    Manager().SetUIRootPath(AsciiString("ui"));
+    for (char const* name : kBuiltInDefinitions)
+    {
+        std::ifstream file(std::string(VANTLE_UI_DATA_DIR) + "/components/" + name, std::ios::binary);
+        std::stringstream content;
+        content << file.rdbuf();
+        ASSERT_FALSE(content.str().empty()) << name;
+        WriteFile((std::string("ui/components/") + name).c_str(), content.str().c_str());
+    }
+    Manager().SetSkus(std::vector<SkuDefinition>(), AsciiString(), AsciiString());
+}
+
+void UIFixture::TearDown()
+{
+    for (auto const& made : m_made)
+        GameCore::DestroyEntity(made.Get());
+    m_made.clear();
+    Manager().GetRootComponent()->ClearChildren();
+    GameCore::Internal::FlushEntityDeleteQueue();
+    Manager().SetSkus(std::vector<SkuDefinition>(), AsciiString(), AsciiString());
+    FileManager::GetInstance()->RemoveSystem(m_files);
+}
+
+void UIFixture::WriteFile(char const* path, char const* content)
+{
+    int const size = static_cast<int>(std::strlen(content));
+    u8* block = m_files->CreateFile(path, size);
+    std::memcpy(block, content, static_cast<std::size_t>(size));
+}
+
+Component* UIFixture::Make(char const* id, Component* parent)
+{
+    Component* component = Manager().CreateComponent(AsciiString("Component"));
+    component->SetId(AsciiString(id));
+    if (parent != nullptr)
+        parent->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    else
+        Track(component);
+    return component;
+}
+
+Component* UIFixture::MakeScreen(char const* id)
+{
+    Component* screen = Manager().CreateComponent(AsciiString("ComponentScreen"));
+    screen->SetId(AsciiString(id));
+    Manager().GetRootComponent()->AddChild(screen, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    return screen;
+}
+
+void UIFixture::UsePhoneAndTabletSkus(char const* current)
+{
+    std::vector<SkuDefinition> skus;
+    skus.emplace_back(AsciiString("phone"), AsciiString("~default"), 640, 960);
+    skus.emplace_back(AsciiString("tablet"), AsciiString("phone"), 1024, 768);
+    Manager().SetSkus(skus, AsciiString("phone"), AsciiString(current));
+}
+
+} // namespace UITestSupport
