@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/base/Delegate.h"
+#include "core/text/AsciiString.h"
+#include "properties/GamePropertyTemplate.h"
+
+#include <map>
+#include <vector>
+
+class SoundCategory;
+class SoundCue;
+class SoundCueInstance;
+
+VANTLE_PROPERTY_CLASS_INTERMEDIATE(SoundProperties, GamePropertyTemplate)
+/// The game's sound cues and their categories, read from "properties/SoundProperties.xml", with
+/// the global volume and the limit on instances sounding at once.
+class SoundProperties : public SoundPropertiesIntermediate
+{
+public:
+    /// Seconds of game running time: the clock of the minimum replay interval.
+    typedef Vantle::Delegate0<float> Clock;
+
+    static char const* const kFileName;
+
+    SoundProperties();
+    ~SoundProperties() override;
+
+    void SetupProperty() override;
+    /// Plays the named cue with a random variation; null when there is no such cue or it refused.
+    virtual SoundCueInstance* PlayCue(Vantle::AsciiString const& name);
+    /// Stops every instance of the named cue with the fade.
+    virtual void StopCue(Vantle::AsciiString const& name, float fadeSeconds);
+
+    /// Orders the categories by priority and builds the name lookup.
+    void Init();
+    void SetUpPriorities();
+    void CreateLookupMap();
+    /// The cue of exactly that name, or null.
+    SoundCue* GetCue(Vantle::AsciiString const& name) const;
+    /// Preloads every variation's sound: streamed cues at once, the rest by one worker job.
+    void LoadSounds();
+    /// Stops the oldest sound of the lowest-priority category below `priority` that has one.
+    bool KillLowerPrioritySound(int priority);
+    /// Re-applies every instance's volume.
+    void GlobalVolumeChanged(GameProperty* property);
+    /// Once per frame: the sound manager, then every category.
+    void Update(float seconds);
+    /// A category child of "Categories" by exact name, or null.
+    SoundCategory* GetCategory(Vantle::AsciiString const& name) const;
+
+    /// The sound properties the game plays from: the source of the category pickers.
+    static SoundProperties* GetGameSoundProperties() { return s_gameSoundProperties; }
+    /// Not owning; the game keeps the object alive while it is set.
+    static void SetGameSoundProperties(SoundProperties* properties) { s_gameSoundProperties = properties; }
+    /// The running-time source; without one, the sum of the seconds given to Update.
+    static void SetClock(Clock const& clock) { s_clock = clock; }
+    static float GetRunningTime();
+
+    bool m_debugLogNumInstances;
+    bool m_debugPriorityCulling;
+    /// Instances that may sound at once before a new play must displace one.
+    int m_instanceLimit;
+    /// Factor on every instance's volume.
+    float m_globalVolume;
+    _GamePropertyPtr<GamePropertyContainer> m_categories;
+    _GamePropertyPtr<GamePropertyContainer> m_cues;
+
+    std::vector<SoundCategory*> const& GetCategoriesByPriority() const { return m_categoriesByPriority; }
+    /// Active instances counted at the last update plus the plays by name since.
+    i32 GetActiveCount() const { return m_activeCount; }
+
+private:
+    /// Exact, case-sensitive order of names.
+    struct NameLess
+    {
+        bool operator()(Vantle::AsciiString const& a, Vantle::AsciiString const& b) const { return a.Compare(b) < 0; }
+    };
+
+    std::map<Vantle::AsciiString, SoundCue*, NameLess> m_cueLookup;
+    /// Not owning: children of "Categories".
+    std::vector<SoundCategory*> m_categoriesByPriority;
+    i32 m_activeCount;
+
+    static SoundProperties* s_gameSoundProperties;
+    static Clock s_clock;
+    static float s_updatedTime;
+};
