@@ -18,13 +18,10 @@ class Texture2DRenderTarget;
 class UIComponentTransform;
 class GameViewport;
 
-namespace QuoinUI
-{
-namespace Input
+namespace QuoinUI::Input
 {
 struct InputEventParameters;
-} // namespace Input
-} // namespace QuoinUI
+}
 
 namespace GameCore
 {

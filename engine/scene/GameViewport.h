@@ -13,13 +13,10 @@ namespace Vantle
 
 class VertBatchLayer;
 
-namespace QuoinUI
-{
-namespace Input
+namespace QuoinUI::Input
 {
 struct InputEventParameters;
-} // namespace Input
-} // namespace QuoinUI
+}
 
 namespace GameCore
 {

@@ -24,13 +24,10 @@ class UIGroupedUndoAction;
 class UIPropertyMapEntryGeneric;
 class VertBatchLayer;
 
-namespace QuoinUI
-{
-namespace Input
+namespace QuoinUI::Input
 {
 struct InputEventParameters;
-} // namespace Input
-} // namespace QuoinUI
+}
 
 namespace GameCore
 {

@@ -2,13 +2,10 @@
 
 namespace Vantle
 {
-namespace QuoinUI
-{
-namespace Input
+namespace QuoinUI::Input
 {
 struct InputEventParameters;
-} // namespace Input
-} // namespace QuoinUI
+}
 
 namespace GameCore
 {
