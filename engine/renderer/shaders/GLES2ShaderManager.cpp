@@ -329,6 +329,28 @@ bool GLES2ShaderManager::BindProgram(PROGRAM_INDEX index)
     return true;
 }
 
+void GLES2ShaderManager::FeedMatrix(MatrixManager::Stack stack, const _Matrix44<float>& matrix)
+{
+    GLES2ShaderManager* shaders = GetInstance();
+    switch (stack)
+    {
+    case MatrixManager::MATRIXSTACK_PROJECTION:
+        shaders->SetProjectionMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_VIEW:
+        shaders->SetViewMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_WORLD:
+        shaders->SetWorldMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_TEXTURE:
+        shaders->SetTextureMatrix(&matrix);
+        break;
+    case MatrixManager::MATRIXSTACK_COUNT:
+        break;
+    }
+}
+
 void GLES2ShaderManager::SetWorldMatrix(const _Matrix44<float>* matrix)
 {
     m_worldMatrix = *matrix;

@@ -2,6 +2,7 @@
 
 #include "core/math/Matrix44.h"
 #include "renderer/DeviceResource.h"
+#include "renderer/MatrixManager.h"
 #include "renderer/shaders/DefineList.h"
 #include "renderer/shaders/GLES2Program.h"
 
@@ -44,6 +45,9 @@ public:
     void SetTextureMatrix(const _Matrix44<float>* matrix);
     /// Also derives the near and far planes from the inverse.
     void SetProjectionMatrix(const _Matrix44<float>* matrix);
+    /// Hands one of the matrix manager's current matrices to the instance's programs; the matrix
+    /// manager's sink signature, so whoever links both can connect them.
+    static void FeedMatrix(MatrixManager::Stack stack, const _Matrix44<float>& matrix);
 
     /// How many bones a skinning shader may use, from the vertex uniform space.
     int GetMaximumBoneCount() const;

@@ -178,35 +178,15 @@ u64 MonotonicNanoseconds()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<u64>(now.tv_sec) * 1000000000ull + static_cast<u64>(now.tv_nsec);
 }
-/// Hands one of the renderer's current matrices to the shader programs, which take them up at
-/// their next constant refresh.
-void FeedShaderMatrix(MatrixManager::Stack stack, const _Matrix44<float>& matrix)
-{
-    Vantle::GLES2ShaderManager* shaders = Vantle::GLES2ShaderManager::GetInstance();
-    switch (stack)
-    {
-    case MatrixManager::MATRIXSTACK_PROJECTION:
-        shaders->SetProjectionMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_VIEW:
-        shaders->SetViewMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_WORLD:
-        shaders->SetWorldMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_TEXTURE:
-        shaders->SetTextureMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_COUNT:
-        break;
-    }
-}
 
 /// The matrices sit below the shader programs in the engine, so the shell, which has both,
 /// connects them before main.
 struct MatrixFeedRegistration
 {
-    MatrixFeedRegistration() { MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&FeedShaderMatrix)); }
+    MatrixFeedRegistration()
+    {
+        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&Vantle::GLES2ShaderManager::FeedMatrix));
+    }
 };
 const MatrixFeedRegistration s_matrixFeedRegistration;
 } // namespace ShellApplicationLocal

@@ -32,29 +32,6 @@ const Pixel kRed{255, 0, 0, 255};
 const Pixel kGreen{0, 255, 0, 255};
 const Pixel kBlue{0, 0, 255, 255};
 
-/// The shell's connection of the matrices to the shader programs, made here for the tests.
-void FeedShaders(MatrixManager::Stack stack, const _Matrix44<float>& matrix)
-{
-    GLES2ShaderManager* shaders = GLES2ShaderManager::GetInstance();
-    switch (stack)
-    {
-    case MatrixManager::MATRIXSTACK_PROJECTION:
-        shaders->SetProjectionMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_VIEW:
-        shaders->SetViewMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_WORLD:
-        shaders->SetWorldMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_TEXTURE:
-        shaders->SetTextureMatrix(&matrix);
-        break;
-    case MatrixManager::MATRIXSTACK_COUNT:
-        break;
-    }
-}
-
 QUADCUSTOMVERTEX Vertex(float x, float y, Colour colour = Colour::White)
 {
     return QUADCUSTOMVERTEX{x,
@@ -96,7 +73,7 @@ protected:
         m_display->SetRenderResolution(kSurfaceWidth, kSurfaceHeight);
         m_display->SetWindowSize(0, kSurfaceHeight, 0, kSurfaceWidth);
         m_display->Init(nullptr, nullptr, false);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&FeedShaders));
+        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
         MatrixManager::ResetAllStacks();
         MatrixManager::_UploadCurrentMatrices(false);
         glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
