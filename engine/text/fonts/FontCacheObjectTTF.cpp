@@ -483,7 +483,8 @@ static void ConvertSamples(u8* buffer, u32 pixelCount, TextureAtlasTextureMode m
         }
         break;
     case 3:
-        for (u32 i = 0; i < pixelCount; ++i)
+        // Backwards, as for four bytes: pixel i is written over samples from i on only.
+        for (u32 i = pixelCount; i-- > 0;)
         {
             u8 const coverage = u8(Coverage(samples[i]));
             buffer[3 * i] = coverage;

@@ -162,6 +162,71 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, FontCacheMetricsTest,
                                            GlyphCase{'j', 9.0f}, GlyphCase{0x00E9, 18.0f}, GlyphCase{'7', 64.0f},
                                            GlyphCase{0x00A4, 30.0f}));
 
+// How a page of one texture mode holds a glyph pixel of coverage c: which bytes carry c, the
+// rest being 255.
+struct PageFormatCase
+{
+    TextureAtlasTextureMode m_mode;
+    u32 m_bytesPerPixel;
+    // Bit i set: byte i of the pixel is the coverage.
+    u32 m_coverageBytes;
+};
+
+void PrintTo(PageFormatCase const& formatCase, std::ostream* out)
+{
+    *out << "mode " << u32(formatCase.m_mode);
+}
+
+class GlyphPageFormatTest : public FontCacheTest, public ::testing::WithParamInterface<PageFormatCase>
+{
+protected:
+    TextureAtlasTextureMode TextureMode() const override { return GetParam().m_mode; }
+};
+
+TEST_P(GlyphPageFormatTest, GlyphPixelsAreWrittenInThePageFormat)
+{
+    PageFormatCase const formatCase = GetParam();
+    ReferenceFace reference(FontTestSupport::BundleFont("aerobi.ttf"), 20.0f, 100);
+    FT_GlyphSlot const slot = reference.Render('A');
+    std::unique_ptr<GlyphTTF> const glyph = m_font->FetchGlyph('A', 20.0f, Effect::None());
+    ASSERT_NE(nullptr, glyph);
+    TextureAtlasRec const* const record = glyph->GetRecord();
+    TextureAtlasPage const* const page = record->page;
+    ASSERT_EQ(formatCase.m_bytesPerPixel, page->GetBytesPerPixel());
+
+    SmartPtr<MemoryBlockTextureSource> const& source = page->GetSource();
+    TextureSource::Data const* const data = source->LockLayers();
+    ASSERT_NE(nullptr, data);
+    unsigned size = 0;
+    u8 const* const pixels = data->GetLayer(0, 0, size);
+    u32 const left = record->rect[0] + u32(record->pad.x);
+    u32 const top = record->rect[1] + u32(record->pad.y);
+    u32 mismatches = 0;
+    // The bitmap sits one empty row below the image's top.
+    for (u32 y = 0; y < slot->bitmap.rows; ++y)
+    {
+        for (u32 x = 0; x < slot->bitmap.width; ++x)
+        {
+            u8 const coverage = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+            u8 const* const pixel = pixels + ((top + y + 1) * page->GetWidth() + left + x) * formatCase.m_bytesPerPixel;
+            for (u32 b = 0; b < formatCase.m_bytesPerPixel; ++b)
+            {
+                u8 const expected = (formatCase.m_coverageBytes >> b) & 1u ? coverage : 255;
+                mismatches += pixel[b] != expected;
+            }
+        }
+    }
+    source->UnlockLayers(data);
+    EXPECT_EQ(0u, mismatches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GlyphPageFormatTest,
+                         ::testing::Values(PageFormatCase{ATLAS_TEXTURE_MODE_A8, 1, 0x1},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_LA8, 2, 0x2},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_RGBA8, 4, 0x8},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_RGBA4, 2, 0x2},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_RGB8, 3, 0x7}));
+
 TEST_F(FontCacheTest, TheCashSignShowsTheCurrencySign)
 {
     ASSERT_TRUE(m_font->HasGlyph(0xE000));

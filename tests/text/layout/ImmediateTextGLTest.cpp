@@ -224,6 +224,45 @@ TEST_F(ImmediateTextGLTest, ALayeredStringDrawnAtOnceMatchesItsBatchDrawLayerFor
     EXPECT_EQ(0, Differences(batched, immediate));
 }
 
+TEST_F(ImmediateTextGLTest, AClippedStringDrawsOnlyItsClippedTrianglesAtOnce)
+{
+    std::unique_ptr<BakedStringTTF> const string = MakeString("\xE2\x96\x88\xE2\x96\x88", Colour::Green);
+    _Vector3<float> const position(20.0f, 16.0f, 0.0f);
+    // Keeps x <= 6 in the string's own space.
+    _Vector4<float> const plane(-1.0f, 0.0f, 0.0f, 6.0f);
+    string->ClipAgainstPlanes(&plane, 1);
+    Image const batched = DrawnThroughBatch(*string, position, kLeftBottom, Colour::White);
+    Image const clipped = DrawnAtOnce(*string, position, _Vector2<float>(1.0f, 1.0f), 0.0f, kLeftBottom, Colour::White);
+    Extent const part = Lit(clipped);
+    ASSERT_GT(part.count, 10);
+    EXPECT_LE(part.maxX, 26);
+    EXPECT_EQ(0, Differences(batched, clipped));
+
+    string->ResetClipping();
+    Extent const whole =
+        Lit(DrawnAtOnce(*string, position, _Vector2<float>(1.0f, 1.0f), 0.0f, kLeftBottom, Colour::White));
+    EXPECT_GT(whole.maxX, 32);
+
+    // Clipped away entirely: nothing is drawn.
+    _Vector4<float> const away(-1.0f, 0.0f, 0.0f, -100.0f);
+    string->ClipAgainstPlanes(&away, 1);
+    EXPECT_EQ(0, Lit(DrawnAtOnce(*string, position, _Vector2<float>(1.0f, 1.0f), 0.0f, kLeftBottom, Colour::White))
+                     .count);
+}
+
+TEST_F(ImmediateTextGLTest, AnEmptyStringDrawsNothingAndLeavesTheWorldMatrix)
+{
+    _Matrix44<float> world;
+    world.At(3, 0) = 5.0f;
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, world);
+    std::unique_ptr<BakedStringTTF> const string = MakeString("");
+    Image const image =
+        DrawnAtOnce(*string, _Vector3<float>(20.0f, 20.0f, 0.0f), _Vector2<float>(1.0f, 1.0f), 0.0f, kLeftBottom,
+                    Colour::White);
+    EXPECT_EQ(0, Lit(image).count);
+    EXPECT_TRUE(world == MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD));
+}
+
 struct Turn
 {
     float degrees;
