@@ -581,7 +581,7 @@ void BakedStringTTF::DrawImmediate(_Matrix44<float> const& world, Colour const& 
     // must not build on the one before.
     _Matrix44<float> const previous = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD);
     MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, world);
-    MatrixManager::_UploadCurrentMatrices(true);
+    MatrixManager::_UploadCurrentMatrices(false);
     DrawSurfaces(colour, effect);
     MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, previous);
     MatrixManager::_UploadCurrentMatrices(true);
