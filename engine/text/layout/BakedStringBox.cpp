@@ -56,12 +56,8 @@ _Matrix44<float> VerticalFlip()
 
 QUADCUSTOMVERTEX OutlineVertex(float x, float y)
 {
-    return QUADCUSTOMVERTEX{x,   y,
-                            0.0f, 0.0f,
-                            0.0f, 1.0f,
-                            kOutlineChannel, kOutlineChannel,
-                            kOutlineChannel, kOutlineChannel,
-                            0.0f, 0.0f};
+    float const c = kOutlineChannel;
+    return QUADCUSTOMVERTEX{x, y, 0.0f, 0.0f, 0.0f, 1.0f, c, c, c, c, 0.0f, 0.0f};
 }
 
 int LineHeight(FancyBakedString const& line)
@@ -840,14 +836,15 @@ void BakedStringBox::DrawOutline(_Matrix44<float> const& world)
     // right edge lies outside the last column of text.
     float const right = float(m_width) + 1.0f;
     float const bottom = -float(m_height);
+    // Four separate lines: top, right, bottom, left.
     QUADCUSTOMVERTEX const edges[kOutlineVertexCount] = {
-        OutlineVertex(0.0f, 0.0f),  OutlineVertex(right, 0.0f),  OutlineVertex(right, 0.0f),
+        OutlineVertex(0.0f, 0.0f),    OutlineVertex(right, 0.0f),   OutlineVertex(right, 0.0f),
         OutlineVertex(right, bottom), OutlineVertex(right, bottom), OutlineVertex(0.0f, bottom),
-        OutlineVertex(0.0f, bottom), OutlineVertex(0.0f, 0.0f),
+        OutlineVertex(0.0f, bottom),  OutlineVertex(0.0f, 0.0f),
     };
     _Matrix44<float> const previous = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD);
     MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, world);
-    MatrixManager::_UploadCurrentMatrices(true);
+    MatrixManager::_UploadCurrentMatrices(false);
     Mesh::DrawTris(edges, kOutlineVertexCount, IIndexBufferDefinition::PRIMTYPE_LINES, false, nullptr,
                    SmartPtr<Texture>());
     MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, previous);

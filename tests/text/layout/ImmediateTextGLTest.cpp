@@ -70,8 +70,10 @@ protected:
         if (m_display)
         {
             BakedStringBox::s_drawAllBoundingBoxes = false;
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
+            // The shaders keep the matrices fed last: later tests expect identities.
             MatrixManager::ResetAllStacks();
+            MatrixManager::_UploadCurrentMatrices(false);
+            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
         }
         TextGLTest::TearDown();
     }
@@ -456,5 +458,37 @@ TEST_P(ImmediateOutlineTest, TheBoundsOutlineFramesTheBoxInEitherVerticalSense)
 }
 
 INSTANTIATE_TEST_SUITE_P(VerticalSigns, ImmediateOutlineTest, ::testing::Values(1.0f, -1.0f));
+
+TEST_F(ImmediateTextGLTest, TheBoundsOutlineOfABatchDrawFramesTheBoxWhereTheBatchShowsIt)
+{
+    BakedStringBox box(m_font, kSize, 30, 24, kLeftTop, 0, 0);
+    box.SetText(kBlock);
+    box.SetColour(Colour::Green, false);
+    box.SetTranslation(_Vector3<float>(4.0f, 4.0f, 0.0f), false);
+    BakedStringBox::s_drawAllBoundingBoxes = true;
+    // The matrix places the box; the translation adds to it, as it does for the text.
+    _Matrix44<float> matrix;
+    matrix.At(3, 0) = 6.5f;
+    matrix.At(3, 1) = 36.5f;
+
+    Clear();
+    m_display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    batch.SetNumLayers(1);
+    box.Draw(matrix, batch.GetLayer(0), 0, Colour::White, nullptr, false);
+    batch.GetLayer(0)->Draw(true);
+    Image const image = ReadAll();
+
+    // The outline is drawn at once and the batch's text over it later, so the left edge is
+    // looked at below the block.
+    std::array<std::array<int, 2>, 4> const edges = {{{10, 18}, {41, 28}, {25, 40}, {25, 16}}};
+    for (std::array<int, 2> const& edge : edges)
+    {
+        EXPECT_EQ(255, Channel(image, edge[0], edge[1], 0)) << edge[0] << ", " << edge[1];
+    }
+    Extent const lit = Lit(image);
+    EXPECT_GE(lit.minX, 10);
+    EXPECT_LE(lit.minX, 13);
+}
 
 } // namespace ImmediateTextGLTestLocal
