@@ -155,6 +155,22 @@ TEST_F(VisualLayoutTest, AnchoringAfterLoadingRecordsTheDistancesOfAnEnabledComp
     EXPECT_EQ(GetProperty<_Vector4<float>>(disabled, "anchorValues"), _Vector4<float>(1, 2, 3, 4));
 }
 
+TEST_F(VisualLayoutTest, EditorMovesRecordNewAnchorDistances)
+{
+    ComponentVisual* parent = Make("parent", nullptr, 0, 0, 200, 100);
+    ComponentVisual* child = Make("child", parent, 30, 20, 50, 40);
+    SetProperty(child, "anchor", AsciiString("Right"));
+    Load();
+    RunFrame();
+    SetProperty(child, "position", _Vector3<float>(100, 20, 0));
+    child->OnPropertyEdited(child->GetPropertyPtr(AsciiString("colour")));
+    EXPECT_EQ(GetProperty<_Vector4<float>>(child, "anchorValues").z, 0.0f);
+    child->OnPropertyEdited(child->GetPropertyPtr(AsciiString("position")));
+    EXPECT_EQ(GetProperty<_Vector4<float>>(child, "anchorValues"), _Vector4<float>(100, 20, -50, -40));
+    RunFrame();
+    EXPECT_EQ(child->GetLocalBounds(), VantleRectangleT<float>(100, 20, 150, 60));
+}
+
 TEST_F(VisualLayoutTest, SetLocalBoundsIgnoresDifferencesBelowATenth)
 {
     ComponentVisual* child = Make("child", nullptr, 30, 20, 50, 40);

@@ -105,8 +105,8 @@ TEST_F(VisualMultiTouchTest, HotLoadingPicksUpAFingerThatSlidesOn)
     m_log.clear();
     SetProperty(m_pad, "touchHotLoadingSupported", false);
     Move(4, 130, 120);
-    m_host.Release(5);
-    m_pad->SendMultiTouchUpEvent(m_host.m_touches[5]);
+    m_host.Press(5, 140, 120);
+    Up(5);
     EXPECT_TRUE(m_log.empty());
 }
 
