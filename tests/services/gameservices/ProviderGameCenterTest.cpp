@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,34 @@ TEST_F(ProviderGameCenterTest, TeardownDropsAnswersStillQueued)
     Vantle::ServiceManager::Destroy();
     EXPECT_EQ(m_platform->GetPendingAnswerCount(), 0u);
     m_platform->Update();
+}
+
+} // namespace
+
+namespace
+{
+using GameServicesTestSupport::GameServicesTest;
+
+// The provider file the bundle carries, read as the game reads it.
+class BundleGameServicesFileTest : public GameServicesTest
+{
+};
+
+TEST_F(BundleGameServicesFileTest, TheBundleConfiguresEveryServiceAndSignsIn)
+{
+    std::filesystem::copy(std::string(VANTLE_BUNDLE_SOURCE_DIR) + "/Services", m_bundle / "Services",
+                          std::filesystem::copy_options::recursive);
+    InitialiseManager();
+    Vantle::ServiceProviders::RegisterProvider_GameCenter();
+    Manager()->InitialiseProviders();
+    Frames(1);
+    ASSERT_NE(Provider(), nullptr);
+    ASSERT_NE(Provider()->GetAchievementService(), nullptr);
+    ASSERT_NE(Provider()->GetLeaderboardService(), nullptr);
+    EXPECT_TRUE(Provider()->GetAchievementService()->IsMaster());
+    EXPECT_NE(Provider()->GetAchievementService()->FindAchievement("Destroyed1"), nullptr);
+    EXPECT_NE(Provider()->GetLeaderboardService()->FindLeaderboard("0"), nullptr);
+    EXPECT_NE(DefaultUser(), nullptr);
 }
 
 } // namespace
