@@ -227,4 +227,28 @@ TEST_F(ScreenToolTest, RefusesAnXmlFileThatIsNotAScreen)
     EXPECT_FALSE(ScreenTool::Compile("not xml", bytes, error));
 }
 
+TEST_F(ScreenToolTest, CommandLineAnswersHelpAndRefusesIncompleteCommands)
+{
+    struct Case
+    {
+        std::vector<char const*> arguments;
+        int exitCode;
+    } const cases[] = {{{"screentool", "--help"}, 0},
+                       {{"screentool"}, 2},
+                       {{"screentool", "compile", "a.xml"}, 2},
+                       {{"screentool", "compile", "a.xml", "b.uiscreen"}, 1},
+                       {{"screentool", "dump", "a.uiscreen", "--sku"}, 1},
+                       {{"screentool", "dump", "a.uiscreen", "--bogus"}, 1}};
+    for (Case const& c : cases)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        std::vector<char*> argv;
+        for (char const* argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument));
+        EXPECT_EQ(c.exitCode, ScreenTool::Run(static_cast<int>(argv.size()), argv.data(), out, err)) << c.arguments.back();
+        EXPECT_EQ(c.exitCode == 0, err.str().empty()) << c.arguments.back();
+    }
+}
+
 } // namespace

@@ -41,6 +41,8 @@ public:
         Vantle::QuoinUI::Serialization::Write(m_writer, packet);
         return *this;
     }
+    /// A reference to entry `index` of string table `table`.
+    ScreenFileBuilder& Ref(u32 table, u32 index) { return U(0x54414200u).U(2).U(table).U(index); }
     ScreenFileBuilder& Strings(std::initializer_list<char const*> texts)
     {
         U(static_cast<u32>(texts.size()));
