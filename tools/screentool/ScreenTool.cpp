@@ -148,7 +148,7 @@ bool ScreenTool::ConfigureUI(std::string const& uiDirectory, std::vector<std::st
     if (!uiDirectory.empty())
     {
         std::filesystem::path folder = std::filesystem::absolute(uiDirectory).lexically_normal();
-        if (folder.has_filename() == false)
+        if (!folder.has_filename())
             folder = folder.parent_path();
         if (!std::filesystem::is_directory(folder))
         {
