@@ -184,6 +184,28 @@ void ComponentInstantiationDefinition::LoadTypeTemplate()
     }
     QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
     m_typeTemplate = host != nullptr ? host->LoadComponentDefinitionXML(m_typeName.GetValue()) : nullptr;
+    UpdateScreenRootFlag();
+}
+
+void ComponentInstantiationDefinition::SetTypeAndTemplate(TypeName const& typeName, ComponentDefinition* typeTemplate)
+{
+    m_typeName = typeName;
+    m_typeTemplate = typeTemplate;
+    UpdateScreenRootFlag();
+}
+
+void ComponentInstantiationDefinition::SetOpaqueBlock(u8 const* block)
+{
+    std::memcpy(m_opaqueBlock, block, sizeof(m_opaqueBlock));
+}
+
+void ComponentInstantiationDefinition::UpdateScreenRootFlag()
+{
+    if (m_typeName.IsEmpty())
+    {
+        m_screenRoot = 0;
+        return;
+    }
     GameCore::Entities::IEntityBuilder* builder =
         QuoinUI::ComponentBuilderManager::GetInstance().GetBuilder(m_typeName.GetValue());
     UIComponentTypeInfo* screenType = GetScreenTypeInfo();

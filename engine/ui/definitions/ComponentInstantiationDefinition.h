@@ -97,6 +97,22 @@ public:
     /// Width and height; (-1, -1) when none was read.
     _Point2D<int> GetWorkspaceSize() const { return m_workspaceSize; }
 
+    // Fields a binary screen file sets.
+
+    /// Takes the type name and template as given, and sets the screen-root flag as
+    /// `LoadTypeTemplate` does.
+    void SetTypeAndTemplate(TypeName const& typeName, ComponentDefinition* typeTemplate);
+    void SetTemplateChild(bool templateChild) { m_templateChild = templateChild ? 1 : 0; }
+    void SetVersion(Text const& version) { m_version = version; }
+    /// The `kOpaqueBlockSize` bytes a screen file's header carries; never interpreted.
+    u8 const* GetOpaqueBlock() const { return m_opaqueBlock; }
+    void SetOpaqueBlock(u8 const* block);
+    void SetWorkspaceSize(_Point2D<int> const& size) { m_workspaceSize = size; }
+    void SetDataBindings(SmartPtr<QuoinUI::DataSourceComponentBinding> const& bindings) { m_dataBindings = bindings; }
+    AnimationMap& GetAnimations() { return m_animations; }
+    EventMap& GetEvents() { return m_events; }
+    StateMap& GetStates() { return m_states; }
+
     // Tree.
 
     ComponentInstantiationDefinition* GetParent() const { return m_parent; }
@@ -160,6 +176,8 @@ public:
 
 private:
     void UnlinkChildren();
+    /// Screen root when the type's builder exists and its type inherits the screen type.
+    void UpdateScreenRootFlag();
     /// The SKU a value without an explicit SKU is stored for: the primary SKU, else the default.
     static SkuDefinition* GetStorageSku();
 
