@@ -11,6 +11,7 @@
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/DataSourceComponentBinding.h"
+#include "uimath/UIConvexHull.h"
 
 #include <algorithm>
 #include <cstring>
@@ -386,6 +387,12 @@ void Component::InvalidateLayout()
 
 // ---------------------------------------------------------------------------------------------
 // Layers.
+
+QuoinUI::Clipping::UIConvexHull const& Component::GetConvexHull() const
+{
+    static const QuoinUI::Clipping::UIConvexHull s_noHull;
+    return s_noHull;
+}
 
 i32 Component::GetDrawLayer() const
 {
