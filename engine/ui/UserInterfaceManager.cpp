@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Vantle
 {
@@ -166,6 +167,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
         entry.second->SetFallback(TryGetSkuDefinition(entry.second->GetFallbackName()));
         entry.second->SetIndex(index++);
     }
+    RefuseSkuFallbackLoops();
     ResolveLanguageSuffix(m_gameLanguage);
     DisplayManager* display = DisplayManager::GetInstance();
     if (display != nullptr)
@@ -199,6 +201,30 @@ void UserInterfaceManager::CreateDrawLayers(bool overlay)
         }
         // The game's layers are set to the game frame; overlay layers add their bit.
         layer->SetPassMask(passBit == UIUpdateMask::UIUPDATEMASK_GAME ? passBit : (layer->GetPassMask() | passBit));
+    }
+}
+
+void UserInterfaceManager::RefuseSkuFallbackLoops()
+{
+    // A value looked up along a chain that loops would never reach the default SKU: the SKU
+    // that closes a loop falls back to the default instead.
+    u32 count = m_configuration->m_skuDefinitions.GetCount();
+    for (auto& entry : m_configuration->m_skuDefinitions)
+    {
+        SkuDefinition* sku = entry.second.get();
+        std::vector<SkuDefinition*> seen;
+        while (sku != nullptr && sku != &m_defaultSku && seen.size() <= count)
+        {
+            SkuDefinition* next = sku->GetFallback();
+            seen.push_back(sku);
+            if (std::find(seen.begin(), seen.end(), next) != seen.end())
+            {
+                std::fprintf(stderr, "SKU fallback loop refused: %s falls back to the default\n", sku->GetName()._GetPtr());
+                sku->SetFallback(&m_defaultSku);
+                break;
+            }
+            sku = next;
+        }
     }
 }
 
@@ -897,19 +923,22 @@ void UserInterfaceManager::PerformLoadScreen(QuoinUI::ScreenXmlData& record)
     if (record.m_state != QuoinUI::ScreenXmlData::STATE_REQUESTED)
         return;
     record.m_state = QuoinUI::ScreenXmlData::STATE_LOADING;
+    char const* failure = nullptr;
     TiXmlDocument document;
-    if (!File::Exists(record.m_cartPath._GetPtr()) || !XmlDocumentLoader::LoadFile(document, record.m_cartPath._GetPtr()) ||
-        document.FirstChildElement() == nullptr)
-    {
-        record.m_state = QuoinUI::ScreenXmlData::STATE_FAILED;
-        return;
-    }
     std::unique_ptr<ComponentInstantiationDefinition> definition(ComponentInstantiationDefinition::NewScreen());
     Component* screen = nullptr;
-    if (definition->LoadFromXml(document.FirstChildElement(), false))
-        screen = CreateScreen_Internal(*definition);
-    if (screen == nullptr)
+    if (!File::Exists(record.m_cartPath._GetPtr()))
+        failure = "no such file";
+    else if (!XmlDocumentLoader::LoadFile(document, record.m_cartPath._GetPtr()) || document.FirstChildElement() == nullptr)
+        failure = "not well-formed XML";
+    else if (!definition->LoadFromXml(document.FirstChildElement(), false))
+        failure = "not a readable screen definition";
+    else if ((screen = CreateScreen_Internal(*definition)) == nullptr)
+        failure = "its root is not a screen";
+    if (failure != nullptr)
     {
+        // Named once per failed load; the rest of the UI goes on without the screen.
+        std::fprintf(stderr, "Screen not loaded (%s): %s\n", failure, record.m_cartPath._GetPtr());
         record.m_state = QuoinUI::ScreenXmlData::STATE_FAILED;
         return;
     }

@@ -314,6 +314,7 @@ private:
     /// Runs queued delegates in at most `kMaxQueuePasses` passes; delegates queued by the last
     /// pass wait for the next update.
     void RunInvokeLaterQueue();
+    void RefuseSkuFallbackLoops();
     /// The project's layers, or with overlay its overlay layers.
     void CreateDrawLayers(bool overlay);
     void PerformDrawLayer(ComponentDrawLayer* layer, VertBatchBase* batch);

@@ -113,6 +113,27 @@ TEST_F(UserInterfaceManagerTest, InitResolvesSkusOnceAndASecondInitChangesNothin
     EXPECT_STREQ("Test", Manager().GetProjectConfiguration().m_projectName._GetPtr());
 }
 
+TEST_F(UserInterfaceManagerTest, SkuFallbackLoopsAreRefused)
+{
+    InitProject(R"(<p><skulayout>
+      <skuDefinition><name>a</name><fallback>b</fallback><viewportWidth>1</viewportWidth><viewportHeight>1</viewportHeight></skuDefinition>
+      <skuDefinition><name>b</name><fallback>a</fallback><viewportWidth>1</viewportWidth><viewportHeight>1</viewportHeight></skuDefinition>
+      <skuDefinition><name>self</name><fallback>SELF</fallback><viewportWidth>1</viewportWidth><viewportHeight>1</viewportHeight></skuDefinition>
+      </skulayout></p>)",
+                "a");
+    for (char const* name : {"a", "b", "self"})
+    {
+        SkuDefinition* sku = Manager().TryGetSkuDefinition(AsciiString(name));
+        int steps = 0;
+        while (sku != nullptr && sku != Manager().GetDefaultSkuDefinition() && steps < 10)
+        {
+            sku = sku->GetFallback();
+            ++steps;
+        }
+        EXPECT_EQ(Manager().GetDefaultSkuDefinition(), sku) << name;
+    }
+}
+
 TEST_F(UserInterfaceManagerTest, AMissingProjectFileLeavesTheManagerUninitialised)
 {
     EXPECT_EQ(1, Manager().Init(AsciiString("ui/none.xml"), AsciiString("phone")));
