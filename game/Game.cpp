@@ -9,6 +9,7 @@
 #include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
+#include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
 #include "services/ServiceProviders.h"
@@ -44,6 +45,13 @@ const int kSoundProjectValue = 0x80000;
 const u32 kSampleRate = 44100;
 // The world map's menu plays this song from start-up.
 const char* const kMenuSong = "musicMenu";
+const char* const kUIProjectFile = "UI/Wyrmcrusher_SkuLayout.xml";
+const char* const kPhoneSku = "phone";
+const char* const kTabletSku = "tablet";
+/// Screens narrower than this width-to-height ratio take the tablet layout.
+const float kTabletAspectLimit = 1.5f;
+const i32 kScreenDrawLayer = 9;
+const char* const kFirstScreen = "title";
 const char* const kSaveSystemName = "save";
 const int kSaveSystemPriority = 2;
 const char* const kServicesFolder = "Services";
@@ -123,6 +131,35 @@ void Game::GameInit(int, const char**)
     sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
     sound->SongPlay(GameLocal::kMenuSong);
     InitialiseServices();
+    InitialiseUserInterface();
+}
+
+void Game::InitialiseUserInterface()
+{
+    const char* sku = GameLocal::kPhoneSku;
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (display != nullptr && display->GetViewportHeight() > 0 &&
+        static_cast<float>(display->GetViewportWidth()) / static_cast<float>(display->GetViewportHeight()) <
+            GameLocal::kTabletAspectLimit)
+    {
+        sku = GameLocal::kTabletSku;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    if (ui->Init(Vantle::AsciiString(GameLocal::kUIProjectFile), Vantle::AsciiString(sku)) != 0)
+    {
+        return;
+    }
+    ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);
+    ui->DisplayScreen(Vantle::AsciiString(GameLocal::kFirstScreen));
+}
+
+void Game::Draw(float)
+{
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
+    {
+        ui->Draw(ui->GetDrawLayerNumberAt(i));
+    }
 }
 
 void Game::InitialiseServices()

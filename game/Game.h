@@ -14,6 +14,8 @@ public:
     const char* GetGameName() override;
     /// Ends the application at the end of the update after a quit was requested.
     void Update(float frameTime) override;
+    /// Draws the UI's layers in number order.
+    void Draw(float frameTime) override;
     void End() override;
     i32 DefaultOrientation() override;
     void SystemInit(int argc, const char** argv) override;
@@ -31,6 +33,9 @@ private:
     /// Reads the service configuration, registers the providers and runs the first version
     /// check.
     void InitialiseServices();
+    /// Sets the UI up from the project file with the SKU of the screen's shape and shows the
+    /// first screen.
+    void InitialiseUserInterface();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
 };

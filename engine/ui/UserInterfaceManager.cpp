@@ -1,6 +1,7 @@
 #include "ui/UserInterfaceManager.h"
 
 #include "core/io/File.h"
+#include "core/runtime/Timing.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/threads/WorkGroup.h"
 #include "definitions/ComponentBuilderManager.h"
@@ -8,6 +9,12 @@
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/GameCorePrefabReference.h"
 #include "gamecore/SceneRootType.h"
+#include "definitions/properties/UIPropertyMapEntry.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
+#include "renderer/2D/VertBatch_GLES2.h"
+#include "text/fonts/FontInterface.h"
+#include "ui/ComponentDrawLayer.h"
 #include "ui/callbacks/CRUDScript.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/callbacks/UIEventBase.h"
@@ -15,10 +22,17 @@
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/UIDataNames.h"
+#include "ui/project/QuoinUIProjectConfiguration.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "uimath/UIConvexHull.h"
+#include "uimath/UIMessageDataDraw.h"
+#include "uimath/UIMessageDataUpdate.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace Vantle
 {
@@ -30,11 +44,58 @@ static char const* const kStyleExtension = ".uistyle";
 static char const* const kFallbackTypeName = "Component";
 static const u32 kParamCountMask = 0xFFFFu;
 static const u32 kParamMaxShift = 16;
+static const u32 kAllUpdateBits = 0xFFFFFFFFu;
+/// The projection's depth scale and offset: 1/1001.
+static const float kDepthScale = 1.0f / 1001.0f;
+static const float kConstructionScreenWidth = 480.0f;
+static const float kConstructionScreenHeight = 640.0f;
+static const float kMaxFontScale = 4.0f;
+static const float kScreenSizeTolerance = 0.0001f;
+static const u16 kBatchAtlasSize = 2048;
+static const int kBatchMaxVertices = 20000;
+static char const* const kScreenFolder = "screens/";
+/// Authored screens are XML; the bundle tool's binary form comes with the screen-file reader.
+static char const* const kScreenExtension = ".xml";
+static char const* const kVisualTypeName = "ComponentVisual";
+static char const* const kStrictSortingProperty = "strictSorting";
+static char const* const kScreenPriorityProperty = "screenPriority";
+
+static char const* const kUpdateMaskProperty = "updateMask";
+
+namespace
+{
+
+/// The cached value of a typed property of the component; the fallback when it has none of
+/// that type.
+template <typename T>
+T PropertyValue(Component const* component, char const* name, T const& fallback)
+{
+    UIPropertyMapEntryGeneric const* entry = component->GetPropertyMap().GetProperty(AsciiString(name));
+    if (entry == nullptr || entry->GetType() != UIPropertyType::GetPropertyTypeId<T>())
+        return fallback;
+    return static_cast<UIPropertyMapEntry<T> const*>(entry)->GetCachedValue();
+}
+
+} // namespace
+
+char const* const UserInterfaceManager::kUseParentLayerName = "< use parent >";
+char const* const UserInterfaceManager::PlaceholderTextureString = "placeholder";
+int UserInterfaceManager::s_instanceValid = 0;
 
 UserInterfaceManager::UserInterfaceManager()
-    : m_applicationUpdateMask(UIUpdateMask::UIUPDATEMASK_GAME), m_sceneUpdateInProgress(false), m_frameIndex(0),
-      m_root(nullptr), m_uiRootPath(kDefaultUIRootPath), m_primarySku(nullptr), m_currentSku(&m_defaultSku)
+    : m_applicationUpdateMask(UIUpdateMask::UIUPDATEMASK_GAME), m_updateMask(kAllUpdateBits),
+      m_sceneUpdateInProgress(0), m_inCallback(0), m_sceneLocked(0), m_lastUpdatedFrame(-1),
+      m_configuration(new QuoinUIProjectConfiguration()), m_initialised(0), m_screenSize(0.0f, 0.0f), m_safeZone(-1.0f, -1.0f, -1.0f, -1.0f), m_inputScale(1.0f, 1.0f),
+      m_defaultScreenDrawLayer(-1), m_root(nullptr), m_uiRootPath(kDefaultUIRootPath), m_primarySku(nullptr),
+      m_currentSku(&m_defaultSku)
 {
+    s_instanceValid = 1;
+    // The UI camera looks from (0, 0, 1) at the origin with y up.
+    m_view = _Matrix44<float>::Identity;
+    m_view.m[14] = -1.0f;
+    m_projection = MakeScreenProjection(kConstructionScreenWidth, kConstructionScreenHeight);
+    m_screenTransform = UIComponentTransform(m_view * m_projection);
+    UIComponentTransform::TryGetInverse(m_screenTransform, m_screenTransformInverse);
     // The manager destroys its components at exit, which detaches them through the entity layer;
     // statics that detaching reads must be made first so that they are destroyed after it.
     GameCore::GameCorePrefabReference::GetEmptyInstance();
@@ -57,6 +118,9 @@ UserInterfaceManager::UserInterfaceManager()
 
 UserInterfaceManager::~UserInterfaceManager()
 {
+    s_instanceValid = 0;
+    m_drawLayers.clear();
+    m_screens.clear();
     GameCore::DestroyEntity(m_root);
     m_root = nullptr;
     for (auto& entry : m_templates)
@@ -78,23 +142,289 @@ UserInterfaceManager* UserInterfaceManager::GetInstance()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Life cycle.
+
+int UserInterfaceManager::Init(AsciiString const& projectPath, AsciiString const& skuName)
+{
+    QuoinUIProjectConfiguration configuration;
+    int result = QuoinUIProjectConfiguration::LoadFromFile(projectPath._GetPtr(), configuration);
+    if (result == QuoinUIProjectConfiguration::kLoadOk)
+        Init(configuration, skuName);
+    return result;
+}
+
+void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration, AsciiString const& skuName)
+{
+    if (m_initialised != 0)
+        return;
+    m_configuration->Set(configuration);
+    m_uiRootPath = m_configuration->m_rootPath;
+    m_currentSku = TryGetSkuDefinition(skuName);
+    m_primarySku = TryGetSkuDefinition(m_configuration->m_primarySkuName);
+    i32 index = 0;
+    for (auto& entry : m_configuration->m_skuDefinitions)
+    {
+        entry.second->SetFallback(TryGetSkuDefinition(entry.second->GetFallbackName()));
+        entry.second->SetIndex(index++);
+    }
+    RefuseSkuFallbackLoops();
+    ResolveLanguageSuffix(m_gameLanguage);
+    DisplayManager* display = DisplayManager::GetInstance();
+    if (display != nullptr)
+        SetScreenSize(static_cast<float>(display->GetViewportWidth()), static_cast<float>(display->GetViewportHeight()));
+    GetRootComponent();
+    m_inputScale = GetScreenSize();
+    CalculateAndSetFontScale();
+    CreateDrawLayers(false);
+    CreateDrawLayers(true);
+    m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
+    m_initialised = 1;
+    FontInterface* fonts = FontInterface::GetInstance();
+    for (auto const& alias : m_configuration->m_fontAliases)
+        fonts->AddFontAlias(alias.second, alias.first);
+    for (auto const& fallback : m_configuration->m_fontFallbacks)
+        fonts->AddFontFallback(fallback.first, fallback.second);
+}
+
+void UserInterfaceManager::CreateDrawLayers(bool overlay)
+{
+    u32 passBit = overlay ? UIUpdateMask::UIUPDATEMASK_OVERLAY : UIUpdateMask::UIUPDATEMASK_GAME;
+    for (auto const& entry : overlay ? m_configuration->m_socialOverlayLayers : m_configuration->m_layers)
+    {
+        LayerDefinition const& definition = entry.second;
+        ComponentDrawLayer* layer = GetComponentDrawLayer(definition.m_number);
+        if (layer == nullptr)
+        {
+            m_drawLayers.emplace_back(definition.m_number, std::unique_ptr<ComponentDrawLayer>(new ComponentDrawLayer(definition)));
+            m_drawLayers.back().second->SetPassMask(passBit);
+            continue;
+        }
+        // The game's layers are set to the game frame; overlay layers add their bit.
+        layer->SetPassMask(passBit == UIUpdateMask::UIUPDATEMASK_GAME ? passBit : (layer->GetPassMask() | passBit));
+    }
+}
+
+void UserInterfaceManager::RefuseSkuFallbackLoops()
+{
+    // A value looked up along a chain that loops would never reach the default SKU: the SKU
+    // that closes a loop falls back to the default instead.
+    u32 count = m_configuration->m_skuDefinitions.GetCount();
+    for (auto& entry : m_configuration->m_skuDefinitions)
+    {
+        SkuDefinition* sku = entry.second.get();
+        std::vector<SkuDefinition*> seen;
+        while (sku != nullptr && sku != &m_defaultSku && seen.size() <= count)
+        {
+            SkuDefinition* next = sku->GetFallback();
+            seen.push_back(sku);
+            if (std::find(seen.begin(), seen.end(), next) != seen.end())
+            {
+                std::fprintf(stderr, "SKU fallback loop refused: %s falls back to the default\n", sku->GetName()._GetPtr());
+                sku->SetFallback(&m_defaultSku);
+                break;
+            }
+            sku = next;
+        }
+    }
+}
+
+SkuDefinition* UserInterfaceManager::TryGetSkuDefinition(AsciiString const& name)
+{
+    if (name.EqualsI(m_defaultSku.GetName()))
+        return &m_defaultSku;
+    QuoinUIProjectConfiguration::SkuMap::iterator found =
+        m_configuration->m_skuDefinitions.Find(QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault>(name));
+    if (found != m_configuration->m_skuDefinitions.End())
+        return found->second.get();
+    for (auto const& sku : m_skus)
+    {
+        if (sku->GetName().EqualsI(name))
+            return sku.get();
+    }
+    return nullptr;
+}
+
+int UserInterfaceManager::ResolveLanguageSuffix(AsciiString const& gameLanguage)
+{
+    for (auto const& mapping : m_configuration->m_languageMappings)
+    {
+        if (!gameLanguage.IsEmpty() && mapping.first.Equals(gameLanguage))
+        {
+            m_languageSuffix = mapping.second;
+            return 0;
+        }
+    }
+    for (auto const& mapping : m_configuration->m_languageMappings)
+    {
+        if (!m_configuration->m_defaultDeviceLanguage.IsEmpty() && mapping.first.Equals(m_configuration->m_defaultDeviceLanguage))
+        {
+            m_languageSuffix = mapping.second;
+            return 0;
+        }
+    }
+    return m_configuration->m_defaultLanguageSuffix.IsEmpty() ? 3 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry.
+
+_Matrix44<float> UserInterfaceManager::MakeScreenProjection(float width, float height)
+{
+    _Matrix44<float> projection(2.0f / width, 0.0f, 0.0f, 0.0f, 0.0f, -2.0f / height, 0.0f, 0.0f, 0.0f, 0.0f, kDepthScale,
+                                0.0f, -1.0f, 1.0f, kDepthScale, 1.0f);
+    return projection;
+}
+
+float UserInterfaceManager::CalculateFontScale(_Vector2<float> const& safeZoneSize, _Vector2<float> const& workspaceSize)
+{
+    float scaleX = safeZoneSize.x / workspaceSize.x;
+    float scaleY = safeZoneSize.y / workspaceSize.y;
+    float smaller = scaleX < scaleY ? scaleX : scaleY;
+    if (!(smaller > 1.0f))
+        return 1.0f;
+    return smaller < kMaxFontScale ? smaller : kMaxFontScale;
+}
+
+void UserInterfaceManager::CalculateAndSetFontScale()
+{
+    FontInterface::GetInstance()->SetGlobalScalar(CalculateFontScale(GetScreenSize(), GetWorkspaceSize()));
+}
+
+void UserInterfaceManager::SetScreenSize(float width, float height)
+{
+    m_screenSize = _Vector2<float>(width, height);
+    m_safeZone = VantleRectangleT<float>(0.0f, 0.0f, width, height);
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    m_projection = MakeScreenProjection(width, height);
+    m_screenTransform = UIComponentTransform(m_view * m_projection);
+    UIComponentTransform::TryGetInverse(m_screenTransform, m_screenTransformInverse);
+}
+
+_Vector2<float> UserInterfaceManager::GetScreenSize() const
+{
+    return _Vector2<float>(m_safeZone.right - m_safeZone.left, m_safeZone.bottom - m_safeZone.top);
+}
+
+_Vector2<float> UserInterfaceManager::GetWorkspaceSize() const
+{
+    return _Vector2<float>(static_cast<float>(m_configuration->m_workspaceWidth),
+                           static_cast<float>(m_configuration->m_workspaceHeight));
+}
+
+VantleRectangleT<float> UserInterfaceManager::GetViewportBounds() const
+{
+    return VantleRectangleT<float>(0.0f, 0.0f, m_screenSize.x, m_screenSize.y);
+}
+
+void UserInterfaceManager::GetViewMatrices(_Matrix44<float>& view, _Matrix44<float>& projection) const
+{
+    view = m_view;
+    projection = m_projection;
+}
+
+_Vector2<float> UserInterfaceManager::GetWorkspaceToViewportScale() const
+{
+    _Vector2<float> screen = GetScreenSize();
+    _Vector2<float> workspace = GetWorkspaceSize();
+    return _Vector2<float>(screen.x / workspace.x, screen.y / workspace.y);
+}
+
+float UserInterfaceManager::GetWorkspaceToViewportBaseScale() const
+{
+    _Vector2<float> scale = GetWorkspaceToViewportScale();
+    return scale.x < scale.y ? scale.x : scale.y;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Update.
 
 void UserInterfaceManager::Update(float frameTime)
 {
-    RunInvokeLaterQueue();
+    if (m_root == nullptr)
+        return;
+    i64 frame = static_cast<i64>(Timing::GetCurrentFrameCount());
+    if (frame == m_lastUpdatedFrame)
+        return;
+    m_lastUpdatedFrame = frame;
+    UIMessageDataUpdate data(frameTime);
+    UIMessage message;
+    message.m_type = UIMessageType::UIMESSAGETYPE_UPDATE;
+    message.m_data = &data;
+    if (!PostMessage(message))
+        return;
+    DisplayManager* display = DisplayManager::GetInstance();
+    if (display != nullptr)
+    {
+        float width = static_cast<float>(display->GetViewportWidth());
+        float height = static_cast<float>(display->GetViewportHeight());
+        if (std::fabs(width - m_screenSize.x) > kScreenSizeTolerance || std::fabs(height - m_screenSize.y) > kScreenSizeTolerance)
+            SetScreenSize(width, height);
+    }
+    m_inputScale = GetScreenSize();
+    FontInterface* fonts = FontInterface::GetInstance();
+    // Text is laid out y-up; the UI's space grows downwards.
+    float verticalSign = fonts->GetVerticalSign();
+    fonts->SetVerticalSign(-1.0f);
     UpdateScene(frameTime);
+    std::vector<Component*> bringToFront;
+    bringToFront.swap(m_bringToFront);
+    for (Component* component : bringToFront)
+    {
+        if (component->GetParent() != nullptr)
+            component->GetParent()->MoveChildTo(component, Component::kNoIndex);
+    }
+    if (!GameCore::Internal::ShouldDeferEntityDeletes())
+        GameCore::Internal::FlushEntityDeleteQueue();
+    RunDelayedScreenRemovals();
+    for (Component* screen = m_root->GetFirstChild(); screen != nullptr; screen = screen->GetNextSibling())
+    {
+        if (screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()) && !ShouldSkipUpdateScreen(screen))
+            PostUpdateInternal(screen);
+    }
+    RebuildDrawQueues();
+    RunInvokeLaterQueue();
+    fonts->SetVerticalSign(verticalSign);
+}
+
+void UserInterfaceManager::RunDelayedScreenRemovals()
+{
+    while (!m_delayedScreenRemovals.empty())
+    {
+        std::vector<AsciiString> names;
+        names.swap(m_delayedScreenRemovals);
+        for (AsciiString const& name : names)
+            RemoveActiveScreen(name);
+    }
+}
+
+void UserInterfaceManager::RebuildDrawQueues()
+{
+    for (auto& entry : m_drawLayers)
+    {
+        if (!entry.second->IsEmpty() && entry.second->GetPassesMask(m_applicationUpdateMask))
+            entry.second->Clear();
+    }
+    for (Component* screen = m_root->GetFirstChild(); screen != nullptr; screen = screen->GetNextSibling())
+        QueueForDrawInternal(this, screen, screen->GetDrawLayer());
 }
 
 void UserInterfaceManager::RunInvokeLaterQueue()
 {
-    std::vector<Delegate0<void>> queued;
+    for (u32 pass = 0; pass < kMaxQueuePasses; ++pass)
     {
-        ScopedCriticalSection lock(m_invokeLaterLock);
-        queued.swap(m_invokeLater);
+        m_invokeLaterProcessing.clear();
+        {
+            ScopedCriticalSection lock(m_invokeLaterLock);
+            m_invokeLaterProcessing.swap(m_invokeLater);
+        }
+        if (m_invokeLaterProcessing.empty())
+            return;
+        for (Delegate0<void>& delegate : m_invokeLaterProcessing)
+            delegate();
     }
-    for (Delegate0<void>& delegate : queued)
-        delegate();
+    // What the last pass queued stays pending for the next update rather than being dropped.
+    m_invokeLaterProcessing.clear();
 }
 
 void UserInterfaceManager::InvokeLater(Delegate0<void> const& delegate)
@@ -107,61 +437,619 @@ SmartPtr<QuoinUI::Async::InvokeJob> UserInterfaceManager::InvokeAsync(
     QuoinUI::Async::InvokeJob::WorkDelegate const& work, QuoinUI::Async::InvokeJob::FinishedDelegate const& onFinished)
 {
     SmartPtr<QuoinUI::Async::InvokeJob> job(new QuoinUI::Async::InvokeJob(work, onFinished));
-    WorkGroup::GetInstance()->QueueJob(SmartPtr<Job>(job.Get()), false);
+    WorkGroup::GetInstance()->QueueJob(SmartPtr<Job>(job.Get()), true);
     return job;
+}
+
+bool UserInterfaceManager::PostMessage(UIMessage const& message)
+{
+    std::vector<MessageHandler> handlers(m_messageHandlers);
+    for (MessageHandler& handler : handlers)
+    {
+        if (handler(message) == UIMessageResponse::Abort)
+            return false;
+    }
+    return true;
+}
+
+void UserInterfaceManager::RemoveMessageHandler(MessageHandler const& handler)
+{
+    for (auto it = m_messageHandlers.begin(); it != m_messageHandlers.end(); ++it)
+    {
+        if (*it == handler)
+        {
+            m_messageHandlers.erase(it);
+            return;
+        }
+    }
 }
 
 void UserInterfaceManager::UpdateScene(float frameTime)
 {
+    ScopedCriticalSection lock(m_updateSceneLock);
+    u32 wasUpdating = m_sceneUpdateInProgress;
+    m_sceneUpdateInProgress = 1;
+    m_sceneLocked = 1;
+    Component* root = GetRootComponent();
+    root->ResetCachedHitBounds();
+    root->SetCachedContainsBlockingComponent(false);
+    root->UpdateChangeTags();
+    for (Component* screen = root->GetFirstChild(); screen != nullptr;)
     {
-        ScopedCriticalSection lock(m_updateSceneLock);
-        ++m_frameIndex;
-        m_sceneUpdateInProgress = true;
-        Component* root = GetRootComponent();
-        root->UpdateChangeTags();
-        for (Component* screen = root->GetFirstChild(); screen != nullptr;)
-        {
-            Component* next = screen->GetNextSibling();
-            UpdateComponent(screen, frameTime);
-            screen = next;
-        }
-        m_sceneUpdateInProgress = false;
+        Component* next = screen->GetNextSibling();
+        if (!ShouldSkipUpdateScreen(screen))
+            UpdateInternal(screen, frameTime);
+        screen = next;
     }
-    std::vector<Component*> bringToFront;
-    bringToFront.swap(m_bringToFront);
-    for (Component* component : bringToFront)
-    {
-        if (component->GetParent() != nullptr)
-            component->GetParent()->MoveChildTo(component, Component::kNoIndex);
-    }
-    GameCore::Internal::FlushEntityDeleteQueue();
+    m_sceneLocked = 0;
+    m_sceneUpdateInProgress = wasUpdating;
 }
 
-void UserInterfaceManager::UpdateComponent(Component* component, float frameTime)
+bool UserInterfaceManager::ShouldSkipUpdateScreen(Component* screen) const
 {
-    if (component->IsMarkedForDeletion() || !component->IsEnabled() || !component->HeapCheck())
+    if (ShouldSkipUpdateComponent(screen))
+        return true;
+    // Until the project gives layers, screens are updated wherever they draw.
+    if (m_drawLayers.empty())
+        return false;
+    ComponentDrawLayer* layer = const_cast<UserInterfaceManager*>(this)->GetComponentDrawLayer(screen->GetDrawLayer());
+    return layer == nullptr || !layer->GetPassesMask(m_applicationUpdateMask);
+}
+
+bool UserInterfaceManager::ShouldSkipUpdateComponent(Component* component)
+{
+    return component == nullptr || component->IsMarkedForDeletion() || !component->IsEnabled();
+}
+
+void UserInterfaceManager::UpdateInternal(Component* start, float frameTime)
+{
+    if (ShouldSkipUpdateComponent(start))
         return;
+    UpdateComponentInternal(start, frameTime);
+    for (Component* child = start->GetFirstChild(); child != nullptr;)
+    {
+        Component* next = child->GetNextSibling();
+        UpdateInternal(child, frameTime);
+        child = next;
+    }
+    if (start->GetParent() != nullptr)
+        UpdateParentComponentCachedValues(start->GetParent(), start);
+}
+
+void UserInterfaceManager::UpdateComponentInternal(Component* component, float frameTime)
+{
     // A subtree being rebuilt under a modify ticket is left alone until the ticket is dropped.
-    if (component->HoldsModifyTicket())
+    if (!component->HeapCheck() || component->HoldsModifyTicket())
         return;
     if (!component->GetFinishedLoading())
         component->FinishLoading(true);
+    bool updating = component->IsEnabled() && component->IsVisible() && component->IsUpdating();
+    if (updating)
+        component->SetLastUpdatedFrame(m_lastUpdatedFrame);
+    component->UpdateCachedFields();
+    UIComponentTypeInfo* type = component->GetTypeInfo();
+    if (type != nullptr && !type->DoesUpdate())
+        return;
+    if ((m_updateMask & static_cast<u32>(PropertyValue<int>(component, kUpdateMaskProperty, -1))) == 0)
+        return;
     if (component->IsUpdating())
         component->Update(frameTime);
-    for (Component* child = component->GetFirstChild(); child != nullptr;)
+}
+
+void UserInterfaceManager::UpdateParentComponentCachedValues(Component* parent, Component* child)
+{
+    if (child->BlocksInputFromGame() || child->GetCachedContainsBlockingComponent())
+        parent->SetCachedContainsBlockingComponent(true);
+    if (!child->HasCachedHitBounds())
+        return;
+    if (!parent->HasCachedHitBounds())
     {
-        Component* next = child->GetNextSibling();
-        UpdateComponent(child, frameTime);
-        child = next;
+        parent->SetCachedHitBounds(child->GetCachedHitBounds());
+        return;
     }
+    VantleRectangleT<float> const& a = parent->GetCachedHitBounds();
+    VantleRectangleT<float> const& b = child->GetCachedHitBounds();
+    parent->SetCachedHitBounds(VantleRectangleT<float>(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                                                       a.right > b.right ? a.right : b.right,
+                                                       a.bottom > b.bottom ? a.bottom : b.bottom));
+}
+
+void UserInterfaceManager::PostUpdateInternal(Component* start)
+{
+    if (ShouldSkipUpdateComponent(start))
+        return;
+    start->PostUpdate();
+    for (Component* child = start->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        PostUpdateInternal(child);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing.
+
+ComponentDrawLayer* UserInterfaceManager::GetComponentDrawLayer(i32 number)
+{
+    for (auto& entry : m_drawLayers)
+    {
+        if (entry.first == number)
+            return entry.second.get();
+    }
+    return nullptr;
+}
+
+ComponentDrawLayer* UserInterfaceManager::GetComponentDrawLayer(AsciiString const& name)
+{
+    return GetComponentDrawLayer(GetLayerNumber(name));
+}
+
+void UserInterfaceManager::AddComponentToDrawQueue(Component* component)
+{
+    ComponentDrawLayer* layer = GetComponentDrawLayer(component->GetResolvedDrawLayer());
+    if (layer != nullptr)
+        layer->AddComponent(component);
+}
+
+i32 UserInterfaceManager::GetDrawLayerNumberAt(u32 index) const
+{
+    if (index >= m_drawLayers.size())
+        return -1;
+    std::vector<i32> numbers;
+    for (auto const& entry : m_drawLayers)
+        numbers.push_back(entry.first);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers[index];
+}
+
+i32 UserInterfaceManager::GetOffsetDrawLayerIndex(i32 layerNumber, i32 offset) const
+{
+    if (offset == 0)
+        return layerNumber;
+    i32 count = static_cast<i32>(m_drawLayers.size());
+    i32 found = -1;
+    for (i32 i = 0; i < count; ++i)
+    {
+        if (m_drawLayers[i].first != layerNumber)
+            continue;
+        found = i;
+        // A positive offset counts from the first entry of the number, a negative one from the last.
+        if (offset > 0)
+            break;
+    }
+    if (found < 0)
+        return -1;
+    i32 target = found + offset;
+    return target >= 0 && target < count ? m_drawLayers[target].first : -1;
+}
+
+void UserInterfaceManager::QueueForDrawInternal(QuoinUI::IComponentDrawLayerSource* source, Component* component,
+                                                i32 inheritedLayer)
+{
+    if (component->IsMarkedForDeletion() || !component->IsEnabled() || !component->IsVisible() ||
+        component->GetLastUpdatedFrame() != m_lastUpdatedFrame)
+        return;
+    i32 ownLayer = component->GetDrawLayer();
+    i32 drawnIn = ownLayer;
+    i32 childLayer = ownLayer;
+    if (ownLayer < 0)
+    {
+        i32 offset = component->GetDrawLayerOffset();
+        drawnIn = offset != 0 ? GetOffsetDrawLayerIndex(inheritedLayer, offset) : inheritedLayer;
+        childLayer = inheritedLayer;
+    }
+    if (drawnIn != component->GetResolvedDrawLayer())
+        component->SetResolvedDrawLayer(drawnIn);
+    UIComponentTypeInfo* type = component->GetTypeInfo();
+    if (type == nullptr || type->DoesDraw())
+        source->AddComponentToDrawQueue(component);
+    for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        QueueForDrawInternal(source, child, childLayer);
+}
+
+bool UserInterfaceManager::ShouldDrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber)
+{
+    if (m_root == nullptr)
+        return false;
+    if (layerNumber != kDebugLayerNumber)
+    {
+        ComponentDrawLayer* layer = source->GetComponentDrawLayer(layerNumber);
+        if (layer == nullptr || layer->IsEmpty() || !layer->GetPassesMask(m_applicationUpdateMask))
+            return false;
+    }
+    UIMessageDataDraw data(layerNumber);
+    UIMessage message;
+    message.m_type = UIMessageType::UIMESSAGETYPE_DRAW;
+    message.m_data = &data;
+    return PostMessage(message);
+}
+
+void UserInterfaceManager::Draw(i32 layerNumber)
+{
+    DrawLayer(this, layerNumber);
+}
+
+void UserInterfaceManager::DrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber)
+{
+    if (!ShouldDrawLayer(source, layerNumber))
+        return;
+    DisplayManager* display = DisplayManager::GetInstance();
+    if (display == nullptr)
+        return;
+    // The UI draws without culling or depth, blended by source alpha; the game's state returns after.
+    FontInterface* fonts = FontInterface::GetInstance();
+    float verticalSign = fonts->GetVerticalSign();
+    VantleCullMode cull = display->GetCullMode();
+    bool depthTest = display->GetDepthBuffer();
+    bool depthWrite = display->GetDepthBufferWrite();
+    VantleComparison depthFunc = display->GetDepthFunc();
+    bool alphaBlend = display->GetAlphaBlend();
+    VantleBlendMode src = display->GetSrcBlend();
+    VantleBlendMode dst = display->GetDestBlend();
+    VantleBlendMode srcAlpha = display->GetSrcBlendAlpha();
+    VantleBlendMode dstAlpha = display->GetDestBlendAlpha();
+    _Matrix44<float> matrices[MatrixManager::MATRIXSTACK_COUNT];
+    for (int i = 0; i < MatrixManager::MATRIXSTACK_COUNT; ++i)
+        matrices[i] = MatrixManager::GetCurrentMatrix(static_cast<MatrixManager::Stack>(i));
+    fonts->SetVerticalSign(-1.0f);
+    display->SetCullMode(VANTLECULL_NONE);
+    display->SetDepthBuffer(false);
+    display->SetDepthBufferWrite(false);
+    display->SetDepthFunc(VANTLECOMPARISON_LESSEQUAL);
+    display->SetAlphaBlend(true);
+    display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA, VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
+    if (layerNumber == kDebugLayerNumber)
+        PerformDrawDebugLayer(GetLayerBatch());
+    else
+        PerformDrawLayer(source->GetComponentDrawLayer(layerNumber), GetLayerBatch());
+    fonts->SetVerticalSign(verticalSign);
+    display->SetCullMode(cull);
+    display->SetDepthBuffer(depthTest);
+    display->SetDepthBufferWrite(depthWrite);
+    display->SetDepthFunc(depthFunc);
+    display->SetAlphaBlend(alphaBlend);
+    display->SetSrcDestBlend(src, dst, srcAlpha, dstAlpha);
+    for (int i = 0; i < MatrixManager::MATRIXSTACK_COUNT; ++i)
+        MatrixManager::SetCurrentMatrix(static_cast<MatrixManager::Stack>(i), matrices[i]);
+}
+
+VertBatchBase* UserInterfaceManager::GetLayerBatch()
+{
+    if (!m_layerBatch)
+    {
+        m_layerBatch.reset(new VertBatch_GLES2(kBatchAtlasSize, kBatchAtlasSize, kBatchMaxVertices, 1, 0));
+    }
+    return m_layerBatch.get();
+}
+
+void UserInterfaceManager::LoadMatrices(_Matrix44<float> const& view, _Matrix44<float> const& projection)
+{
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, view * projection);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_TEXTURE, _Matrix44<float>::Identity);
+    MatrixManager::_UploadCurrentMatrices(false);
+}
+
+void UserInterfaceManager::PerformDrawLayer(ComponentDrawLayer* layer, VertBatchBase* batch)
+{
+    if (layer == nullptr || layer->IsEmpty())
+        return;
+    DisplayManager* display = DisplayManager::GetInstance();
+    if (layer->IsDepthTestEnabled())
+        display->SetDepthBuffer(true);
+    m_sceneLocked = 1;
+    ProcessDrawList(layer, batch, true);
+    m_sceneLocked = 0;
+    LoadMatrices(m_view, m_projection);
+    int count = batch->GetNumLayers();
+    int used = layer->GetUsedBatchLayerCount() + 1;
+    if (used < count)
+        count = used;
+    for (int i = 0; i < count; ++i)
+        batch->GetLayer(i)->Draw(true);
+}
+
+void UserInterfaceManager::PerformDrawDebugLayer(VertBatchBase* batch)
+{
+    m_sceneLocked = 1;
+    batch->Clear();
+    batch->SetNumLayers(1);
+    LoadMatrices(m_view, m_projection);
+    batch->GetLayer(0)->Draw(true);
+    m_sceneLocked = 0;
+}
+
+bool UserInterfaceManager::IsVisualComponent(Component const* component)
+{
+    for (UIComponentTypeInfo* type = component->GetTypeInfo(); type != nullptr; type = type->GetParent())
+    {
+        if (type->GetTypeName().Equals(AsciiString(kVisualTypeName)))
+            return true;
+    }
+    return false;
+}
+
+void UserInterfaceManager::ProcessDrawList(ComponentDrawLayer* layer, VertBatchBase* batch, bool hullSorting)
+{
+    u32 count = layer->GetCount();
+    Component* const* components = layer->GetArrayPtr();
+    for (u32 i = 0; i < count; ++i)
+        components[i]->PrepareToDraw();
+    batch->Clear();
+    batch->SetNumLayers(static_cast<int>(count));
+    i32 used = 0;
+    // Layers that hold geometry; a layer with geometry but no hull blocks every hull-tested
+    // component, since what it holds could be anywhere.
+    std::vector<u8> hasGeometry(count, 0);
+    std::vector<u8> hullCount(count, 0);
+    for (u32 i = 0; i < count; ++i)
+    {
+        Component* component = components[i];
+        if (!hullSorting)
+        {
+            if (DrawInternal(component, batch->GetLayer(static_cast<int>(i))))
+                used = static_cast<i32>(i);
+            continue;
+        }
+        QuoinUI::Clipping::UIConvexHull const& hull = component->GetConvexHull();
+        bool strictSorting = PropertyValue<bool>(component, kStrictSortingProperty, true);
+        bool hullTested = !IsVisualComponent(component) || (strictSorting && component->GetStrictSortChildren());
+        i32 target = 0;
+        for (i32 j = used; j >= 0; --j)
+        {
+            VertBatchLayer* candidate = batch->GetLayer(j);
+            bool blocks = hullTested ? (candidate->CollidesWithHull(hull) || (hasGeometry[j] != 0 && hullCount[j] == 0))
+                                     : hullCount[j] != 0;
+            if (blocks)
+            {
+                target = j + 1;
+                if (target > used)
+                    used = target;
+                break;
+            }
+        }
+        if (DrawInternal(component, batch->GetLayer(target)))
+        {
+            hasGeometry[target] = 1;
+            if (hullTested && hull.IsValid())
+            {
+                batch->GetLayer(target)->AddHull(hull);
+                ++hullCount[target];
+            }
+        }
+    }
+    layer->SetUsedBatchLayerCount(used);
+}
+
+bool UserInterfaceManager::DrawInternal(Component* component, VertBatchLayer* batchLayer)
+{
+    if (batchLayer == nullptr || !component->IsEnabled() || !component->IsVisible())
+        return false;
+    component->Draw(batchLayer);
+    return true;
 }
 
 void UserInterfaceManager::DrawSocialOverlay()
 {
+    if ((m_applicationUpdateMask & UIUpdateMask::UIUPDATEMASK_OVERLAY) == 0)
+        return;
+    for (auto& entry : m_drawLayers)
+    {
+        if ((entry.second->GetPassMask() & UIUpdateMask::UIUPDATEMASK_OVERLAY) != 0)
+            DrawLayer(this, entry.first);
+    }
 }
 
 void UserInterfaceManager::DrawComponentBounds()
 {
+    DrawLayer(this, kDebugLayerNumber);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens.
+
+AsciiString UserInterfaceManager::ResolveScreenFileName(AsciiString const& name)
+{
+    AsciiString file(kScreenFolder);
+    file.Append(name);
+    file.Append(kScreenExtension);
+    return file;
+}
+
+AsciiString UserInterfaceManager::ResolveScreenCartPath(AsciiString const& name) const
+{
+    AsciiString path(m_uiRootPath);
+    path.Append("/");
+    path.Append(ResolveScreenFileName(name));
+    return path;
+}
+
+QuoinUI::ScreenXmlData* UserInterfaceManager::GetLoadedScreenData(AsciiString const& name)
+{
+    ScopedCriticalSection lock(m_updateSceneLock);
+    for (auto const& record : m_screens)
+    {
+        if (record->m_name.EqualsI(name))
+            return record.get();
+    }
+    return nullptr;
+}
+
+Component* UserInterfaceManager::GetLoadedScreen(AsciiString const& name)
+{
+    QuoinUI::ScreenXmlData* record = GetLoadedScreenData(name);
+    return record != nullptr ? record->m_screen : nullptr;
+}
+
+QuoinUI::ScreenXmlData* UserInterfaceManager::BeginLoadScreen(AsciiString const& name, bool enableOnLoad)
+{
+    // A screen name is a plain file name: never a path that leaves the screens folder.
+    if (name.Trim().IsEmpty() || !QuoinUI::UIDataNames::IsPlainFileName(name))
+        return nullptr;
+    QuoinUI::ScreenXmlData* record = nullptr;
+    {
+        ScopedCriticalSection lock(m_updateSceneLock);
+        record = GetLoadedScreenData(name);
+        if (record != nullptr)
+        {
+            record->m_enableOnLoad |= enableOnLoad ? 1u : 0u;
+            if (record->m_state == QuoinUI::ScreenXmlData::STATE_INTERNAL)
+                return nullptr;
+            if (record->m_state == QuoinUI::ScreenXmlData::STATE_REQUESTED ||
+                record->m_state == QuoinUI::ScreenXmlData::STATE_LOADING)
+                return record;
+            if (record->m_state == QuoinUI::ScreenXmlData::STATE_LOADED && record->m_screen != nullptr)
+            {
+                if (record->m_enableOnLoad != 0)
+                    record->m_screen->SetEnabled(true);
+                return record;
+            }
+            record->m_state = QuoinUI::ScreenXmlData::STATE_REQUESTED;
+        }
+        else
+        {
+            m_screens.emplace_back(new QuoinUI::ScreenXmlData());
+            record = m_screens.back().get();
+            record->m_name = name;
+            record->m_enableOnLoad = enableOnLoad ? 1 : 0;
+            record->m_fileName = ResolveScreenFileName(name);
+            record->m_cartPath = ResolveScreenCartPath(name);
+        }
+    }
+    PerformLoadScreen(*record);
+    return record;
+}
+
+void UserInterfaceManager::PerformLoadScreen(QuoinUI::ScreenXmlData& record)
+{
+    if (record.m_state != QuoinUI::ScreenXmlData::STATE_REQUESTED)
+        return;
+    record.m_state = QuoinUI::ScreenXmlData::STATE_LOADING;
+    char const* failure = nullptr;
+    TiXmlDocument document;
+    std::unique_ptr<ComponentInstantiationDefinition> definition(ComponentInstantiationDefinition::NewScreen());
+    Component* screen = nullptr;
+    if (!File::Exists(record.m_cartPath._GetPtr()))
+        failure = "no such file";
+    else if (!XmlDocumentLoader::LoadFile(document, record.m_cartPath._GetPtr()) || document.FirstChildElement() == nullptr)
+        failure = "not well-formed XML";
+    else if (!definition->LoadFromXml(document.FirstChildElement(), false))
+        failure = "not a readable screen definition";
+    else if ((screen = CreateScreen_Internal(*definition)) == nullptr)
+        failure = "its root is not a screen";
+    if (failure != nullptr)
+    {
+        // Named once per failed load; the rest of the UI goes on without the screen.
+        std::fprintf(stderr, "Screen not loaded (%s): %s\n", failure, record.m_cartPath._GetPtr());
+        record.m_state = QuoinUI::ScreenXmlData::STATE_FAILED;
+        return;
+    }
+    screen->SetEnabled(false);
+    if (!screen->GetId().EqualsI(record.m_name))
+        screen->SetId(record.m_name);
+    record.m_screen = screen;
+    record.m_state = QuoinUI::ScreenXmlData::STATE_LOADED;
+}
+
+Component* UserInterfaceManager::CreateScreen_Internal(ComponentInstantiationDefinition& definition)
+{
+    Component* screen = CreateComponent_Internal(nullptr, &definition);
+    if (screen == nullptr)
+        return nullptr;
+    if (!screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()))
+    {
+        GameCore::DestroyEntity(screen);
+        return nullptr;
+    }
+    ScopedCriticalSection lock(m_updateSceneLock);
+    Component* root = GetRootComponent();
+    i32 priority = PropertyValue<int>(screen, kScreenPriorityProperty, 0);
+    u32 index = 0;
+    for (Component* child = root->GetFirstChild(); child != nullptr; child = child->GetNextSibling(), ++index)
+    {
+        if (PropertyValue<int>(child, kScreenPriorityProperty, 0) > priority)
+        {
+            root->InsertChildAt(screen, index, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+            return screen;
+        }
+    }
+    root->AddChild(screen, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    return screen;
+}
+
+Component* UserInterfaceManager::LoadScreen(AsciiString const& name)
+{
+    QuoinUI::ScreenXmlData* record = BeginLoadScreen(name, false);
+    if (record == nullptr || record->m_screen == nullptr)
+        return nullptr;
+    if (record->m_state == QuoinUI::ScreenXmlData::STATE_LOADED && !record->m_screen->GetFinishedLoading())
+        record->m_screen->FinishLoading(true);
+    return record->m_screen;
+}
+
+Component* UserInterfaceManager::DisplayScreen(AsciiString const& name)
+{
+    Component* screen = LoadScreen(name);
+    if (screen != nullptr)
+        screen->SetEnabled(true);
+    return screen;
+}
+
+bool UserInterfaceManager::RemoveActiveScreen(AsciiString const& name)
+{
+    if (GetShouldDeferComponentDeletes())
+    {
+        RemoveScreenDelayed(name);
+        return false;
+    }
+    if (name.IsEmpty())
+        return false;
+    Component* screen = GetRootComponent()->GetComponent(name);
+    if (screen == nullptr || !screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()))
+        return false;
+    DeleteScreenInternal(screen);
+    return true;
+}
+
+void UserInterfaceManager::RemoveScreenDelayed(AsciiString const& name)
+{
+    for (AsciiString const& queued : m_delayedScreenRemovals)
+    {
+        if (queued.Equals(name))
+            return;
+    }
+    m_delayedScreenRemovals.push_back(name);
+}
+
+void UserInterfaceManager::DeleteScreenInternal(Component* screen)
+{
+    if (screen == nullptr || GetShouldDeferComponentDeletes())
+        return;
+    ScopedCriticalSection lock(m_updateSceneLock);
+    screen->DetachFromParent(GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
+    {
+        if ((*it)->m_screen == screen)
+        {
+            m_screens.erase(it);
+            break;
+        }
+    }
+    GameCore::DestroyEntity(screen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deferred deletion.
+
+bool UserInterfaceManager::GetShouldDeferComponentDeletes() const
+{
+    return m_sceneUpdateInProgress != 0 || m_inCallback != 0 || UIEventBase::s_callingDepth > 0 ||
+           QuoinUI::CRUDScript::s_stackDepth > 0;
+}
+
+void UserInterfaceManager::MarkComponentForDelete(Component* component)
+{
+    if (component == nullptr || !component->GetCanDelete() || component->IsMarkedForDeletion())
+        return;
+    GameCore::Internal::MarkEntityForDelete(component);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,39 +1067,84 @@ Component* UserInterfaceManager::GetRootComponent()
     return m_root;
 }
 
-bool UserInterfaceManager::ShouldDeferDeletes() const
-{
-    return m_sceneUpdateInProgress || UIEventBase::s_callingDepth > 0 || QuoinUI::CRUDScript::s_stackDepth > 0;
-}
-
 void UserInterfaceManager::DeleteComponent(Component* component)
 {
     if (component == nullptr || component == m_root)
         return;
+    // A screen leaves through its load record, so that a later request loads it afresh.
+    if (component->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()) && component->GetParent() == m_root)
+    {
+        RemoveActiveScreen(component->GetId());
+        return;
+    }
+    if (GetShouldDeferComponentDeletes())
+    {
+        MarkComponentForDelete(component);
+        return;
+    }
     GameCore::DestroyEntity(component);
 }
 
 void UserInterfaceManager::ComponentDeleting(Component* component)
 {
     m_bringToFront.erase(std::remove(m_bringToFront.begin(), m_bringToFront.end(), component), m_bringToFront.end());
+    // The draw lists of this frame may still name the component: it must leave them before it
+    // is freed.
+    for (auto& entry : m_drawLayers)
+        entry.second->RemoveComponent(component);
+    ScopedCriticalSection lock(m_updateSceneLock);
+    for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
+    {
+        if ((*it)->m_screen == component)
+        {
+            m_screens.erase(it);
+            break;
+        }
+    }
 }
 
 void UserInterfaceManager::RequestBringToFront(Component* component)
 {
     if (component == nullptr)
         return;
-    ComponentDeleting(component);
+    m_bringToFront.erase(std::remove(m_bringToFront.begin(), m_bringToFront.end(), component), m_bringToFront.end());
     m_bringToFront.push_back(component);
 }
 
-i32 UserInterfaceManager::GetLayerNumber(AsciiString const&)
+i32 UserInterfaceManager::GetLayerNumber(AsciiString const& name)
 {
-    // The project's draw layers arrive with the project file; until then every name inherits.
+    if (name.IsEmpty() || name.EqualsI(AsciiString(kUseParentLayerName)))
+        return -1;
+    QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> key(name);
+    QuoinUIProjectConfiguration::LayerMap::const_iterator found = m_configuration->m_layers.Find(key);
+    if (found != m_configuration->m_layers.End())
+        return found->second.m_number;
+    found = m_configuration->m_socialOverlayLayers.Find(key);
+    if (found != m_configuration->m_socialOverlayLayers.End())
+        return found->second.m_number;
     return -1;
 }
 
-bool UserInterfaceManager::GetLayerName(i32, AsciiString&)
+bool UserInterfaceManager::GetLayerName(i32 number, AsciiString& name)
 {
+    if (number == -1)
+    {
+        name = AsciiString(kUseParentLayerName);
+        return true;
+    }
+    for (QuoinUIProjectConfiguration::LayerMap const* layers :
+         {&m_configuration->m_layers, &m_configuration->m_socialOverlayLayers})
+    {
+        for (auto const& entry : *layers)
+        {
+            if (entry.second.m_number == number)
+            {
+                name = entry.second.m_name;
+                return true;
+            }
+        }
+    }
+    name = AsciiString();
     return false;
 }
 
@@ -318,7 +1251,18 @@ void UserInterfaceManager::AddUICallback(UICallback* callback)
 }
 
 UIMessageResponse::UIMessageResponse UserInterfaceManager::TriggerUICallback(
-    Component*caller, AsciiString const& name, std::vector<UICallback::Parameter> const& parameters)
+    Component* caller, AsciiString const& name, std::vector<UICallback::Parameter> const& parameters)
+{
+    // Deletions asked for by the callback wait until the update flushes them.
+    u32 wasInCallback = m_inCallback;
+    m_inCallback = 1;
+    UIMessageResponse::UIMessageResponse result = CallUICallback(caller, name, parameters);
+    m_inCallback = wasInCallback;
+    return result;
+}
+
+UIMessageResponse::UIMessageResponse UserInterfaceManager::CallUICallback(
+    Component* caller, AsciiString const& name, std::vector<UICallback::Parameter> const& parameters)
 {
     for (auto const& callback : m_callbacks)
     {
@@ -447,26 +1391,20 @@ void UserInterfaceManager::SetSkus(std::vector<SkuDefinition> const& skus, Ascii
     m_currentSku = GetSkuDefinition(currentName);
 }
 
+u32 UserInterfaceManager::GetSkuCount()
+{
+    return static_cast<u32>(m_skus.size() + m_configuration->m_skuDefinitions.GetCount());
+}
+
 bool UserInterfaceManager::SkuExists(AsciiString const& name)
 {
-    if (name.EqualsI(m_defaultSku.GetName()))
-        return true;
-    for (auto const& sku : m_skus)
-    {
-        if (sku->GetName().EqualsI(name))
-            return true;
-    }
-    return false;
+    return TryGetSkuDefinition(name) != nullptr;
 }
 
 SkuDefinition* UserInterfaceManager::GetSkuDefinition(AsciiString const& name)
 {
-    for (auto const& sku : m_skus)
-    {
-        if (sku->GetName().EqualsI(name))
-            return sku.get();
-    }
-    return &m_defaultSku;
+    SkuDefinition* sku = TryGetSkuDefinition(name);
+    return sku != nullptr ? sku : &m_defaultSku;
 }
 
 void UserInterfaceManager::AddStringTable(const char* name, StringTable* table)

@@ -4,15 +4,21 @@
 #include "core/base/Delegate.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/math/Matrix44.h"
+#include "core/math/VantleRectangleT.h"
+#include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 #include "definitions/ComponentTypeNameTable.h"
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "definitions/properties/SkuDefinition.h"
 #include "definitions/properties/SkuLookup.h"
+#include "ui/IComponentDrawLayerSource.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/components/InvokeJob.h"
+#include "uimath/UIComponentTransform.h"
+#include "uimath/UIMessage.h"
 
 #include <map>
 #include <memory>
@@ -24,6 +30,11 @@ namespace Vantle
 {
 
 class Component;
+class ComponentDrawLayer;
+class QuoinUIProjectConfiguration;
+class ComponentScreen;
+class VertBatchBase;
+class VertBatchLayer;
 class ComponentDefinition;
 class ComponentInstantiationDefinition;
 class StringTable;
@@ -37,12 +48,53 @@ class IEntityBuilder;
 } // namespace Entities
 } // namespace GameCore
 
+namespace QuoinUI
+{
+
+/// The manager's load record of one screen.
+struct ScreenXmlData
+{
+    enum State : i32
+    {
+        /// An internal screen built without a file.
+        STATE_INTERNAL = 0,
+        STATE_REQUESTED = 1,
+        STATE_LOADING = 2,
+        STATE_LOADED = 3,
+        STATE_FAILED = 4,
+    };
+
+    AsciiString m_name;
+    i32 m_state = STATE_REQUESTED;
+    /// "screens/" + name + the screen extension.
+    AsciiString m_fileName;
+    /// The project's root path + "/" + the file name.
+    AsciiString m_cartPath;
+    /// Not owned: the screen belongs to the root component.
+    Component* m_screen = nullptr;
+    u32 m_enableOnLoad = 0;
+};
+
+} // namespace QuoinUI
+
 /// The UI manager: the root of every screen, the component definitions, type templates and style
 /// sets components are made from, the SKUs in force, the scene update and the invoke-later queue.
 /// Main thread, except where a method says otherwise.
-class UserInterfaceManager : public QuoinUI::IUserInterfaceHost, public QuoinUI::ISkuProvider
+class UserInterfaceManager : public QuoinUI::IComponentDrawLayerSource,
+                             public QuoinUI::IUserInterfaceHost,
+                             public QuoinUI::ISkuProvider
 {
 public:
+    /// Answers whether a posted message may go on: `UIMessageResponse::Abort` cancels it.
+    typedef Delegate1<UIMessageResponse::UIMessageResponse, UIMessage const&> MessageHandler;
+
+    /// The layer number that draws the debug layer.
+    static const i32 kDebugLayerNumber = 1337;
+    /// Queues of deferred work drain in at most this many passes per update.
+    static const u32 kMaxQueuePasses = 16;
+    /// The layer name that means "the parent's layer".
+    static char const* const kUseParentLayerName;
+    static char const* const PlaceholderTextureString;
     typedef QuoinUI::Internal::IDString<QuoinUI::Internal::ComponentTypeNameTable> TypeName;
 
     UserInterfaceManager();
@@ -52,21 +104,123 @@ public:
 
     /// The one instance, made on first use.
     static UserInterfaceManager* GetInstance();
+    /// A constructed manager exists and has not been destroyed.
+    static bool IsInstanceValid() { return s_instanceValid != 0; }
+
+    // Life cycle.
+
+    /// Loads the project file and initialises from it; 0, 1 (file missing), -1 (not XML) or a
+    /// section's error code. The manager stays uninitialised unless the load gave 0.
+    int Init(AsciiString const& projectPath, AsciiString const& skuName);
+    /// Sets the manager up from the configuration once; a second call does nothing.
+    virtual void Init(QuoinUIProjectConfiguration const& configuration, AsciiString const& skuName);
+    bool IsInitialised() const { return m_initialised != 0; }
+    QuoinUIProjectConfiguration const& GetProjectConfiguration() const { return *m_configuration; }
+    /// The SKU of the project's configuration with that name (the built-in default by its name), or
+    /// null.
+    SkuDefinition* TryGetSkuDefinition(AsciiString const& name);
+    /// Picks the language suffix of the string tables from the game's language; 3 when nothing
+    /// maps and the project has no default suffix.
+    int ResolveLanguageSuffix(AsciiString const& gameLanguage);
+    AsciiString const& GetLanguageSuffix() const { return m_languageSuffix; }
+    /// The game's language code, read when `Init` picks the language suffix.
+    void SetGameLanguage(AsciiString const& language) { m_gameLanguage = language; }
+
+    // Geometry.
+
+    /// The orthographic projection of a w x h screen: x 0..w to -1..1, y 0..h to 1..-1.
+    static _Matrix44<float> MakeScreenProjection(float width, float height);
+    /// 1 when the screen is not larger than the workspace, else the smaller axis scale up to 4.
+    static float CalculateFontScale(_Vector2<float> const& safeZoneSize, _Vector2<float> const& workspaceSize);
+    /// Sets the font interface's global scale from the screen and the workspace.
+    void CalculateAndSetFontScale();
+    /// Takes a new viewport size: safe zone, projection and screen transform follow.
+    void SetScreenSize(float width, float height);
+    _Vector2<float> GetScreenSize() const;
+    _Vector2<float> GetWorkspaceSize() const;
+    VantleRectangleT<float> GetViewportBounds() const;
+    VantleRectangleT<float> const& GetScreenSafeZoneBounds() const { return m_safeZone; }
+    void GetViewMatrices(_Matrix44<float>& view, _Matrix44<float>& projection) const;
+    void GetViewProjectionInverse(UIComponentTransform& inverse) const { inverse = m_screenTransformInverse; }
+    _Vector2<float> const& GetInputScale() const { return m_inputScale; }
+    _Vector2<float> GetWorkspaceToViewportScale() const;
+    float GetWorkspaceToViewportBaseScale() const;
 
     /// Which layers update and draw: 1 while the game runs, 2 in the overlay mode.
     void SetApplicationUpdateMask(UIUpdateMask::Type mask) { m_applicationUpdateMask = mask; }
     UIUpdateMask::Type GetApplicationUpdateMask() const { return m_applicationUpdateMask; }
 
-    /// Runs the queued main-thread steps, then the scene update, then the deferred deletions.
+    /// The frame's UI update; runs at most once per frame count and only once initialised.
     void Update(float frameTime);
     /// Walks the screens depth first, parent before children, finishing and updating the enabled
     /// components; deletions asked for meanwhile wait until it ends.
     void UpdateScene(float frameTime);
-    /// Draws the overlay's social layer.
+    /// Posts a message to the handlers in order; false when one cancelled it.
+    bool PostMessage(UIMessage const& message);
+    void AddMessageHandler(MessageHandler const& handler) { m_messageHandlers.push_back(handler); }
+    void RemoveMessageHandler(MessageHandler const& handler);
+    /// And-ed with each component's update and animation masks; 1 while play pauses.
+    void SetUpdateMask(u32 mask) { m_updateMask = mask; }
+    u32 GetUpdateMask() const { return m_updateMask; }
+    /// The frame count of the last update; -1 before the first.
+    i64 GetLastUpdatedFrame() const { return m_lastUpdatedFrame; }
+    bool ShouldSkipUpdateScreen(Component* screen) const;
+    static bool ShouldSkipUpdateComponent(Component* component);
+    bool GetShouldDeferComponentDeletes() const;
+    /// Deletes now, or marks the component for the flush at the end of the update.
+    void MarkComponentForDelete(Component* component);
+    /// Set while a draw list is processed and while the scene updates.
+    bool IsSceneLocked() const { return m_sceneLocked != 0; }
+
+    // Drawing.
+
+    /// Draws one layer of the manager.
+    void Draw(i32 layerNumber);
+    /// Draws one layer of a source.
+    void DrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber);
+    /// Draws every overlay layer while the overlay frame runs.
     void DrawSocialOverlay();
-    /// Draws the bounds of the UI components.
+    /// Draws the debug layer.
     void DrawComponentBounds();
-    i64 GetFrameIndex() const { return m_frameIndex; }
+    bool ShouldDrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber);
+    /// Puts the component and its drawable subtree into the source's layers; children inherit
+    /// the layer number.
+    void QueueForDrawInternal(QuoinUI::IComponentDrawLayerSource* source, Component* component, i32 inheritedLayer);
+    /// Sorts the layer's queued components into the batch's layers: components that overlap
+    /// nothing drawn after them share a layer.
+    void ProcessDrawList(ComponentDrawLayer* layer, VertBatchBase* batch, bool hullSorting);
+    /// Draws the component when it is enabled and visible.
+    bool DrawInternal(Component* component, VertBatchLayer* batchLayer);
+    ComponentDrawLayer* GetComponentDrawLayer(i32 number) override;
+    ComponentDrawLayer* GetComponentDrawLayer(AsciiString const& name) override;
+    void AddComponentToDrawQueue(Component* component) override;
+    /// The number of the table entry offset entries from the number's entry; -1 outside.
+    i32 GetOffsetDrawLayerIndex(i32 layerNumber, i32 offset) const;
+    u32 GetDrawLayerCount() const { return static_cast<u32>(m_drawLayers.size()); }
+    /// The layer numbers in ascending order, by position; -1 out of range.
+    i32 GetDrawLayerNumberAt(u32 index) const;
+    void SetDefaultScreenDrawLayer(i32 layer) { m_defaultScreenDrawLayer = layer; }
+    i32 GetDefaultScreenDrawLayer() const { return m_defaultScreenDrawLayer; }
+
+    // Screens.
+
+    /// Loads a screen synchronously (once) and finishes its loading; it stays disabled.
+    Component* LoadScreen(AsciiString const& name);
+    /// Loads the screen and enables it.
+    Component* DisplayScreen(AsciiString const& name);
+    /// The one entry to loading; null for a blank name.
+    QuoinUI::ScreenXmlData* BeginLoadScreen(AsciiString const& name, bool enableOnLoad);
+    Component* GetLoadedScreen(AsciiString const& name);
+    QuoinUI::ScreenXmlData* GetLoadedScreenData(AsciiString const& name);
+    /// "screens/" + name + the screen extension.
+    static AsciiString ResolveScreenFileName(AsciiString const& name);
+    AsciiString ResolveScreenCartPath(AsciiString const& name) const;
+    /// Builds a screen from its definition tree and puts it under the root by "screenPriority".
+    Component* CreateScreen_Internal(ComponentInstantiationDefinition& definition);
+    /// Removes the screen now, or queues it when deletions must wait; true when removed now.
+    virtual bool RemoveActiveScreen(AsciiString const& name);
+    /// Queues a removal for the end of the update (a name is queued once).
+    virtual void RemoveScreenDelayed(AsciiString const& name);
 
     // Project settings.
 
@@ -110,7 +264,7 @@ public:
     UIMessageResponse::UIMessageResponse TriggerUICallback(Component* caller, AsciiString const& name,
                                                            std::vector<UICallback::Parameter> const& parameters) override;
     CriticalSection& GetUpdateSceneCriticalSection() override { return m_updateSceneLock; }
-    bool IsSceneUpdateInProgress() const override { return m_sceneUpdateInProgress; }
+    bool IsSceneUpdateInProgress() const override { return m_sceneUpdateInProgress != 0; }
     Component* GetRootComponent() override;
     void DeleteComponent(Component* component) override;
     void ComponentDeleting(Component* component) override;
@@ -128,7 +282,7 @@ public:
     ComponentInstantiationDefinition* GetOrLoadStyle(AsciiString const& styleName) override;
     bool SkuExists(AsciiString const& name) override;
     SkuDefinition* GetSkuDefinition(AsciiString const& name) override;
-    u32 GetSkuCount() override { return static_cast<u32>(m_skus.size()); }
+    u32 GetSkuCount() override;
 
     // The SKU provider.
 
@@ -145,16 +299,63 @@ public:
     void RemoveStringTable(const char* name);
 
 private:
-    void UpdateComponent(Component* component, float frameTime);
-    bool ShouldDeferDeletes() const;
+    typedef std::vector<std::pair<i32, std::unique_ptr<ComponentDrawLayer>>> DrawLayerTable;
+
+    UIMessageResponse::UIMessageResponse CallUICallback(Component* caller, AsciiString const& name,
+                                                        std::vector<UICallback::Parameter> const& parameters);
+    void UpdateInternal(Component* start, float frameTime);
+    void UpdateComponentInternal(Component* component, float frameTime);
+    static void UpdateParentComponentCachedValues(Component* parent, Component* child);
+    void PostUpdateInternal(Component* start);
+    void RebuildDrawQueues();
+    void RunDelayedScreenRemovals();
+    bool ShouldDeferDeletes() const { return GetShouldDeferComponentDeletes(); }
     Component* GetOrCreateTemplate(AsciiString const& typeName);
+    /// Runs queued delegates in at most `kMaxQueuePasses` passes; delegates queued by the last
+    /// pass wait for the next update.
     void RunInvokeLaterQueue();
+    void RefuseSkuFallbackLoops();
+    /// The project's layers, or with overlay its overlay layers.
+    void CreateDrawLayers(bool overlay);
+    void PerformDrawLayer(ComponentDrawLayer* layer, VertBatchBase* batch);
+    void PerformDrawDebugLayer(VertBatchBase* batch);
+    VertBatchBase* GetLayerBatch();
+    void LoadMatrices(_Matrix44<float> const& view, _Matrix44<float> const& projection);
+    void PerformLoadScreen(QuoinUI::ScreenXmlData& record);
+    void DeleteScreenInternal(Component* screen);
+    static bool IsVisualComponent(Component const* component);
+
+    static int s_instanceValid;
 
     UIUpdateMask::Type m_applicationUpdateMask;
+    u32 m_updateMask;
     /// Held while the scene updates and while event listeners run; taken after the entity lock.
     CriticalSection m_updateSceneLock;
-    bool m_sceneUpdateInProgress;
-    i64 m_frameIndex;
+    u32 m_sceneUpdateInProgress;
+    u32 m_inCallback;
+    u32 m_sceneLocked;
+    i64 m_lastUpdatedFrame;
+    /// The manager's own copy of the project.
+    std::unique_ptr<QuoinUIProjectConfiguration> m_configuration;
+    u32 m_initialised;
+    AsciiString m_languageSuffix;
+    AsciiString m_gameLanguage;
+    _Vector2<float> m_screenSize;
+    VantleRectangleT<float> m_safeZone;
+    _Vector2<float> m_inputScale;
+    _Matrix44<float> m_view;
+    _Matrix44<float> m_projection;
+    UIComponentTransform m_screenTransform;
+    UIComponentTransform m_screenTransformInverse;
+    std::vector<MessageHandler> m_messageHandlers;
+    DrawLayerTable m_drawLayers;
+    i32 m_defaultScreenDrawLayer;
+    /// Made on the first draw, when a GL context exists.
+    std::unique_ptr<VertBatchBase> m_layerBatch;
+    /// Screen load records by name, compared ignoring case; guarded by the update-scene lock.
+    std::vector<std::unique_ptr<QuoinUI::ScreenXmlData>> m_screens;
+    /// Names compared with case.
+    std::vector<AsciiString> m_delayedScreenRemovals;
     /// Owned; destroyed with the manager.
     Component* m_root;
     AsciiString m_uiRootPath;
@@ -176,9 +377,10 @@ private:
                           std::unique_ptr<ComponentInstantiationDefinition>>>
         m_styles;
     std::vector<std::unique_ptr<UICallback>> m_callbacks;
-    /// Guards the invoke-later queue, which worker threads append to.
+    /// Guards the pending invoke-later queue, which worker threads append to.
     CriticalSection m_invokeLaterLock;
     std::vector<Delegate0<void>> m_invokeLater;
+    std::vector<Delegate0<void>> m_invokeLaterProcessing;
     /// Not owned: a component leaves the queue when it is deleted.
     std::vector<Component*> m_bringToFront;
     /// Not owned: each table outlives its registration.

@@ -1,6 +1,7 @@
 #include "ui/UITestSupport.h"
 
 #include "core/io/FileManager.h"
+#include "core/runtime/Timing.h"
 #include "gamecore/EntityRegistry.h"
 
 #include <cstring>
@@ -31,6 +32,16 @@ void UIFixture::SetUp()
         WriteFile((std::string("ui/components/") + name).c_str(), content.str().c_str());
     }
     Manager().SetSkus(std::vector<SkuDefinition>(), AsciiString(), AsciiString());
+    // The manager updates only once it has its root.
+    Manager().GetRootComponent();
+}
+
+void UIFixture::NextFrame()
+{
+    // The clock's first update only starts it.
+    u64 before = Timing::GetCurrentFrameCount();
+    for (int i = 0; i < 2 && Timing::GetCurrentFrameCount() == before; ++i)
+        Timing::Update();
 }
 
 void UIFixture::TearDown()

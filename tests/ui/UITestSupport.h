@@ -22,6 +22,8 @@ protected:
     void TearDown() override;
 
     static Vantle::UserInterfaceManager& Manager() { return *Vantle::UserInterfaceManager::GetInstance(); }
+    /// Advances the engine's frame count, so that the manager's next update runs.
+    static void NextFrame();
     /// Writes a file of the memory file system.
     void WriteFile(char const* path, char const* content);
     /// A plain component with the id, under the parent when given (else destroyed at tear-down).

@@ -28,6 +28,7 @@ namespace Vantle
 class ComponentDefinition;
 class ComponentInstantiationDefinition;
 class PropertyAliasDefinition;
+class VertBatchLayer;
 class PropertyDefinitionGeneric;
 struct UITouchInfo;
 
@@ -213,6 +214,30 @@ public:
     void NotifyFocusLost();
     bool HasSubtreeBounds() const { return m_hasSubtreeBounds != 0; }
     VantleRectangleT<float> const& GetSubtreeBounds() const { return m_subtreeBounds; }
+
+    // The UI manager's update and draw passes; drawing components override them.
+
+    /// Adds the component's geometry to the batch layer.
+    virtual void Draw(VertBatchLayer*) {}
+
+    /// The frame of the UI update that last stamped the component; -1 before the first.
+    i64 GetLastUpdatedFrame() const { return m_lastUpdatedFrame; }
+    void SetLastUpdatedFrame(i64 frame) { m_lastUpdatedFrame = frame; }
+    /// The draw layer the last draw queue put the component in.
+    i32 GetResolvedDrawLayer() const { return m_resolvedDrawLayer; }
+    void SetResolvedDrawLayer(i32 layer) { m_resolvedDrawLayer = layer; }
+    /// The union of the hit bounds of this component and its updated descendants.
+    bool HasCachedHitBounds() const { return m_hasSubtreeBounds != 0; }
+    VantleRectangleT<float> const& GetCachedHitBounds() const { return m_subtreeBounds; }
+    void SetCachedHitBounds(VantleRectangleT<float> const& bounds)
+    {
+        m_subtreeBounds = bounds;
+        m_hasSubtreeBounds = 1;
+    }
+    void ResetCachedHitBounds() { m_hasSubtreeBounds = 0; }
+    /// A descendant blocks input from the game.
+    bool GetCachedContainsBlockingComponent() const { return m_containsBlockingComponent != 0; }
+    void SetCachedContainsBlockingComponent(bool contains) { m_containsBlockingComponent = contains ? 1 : 0; }
 
     // Tree.
 

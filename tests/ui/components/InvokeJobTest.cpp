@@ -36,6 +36,7 @@ protected:
     bool UpdateUntil(Condition condition)
     {
         return VantleTestSupport::WaitUntil([&]() {
+            NextFrame();
             Manager().Update(0.0f);
             return condition();
         });
@@ -49,6 +50,7 @@ TEST_F(InvokeJobTest, UnboundFinishedStepStillRunsTheWork)
         Manager().InvokeAsync(InvokeJob::WorkDelegate([&worked]() { ++worked; }), InvokeJob::FinishedDelegate());
     ASSERT_TRUE(VantleTestSupport::WaitUntil([&]() { return job->IsFinished(); }));
     EXPECT_EQ(1, worked.load());
+    NextFrame();
     Manager().Update(0.0f);
 }
 

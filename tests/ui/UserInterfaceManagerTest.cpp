@@ -1,0 +1,375 @@
+// The UI manager: initialisation from the project, geometry, the once-per-frame update, deferred
+// work, draw layers and their packing, and screens loaded from their files.
+#include "ui/ComponentDrawLayer.h"
+#include "ui/UITestSupport.h"
+#include "ui/project/QuoinUIProjectConfiguration.h"
+
+#include "gamecore/EntityRegistry.h"
+#include "renderer/2D/VertBatch_GLES2.h"
+#include "text/fonts/FontInterface.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "uimath/Clipping.h"
+#include "uimath/UIConvexHull.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Vantle;
+using UITestSupport::UIFixture;
+
+char const kProject[] = R"(<project>
+  <projectinfo><name>Test</name><rootPath>ui</rootPath></projectinfo>
+  <skulayout>
+    <skuDefinition><name>phone</name><viewportWidth>480</viewportWidth><viewportHeight>320</viewportHeight></skuDefinition>
+    <skuDefinition><name>tablet</name><fallback>phone</fallback><viewportWidth>1024</viewportWidth><viewportHeight>768</viewportHeight></skuDefinition>
+    <primarySku>phone</primarySku>
+  </skulayout>
+  <layers>
+    <layer><name>Back</name><number>5</number></layer>
+    <layer><name>Screens</name><number>9</number><default/></layer>
+    <layer><name>Popups</name><number>12</number></layer>
+  </layers>
+  <socialOverlayLayers>
+    <layer><name>Popups</name><number>12</number></layer>
+    <layer><name>Overlay</name><number>20</number></layer>
+  </socialOverlayLayers>
+</project>)";
+
+/// Records what the draw pass asks of it; its hull is a rectangle, or none.
+class DrawnComponent : public Component
+{
+public:
+    void SetBox(float left, float top, float right, float bottom)
+    {
+        QuoinUI::Clipping::SetConvexHullFromRectangle(VantleRectangleT<float>(left, top, right, bottom), m_hull);
+    }
+    QuoinUI::Clipping::UIConvexHull const& GetConvexHull() const override { return m_hull; }
+    void Draw(VertBatchLayer* layer) override { m_drawnInto = layer; }
+
+    QuoinUI::Clipping::UIConvexHull m_hull;
+    VertBatchLayer* m_drawnInto = nullptr;
+};
+
+/// Counts its updates and deletes itself from its first update when asked.
+class UpdatingComponent : public Component
+{
+public:
+    void Update(float seconds) override
+    {
+        Component::Update(seconds);
+        ++m_updates;
+        if (m_deleteSelf)
+            UserInterfaceManager::GetInstance()->DeleteComponent(this);
+    }
+    int m_updates = 0;
+    bool m_deleteSelf = false;
+};
+
+class UserInterfaceManagerTest : public UIFixture
+{
+protected:
+    void InitProject(char const* xml = kProject, char const* sku = "tablet")
+    {
+        TiXmlDocument document;
+        document.Parse(xml);
+        QuoinUIProjectConfiguration configuration;
+        ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
+        Manager().Init(configuration, AsciiString(sku));
+    }
+
+    template <typename T>
+    T* MakeUnder(Component* parent, char const* id)
+    {
+        T* component = GameCore::Internal::CreateEntity<T>(Component::GetTypeInfoStatic());
+        component->SetId(AsciiString(id));
+        parent->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+        return component;
+    }
+};
+
+TEST_F(UserInterfaceManagerTest, InitResolvesSkusOnceAndASecondInitChangesNothing)
+{
+    InitProject();
+    SkuDefinition* tablet = Manager().GetCurrentSkuDefinition();
+    ASSERT_NE(nullptr, tablet);
+    EXPECT_STREQ("tablet", tablet->GetName()._GetPtr());
+    EXPECT_STREQ("phone", Manager().GetPrimarySkuDefinition()->GetName()._GetPtr());
+    EXPECT_EQ(Manager().GetPrimarySkuDefinition(), tablet->GetFallback());
+    EXPECT_EQ(Manager().GetDefaultSkuDefinition(), tablet->GetFallback()->GetFallback());
+    EXPECT_EQ(1, tablet->GetIndex());
+    EXPECT_EQ(nullptr, Manager().TryGetSkuDefinition(AsciiString("watch")));
+    EXPECT_EQ(Manager().GetDefaultSkuDefinition(), Manager().GetSkuDefinition(AsciiString("watch")));
+    EXPECT_TRUE(Manager().SkuExists(AsciiString("~DEFAULT")));
+    EXPECT_EQ(9, Manager().GetDefaultScreenDrawLayer());
+
+    InitProject("<p><projectinfo><name>Other</name><rootPath>x</rootPath></projectinfo></p>", "phone");
+    EXPECT_EQ(tablet, Manager().GetCurrentSkuDefinition());
+    EXPECT_STREQ("Test", Manager().GetProjectConfiguration().m_projectName._GetPtr());
+}
+
+TEST_F(UserInterfaceManagerTest, SkuFallbackLoopsAreRefused)
+{
+    InitProject(R"(<p><skulayout>
+      <skuDefinition><name>a</name><fallback>b</fallback><viewportWidth>1</viewportWidth><viewportHeight>1</viewportHeight></skuDefinition>
+      <skuDefinition><name>b</name><fallback>a</fallback><viewportWidth>1</viewportWidth><viewportHeight>1</viewportHeight></skuDefinition>
+      <skuDefinition><name>self</name><fallback>SELF</fallback><viewportWidth>1</viewportWidth><viewportHeight>1</viewportHeight></skuDefinition>
+      </skulayout></p>)",
+                "a");
+    for (char const* name : {"a", "b", "self"})
+    {
+        SkuDefinition* sku = Manager().TryGetSkuDefinition(AsciiString(name));
+        int steps = 0;
+        while (sku != nullptr && sku != Manager().GetDefaultSkuDefinition() && steps < 10)
+        {
+            sku = sku->GetFallback();
+            ++steps;
+        }
+        EXPECT_EQ(Manager().GetDefaultSkuDefinition(), sku) << name;
+    }
+}
+
+TEST_F(UserInterfaceManagerTest, AMissingProjectFileLeavesTheManagerUninitialised)
+{
+    EXPECT_EQ(1, Manager().Init(AsciiString("ui/none.xml"), AsciiString("phone")));
+    WriteFile("ui/bad.xml", "<project><unclosed></project>");
+    EXPECT_EQ(-1, Manager().Init(AsciiString("ui/bad.xml"), AsciiString("phone")));
+    EXPECT_FALSE(Manager().IsInitialised());
+}
+
+TEST_F(UserInterfaceManagerTest, LayersFromBothSectionsShareNumbersAndMasks)
+{
+    InitProject();
+    ASSERT_EQ(4u, Manager().GetDrawLayerCount());
+    EXPECT_EQ(1u, Manager().GetComponentDrawLayer(9)->GetPassMask());
+    EXPECT_EQ(3u, Manager().GetComponentDrawLayer(12)->GetPassMask());
+    EXPECT_EQ(2u, Manager().GetComponentDrawLayer(20)->GetPassMask());
+    EXPECT_EQ(Manager().GetComponentDrawLayer(5), Manager().GetComponentDrawLayer(AsciiString("back")));
+}
+
+TEST_F(UserInterfaceManagerTest, LayerNamesNumbersAndOffsets)
+{
+    InitProject();
+    AsciiString name;
+    EXPECT_TRUE(Manager().GetLayerName(-1, name));
+    EXPECT_STREQ("< use parent >", name._GetPtr());
+    EXPECT_EQ(-1, Manager().GetLayerNumber(AsciiString("< USE PARENT >")));
+    EXPECT_EQ(-1, Manager().GetLayerNumber(AsciiString()));
+    EXPECT_EQ(20, Manager().GetLayerNumber(AsciiString("overlay")));
+    EXPECT_TRUE(Manager().GetLayerName(12, name));
+    EXPECT_STREQ("Popups", name._GetPtr());
+    EXPECT_FALSE(Manager().GetLayerName(7, name));
+    EXPECT_TRUE(name.IsEmpty());
+
+    struct Case
+    {
+        i32 number;
+        i32 offset;
+        i32 expected;
+    };
+    // The table holds 5, 9, 12, 20 in creation order.
+    const Case cases[] = {{9, 0, 9}, {9, 1, 12}, {9, -1, 5}, {20, 1, -1}, {5, -1, -1}, {7, 1, -1}, {5, 3, 20}};
+    for (Case const& c : cases)
+        EXPECT_EQ(c.expected, Manager().GetOffsetDrawLayerIndex(c.number, c.offset)) << c.number << " " << c.offset;
+}
+
+TEST_F(UserInterfaceManagerTest, ProjectionAndFontScaleFollowScreenAndWorkspace)
+{
+    _Matrix44<float> projection = UserInterfaceManager::MakeScreenProjection(1024.0f, 768.0f);
+    EXPECT_FLOAT_EQ(2.0f / 1024.0f, projection.m[0]);
+    EXPECT_FLOAT_EQ(-2.0f / 768.0f, projection.m[5]);
+    EXPECT_FLOAT_EQ(0.000999001f, projection.m[10]);
+    EXPECT_FLOAT_EQ(-1.0f, projection.m[12]);
+    EXPECT_FLOAT_EQ(1.0f, projection.m[13]);
+    EXPECT_FLOAT_EQ(0.000999001f, projection.m[14]);
+    EXPECT_FLOAT_EQ(1.0f, projection.m[15]);
+
+    struct Case
+    {
+        float screenW, screenH, workspaceW, workspaceH, expected;
+    };
+    const Case cases[] = {
+        {1024, 768, 480, 320, 1024.0f / 480.0f},
+        {480, 320, 960, 640, 1.0f},
+        {4800, 3200, 480, 320, 4.0f},
+    };
+    for (Case const& c : cases)
+        EXPECT_FLOAT_EQ(c.expected, UserInterfaceManager::CalculateFontScale(_Vector2<float>(c.screenW, c.screenH),
+                                                                             _Vector2<float>(c.workspaceW, c.workspaceH)));
+
+    Manager().SetScreenSize(1024.0f, 768.0f);
+    _Vector2<float> scale = Manager().GetWorkspaceToViewportScale();
+    EXPECT_NEAR(2.1333f, scale.x, 0.001f);
+    EXPECT_NEAR(2.4f, scale.y, 0.001f);
+    EXPECT_NEAR(2.1333f, Manager().GetWorkspaceToViewportBaseScale(), 0.001f);
+}
+
+TEST_F(UserInterfaceManagerTest, UpdatesAtMostOncePerFrame)
+{
+    Component* screen = MakeScreen("s");
+    UpdatingComponent* counter = MakeUnder<UpdatingComponent>(screen, "c");
+    NextFrame();
+    Manager().Update(0.016f);
+    Manager().Update(0.016f);
+    EXPECT_EQ(1, counter->m_updates);
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(2, counter->m_updates);
+}
+
+TEST_F(UserInterfaceManagerTest, ACancelledUpdateMessageSkipsTheWholeUpdate)
+{
+    Component* screen = MakeScreen("s");
+    UpdatingComponent* counter = MakeUnder<UpdatingComponent>(screen, "c");
+    int ran = 0;
+    Manager().InvokeLater(Delegate0<void>([&ran]() { ++ran; }));
+    UserInterfaceManager::MessageHandler cancel([](UIMessage const& message) {
+        return message.m_type == UIMessageType::UIMESSAGETYPE_UPDATE ? UIMessageResponse::Abort : UIMessageResponse::Continue;
+    });
+    Manager().AddMessageHandler(cancel);
+    NextFrame();
+    Manager().Update(0.016f);
+    Manager().RemoveMessageHandler(cancel);
+    EXPECT_EQ(0, counter->m_updates);
+    EXPECT_EQ(0, ran);
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(1, ran);
+}
+
+TEST_F(UserInterfaceManagerTest, InvokeLaterRunsEachQueuedDelegateOnceWithinSixteenPasses)
+{
+    MakeScreen("s");
+    int passes = 0;
+    std::function<void()> requeue;
+    requeue = [&]() {
+        ++passes;
+        Manager().InvokeLater(Delegate0<void>(requeue));
+    };
+    Manager().InvokeLater(Delegate0<void>(requeue));
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(16, passes);
+    // What the last pass queued is kept for the next update, not lost.
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(32, passes);
+}
+
+TEST_F(UserInterfaceManagerTest, AComponentDeletedDuringItsUpdateLeavesEveryDrawListBeforeItIsFreed)
+{
+    InitProject();
+    Component* screen = MakeScreen("s");
+    screen->SetDrawLayer(9);
+    UpdatingComponent* doomed = MakeUnder<UpdatingComponent>(screen, "doomed");
+    NextFrame();
+    Manager().Update(0.016f);
+    Manager().GetComponentDrawLayer(9)->AddComponent(doomed);
+    doomed->m_deleteSelf = true;
+    GameCore::GameCoreEntityWeakPtr<GameCore::GameCoreEntity> watch(doomed);
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(nullptr, watch.Get());
+    ComponentDrawLayer* layer = Manager().GetComponentDrawLayer(9);
+    for (u32 i = 0; i < layer->GetCount(); ++i)
+        EXPECT_NE(static_cast<Component*>(doomed), layer->GetArrayPtr()[i]);
+}
+
+TEST_F(UserInterfaceManagerTest, DrawQueueOffsetsInheritedLayers)
+{
+    InitProject();
+    Component* screen = MakeScreen("s");
+    screen->SetDrawLayer(9);
+    Component* same = Make("same", screen);
+    Component* above = Make("above", screen);
+    UIPropertyMapEntry<int>* offset = nullptr;
+    ASSERT_TRUE(above->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("layerOffset"), 1, offset));
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(9, same->GetResolvedDrawLayer());
+    EXPECT_EQ(12, above->GetResolvedDrawLayer());
+}
+
+TEST_F(UserInterfaceManagerTest, HullPackingSharesBatchLayersUntilComponentsOverlap)
+{
+    LayerDefinition definition;
+    definition.m_number = 3;
+    ComponentDrawLayer layer(definition);
+    Component* holder = Make("holder");
+    DrawnComponent* a = MakeUnder<DrawnComponent>(holder, "a");
+    DrawnComponent* b = MakeUnder<DrawnComponent>(holder, "b");
+    DrawnComponent* c = MakeUnder<DrawnComponent>(holder, "c");
+    DrawnComponent* d = MakeUnder<DrawnComponent>(holder, "d");
+    a->SetBox(0, 0, 10, 10);
+    b->SetBox(20, 0, 30, 10);
+    c->SetBox(5, 5, 15, 15);
+    d->SetBox(100, 100, 110, 110);
+    for (Component* component : {static_cast<Component*>(a), static_cast<Component*>(b), static_cast<Component*>(c),
+                                 static_cast<Component*>(d)})
+        layer.AddComponent(component);
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    Manager().ProcessDrawList(&layer, &batch, true);
+    EXPECT_EQ(batch.GetLayer(0), a->m_drawnInto);
+    EXPECT_EQ(batch.GetLayer(0), b->m_drawnInto);
+    EXPECT_EQ(batch.GetLayer(1), c->m_drawnInto);
+    EXPECT_EQ(batch.GetLayer(0), d->m_drawnInto);
+    EXPECT_EQ(1, layer.GetUsedBatchLayerCount());
+}
+
+TEST_F(UserInterfaceManagerTest, ScreensLoadOnceInPriorityOrderAndNamesStayInTheirFolder)
+{
+    WriteFile("ui/screens/menu.xml", R"(<screen Id="menu"><property name="screenPriority" value="5"/></screen>)");
+    WriteFile("ui/screens/back.xml", R"(<screen Id="back"/>)");
+    WriteFile("ui/screens/plain.xml", R"(<screen Id="plain">)");
+    Component* menu = Manager().LoadScreen(AsciiString("menu"));
+    ASSERT_NE(nullptr, menu);
+    EXPECT_FALSE(menu->IsEnabled());
+    EXPECT_EQ(menu, Manager().DisplayScreen(AsciiString("MENU")));
+    EXPECT_TRUE(menu->IsEnabled());
+    Component* back = Manager().LoadScreen(AsciiString("back"));
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(back, Manager().GetRootComponent()->GetFirstChild());
+    EXPECT_EQ(nullptr, Manager().LoadScreen(AsciiString("plain")));
+    EXPECT_EQ(QuoinUI::ScreenXmlData::STATE_FAILED, Manager().GetLoadedScreenData(AsciiString("plain"))->m_state);
+    EXPECT_EQ(nullptr, Manager().LoadScreen(AsciiString("../screens/menu")));
+    EXPECT_EQ(nullptr, Manager().LoadScreen(AsciiString(" \t")));
+}
+
+TEST_F(UserInterfaceManagerTest, ScreenRemovalDuringTheUpdateWaitsForItsEnd)
+{
+    WriteFile("ui/screens/gone.xml", R"(<screen Id="gone"/>)");
+    Component* gone = Manager().DisplayScreen(AsciiString("gone"));
+    ASSERT_NE(nullptr, gone);
+    UpdatingComponent* remover = MakeUnder<UpdatingComponent>(gone, "remover");
+    (void)remover;
+    bool removedAtOnce = true;
+    Manager().InvokeLater(Delegate0<void>([&]() {}));
+    // A removal asked for while the scene is walked is queued; the update ends by carrying it out.
+    GameCore::GameCoreEntityWeakPtr<GameCore::GameCoreEntity> watch(gone);
+    {
+        class Remover : public Component
+        {
+        public:
+            void Update(float seconds) override
+            {
+                Component::Update(seconds);
+                m_result = UserInterfaceManager::GetInstance()->RemoveActiveScreen(AsciiString("gone"));
+            }
+            bool m_result = true;
+        };
+        Remover* inner = MakeUnder<Remover>(gone, "inner");
+        NextFrame();
+        Manager().Update(0.016f);
+        removedAtOnce = inner->m_result;
+    }
+    EXPECT_FALSE(removedAtOnce);
+    EXPECT_EQ(nullptr, watch.Get());
+    EXPECT_EQ(nullptr, Manager().GetLoadedScreenData(AsciiString("gone")));
+}
+
+} // namespace
