@@ -183,6 +183,7 @@ Component::~Component()
     if (QuoinUI::IUserInterfaceHost* host = Host())
         host->ComponentDeleting(this);
     ClearStates();
+    DeleteAnimations();
     if (m_ownsLoadedData && m_loadedData != nullptr)
     {
         // The nodes linked below belong to the child components, which delete their own.
@@ -798,6 +799,7 @@ void Component::UpdateChangeTags()
 void Component::Update(float)
 {
     UpdateChangeTags();
+    UpdateDataSources();
 }
 
 void Component::InitAsync()
@@ -825,7 +827,7 @@ void Component::OnFinishedLoading()
 
 void Component::PostLoad()
 {
-    // The data sources apply here once the data layer binds them.
+    OnDataSourceChanged();
 }
 
 bool Component::PassesLoadFilter(u32 flags) const
@@ -1225,6 +1227,7 @@ void Component::ApplyCurrentState()
 
 void Component::ResetComponent()
 {
+    StopAllAnimations(false);
     OnBeforeReset();
     m_resetFinished = 0;
     GetPropertyMap().RestoreBackupProperties();
@@ -1513,6 +1516,7 @@ GameCore::GameCoreEntity* Component::Clone() const
     CloneProperties(copy);
     CloneChildren(copy);
     CloneEvents(copy);
+    CloneAnimations(copy);
     copy->m_states = m_states;
     copy->WireUpAliases(false);
     copy->m_notifyPropertyChanges = 1;
@@ -1684,15 +1688,6 @@ AsciiString Component::ToString() const
     return text;
 }
 
-AsciiString Component::GetAnimationDebugStr(AsciiString const& name) const
-{
-    if (name.IsEmpty())
-        return AsciiString("Animation List");
-    AsciiString text("Animation \"");
-    text.Append(name);
-    text.Append("\"\nNot found.");
-    return text;
-}
 
 u32 Component::GetMemoryFootprint() const
 {
