@@ -18,10 +18,7 @@
 namespace Vantle
 {
 
-static char const* const kUpdateMaskProperty = "updateMask";
-static char const* const kAnimationUpdateMaskProperty = "animationUpdateMask";
 static char const* const kEnabledProperty = "enabled";
-static const i32 kInheritMask = -1;
 static const int kMaxChannel = 255;
 static const unsigned int kRealTextCapacity = 64;
 
@@ -36,14 +33,6 @@ i32 AdvanceDataTag(i32 tag)
     if (tag == 1)
         return 2;
     return static_cast<i32>(static_cast<u32>(tag) + 1u);
-}
-
-i32 ReadIntProperty(Component& component, char const* name, i32 fallback)
-{
-    UIPropertyMapEntryGeneric* entry = component.GetPropertyPtr(AsciiString(name));
-    if (entry == nullptr || entry->GetType() != UIPropertyType::UIPT_int)
-        return fallback;
-    return static_cast<UIPropertyMapEntry<int>*>(entry)->GetCachedValue();
 }
 
 bool IsNumber(Json::Value const& value)
@@ -252,21 +241,6 @@ bool StoreDirect(UIPropertyMapEntryGeneric* entry, Json::Value const& value)
 
 } // namespace
 
-void Component::UpdateCachedFields()
-{
-    m_effectiveUpdateMask = ReadIntProperty(*this, kUpdateMaskProperty, kInheritMask);
-    if (m_effectiveUpdateMask == kInheritMask && m_parent != nullptr)
-        m_effectiveUpdateMask = m_parent->m_effectiveUpdateMask;
-    m_effectiveAnimationUpdateMask = ReadIntProperty(*this, kAnimationUpdateMaskProperty, kInheritMask);
-    if (m_effectiveAnimationUpdateMask == kInheritMask && m_parent != nullptr)
-        m_effectiveAnimationUpdateMask = m_parent->m_effectiveAnimationUpdateMask;
-    m_inheritedAnimationSpeed =
-        m_parent != nullptr ? m_parent->m_animationSpeedScale * m_parent->m_inheritedAnimationSpeed : 1.0f;
-    m_containsBlockingComponent = 0;
-    m_hasSubtreeBounds = 0;
-    m_subtreeBounds = VantleRectangleT<float>();
-}
-
 void Component::PreUpdate()
 {
     if (!GetFinishedLoading())
@@ -290,13 +264,6 @@ void Component::PreUpdate()
         EnabledFirstUpdate();
         m_onEnabledFirstUpdateEvent.Invoke();
     }
-}
-
-void Component::PostUpdate()
-{
-    if (IsUpdating())
-        UpdatePropertyModifiers();
-    UpdateChangeTags();
 }
 
 QuoinUI::IDataSourceReference* Component::GetDataSource(AsciiString const& name)
