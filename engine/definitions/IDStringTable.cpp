@@ -5,7 +5,7 @@ namespace
 namespace IDStringTableLocal
 {
 char const* const kAnonymousName = "Anonymous";
-/// Slots of a table's first array; it doubles whenever it would be more than half full.
+/// Slots of a table's first index; it doubles whenever it would be more than half full.
 const size_t kFirstCapacity = 64;
 } // namespace IDStringTableLocal
 } // namespace
@@ -36,32 +36,47 @@ AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, As
 {
     ScopedCriticalSection guard(m_entriesLock);
     u32 const hash = key.Hash();
-    if ((m_count + 1) * 2 > m_slots.size())
+    // Names mostly come in the order they came before (a file read again, records of one type
+    // listing the same fields): the entry after the last one asked for is tried first, which
+    // spares the index and keeps the walk over the entries in order.
+    if (m_lastEntry + 1 < m_count)
+    {
+        Entry const& next = EntryAt(m_lastEntry + 1);
+        if (next.m_key->Hash() == hash && next.m_key->Equals(key))
+        {
+            ++m_lastEntry;
+            return &next.m_string;
+        }
+    }
+    if ((size_t(m_count) + 1) * 2 > m_slots.size())
     {
         Grow();
     }
     Slot& slot = Locate(key, hash);
-    if (slot.m_string == nullptr)
+    if (slot.m_entry == 0)
     {
-        AsciiString* interned = new AsciiString(text);
+        if ((m_count & (kChunkEntries - 1)) == 0)
+        {
+            m_chunks.emplace_back(new Entry[kChunkEntries]);
+        }
+        Entry& entry = EntryAt(m_count);
+        entry.m_string = text;
         // The hash is cached on first use and every thread reads the interned string: fill the
         // cache now, under the lock, so no reader ever writes it.
-        interned->Hash();
-        m_owned.emplace_back(interned);
-        AsciiString const* storedKey = interned;
+        entry.m_string.Hash();
+        entry.m_key = &entry.m_string;
         if (m_keepCase == false || !key.Equals(text))
         {
             AsciiString* keyCopy = new AsciiString(key);
             keyCopy->Hash();
-            m_owned.emplace_back(keyCopy);
-            storedKey = keyCopy;
+            m_separateKeys.emplace_back(keyCopy);
+            entry.m_key = keyCopy;
         }
         slot.m_hash = hash;
-        slot.m_key = storedKey;
-        slot.m_string = interned;
-        ++m_count;
+        slot.m_entry = ++m_count;
     }
-    return slot.m_string;
+    m_lastEntry = slot.m_entry - 1;
+    return &EntryAt(m_lastEntry).m_string;
 }
 
 IDStringTable::Slot& IDStringTable::Locate(AsciiString const& key, u32 hash)
@@ -70,7 +85,7 @@ IDStringTable::Slot& IDStringTable::Locate(AsciiString const& key, u32 hash)
     for (size_t index = hash & mask;; index = (index + 1) & mask)
     {
         Slot& slot = m_slots[index];
-        if (slot.m_string == nullptr || (slot.m_hash == hash && slot.m_key->Equals(key)))
+        if (slot.m_entry == 0 || (slot.m_hash == hash && EntryAt(slot.m_entry - 1).m_key->Equals(key)))
         {
             return slot;
         }
@@ -81,12 +96,20 @@ void IDStringTable::Grow()
 {
     std::vector<Slot> old(m_slots.empty() ? IDStringTableLocal::kFirstCapacity : m_slots.size() * 2);
     old.swap(m_slots);
+    size_t const mask = m_slots.size() - 1;
     for (Slot const& entry : old)
     {
-        if (entry.m_string != nullptr)
+        if (entry.m_entry == 0)
         {
-            Locate(*entry.m_key, entry.m_hash) = entry;
+            continue;
         }
+        // Keys are distinct: the first empty slot is the place.
+        size_t index = entry.m_hash & mask;
+        while (m_slots[index].m_entry != 0)
+        {
+            index = (index + 1) & mask;
+        }
+        m_slots[index] = entry;
     }
 }
 

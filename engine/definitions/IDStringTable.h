@@ -36,17 +36,28 @@ public:
     bool GetKeepsCase() const { return m_keepCase; }
 
 private:
-    /// One entry: the key's hash, the key (the interned string itself when case is kept) and the
-    /// interned string. Open addressing over a flat array rather than an ordered tree: every
-    /// property id of every loaded file is looked up here, and a tree of many thousand keys
-    /// costs a cache miss per level; the hash in the slot spares a look at most strings.
+    /// One interned text: the string, and the key it is filed under (the string itself when
+    /// they are equal).
+    struct Entry
+    {
+        AsciiString m_string;
+        AsciiString const* m_key = nullptr;
+    };
+    /// A slot of the hash index: the key's hash and the entry's number plus one (0: empty).
     struct Slot
     {
         u32 m_hash = 0;
-        AsciiString const* m_key = nullptr;
-        AsciiString const* m_string = nullptr;
+        u32 m_entry = 0;
     };
+    static const unsigned kChunkShift = 8;
+    static const size_t kChunkEntries = size_t(1) << kChunkShift;
 
+    // Every property id of every loaded file is looked up here. The index holds only hashes and
+    // entry numbers, so that it stays small enough for the processor's caches, and the entries
+    // lie in the order they were made, so that a file read again (or a file listing names in
+    // the order another file made them) walks them in order instead of jumping about the heap.
+
+    Entry& EntryAt(u32 number) { return m_chunks[number >> kChunkShift][number & (kChunkEntries - 1)]; }
     /// The slot of the key, or the empty slot where it belongs.
     Slot& Locate(AsciiString const& key, u32 hash);
     void Grow();
@@ -54,11 +65,15 @@ private:
     AsciiString m_name;
     /// A power of two in size, at most half full.
     std::vector<Slot> m_slots;
-    size_t m_count = 0;
-    /// Owns every key and interned string; they never move.
-    std::vector<std::unique_ptr<AsciiString const>> m_owned;
+    /// The entries in the order they were made, in fixed-size chunks: they never move.
+    std::vector<std::unique_ptr<Entry[]>> m_chunks;
+    u32 m_count = 0;
+    /// The number of the entry last asked for (any number when none was).
+    u32 m_lastEntry = 0;
+    /// Owns the keys that differ from their interned strings; they never move either.
+    std::vector<std::unique_ptr<AsciiString const>> m_separateKeys;
     bool m_keepCase;
-    /// Guards the slots and the owned strings (and the key strings' cached hashes).
+    /// Guards the index, the entries and the separate keys (and the strings' cached hashes).
     CriticalSection m_entriesLock;
 };
 

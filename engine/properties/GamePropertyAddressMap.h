@@ -103,16 +103,21 @@ private:
     };
 
     static constexpr size_t kMinCapacity = 16;
-    /// Fibonacci hashing: the product's top bits depend on every bit of the address, whose low
-    /// bits are alignment zeros.
     static constexpr uint64_t kSpread = 0x9E3779B97F4A7C15ull;
-
+    /// Keys are objects at least this many bytes (as a power of two) apart.
+    static constexpr unsigned kGrainBits = 4;
+    static constexpr unsigned kRegionBits = 16;
+    /// Keys made one after another (ids interned in order, children allocated in order) lie close
+    /// together. Within a region of 2^kRegionBits bytes the address itself picks the start slot,
+    /// so that a merge walking such keys walks the table in order instead of missing the cache at
+    /// every step; the region's number is spread (Fibonacci hashing) so that regions scatter over
+    /// the table.
     size_t StartOf(void const* key) const
     {
-        uint64_t const spread = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * kSpread;
-        return static_cast<size_t>(spread >> m_shift);
+        uint64_t const address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        uint64_t const region = ((address >> kRegionBits) * kSpread) >> 32;
+        return static_cast<size_t>((address >> kGrainBits) + region) & (m_slots.size() - 1);
     }
-
     /// The slot holding `key`, or the empty slot where it goes (growing first when needed).
     Slot* Locate(void const* key)
     {
@@ -140,11 +145,6 @@ private:
         std::vector<Slot> old = GamePropertyScratchPool<Slot>::Take(capacity);
         old.resize(capacity);
         old.swap(m_slots);
-        m_shift = 64;
-        for (size_t bits = capacity; bits > 1; bits >>= 1)
-        {
-            --m_shift;
-        }
         m_count = 0;
         for (Slot const& slot : old)
         {
@@ -161,6 +161,4 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
-    /// 64 - log2 of the capacity: the top bits of the spread address pick the start slot.
-    unsigned m_shift = 64;
 };

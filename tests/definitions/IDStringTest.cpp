@@ -113,6 +113,56 @@ TEST(IDStringTest, SettingTheSameTextKeepsTheEntry)
     EXPECT_EQ(&id.GetValue(), ignoring.GetOrCreate("name"));
 }
 
+TEST(IDStringTableTest, ManyTextsAskedInAnyOrderKeepTheirStrings)
+{
+    // Enough texts for the index to grow several times and the entries to fill several chunks;
+    // they are asked again in the order they were made, backwards, and in a stride that skips
+    // about, and in the other case for the table that ignores case.
+    for (bool keepCase : {true, false})
+    {
+        SCOPED_TRACE(keepCase);
+        IDStringTable table(keepCase);
+        const int kTexts = 1500;
+        std::vector<AsciiString const*> made;
+        for (int k = 0; k < kTexts; ++k)
+        {
+            made.push_back(table.GetOrCreate(AsciiString(("Name" + std::to_string(k)).c_str())));
+        }
+        auto expectSame = [&](int k, char const* prefix) {
+            AsciiString const* again = table.GetOrCreate(AsciiString((prefix + std::to_string(k)).c_str()));
+            ASSERT_EQ(made[size_t(k)], again) << k;
+            EXPECT_TRUE(again->Equals(AsciiString(("Name" + std::to_string(k)).c_str())));
+        };
+        for (int k = 0; k < kTexts; ++k)
+        {
+            expectSame(k, "Name");
+        }
+        for (int k = kTexts - 1; k >= 0; --k)
+        {
+            expectSame(k, "Name");
+        }
+        for (int k = 0, step = 0; step < kTexts; ++step, k = (k + 611) % kTexts)
+        {
+            expectSame(k, "Name");
+        }
+        if (!keepCase)
+        {
+            for (int k = 0; k < kTexts; ++k)
+            {
+                expectSame(k, "NAME");
+            }
+        }
+        else
+        {
+            // The next entry in order is never taken for a text that only resembles it.
+            EXPECT_EQ(made[0], table.GetOrCreate(AsciiString("Name0")));
+            AsciiString const* other = table.GetOrCreate(AsciiString("NAME1"));
+            EXPECT_NE(made[1], other);
+            EXPECT_TRUE(other->Equals(AsciiString("NAME1")));
+        }
+    }
+}
+
 TEST(IDStringTableTest, ConcurrentInterningGivesOneStringPerText)
 {
     const int kThreads = 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unistd.h>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -19,9 +20,19 @@ namespace TextureByteShuffleLocal
 const unsigned kStepBytes = 16;
 /// A select byte with its top bit set makes the shuffle write zero.
 const u8 kSelectZero = 0x80;
-/// From this many target bytes on, whole-step stores bypass the cache: the picture is far
-/// larger than the cache, and a store that first reads its line costs a third more traffic.
-const size_t kStreamedBytes = 64 * 1024;
+/// Where the processor does not tell its last-level cache size: outputs from this size on
+/// bypass the cache.
+const size_t kStreamedBytesUnknownCache = 32 * 1024 * 1024;
+
+/// From this many target bytes on, whole-step stores bypass the cache: three quarters of the
+/// last-level cache, the size from which the C library's own copy stops filling the cache too.
+/// A smaller picture stays in the cache, where its upload or the next step finds it, and its
+/// stores cost what a copy's do; a larger one would only push everything else out.
+size_t StreamedBytes()
+{
+    long const cacheBytes = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    return cacheBytes > 0 ? size_t(cacheBytes) / 4 * 3 : kStreamedBytesUnknownCache;
+}
 
 #if VANTLE_BYTE_SHUFFLE_SSSE3
 bool ProcessorShuffles()
@@ -158,10 +169,11 @@ unsigned TextureByteShuffle::Run(u8 const* source, unsigned pixelCount, u8* targ
         return 0;
     }
     using namespace TextureByteShuffleLocal;
+    static size_t const s_streamedBytes = StreamedBytes();
     // Streamed stores need whole, aligned sixteen-byte steps.
     bool const streams = m_stepPixels * m_targetBytes == kStepBytes &&
                          reinterpret_cast<uintptr_t>(target) % kStepBytes == 0 &&
-                         size_t(pixelCount) * m_targetBytes >= kStreamedBytes;
+                         size_t(pixelCount) * m_targetBytes >= s_streamedBytes;
     return PickSteps(m_sourceBytes, m_targetBytes, streams)(source, pixelCount, target, m_stepPixels, m_select,
                                                              m_constant);
 #else

@@ -27,7 +27,9 @@ public:
 
     /// Converts the leading pixels that whole sixteen-byte steps cover and returns how many; it
     /// reads and writes no byte outside the `pixelCount` pixels of either buffer, which must not
-    /// overlap. The caller converts the pixels after those (all of them when not available).
+    /// overlap, except that a conversion between pixels of 1, 2 or 4 bytes on both sides may run
+    /// in place (`target` equal to `source`: each step then writes exactly the bytes it read).
+    /// The caller converts the pixels after those (all of them when not available).
     unsigned Run(u8 const* source, unsigned pixelCount, u8* target) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "renderer/texturedata/TextureGeneralConversion.h"
 #include "renderer/texturedata/TexturePixelLoops.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -20,6 +21,10 @@ typedef TextureConversionRecipe Recipe;
 /// vector code at -O2 (its cheapest cost model only vectorises loops of a known length).
 const unsigned kBlockPixels = 16;
 const unsigned kMaxKernelPixelBytes = 4;
+/// Bytes of one step of the byte shuffle.
+const unsigned kInPlaceStepBytes = 16;
+/// Pixels an in-place conversion copies aside at a time for the loops that need two buffers.
+const unsigned kInPlaceRunPixels = 256;
 
 /// The pixel's stored bytes as a little-endian word.
 template <unsigned Bytes>
@@ -397,6 +402,31 @@ void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target
     {
         m_loop(*this, source + size_t(shuffled) * m_sourceBytes, pixelCount - shuffled,
                target + size_t(shuffled) * m_targetBytes);
+    }
+}
+
+void TextureChannelKernel::RunInPlace(u8* pixels, unsigned pixelCount) const
+{
+    using namespace TextureChannelKernelLocal;
+    if (m_kind != KERNEL_FIELDS || m_loop == nullptr || m_sourceBytes != m_targetBytes)
+    {
+        return;
+    }
+    unsigned done = 0;
+    // Whole steps of 1-, 2- or 4-byte pixels write exactly the bytes they read.
+    if (kInPlaceStepBytes % m_sourceBytes == 0)
+    {
+        done = m_shuffle.Run(pixels, pixelCount, pixels);
+    }
+    // The loops take separate buffers: the rest goes through a copy, a small run at a time.
+    u8 copy[kInPlaceRunPixels * kMaxKernelPixelBytes];
+    while (done < pixelCount)
+    {
+        unsigned const run = std::min(pixelCount - done, kInPlaceRunPixels);
+        u8* const at = pixels + size_t(done) * m_sourceBytes;
+        std::memcpy(copy, at, size_t(run) * m_sourceBytes);
+        m_loop(*this, copy, run, at);
+        done += run;
     }
 }
 

@@ -37,6 +37,11 @@ public:
     /// Converts `pixelCount` pixels; writes exactly pixelCount x target pixel bytes. The two
     /// buffers must not overlap.
     void Run(u8 const* source, unsigned pixelCount, u8* target) const;
+    /// True when source and target pixels have one size, so that RunInPlace may be used.
+    bool ConvertsInPlace() const { return m_kind != KERNEL_NONE && m_sourceBytes == m_targetBytes; }
+    /// Converts `pixelCount` pixels where they lie (ConvertsInPlace must be true): pixels just
+    /// written by a decoder are converted while they are still in the cache.
+    void RunInPlace(u8* pixels, unsigned pixelCount) const;
 
     /// One target channel: ((word >> m_shiftIn) & m_mask), widened by m_widen bits (ones below
     /// unless zero), placed at m_shiftOut. Public for the kernel loops only.

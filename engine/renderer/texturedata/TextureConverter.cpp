@@ -112,8 +112,10 @@ public:
     /// True when pixels convert one by one in their stored order, so that any run of whole
     /// pixels converts on its own.
     bool ConvertsByPixel() const { return m_general == nullptr; }
-    /// True when the target bytes are the source bytes.
-    bool Copies() const { return m_fast == nullptr && m_kernel.GetKind() == TextureChannelKernel::KERNEL_COPY; }
+    /// True when pixels convert where they lie: source and target pixels have one size.
+    bool ConvertsInPlace() const { return m_fast == nullptr && m_general == nullptr && m_kernel.ConvertsInPlace(); }
+    /// Converts `pixelCount` pixels where they lie (ConvertsInPlace must be true).
+    void RunInPlace(u8* pixels, unsigned pixelCount) const { m_kernel.RunInPlace(pixels, pixelCount); }
 
     /// Converts `pixelCount` pixels and writes every byte of the target: the rest is zero.
     void Run(u8 const* source, unsigned sourceSize, unsigned pixelCount, u8* target, unsigned targetSize) const
@@ -193,10 +195,13 @@ void ConvertBlockLayer(TI::PixelFormat const& from, u8 const* bytes, unsigned si
     {
         unsigned const rows = std::min(stripRows, height - row);
         unsigned const pixels = width * rows;
-        if (!withAlpha && conversion.Copies())
+        if (!withAlpha && conversion.ConvertsInPlace())
         {
-            // The decoded pixels are the target's: decoded in place, nothing to convert.
-            DecodeRows(blocks, bytes, blockSize, width, row, rows, target + size_t(row) * width * targetPixelBytes);
+            // The decoded pixels have the target's size: decoded straight into the target and
+            // converted there while the strip is still in the cache (a copy needs nothing more).
+            u8* const strip = target + size_t(row) * width * targetPixelBytes;
+            DecodeRows(blocks, bytes, blockSize, width, row, rows, strip);
+            conversion.RunInPlace(strip, pixels);
             continue;
         }
         if (!withAlpha)

@@ -203,6 +203,62 @@ TEST(TextureChannelKernelTest, WholeByteKernelsShuffleAndMatchTheGeneralPathAtEv
     }
 }
 
+TEST(TextureChannelKernelTest, InPlaceRunsMatchTheGeneralPathAtEveryLength)
+{
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat from;
+        TI::PixelFormat to;
+    };
+    const Case cases[] = {
+        {"rgba to bgra", kRgba8, kBgra8},
+        {"decoded dxt bgrx to rgba (opaque alpha)", kBgrx8, kRgba8},
+        {"decoded dxt bgra to grouped abgr", kBgra8, kAbgr8Grouped},
+        {"grouped argb to rgba", kArgb8Grouped, kRgba8},
+        {"rgb to bgr (three-byte pixels)", kRgb8, Raw(B8, G8, R8)},
+        {"grouped 565 to grouped bgr 565", kRgb565Grouped, kBgr565Grouped},
+        {"grouped 4444 to grouped 5551", kRgba4444Grouped, kRgba5551Grouped},
+        {"grouped 565 to grouped 4444 (opaque alpha)", kRgb565Grouped, kRgba4444Grouped},
+        {"rgba to grouped abgr (the same bytes)", kRgba8, kAbgr8Grouped},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureChannelKernel const kernel = TextureChannelKernel::Select(c.from, c.to);
+        ASSERT_TRUE(kernel.ConvertsInPlace());
+        unsigned everyValuePixels = 0;
+        std::vector<u8> const input = EveryValue(c.from, everyValuePixels);
+        unsigned const pixelBytes = c.from.GetBitsPerPixel() / 8;
+        // Every short count (each split between shuffled steps and the rest), a count past one
+        // run of the copied rest, and every value of every channel.
+        std::vector<unsigned> counts;
+        for (unsigned pixels = 0; pixels <= 40; ++pixels)
+        {
+            counts.push_back(pixels);
+        }
+        counts.push_back(1001);
+        counts.push_back(everyValuePixels);
+        for (unsigned pixels : counts)
+        {
+            SCOPED_TRACE(pixels);
+            std::vector<u8> const source(input.end() - std::ptrdiff_t(pixels) * pixelBytes, input.end());
+            std::vector<u8> expected(source.size());
+            Vantle::TextureGeneralConversion(c.from, c.to)
+                .Run(source.data(), unsigned(source.size()), pixels, expected.data(), unsigned(expected.size()));
+            // One guard byte after the pixels: nothing past them is touched.
+            std::vector<u8> actual(source);
+            actual.push_back(0xCD);
+            kernel.RunInPlace(actual.data(), pixels);
+            EXPECT_EQ(0xCD, actual.back());
+            actual.pop_back();
+            EXPECT_EQ(expected, actual);
+        }
+    }
+    EXPECT_FALSE(TextureChannelKernel::Select(kRgb8, kRgba8).ConvertsInPlace());
+    EXPECT_FALSE(TextureChannelKernel::Select(kRgb8, kL8).ConvertsInPlace());
+}
+
 TEST(TextureChannelKernelTest, PairsTheKernelsCannotCopyExactlyTakeTheGeneralPath)
 {
     struct Case

@@ -292,6 +292,55 @@ TEST(TextureConverterTest, WideBlockPicturesConvertStripByStripAsAWhole)
     }
 }
 
+TEST(TextureConverterTest, BlocksConvertedWhereTheyAreDecodedMatchDecodingThenConverting)
+{
+    // Targets of the decoded pixels' size are converted in the target itself, strip by strip;
+    // they must give what decoding the whole level and converting it separately gives.
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat blocks;
+        unsigned blockBytes;
+        TI::PixelFormat decoded;
+        TI::PixelFormat to;
+    };
+    const TI::PixelFormat kBgrx8 = Raw(B8, G8, R8, {Channel::CHANNEL_X, 8});
+    const TI::PixelFormat kBgra8 = Raw(B8, G8, R8, A8);
+    const Case cases[] = {
+        {"dxt1 to grouped abgr", TI::PixelFormat::PF_DXT1, 8, kBgrx8, kAbgr8Grouped},
+        {"dxt5 to rgba", TI::PixelFormat::PF_DXT5, 16, kBgra8, kRgba8},
+        {"dxt5 to grouped argb", TI::PixelFormat::PF_DXT5, 16, kBgra8, kArgb8Grouped},
+        {"etc1 to bgr", TI::PixelFormat::PF_ETC1, 8, kRgb8, Raw(B8, G8, R8)},
+    };
+    const u16 width = 4096;
+    const u16 height = 10;
+    unsigned const blocks = (width / 4) * ((height + 3) / 4);
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<u8> level(size_t(blocks) * c.blockBytes);
+        u32 seed = 11;
+        for (u8& byte : level)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            byte = u8(seed >> 24);
+        }
+        unsigned const decodedBytes = c.decoded.GetBitsPerPixel() / 8;
+        std::vector<u8> decoded(size_t(width) * height * decodedBytes);
+        if (c.blocks.compression.kind == TI::Compression::CMP_DXT)
+        {
+            Vantle::TextureCompression::DXTC::Decompress(level.data(), width, height, unsigned(level.size()),
+                                                         c.blocks.compression.subKind, decoded.data());
+        }
+        else
+        {
+            Vantle::TextureCompression::ETC::Decompress(level.data(), width, height, unsigned(level.size()),
+                                                        decoded.data());
+        }
+        EXPECT_EQ(Convert(c.decoded, width, height, decoded, c.to), Convert(c.blocks, width, height, level, c.to));
+    }
+}
+
 TEST(TextureConverterTest, SwapBetweenBigEndianReversesWholeUnits)
 {
     const u8 input[7] = {1, 2, 3, 4, 5, 6, 7};
