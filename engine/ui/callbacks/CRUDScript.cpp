@@ -1,5 +1,7 @@
 #include "ui/callbacks/CRUDScript.h"
 
+#include "core/base/CriticalSection.h"
+#include "core/base/WeakPtr.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
 
 namespace Vantle
@@ -7,51 +9,104 @@ namespace Vantle
 namespace QuoinUI
 {
 
-static char const* const kElseCommand = "else";
-static char const* const kEndIfCommand = "endif";
-static char const* const kExitCommand = "exit";
-
 i32 CRUDScript::s_stackDepth = 0;
+i32 CRUDScript::s_isCalling = 0;
 
-bool CRUDScript::Call(Component* owner) const
+CRUDScript& CRUDScript::operator=(CRUDScript const& other)
+{
+    m_commands = other.m_commands;
+    return *this;
+}
+
+CRUDScript::~CRUDScript()
+{
+    m_commands.clear();
+    m_marker = kDeadMarker;
+}
+
+bool CRUDScript::Call(Component* component)
+{
+    if (m_marker != kAliveMarker)
+        return false;
+    if (m_commands.empty())
+        return true;
+    WeakPtr<CRUDScript> const self(this);
+    bool const result = CallInternal(component);
+    return result && self.IsAlive() && m_marker == kAliveMarker;
+}
+
+bool CRUDScript::CallInternal(Component* component)
 {
     IUserInterfaceHost* host = GetUserInterfaceHost();
+    if (host != nullptr)
+        host->GetUpdateSceneCriticalSection().Enter();
+    i32 const wasCalling = s_isCalling;
+    s_isCalling = 1;
     ++s_stackDepth;
-    bool skipping = false;
-    bool aborted = false;
-    for (UIEventCommand const& command : m_commands)
+    // A callback may free this script (its event or component); the weak reference tells, and
+    // nothing of the script is read after that.
+    WeakPtr<CRUDScript> const self(this);
+    i32 state = UIMessageResponse::Continue;
+    bool result = true;
+    for (u32 index = 0; self.IsAlive() && index < m_commands.size(); ++index)
     {
-        AsciiString const& name = command.GetName().GetValue();
-        bool isElse = name.EqualsI(AsciiString(kElseCommand));
-        bool isEndIf = name.EqualsI(AsciiString(kEndIfCommand));
-        if (skipping)
-        {
-            if (isElse || isEndIf)
-                skipping = false;
+        UIEventCommand const command = m_commands[index];
+        if (command.IsWhitespace())
             continue;
-        }
-        if (isEndIf)
+        if (CheckIsEventOperation(command, state))
             continue;
-        // Reaching "else" without skipping means the branch before it ran: skip the other one.
-        if (isElse)
+        if (state == UIMessageResponse::Continue)
+            state = TriggerUICallback(component, command);
+        if (state == UIMessageResponse::Abort)
         {
-            skipping = true;
-            continue;
-        }
-        UIMessageResponse::UIMessageResponse response =
-            host != nullptr ? host->TriggerUICallback(owner, name, command.GetParameters()) : UIMessageResponse::Abort;
-        if (response == UIMessageResponse::Continue && name.EqualsI(AsciiString(kExitCommand)))
-            response = UIMessageResponse::Abort;
-        if (response == UIMessageResponse::Abort)
-        {
-            aborted = true;
+            result = false;
             break;
         }
-        if (response == UIMessageResponse::Skip)
-            skipping = true;
     }
+    if (!self.IsAlive())
+        result = false;
     --s_stackDepth;
-    return !aborted;
+    s_isCalling = wasCalling == 1 ? 1 : 0;
+    if (host != nullptr)
+        host->GetUpdateSceneCriticalSection().Leave();
+    return result;
+}
+
+bool CRUDScript::CheckIsEventOperation(UIEventCommand const& command, i32& state)
+{
+    switch (command.GetType())
+    {
+    case UIEventCommand::TYPE_ENDIF:
+        if (state == UIMessageResponse::Skip)
+            state = UIMessageResponse::Continue;
+        return true;
+    case UIEventCommand::TYPE_ELSE:
+        state = state == UIMessageResponse::Continue ? UIMessageResponse::Skip : UIMessageResponse::Continue;
+        return true;
+    case UIEventCommand::TYPE_EXIT:
+        // Inside a skipped branch "exit" changes nothing; otherwise the run sees Abort and stops.
+        if (state == UIMessageResponse::Continue)
+            state = UIMessageResponse::Abort;
+        return false;
+    default:
+        return false;
+    }
+}
+
+UIMessageResponse::UIMessageResponse CRUDScript::TriggerUICallback(Component* component, UIEventCommand const& command)
+{
+    IUserInterfaceHost* host = GetUserInterfaceHost();
+    if (host == nullptr)
+        return UIMessageResponse::Abort;
+    return host->TriggerUICallback(component, command.GetName().GetValue(), command.GetParameters());
+}
+
+std::size_t CRUDScript::GetMemoryAllocationsSize() const
+{
+    std::size_t size = m_commands.capacity() * sizeof(UIEventCommand);
+    for (UIEventCommand const& command : m_commands)
+        size += command.GetMemoryAllocationsSize();
+    return size;
 }
 
 } // namespace QuoinUI

@@ -4,8 +4,10 @@
 #include "core/base/Types.h"
 #include "core/text/AsciiString.h"
 #include "ui/callbacks/UICallback.h"
+#include "ui/callbacks/UIDeferredEvent.h"
 #include "uimath/UIMessageResponse.h"
 
+#include <memory>
 #include <vector>
 
 namespace Vantle
@@ -15,6 +17,7 @@ class Component;
 class ComponentDefinition;
 class ComponentInstantiationDefinition;
 class CriticalSection;
+class ScriptEventPair;
 class SkuDefinition;
 
 namespace QuoinUI
@@ -37,6 +40,9 @@ public:
     virtual bool IsSceneUpdateInProgress() const = 0;
     /// The root of every screen ("$ROOT_Screen$").
     virtual Component* GetRootComponent() = 0;
+    /// The component the path names from `from` ("this", "parent", "parentscreen", "parentRoot",
+    /// else below `from`, then below the root); null when nothing matches.
+    virtual Component* FindComponent(Component* from, AsciiString const& path) = 0;
     /// Detaches and destroys the component, or marks it and defers while updates, drawing,
     /// events or scripts run.
     virtual void DeleteComponent(Component* component) = 0;
@@ -65,6 +71,15 @@ public:
     virtual SkuDefinition* GetSkuDefinition(AsciiString const& name) = 0;
     /// The number of project SKUs, the default SKU not counted.
     virtual u32 GetSkuCount() = 0;
+    /// Registers a global callback, owned by the host from then on; a name already registered
+    /// keeps its first callback (the new one is deleted).
+    virtual void AddUICallback(UICallback* callback) = 0;
+    /// Queues a keyframe event's script to run at the end of the scene update (`ScriptEventPair::
+    /// Call`, at most 16 passes per update). A host without the queue drops it.
+    virtual void AddScriptEventToQueue(ScriptEventPair const&) {}
+    /// Queues an event to raise at the end of the scene update, after the keyframe scripts, and to
+    /// delete afterwards. A host without the queue deletes it unrun.
+    virtual void AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent>) {}
 };
 
 /// Installs (or, with null, removes) the host.

@@ -21,6 +21,14 @@ class UICallback
 public:
     typedef QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> Parameter;
 
+    /// The type names that describe each parameter position; a call compares only the count.
+    static char const* const PARAM_TYPE_COMPONENT;
+    static char const* const PARAM_TYPE_SCREEN;
+    static char const* const PARAM_TYPE_ANIMATION;
+    static char const* const PARAM_TYPE_BOOL;
+    static char const* const PARAM_TYPE_STRING;
+    static char const* const PARAM_TYPE_NUMBER;
+
     UICallback() : m_owner(nullptr) {}
     UICallback(UICallback const&) = delete;
     UICallback& operator=(UICallback const&) = delete;
@@ -35,7 +43,13 @@ public:
     virtual AsciiString const* ParamTypes(int& count) const = 0;
     /// Continue when the command completed or was ignored, Abort when the script must stop.
     virtual UIMessageResponse::UIMessageResponse Call(Component* caller, std::vector<Parameter> const& parameters) = 0;
+    /// The help text; "No Command Details Specified" for callbacks without one.
     virtual AsciiString GetDescription() const { return AsciiString("No Command Details Specified"); }
+
+    /// The component a path names as seen from the caller ("this", "parent", "parentscreen",
+    /// "parentRoot" or a path below it, then below the UI root); null for a null caller, an empty
+    /// path or nothing found.
+    static Component* GetComponent(Component* caller, AsciiString const& path);
 
     /// The screen the callback is registered on; null for a global callback. Not owned.
     ComponentScreen* GetOwner() const { return m_owner; }

@@ -174,6 +174,7 @@ Component::~Component()
     if (QuoinUI::IUserInterfaceHost* host = Host())
         host->ComponentDeleting(this);
     ClearStates();
+    DeleteAnimations();
     if (m_ownsLoadedData && m_loadedData != nullptr)
     {
         // The nodes linked below belong to the child components, which delete their own.
@@ -789,6 +790,7 @@ void Component::UpdateChangeTags()
 void Component::Update(float)
 {
     UpdateChangeTags();
+    UpdateDataSources();
 }
 
 void Component::InitAsync()
@@ -816,7 +818,7 @@ void Component::OnFinishedLoading()
 
 void Component::PostLoad()
 {
-    // The data sources apply here once the data layer binds them.
+    OnDataSourceChanged();
 }
 
 bool Component::PassesLoadFilter(u32 flags) const
@@ -1216,6 +1218,7 @@ void Component::ApplyCurrentState()
 
 void Component::ResetComponent()
 {
+    StopAllAnimations(false);
     OnBeforeReset();
     m_resetFinished = 0;
     GetPropertyMap().RestoreBackupProperties();
@@ -1504,6 +1507,7 @@ GameCore::GameCoreEntity* Component::Clone() const
     CloneProperties(copy);
     CloneChildren(copy);
     CloneEvents(copy);
+    CloneAnimations(copy);
     copy->m_states = m_states;
     copy->WireUpAliases(false);
     copy->m_notifyPropertyChanges = 1;
@@ -1675,15 +1679,6 @@ AsciiString Component::ToString() const
     return text;
 }
 
-AsciiString Component::GetAnimationDebugStr(AsciiString const& name) const
-{
-    if (name.IsEmpty())
-        return AsciiString("Animation List");
-    AsciiString text("Animation \"");
-    text.Append(name);
-    text.Append("\"\nNot found.");
-    return text;
-}
 
 u32 Component::GetMemoryFootprint() const
 {

@@ -10,13 +10,19 @@
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "definitions/UIIDStringValueMapCaseInsensitive.h"
+#include "definitions/datasources/IDataSourceReference.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "gamecore/GameCoreEntity.h"
+#include "ui/animation/AnimationPtrMap.h"
+#include "ui/animation/IUIAnimationParent.h"
+#include "ui/animation/PlayAnimationInternalParams.h"
 #include "ui/callbacks/UIEvent.h"
 #include "ui/components/ComponentModifyTicket.h"
 #include "ui/components/ComponentState.h"
 #include "ui/components/LoadContentFlags.h"
 #include "uimath/UIComponentTransform.h"
+
+#include <json/value.h>
 
 #include <cstddef>
 #include <utility>
@@ -40,6 +46,8 @@ class UIConvexHull;
 } // namespace Clipping
 class ComponentStateLoadedData;
 class DataSourceComponentBinding;
+class DataSourcePath;
+class IDataSourceReference;
 } // namespace QuoinUI
 
 /// The base of every UI component: a scene entity with a typed parent, base properties for
@@ -48,7 +56,7 @@ class DataSourceComponentBinding;
 /// values from definitions, styles and states, search by path, cloning, and a loading life cycle
 /// with guard words. Components are made as clones of their type's template by the UI manager and
 /// deleted through it. Main thread only.
-class Component : public GameCore::GameCoreEntity
+class Component : public GameCore::GameCoreEntity, public IUIAnimationParent
 {
 public:
     typedef QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> StateName;
@@ -386,7 +394,94 @@ public:
     AsciiString const& GetLocalVariables() const { return m_localVariables; }
     void SetLocalVariables(AsciiString const& value) { m_localVariables = value; }
 
+    // Animations.
+
+    typedef QuoinUI::Internal::PlayAnimationInternalParams PlayAnimationInternalParams;
+    typedef PlayAnimationInternalParams::FinishedDelegate AnimationFinishedDelegate;
+
+    /// Plays the animation here and, recursive, on every descendant that has one of that name;
+    /// the delegate is called once per component whose animation finishes. Returns the longest
+    /// time until a started animation ends (duration plus delay), 0 when none started. A name no
+    /// component has is reported, and the delegate is called at once so that a waiting caller
+    /// goes on.
+    float PlayAnimation(AsciiString const& name, bool recursive = true,
+                        AnimationFinishedDelegate const& onFinished = AnimationFinishedDelegate());
+    float PlayAnimationDelayed(AsciiString const& name, u32 delayMillis, bool recursive = true,
+                               AnimationFinishedDelegate const& onFinished = AnimationFinishedDelegate());
+    float PlayAnimation(PlayAnimationInternalParams const& parameters);
+    /// The play itself, without the unknown-name report; 0 for a disabled component.
+    float PlayAnimationInternal(PlayAnimationInternalParams const& parameters);
+    void StopAnimation(AsciiString const& name, bool recursive);
+    void StopAllAnimations(bool recursive);
+    /// Moves the animation to the time (firing the events passed when asked) and applies it; true
+    /// when this component or a descendant had it.
+    bool AnimationJumpTo(AsciiString const& name, bool recursive, UIAnimationTime const& time, bool fireEvents);
+    bool AnimationJumpTo(AsciiString const& name, float seconds, bool recursive);
+    /// An empty name asks for any animation.
+    bool IsAnimationPlaying(AsciiString const& name, bool recursive);
+    bool HasAnimation(AsciiString const& name) { return GetAnimation(name) != nullptr; }
+    bool ContainsAnimation(AsciiString const& name) const { return GetAnimation(name) != nullptr; }
+    /// The animation of that name (case ignored), or null.
+    UIAnimation* GetAnimation(AsciiString const& name);
+    UIAnimation const* GetAnimation(AsciiString const& name) const;
+    /// A fresh animation of that name (an existing one is reset), with its loop count and the
+    /// animation to chain to. Never null.
+    UIAnimation* AddAnimation(UIAnimationData::Name const& name, i32 loopCount, AsciiString const& nextAnimation);
+    /// Replaces the animations with stopped copies of the map's, bound to this component.
+    void SetAnimations(QuoinUI::AnimationPtrMap const& animations);
+    void CloneAnimations(Component* target) const { target->SetAnimations(m_animations); }
+    QuoinUI::AnimationPtrMap const& GetAnimations() const { return m_animations; }
+    std::vector<UIAnimation*> const& GetPlayingAnimations() const { return m_playingAnimations; }
+    /// Reports an animation that ended: the deferred "OnAnimationFinishedEvent", the hook, the
+    /// one-shot delegates of its name, then the animation to chain to.
+    void AnimationFinishedCallback(UIAnimation* animation);
+    /// Advances and applies the running animations, then reports the ones that ended.
+    void UpdateAnimations(float seconds);
+    /// Scales this component's animation steps and, through the inherited product, its
+    /// descendants'.
+    void SetAnimationSpeedScale(float scale) { m_animationSpeedScale = scale; }
+    float GetAnimationSpeedScale() const { return m_animationSpeedScale; }
+    float GetInheritedAnimationSpeed() const { return m_inheritedAnimationSpeed; }
+    UIEvent<AsciiString const&, bool&>& GetOnAnimationFinishedEvent() { return m_onAnimationFinishedEvent; }
+
+    // Per-frame steps and data-source bindings.
+
+    typedef std::vector<std::pair<AsciiString, SmartPtr<QuoinUI::IDataSourceReference>>> DataSourceMap;
+
+    /// Finishes loading, then the first-update and enabled-first-update steps when pending.
+    void PreUpdate();
+    virtual void FirstUpdate() {}
+    virtual void EnabledFirstUpdate() {}
+    /// The data source of that name as seen from here: the parent's answer; null at a root.
+    virtual QuoinUI::IDataSourceReference* GetDataSource(AsciiString const& name);
+    /// The sources in reach: the parent's answer; empty at a root.
+    virtual DataSourceMap GetDataSources();
+    /// Records the source's modify count (the lowest seen) so that a change is noticed.
+    void RegisterDependentDataSource(SmartPtr<QuoinUI::IDataSourceReference> const& source);
+    bool DataSourcesOutOfDate() const;
+    void UpdateDataSources();
+    void UpdateDisabledChildrenDataSources();
+    /// Re-evaluates a data-bound "enabled" while disabled, so that data can enable the component.
+    virtual void UpdateDataSourcesWhileDisabled();
+    /// Re-evaluates every binding, in order of property name.
+    virtual void OnDataSourceChanged();
+    /// Converts the value the path selects to the property's type and sets it; a null value
+    /// restores the property's backup.
+    virtual void SetPropertyFromDataSourcePath(Json::Value const& value, AsciiString const& propertyName,
+                                               QuoinUI::DataSourcePath const& path);
+    virtual void SetPropertyFromDataSourcePath(AsciiString const& propertyName, QuoinUI::DataSourcePath const& path);
+
+    // The animation parent.
+
+    Component* GetAnimationComponent() override { return this; }
+    UIPropertyMap& GetAnimatedProperties() override { return GetPropertyMap(); }
+    void AnimationStartedCallback(UIAnimation* animation) override;
+    void AnimationStoppedCallback(UIAnimation* animation) override;
+
 protected:
+    virtual void OnAnimationStarted(UIAnimation*) {}
+    virtual void OnAnimationFinished(UIAnimation*) {}
+
     template <typename T>
     using PropertyMember = std::pair<UIPropertyMapEntry<T>*, UIPropertyMapEntry<T>>;
 
@@ -421,6 +516,13 @@ protected:
     void RegisterDerivedEvent(UIEventBase& event) { RegisterEvent(event); }
 
 private:
+    typedef std::vector<std::pair<AsciiString, std::vector<AnimationFinishedDelegate>>> AnimationListenerMap;
+
+    float PlayAnimationRecursive(PlayAnimationInternalParams const& parameters, u32& found);
+    /// Drops the delegate from the name's one-shot list here and, recursive, below.
+    void ForgetAnimationFinishedListener(AsciiString const& name, AnimationFinishedDelegate const& delegate,
+                                         bool recursive);
+    void DeleteAnimations();
     void RegisterEvent(UIEventBase& event);
     void ApplyAliasedDefault(PropertyDefinitionGeneric const& property);
     /// The loaded data has a value for the property along the current SKU chain.
@@ -516,6 +618,14 @@ private:
     UIEvent<UITouchInfo const&, bool&> m_onMultiTouchUpEvent;
     UIEvent<bool&> m_onFocusLostEvent;
     UIEvent<bool&> m_onFocusGainedEvent;
+    /// Owned.
+    QuoinUI::AnimationPtrMap m_animations;
+    /// The running animations, each once, the most recently started last; entries of m_animations.
+    std::vector<UIAnimation*> m_playingAnimations;
+    /// One-shot delegates per animation name (case ignored), in registration order.
+    AnimationListenerMap m_animationFinishedListeners;
+    /// The sources the bindings read, with their modify counts as recorded (0: not recorded).
+    std::vector<std::pair<SmartPtr<QuoinUI::IDataSourceReference>, u32>> m_dependentDataSources;
     u32 m_tailGuard;
 };
 

@@ -1,0 +1,69 @@
+// The engine callbacks: registration order, and the callbacks built so far.
+#include "ui/UITestSupport.h"
+#include "ui/callbacks/QueueingHost.h"
+
+#include "ui/callbacks/engine/EngineCallbacks.h"
+#include "ui/callbacks/engine/RegisterUICallbacks.h"
+
+#include <string>
+#include <vector>
+
+using namespace Vantle;
+using UITestSupport::QueueingHost;
+using UITestSupport::UIFixture;
+
+namespace
+{
+
+std::vector<UICallback::Parameter> EngineTexts(std::vector<char const*> const& texts)
+{
+    std::vector<UICallback::Parameter> parameters;
+    for (char const* text : texts)
+        parameters.push_back(UICallback::Parameter(text));
+    return parameters;
+}
+
+class EngineCallbacksTest : public UIFixture
+{
+protected:
+    QueueingHost m_host;
+};
+
+TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
+{
+    RegisterUICallbacks();
+    std::vector<std::string> names;
+    for (auto const& callback : m_host.Registered())
+        names.push_back(callback->GetName()._GetPtr());
+    EXPECT_EQ(names, (std::vector<std::string>{"ProfilerStart", "EnableComponent", "SetCurrentState"}));
+}
+
+TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
+{
+    EXPECT_EQ(UICallback_SetCurrentState().NumParams(), 0x20002u);
+    EXPECT_EQ(UICallback_EnableComponent().NumParams(), 0x10001u);
+    EXPECT_EQ(UICallback_ProfilerStart().NumParams(), 0u);
+}
+
+TEST_F(EngineCallbacksTest, EnableComponentEnablesOrFailsWhenMissing)
+{
+    Component* screen = MakeScreen("enable");
+    Component* target = Make("target", screen);
+    target->SetEnabled(false);
+    UICallback_EnableComponent enable;
+    EXPECT_EQ(enable.Call(screen, EngineTexts({"target"})), UIMessageResponse::Continue);
+    EXPECT_TRUE(target->IsEnabled());
+    EXPECT_EQ(enable.Call(screen, EngineTexts({"nothing"})), UIMessageResponse::Abort);
+}
+
+TEST_F(EngineCallbacksTest, SetCurrentStateFailsForAMissingComponent)
+{
+    Component* screen = MakeScreen("states");
+    UICallback_SetCurrentState setState;
+    EXPECT_EQ(setState.Call(screen, EngineTexts({"missing", "pressed"})), UIMessageResponse::Abort);
+    EXPECT_EQ(setState.Call(screen, EngineTexts({"this", "pressed"})), UIMessageResponse::Continue);
+    EXPECT_STREQ(screen->GetCurrentStateName()._GetPtr(), "pressed");
+    EXPECT_EQ(QuoinUI::CRUDScript::s_stackDepth, 0);
+}
+
+} // namespace
