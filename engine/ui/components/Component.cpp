@@ -11,6 +11,8 @@
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/DataSourceComponentBinding.h"
+#include "ui/components/UITouchInfo.h"
+#include "uimath/UIConvexHull.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,17 +91,6 @@ void Component::GetContracts(UIComponentTypeInfo::EntityContractSets& sets)
 GameCore::GameCoreEntity* Component::Builder::Create()
 {
     return GameCore::Internal::CreateEntity<Component>(Component::GetTypeInfoStatic());
-}
-
-template <typename T>
-void Component::RegisterProperty(PropertyMember<T>& member, char const* name, T const& defaultValue)
-{
-    UIPropertyMapEntry<T>& entry = member.second;
-    entry.SetName(UIPropertyMapEntryGeneric::Name(name));
-    entry.SetValue(defaultValue);
-    member.first = &entry;
-    GetPropertyMap().TryAddNewExternalProperty(&entry);
-    entry.Backup();
 }
 
 Component::Component()
@@ -1709,6 +1700,124 @@ u32 Component::GetMemoryAllocationsSize() const
     for (auto const& event : m_events)
         size += event.second->GetMemoryAllocationsSize();
     return static_cast<u32>(size);
+}
+
+} // namespace Vantle
+
+// ---------------------------------------------------------------------------------------------
+// Layout, clipping and input queries the visual component builds on.
+
+namespace Vantle
+{
+
+VantleRectangleT<float> Component::GetClientSpaceLayoutBounds() const
+{
+    return m_parent != nullptr ? m_parent->GetClientSpaceLayoutBounds() : VantleRectangleT<float>();
+}
+
+VantleRectangleT<float> Component::GetLayoutMargins() const
+{
+    return m_parent != nullptr ? m_parent->GetLayoutMargins() : VantleRectangleT<float>();
+}
+
+QuoinUI::Clipping::UIConvexHull const& Component::GetScreenSpaceClippingBounds() const
+{
+    return m_parent != nullptr ? m_parent->GetScreenSpaceClippingBounds() : QuoinUI::Clipping::UIConvexHull::Empty;
+}
+
+QuoinUI::Clipping::UIConvexHull const& Component::GetConvexHull() const
+{
+    return QuoinUI::Clipping::UIConvexHull::Empty;
+}
+
+void Component::UpdateCachedFields()
+{
+    m_effectiveUpdateMask = m_updateMask.first->GetCachedValue();
+    if (m_effectiveUpdateMask == -1 && m_parent != nullptr)
+        m_effectiveUpdateMask = m_parent->m_effectiveUpdateMask;
+    m_effectiveAnimationUpdateMask = m_animationUpdateMask.first->GetCachedValue();
+    if (m_effectiveAnimationUpdateMask == -1 && m_parent != nullptr)
+        m_effectiveAnimationUpdateMask = m_parent->m_effectiveAnimationUpdateMask;
+    m_inheritedAnimationSpeed =
+        m_parent != nullptr ? m_parent->m_animationSpeedScale * m_parent->m_inheritedAnimationSpeed : 1.0f;
+    m_containsBlockingComponent = 0;
+    m_hasSubtreeBounds = 0;
+    m_subtreeBounds = VantleRectangleT<float>();
+}
+
+void Component::PostUpdate()
+{
+    if (IsUpdating())
+        UpdatePropertyModifiers();
+    UpdateChangeTags();
+}
+
+void Component::AdvanceTransformChangeTag()
+{
+    m_transformChangeTag = AdvanceTag(m_transformChangeTag);
+}
+
+void Component::AdvanceClippingChangeTag()
+{
+    m_clippingChangeTag = AdvanceTag(m_clippingChangeTag);
+}
+
+bool Component::GetShouldProcessInput() const
+{
+    // The update-mask half of the test is the UI manager's: it only routes input to components
+    // whose mask matches its own, so a mask of 0 (matching nothing) is what is refused here.
+    return IsEnabled() && IsVisible() && m_parentInputEnabled != 0 && m_inputEnabled.first->GetCachedValue() &&
+           m_effectiveUpdateMask != 0;
+}
+
+bool Component::PointInside(_Vector2<float> const& point) const
+{
+    if (m_hasSubtreeBounds == 0 || point.x < m_subtreeBounds.left || point.x > m_subtreeBounds.right ||
+        point.y < m_subtreeBounds.top || point.y > m_subtreeBounds.bottom)
+        return false;
+    if (!GetScreenSpaceClippingBounds().IsPointInside(point))
+        return false;
+    _Vector3<float> client = ScreenToClient(_Vector3<float>(point.x, point.y, 0.0f));
+    VantleRectangleT<float> bounds = GetClientBounds();
+    return client.x >= bounds.left && client.x <= bounds.right && client.y >= bounds.top && client.y <= bounds.bottom;
+}
+
+bool Component::SendMultiTouchDownEvent(UITouchInfo const& touch)
+{
+    bool handled = false;
+    if (GetShouldProcessMultiTouch())
+        OnMultiTouchDown(touch, handled);
+    return handled;
+}
+
+bool Component::SendMultiTouchMovedEvent(UITouchInfo const& touch)
+{
+    bool handled = false;
+    if (GetShouldProcessMultiTouch())
+        OnMultiTouchMoved(touch, handled);
+    return handled;
+}
+
+bool Component::SendMultiTouchUpEvent(UITouchInfo const& touch)
+{
+    bool handled = false;
+    if (GetShouldProcessMultiTouch())
+        OnMultiTouchUp(touch, handled);
+    return handled;
+}
+
+void Component::NotifyFocusGained()
+{
+    m_hasFocus = 1;
+    bool handled = false;
+    m_onFocusGainedEvent.Invoke(handled);
+}
+
+void Component::NotifyFocusLost()
+{
+    m_hasFocus = 0;
+    bool handled = false;
+    m_onFocusLostEvent.Invoke(handled);
 }
 
 } // namespace Vantle

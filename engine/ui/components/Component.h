@@ -33,6 +33,10 @@ struct UITouchInfo;
 
 namespace QuoinUI
 {
+namespace Clipping
+{
+class UIConvexHull;
+} // namespace Clipping
 class ComponentStateLoadedData;
 class DataSourceComponentBinding;
 } // namespace QuoinUI
@@ -173,6 +177,42 @@ public:
     virtual void OnChildRemoved(Component*) {}
     virtual void OnDescendantAdded(Component*) {}
     virtual void OnDescendantRemoved(Component*, Component*) {}
+    /// The rectangle children are laid out in: the parent's; all zero without parent.
+    virtual VantleRectangleT<float> GetClientSpaceLayoutBounds() const;
+    /// Inner layout insets (left, top, right, bottom): the parent's; all zero without parent.
+    virtual VantleRectangleT<float> GetLayoutMargins() const;
+    /// The screen-space area children are clipped to: the parent's; empty without parent.
+    virtual QuoinUI::Clipping::UIConvexHull const& GetScreenSpaceClippingBounds() const;
+    /// The own area clipped by the ancestors' areas; empty here.
+    virtual QuoinUI::Clipping::UIConvexHull const& GetConvexHull() const;
+    /// Refreshes the effective update masks and the inherited animation speed, and clears the
+    /// subtree bounds and blocking flag before the UI manager merges the children's back in.
+    virtual void UpdateCachedFields();
+    /// After the scene update: refreshes the change tags.
+    virtual void PostUpdate();
+    /// Multi-touch handlers; the visual component fires the multi-touch events.
+    virtual void OnMultiTouchDown(UITouchInfo const&, bool&) {}
+    virtual void OnMultiTouchMoved(UITouchInfo const&, bool&) {}
+    virtual void OnMultiTouchUp(UITouchInfo const&, bool&) {}
+
+    // Input.
+
+    /// Enabled, visible, input enabled here and above, and updated under the current mask.
+    bool GetShouldProcessInput() const;
+    bool GetShouldProcessMultiTouch() const { return GetShouldProcessInput() && IsMultiTouchEnabled(); }
+    /// Inside the subtree bounds, the clipping area and the client rectangle.
+    bool PointInside(_Vector2<float> const& point) const;
+    /// The multi-touch handlers, reached only while the component takes multi-touch; each
+    /// answers the handled flag.
+    bool SendMultiTouchDownEvent(UITouchInfo const& touch);
+    bool SendMultiTouchMovedEvent(UITouchInfo const& touch);
+    bool SendMultiTouchUpEvent(UITouchInfo const& touch);
+    bool HasFocus() const { return m_hasFocus != 0; }
+    /// Called by the UI manager when the focus comes or goes.
+    void NotifyFocusGained();
+    void NotifyFocusLost();
+    bool HasSubtreeBounds() const { return m_hasSubtreeBounds != 0; }
+    VantleRectangleT<float> const& GetSubtreeBounds() const { return m_subtreeBounds; }
 
     // Tree.
 
@@ -328,7 +368,32 @@ protected:
     /// Names the inline entry, gives it the default, lends it to the map and records the default
     /// as its backup.
     template <typename T>
-    void RegisterProperty(PropertyMember<T>& member, char const* name, T const& defaultValue);
+    void RegisterProperty(PropertyMember<T>& member, char const* name, T const& defaultValue)
+    {
+        UIPropertyMapEntry<T>& entry = member.second;
+        entry.SetName(UIPropertyMapEntryGeneric::Name(name));
+        entry.SetValue(defaultValue);
+        member.first = &entry;
+        GetPropertyMap().TryAddNewExternalProperty(&entry);
+        entry.Backup();
+    }
+
+    // The change channels that derived classes with their own transforms drive.
+
+    void SetTransformChanged(bool changed) { m_transformChanged = changed ? 1 : 0; }
+    void SetClippingChanged(bool changed) { m_clippingChanged = changed ? 1 : 0; }
+    void AdvanceTransformChangeTag();
+    void AdvanceClippingChangeTag();
+    void SetSubtreeBounds(VantleRectangleT<float> const& bounds, bool has)
+    {
+        m_subtreeBounds = bounds;
+        m_hasSubtreeBounds = has ? 1 : 0;
+    }
+    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchDownEvent() { return m_onMultiTouchDownEvent; }
+    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchMovedEvent() { return m_onMultiTouchMovedEvent; }
+    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchUpEvent() { return m_onMultiTouchUpEvent; }
+    /// Adds an event of a derived class to the event map; the event outlives the component's use of it.
+    void RegisterDerivedEvent(UIEventBase& event) { RegisterEvent(event); }
 
 private:
     void RegisterEvent(UIEventBase& event);
