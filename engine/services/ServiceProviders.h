@@ -11,6 +11,8 @@ void RegisterProvider_Default();
 void RegisterProvider_LocalAnalytics();
 /// Hands the platform provider's builder to the service manager.
 void RegisterProvider_Apple();
+/// Hands the game-services provider's builder to the service manager.
+void RegisterProvider_GameCenter();
 
 } // namespace ServiceProviders
 } // namespace Vantle

@@ -20,6 +20,13 @@ public:
     virtual ~IAchievement() = default;
     /// The game's id of the achievement, or null.
     virtual const char* GetId() const = 0;
+    /// The display name, or null.
+    virtual const char* GetName() const { return nullptr; }
+    /// The provider's identifier of the achievement, or null.
+    virtual const char* GetProviderId() const { return nullptr; }
+    /// The count that completes the achievement.
+    virtual i32 GetRange() const { return 0; }
+    virtual bool IsVisible() const { return true; }
 };
 
 /// The operations of "IAchievementService" that the aggregate hands on.

@@ -15,6 +15,12 @@ public:
     virtual bool GetStatusFlag() const = 0;
     /// The user's identifier of the given kind (0: the main one), or null when it has none.
     virtual const char* GetIdentifier(int kind) const = 0;
+    /// Whether the user carries a value under the key (such as "GCUserID"); false for null.
+    virtual bool HasProperty(const char*) const { return false; }
+    /// The user's value under the key, or null when it has none.
+    virtual const char* GetProperty(const char*) const { return nullptr; }
+    /// The key of the provider the user belongs to (such as "gameCenter"), or null.
+    virtual const char* GetProviderKey() const { return nullptr; }
 };
 
 } // namespace Vantle

@@ -3,10 +3,13 @@
 #include "core/math/Math.h"
 #include "core/text/Utf8.h"
 #include "renderer/2D/VertBatchLayer.h"
-#include "text/fonts/BakedStringTTF_Surface.h"
+#include "renderer/MatrixManager.h"
+#include "renderer/atlas/TextureAtlas.h"
 #include "renderer/fonts/FontDisplayGroup.h"
+#include "renderer/mesh/Mesh.h"
+#include "renderer/mesh/QUADCUSTOMVERTEX.h"
+#include "text/fonts/BakedStringTTF_Surface.h"
 #include "text/fonts/FontInterface.h"
-#include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphQuad.h"
 #include "text/fonts/GlyphTTF.h"
 #include "text/fonts/TextColourisation.h"
@@ -26,6 +29,10 @@ const float kCircleHalfPi = 1.5707964f;
 const float kRadiansPerDegree = 0.017453292f;
 // Binary angle units (65536 a turn) per degree, as draw rotations count them.
 const float kBinaryAnglePerDegree = 182.0f;
+const float kBinaryAngleTurn = 65536.0f;
+const unsigned int kBinaryAngleMask = 0xFFFF;
+// Glyph images are translucent at their edges whatever the page format.
+const bool kForceAlphaBlend = true;
 const int kMinStyledPointSize = 6;
 const float kPercent = 100.0f;
 const u32 kFitLineFeed = 10;
@@ -46,6 +53,28 @@ _Matrix44<float> Scaling(float x, float y)
     m.At(0, 0) = x;
     m.At(1, 1) = y;
     return m;
+}
+
+// The sine table's angle of a rotation in degrees. Whole turns are taken off before the integer
+// conversion, so no rotation overflows it; not-a-number is no rotation.
+unsigned short BinaryAngle(float degrees)
+{
+    float const product = std::fmod(degrees * kBinaryAnglePerDegree, kBinaryAngleTurn);
+    if (!std::isfinite(product))
+    {
+        return 0;
+    }
+    return static_cast<unsigned short>(static_cast<unsigned int>(static_cast<int>(product)) & kBinaryAngleMask);
+}
+
+// Row vectors: shift by the alignment, scale, rotate, move, then flip y by the sign.
+_Matrix44<float> PlacementMatrix(_Vector3<float> const& translation, _Vector3<float> const& position,
+                                 _Vector2<float> const& scale, float rotation, float verticalSign)
+{
+    unsigned short const angle = BinaryAngle(rotation);
+    _Matrix44<float> matrix = Translation(translation) * Scaling(scale.x, scale.y);
+    matrix.RotateZ(Math::SinIdx(angle), Math::CosIdx(angle));
+    return matrix * Translation(position) * Scaling(1.0f, verticalSign);
 }
 
 struct DecodedChar
@@ -210,7 +239,7 @@ void BakedStringTTF::BuildGlyphs()
     }
     FontInterface* const fonts = FontInterface::GetInstance();
     ScopedCriticalSection lock(fonts->GetInterfaceLock());
-    GlyphAtlas* const atlas = fonts->GetAtlas();
+    TextureAtlas* const atlas = fonts->GetAtlas();
     if (atlas != nullptr)
     {
         atlas->BeginTextureChanges();
@@ -288,7 +317,7 @@ void BakedStringTTF::ApplyFormatting_Circle(float radius)
     ApplyColourEffects();
 }
 
-BakedStringTTF_Surface* BakedStringTTF::FindOrCreateSurface(GlyphAtlasPage* page)
+BakedStringTTF_Surface* BakedStringTTF::FindOrCreateSurface(TextureAtlasPage* page)
 {
     for (std::unique_ptr<BakedStringTTF_Surface>& surface : m_surfaces)
     {
@@ -511,15 +540,18 @@ void BakedStringTTF::Draw(_Vector3<float> const& position, _Vector2<float> const
                           int drawLayerIndex, Colour const& colour, DrawEffectContainer* effect)
 {
     _Vector3<float> translation;
-    if (layer == nullptr || !SetupDrawInformation(alignment, alignBounds, translation))
+    if (!SetupDrawInformation(alignment, alignBounds, translation))
     {
         return;
     }
-    unsigned short const angle = static_cast<unsigned short>(static_cast<int>(rotation * kBinaryAnglePerDegree));
-    // Row vectors: shift by the alignment, scale, rotate, move, then flip y by the sign.
-    _Matrix44<float> matrix = Translation(translation) * Scaling(scale.x, scale.y);
-    matrix.RotateZ(Math::SinIdx(angle), Math::CosIdx(angle));
-    matrix = matrix * Translation(position) * Scaling(1.0f, FontInterface::GetInstance()->GetVerticalSign());
+    _Matrix44<float> const matrix =
+        PlacementMatrix(translation, position, scale, rotation, FontInterface::GetInstance()->GetVerticalSign());
+    if (layer == nullptr)
+    {
+        // The placement replaces the world matrix rather than adding to it.
+        DrawImmediate(matrix, colour, effect);
+        return;
+    }
     DrawSurfaces(matrix, layer, drawLayerIndex, colour, effect, false);
 }
 
@@ -528,13 +560,45 @@ void BakedStringTTF::Draw(_Matrix44<float> const& matrix, FontAlignment::Type al
                           Colour const& colour, DrawEffectContainer* effect, bool pixelRounding)
 {
     _Vector3<float> translation;
-    if (layer == nullptr || !SetupDrawInformation(alignment, alignBounds, translation))
+    if (!SetupDrawInformation(alignment, alignBounds, translation))
     {
         return;
     }
     _Matrix44<float> const copy = Translation(translation) * matrix *
                                   Scaling(1.0f, FontInterface::GetInstance()->GetVerticalSign());
+    if (layer == nullptr)
+    {
+        // Drawn as the batch would draw it: through the matrix, then the current world matrix.
+        DrawImmediate(copy * MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD), colour, effect);
+        return;
+    }
     DrawSurfaces(copy, layer, drawLayerIndex, colour, effect, pixelRounding);
+}
+
+void BakedStringTTF::DrawImmediate(_Matrix44<float> const& world, Colour const& colour, DrawEffectContainer* effect)
+{
+    // Put back afterwards: the layers of a fancy string each draw through the world matrix, and
+    // must not build on the one before.
+    _Matrix44<float> const previous = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, world);
+    MatrixManager::_UploadCurrentMatrices(false);
+    DrawSurfaces(colour, effect);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, previous);
+    MatrixManager::_UploadCurrentMatrices(true);
+}
+
+void BakedStringTTF::DrawSurfaces(Colour const& colour, DrawEffectContainer* effect)
+{
+    std::vector<QUADCUSTOMVERTEX> vertices;
+    for (std::unique_ptr<BakedStringTTF_Surface>& surface : m_surfaces)
+    {
+        surface->ConvertImmediateVerts(colour, vertices);
+        if (vertices.empty())
+        {
+            continue;
+        }
+        Mesh::DrawTriList(vertices.data(), int(vertices.size()), surface->GetPage(), kForceAlphaBlend, effect);
+    }
 }
 
 void BakedStringTTF::DrawSurfaces(_Matrix44<float> const& matrix, VertBatchLayer* layer, int drawLayerIndex,

@@ -20,7 +20,7 @@ namespace Vantle
 
 class BakedStringTTF_Surface;
 class DrawEffectContainer;
-class GlyphAtlasPage;
+class TextureAtlasPage;
 class GlyphQuad;
 class GlyphTTF;
 class VertBatchLayer;
@@ -97,14 +97,16 @@ public:
     void ClipAgainstConvexHull(QuoinUI::Clipping::UIConvexHull const& hull, _Vector2<float> const& offset);
     void ResetClipping();
 
-    /// Rotation in degrees. Immediate drawing (no batch layer) needs the renderer's immediate
-    /// mesh path, which this build lacks: without a layer nothing is drawn.
+    /// Rotation in degrees. With a layer the triangles go into it; without one the string is
+    /// drawn at once through the matrix manager's world matrix, which is put back afterwards.
     void Draw(_Vector3<float> const& position, _Vector2<float> const& scale, float rotation,
               FontAlignment::Type alignment, VantleRectangleT<int> const* alignBounds, VertBatchLayer* layer,
               int drawLayerIndex, Colour const& colour, DrawEffectContainer* effect);
     void Draw(_Vector3<float> const& position, _Vector2<float> const& scale, float rotation,
               FontAlignment::Type alignment, VantleRectangleT<int> const* alignBounds, VertBatchLayer* layer,
               int drawLayerIndex, Colour const& colour);
+    /// Without a layer the matrix is combined with the matrix manager's current world matrix
+    /// for an immediate draw, and the world matrix is put back afterwards.
     void Draw(_Matrix44<float> const& matrix, FontAlignment::Type alignment, VantleRectangleT<int> const* alignBounds,
               VertBatchLayer* layer, int drawLayerIndex, Colour const& colour, DrawEffectContainer* effect,
               bool pixelRounding);
@@ -118,6 +120,8 @@ public:
     /// Adds every surface's triangles, transformed by the matrix, to the layer.
     void DrawSurfaces(_Matrix44<float> const& matrix, VertBatchLayer* layer, int drawLayerIndex, Colour const& colour,
                       DrawEffectContainer* effect, bool pixelRounding);
+    /// Draws every surface's triangles at once with the current matrices, tinted by the colour.
+    void DrawSurfaces(Colour const& colour, DrawEffectContainer* effect);
     void UpdateBounds();
 
     /// The glyph of the character with its inline style applied: the style's font, absolute
@@ -165,7 +169,10 @@ private:
     void ApplyColourEffects();
     void ApplyTopBottom(Colour const& top, Colour const& bottom);
     void ApplySplit(Colour const& colour, float position);
-    BakedStringTTF_Surface* FindOrCreateSurface(GlyphAtlasPage* page);
+    BakedStringTTF_Surface* FindOrCreateSurface(TextureAtlasPage* page);
+    // Makes the world the matrix manager's current world matrix, draws the surfaces at once and
+    // puts the previous world matrix back.
+    void DrawImmediate(_Matrix44<float> const& world, Colour const& colour, DrawEffectContainer* effect);
 
     VantleRectangleT<int> m_bounds;
     BakedStringEffect m_effect;

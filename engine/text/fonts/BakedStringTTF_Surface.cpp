@@ -1,7 +1,7 @@
 #include "text/fonts/BakedStringTTF_Surface.h"
 
 #include "renderer/Texture2D.h"
-#include "text/fonts/GlyphAtlas.h"
+#include "renderer/atlas/TextureAtlasPage.h"
 #include "text/fonts/GlyphQuad.h"
 #include "text/fonts/GlyphTTF.h"
 #include "text/fonts/TextColourisation.h"
@@ -27,6 +27,43 @@ const float kClipTolerance = 0.0001f;
 const float kCornerTolerance = 0.000001f;
 const float kOverrideNormalTolerance = 0.0001f;
 const float kGradientMinSpan = 2.0f;
+
+// The draw colour's channels on the 0..1 scale.
+struct DrawTint
+{
+    explicit DrawTint(Colour const& colour)
+        : r(float(colour.GetRed()) * kByteToUnit), g(float(colour.GetGreen()) * kByteToUnit),
+          b(float(colour.GetBlue()) * kByteToUnit), a(float(colour.GetAlpha()) * kByteToUnit)
+    {
+    }
+
+    float r;
+    float g;
+    float b;
+    float a;
+};
+
+// The vertex tinted for drawing: inline-coloured vertices (normal (0, 0, -1)) keep their red,
+// green and blue unless overrides are tinted too; alpha is always tinted; the normal becomes
+// (0, 0, 1).
+VertBatchVertex Tinted(VertBatchVertex const& in, DrawTint const& tint, bool tintOverrides)
+{
+    VertBatchVertex out = in;
+    bool const inlineColoured = std::fabs(in.nx) <= kOverrideNormalTolerance &&
+                                std::fabs(in.ny) <= kOverrideNormalTolerance &&
+                                std::fabs(in.nz + 1.0f) <= kOverrideNormalTolerance;
+    if (!inlineColoured || tintOverrides)
+    {
+        out.r = in.r * tint.r;
+        out.g = in.g * tint.g;
+        out.b = in.b * tint.b;
+    }
+    out.a = in.a * tint.a;
+    out.nx = 0.0f;
+    out.ny = 0.0f;
+    out.nz = 1.0f;
+    return out;
+}
 
 VertBatchVertex Lerp(VertBatchVertex const& a, VertBatchVertex const& b, float s)
 {
@@ -118,7 +155,7 @@ void ClipTriangles(std::vector<VertBatchVertex> const& in, std::vector<VertBatch
 } // namespace BakedStringTTFSurfaceLocal
 using namespace BakedStringTTFSurfaceLocal;
 
-BakedStringTTF_Surface::PageTextureContainer::PageTextureContainer(GlyphAtlasPage* page)
+BakedStringTTF_Surface::PageTextureContainer::PageTextureContainer(TextureAtlasPage* page)
     : GameTextureContainer(PREFERREDBLEND_ALPHA, KIND_UPLOADABLE), m_page(page)
 {
 }
@@ -138,7 +175,7 @@ unsigned int BakedStringTTF_Surface::PageTextureContainer::GetWidth() const
     return m_page != nullptr ? m_page->GetWidth() : 0;
 }
 
-BakedStringTTF_Surface::BakedStringTTF_Surface(GlyphAtlasPage* page, BakedStringTTF::TextColourisation const* styles)
+BakedStringTTF_Surface::BakedStringTTF_Surface(TextureAtlasPage* page, BakedStringTTF::TextColourisation const* styles)
     : m_page(page), m_styles(styles), m_textureContainer(page)
 {
 }
@@ -222,32 +259,16 @@ void BakedStringTTF_Surface::ConvertVerts(VertBatchVertex const* vertices, int c
         return;
     }
     m_converted.resize(size_t(std::max(count, 0)));
-    float const dr = float(colour.GetRed()) * kByteToUnit;
-    float const dg = float(colour.GetGreen()) * kByteToUnit;
-    float const db = float(colour.GetBlue()) * kByteToUnit;
-    float const da = float(colour.GetAlpha()) * kByteToUnit;
+    DrawTint const tint(colour);
     for (int i = 0; i < count; ++i)
     {
         VertBatchVertex const& in = vertices[i];
         VertBatchVertex& out = m_converted[size_t(i)];
         _Vector3<float> const p = matrix.TransformPoint(_Vector3<float>(in.x, in.y, in.z));
-        out = in;
+        out = Tinted(in, tint, m_tintOverrides);
         out.x = p.x;
         out.y = p.y;
         out.z = p.z;
-        bool const inlineColoured = std::fabs(in.nx) <= kOverrideNormalTolerance &&
-                                    std::fabs(in.ny) <= kOverrideNormalTolerance &&
-                                    std::fabs(in.nz + 1.0f) <= kOverrideNormalTolerance;
-        if (!inlineColoured || m_tintOverrides)
-        {
-            out.r = in.r * dr;
-            out.g = in.g * dg;
-            out.b = in.b * db;
-        }
-        out.a = in.a * da;
-        out.nx = 0.0f;
-        out.ny = 0.0f;
-        out.nz = 1.0f;
         if (pixelRounding)
         {
             out.x = QuoinUIUtil::RoundToNearestPixel(out.x);
@@ -258,6 +279,18 @@ void BakedStringTTF_Surface::ConvertVerts(VertBatchVertex const* vertices, int c
     m_convertedColour = colour;
     m_convertedRounding = pixelRounding;
     m_dirty = false;
+}
+
+void BakedStringTTF_Surface::ConvertImmediateVerts(Colour const& colour, std::vector<QUADCUSTOMVERTEX>& out) const
+{
+    std::vector<VertBatchVertex> const& vertices = GetDrawVertices();
+    out.resize(vertices.size());
+    DrawTint const tint(colour);
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        VertBatchVertex const v = Tinted(vertices[i], tint, m_tintOverrides);
+        out[i] = QUADCUSTOMVERTEX{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.r, v.g, v.b, v.a, v.u, v.v};
+    }
 }
 
 void BakedStringTTF_Surface::Transform_LinearGradient_TopBottom(Colour const& top, Colour const& bottom, float spanTop,

@@ -8,6 +8,7 @@
 #include "core/math/Vector4.h"
 #include "renderer/2D/GameTextureContainer.h"
 #include "renderer/2D/vertex/VertBatchVertex.h"
+#include "renderer/mesh/QUADCUSTOMVERTEX.h"
 #include "text/fonts/BakedStringTTF.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ namespace Vantle
 {
 
 class BakedStringEffect;
-class GlyphAtlasPage;
+class TextureAtlasPage;
 class GlyphQuad;
 class GlyphTTF;
 
@@ -38,22 +39,22 @@ public:
     {
     public:
         /// The page is not owned; it lives until the font interface replaces its atlas.
-        explicit PageTextureContainer(GlyphAtlasPage* page);
+        explicit PageTextureContainer(TextureAtlasPage* page);
         SmartPtr<Texture> GetUploadableTexture() const override;
         unsigned int GetHeight() const override;
         unsigned int GetWidth() const override;
 
     private:
-        GlyphAtlasPage* m_page;
+        TextureAtlasPage* m_page;
     };
 
     /// Clip states: not clipped, or the clip buffer holding the clipped triangles.
     static constexpr int kNotClipped = -1;
 
     /// The page and the style table are not owned.
-    BakedStringTTF_Surface(GlyphAtlasPage* page, BakedStringTTF::TextColourisation const* styles);
+    BakedStringTTF_Surface(TextureAtlasPage* page, BakedStringTTF::TextColourisation const* styles);
 
-    GlyphAtlasPage* GetPage() const { return m_page; }
+    TextureAtlasPage* GetPage() const { return m_page; }
     /// The glyph is not owned.
     void AddGlyph(GlyphTTF* glyph);
     /// Builds six vertices for every glyph with a visible quad that is not a line feed.
@@ -64,6 +65,9 @@ public:
     /// Refreshes the batch vertices unless nothing changed since the last call.
     void ConvertVerts(VertBatchVertex const* vertices, int count, _Matrix44<float> const& matrix, Colour const& colour,
                       bool pixelRounding);
+    /// The triangles to draw, tinted by the colour as ConvertVerts tints them, in the vertex
+    /// format of immediate drawing; positions stay in the string's own space.
+    void ConvertImmediateVerts(Colour const& colour, std::vector<QUADCUSTOMVERTEX>& out) const;
 
     /// Every vertex: top colour times t plus bottom colour times (1 - t), t running from the
     /// bottom (0) to the top (1) of the given span.
@@ -101,7 +105,7 @@ private:
     void BeginClipping();
 
     // Not owned.
-    GlyphAtlasPage* m_page;
+    TextureAtlasPage* m_page;
     BakedStringTTF::TextColourisation const* m_styles;
     std::vector<GlyphTTF*> m_glyphs;
     std::vector<VertBatchVertex> m_vertices;

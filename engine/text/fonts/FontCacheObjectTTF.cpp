@@ -2,9 +2,11 @@
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "renderer/atlas/TextureAtlasRec.h"
+#include "renderer/atlas/TextureAtlasRecHashBuilder.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
-#include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphTTF.h"
 
 #include <ft2build.h>
@@ -400,10 +402,10 @@ std::unique_ptr<GlyphTTF> FontCacheObjectTTF::RenderGlyphMetrics(u32 code, float
         inv * float((metrics.horiAdvance - metrics.width - metrics.horiBearingX) >> 6)));
 }
 
-GlyphAtlasKey FontCacheObjectTTF::MakeHash(u32 code, float pointSize, u32 fontIndex, EffectSettings const& effect,
-                                           float scale)
+TextureAtlasRecHashType FontCacheObjectTTF::MakeHash(u32 code, float pointSize, u32 fontIndex,
+                                                     EffectSettings const& effect, float scale)
 {
-    GlyphAtlasKeyBuilder builder;
+    TextureAtlasRecHashBuilder builder;
     builder.Write(&code, kCodeBits);
     builder.Write(&fontIndex, kFontIndexBits);
     i16 const size = i16(SaturatingInt(pointSize * kFixedOne));
@@ -465,19 +467,32 @@ static void CopyCoverage(FT_Bitmap const& bitmap, u16* samples, u32 bufferWidth,
     }
 }
 
-// Rewrites the samples in place in the atlas's pixel format (the buffer holds four bytes per
-// pixel, so the widest format fits).
-static void ConvertSamples(u8* buffer, u32 pixelCount, GlyphAtlasTextureMode mode)
+// Rewrites the samples in place in the atlas's pixel format: one byte is the coverage, two the
+// samples as they are (white luminance, coverage alpha), four white with the coverage as alpha.
+// Pages of three bytes have no alpha and take the coverage as grey. The buffer holds four bytes
+// per pixel, so the widest format fits.
+static void ConvertSamples(u8* buffer, u32 pixelCount, TextureAtlasTextureMode mode)
 {
     u16 const* const samples = reinterpret_cast<u16 const*>(buffer);
-    if (mode == 0)
+    switch (GetAtlasBytesPerPixel(mode))
     {
+    case 1:
         for (u32 i = 0; i < pixelCount; ++i)
         {
             buffer[i] = u8(Coverage(samples[i]));
         }
-    }
-    else if (mode == 2 || GlyphAtlas::BytesPerPixel(mode) == 4)
+        break;
+    case 3:
+        // Backwards, as for four bytes: pixel i is written over samples from i on only.
+        for (u32 i = pixelCount; i-- > 0;)
+        {
+            u8 const coverage = u8(Coverage(samples[i]));
+            buffer[3 * i] = coverage;
+            buffer[3 * i + 1] = coverage;
+            buffer[3 * i + 2] = coverage;
+        }
+        break;
+    case 4:
     {
         // Backwards, so no sample is overwritten before it is read.
         u32* const pixels = reinterpret_cast<u32*>(buffer);
@@ -485,10 +500,14 @@ static void ConvertSamples(u8* buffer, u32 pixelCount, GlyphAtlasTextureMode mod
         {
             pixels[i] = (u32(samples[i]) << 16) | 0xFFFFu;
         }
+        break;
+    }
+    default:
+        break;
     }
 }
 
-GlyphAtlasRec* FontCacheObjectTTF::RenderGlyph(u32 code, float pointSize, EffectSettings const& effect)
+TextureAtlasRec* FontCacheObjectTTF::RenderGlyph(u32 code, float pointSize, EffectSettings const& effect)
 {
     FontInterface* const fonts = Interface();
     if (!fonts->CheckFreeType() || m_face == nullptr)
@@ -498,7 +517,7 @@ GlyphAtlasRec* FontCacheObjectTTF::RenderGlyph(u32 code, float pointSize, Effect
     // The interface lock guards the atlas and the shared pixel buffer; it comes before the
     // FreeType lock.
     ScopedCriticalSection interfaceLock(fonts->GetInterfaceLock());
-    GlyphAtlas* const atlas = fonts->GetAtlas();
+    TextureAtlas* const atlas = fonts->GetAtlas();
     if (atlas == nullptr)
     {
         return nullptr;
@@ -524,8 +543,8 @@ GlyphAtlasRec* FontCacheObjectTTF::RenderGlyph(u32 code, float pointSize, Effect
     }
     FT_GlyphSlot const slot = m_face->glyph;
     FT_Bitmap const& bitmap = slot->bitmap;
-    GlyphAtlasKey const key = MakeHash(code, pointSize, m_fontIndex, effect, m_scale);
-    GlyphAtlasRec* record = nullptr;
+    TextureAtlasRecHashType const key = MakeHash(code, pointSize, m_fontIndex, effect, m_scale);
+    TextureAtlasRec* record = nullptr;
     if (bitmap.width == 0 || bitmap.rows == 0)
     {
         u8* const buffer = fonts->ResizePixelBuffer(4);
@@ -582,13 +601,13 @@ GlyphAtlasRec* FontCacheObjectTTF::RenderGlyph(u32 code, float pointSize, Effect
     {
         return nullptr;
     }
+    // The record's three free pairs keep the glyph metrics in rendering pixels: width and
+    // bottom, the margins, and the two bearings.
     FT_Glyph_Metrics const& metrics = slot->metrics;
-    record->m_user[0] = float(metrics.width >> 6);
-    record->m_user[1] = float(metrics.horiBearingY - metrics.height) / kFixedOne;
-    record->m_user[2] = float(marginX);
-    record->m_user[3] = float(marginY);
-    record->m_user[4] = float(metrics.horiBearingX >> 6);
-    record->m_user[5] = float((metrics.horiAdvance - metrics.width - metrics.horiBearingX) >> 6);
+    record->extraA = _Vector2<float>(float(metrics.width >> 6), float(metrics.horiBearingY - metrics.height) / kFixedOne);
+    record->extraB = _Vector2<float>(float(marginX), float(marginY));
+    record->extraC = _Vector2<float>(float(metrics.horiBearingX >> 6),
+                                     float((metrics.horiAdvance - metrics.width - metrics.horiBearingX) >> 6));
     return record;
 }
 
@@ -600,12 +619,12 @@ std::unique_ptr<GlyphTTF> FontCacheObjectTTF::FetchGlyph(u32 code, float pointSi
         return nullptr;
     }
     ScopedCriticalSection interfaceLock(fonts->GetInterfaceLock());
-    GlyphAtlas* const atlas = fonts->GetAtlas();
+    TextureAtlas* const atlas = fonts->GetAtlas();
     if (atlas == nullptr)
     {
         return nullptr;
     }
-    GlyphAtlasRec* record = atlas->FindItem(MakeHash(code, pointSize, m_fontIndex, effect, m_scale));
+    TextureAtlasRec* record = atlas->FindItem(MakeHash(code, pointSize, m_fontIndex, effect, m_scale));
     if (record == nullptr)
     {
         ScopedCriticalSection lock(fonts->GetFreeTypeLock());
@@ -641,9 +660,9 @@ std::unique_ptr<GlyphTTF> FontCacheObjectTTF::FetchGlyph(u32 code, float pointSi
         return nullptr;
     }
     float const inv = m_inverseScale;
-    std::unique_ptr<GlyphTTF> glyph(new GlyphTTF(this, code, record->m_user[0] * inv, record->m_user[1] * inv,
-                                                 _Vector2<float>(record->m_user[2] * inv, record->m_user[3] * inv),
-                                                 pointSize, record->m_user[4] * inv, record->m_user[5] * inv));
+    std::unique_ptr<GlyphTTF> glyph(new GlyphTTF(this, code, record->extraA.x * inv, record->extraA.y * inv,
+                                                 _Vector2<float>(record->extraB.x * inv, record->extraB.y * inv),
+                                                 pointSize, record->extraC.x * inv, record->extraC.y * inv));
     glyph->SetRecord(record, inv);
     return glyph;
 }

@@ -3,7 +3,7 @@
 #include "core/base/CriticalSection.h"
 #include "core/base/Types.h"
 #include "core/text/AsciiString.h"
-#include "text/fonts/GlyphAtlasKeyBuilder.h"
+#include "renderer/atlas/TextureAtlasRecHashType.h"
 #include "text/fonts/PixelList.h"
 #include "text/fonts/SubPixelCircleBrush.h"
 
@@ -19,7 +19,7 @@ namespace Vantle
 class FontDisplayGroup;
 class FontInterface;
 class GlyphTTF;
-struct GlyphAtlasRec;
+struct TextureAtlasRec;
 
 /// One TrueType face loaded from one font file into one display group. Answers glyph metrics
 /// and kerning at any point size, renders glyphs (plain or with one effect) into the font
@@ -128,8 +128,8 @@ public:
     /// that has it, or as this font's missing-glyph shape); null when nothing could be stored.
     std::unique_ptr<GlyphTTF> FetchGlyph(u32 code, float pointSize, EffectSettings const& effect);
     /// Renders the character with the effect into the atlas; the record, or null.
-    GlyphAtlasRec* RenderGlyph(u32 code, float pointSize, EffectSettings const& effect);
-    static GlyphAtlasKey MakeHash(u32 code, float pointSize, u32 fontIndex, EffectSettings const& effect, float scale);
+    TextureAtlasRec* RenderGlyph(u32 code, float pointSize, EffectSettings const& effect);
+    static TextureAtlasRecHashType MakeHash(u32 code, float pointSize, u32 fontIndex, EffectSettings const& effect, float scale);
     /// The kerning of the pair in layout units.
     float GetKerningForPair(u32 leftCode, u32 rightCode, float pointSize);
 

@@ -20,6 +20,9 @@ static const char kDefaultGroupName[] = "default";
 static const u32 kDefaultResolution = 100;
 // Glyphs of neighbouring images are kept apart by one texel, so filtering never mixes them.
 static const u32 kAtlasPadding = 1;
+// Glyph pages live in memory only, at full size.
+static const bool kSavePagesWhenFull = false;
+static const u32 kFullSizeMultiplier = 1;
 static const u32 kFontSizeSettingA = 256;
 static const u32 kFontSizeSettingB = 256;
 
@@ -58,7 +61,7 @@ void FontInterface::CreateDefaultGroup()
     m_groups[m_defaultGroup->GetName()] = m_defaultGroup;
 }
 
-bool FontInterface::Initialize(float globalScale, float hdScale, GlyphAtlasTextureMode mode)
+bool FontInterface::Initialize(float globalScale, float hdScale, TextureAtlasTextureMode mode)
 {
     ScopedCriticalSection lock(m_interfaceLock);
     m_textureMode = mode;
@@ -87,7 +90,7 @@ void FontInterface::Shutdown()
     StopListening();
     if (m_initialised)
     {
-        m_atlas.reset();
+        m_atlas.Reset();
         for (auto& entry : m_groups)
         {
             delete entry.second;
@@ -325,7 +328,8 @@ void FontInterface::Release()
 void FontInterface::CreateAtlas()
 {
     ScopedCriticalSection lock(m_interfaceLock);
-    m_atlas.reset(new GlyphAtlas(m_pageWidth, m_pageHeight, kAtlasPadding, m_textureMode));
+    m_atlas = SmartPtr<TextureAtlas>(new TextureAtlas(m_pageWidth, m_pageHeight, kAtlasPadding, m_textureMode,
+                                                      kSavePagesWhenFull, kFullSizeMultiplier));
     m_atlas->SetForceNoMipMaps(true);
 }
 

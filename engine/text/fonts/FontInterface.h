@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/base/CriticalSection.h"
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/device/DeviceProperties.h"
 #include "core/text/AsciiString.h"
-#include "text/fonts/GlyphAtlas.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "renderer/atlas/TextureAtlasTextureMode.h"
 
 #include <map>
 #include <memory>
@@ -42,7 +44,7 @@ public:
 
     /// Creates the glyph atlas and starts FreeType; false (with the error text set) when
     /// FreeType does not start.
-    bool Initialize(float globalScale, float hdScale, GlyphAtlasTextureMode mode);
+    bool Initialize(float globalScale, float hdScale, TextureAtlasTextureMode mode);
     /// Ends FreeType and deletes the atlas, the display groups and their fonts. The interface
     /// keeps an empty default group, so lookups stay valid and Initialize may run again.
     void Shutdown();
@@ -75,7 +77,7 @@ public:
     /// string to drop its glyphs. kKeepAtlasSize keeps the page size; a scale not above 0 keeps
     /// the scale.
     void Refresh(u32 atlasSize, float scale);
-    /// Drops what the glyph atlas holds besides its images.
+    /// Drops the glyph atlas's page textures; the images stay and the next build uploads them.
     void Release();
     /// Replaces the glyph atlas by an empty one of the current page size and mode.
     void CreateAtlas();
@@ -96,7 +98,7 @@ public:
     bool CheckFreeType();
 
     /// The glyph atlas; null before Initialize. Read it under the interface lock.
-    GlyphAtlas* GetAtlas() const { return m_atlas.get(); }
+    TextureAtlas* GetAtlas() const { return m_atlas.Get(); }
     CriticalSection& GetInterfaceLock() { return m_interfaceLock; }
     CriticalSection& GetFreeTypeLock() { return m_freeTypeLock; }
     /// Null until Initialize succeeds; call into it under the FreeType lock.
@@ -104,7 +106,7 @@ public:
     /// The next font index; every font cache takes one.
     u32 TakeFontIndex();
 
-    GlyphAtlasTextureMode GetTextureMode() const { return m_textureMode; }
+    TextureAtlasTextureMode GetTextureMode() const { return m_textureMode; }
     u32 GetPageWidth() const { return m_pageWidth; }
     u32 GetPageHeight() const { return m_pageHeight; }
     /// -1 while the UI (laid out y-down) updates and draws; text drawing multiplies its
@@ -134,10 +136,10 @@ private:
     // Guards the library and every call into FreeType.
     CriticalSection m_freeTypeLock;
     bool m_initialised = false;
-    GlyphAtlasTextureMode m_textureMode = 1;
+    TextureAtlasTextureMode m_textureMode = ATLAS_TEXTURE_MODE_LA8;
     u32 m_pageWidth = kDefaultPageSize;
     u32 m_pageHeight = kDefaultPageSize;
-    std::unique_ptr<GlyphAtlas> m_atlas;
+    SmartPtr<TextureAtlas> m_atlas;
     // Owned.
     std::map<AsciiString, FontDisplayGroup*> m_groups;
     // Also entered in m_groups.

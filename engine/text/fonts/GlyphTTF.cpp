@@ -1,7 +1,7 @@
 #include "text/fonts/GlyphTTF.h"
 
 #include "text/fonts/FontCacheObjectTTF.h"
-#include "text/fonts/GlyphAtlas.h"
+#include "renderer/atlas/TextureAtlasRec.h"
 
 namespace Vantle
 {
@@ -22,16 +22,16 @@ float GlyphTTF::GetKerning(GlyphTTF const* next) const
     return m_font->GetKerningForPair(m_code, next->m_code, m_pointSize);
 }
 
-void GlyphTTF::SetRecord(GlyphAtlasRec* record, float inverseScale)
+void GlyphTTF::SetRecord(TextureAtlasRec* record, float inverseScale)
 {
     m_record = record;
-    m_page = record->m_page;
-    for (int i = 0; i < 4; ++i)
-    {
-        m_uv[i] = record->m_uv[i];
-    }
-    m_quadWidth = float(record->m_width) * inverseScale;
-    m_quadHeight = float(record->m_height) * inverseScale;
+    m_page = record->page;
+    m_uv[0] = record->uvMin.x;
+    m_uv[1] = record->uvMin.y;
+    m_uv[2] = record->uvMax.x;
+    m_uv[3] = record->uvMax.y;
+    m_quadWidth = float(record->width) * inverseScale;
+    m_quadHeight = float(record->height) * inverseScale;
 }
 
 } // namespace Vantle

@@ -7,8 +7,8 @@ namespace Vantle
 {
 
 class FontCacheObjectTTF;
-class GlyphAtlasPage;
-struct GlyphAtlasRec;
+class TextureAtlasPage;
+struct TextureAtlasRec;
 
 /// One character as laid-out text uses it: metrics in layout units and, for a rendered glyph,
 /// its place in the glyph atlas.
@@ -24,7 +24,7 @@ public:
 
     /// Points the glyph at its atlas image; the quad size is the image's pixel size times
     /// inverseScale.
-    void SetRecord(GlyphAtlasRec* record, float inverseScale);
+    void SetRecord(TextureAtlasRec* record, float inverseScale);
 
     /// The font the glyph was asked from.
     FontCacheObjectTTF* GetFont() const { return m_font; }
@@ -39,8 +39,8 @@ public:
     /// Space added around the bitmap on each side, for effects.
     _Vector2<float> const& GetMargin() const { return m_margin; }
     /// Null for a metrics-only glyph.
-    GlyphAtlasRec* GetRecord() const { return m_record; }
-    GlyphAtlasPage* GetPage() const { return m_page; }
+    TextureAtlasRec* GetRecord() const { return m_record; }
+    TextureAtlasPage* GetPage() const { return m_page; }
     /// Texture coordinates: left, top, right, bottom.
     float const* GetTextureCoords() const { return m_uv; }
     float GetQuadWidth() const { return m_quadWidth; }
@@ -63,8 +63,8 @@ private:
     float m_rightBearing;
     _Vector2<float> m_margin;
     // Not owned; valid until the font interface replaces its atlas.
-    GlyphAtlasPage* m_page = nullptr;
-    GlyphAtlasRec* m_record = nullptr;
+    TextureAtlasPage* m_page = nullptr;
+    TextureAtlasRec* m_record = nullptr;
     float m_uv[4] = {};
     float m_quadWidth = 0.0f;
     float m_quadHeight = 0.0f;

@@ -1,8 +1,12 @@
 #include "text/layout/BakedStringBox.h"
 
 #include "core/math/Math.h"
-#include "text/StringTable.h"
+#include "renderer/MatrixManager.h"
+#include "renderer/Texture.h"
 #include "renderer/fonts/FontDisplayGroup.h"
+#include "renderer/mesh/Mesh.h"
+#include "renderer/mesh/QUADCUSTOMVERTEX.h"
+#include "text/StringTable.h"
 #include "text/fonts/FontInterface.h"
 #include "text/layout/FancyBakedString.h"
 
@@ -28,6 +32,32 @@ const FontAlignment::Type kLineAlignment =
 float GlobalScale()
 {
     return FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->GetGlobalScale();
+}
+
+const float kOutlineChannel = 255.0f;
+const int kOutlineVertexCount = 8;
+
+_Matrix44<float> Translation(_Vector3<float> const& t)
+{
+    _Matrix44<float> m;
+    m.At(3, 0) = t.x;
+    m.At(3, 1) = t.y;
+    m.At(3, 2) = t.z;
+    return m;
+}
+
+// Multiplies y by the sign, as text drawing does last.
+_Matrix44<float> VerticalFlip()
+{
+    _Matrix44<float> m;
+    m.At(1, 1) = FontInterface::GetInstance()->GetVerticalSign();
+    return m;
+}
+
+QUADCUSTOMVERTEX OutlineVertex(float x, float y)
+{
+    float const c = kOutlineChannel;
+    return QUADCUSTOMVERTEX{x, y, 0.0f, 0.0f, 0.0f, 1.0f, c, c, c, c, 0.0f, 0.0f};
 }
 
 int LineHeight(FancyBakedString const& line)
@@ -735,10 +765,29 @@ void BakedStringBox::ClipShadowToConvexHull(QuoinUI::Clipping::UIConvexHull cons
     }
 }
 
-void BakedStringBox::Draw(_Vector2<float> const&, float, bool)
+void BakedStringBox::Draw(_Vector2<float> const& scale, float rotation, bool centre)
 {
+    using namespace BakedStringBoxLocal;
     RebuildMeshes();
     RebuildClipping();
+    _Vector3<float> origin = m_translation;
+    if (centre)
+    {
+        // Scaling then happens about the box's centre.
+        origin.x += float(m_width) * kHalf * (1.0f - scale.x);
+        origin.y -= float(m_height) * kHalf * (1.0f - scale.y);
+    }
+    float const radians = rotation * kDegreesToRadians;
+    float const sine = std::sin(radians);
+    float const cosine = std::cos(radians);
+    for (std::unique_ptr<FancyBakedString>& line : m_lines)
+    {
+        float const x = line->m_x * scale.x;
+        float const y = line->m_y * scale.y;
+        _Vector3<float> const position(origin.x + x * cosine - y * sine, origin.y + x * sine + y * cosine,
+                                       m_translation.z + line->m_z * scale.x);
+        line->Draw(position, scale, rotation, kLineAlignment, nullptr);
+    }
     if (s_drawAllBoundingBoxes)
     {
         DrawBounds();
@@ -763,13 +812,43 @@ void BakedStringBox::Draw(_Matrix44<float> const& matrix, VertBatchLayer* layer,
     }
     if (s_drawAllBoundingBoxes)
     {
-        DrawBounds();
+        // Outlined where the batch will show the text: the box translation added to the
+        // matrix's, then the current world matrix the batch draws through.
+        _Matrix44<float> placed = matrix;
+        for (int c = 0; c < 3; ++c)
+        {
+            placed.At(3, c) += (&m_translation.x)[c];
+        }
+        DrawOutline(placed * VerticalFlip() * MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD));
     }
 }
 
 void BakedStringBox::DrawBounds()
 {
-    // Lines are drawn by the renderer's immediate line path, which draws nothing in this build.
+    using namespace BakedStringBoxLocal;
+    DrawOutline(Translation(m_translation) * VerticalFlip());
+}
+
+void BakedStringBox::DrawOutline(_Matrix44<float> const& world)
+{
+    using namespace BakedStringBoxLocal;
+    // The box runs from its top edge at 0 down to -height, one unit wider than its width so the
+    // right edge lies outside the last column of text.
+    float const right = float(m_width) + 1.0f;
+    float const bottom = -float(m_height);
+    // Four separate lines: top, right, bottom, left.
+    QUADCUSTOMVERTEX const edges[kOutlineVertexCount] = {
+        OutlineVertex(0.0f, 0.0f),    OutlineVertex(right, 0.0f),   OutlineVertex(right, 0.0f),
+        OutlineVertex(right, bottom), OutlineVertex(right, bottom), OutlineVertex(0.0f, bottom),
+        OutlineVertex(0.0f, bottom),  OutlineVertex(0.0f, 0.0f),
+    };
+    _Matrix44<float> const previous = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, world);
+    MatrixManager::_UploadCurrentMatrices(false);
+    Mesh::DrawTris(edges, kOutlineVertexCount, IIndexBufferDefinition::PRIMTYPE_LINES, false, nullptr,
+                   SmartPtr<Texture>());
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, previous);
+    MatrixManager::_UploadCurrentMatrices(true);
 }
 
 } // namespace Vantle

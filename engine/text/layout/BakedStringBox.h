@@ -118,11 +118,13 @@ public:
     void ClipToConvexHull(QuoinUI::Clipping::UIConvexHull const& hull);
     void ClipShadowToConvexHull(QuoinUI::Clipping::UIConvexHull const& hull);
 
-    /// Immediate drawing; rotation in degrees. Lines reach the screen only through batch
-    /// layers in this build, so this places the lines and draws their outlines only.
+    /// Draws at once from the translation, each line's place scaled and rotated (degrees) about
+    /// it; with centre, scaling happens about the box's centre.
     void Draw(_Vector2<float> const& scale, float rotation, bool centre);
     void Draw(_Matrix44<float> const& matrix, VertBatchLayer* layer, int drawLayerIndex, Colour const& colour,
               DrawEffectContainer* effect, bool pixelRounding);
+    /// Outlines the box in white at once: from the translation, its width plus 1 across and its
+    /// height down (y by the font interface's vertical sign).
     void DrawBounds();
 
     std::vector<std::unique_ptr<FancyBakedString>> const& GetLines() const { return m_lines; }
@@ -144,6 +146,8 @@ private:
     bool FitAt(float size, std::vector<AsciiString>& lines, std::vector<int>& starts) const;
     bool TooManyLines(size_t lineCount) const;
     void PlaceLines();
+    // Draws the box's four edges as white lines through the world matrix, which is put back.
+    void DrawOutline(_Matrix44<float> const& world);
 
     bool m_meshDirty = true;
     bool m_layoutDirty = true;

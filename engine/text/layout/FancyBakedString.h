@@ -95,7 +95,8 @@ public:
     void ClipAgainstConvexHull(QuoinUI::Clipping::UIConvexHull const& hull);
     void ClipShadowAgainstConvexHull(QuoinUI::Clipping::UIConvexHull const& hull);
 
-    /// Rotation in degrees; layers go to the draw-layer index plus their layer number.
+    /// Rotation in degrees; layers go to the draw-layer index plus their layer number. Without a
+    /// batch layer every layer is drawn at once, back to front.
     void Draw(_Vector3<float> const& position, _Vector2<float> const& scale, float rotation,
               FontAlignment::Type alignment, VertBatchLayer* layer, int drawLayerIndex, Colour const& colour,
               DrawEffectContainer* effect);

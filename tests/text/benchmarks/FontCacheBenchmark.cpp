@@ -1,8 +1,9 @@
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "renderer/atlas/TextureAtlasPage.h"
 #include "text/fonts/FontCacheObjectTTF.h"
 #include "text/fonts/FontInterface.h"
-#include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphTTF.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ struct Fonts
         system = new FileSystem_Direct();
         system->Initialise(VANTLE_BUNDLE_DIR "/", true);
         FileManager::GetInstance()->AddSystem(system, 0xBE7C, 0);
-        FontInterface::GetInstance()->Initialize(1.0f, 1.0f, 1);
+        FontInterface::GetInstance()->Initialize(1.0f, 1.0f, ATLAS_TEXTURE_MODE_LA8);
         FontInterface::GetInstance()->Refresh(kAtlasSize, -1.0f);
         font = FontInterface::GetInstance()->LoadFontCacheObject("fonts/aerobi.ttf", "");
     }
@@ -80,8 +81,9 @@ void BM_LayOutGlyphsCold(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(LayOut(font));
     }
-    state.counters["images"] = double(FontInterface::GetInstance()->GetAtlas()->GetPage(0)->GetImageCount());
-    state.counters["pages"] = double(FontInterface::GetInstance()->GetAtlas()->GetPageCount());
+    std::vector<std::unique_ptr<TextureAtlasPage>> const& pages = FontInterface::GetInstance()->GetAtlas()->GetPages();
+    state.counters["images"] = double(pages.empty() ? 0 : pages.front()->GetIndex().size());
+    state.counters["pages"] = double(pages.size());
     state.SetItemsProcessed(state.iterations() * kGlyphCount);
 }
 BENCHMARK(BM_LayOutGlyphsCold)->Unit(benchmark::kMillisecond);

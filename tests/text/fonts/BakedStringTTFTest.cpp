@@ -2,10 +2,11 @@
 
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
-#include "text/fonts/BakedStringTTF_Surface.h"
 #include "renderer/Texture2D.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "renderer/atlas/TextureAtlasPage.h"
+#include "text/fonts/BakedStringTTF_Surface.h"
 #include "text/fonts/FontInterface.h"
-#include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphQuad.h"
 #include "text/fonts/GlyphTTF.h"
 #include "text/fonts/LayoutTestSupport.h"
@@ -182,10 +183,14 @@ TEST_F(BakedStringTTFTest, DrawUploadsTheAtlasPageAndReleaseDropsItsTexture)
     batch.SetNumLayers(1);
     string->Draw(_Matrix44<float>(), FontAlignment::Type(9), nullptr, batch.GetLayer(0), 0, Colour::White, nullptr,
                  false);
-    GlyphAtlasPage const* const page = Fonts()->GetAtlas()->GetPage(0);
-    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(1u, Fonts()->GetAtlas()->GetPages().size());
+    TextureAtlasPage const* const page = Fonts()->GetAtlas()->GetPages().front().get();
     EXPECT_TRUE(page->GetTexture());
-    EXPECT_FALSE(page->IsDirty());
+    // Nothing changed on the page: a second draw keeps the texture it has.
+    Texture2D const* const uploaded = page->GetTexture().Get();
+    string->Draw(_Matrix44<float>(), FontAlignment::Type(9), nullptr, batch.GetLayer(0), 0, Colour::White, nullptr,
+                 false);
+    EXPECT_EQ(uploaded, page->GetTexture().Get());
     EXPECT_EQ(batch.GetLayer(0)->GetDrawCall(0)->m_texture->GetUploadableTexture(), SmartPtr<Texture>(page->GetTexture()));
 
     Fonts()->Release();

@@ -1,9 +1,11 @@
 #include "text/fonts/FontCacheObjectTTF.h"
 
+#include "renderer/atlas/TextureAtlas.h"
+#include "renderer/atlas/TextureAtlasPage.h"
+#include "renderer/atlas/TextureAtlasRec.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "text/fonts/FontTestSupport.h"
-#include "text/fonts/GlyphAtlas.h"
 #include "text/fonts/GlyphTTF.h"
 
 #include <ft2build.h>
@@ -66,11 +68,30 @@ protected:
         ASSERT_NE(nullptr, m_font);
     }
 
-    // The coverage of a record's pixel in the LA8 atlas.
-    static u8 CoverageAt(GlyphAtlasRec const* record, u32 x, u32 y)
+    // The coverage of a pixel of a record's image in the LA8 atlas.
+    static u8 CoverageAt(TextureAtlasRec const* record, u32 x, u32 y)
     {
-        GlyphAtlasPage const* const page = record->m_page;
-        return page->GetPixels()[((record->m_y + y) * page->GetWidth() + record->m_x + x) * 2 + 1];
+        TextureAtlasPage const* const page = record->page;
+        SmartPtr<MemoryBlockTextureSource> const& source = page->GetSource();
+        TextureSource::Data const* const data = source->LockLayers();
+        unsigned size = 0;
+        u8 const* const pixels = data->GetLayer(0, 0, size);
+        u32 const left = record->rect[0] + u32(record->pad.x);
+        u32 const top = record->rect[1] + u32(record->pad.y);
+        u8 const coverage = pixels[((top + y) * page->GetWidth() + left + x) * 2 + 1];
+        source->UnlockLayers(data);
+        return coverage;
+    }
+
+    // The images stored in the glyph atlas, over every page.
+    static size_t ImageCount()
+    {
+        size_t images = 0;
+        for (std::unique_ptr<TextureAtlasPage> const& page : Fonts()->GetAtlas()->GetPages())
+        {
+            images += page->GetIndex().size();
+        }
+        return images;
     }
 
     FontCacheObjectTTF* m_font = nullptr;
@@ -110,7 +131,7 @@ TEST_P(FontCacheMetricsTest, MetricsAndCoverageMatchFreeType)
     EXPECT_EQ(float(slot->bitmap.rows + 2), glyph->GetQuadHeight());
 
     // The bitmap sits between one empty row above and one below.
-    GlyphAtlasRec const* const record = glyph->GetRecord();
+    TextureAtlasRec const* const record = glyph->GetRecord();
     ASSERT_NE(nullptr, record);
     for (u32 x = 0; x < slot->bitmap.width; ++x)
     {
@@ -141,6 +162,71 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, FontCacheMetricsTest,
                                            GlyphCase{'j', 9.0f}, GlyphCase{0x00E9, 18.0f}, GlyphCase{'7', 64.0f},
                                            GlyphCase{0x00A4, 30.0f}));
 
+// How a page of one texture mode holds a glyph pixel of coverage c: which bytes carry c, the
+// rest being 255.
+struct PageFormatCase
+{
+    TextureAtlasTextureMode m_mode;
+    u32 m_bytesPerPixel;
+    // Bit i set: byte i of the pixel is the coverage.
+    u32 m_coverageBytes;
+};
+
+void PrintTo(PageFormatCase const& formatCase, std::ostream* out)
+{
+    *out << "mode " << u32(formatCase.m_mode);
+}
+
+class GlyphPageFormatTest : public FontCacheTest, public ::testing::WithParamInterface<PageFormatCase>
+{
+protected:
+    TextureAtlasTextureMode TextureMode() const override { return GetParam().m_mode; }
+};
+
+TEST_P(GlyphPageFormatTest, GlyphPixelsAreWrittenInThePageFormat)
+{
+    PageFormatCase const formatCase = GetParam();
+    ReferenceFace reference(FontTestSupport::BundleFont("aerobi.ttf"), 20.0f, 100);
+    FT_GlyphSlot const slot = reference.Render('A');
+    std::unique_ptr<GlyphTTF> const glyph = m_font->FetchGlyph('A', 20.0f, Effect::None());
+    ASSERT_NE(nullptr, glyph);
+    TextureAtlasRec const* const record = glyph->GetRecord();
+    TextureAtlasPage const* const page = record->page;
+    ASSERT_EQ(formatCase.m_bytesPerPixel, page->GetBytesPerPixel());
+
+    SmartPtr<MemoryBlockTextureSource> const& source = page->GetSource();
+    TextureSource::Data const* const data = source->LockLayers();
+    ASSERT_NE(nullptr, data);
+    unsigned size = 0;
+    u8 const* const pixels = data->GetLayer(0, 0, size);
+    u32 const left = record->rect[0] + u32(record->pad.x);
+    u32 const top = record->rect[1] + u32(record->pad.y);
+    u32 mismatches = 0;
+    // The bitmap sits one empty row below the image's top.
+    for (u32 y = 0; y < slot->bitmap.rows; ++y)
+    {
+        for (u32 x = 0; x < slot->bitmap.width; ++x)
+        {
+            u8 const coverage = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+            u8 const* const pixel = pixels + ((top + y + 1) * page->GetWidth() + left + x) * formatCase.m_bytesPerPixel;
+            for (u32 b = 0; b < formatCase.m_bytesPerPixel; ++b)
+            {
+                u8 const expected = (formatCase.m_coverageBytes >> b) & 1u ? coverage : 255;
+                mismatches += pixel[b] != expected;
+            }
+        }
+    }
+    source->UnlockLayers(data);
+    EXPECT_EQ(0u, mismatches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GlyphPageFormatTest,
+                         ::testing::Values(PageFormatCase{ATLAS_TEXTURE_MODE_A8, 1, 0x1},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_LA8, 2, 0x2},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_RGBA8, 4, 0x8},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_RGBA4, 2, 0x2},
+                                           PageFormatCase{ATLAS_TEXTURE_MODE_RGB8, 3, 0x7}));
+
 TEST_F(FontCacheTest, TheCashSignShowsTheCurrencySign)
 {
     ASSERT_TRUE(m_font->HasGlyph(0xE000));
@@ -155,20 +241,19 @@ TEST_F(FontCacheTest, TheCashSignShowsTheCurrencySign)
 
 TEST_F(FontCacheTest, TheSameGlyphIsRenderedOnceAndShared)
 {
-    GlyphAtlas* const atlas = Fonts()->GetAtlas();
     std::unique_ptr<GlyphTTF> const first = m_font->FetchGlyph('Q', 20.0f, Effect::None());
     std::unique_ptr<GlyphTTF> const second = m_font->FetchGlyph('Q', 20.0f, Effect::None());
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->GetRecord(), second->GetRecord());
-    EXPECT_EQ(1u, atlas->GetPage(0)->GetImageCount());
+    EXPECT_EQ(1u, ImageCount());
 
     // Another size, effect or character is another image.
     ASSERT_NE(nullptr, m_font->FetchGlyph('Q', 21.0f, Effect::None()));
     ASSERT_NE(nullptr, m_font->FetchGlyph('Q', 20.0f, Effect::Stroke(1.0f)));
     ASSERT_NE(nullptr, m_font->FetchGlyph('R', 20.0f, Effect::None()));
-    EXPECT_EQ(4u, atlas->GetPage(0)->GetImageCount());
+    EXPECT_EQ(4u, ImageCount());
 }
 
 TEST_F(FontCacheTest, ABlankCharacterIsAOneByOneTransparentImage)
@@ -207,7 +292,7 @@ TEST_F(FontCacheTest, AScaledFontRendersLargerBitmapsAtTheSameLayoutSize)
     ASSERT_NE(nullptr, plain);
     ASSERT_NE(nullptr, doubled);
     EXPECT_NE(plain->GetRecord(), doubled->GetRecord());
-    EXPECT_NEAR(2.0f * float(plain->GetRecord()->m_width), float(doubled->GetRecord()->m_width), 2.0f);
+    EXPECT_NEAR(2.0f * float(plain->GetRecord()->width), float(doubled->GetRecord()->width), 2.0f);
     EXPECT_NEAR(plain->GetWidth(), doubled->GetWidth(), 1.0f);
     EXPECT_NEAR(plain->GetQuadWidth(), doubled->GetQuadWidth(), 1.0f);
 }
@@ -266,19 +351,21 @@ TEST_F(FontCacheTest, BevelParametersQuantiseToTheirKeyLevels)
 
 TEST_F(FontCacheTest, GlyphKeysPackTheirFieldsLeastSignificantBitFirst)
 {
-    GlyphAtlasKey const plain = FontCacheObjectTTF::MakeHash('A', 1.0f, 3, Effect::None(), 1.0f);
-    EXPECT_EQ(u64('A') | (u64(3) << 21) | (u64(64) << 29) | (u64(64) << 48), plain.m_low);
-    EXPECT_EQ(0u, plain.m_high);
+    // Key bytes 0 to 7 are the u64 part, bytes 8 to 11 the u32 part.
+    TextureAtlasRecHashType const plain = FontCacheObjectTTF::MakeHash('A', 1.0f, 3, Effect::None(), 1.0f);
+    EXPECT_EQ(u64('A') | (u64(3) << 21) | (u64(64) << 29) | (u64(64) << 48), plain.high);
+    EXPECT_EQ(0u, plain.low);
 
     // Stroke 2.5 at scale 2: the value is 5; 21 + 8 + 16 + 3 bits come before it.
-    GlyphAtlasKey const stroke = FontCacheObjectTTF::MakeHash('A', 1.0f, 3, Effect::Stroke(2.5f), 2.0f);
+    TextureAtlasRecHashType const stroke = FontCacheObjectTTF::MakeHash('A', 1.0f, 3, Effect::Stroke(2.5f), 2.0f);
     u64 const expectedLow = u64('A') | (u64(3) << 21) | (u64(64) << 29) | (u64(1) << 45) | (u64(5) << 48);
-    EXPECT_EQ(expectedLow, stroke.m_low);
-    EXPECT_EQ(u32(128) << 16, stroke.m_high);
+    EXPECT_EQ(expectedLow, stroke.high);
+    EXPECT_EQ(u32(128) << 16, stroke.low);
 
-    GlyphAtlasKey const bevel = FontCacheObjectTTF::MakeHash('A', 1.0f, 0, Effect::Bevel(100.0f, 10.0f, 0, 0), 1.0f);
+    TextureAtlasRecHashType const bevel =
+        FontCacheObjectTTF::MakeHash('A', 1.0f, 0, Effect::Bevel(100.0f, 10.0f, 0, 0), 1.0f);
     // Depth clamped to 63, strength level 63, direction and elevation 0, then the scale.
-    EXPECT_EQ(u64(4) << 45 | u64(63) << 48 | u64(63) << 54 | u64('A') | u64(64) << 29, bevel.m_low & ~(u64(0xF) << 60));
+    EXPECT_EQ(u64(4) << 45 | u64(63) << 48 | u64(63) << 54 | u64('A') | u64(64) << 29, bevel.high & ~(u64(0xF) << 60));
     // Values beyond every field's range saturate rather than overflow.
     EXPECT_FALSE(FontCacheObjectTTF::MakeHash(0x10FFFF, 1e30f, 255, Effect::Stroke(1e30f), NAN).IsZero());
     EXPECT_FALSE(FontCacheObjectTTF::MakeHash('A', -1e30f, 0, Effect::Bevel(NAN, NAN, 0, 0), 1e30f).IsZero());
@@ -339,7 +426,7 @@ TEST_F(FontCacheTest, ACharacterTheFontLacksComesFromItsFallback)
     ASSERT_NE(nullptr, glyph);
     EXPECT_EQ(m_font, glyph->GetFont());
     EXPECT_TRUE(FontCacheObjectTTF::MakeHash(alef, 20.0f, arabic->GetFontIndex(), Effect::None(),
-                                             arabic->GetFontScale()) == glyph->GetRecord()->m_key);
+                                             arabic->GetFontScale()) == glyph->GetRecord()->key);
 
     ReferenceFace reference(FontTestSupport::BundleFont("arabic.ttf"), 20.0f, 100);
     FT_GlyphSlot const slot = reference.Render(alef);
@@ -361,7 +448,7 @@ TEST_F(FontCacheTest, ACharacterNoFontHasDrawsTheMissingGlyphShape)
     EXPECT_EQ(float(slot->bitmap.width), glyph->GetQuadWidth());
     EXPECT_EQ(float(slot->metrics.width >> 6), glyph->GetWidth());
     EXPECT_TRUE(FontCacheObjectTTF::MakeHash(han, 20.0f, m_font->GetFontIndex(), Effect::None(), 1.0f) ==
-                glyph->GetRecord()->m_key);
+                glyph->GetRecord()->key);
 }
 
 TEST_F(FontCacheTest, FallbackChainsRefuseLoopsAndDuplicates)
@@ -430,7 +517,7 @@ TEST_F(FontCacheTest, GlyphsFetchedFromSeveralThreadsAreRenderedOnceEach)
     ASSERT_NE(nullptr, arabic);
     m_font->AddFallbackFont(arabic);
     std::vector<u32> const codes = {'A', 'b', 'C', '1', '?', 0x0627, 0x0628, 0xE9, 0xE000};
-    std::vector<std::vector<GlyphAtlasRec const*>> seen(4);
+    std::vector<std::vector<TextureAtlasRec const*>> seen(4);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < seen.size(); ++t)
     {
@@ -452,12 +539,7 @@ TEST_F(FontCacheTest, GlyphsFetchedFromSeveralThreadsAreRenderedOnceEach)
         thread.join();
     }
     // Every (character, size) became one image, whichever thread asked first.
-    u32 images = 0;
-    for (u32 page = 0; page < Fonts()->GetAtlas()->GetPageCount(); ++page)
-    {
-        images += Fonts()->GetAtlas()->GetPage(page)->GetImageCount();
-    }
-    EXPECT_EQ(codes.size() * 3, images);
+    EXPECT_EQ(codes.size() * 3, ImageCount());
     for (size_t t = 0; t < seen.size(); ++t)
     {
         for (size_t i = 0; i < seen[t].size(); ++i)

@@ -54,12 +54,12 @@ TEST_F(FontInterfaceTest, RefreshReplacesTheAtlasAndReleasesEveryString)
     FontCacheObjectTTF* const font = Load("fonts/refresh.ttf");
     ASSERT_NE(nullptr, font);
     ASSERT_NE(nullptr, font->FetchGlyph('A', 20.0f, FontCacheObjectTTF::EffectSettings::None()));
-    ASSERT_EQ(1u, Fonts()->GetAtlas()->GetPageCount());
+    ASSERT_EQ(1u, Fonts()->GetAtlas()->GetPages().size());
 
     CountingString first;
     CountingString second;
     Fonts()->Refresh(FontInterface::kKeepAtlasSize, -1.0f);
-    EXPECT_EQ(0u, Fonts()->GetAtlas()->GetPageCount());
+    EXPECT_EQ(0u, Fonts()->GetAtlas()->GetPages().size());
     EXPECT_EQ(1, first.m_releases);
     EXPECT_EQ(1, second.m_releases);
 }
@@ -198,18 +198,18 @@ TEST_F(FontInterfaceTest, ShutdownLeavesAnEmptyDefaultGroupAndNoFreeType)
     EXPECT_EQ(nullptr, group->GetCacheFont("fonts/shutdown.ttf"));
     EXPECT_EQ(nullptr, Load("fonts/shutdown.ttf"));
 
-    ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, 1));
+    ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, ATLAS_TEXTURE_MODE_LA8));
     EXPECT_NE(nullptr, Load("fonts/shutdown.ttf"));
 }
 
 TEST_F(FontInterfaceTest, InitializeStoresScalesAndMode)
 {
     Fonts()->Shutdown();
-    ASSERT_TRUE(Fonts()->Initialize(0.5f, 2.0f, 0));
+    ASSERT_TRUE(Fonts()->Initialize(0.5f, 2.0f, ATLAS_TEXTURE_MODE_A8));
     FontDisplayGroup* const group = Fonts()->GetDisplayGroup("");
     EXPECT_EQ(0.5f, group->GetGlobalScale());
     EXPECT_EQ(2.0f, group->GetSizeScale());
-    EXPECT_EQ(0u, Fonts()->GetAtlas()->GetTextureMode());
+    EXPECT_EQ(ATLAS_TEXTURE_MODE_A8, Fonts()->GetAtlas()->GetTextureMode());
     EXPECT_TRUE(Fonts()->GetAtlas()->GetForceNoMipMaps());
 }
 
@@ -238,7 +238,7 @@ TEST_F(FontInterfaceTest, ALanguageChangeReleasesEveryString)
 {
     Fonts()->Shutdown();
     TestDeviceProperties properties;
-    ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, 1));
+    ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, ATLAS_TEXTURE_MODE_LA8));
     CountingString string;
     properties.SetProperty(DeviceProperties::LANGUAGE, "fr");
     EXPECT_EQ(1, string.m_releases);

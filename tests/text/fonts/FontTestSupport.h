@@ -2,6 +2,7 @@
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
+#include "renderer/atlas/TextureAtlasTextureMode.h"
 #include "text/fonts/FontInterface.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
     }
 
     // The atlas pixel format the fixture starts the interface with.
-    virtual Vantle::GlyphAtlasTextureMode TextureMode() const { return 1; }
+    virtual Vantle::TextureAtlasTextureMode TextureMode() const { return Vantle::ATLAS_TEXTURE_MODE_LA8; }
 
     static Vantle::FontInterface* Fonts() { return Vantle::FontInterface::GetInstance(); }
 

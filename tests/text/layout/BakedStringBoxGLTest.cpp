@@ -1,77 +1,23 @@
 #include "text/layout/BakedStringBox.h"
 
-#include "core/io/FileSystem_Direct.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/shaders/ShaderTestSupport.h"
-#include "text/fonts/FontInterface.h"
-#include "text/fonts/FontTestSupport.h"
 #include "text/layout/FancyBakedString.h"
+#include "text/layout/TextGLTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
 
-#include <filesystem>
+#include <array>
 
 using namespace Vantle;
 
 namespace BakedStringBoxGLTestLocal
 {
 
-const unsigned int kFontSystemId = 0xF048;
 const float kSize = 24.0f;
 
-// Draws a text box through the bundle's 2D programs into the headless surface, with glyphs
-// from the glyph atlas uploaded as page textures.
-class BakedStringBoxGLTest : public VantleShaderTest::ShaderGLTest
-{
-protected:
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        MountBundle();
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        m_root = std::filesystem::temp_directory_path() / ("vantle-textgl-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_root / "fonts");
-        std::filesystem::copy_file(FontTestSupport::BundleFont("arabic.ttf"), m_root / "fonts/glblock.ttf",
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_system = new FileSystem_Direct();
-        m_system->Initialise((m_root.string() + "/").c_str(), true);
-        FileManager::GetInstance()->AddSystem(m_system, kFontSystemId, 0);
-        Fonts()->Shutdown();
-        ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, 1));
-        m_font = Fonts()->LoadFontCacheObject("fonts/glblock.ttf", "");
-        ASSERT_NE(nullptr, m_font);
-    }
-
-    void TearDown() override
-    {
-        if (m_system != nullptr)
-        {
-            Fonts()->Shutdown();
-            FileManager::GetInstance()->RemoveSystem(m_system);
-            std::filesystem::remove_all(m_root);
-        }
-        m_display.reset();
-        ShaderGLTest::TearDown();
-    }
-
-    static FontInterface* Fonts() { return FontInterface::GetInstance(); }
-
-    std::unique_ptr<DisplayManagerIphone> m_display;
-    std::filesystem::path m_root;
-    // Owned by the file manager while added.
-    FileSystem_Direct* m_system = nullptr;
-    FontCacheObjectTTF* m_font = nullptr;
-};
+typedef TextGLTestSupport::TextGLTest BakedStringBoxGLTest;
 
 TEST_F(BakedStringBoxGLTest, FullBlockDrawsItsColourInsideItsBoundsAndNothingOutside)
 {

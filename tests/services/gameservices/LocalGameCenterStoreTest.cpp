@@ -1,0 +1,80 @@
+#include "platform/linux/gameservices/LocalGameCenterStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+using Vantle::LocalGameCenterStore;
+
+TEST(LocalGameCenterStoreTest, BoardsRoundTripWithSixtyFourBitScores)
+{
+    LocalGameCenterStore::Boards boards;
+    boards["grp.a"]["G:1"] = Vantle::LocalGameCenterScore{"One", 9223372036854775807LL, 1765700000};
+    boards["grp.a"]["G:2"] = Vantle::LocalGameCenterScore{"Two", -9223372036854775807LL - 1, 1};
+    boards["grp.empty"];
+    const std::string text = LocalGameCenterStore::WriteBoards(boards);
+    LocalGameCenterStore::Boards read;
+    ASSERT_TRUE(LocalGameCenterStore::ParseBoards(text.data(), text.size(), read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read["grp.a"]["G:1"].m_score, 9223372036854775807LL);
+    EXPECT_EQ(read["grp.a"]["G:2"].m_score, -9223372036854775807LL - 1);
+    EXPECT_EQ(read["grp.a"]["G:1"].m_displayName, "One");
+    EXPECT_EQ(read["grp.a"]["G:1"].m_time, 1765700000u);
+}
+
+TEST(LocalGameCenterStoreTest, DamagedFilesReadAsEmpty)
+{
+    const char* const texts[] = {"", "{", "[]", "{\"boards\": []}", "{\"boards\": {\"b\": {\"p\": {\"score\": 1",
+                                 "\xff\xfe", "{\"players\": 3}"};
+    for (const char* text : texts)
+    {
+        LocalGameCenterStore::Boards boards;
+        boards["stale"];
+        EXPECT_FALSE(LocalGameCenterStore::ParseBoards(text, std::strlen(text), boards)) << text;
+        EXPECT_TRUE(boards.empty()) << text;
+        LocalGameCenterStore::PlayerAchievements achievements;
+        EXPECT_FALSE(LocalGameCenterStore::ParseAchievements(text, std::strlen(text), achievements)) << text;
+    }
+}
+
+TEST(LocalGameCenterStoreTest, EntriesOfTheWrongTypeArePassedOver)
+{
+    const std::string text = "{\"boards\": {\"b\": {\"p\": 5, \"q\": {\"name\": 1, \"score\": 2, \"time\": 3},"
+                             "\"r\": {\"name\": \"R\", \"score\": 4.5, \"time\": 3},"
+                             "\"s\": {\"name\": \"S\", \"score\": 6, \"time\": 7}}, \"c\": []}}";
+    LocalGameCenterStore::Boards boards;
+    ASSERT_TRUE(LocalGameCenterStore::ParseBoards(text.data(), text.size(), boards));
+    ASSERT_EQ(boards.size(), 1u);
+    ASSERT_EQ(boards["b"].size(), 1u);
+    EXPECT_EQ(boards["b"]["s"].m_score, 6);
+}
+
+TEST(LocalGameCenterStoreTest, PercentagesAreKeptWithinZeroToOneHundred)
+{
+    const std::string text = "{\"players\": {\"G:1\": {\"a\": 55.5, \"b\": 250, \"c\": -3, \"d\": \"x\"}, \"G:2\": 4}}";
+    LocalGameCenterStore::PlayerAchievements achievements;
+    ASSERT_TRUE(LocalGameCenterStore::ParseAchievements(text.data(), text.size(), achievements));
+    ASSERT_EQ(achievements.size(), 1u);
+    EXPECT_DOUBLE_EQ(achievements["G:1"]["a"], 55.5);
+    EXPECT_DOUBLE_EQ(achievements["G:1"]["b"], 100.0);
+    EXPECT_DOUBLE_EQ(achievements["G:1"]["c"], 0.0);
+    EXPECT_EQ(achievements["G:1"].count("d"), 0u);
+    const std::string written = LocalGameCenterStore::WriteAchievements(achievements);
+    LocalGameCenterStore::PlayerAchievements read;
+    ASSERT_TRUE(LocalGameCenterStore::ParseAchievements(written.data(), written.size(), read));
+    EXPECT_EQ(read, achievements);
+}
+
+TEST(LocalGameCenterStoreTest, IntegersRoundTrip)
+{
+    LocalGameCenterStore::Integers integers{{"GameCenterCancelCount", 3}, {"other", -7}};
+    const std::string text = LocalGameCenterStore::WriteIntegers(integers);
+    LocalGameCenterStore::Integers read;
+    ASSERT_TRUE(LocalGameCenterStore::ParseIntegers(text.data(), text.size(), read));
+    EXPECT_EQ(read, integers);
+}
+
+} // namespace
