@@ -1,9 +1,19 @@
 #include "services/ServiceConfiguration.h"
 
 #include "core/device/UserDeviceSettings.h"
+#include "core/device/KeyStore.h"
+#include "core/io/File.h"
 #include "core/streams/XmlDocumentLoader.h"
+#include "core/text/StringHash.h"
+#include "services/ServiceManager.h"
+#include "services/interfaces/IVersionService.h"
+#include "services/remoteconfig/RemoteConfigFetcher.h"
+#include "services/remoteconfig/RemoteConfigPayload.h"
 
+#include <json/reader.h>
 #include <json/value.h>
+
+#include <cstring>
 
 #include <vector>
 
@@ -33,6 +43,22 @@ const i32 kHighestVersionUpdate = 3;
 // again; with a file that includes itself that would never end. Every provider file gets this
 // many include reads at most.
 const u32 kMaxIncludeReads = 64;
+const char* const kSaveSystemName = "save";
+const char* const kCacheDataExtension = ".dat";
+const char* const kCacheSignatureExtension = ".sig";
+const char* const kSignatureMember = "signature";
+const char* const kDataMember = "data";
+
+/// The whole file of the "save" file system; empty when it is missing or empty.
+std::vector<u8> ReadSaveFile(const std::string& name)
+{
+    const u32 saveSystem = StringHash(kSaveSystemName, static_cast<int>(std::strlen(kSaveSystemName)));
+    Vantle::File file(name.c_str(), Vantle::FileOpenMode::FILEOPENMODE_READ, saveSystem);
+    if (!file.Load(nullptr, 0) || file.Data() == nullptr)
+        return std::vector<u8>();
+    const u8* bytes = static_cast<const u8*>(file.Data());
+    return std::vector<u8>(bytes, bytes + file.Size());
+}
 
 std::string WithSlashes(const char* text)
 {
@@ -99,8 +125,9 @@ ServiceConfiguration::ServiceConfiguration(const char* folder, const FilterMap* 
     : m_folder(folder != nullptr ? folder : ""), m_managerDocument(), m_filters(), m_providerDocuments(),
       m_remoteConfigAddress(), m_useLocalKeyStoreOnly(false),
       m_localUserStorePath(ServiceConfigurationLocal::kDefaultLocalUserStorePath), m_versionUpdateState(0),
-      m_localStoreUrl(), m_includeBudget(0)
+      m_localStoreUrl(), m_includeBudget(0), m_cachedRemoteConfig(), m_override(), m_builtConfig()
 {
+    LoadLocalConfig();
     m_folder = ServiceConfigurationLocal::WithSlashes(m_folder.c_str());
     if (m_folder.empty() || m_folder.back() != '/')
     {
@@ -131,9 +158,12 @@ ServiceConfiguration::ServiceConfiguration(const char* folder, const FilterMap* 
         m_managerDocument.Clear();
     }
     LoadLocalVersionAnswer();
+    LoadRemoteConfigCache(m_remoteConfigAddress.c_str());
 }
 
 ServiceConfiguration::~ServiceConfiguration() = default;
+
+const char* const ServiceConfiguration::kOverrideKey = "configOverride";
 
 const TiXmlElement* ServiceConfiguration::GetManagerConfig() const
 {
@@ -447,6 +477,124 @@ void ServiceConfiguration::LoadLocalVersionAnswer()
     {
         m_localStoreUrl = storeUrl.asString();
     }
+}
+
+void ServiceConfiguration::LoadLocalConfig()
+{
+    using namespace ServiceConfigurationLocal;
+    std::string text;
+    if (!KeyStore::GetValue(kOverrideKey, text) || text.empty())
+    {
+        m_override.reset();
+        return;
+    }
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value stored;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &stored, &errors) || !stored.isObject())
+        return;
+    const Json::Value& signature = stored[kSignatureMember];
+    const Json::Value& data = stored[kDataMember];
+    if (!signature.isString() || !data.isString())
+        return;
+    Json::Value parsed;
+    if (!RemoteConfigPayload::OpenBase64(data.asCString(), signature.asCString(), parsed))
+        return;
+    m_override = std::make_unique<Json::Value>();
+    m_override->swap(parsed);
+    OnRemoteConfig();
+}
+
+void ServiceConfiguration::LoadRemoteConfigCache(const char* baseName)
+{
+    using namespace ServiceConfigurationLocal;
+    // The name comes from data: it may only name a file beside the others.
+    if (!RemoteConfigFetcher::IsPlainName(baseName))
+        return;
+    const std::vector<u8> data = ReadSaveFile(std::string(baseName) + kCacheDataExtension);
+    if (data.empty())
+        return;
+    const std::vector<u8> signature = ReadSaveFile(std::string(baseName) + kCacheSignatureExtension);
+    Json::Value parsed;
+    if (!RemoteConfigPayload::Open(data.data(), static_cast<u32>(data.size()), signature.data(),
+                                   static_cast<u32>(signature.size()), parsed))
+    {
+        return;
+    }
+    m_cachedRemoteConfig = std::make_unique<Json::Value>();
+    m_cachedRemoteConfig->swap(parsed);
+    OnRemoteConfig();
+}
+
+void ServiceConfiguration::OnRemoteConfig()
+{
+    if (m_cachedRemoteConfig == nullptr)
+        return;
+    BuildConfig();
+    m_versionUpdateState = 0;
+    ServiceManager* manager = ServiceManager::GetInstance();
+    // Looked up in the map, not through GetServiceAggregate: at start-up no version service is
+    // registered yet, and that is no missing-service warning.
+    const ServiceManager::ServiceMap::const_iterator found =
+        manager->GetAggregates().find(IVersionServiceAggregate::GetServiceName());
+    IVersionServiceAggregate* versions =
+        found != manager->GetAggregates().end() ? dynamic_cast<IVersionServiceAggregate*>(found->second) : nullptr;
+    if (versions != nullptr)
+        versions->Sync();
+    manager->OnRemoteConfigChanged();
+}
+
+void ServiceConfiguration::BuildConfig()
+{
+    if (m_cachedRemoteConfig == nullptr)
+        return;
+    m_builtConfig = std::make_unique<Json::Value>(*m_cachedRemoteConfig);
+    if (m_override != nullptr)
+        DeepMerge(*m_builtConfig, *m_override);
+}
+
+void ServiceConfiguration::DeepMerge(Json::Value& target, const Json::Value& source)
+{
+    if (!target.isObject())
+    {
+        target = source;
+        return;
+    }
+    if (!source.isObject())
+    {
+        // Only objects have members to merge; an array or a scalar over an object replaces it,
+        // as it would one level down.
+        target = source;
+        return;
+    }
+    for (Json::Value::const_iterator member = source.begin(); member != source.end(); ++member)
+    {
+        const std::string key = member.name();
+        if (member->isObject())
+        {
+            Json::Value merged = target.isMember(key) ? target[key] : Json::Value();
+            DeepMerge(merged, *member);
+            target[key] = merged;
+        }
+        else
+        {
+            target[key] = *member;
+        }
+    }
+}
+
+bool ServiceConfiguration::HasRemoteConfig() const
+{
+    return m_cachedRemoteConfig != nullptr;
+}
+
+const Json::Value* ServiceConfiguration::GetRemoteConfig(const char* name) const
+{
+    if (m_cachedRemoteConfig == nullptr || name == nullptr || m_builtConfig == nullptr || !m_builtConfig->isObject())
+        return nullptr;
+    const Json::Value* member = m_builtConfig->find(name, name + std::strlen(name));
+    return member != nullptr && !member->isNull() ? member : nullptr;
 }
 
 } // namespace Vantle

@@ -5,6 +5,11 @@
 
 #include <tinyxml.h>
 
+namespace Json
+{
+class Value;
+}
+
 #include <list>
 #include <map>
 #include <memory>
@@ -85,6 +90,26 @@ public:
     /// integer "update" (0 to 3; anything else counts as 0) and a text "storeUrl".
     void LoadLocalVersionAnswer();
 
+    /// The key-store key of the signed, encrypted override.
+    static const char* const kOverrideKey;
+    /// Reads the override from the key store; a missing value drops the override, a bad one is
+    /// ignored.
+    void LoadLocalConfig();
+    /// Reads the cache pair (the base name with ".dat" and ".sig") from the "save" file system;
+    /// a missing, unsigned or unreadable pair is ignored.
+    void LoadRemoteConfigCache(const char* baseName);
+    /// Rebuilds the configuration and tells the version services and the providers.
+    void OnRemoteConfig();
+    /// The cache with the override merged over it; nothing without a cache.
+    void BuildConfig();
+    /// Merges the source into the target: objects member by member at every depth, anything
+    /// else replaced; members only the target has stay.
+    static void DeepMerge(Json::Value& target, const Json::Value& source);
+    /// True when a verified cache is held.
+    bool HasRemoteConfig() const;
+    /// The built configuration's member of that name; null without a cache or such a member.
+    const Json::Value* GetRemoteConfig(const char* name) const;
+
 private:
     /// The first child of the manager's serviceManager element with that name, or null.
     const TiXmlElement* FirstManagerSetting(const char* name) const;
@@ -100,6 +125,9 @@ private:
     std::string m_localStoreUrl;
     /// Include reads left for the provider file being processed.
     u32 m_includeBudget;
+    std::unique_ptr<Json::Value> m_cachedRemoteConfig;
+    std::unique_ptr<Json::Value> m_override;
+    std::unique_ptr<Json::Value> m_builtConfig;
 };
 
 } // namespace Vantle

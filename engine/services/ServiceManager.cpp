@@ -3,6 +3,7 @@
 #include "core/device/DeviceId.h"
 #include "core/device/DeviceProperties.h"
 #include "core/device/KeyStore.h"
+#include "services/keystore/CloudKeyStore.h"
 #include "services/ServiceConfiguration.h"
 #include "services/ServiceProviders.h"
 #include "services/interfaces/IProviderBuilder.h"
@@ -256,6 +257,7 @@ void ServiceManager::Update(float frameTime)
         return;
     }
     m_configuration->Update();
+    CloudKeyStore::Update();
     const ProviderList providers = m_providerList;
     for (IProvider* provider : providers)
     {

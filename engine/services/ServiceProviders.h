@@ -9,6 +9,8 @@ namespace ServiceProviders
 void RegisterProvider_Default();
 /// Hands the local analytics provider's builder to the service manager.
 void RegisterProvider_LocalAnalytics();
+/// Hands the platform provider's builder to the service manager.
+void RegisterProvider_Apple();
 /// Hands the game-services provider's builder to the service manager.
 void RegisterProvider_GameCenter();
 
