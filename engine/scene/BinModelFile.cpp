@@ -3,7 +3,9 @@
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
 #include "core/text/StringHash.h"
+#include "scene/GameBinModel.h"
 #include "scene/ModelFileCursor.h"
+#include "scene/ModelMaterialChunks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +25,9 @@ const float kVersion = 1.0f;
 // Level values are stored in percent.
 const float kPercent = 100.0f;
 const unsigned int kAnyFileSystem = 0;
-char const* const kNone = "none";
 // "faces" records: three corners and a smoothing group, skipped.
 const u64 kFaceRecordBytes = 4 * 4;
 const u64 kVertexBytes = 12 * 4;
-const int kMatrixRows = 4;
-const int kMatrixColumns = 3;
 const u32 kIndexRange = 0x10000;
 
 u32 Hash(char const* key)
@@ -46,22 +45,9 @@ struct KeyHashes
     u32 parent = Hash("Parent");
     u32 matcount = Hash("Matcount");
     u32 matname = Hash("matname");
-    u32 diffusetex = Hash("diffusetex");
-    u32 reflectlevel = Hash("reflectlevel");
-    u32 ambientlevel = Hash("ambientlevel");
-    u32 specular = Hash("specular");
-    u32 speclevel = Hash("speclevel");
-    u32 glosslevel = Hash("glosslevel");
-    u32 selfilluminationlevel = Hash("selfilluminationlevel");
-    u32 opacitylevel = Hash("opacitylevel");
-    u32 diffuse = Hash("diffuse");
-    u32 ambient = Hash("ambient");
-    u32 alpha = Hash("alpha");
-    u32 twosided = Hash("twosided");
     u32 faces = Hash("faces");
     u32 verts = Hash("verts");
     u32 matrix0 = Hash("matrix0");
-    u32 vantleMat = Hash("VantleMat");
 };
 
 KeyHashes const& Keys()
@@ -154,69 +140,7 @@ private:
 
     bool ReadMaterialChunk(u32 key)
     {
-        KeyHashes const& keys = Keys();
-        Vantle::RendererMaterial& material = m_mesh->m_material;
-        if (key == keys.diffusetex)
-        {
-            Vantle::AsciiString const name = Vantle::ReadString(&m_cursor);
-            material.SetDiffuseTextureName(name.Equals(kNone, 4, Hash(kNone)) ? Vantle::AsciiString() : name);
-        }
-        else if (key == keys.reflectlevel)
-        {
-            material.SetReflectLevel(Vantle::ReadFloat(&m_cursor) / kPercent);
-        }
-        else if (key == keys.ambientlevel)
-        {
-            material.SetAmbientScale(Vantle::ReadFloat(&m_cursor) / kPercent);
-        }
-        else if (key == keys.speclevel)
-        {
-            material.SetSpecularScale(Vantle::ReadFloat(&m_cursor) / kPercent);
-        }
-        else if (key == keys.glosslevel)
-        {
-            material.SetSpecularPower(Vantle::ReadFloat(&m_cursor) / kPercent);
-        }
-        else if (key == keys.opacitylevel)
-        {
-            material.SetAlpha(Vantle::ReadFloat(&m_cursor) / kPercent);
-        }
-        else if (key == keys.selfilluminationlevel)
-        {
-            material.SetSelfIllumination(Vantle::ReadFloat(&m_cursor) / kPercent);
-        }
-        else if (key == keys.alpha)
-        {
-            if (Vantle::ReadFloat(&m_cursor) > 0.0f)
-            {
-                material.SetUseTextureAlpha(true);
-            }
-        }
-        else if (key == keys.twosided)
-        {
-            material.SetTwoSided(Vantle::ReadFloat(&m_cursor) > 0.0f);
-        }
-        else if (key == keys.specular)
-        {
-            material.SetSpecularColour(Vantle::ReadColour3(&m_cursor));
-        }
-        else if (key == keys.diffuse)
-        {
-            material.SetDiffuseColour(Vantle::ReadColour3(&m_cursor));
-        }
-        else if (key == keys.ambient)
-        {
-            material.SetAmbientColour(Vantle::ReadColour3(&m_cursor));
-        }
-        else if (key == keys.vantleMat)
-        {
-            Vantle::RendererMaterial::ParseMaterialData(&material, m_cursor, m_limit);
-        }
-        else
-        {
-            return false;
-        }
-        return true;
+        return Vantle::ReadModelMaterialChunk(key, &m_cursor, m_limit, m_mesh->m_material, kPercent, kPercent);
     }
 
     // A mesh takes one vertex chunk: a second one could hold more vertices than the first sized.
@@ -259,18 +183,9 @@ private:
         return true;
     }
 
-    // Four rows of three floats; the fourth column is (0, 0, 0, 1).
     void ReadSceneMatrix()
     {
-        _Matrix44<float> matrix = _Matrix44<float>::Identity;
-        for (int row = 0; row < kMatrixRows; ++row)
-        {
-            for (int column = 0; column < kMatrixColumns; ++column)
-            {
-                matrix.At(row, column) = Vantle::ReadFloat(&m_cursor);
-            }
-        }
-        m_mesh->m_sceneMatrix = matrix;
+        m_mesh->m_sceneMatrix = Vantle::ReadModelMatrix(&m_cursor);
     }
 
     BinModelFile& m_model;
@@ -426,6 +341,11 @@ void BinModelFile::CreateSortedFaceList()
     {
         mesh->CreateSortedFaceList();
     }
+}
+
+SmartPtr<GameBinModel> BinModelFile::CreateGameBinModel()
+{
+    return SmartPtr<GameBinModel>(new GameBinModel(SmartPtr<BinModelFile>(this)));
 }
 
 BinModelFile::BinModelFileMesh* BinModelFile::AddMesh()

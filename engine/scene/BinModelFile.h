@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/ReferenceCounter.h"
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Matrix44.h"
 #include "core/math/Vector3.h"
@@ -13,6 +14,7 @@
 
 namespace Vantle
 {
+class GameBinModel;
 
 /// A static model file (".binmodel"): rigid meshes, each a non-indexed triangle list with its
 /// material. Every mesh also keeps its triangles in eight orders, one per octant of viewing
@@ -93,6 +95,8 @@ public:
     void TranslateVertsBySceneMatrix();
     /// Rebuilds the face centres and octant lists of every mesh.
     void CreateSortedFaceList();
+    /// A new drawable instance that holds a reference to this file.
+    SmartPtr<GameBinModel> CreateGameBinModel();
 
     /// Appends an empty mesh, owned by the file.
     BinModelFileMesh* AddMesh();

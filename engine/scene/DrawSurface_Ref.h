@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/base/Types.h"
+#include "core/math/Matrix44.h"
+#include "scene/SceneAABB.h"
+
+namespace Vantle
+{
+class RendererMaterial;
+
+namespace Renderer
+{
+
+/// One surface a model hands the scenegraph for this frame.
+class DrawSurface_Ref
+{
+public:
+    DrawSurface_Ref();
+    DrawSurface_Ref(DrawSurface_Ref const&) = default;
+    DrawSurface_Ref& operator=(DrawSurface_Ref const&) = default;
+    virtual ~DrawSurface_Ref();
+
+    /// The surface goes to the alpha list.
+    bool isAlpha;
+    /// The sort direction is negated: the surface takes the reversed triangle order.
+    bool mirrored;
+    /// Model-space box of the surface.
+    SceneAABB aabb;
+    /// Not owned: the model that handed the surface keeps it alive for the frame.
+    RendererMaterial* material;
+    /// Model-to-world transform (points as row vectors).
+    _Matrix44<float> world;
+    /// View octant 0-7.
+    u32 sortOctant;
+    /// Excluded from this frame's passes.
+    bool culled;
+    /// Drawn in the wireframe pass.
+    bool wireframe;
+};
+
+} // namespace Renderer
+} // namespace Vantle

@@ -1,0 +1,701 @@
+#include "scene/SkinModelFile.h"
+
+#include "core/io/File.h"
+#include "core/io/FileOpenMode.h"
+#include "core/io/PathFunctions.h"
+#include "core/text/StringHash.h"
+#include "scene/ModelFileCursor.h"
+#include "scene/ModelMaterialChunks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+namespace SkinModelFileLocal
+{
+using Vantle::ModelFileCursor;
+using Vantle::SkinModelFile;
+typedef SkinModelFile::SkinModelFileMesh Mesh;
+typedef Mesh::SkinModelVertex Vertex;
+
+const float kVersion = 2.0f;
+const float kPercent = 100.0f;
+// Self-illumination is stored as the level itself in this format.
+const float kAsStored = 1.0f;
+const unsigned int kAnyFileSystem = 0;
+char const* const kSceneRoot = "-sceneroot-";
+const u64 kFaceRecordBytes = 4 * 4;
+const u64 kVertexBytes = 12 * 4;
+// A skinning record is at least its influence count; an influence is a bone index and a weight.
+const u64 kSkinRecordMinBytes = 4;
+const u64 kInfluenceBytes = 4 + 4;
+// A bone record is at least two empty strings (length and terminator) and two 12-float matrices.
+const u64 kBoneRecordMinBytes = 2 * (4 + 1) + 2 * 12 * 4;
+const float kWeldTolerance = 0.001f;
+
+struct KeyHashes
+{
+    u32 quillmarkMesh = Vantle::ModelChunkKey("QuillmarkMesh");
+    u32 version = Vantle::ModelChunkKey("Version");
+    u32 meshCount = Vantle::ModelChunkKey("MeshCount");
+    u32 name = Vantle::ModelChunkKey("Name");
+    u32 parent = Vantle::ModelChunkKey("Parent");
+    u32 matcount = Vantle::ModelChunkKey("Matcount");
+    u32 matname = Vantle::ModelChunkKey("matname");
+    u32 faces = Vantle::ModelChunkKey("faces");
+    u32 verts = Vantle::ModelChunkKey("verts");
+    u32 matrix0 = Vantle::ModelChunkKey("matrix0");
+    u32 skinModifier = Vantle::ModelChunkKey("SKINMODIFIER");
+    u32 bones = Vantle::ModelChunkKey("BONES");
+};
+
+KeyHashes const& Keys()
+{
+    static const KeyHashes s_keys;
+    return s_keys;
+}
+
+// Reads one file's chunks into a model. Any chunk it cannot take rejects the whole file.
+class Reader
+{
+public:
+    Reader(SkinModelFile& model, u8 const* data, u32 size)
+        : m_model(model), m_cursor(data, size), m_limit(Vantle::ModelFileParseLimit(data, size))
+    {
+    }
+
+    bool Read()
+    {
+        while (m_cursor.position < m_limit)
+        {
+            if (!ReadChunk(Vantle::ReadChunkHash(&m_cursor)) || m_cursor.overrun)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool ReadChunk(u32 key)
+    {
+        KeyHashes const& keys = Keys();
+        if (key == keys.quillmarkMesh)
+        {
+            return true;
+        }
+        if (key == keys.version)
+        {
+            return Vantle::ReadFloat(&m_cursor) == kVersion;
+        }
+        if (key == keys.meshCount)
+        {
+            m_cursor.Skip(4);
+            return true;
+        }
+        if (key == keys.name)
+        {
+            m_mesh = m_model.AddMesh();
+            m_mesh->m_name = Vantle::ReadString(&m_cursor);
+            m_meshHasVertices = false;
+            return true;
+        }
+        if (key == keys.parent || key == keys.matname)
+        {
+            Vantle::ReadString(&m_cursor);
+            return true;
+        }
+        if (key == keys.matcount)
+        {
+            Vantle::ReadFloat(&m_cursor);
+            return true;
+        }
+        if (key == keys.faces)
+        {
+            return SkipFaces();
+        }
+        if (key == keys.bones)
+        {
+            return ReadBones();
+        }
+        if (m_mesh == nullptr)
+        {
+            return false;
+        }
+        if (key == keys.verts)
+        {
+            return ReadVertices();
+        }
+        if (key == keys.skinModifier)
+        {
+            return ReadSkinning();
+        }
+        if (key == keys.matrix0)
+        {
+            m_mesh->m_sceneMatrix = Vantle::ReadModelMatrix(&m_cursor);
+            return true;
+        }
+        return Vantle::ReadModelMaterialChunk(key, &m_cursor, m_limit, m_mesh->m_material, kPercent, kAsStored);
+    }
+
+    bool SkipFaces()
+    {
+        float const stored = Vantle::ReadFloat(&m_cursor);
+        u32 count = 0;
+        // The count is rounded: the float plus 0.5, truncated.
+        if (!Vantle::ModelFileFloatToCount(stored + 0.5f, count) || !m_cursor.Holds(count, kFaceRecordBytes))
+        {
+            return false;
+        }
+        m_cursor.Skip(u64(count) * kFaceRecordBytes);
+        return true;
+    }
+
+    // A mesh takes one vertex chunk, of as many vertices as its skinning sized it to, if it came first.
+    bool ReadVertices()
+    {
+        u32 count = 0;
+        bool const counted = Vantle::ModelFileFloatToCount(Vantle::ReadFloat(&m_cursor), count);
+        Vantle::ReadFloat(&m_cursor);
+        std::vector<Vertex>& vertices = m_mesh->m_vertices;
+        if (!counted || m_meshHasVertices || count > SkinModelFile::kMaxMeshVertices
+            || !m_cursor.Holds(count, kVertexBytes) || (!vertices.empty() && vertices.size() != count))
+        {
+            return false;
+        }
+        m_meshHasVertices = true;
+        vertices.resize(count);
+        m_mesh->m_bounds.BeginAddingLocalPoints();
+        Vantle::RendererMaterial& material = m_mesh->m_material;
+        for (Vertex& vertex : vertices)
+        {
+            for (float& value : vertex.position)
+            {
+                value = Vantle::ReadFloat(&m_cursor);
+            }
+            for (float& value : vertex.normal)
+            {
+                value = Vantle::ReadFloat(&m_cursor);
+            }
+            vertex.u = Vantle::ReadFloat(&m_cursor);
+            // The file's v runs from the picture's bottom; the GL's from its top.
+            vertex.v = 1.0f - Vantle::ReadFloat(&m_cursor);
+            vertex.r = Vantle::ReadFloat(&m_cursor);
+            vertex.g = Vantle::ReadFloat(&m_cursor);
+            vertex.b = Vantle::ReadFloat(&m_cursor);
+            vertex.a = Vantle::ReadFloat(&m_cursor);
+            if (vertex.a < 1.0f && material.GetSecondDiffuseTextureName().IsEmpty())
+            {
+                material.SetUseVertexAlpha(true);
+            }
+            m_mesh->m_bounds.AddLocalPoint(_Vector3<float>(vertex.position[0], vertex.position[1], vertex.position[2]));
+        }
+        return true;
+    }
+
+    bool ReadSkinning()
+    {
+        u32 const count = Vantle::ReadU32(&m_cursor);
+        if (count > SkinModelFile::kMaxMeshVertices || !m_cursor.Holds(count, kSkinRecordMinBytes))
+        {
+            return false;
+        }
+        std::vector<Vertex>& vertices = m_mesh->m_vertices;
+        vertices.resize(count);
+        for (Vertex& vertex : vertices)
+        {
+            u32 const influences = Vantle::ReadU32(&m_cursor);
+            if (!m_cursor.Holds(influences, kInfluenceBytes))
+            {
+                return false;
+            }
+            vertex.influences.resize(influences);
+            for (Vantle::BoneInfluence& influence : vertex.influences)
+            {
+                influence.bone = Vantle::ReadU32(&m_cursor);
+                influence.weight = Vantle::ReadFloat(&m_cursor);
+            }
+        }
+        return true;
+    }
+
+    bool ReadBones()
+    {
+        u32 count = 0;
+        if (!Vantle::ModelFileFloatToCount(Vantle::ReadFloat(&m_cursor), count)
+            || !m_cursor.Holds(count, kBoneRecordMinBytes))
+        {
+            return false;
+        }
+        std::vector<SkinModelFile::SkinModelBone>& bones = m_model.GetBones();
+        if (bones.empty())
+        {
+            m_model.AddBone(Vantle::AsciiString(kSceneRoot), Vantle::AsciiString(kSceneRoot));
+        }
+        for (u32 i = 0; i < count; ++i)
+        {
+            Vantle::AsciiString const name = Vantle::ReadString(&m_cursor);
+            Vantle::AsciiString const parentName = Vantle::ReadString(&m_cursor);
+            _Matrix44<float> const first = Vantle::ReadModelMatrix(&m_cursor);
+            _Matrix44<float> const second = Vantle::ReadModelMatrix(&m_cursor);
+            SkinModelFile::SkinModelBone* bone = FindBone(name);
+            if (bone == nullptr)
+            {
+                bone = &m_model.AddBone(name, parentName);
+            }
+            bone->firstMatrix = first;
+            bone->secondMatrix = second;
+        }
+        return true;
+    }
+
+    SkinModelFile::SkinModelBone* FindBone(Vantle::AsciiString const& name)
+    {
+        for (SkinModelFile::SkinModelBone& bone : m_model.GetBones())
+        {
+            if (bone.name == name)
+            {
+                return &bone;
+            }
+        }
+        return nullptr;
+    }
+
+    SkinModelFile& m_model;
+    ModelFileCursor m_cursor;
+    u8 const* const m_limit;
+    /// The mesh most recently started by "Name"; owned by the model.
+    Mesh* m_mesh = nullptr;
+    bool m_meshHasVertices = false;
+};
+
+bool Near(float a, float b)
+{
+    return std::fabs(a - b) < kWeldTolerance;
+}
+
+bool Equal(Vertex const& a, Vertex const& b)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!Near(a.position[i], b.position[i]) || !Near(a.normal[i], b.normal[i]))
+        {
+            return false;
+        }
+    }
+    if (!Near(a.r, b.r) || !Near(a.g, b.g) || !Near(a.b, b.b) || !Near(a.a, b.a) || !Near(a.u, b.u)
+        || !Near(a.v, b.v) || a.influences.size() != b.influences.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.influences.size(); ++i)
+    {
+        if (a.influences[i].bone != b.influences[i].bone || a.influences[i].weight != b.influences[i].weight)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A batch being filled: its palette and its triangles' vertex copies.
+struct WorkBatch
+{
+    std::vector<u32> palette;
+    std::vector<Vertex> vertices;
+};
+
+// Takes the triangle when its bones fit the palette; bones added before a refusal stay.
+bool Accept(WorkBatch& batch, Vertex const* corners, std::size_t limit)
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        for (Vantle::BoneInfluence const& influence : corners[c].influences)
+        {
+            bool found = false;
+            for (u32 bone : batch.palette)
+            {
+                found = found || bone == influence.bone;
+            }
+            if (found)
+            {
+                continue;
+            }
+            if (batch.palette.size() >= limit)
+            {
+                return false;
+            }
+            batch.palette.push_back(influence.bone);
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+    {
+        Vertex copy = corners[c];
+        for (Vantle::BoneInfluence& influence : copy.influences)
+        {
+            for (std::size_t p = 0; p < batch.palette.size(); ++p)
+            {
+                if (batch.palette[p] == influence.bone)
+                {
+                    influence.bone = u32(p);
+                    break;
+                }
+            }
+        }
+        batch.vertices.push_back(copy);
+    }
+    return true;
+}
+} // namespace SkinModelFileLocal
+} // namespace
+
+namespace Vantle
+{
+
+void SkinModelFile::SkinModelBone::GenerateHash()
+{
+    nameHash = StringHash(name._GetPtr(), int(name.GetLength()));
+    combinedHash = nameHash ^ StringHash(parentName._GetPtr(), int(parentName.GetLength()));
+}
+
+bool SkinModelFile::SkinModelFileMesh::SkinModelVertex::ReduceBoneCountToMax(int maximum)
+{
+    std::size_t const limit = std::size_t(maximum < 1 ? 1 : maximum);
+    if (influences.empty())
+    {
+        influences.push_back(BoneInfluence{1.0f, 0});
+    }
+    bool const reduced = influences.size() > limit;
+    while (influences.size() > limit)
+    {
+        // Among equal smallest weights, the last one goes.
+        std::size_t smallest = 0;
+        for (std::size_t i = 1; i < influences.size(); ++i)
+        {
+            if (influences[i].weight <= influences[smallest].weight)
+            {
+                smallest = i;
+            }
+        }
+        float const removed = influences[smallest].weight;
+        influences.erase(influences.begin() + std::ptrdiff_t(smallest));
+        float const share = removed / float(influences.size());
+        for (BoneInfluence& influence : influences)
+        {
+            influence.weight += share;
+        }
+    }
+    return reduced;
+}
+
+SkinModelFile::SkinModelFileMesh::SkinModelFileMesh() : m_sceneMatrix(_Matrix44<float>::Identity), m_bonesPerVertex(0) {}
+
+SkinModelFile::SkinModelFileMesh::~SkinModelFileMesh() = default;
+
+u32 SkinModelFile::OptimizedVertList::AddVertex(SkinModelFileMesh::SkinModelVertex v)
+{
+    std::vector<SkinModelFileMesh::SkinModelVertex>& bucket = m_lookup[v.position[0]][v.position[1]];
+    if (int(bucket.size()) > m_largestBucket)
+    {
+        m_largestBucket = int(bucket.size());
+    }
+    for (SkinModelFileMesh::SkinModelVertex const& w : bucket)
+    {
+        if (SkinModelFileLocal::Equal(v, w))
+        {
+            return w.index;
+        }
+    }
+    v.index = u32(m_vertices.size());
+    bucket.push_back(v);
+    m_vertices.push_back(v);
+    return v.index;
+}
+
+std::atomic<int> SkinModelFile::s_maxPaletteSize(SkinModelFile::kMinPaletteSize);
+
+void SkinModelFile::SetMaximumPaletteSize(int bones)
+{
+    s_maxPaletteSize.store(bones < kMinPaletteSize ? kMinPaletteSize : bones);
+}
+
+SkinModelFile::SkinModelFile(AsciiString const& name) : m_name(name), m_maxBonesUsed(0) {}
+
+SkinModelFile::~SkinModelFile() = default;
+
+SkinModelFile* SkinModelFile::LoadSkinModelFile(AsciiString const& path, bool optimise)
+{
+    using namespace SkinModelFileLocal;
+    if (!File::Exists(path._GetPtr(), kAnyFileSystem))
+    {
+        return nullptr;
+    }
+    File file(path._GetPtr(), FileOpenMode::FILEOPENMODE_READ, kAnyFileSystem);
+    if (!file.Load(nullptr, 0))
+    {
+        return nullptr;
+    }
+    std::unique_ptr<SkinModelFile> model(new SkinModelFile(path));
+    Reader reader(*model, static_cast<u8 const*>(file.Data()), file.Size());
+    if (!reader.Read())
+    {
+        return nullptr;
+    }
+    model->FixMissingSkinning();
+    if (!model->BuildInternalData())
+    {
+        return nullptr;
+    }
+    model->ReduceBoneCountsToMax(kMaxInfluences);
+    model->CountMaximumBonesUsed();
+    model->DecomposeMeshIntoBatches(s_maxPaletteSize.load());
+    if (optimise)
+    {
+        model->OptimizeIntoTriangleLists();
+    }
+    else
+    {
+        model->OptimizeIntoTriangleListsFast();
+    }
+    return model.release();
+}
+
+AsciiString SkinModelFile::TranslateFilenameToAnimName(AsciiString const& path)
+{
+    std::string text(path._GetPtr());
+    std::size_t const slash = text.find_last_of("/\\");
+    if (slash != std::string::npos)
+    {
+        text = text.substr(slash + 1);
+    }
+    std::size_t const dot = text.find_last_of('.');
+    if (dot != std::string::npos)
+    {
+        text = text.substr(0, dot);
+    }
+    for (char& c : text)
+    {
+        if (c >= 'A' && c <= 'Z')
+        {
+            c = char(c - 'A' + 'a');
+        }
+    }
+    return AsciiString(text.c_str());
+}
+
+void SkinModelFile::FixMissingSkinning()
+{
+    using SkinModelFileLocal::kSceneRoot;
+    if (m_bones.empty())
+    {
+        AddBone(AsciiString(kSceneRoot), AsciiString(kSceneRoot));
+    }
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        bool partlySkinned = false;
+        for (SkinModelFileMesh::SkinModelVertex const& vertex : mesh->m_vertices)
+        {
+            partlySkinned = partlySkinned || !vertex.influences.empty();
+        }
+        u32 const ownBone = partlySkinned ? 0 : u32(m_bones.size());
+        for (SkinModelFileMesh::SkinModelVertex& vertex : mesh->m_vertices)
+        {
+            if (vertex.influences.empty())
+            {
+                vertex.influences.push_back(BoneInfluence{1.0f, ownBone});
+            }
+            for (BoneInfluence& influence : vertex.influences)
+            {
+                if (partlySkinned && influence.bone >= m_bones.size())
+                {
+                    influence.bone = 0;
+                }
+            }
+        }
+        // A rigid mesh moves with a bone of its own name.
+        if (!partlySkinned)
+        {
+            AddBone(mesh->m_name, AsciiString(kSceneRoot));
+        }
+    }
+}
+
+bool SkinModelFile::BuildInternalData()
+{
+    for (SkinModelBone& bone : m_bones)
+    {
+        bone.parentIndex = -1;
+    }
+    for (std::size_t i = 1; i < m_bones.size(); ++i)
+    {
+        for (std::size_t j = 0; j < m_bones.size(); ++j)
+        {
+            if (j != i && m_bones[j].name == m_bones[i].parentName)
+            {
+                m_bones[i].parentIndex = int(j);
+                break;
+            }
+        }
+    }
+    m_boneOrder.assign(1, 0);
+    std::vector<bool> placed(m_bones.size(), false);
+    placed[0] = true;
+    // A pass that places nothing means the rest have no parent or hang in a cycle: no order exists.
+    bool progress = true;
+    while (m_boneOrder.size() < m_bones.size() && progress)
+    {
+        progress = false;
+        for (std::size_t i = 1; i < m_bones.size(); ++i)
+        {
+            int const parent = m_bones[i].parentIndex;
+            if (!placed[i] && parent >= 0 && placed[std::size_t(parent)])
+            {
+                placed[i] = true;
+                m_boneOrder.push_back(u32(i));
+                progress = true;
+            }
+        }
+    }
+    return m_boneOrder.size() == m_bones.size();
+}
+
+void SkinModelFile::ReduceBoneCountsToMax(int maximum)
+{
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        for (SkinModelFileMesh::SkinModelVertex& vertex : mesh->m_vertices)
+        {
+            vertex.ReduceBoneCountToMax(maximum);
+        }
+    }
+}
+
+u32 SkinModelFile::CountMaximumBonesUsed()
+{
+    m_maxBonesUsed = 0;
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        mesh->m_bonesPerVertex = 0;
+        for (SkinModelFileMesh::SkinModelVertex const& vertex : mesh->m_vertices)
+        {
+            mesh->m_bonesPerVertex = std::max(mesh->m_bonesPerVertex, u32(vertex.influences.size()));
+        }
+        m_maxBonesUsed = std::max(m_maxBonesUsed, mesh->m_bonesPerVertex);
+    }
+    return m_maxBonesUsed;
+}
+
+void SkinModelFile::DecomposeMeshIntoBatches(int maximumPaletteSize)
+{
+    using SkinModelFileLocal::WorkBatch;
+    std::size_t const limit = std::size_t(maximumPaletteSize < kMinPaletteSize ? kMinPaletteSize : maximumPaletteSize);
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        std::vector<SkinModelFileMesh::SkinModelVertex>& vertices = mesh->m_vertices;
+        if (vertices.size() < 3)
+        {
+            continue;
+        }
+        std::size_t const triangles = vertices.size() / 3;
+        std::vector<WorkBatch> work;
+        for (std::size_t t = 0; t < triangles; ++t)
+        {
+            SkinModelFileMesh::SkinModelVertex const* corners = &vertices[t * 3];
+            bool accepted = false;
+            for (WorkBatch& batch : work)
+            {
+                if (SkinModelFileLocal::Accept(batch, corners, limit))
+                {
+                    accepted = true;
+                    break;
+                }
+            }
+            if (!accepted)
+            {
+                work.emplace_back();
+                SkinModelFileLocal::Accept(work.back(), corners, limit);
+            }
+        }
+        // The vertex array ends up grouped by batch; a last partial triangle stays where it is.
+        mesh->m_batches.clear();
+        u32 first = 0;
+        for (WorkBatch& batch : work)
+        {
+            std::unique_ptr<BoneBatch> bone(new BoneBatch);
+            bone->indexCount = u32(batch.vertices.size());
+            bone->firstIndex = first;
+            bone->palette = batch.palette;
+            std::copy(batch.vertices.begin(), batch.vertices.end(), vertices.begin() + std::ptrdiff_t(first));
+            first += bone->indexCount;
+            mesh->m_batches.push_back(std::move(bone));
+        }
+    }
+}
+
+void SkinModelFile::OptimizeIntoTriangleLists()
+{
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        mesh->m_indices.clear();
+        OptimizedVertList list;
+        for (std::unique_ptr<BoneBatch> const& batch : mesh->m_batches)
+        {
+            u32 const first = batch->firstIndex;
+            batch->firstIndex = u32(mesh->m_indices.size());
+            for (u32 i = 0; i < batch->indexCount; ++i)
+            {
+                mesh->m_indices.push_back(u16(list.AddVertex(mesh->m_vertices[first + i])));
+            }
+        }
+        mesh->m_vertices = std::move(list.m_vertices);
+    }
+}
+
+void SkinModelFile::OptimizeIntoTriangleListsFast()
+{
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        mesh->m_indices.clear();
+        for (std::unique_ptr<BoneBatch> const& batch : mesh->m_batches)
+        {
+            u32 const first = batch->firstIndex;
+            batch->firstIndex = u32(mesh->m_indices.size());
+            for (u32 i = 0; i < batch->indexCount; ++i)
+            {
+                mesh->m_indices.push_back(u16(first + i));
+            }
+        }
+    }
+}
+
+int SkinModelFile::GetBoneIndexByNameHash(u32 hash) const
+{
+    for (std::size_t i = 0; i < m_bones.size(); ++i)
+    {
+        if (m_bones[i].nameHash == hash)
+        {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+SkinModelFile::SkinModelBone& SkinModelFile::AddBone(AsciiString const& name, AsciiString const& parentName)
+{
+    m_bones.emplace_back();
+    SkinModelBone& bone = m_bones.back();
+    bone.name = name;
+    bone.parentName = parentName;
+    bone.GenerateHash();
+    return bone;
+}
+
+SkinModelFile::SkinModelFileMesh* SkinModelFile::AddMesh()
+{
+    m_meshes.push_back(std::make_unique<SkinModelFileMesh>());
+    return m_meshes.back().get();
+}
+
+} // namespace Vantle
