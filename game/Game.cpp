@@ -170,6 +170,9 @@ void Game::InitialiseServices()
     Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
     services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
     services->Initialise(GameLocal::kServicesFolder, GetVersionText(), &filters);
+    // The game-services provider comes first and the platform provider after it.
+    Vantle::ServiceProviders::RegisterProvider_GameCenter();
+    Vantle::ServiceProviders::RegisterProvider_Apple();
     Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
     services->InitialiseProviders();
     // The version check of the world map, which this build enters at start-up.

@@ -101,7 +101,8 @@ TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
     std::vector<std::string> providers;
     for (const Vantle::IProvider* provider : services->GetProviderList())
         providers.push_back(provider->GetProviderName()._GetPtr());
-    EXPECT_EQ(providers, (std::vector<std::string>{"Provider_Default", "Provider_LocalAnalytics"}));
+    EXPECT_EQ(providers, (std::vector<std::string>{"Provider_Default", "Provider_GameCenter", "Provider_Apple",
+                                                   "Provider_LocalAnalytics"}));
     EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
     Vantle::ServiceManager::Destroy();
     Vantle::SoundManager::DestroyInstance();

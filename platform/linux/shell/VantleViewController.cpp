@@ -12,10 +12,18 @@
 #include "core/runtime/Timing.h"
 #include "core/threads/AbstractGenericThread.h"
 #include "platform/linux/device/UIDeviceHardware.h"
+#include "platform/linux/location/SimulatedLocation.h"
 #include "platform/linux/shell/OrientationSupport.h"
 #include "platform/linux/shell/VantleSplashScreenView.h"
+#include "platform/linux/store/SimulatedStoreKit.h"
+#include "platform/linux/system/SimulatedSystemPlatform.h"
+#include "platform/linux/webview/SimulatedWebViewHost.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
+#include "services/apple/AppleLocationPlatform.h"
+#include "services/apple/AppleStoreKit.h"
+#include "services/apple/AppleSystemPlatform.h"
+#include "services/apple/AppleWebViewHost.h"
 #include "ui/InputDeviceControllerAppleIcade.h"
 #include "ui/UserInterfaceManager.h"
 
@@ -252,12 +260,39 @@ void VantleViewController::InitialiseGame()
     DeviceProperties::Init();
     DeviceProperties::m_instance->LoadUserSettings();
     game->SystemInit(0, nullptr);
+    InstallServicePlatforms();
     // Asset loads finish on the main thread through the UI manager's deferred calls.
     Bundle::BundleManager* bundles = Bundle::BundleManager::GetInstance();
     bundles->SetInvokeLater(MakeDelegate(UserInterfaceManager::GetInstance(), &UserInterfaceManager::InvokeLater));
     bundles->LoadBundleManager();
     game->GameInit(0, nullptr);
     m_isGameInitialised = true;
+}
+
+void VantleViewController::InstallServicePlatforms()
+{
+    // The platform provider's services reach the store, the application frameworks, web views and
+    // location through these; the game registers the provider when it starts its services.
+    m_storeKit = std::make_unique<SimulatedStoreKit>(m_settings.m_bundlePath, m_settings.m_documentsPath);
+    m_systemPlatform = std::make_unique<SimulatedSystemPlatform>();
+    m_webViewHost = std::make_unique<SimulatedWebViewHost>();
+    m_location = std::make_unique<SimulatedLocation>();
+    AppleStoreKit::SetInstance(m_storeKit.get());
+    AppleSystemPlatform::SetInstance(m_systemPlatform.get());
+    AppleWebViewHost::SetInstance(m_webViewHost.get());
+    AppleLocationPlatform::SetInstance(m_location.get());
+}
+
+void VantleViewController::RemoveServicePlatforms()
+{
+    AppleStoreKit::SetInstance(nullptr);
+    AppleSystemPlatform::SetInstance(nullptr);
+    AppleWebViewHost::SetInstance(nullptr);
+    AppleLocationPlatform::SetInstance(nullptr);
+    m_location.reset();
+    m_webViewHost.reset();
+    m_systemPlatform.reset();
+    m_storeKit.reset();
 }
 
 void VantleViewController::DestroyGame()
@@ -270,6 +305,7 @@ void VantleViewController::DestroyGame()
         delete m_game;
         VantleGame::SetInstancePtr(nullptr);
     }
+    RemoveServicePlatforms();
     m_game = nullptr;
     m_finished = true;
 }

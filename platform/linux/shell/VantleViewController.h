@@ -11,6 +11,10 @@
 namespace Vantle
 {
 
+class SimulatedLocation;
+class SimulatedStoreKit;
+class SimulatedSystemPlatform;
+class SimulatedWebViewHost;
 class VantleGame;
 class VantleSplashScreenView;
 
@@ -150,6 +154,9 @@ public:
     void DettachHoldingView();
 
 private:
+    /// Hands the platform provider its store, application-framework, web view and location layers.
+    void InstallServicePlatforms();
+    void RemoveServicePlatforms();
     /// Runs the completions of splash animations that ended by now.
     void FinishSplashAnimations(i64 now);
     void AddTouch(u64 id, float x, float y, TouchPhase phase);
@@ -165,6 +172,11 @@ private:
     bool m_initialiseRan;
     bool m_passedPressDownToOS;
     std::unique_ptr<VantleSplashScreenView> m_splashScreen;
+    // The stand-ins of the platform provider's frameworks, from start-up until the game ends.
+    std::unique_ptr<SimulatedStoreKit> m_storeKit;
+    std::unique_ptr<SimulatedSystemPlatform> m_systemPlatform;
+    std::unique_ptr<SimulatedWebViewHost> m_webViewHost;
+    std::unique_ptr<SimulatedLocation> m_location;
     std::vector<Touch> m_activeTouches;
     bool m_viewDidAppear;
     bool m_splashScreenFadeOutStarted;
