@@ -18,6 +18,7 @@
 #include "ui/callbacks/CRUDScript.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/callbacks/UIEventBase.h"
+#include "ui/callbacks/engine/RegisterUICallbacks.h"
 #include "ui/components/Component.h"
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
@@ -175,6 +176,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     GetRootComponent();
     m_inputScale = GetScreenSize();
     CalculateAndSetFontScale();
+    RegisterUICallbacks();
     CreateDrawLayers(false);
     CreateDrawLayers(true);
     m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
@@ -481,6 +483,8 @@ void UserInterfaceManager::UpdateScene(float frameTime)
             UpdateInternal(screen, frameTime);
         screen = next;
     }
+    RunScriptEventQueue();
+    RunTemporaryEventQueue();
     m_sceneLocked = 0;
     m_sceneUpdateInProgress = wasUpdating;
 }
@@ -533,7 +537,60 @@ void UserInterfaceManager::UpdateComponentInternal(Component* component, float f
     if ((m_updateMask & static_cast<u32>(PropertyValue<int>(component, kUpdateMaskProperty, -1))) == 0)
         return;
     if (component->IsUpdating())
+        component->PreUpdate();
+    if ((m_updateMask & static_cast<u32>(component->GetEffectiveAnimationUpdateMask())) != 0)
+        component->UpdateAnimations(frameTime);
+    if (component->IsUpdating())
         component->Update(frameTime);
+}
+
+void UserInterfaceManager::AddScriptEventToQueue(ScriptEventPair const& pair)
+{
+    m_scriptEvents.push_back(pair);
+}
+
+void UserInterfaceManager::AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent> event)
+{
+    if (event != nullptr)
+        m_temporaryEvents.push_back(std::move(event));
+}
+
+void UserInterfaceManager::RunScriptEventQueue()
+{
+    for (u32 pass = 0; pass < kMaxQueuePasses && !m_scriptEvents.empty(); ++pass)
+    {
+        m_scriptEventsProcessing.clear();
+        m_scriptEventsProcessing.swap(m_scriptEvents);
+        // A script may delete components: ComponentDeleting clears their pairs in this array.
+        for (size_t i = 0; i < m_scriptEventsProcessing.size(); ++i)
+        {
+            ScriptEventPair pair = m_scriptEventsProcessing[i];
+            m_scriptEventsProcessing[i].Clear();
+            pair.Call();
+        }
+    }
+    m_scriptEventsProcessing.clear();
+}
+
+void UserInterfaceManager::RunTemporaryEventQueue()
+{
+    for (u32 pass = 0; pass < kMaxQueuePasses && !m_temporaryEvents.empty(); ++pass)
+    {
+        m_temporaryEventsProcessing.clear();
+        m_temporaryEventsProcessing.swap(m_temporaryEvents);
+        // Each event stays owned by the array while it runs, so a component it deletes can drop
+        // the events still waiting without touching the running one.
+        for (size_t i = 0; i < m_temporaryEventsProcessing.size(); ++i)
+        {
+            if (m_temporaryEventsProcessing[i] == nullptr)
+                continue;
+            m_runningTemporaryEvent = i;
+            m_temporaryEventsProcessing[i]->Invoke();
+            m_runningTemporaryEvent = kNoRunningEvent;
+            m_temporaryEventsProcessing[i].reset();
+        }
+    }
+    m_temporaryEventsProcessing.clear();
 }
 
 void UserInterfaceManager::UpdateParentComponentCachedValues(Component* parent, Component* child)
@@ -1087,6 +1144,24 @@ void UserInterfaceManager::DeleteComponent(Component* component)
 
 void UserInterfaceManager::ComponentDeleting(Component* component)
 {
+    for (std::vector<ScriptEventPair>* pairs : {&m_scriptEvents, &m_scriptEventsProcessing})
+    {
+        for (ScriptEventPair& pair : *pairs)
+        {
+            if (pair.m_component == component)
+                pair.Clear();
+        }
+    }
+    m_temporaryEvents.erase(std::remove_if(m_temporaryEvents.begin(), m_temporaryEvents.end(),
+                                           [component](std::unique_ptr<UIDeferredEvent> const& event)
+                                           { return event != nullptr && event->GetComponent() == component; }),
+                            m_temporaryEvents.end());
+    for (size_t i = 0; i < m_temporaryEventsProcessing.size(); ++i)
+    {
+        std::unique_ptr<UIDeferredEvent>& event = m_temporaryEventsProcessing[i];
+        if (event != nullptr && event->GetComponent() == component && i != m_runningTemporaryEvent)
+            event.reset();
+    }
     m_bringToFront.erase(std::remove(m_bringToFront.begin(), m_bringToFront.end(), component), m_bringToFront.end());
     // The draw lists of this frame may still name the component: it must leave them before it
     // is freed.

@@ -16,6 +16,8 @@
 #include "ui/IComponentDrawLayerSource.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
+#include "ui/callbacks/ScriptEventPair.h"
+#include "ui/callbacks/UIDeferredEvent.h"
 #include "ui/components/InvokeJob.h"
 #include "uimath/UIComponentTransform.h"
 #include "uimath/UIMessage.h"
@@ -244,6 +246,8 @@ public:
     /// Registers a global callback, owned by the manager; a name already registered keeps its
     /// first callback (the new one is deleted).
     void AddUICallback(UICallback* callback);
+    void AddScriptEventToQueue(ScriptEventPair const& pair) override;
+    void AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent> event) override;
     /// Queues slow work on the work group; its finished step runs here during an update.
     SmartPtr<QuoinUI::Async::InvokeJob> InvokeAsync(QuoinUI::Async::InvokeJob::WorkDelegate const& work,
                                                     QuoinUI::Async::InvokeJob::FinishedDelegate const& onFinished);
@@ -314,6 +318,10 @@ private:
     /// Runs queued delegates in at most `kMaxQueuePasses` passes; delegates queued by the last
     /// pass wait for the next update.
     void RunInvokeLaterQueue();
+    /// Runs the queued keyframe scripts, at most 16 passes; what is queued later waits.
+    void RunScriptEventQueue();
+    /// Runs and deletes the queued deferred events, at most 16 passes.
+    void RunTemporaryEventQueue();
     void RefuseSkuFallbackLoops();
     /// The project's layers, or with overlay its overlay layers.
     void CreateDrawLayers(bool overlay);
@@ -381,6 +389,15 @@ private:
     CriticalSection m_invokeLaterLock;
     std::vector<Delegate0<void>> m_invokeLater;
     std::vector<Delegate0<void>> m_invokeLaterProcessing;
+    /// Keyframe scripts queued during the scene update, run at its end (pending, processing).
+    std::vector<ScriptEventPair> m_scriptEvents;
+    std::vector<ScriptEventPair> m_scriptEventsProcessing;
+    /// Owned: deferred events run at the end of the scene update, then deleted.
+    std::vector<std::unique_ptr<UIDeferredEvent>> m_temporaryEvents;
+    std::vector<std::unique_ptr<UIDeferredEvent>> m_temporaryEventsProcessing;
+    static constexpr size_t kNoRunningEvent = static_cast<size_t>(-1);
+    /// The processing entry whose event is running; a component it deletes leaves it alone.
+    size_t m_runningTemporaryEvent = kNoRunningEvent;
     /// Not owned: a component leaves the queue when it is deleted.
     std::vector<Component*> m_bringToFront;
     /// Not owned: each table outlives its registration.

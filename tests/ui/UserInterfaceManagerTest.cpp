@@ -372,4 +372,92 @@ TEST_F(UserInterfaceManagerTest, ScreenRemovalDuringTheUpdateWaitsForItsEnd)
     EXPECT_EQ(nullptr, Manager().GetLoadedScreenData(AsciiString("gone")));
 }
 
+
+/// Counts its runs and deletions; deletes a component when it runs, if given one.
+class CountingDeferredEvent : public UIDeferredEvent
+{
+public:
+    CountingDeferredEvent(Component* component, int& runs, int& deletions, Component* victim = nullptr)
+        : UIDeferredEvent(component), m_runs(runs), m_deletions(deletions), m_victim(victim)
+    {
+    }
+    ~CountingDeferredEvent() override { ++m_deletions; }
+    void Invoke() override
+    {
+        ++m_runs;
+        if (m_victim != nullptr)
+            UserInterfaceManager::GetInstance()->DeleteComponent(m_victim);
+    }
+
+private:
+    int& m_runs;
+    int& m_deletions;
+    Component* m_victim;
+};
+
+TEST_F(UserInterfaceManagerTest, DeferredEventsRunOnceAtTheSceneUpdatesEndAndThoseOfDeletedComponentsNever)
+{
+    InitProject();
+    Component* screen = MakeScreen("s");
+    screen->SetDrawLayer(9);
+    Component* kept = MakeUnder<Component>(screen, "kept");
+    Component* doomed = MakeUnder<Component>(screen, "doomed");
+    Component* later = MakeUnder<Component>(screen, "later");
+    int runs = 0;
+    int deletions = 0;
+    int doomedRuns = 0;
+    int laterRuns = 0;
+    // A deletion asked for while the events run waits for the update's end: the component of an
+    // event queued behind it is still alive when that event runs.
+    Manager().AddTemporaryEventToQueue(std::make_unique<CountingDeferredEvent>(kept, runs, deletions, later));
+    Manager().AddTemporaryEventToQueue(std::make_unique<CountingDeferredEvent>(doomed, doomedRuns, deletions));
+    Manager().AddTemporaryEventToQueue(std::make_unique<CountingDeferredEvent>(later, laterRuns, deletions));
+    Manager().DeleteComponent(doomed);
+    EXPECT_EQ(1, deletions);
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(0, doomedRuns);
+    EXPECT_EQ(1, laterRuns);
+    EXPECT_EQ(3, deletions);
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(1, runs);
+}
+
+/// A callback under a given name that notes when it is deleted.
+class NamedCallback : public UICallback
+{
+public:
+    NamedCallback(char const* name, bool& deleted) : m_name(name), m_deleted(deleted) {}
+    ~NamedCallback() override { m_deleted = true; }
+    AsciiString GetName() const override { return m_name; }
+    u32 NumParams() const override { return 0; }
+    AsciiString const* ParamTypes(int& count) const override
+    {
+        count = 0;
+        return nullptr;
+    }
+    UIMessageResponse::UIMessageResponse Call(Component*, std::vector<Parameter> const&) override
+    {
+        return UIMessageResponse::Continue;
+    }
+
+private:
+    AsciiString m_name;
+    bool& m_deleted;
+};
+
+TEST_F(UserInterfaceManagerTest, InitRegistersTheEngineCallbacksFirst)
+{
+    InitProject();
+    // A name the engine registered keeps the engine's callback: a later one is deleted at once.
+    bool deleted = false;
+    Manager().AddUICallback(new NamedCallback("EnableComponent", deleted));
+    EXPECT_TRUE(deleted);
+    bool ownDeleted = false;
+    Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted));
+    EXPECT_FALSE(ownDeleted);
+}
+
 } // namespace

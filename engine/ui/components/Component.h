@@ -442,6 +442,8 @@ public:
     void SetAnimationSpeedScale(float scale) { m_animationSpeedScale = scale; }
     float GetAnimationSpeedScale() const { return m_animationSpeedScale; }
     float GetInheritedAnimationSpeed() const { return m_inheritedAnimationSpeed; }
+    /// The animation update mask in force: the own one, or the parent's when it is -1.
+    i32 GetEffectiveAnimationUpdateMask() const { return m_effectiveAnimationUpdateMask; }
     UIEvent<AsciiString const&, bool&>& GetOnAnimationFinishedEvent() { return m_onAnimationFinishedEvent; }
 
     // Per-frame steps and data-source bindings.
