@@ -1646,7 +1646,9 @@ AsciiString Component::ToString() const
     AsciiString text(GetType());
     text.Append("\n{\n  id: \"");
     text.Append(GetId());
-    text.Append("\",\n  Properties:\n  {\n");
+    text.Append("\"");
+    AppendDiagnosticFields(text);
+    text.Append(",\n  Properties:\n  {\n");
     for (UIPropertyMap::const_iterator it = GetPropertyMap().Begin(); it != GetPropertyMap().End(); ++it)
     {
         if (it->m_entry == nullptr)

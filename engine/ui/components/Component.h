@@ -158,6 +158,8 @@ public:
     /// Called once the component and its subtree were created from a definition.
     virtual void PostCreate() {}
     virtual AsciiString ToString() const;
+    /// Adds a derived type's own fields to `ToString`, each as ",\n  name: value".
+    virtual void AppendDiagnosticFields(AsciiString&) const {}
     virtual _Vector3<float> ClientToScreen(_Vector3<float> const& point) const;
     /// Through the inverse absolute transform; (2^32, 2^32) when it is not invertible.
     virtual _Vector3<float> ScreenToClient(_Vector3<float> const& point) const;

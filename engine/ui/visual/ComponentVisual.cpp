@@ -1048,44 +1048,10 @@ void ComponentVisual::PrepareToSave()
     properties.SetProperty(stored);
 }
 
-AsciiString ComponentVisual::ToString() const
+void ComponentVisual::AppendDiagnosticFields(AsciiString& text) const
 {
-    AsciiString text(GetType());
-    text.Append("\n{\n  id: \"");
-    text.Append(GetId());
-    text.Append("\",\n  AbsolutePosition: ");
+    text.Append(",\n  AbsolutePosition: ");
     text.Append(Serialize(const_cast<ComponentVisual*>(this)->GetAbsolutePosition()));
-    text.Append(",\n  Properties:\n  {\n");
-    for (UIPropertyMap::const_iterator it = GetPropertyMap().Begin(); it != GetPropertyMap().End(); ++it)
-    {
-        if (it->m_entry == nullptr)
-            continue;
-        text.Append("    \"");
-        text.Append(it->m_entry->GetName().GetValue());
-        text.Append("\"<");
-        text.Append(UIPropertyType_ToExposedName(it->m_entry->GetType()));
-        text.Append("> = ");
-        text.Append(it->m_entry->GetValueAsString());
-        text.Append(",\n");
-    }
-    text.Append("  },\n  Children:\n  {\n");
-    u32 index = 0;
-    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling(), ++index)
-    {
-        AsciiString label(GetId());
-        label.Append("[");
-        label.Append(index);
-        label.Append("]");
-        text.Append("    ");
-        text.Append(label);
-        text.Append(" = ");
-        text.Append(child->ToString().Indent(AsciiString("    "), IndentStyle::INDENTSTYLE_ALL_BUT_FIRST));
-        text.Append(", // ");
-        text.Append(label);
-        text.Append("\n");
-    }
-    text.Append("  },\n}");
-    return text;
 }
 
 // Batch vertices carry their colour as floats on the 0-255 scale.

@@ -70,7 +70,7 @@ public:
     UIComponentTransform CalculateAbsoluteTransform() override;
     Colour GetAbsoluteColour() const override { return m_absoluteColour; }
     bool BlocksInputFromGame() const override { return m_blocksInputFromGame.first->GetCachedValue(); }
-    AsciiString ToString() const override;
+    void AppendDiagnosticFields(AsciiString& text) const override;
     void InvalidateLayout() override { m_layoutValid = false; }
     bool IsPropertyIncludedInStyle(AsciiString const& propertyName) const override;
     /// The visual refresh, once, while a screen loads asynchronously.
