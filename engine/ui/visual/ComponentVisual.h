@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/visual/IUIDockable.h"
 #include "core/math/Colour.h"
 #include "core/math/VantleRectangleT.h"
 #include "core/math/Vector2.h"
@@ -23,7 +24,7 @@ namespace Vantle
 /// local-to-screen transform with a stretch correction, the clipped area it and its children are
 /// drawn in, and optional tracking of several touches at once. Every drawn widget derives from
 /// it. Main thread only.
-class ComponentVisual : public Component
+class ComponentVisual : public Component, public QuoinUI::IUIDockable
 {
 public:
     typedef std::vector<VertBatchVertex> VertexList;

@@ -208,8 +208,11 @@ TEST_F(SoundCueTest, MissingSoundIsReportedOnceAndPlaysNothing)
         EXPECT_FALSE(instance->IsPlaying());
     }
     std::string const errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(1u, std::count(errors.begin(), errors.end(), '\n')) << errors;
-    EXPECT_NE(std::string::npos, errors.find("noSuchSound"));
+    // Only the cue's line counts: a machine without an audio device adds the output's own report.
+    std::string const line = "the sound noSuchSound cannot be played\n";
+    size_t first = errors.find(line);
+    ASSERT_NE(std::string::npos, first) << errors;
+    EXPECT_EQ(std::string::npos, errors.find("noSuchSound", first + line.size())) << errors;
     EXPECT_TRUE(Category("Default")->GetActiveCues().empty());
 }
 
