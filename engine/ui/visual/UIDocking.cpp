@@ -104,74 +104,64 @@ void UIDocking::DockChildComponents(Component* parent, WorkingBounds& bounds, i3
     }
 }
 
-void UIDocking::DockChildComponentsUniformly(Component* parent, WorkingBounds const& bounds, i32 dock)
+namespace
+{
+
+// Splits the fill area into equal cells, one per child of that dock in child order, walking from
+// the left or top edge, or back from the right or bottom edge when reversed.
+void DistributeDockedChildren(Component* parent, UIDocking::WorkingBounds const& bounds, i32 dock, bool horizontal, bool reverse)
 {
     std::vector<IUIDockable*> children;
     for (Component* child = parent->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
     {
-        IUIDockable* dockable = GetAsValidDockingComponent(child);
+        IUIDockable* dockable = UIDocking::GetAsValidDockingComponent(child);
         if (dockable != nullptr && dockable->GetDock() == dock)
             children.push_back(dockable);
     }
     if (children.empty())
         return;
-    float n = static_cast<float>(children.size());
-    VantleRectangleT<float> cell = bounds.m_fill;
-    bool horizontal = dock == UIDock::DistributeH;
+    float const n = static_cast<float>(children.size());
+    VantleRectangleT<float> const& fill = bounds.m_fill;
+    VantleRectangleT<float> cell = fill;
+    float const step = horizontal ? (fill.right - fill.left) / n : (fill.bottom - fill.top) / n;
     if (horizontal)
-        cell.right = cell.left + (bounds.m_fill.right - bounds.m_fill.left) / n;
+    {
+        if (reverse)
+            cell.left = fill.right - step;
+        else
+            cell.right = fill.left + step;
+    }
+    else if (reverse)
+        cell.top = fill.bottom - step;
     else
-        cell.bottom = cell.top + (bounds.m_fill.bottom - bounds.m_fill.top) / n;
+        cell.bottom = fill.top + step;
+    float const move = reverse ? -step : step;
     for (IUIDockable* child : children)
     {
         child->SetLocalBounds(cell);
-        float step = horizontal ? cell.right - cell.left : cell.bottom - cell.top;
         if (horizontal)
         {
-            cell.left += step;
-            cell.right += step;
+            cell.left += move;
+            cell.right += move;
         }
         else
         {
-            cell.top += step;
-            cell.bottom += step;
+            cell.top += move;
+            cell.bottom += move;
         }
     }
 }
 
+} // namespace
+
+void UIDocking::DockChildComponentsUniformly(Component* parent, WorkingBounds const& bounds, i32 dock)
+{
+    DistributeDockedChildren(parent, bounds, dock, dock == UIDock::DistributeH, false);
+}
+
 void UIDocking::DockChildComponentsUniformlyReverse(Component* parent, WorkingBounds const& bounds, i32 dock)
 {
-    std::vector<IUIDockable*> children;
-    for (Component* child = parent->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
-        IUIDockable* dockable = GetAsValidDockingComponent(child);
-        if (dockable != nullptr && dockable->GetDock() == dock)
-            children.push_back(dockable);
-    }
-    if (children.empty())
-        return;
-    float n = static_cast<float>(children.size());
-    VantleRectangleT<float> cell = bounds.m_fill;
-    bool horizontal = dock == UIDock::DistributeHReverse;
-    if (horizontal)
-        cell.left = bounds.m_fill.right - (bounds.m_fill.right - bounds.m_fill.left) / n;
-    else
-        cell.top = bounds.m_fill.bottom - (bounds.m_fill.bottom - bounds.m_fill.top) / n;
-    for (IUIDockable* child : children)
-    {
-        child->SetLocalBounds(cell);
-        float step = horizontal ? cell.right - cell.left : cell.bottom - cell.top;
-        if (horizontal)
-        {
-            cell.left -= step;
-            cell.right -= step;
-        }
-        else
-        {
-            cell.top -= step;
-            cell.bottom -= step;
-        }
-    }
+    DistributeDockedChildren(parent, bounds, dock, dock == UIDock::DistributeHReverse, true);
 }
 
 void UIDocking::DockComponent(Component* parent, Component* child, i32 dock, WorkingBounds& bounds)
