@@ -181,7 +181,9 @@ TextureByteShuffle MakeShuffle(TextureChannelKernel::Term const (&terms)[Texture
 } // namespace TextureChannelKernelLocal
 } // namespace
 
-template <unsigned SourceBytes, unsigned TargetBytes, bool Widens>
+/// Terms is the number of terms the kernel uses: a widening term costs a handful of vector
+/// operations per pixel, so a three-channel source does not pay for an empty fourth.
+template <unsigned SourceBytes, unsigned TargetBytes, bool Widens, unsigned Terms>
 struct TextureChannelKernelLoop
 {
     VANTLE_PIXEL_LOOP_CLONES
@@ -190,27 +192,40 @@ struct TextureChannelKernelLoop
     {
         using namespace TextureChannelKernelLocal;
         TextureChannelKernel::Term const* terms = kernel.m_terms;
-        u32 const in0 = terms[0].m_shiftIn, in1 = terms[1].m_shiftIn, in2 = terms[2].m_shiftIn,
-                  in3 = terms[3].m_shiftIn;
-        u32 const mask0 = terms[0].m_mask, mask1 = terms[1].m_mask, mask2 = terms[2].m_mask, mask3 = terms[3].m_mask;
-        u32 const widen0 = terms[0].m_widen, widen1 = terms[1].m_widen, widen2 = terms[2].m_widen,
-                  widen3 = terms[3].m_widen;
-        u32 const fill0 = LowBits(widen0), fill1 = LowBits(widen1), fill2 = LowBits(widen2), fill3 = LowBits(widen3);
-        u32 const out0 = terms[0].m_shiftOut, out1 = terms[1].m_shiftOut, out2 = terms[2].m_shiftOut,
-                  out3 = terms[3].m_shiftOut;
+        // Each term as the bits it takes in place, and two shifts that move them to where the
+        // target wants them (one of the two is zero): fewer vector operations than shifting,
+        // masking and shifting again.
+        struct Placement
+        {
+            u32 taken;
+            u32 left;
+            u32 right;
+            u32 fill;
+        };
+        auto place = [](TextureChannelKernel::Term const& term) {
+            u32 const at = term.m_shiftOut + term.m_widen;
+            return Placement{term.m_mask << term.m_shiftIn, at > term.m_shiftIn ? at - term.m_shiftIn : 0,
+                             term.m_shiftIn > at ? term.m_shiftIn - at : 0, LowBits(term.m_widen) << term.m_shiftOut};
+        };
+        Placement const p0 = place(terms[0]), p1 = place(terms[1]), p2 = place(terms[2]), p3 = place(terms[3]);
         u32 const constant = kernel.m_constant;
-        auto field = [](u32 word, u32 in, u32 mask, u32 widen, u32 fill, u32 out) {
-            u32 value = (word >> in) & mask;
+        auto field = [](u32 word, Placement const& p) {
+            u32 const taken = word & p.taken;
+            u32 value = (taken << p.left) >> p.right;
             if constexpr (Widens)
             {
                 // A mask rather than a branch keeps the loop straight for the vectoriser.
-                value = (value << widen) | (fill & (0u - u32(value != 0)));
+                value |= p.fill & (0u - u32(taken != 0));
             }
-            return value << out;
+            return value;
         };
         auto convert = [&](u32 word) {
-            return constant | field(word, in0, mask0, widen0, fill0, out0) | field(word, in1, mask1, widen1, fill1, out1) |
-                   field(word, in2, mask2, widen2, fill2, out2) | field(word, in3, mask3, widen3, fill3, out3);
+            u32 value = constant | field(word, p0) | field(word, p1) | field(word, p2);
+            if constexpr (Terms > 3)
+            {
+                value |= field(word, p3);
+            }
+            return value;
         };
         unsigned const blocks = pixelCount / kBlockPixels;
         for (unsigned block = 0; block < blocks; ++block)
@@ -252,41 +267,47 @@ namespace TextureChannelKernelLocal
 {
 typedef void (*LoopFunction)(TextureChannelKernel const&, u8 const*, unsigned, u8*);
 
+/// Only widening loops come in a three-term form: they are the ones the empty term slows down,
+/// and every further form is another pair of compiled loops.
 template <unsigned SourceBytes, unsigned TargetBytes>
-LoopFunction PickLoop(bool widens)
+LoopFunction PickLoop(bool widens, unsigned termCount)
 {
-    return widens ? &TextureChannelKernelLoop<SourceBytes, TargetBytes, true>::Run
-                  : &TextureChannelKernelLoop<SourceBytes, TargetBytes, false>::Run;
+    if (!widens)
+    {
+        return &TextureChannelKernelLoop<SourceBytes, TargetBytes, false, 4>::Run;
+    }
+    return termCount <= 3 ? &TextureChannelKernelLoop<SourceBytes, TargetBytes, true, 3>::Run
+                          : &TextureChannelKernelLoop<SourceBytes, TargetBytes, true, 4>::Run;
 }
 
 template <unsigned SourceBytes>
-LoopFunction PickLoop(unsigned targetBytes, bool widens)
+LoopFunction PickLoop(unsigned targetBytes, bool widens, unsigned termCount)
 {
     switch (targetBytes)
     {
     case 1:
-        return PickLoop<SourceBytes, 1>(widens);
+        return PickLoop<SourceBytes, 1>(widens, termCount);
     case 2:
-        return PickLoop<SourceBytes, 2>(widens);
+        return PickLoop<SourceBytes, 2>(widens, termCount);
     case 3:
-        return PickLoop<SourceBytes, 3>(widens);
+        return PickLoop<SourceBytes, 3>(widens, termCount);
     default:
-        return PickLoop<SourceBytes, 4>(widens);
+        return PickLoop<SourceBytes, 4>(widens, termCount);
     }
 }
 
-LoopFunction PickLoop(unsigned sourceBytes, unsigned targetBytes, bool widens)
+LoopFunction PickLoop(unsigned sourceBytes, unsigned targetBytes, bool widens, unsigned termCount)
 {
     switch (sourceBytes)
     {
     case 1:
-        return PickLoop<1>(targetBytes, widens);
+        return PickLoop<1>(targetBytes, widens, termCount);
     case 2:
-        return PickLoop<2>(targetBytes, widens);
+        return PickLoop<2>(targetBytes, widens, termCount);
     case 3:
-        return PickLoop<3>(targetBytes, widens);
+        return PickLoop<3>(targetBytes, widens, termCount);
     default:
-        return PickLoop<4>(targetBytes, widens);
+        return PickLoop<4>(targetBytes, widens, termCount);
     }
 }
 } // namespace TextureChannelKernelLocal
@@ -377,7 +398,7 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
         }
     }
     kernel.m_kind = copies && copied == LowBits(toBits) ? KERNEL_COPY : KERNEL_FIELDS;
-    kernel.m_loop = PickLoop(kernel.m_sourceBytes, kernel.m_targetBytes, widens);
+    kernel.m_loop = PickLoop(kernel.m_sourceBytes, kernel.m_targetBytes, widens, termCount);
     if (kernel.m_kind == KERNEL_FIELDS)
     {
         kernel.m_shuffle =

@@ -67,7 +67,7 @@ private:
     /// Runs first when available; m_loop converts the pixels it leaves.
     TextureByteShuffle m_shuffle;
 
-    template <unsigned SourceBytes, unsigned TargetBytes, bool Widens>
+    template <unsigned SourceBytes, unsigned TargetBytes, bool Widens, unsigned Terms>
     friend struct TextureChannelKernelLoop;
 };
 
