@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/ThreadBlockCache.h"
 #include "core/math/Colour.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
@@ -83,6 +84,22 @@ public:
     }
 
     GamePropertyBaseType() : m_value(GetZero()), m_defaultValue(GetZero()) { SetTypeInfo(&TypeInfo); }
+
+    /// Values come and go by the file: blocks of exactly this type are recycled per thread.
+    static void* operator new(size_t size)
+    {
+        return size == sizeof(GamePropertyBaseType) ? Vantle::ThreadBlockCache<sizeof(GamePropertyBaseType)>::Take()
+                                                    : ::operator new(size);
+    }
+    static void operator delete(void* block, size_t size)
+    {
+        if (size == sizeof(GamePropertyBaseType))
+        {
+            Vantle::ThreadBlockCache<sizeof(GamePropertyBaseType)>::Give(block);
+            return;
+        }
+        ::operator delete(block);
+    }
 
     void ResetToSaveValues() override {}
     void ResetToDefaultValues() override

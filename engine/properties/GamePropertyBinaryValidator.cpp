@@ -6,11 +6,9 @@
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
 
-namespace
+/// How a record's body is laid out: shared with the class, which checks records by it.
+namespace GamePropertyBinaryLayout
 {
-namespace GamePropertyBinaryValidatorLocal
-{
-/// How a record's body is laid out.
 enum BodyKind
 {
     BODYKIND_NONE,
@@ -24,6 +22,13 @@ struct Body
     BodyKind m_kind;
     u32 m_size;
 };
+} // namespace GamePropertyBinaryLayout
+
+namespace
+{
+namespace GamePropertyBinaryValidatorLocal
+{
+using namespace GamePropertyBinaryLayout;
 
 template <typename T>
 bool IsRecordOf(GamePropertyTypeInfo const* record)
@@ -87,6 +92,47 @@ Body BodyOf(GamePropertyTypeInfo const* record)
     }
     return Body{BODYKIND_NONE, 0};
 }
+
+/// Entries kept by a container's check: its entries mostly take turns among a few types.
+const unsigned kRecentTypeCount = 8;
+
+/// The bodies of the types a container's check met last, so that most entries skip the
+/// manager's builder lookup and the walk up their type's chain.
+class RecentBodies
+{
+public:
+    /// False for a type no builder makes (its entries are skipped by the reader).
+    bool Find(GamePropertyManager* manager, u32 typeHash, Body& body)
+    {
+        for (Entry const& entry : m_entries)
+        {
+            if (entry.m_known && entry.m_typeHash == typeHash)
+            {
+                body = entry.m_body;
+                return true;
+            }
+        }
+        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        if (builder == nullptr)
+        {
+            return false;
+        }
+        body = BodyOf(builder->GetTypeInfo());
+        m_entries[m_next] = Entry{typeHash, true, body};
+        m_next = (m_next + 1) % kRecentTypeCount;
+        return true;
+    }
+
+private:
+    struct Entry
+    {
+        u32 m_typeHash = 0;
+        bool m_known = false;
+        Body m_body = Body{BODYKIND_NONE, 0};
+    };
+    Entry m_entries[kRecentTypeCount];
+    unsigned m_next = 0;
+};
 } // namespace GamePropertyBinaryValidatorLocal
 } // namespace
 
@@ -104,6 +150,14 @@ bool GamePropertyBinaryValidator::CheckRecord(Vantle::DataStreamReader& reader, 
                                               bool ownFile, int depth)
 {
     using namespace GamePropertyBinaryValidatorLocal;
+    return CheckRecordOf(reader, BodyOf(record), ownFile, depth);
+}
+
+bool GamePropertyBinaryValidator::CheckRecordOf(Vantle::DataStreamReader& reader,
+                                                GamePropertyBinaryLayout::Body const& body, bool ownFile,
+                                                int depth)
+{
+    using namespace GamePropertyBinaryValidatorLocal;
     if (depth > kMaxDepth)
     {
         return false;
@@ -114,7 +168,6 @@ bool GamePropertyBinaryValidator::CheckRecord(Vantle::DataStreamReader& reader, 
     {
         return false;
     }
-    Body const body = BodyOf(record);
     switch (body.m_kind)
     {
     case BODYKIND_NONE:
@@ -147,6 +200,7 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
         return false;
     }
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    GamePropertyBinaryValidatorLocal::RecentBodies bodies;
     // Each entry takes at least its 4-byte length, so a count the data cannot hold fails at
     // the first missing length instead of looping on.
     for (u32 index = 0; index < count; ++index)
@@ -156,15 +210,16 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
         {
             return false;
         }
-        Vantle::DataStreamReader window = reader.MakeSubReader(length);
+        Vantle::DataStreamReader record = reader.MakeSubReader(length);
         u32 typeHash = 0;
-        window.Read(typeHash);
-        IGamePropertyBuilder* builder = manager != nullptr ? manager->GetBuilder(typeHash) : nullptr;
+        record.Read(typeHash);
+        GamePropertyBinaryLayout::Body body{};
         // Entries of unknown types are skipped by the reader, so only their length matters.
-        if (builder != nullptr)
+        if (bodies.Find(manager, typeHash, body))
         {
-            Vantle::DataStreamReader record = reader.MakeSubReader(length);
-            if (!CheckRecord(record, builder->GetTypeInfo(), false, depth + 1))
+            // The record is checked from its start, type word included.
+            record = reader.MakeSubReader(length);
+            if (!CheckRecordOf(record, body, false, depth + 1))
             {
                 return false;
             }

@@ -9,6 +9,11 @@ namespace Vantle
 class DataStreamReader;
 }
 
+namespace GamePropertyBinaryLayout
+{
+struct Body;
+}
+
 /// Checks a ".prop" file before any of it is read into the tree. The format has no header or
 /// checksum, so the check is structural: every length and count must fit in the bytes that
 /// remain of its record, every record must hold its whole body and nesting stays within a
@@ -27,6 +32,9 @@ public:
 private:
     static bool CheckRecord(Vantle::DataStreamReader& reader, GamePropertyTypeInfo const* record, bool ownFile,
                             int depth);
+    /// CheckRecord with the body layout of the record's type already worked out.
+    static bool CheckRecordOf(Vantle::DataStreamReader& reader, GamePropertyBinaryLayout::Body const& body,
+                              bool ownFile, int depth);
     static bool CheckContainerBody(Vantle::DataStreamReader& reader, bool ownFile, int depth);
     static bool CheckString(Vantle::DataStreamReader& reader);
     static bool CheckBytes(Vantle::DataStreamReader& reader, u32 count);

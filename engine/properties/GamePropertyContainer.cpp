@@ -24,7 +24,11 @@ namespace
 namespace GamePropertyContainerLocal
 {
 char const* const kDefaultFileSystemName = "assets";
-char const* const kSegmentEnds = ".:@^";
+/// The characters that end a path segment, tested one by one where every id of a load goes.
+const char kSegmentDot = '.';
+const char kSegmentColon = ':';
+const char kSegmentAt = '@';
+const char kSegmentCaret = '^';
 const int kNumberBufferSize = 32;
 
 /// The property files being loaded, outermost first. Loading runs on the main thread only.
@@ -80,10 +84,15 @@ private:
     bool m_entered;
 };
 
+bool EndsSegment(char c)
+{
+    return c == 0 || c == kSegmentDot || c == kSegmentColon || c == kSegmentAt || c == kSegmentCaret;
+}
+
 unsigned SegmentLength(char const* cursor)
 {
     unsigned length = 0;
-    while (cursor[length] != 0 && std::strchr(kSegmentEnds, cursor[length]) == nullptr)
+    while (!EndsSegment(cursor[length]))
     {
         ++length;
     }

@@ -327,14 +327,15 @@ bool AsciiString::EqualsI(char const* text, unsigned long length, unsigned int h
            (text != nullptr && AsciiStringLocal::CompareFolded(_GetPtr(), text, static_cast<u32>(length)) == 0);
 }
 
+// Lengths first: texts of different lengths never need the other's hash worked out.
 bool AsciiString::Equals(AsciiString const& other) const
 {
-    return Equals(other._GetPtr(), other.GetLength(), other.Hash());
+    return other.GetLength() == GetLength() && Equals(other._GetPtr(), other.GetLength(), other.Hash());
 }
 
 bool AsciiString::EqualsI(AsciiString const& other) const
 {
-    return EqualsI(other._GetPtr(), other.GetLength(), other.Hash());
+    return other.GetLength() == GetLength() && EqualsI(other._GetPtr(), other.GetLength(), other.Hash());
 }
 
 bool AsciiString::BeginsWith(char const* text, unsigned int count) const
