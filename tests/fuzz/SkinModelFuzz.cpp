@@ -1,7 +1,7 @@
 // Skinned model files: the reader checks every count against the bytes that remain and rejects
 // skeletons it cannot order; a file that loads has been batched and welded, so every index must
 // name one of its mesh's vertices and every palette position one of its batch's bones.
-#include "scene/SkinModelFile.h"
+#include "scene/skinned/SkinModelFile.h"
 #include "support/MemoryFiles.h"
 
 #include <cstddef>
