@@ -193,6 +193,8 @@ public:
     AnimationBinding* GetAnimation(u32 index) const { return m_animations[index].get(); }
     /// Layers every instance clones; the "default" layer once an animation is attached.
     std::vector<std::unique_ptr<AnimationLayer>> const& GetLayerTemplates() const { return m_layerTemplates; }
+    /// Layers appended here (before instances are made) are blended over the "default" one.
+    std::vector<std::unique_ptr<AnimationLayer>>& GetLayerTemplates() { return m_layerTemplates; }
     bool IsPreparedForCrowds() const { return m_preparedForCrowds; }
 
 private:
