@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -79,17 +80,33 @@ TEST_F(SkinModelCrowdTest, EveryFrameOfEveryAnimationIsSkinnedForEveryMesh)
 
 TEST_F(SkinModelCrowdTest, WorkerPrecomputationAndMainThreadPosesShareThePoolsSafely)
 {
-    SmartPtr<SkinModelFile> worker = LoadArm();
-    SmartPtr<SkinModelFile> main = LoadArm();
+    const int kWorkerModels = 8;
+    const int kRounds = 40;
     SmartPtr<AnimDataFile> wave = LoadArmAnimation("anims/wave.anim", 200, 0.01f);
-    ASSERT_TRUE(worker && main && wave);
-    ASSERT_NE(nullptr, worker->AddAnimationFromAnimDataFile(wave.Get(), false));
+    std::vector<SmartPtr<SkinModelFile>> workerModels;
+    for (int i = 0; i < kWorkerModels; ++i)
+    {
+        workerModels.push_back(LoadArm());
+        ASSERT_NE(nullptr, workerModels.back()->AddAnimationFromAnimDataFile(wave.Get(), false));
+    }
+    SmartPtr<SkinModelFile> main = LoadArm();
     AnimationBinding* binding = main->AddAnimationFromAnimDataFile(wave.Get(), false);
     ASSERT_NE(nullptr, binding);
 
-    std::thread crowd([&worker]() { worker->PrepareForCrowdRendering(); });
+    // Both threads start together and allocate from the same pools throughout.
+    std::atomic<bool> go(false);
+    std::thread crowd([&workerModels, &go]() {
+        while (!go.load())
+        {
+        }
+        for (SmartPtr<SkinModelFile> const& model : workerModels)
+        {
+            model->PrepareForCrowdRendering();
+        }
+    });
+    go.store(true);
     float sum = 0.0f;
-    for (int round = 0; round < 20; ++round)
+    for (int round = 0; round < kRounds; ++round)
     {
         for (int f = 0; f < 200; ++f)
         {
@@ -100,14 +117,17 @@ TEST_F(SkinModelCrowdTest, WorkerPrecomputationAndMainThreadPosesShareThePoolsSa
     }
     crowd.join();
     // "Arm" sits at x = f + 0.5 for frames 0..198, and at 199 for the last.
-    float const expected = 20.0f * (198.0f * 199.0f / 2.0f + 0.5f * 199.0f + 199.0f);
+    float const expected = float(kRounds) * (198.0f * 199.0f / 2.0f + 0.5f * 199.0f + 199.0f);
     EXPECT_NEAR(expected, sum, expected * 1e-5f);
-    std::vector<float> const& last = worker->GetAnimation(0)->m_crowdFrames[0].vertices[199];
-    float x = 0.0f;
-    float y = 0.0f;
-    ExpectedPoint(worker->GetMesh(0)->m_vertices[0].position[0], worker->GetMesh(0)->m_vertices[0].position[1], 199,
-                  0.0f, x, y);
-    EXPECT_NEAR(x, last[0], 1e-3f);
+    for (SmartPtr<SkinModelFile> const& model : workerModels)
+    {
+        std::vector<float> const& last = model->GetAnimation(0)->m_crowdFrames[0].vertices[199];
+        float x = 0.0f;
+        float y = 0.0f;
+        ExpectedPoint(model->GetMesh(0)->m_vertices[0].position[0], model->GetMesh(0)->m_vertices[0].position[1], 199,
+                      0.0f, x, y);
+        EXPECT_NEAR(x, last[0], 1e-3f);
+    }
 }
 
 } // namespace
