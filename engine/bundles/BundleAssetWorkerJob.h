@@ -32,6 +32,7 @@ public:
     /// The requesting reference; empty when there is none.
     void SetOwnerReference(GameCore::GameCoreEntityWeakPtr<GameCore::GameCoreEntity> const& owner) { m_owner = owner; }
     AsciiString const& GetName() const { return m_name; }
+    GameCore::GameCoreEntityWeakPtr<GameCore::GameCoreEntity> const& GetOwnerReference() const { return m_owner; }
 
 protected:
     /// Worker thread: the kind's work while the asset is still loading, then the asset's

@@ -338,10 +338,14 @@ void BundleManager::Destroy()
     m_startupLoadsDone = false;
     std::vector<SmartPtr<BundleTexture>> textures;
     std::vector<SmartPtr<BundleAsset>> sounds;
+    std::vector<SmartPtr<BundleAsset>> models;
+    std::vector<SmartPtr<BundleAsset>> animations;
     {
         ScopedCriticalSection guard(m_lock);
         textures.swap(m_textures);
         sounds.swap(m_sounds);
+        models.swap(m_models);
+        animations.swap(m_animations);
         m_reported.clear();
     }
 }
@@ -566,6 +570,18 @@ u32 BundleManager::GetSoundCount()
 {
     ScopedCriticalSection guard(m_lock);
     return static_cast<u32>(m_sounds.size());
+}
+
+u32 BundleManager::GetModelCount()
+{
+    ScopedCriticalSection guard(m_lock);
+    return static_cast<u32>(m_models.size());
+}
+
+u32 BundleManager::GetAnimationCount()
+{
+    ScopedCriticalSection guard(m_lock);
+    return static_cast<u32>(m_animations.size());
 }
 
 } // namespace Bundle

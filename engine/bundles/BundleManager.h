@@ -31,6 +31,7 @@ class BundleAsset;
 class BundleAssetReference;
 class BundleEntity;
 class BundleManagerRootNode;
+struct BundleModelSettings;
 
 /// Owner of the bundle tree (a root node, bundles as its children, asset references below them)
 /// and of the shared asset registries. Reads the bundle list at start-up, drives start-up loads,
@@ -85,6 +86,13 @@ public:
                                          bool filter, bool createReference, EntityWeakPtr const& owner);
     /// Any thread: the shared sound asset for the name; empty without a sound factory.
     WeakPtr<BundleAsset> LoadSoundInternal(AsciiString const& name, bool createReference, EntityWeakPtr const& owner);
+    /// Any thread: the shared model asset whose settings cover the request (a BundleModel). Made
+    /// by the model area, which must be linked to call it.
+    WeakPtr<BundleAsset> LoadSubModelInternal(AsciiString const& name, BundleModelSettings const& settings,
+                                              bool createReference, EntityWeakPtr const& owner);
+    /// Any thread: the shared animation asset for the name (a BundleAnimation). Made by the model area.
+    WeakPtr<BundleAsset> LoadSubAnimationInternal(AsciiString const& name, bool createReference,
+                                                  EntityWeakPtr const& owner);
     /// Main thread (posted): makes a texture reference below the owner unless one is there.
     void CreateAssetReference(SmartPtr<BundleTexture> texture, EntityWeakPtr owner);
     /// Main thread: places a reference below the owner, or in "[Unbundled]", unless it would
@@ -115,6 +123,8 @@ public:
     /// The registries' sizes (for tests and statistics).
     u32 GetTextureCount();
     u32 GetSoundCount();
+    u32 GetModelCount();
+    u32 GetAnimationCount();
 
 private:
     BundleManager();
@@ -142,6 +152,9 @@ private:
     CriticalSection m_lock;
     std::vector<SmartPtr<BundleTexture>> m_textures;
     std::vector<SmartPtr<BundleAsset>> m_sounds;
+    /// BundleModel and BundleAnimation assets; guarded by m_lock.
+    std::vector<SmartPtr<BundleAsset>> m_models;
+    std::vector<SmartPtr<BundleAsset>> m_animations;
     /// The jobs queued and not yet known to be finished; guarded by m_lock.
     std::vector<SmartPtr<Job>> m_jobs;
     bool m_useBundleTextures;

@@ -204,6 +204,13 @@ bool WriteMesh(Vantle::ModelFileWriter& writer, std::string const& name, Mesh co
 namespace Vantle
 {
 
+bool BinModelWriter::WriteMeshRecord(ModelFileWriter& writer, std::string const& name, ObjMeshReader::Mesh const& mesh,
+                                     std::size_t first, std::size_t count, Json::Value const& description,
+                                     std::string& error)
+{
+    return BinModelWriterLocal::WriteMesh(writer, name, mesh, first, count, description, error);
+}
+
 bool BinModelWriter::Write(std::vector<ObjMeshReader::Mesh> const& meshes, Json::Value const& description,
                            std::vector<u8>& bytes, std::string& error)
 {

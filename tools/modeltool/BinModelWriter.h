@@ -5,11 +5,14 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace Vantle
 {
+
+class ModelFileWriter;
 
 /// Writes a static model file (".binmodel") from triangle meshes and a JSON description of their
 /// materials and scene matrices:
@@ -32,6 +35,11 @@ public:
     /// The file's bytes, or false with error set for a description the file cannot hold.
     static bool Write(std::vector<ObjMeshReader::Mesh> const& meshes, Json::Value const& description,
                       std::vector<u8>& bytes, std::string& error);
+    /// One mesh record (name, material, faces, vertices first..first + count - 1, scene matrix),
+    /// as skinned model files share it; false with error set for a description it cannot hold.
+    static bool WriteMeshRecord(ModelFileWriter& writer, std::string const& name, ObjMeshReader::Mesh const& mesh,
+                                std::size_t first, std::size_t count, Json::Value const& description,
+                                std::string& error);
 };
 
 } // namespace Vantle

@@ -5,10 +5,12 @@
 #include "core/io/FileSystem_Direct.h"
 #include "scene/AnimDataFile.h"
 #include "scene/BinModelFile.h"
+#include "scene/skinned/SkinModelFile.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/modeltool/AnimDataWriter.h"
 #include "tools/modeltool/BinModelWriter.h"
 #include "tools/modeltool/ObjMeshReader.h"
+#include "tools/modeltool/SkinModelWriter.h"
 
 #include <ostream>
 #include <string>
@@ -19,7 +21,8 @@ namespace
 namespace ModelToolLocal
 {
 char const* const kUsage = "usage: modeltool model OUTPUT.binmodel INPUT.obj [DESCRIPTION.json] | "
-                           "modeltool anim OUTPUT INPUT.json | modeltool dump FILE";
+                           "modeltool skin OUTPUT INPUT.obj DESCRIPTION.json | modeltool anim OUTPUT INPUT.json | "
+                           "modeltool dump FILE";
 const int kExitFailure = 1;
 // The folder the dump reads through: searched before every other system, an id no other uses.
 const unsigned int kDumpSystemId = 0x30DE;
@@ -46,9 +49,10 @@ bool ReadDescription(std::string const& path, Json::Value& description, std::str
     return true;
 }
 
-int Model(std::vector<std::string> const& args, std::ostream& out, std::ostream& err)
+// Static models take an optional description; skinned ones need one for their skeleton.
+int Model(std::vector<std::string> const& args, bool skinned, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 2 || args.size() > 3)
+    if (args.size() < (skinned ? 3u : 2u) || args.size() > 3)
     {
         return Fail(err, kUsage);
     }
@@ -69,7 +73,9 @@ int Model(std::vector<std::string> const& args, std::ostream& out, std::ostream&
         return Fail(err, error);
     }
     std::vector<u8> bytes;
-    if (!Vantle::BinModelWriter::Write(meshes, description, bytes, error))
+    bool const written = skinned ? Vantle::SkinModelWriter::Write(meshes, description, bytes, error)
+                                 : Vantle::BinModelWriter::Write(meshes, description, bytes, error);
+    if (!written)
     {
         return Fail(err, (args.size() == 3 ? args[2] : args[1]) + ": " + error);
     }
@@ -142,6 +148,23 @@ void DumpModel(std::ostream& out, Vantle::BinModelFile const& model)
     }
 }
 
+void DumpSkinnedModel(std::ostream& out, Vantle::SkinModelFile const& model)
+{
+    out << "skinned model, " << model.GetMeshCount() << " meshes, " << model.GetBones().size() << " bones\n";
+    for (Vantle::SkinModelFile::SkinModelBone const& bone : model.GetBones())
+    {
+        out << "bone \"" << bone.name._GetPtr() << "\", parent " << bone.parentIndex << "\n";
+    }
+    for (u32 i = 0; i < model.GetMeshCount(); ++i)
+    {
+        Vantle::SkinModelFile::SkinModelFileMesh const& mesh = *model.GetMesh(i);
+        out << "mesh " << i << " \"" << mesh.m_name._GetPtr() << "\": " << mesh.m_vertices.size() << " vertices, "
+            << mesh.m_indices.size() / 3 << " triangles, " << mesh.m_batches.size() << " batches, "
+            << mesh.m_bonesPerVertex << " bones per vertex\n";
+        PrintMaterial(out, mesh.m_material);
+    }
+}
+
 void DumpAnimation(std::ostream& out, Vantle::AnimDataFile const& animation)
 {
     auto const& bones = animation.GetBoneDefinitions();
@@ -169,8 +192,13 @@ int Dump(std::string const& path, std::ostream& out, std::ostream& err)
     ::FileManager::GetInstance()->AddSystem(folder, kDumpSystemId, kDumpSystemPriority);
     Vantle::AsciiString const name(path.c_str());
     Vantle::SmartPtr<Vantle::BinModelFile> model(Vantle::BinModelFile::LoadBinModelFile(name));
+    Vantle::SmartPtr<Vantle::SkinModelFile> skinned;
     Vantle::SmartPtr<Vantle::AnimDataFile> animation;
     if (!model)
+    {
+        skinned = Vantle::SkinModelFile::LoadSkinModelFile(name, true);
+    }
+    if (!model && !skinned)
     {
         animation = Vantle::AnimDataFile::LoadAnimDataFile(name);
     }
@@ -178,6 +206,11 @@ int Dump(std::string const& path, std::ostream& out, std::ostream& err)
     if (model)
     {
         DumpModel(out, *model);
+        return 0;
+    }
+    if (skinned)
+    {
+        DumpSkinnedModel(out, *skinned);
         return 0;
     }
     if (animation)
@@ -204,9 +237,9 @@ int ModelTool::Run(int argc, char const* const* argv, std::ostream& out, std::os
     }
     std::string const command = args[0];
     args.erase(args.begin());
-    if (command == "model")
+    if (command == "model" || command == "skin")
     {
-        return Model(args, out, err);
+        return Model(args, command == "skin", out, err);
     }
     if (command == "anim")
     {

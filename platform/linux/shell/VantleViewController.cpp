@@ -20,6 +20,8 @@
 #include "platform/linux/webview/SimulatedWebViewHost.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
+#include "renderer/shaders/GLES2ShaderManager.h"
+#include "scene/skinned/SkinModelFile.h"
 #include "services/apple/AppleLocationPlatform.h"
 #include "services/apple/AppleStoreKit.h"
 #include "services/apple/AppleSystemPlatform.h"
@@ -256,6 +258,8 @@ void VantleViewController::InitialiseGame()
                             (m_settings.m_cachesPath + ViewControllerLocal::kGameCacheFolder).c_str());
     // The display started before the bundle was mounted: its built-in programs find their sources now.
     DisplayManager::LoadBuiltInShaderPrograms();
+    // Skinned models are batched on asset workers, which must not ask the GL for its uniform budget.
+    SkinModelFile::SetMaximumPaletteSize(GLES2ShaderManager::GetInstance()->GetMaximumBoneCount());
     UserDeviceSettings::GetInstance()->LoadSettings();
     DeviceProperties::Init();
     DeviceProperties::m_instance->LoadUserSettings();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/base/ReferenceCounter.h"
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Matrix44.h"
+#include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 #include "scene/RendererMaterial.h"
 #include "scene/SceneAABB.h"
@@ -14,6 +16,11 @@
 
 namespace Vantle
 {
+
+class AnimDataFile;
+class AnimationBinding;
+class AnimationLayer;
+class GameSkinModel;
 
 /// One bone's share of a vertex.
 struct BoneInfluence
@@ -92,6 +99,14 @@ public:
         SkinModelFileMesh();
         virtual ~SkinModelFileMesh();
 
+        /// Keeps in every attached binding's crowd frames, under this mesh's index, the skinned
+        /// vertices and texture offset of every frame.
+        void PrepareForCrowdRendering(SkinModelFile& model, u32 meshIndex) const;
+        /// Skins the mesh on the CPU for one frame of the binding: six floats (position, normal)
+        /// per vertex, and the texture scroll of the mesh's animated material ((0, 0) without one).
+        void ProduceTransformedVertices(std::vector<float>& vertices, _Vector2<float>& textureOffset,
+                                        AnimationBinding& binding, int frame) const;
+
         std::vector<SkinModelVertex> m_vertices;
         /// Filled by the triangle-list step.
         std::vector<u16> m_indices;
@@ -132,6 +147,20 @@ public:
     /// The file name of a path without folders and last extension, lower case.
     static AsciiString TranslateFilenameToAnimName(AsciiString const& path);
 
+    /// Attaches the whole data file under the name its path gives; the binding, or null when
+    /// the file's skeleton lacks a bone of the model. The flag has no effect.
+    AnimationBinding* AddAnimationFromAnimDataFile(AnimDataFile* file, bool flag);
+    /// Attaches frames first..last of the data file under the name; null for a range outside the
+    /// file or a skeleton that lacks a bone of the model. The flag has no effect.
+    AnimationBinding* AddAnimationFromAnimDataFile(AnimDataFile* file, int firstFrame, int lastFrame,
+                                                   AsciiString const& name, bool flag);
+    /// The first attached binding whose name hash matches, or null.
+    AnimationBinding* GetAnimationByNameHash(u32 hash) const;
+    /// A new drawable instance of this file; null while no animation is attached.
+    SmartPtr<GameSkinModel> CreateGameSkinModel();
+    /// Skins every mesh for every frame of every attached animation, once.
+    void PrepareForCrowdRendering();
+
     /// Gives unskinned vertices an influence and points influences past the skeleton at bone 0.
     void FixMissingSkinning();
     /// Resolves parent indices and the bone order; false when some bone cannot be placed.
@@ -160,6 +189,13 @@ public:
     /// Every bone index once, each parent before its children.
     std::vector<u32> const& GetBoneOrder() const { return m_boneOrder; }
     u32 GetMaxBonesUsed() const { return m_maxBonesUsed; }
+    u32 GetAnimationCount() const { return u32(m_animations.size()); }
+    AnimationBinding* GetAnimation(u32 index) const { return m_animations[index].get(); }
+    /// Layers every instance clones; the "default" layer once an animation is attached.
+    std::vector<std::unique_ptr<AnimationLayer>> const& GetLayerTemplates() const { return m_layerTemplates; }
+    /// Layers appended here (before instances are made) are blended over the "default" one.
+    std::vector<std::unique_ptr<AnimationLayer>>& GetLayerTemplates() { return m_layerTemplates; }
+    bool IsPreparedForCrowds() const { return m_preparedForCrowds; }
 
 private:
     static std::atomic<int> s_maxPaletteSize;
@@ -169,6 +205,9 @@ private:
     std::vector<SkinModelBone> m_bones;
     std::vector<u32> m_boneOrder;
     u32 m_maxBonesUsed;
+    std::vector<std::unique_ptr<AnimationBinding>> m_animations;
+    std::vector<std::unique_ptr<AnimationLayer>> m_layerTemplates;
+    bool m_preparedForCrowds;
 };
 
 } // namespace Vantle

@@ -1,4 +1,4 @@
-#include "scene/SkinModelFile.h"
+#include "scene/skinned/SkinModelFile.h"
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
@@ -6,10 +6,15 @@
 #include "core/text/StringHash.h"
 #include "scene/ModelFileCursor.h"
 #include "scene/ModelMaterialChunks.h"
+#include "scene/AnimDataFile.h"
+#include "scene/skinned/AnimationBinding.h"
+#include "scene/skinned/AnimationLayer.h"
+#include "scene/skinned/GameSkinModel.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -34,6 +39,9 @@ const u64 kInfluenceBytes = 4 + 4;
 // A bone record is at least two empty strings (length and terminator) and two 12-float matrices.
 const u64 kBoneRecordMinBytes = 2 * (4 + 1) + 2 * 12 * 4;
 const float kWeldTolerance = 0.001f;
+const float kDefaultFramesPerSecond = 60.0f;
+char const* const kDefaultLayerName = "default";
+const std::size_t kFloatsPerCrowdVertex = 6;
 
 struct KeyHashes
 {
@@ -421,7 +429,7 @@ void SkinModelFile::SetMaximumPaletteSize(int bones)
     s_maxPaletteSize.store(bones < kMinPaletteSize ? kMinPaletteSize : bones);
 }
 
-SkinModelFile::SkinModelFile(AsciiString const& name) : m_name(name), m_maxBonesUsed(0) {}
+SkinModelFile::SkinModelFile(AsciiString const& name) : m_name(name), m_maxBonesUsed(0), m_preparedForCrowds(false) {}
 
 SkinModelFile::~SkinModelFile() = default;
 
@@ -696,6 +704,187 @@ SkinModelFile::SkinModelFileMesh* SkinModelFile::AddMesh()
 {
     m_meshes.push_back(std::make_unique<SkinModelFileMesh>());
     return m_meshes.back().get();
+}
+
+AnimationBinding* SkinModelFile::AddAnimationFromAnimDataFile(AnimDataFile* file, bool flag)
+{
+    if (file == nullptr || file->GetNumFrames() == 0)
+    {
+        return nullptr;
+    }
+    return AddAnimationFromAnimDataFile(file, 0, int(file->GetNumFrames()) - 1,
+                                        TranslateFilenameToAnimName(file->GetName()), flag);
+}
+
+AnimationBinding* SkinModelFile::AddAnimationFromAnimDataFile(AnimDataFile* file, int firstFrame, int lastFrame,
+                                                              AsciiString const& name, bool)
+{
+    using namespace SkinModelFileLocal;
+    if (file == nullptr || lastFrame < firstFrame || firstFrame < 0 || u32(lastFrame) >= file->GetNumFrames())
+    {
+        return nullptr;
+    }
+    std::vector<AnimDataFile::AnimDataBoneDefinition> const& definitions = file->GetBoneDefinitions();
+    if (definitions.size() <= 1 && m_bones.size() > 1)
+    {
+        return nullptr;
+    }
+    // Both the name and the parent name must match: the combined hashes compare them together.
+    std::vector<u32> mapping(m_bones.size(), 0);
+    for (std::size_t i = 1; i < m_bones.size(); ++i)
+    {
+        bool found = false;
+        for (std::size_t j = 1; j < definitions.size() && !found; ++j)
+        {
+            if (definitions[j].m_hash == m_bones[i].combinedHash)
+            {
+                mapping[i] = u32(j);
+                found = true;
+            }
+        }
+        if (!found)
+        {
+            return nullptr;
+        }
+    }
+    std::unique_ptr<AnimationBinding> binding(new AnimationBinding);
+    binding->m_dataFile = SmartPtr<AnimDataFile>(file);
+    binding->m_model = this;
+    binding->m_boneMapping = mapping;
+    binding->m_framesPerSecond = kDefaultFramesPerSecond;
+    binding->m_loop = true;
+    binding->m_frameCount = u32(lastFrame - firstFrame + 1);
+    binding->m_firstFrame = firstFrame;
+    binding->m_lastFrame = lastFrame;
+    binding->m_name = name;
+    binding->m_nameHash = StringHash(name._GetPtr(), int(name.GetLength()));
+    for (std::unique_ptr<SkinModelFileMesh> const& mesh : m_meshes)
+    {
+        for (AnimatedRendererMaterial const& animation : file->GetMaterialAnimations())
+        {
+            if (std::strcmp(animation.GetName()._GetPtr(), mesh->m_material.GetName()._GetPtr()) != 0)
+            {
+                continue;
+            }
+            bool const changes = animation.GetFrames().empty() || !(animation.GetFrames()[0] == mesh->m_material);
+            if (changes || animation.Animates())
+            {
+                binding->m_animatedMaterials[mesh->m_material.GetName()] = true;
+            }
+            break;
+        }
+    }
+    AnimationBinding* const attached = binding.get();
+    m_animations.push_back(std::move(binding));
+    if (m_layerTemplates.empty())
+    {
+        std::unique_ptr<AnimationLayer> layer(new AnimationLayer);
+        layer->m_name = AsciiString(kDefaultLayerName);
+        layer->m_nameHash = StringHash(kDefaultLayerName, int(std::strlen(kDefaultLayerName)));
+        layer->SetAnimation(attached, 0.0f, true);
+        m_layerTemplates.push_back(std::move(layer));
+    }
+    return attached;
+}
+
+AnimationBinding* SkinModelFile::GetAnimationByNameHash(u32 hash) const
+{
+    for (std::unique_ptr<AnimationBinding> const& binding : m_animations)
+    {
+        if (binding->m_nameHash == hash)
+        {
+            return binding.get();
+        }
+    }
+    return nullptr;
+}
+
+SmartPtr<GameSkinModel> SkinModelFile::CreateGameSkinModel()
+{
+    if (m_animations.empty())
+    {
+        return SmartPtr<GameSkinModel>();
+    }
+    return SmartPtr<GameSkinModel>(new GameSkinModel(SmartPtr<SkinModelFile>(this)));
+}
+
+void SkinModelFile::PrepareForCrowdRendering()
+{
+    if (m_preparedForCrowds)
+    {
+        return;
+    }
+    m_preparedForCrowds = true;
+    for (std::size_t i = 0; i < m_meshes.size(); ++i)
+    {
+        m_meshes[i]->PrepareForCrowdRendering(*this, u32(i));
+    }
+}
+
+void SkinModelFile::SkinModelFileMesh::PrepareForCrowdRendering(SkinModelFile& model, u32 meshIndex) const
+{
+    for (std::unique_ptr<AnimationBinding> const& binding : model.m_animations)
+    {
+        AnimationBinding::CrowdFrames& frames = binding->m_crowdFrames[meshIndex];
+        frames.vertices.assign(binding->m_frameCount, std::vector<float>());
+        frames.textureOffsets.assign(binding->m_frameCount, _Vector2<float>(0.0f, 0.0f));
+        for (u32 f = 0; f < binding->m_frameCount; ++f)
+        {
+            ProduceTransformedVertices(frames.vertices[f], frames.textureOffsets[f], *binding, int(f));
+        }
+    }
+}
+
+void SkinModelFile::SkinModelFileMesh::ProduceTransformedVertices(std::vector<float>& vertices,
+                                                                  _Vector2<float>& textureOffset,
+                                                                  AnimationBinding& binding, int frame) const
+{
+    using SkinModelFileLocal::kFloatsPerCrowdVertex;
+    AnimationPose::MaterialMap materials(AnimationNameLess(),
+                                         AnimationPoolAllocator<AnimationPose::MaterialEntry>(
+                                             AnimationPosePools::MaterialNodes()));
+    binding.GetAnimatedMaterials(frame, frame, 0.0f, materials);
+    AnimationPose::MaterialMap::const_iterator const material = materials.find(m_material.GetName());
+    textureOffset = _Vector2<float>(0.0f, 0.0f);
+    if (material != materials.end() && material->second)
+    {
+        textureOffset = material->second->GetUVScroll();
+    }
+    vertices.assign(m_vertices.size() * kFloatsPerCrowdVertex, 0.0f);
+    SmartPtr<AnimationPose> pose = binding.GetPose(frame);
+    pose->BuildRenderBones();
+    for (std::unique_ptr<BoneBatch> const& batch : m_batches)
+    {
+        pose->GenerateSubset(batch->palette);
+        u32 const end = std::min<u32>(batch->firstIndex + batch->indexCount, u32(m_indices.size()));
+        for (u32 i = batch->firstIndex; i < end; ++i)
+        {
+            u16 const index = m_indices[i];
+            if (index >= m_vertices.size())
+            {
+                continue;
+            }
+            SkinModelVertex const& vertex = m_vertices[index];
+            float* out = &vertices[std::size_t(index) * kFloatsPerCrowdVertex];
+            std::fill(out, out + kFloatsPerCrowdVertex, 0.0f);
+            for (BoneInfluence const& influence : vertex.influences)
+            {
+                if (influence.bone >= pose->m_subset.size())
+                {
+                    continue;
+                }
+                _Matrix44<float> const& m = pose->m_subset[influence.bone];
+                float const* p = vertex.position;
+                float const* n = vertex.normal;
+                float const w = influence.weight;
+                for (int c = 0; c < 3; ++c)
+                {
+                    out[c] += w * (p[0] * m.At(0, c) + p[1] * m.At(1, c) + p[2] * m.At(2, c) + m.At(3, c));
+                    out[3 + c] += w * (n[0] * m.At(0, c) + n[1] * m.At(1, c) + n[2] * m.At(2, c));
+                }
+            }
+        }
+    }
 }
 
 } // namespace Vantle

@@ -1,5 +1,5 @@
-#include "scene/SkinModelFile.h"
-#include "SceneTestSupport.h"
+#include "scene/skinned/SkinModelFile.h"
+#include "scene/SceneTestSupport.h"
 
 #include "core/text/StringHash.h"
 
