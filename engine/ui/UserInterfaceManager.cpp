@@ -556,7 +556,10 @@ void UserInterfaceManager::UpdateComponentInternal(Component* component, float f
     if ((m_updateMask & static_cast<u32>(component->GetEffectiveAnimationUpdateMask())) != 0)
         component->UpdateAnimations(frameTime);
     if (component->IsUpdating())
+    {
         component->Update(frameTime);
+        GetStatistics().OnUpdateComponent(component);
+    }
 }
 
 void UserInterfaceManager::AddScriptEventToQueue(ScriptEventPair const& pair)
@@ -898,6 +901,7 @@ bool UserInterfaceManager::DrawInternal(Component* component, VertBatchLayer* ba
     if (batchLayer == nullptr || !component->IsEnabled() || !component->IsVisible())
         return false;
     component->Draw(batchLayer);
+    GetStatistics().OnComponentDraw(component);
     return true;
 }
 

@@ -284,7 +284,8 @@ public:
     Component* GetRootComponent() override;
     void DeleteComponent(Component* component) override;
     void ComponentDeleting(Component* component) override;
-    void OnSceneGraphChanged() override {}
+    /// The statistics count the tree again.
+    void OnSceneGraphChanged() override;
     void RequestBringToFront(Component* component) override;
     i32 GetLayerNumber(AsciiString const& name) override;
     bool GetLayerName(i32 number, AsciiString& name) override;

@@ -40,6 +40,11 @@ QuoinUIStatistics& UserInterfaceManager::GetStatistics()
     return *m_statistics;
 }
 
+void UserInterfaceManager::OnSceneGraphChanged()
+{
+    GetStatistics().OnSceneGraphChanged();
+}
+
 u32 UserInterfaceManager::GetLoadedScreenCount() const
 {
     u32 count = 0;

@@ -5,15 +5,15 @@
 #include "core/math/Colour.h"
 #include "core/math/VantleRectangleT.h"
 #include "renderer/2D/GameTextureContainer.h"
+#include "renderer/Texture.h"
+#include "renderer/Texture2D.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
 
 #include <vector>
 
 namespace Vantle
 {
 
-class MemoryBlockTextureSource;
-class Texture;
-class Texture2D;
 class VertBatchLayer;
 
 namespace QuoinUI
