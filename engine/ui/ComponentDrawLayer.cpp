@@ -1,5 +1,6 @@
 #include "ui/ComponentDrawLayer.h"
 
+#include "renderer/Texture2DRenderTarget.h"
 #include "ui/components/Component.h"
 
 #include <algorithm>
@@ -8,9 +9,16 @@ namespace Vantle
 {
 
 ComponentDrawLayer::ComponentDrawLayer(LayerDefinition const& definition)
-    : m_name(definition.m_name), m_number(definition.m_number), m_passMask(0),
-      m_renderTarget(definition.m_renderTarget), m_depthTest(definition.m_depthTest), m_usedBatchLayers(0)
+    : m_name(definition.m_name), m_number(definition.m_number), m_passMask(kDefaultPassMask),
+      m_renderTarget(definition.m_renderTarget), m_depthTest(definition.m_depthTest), m_usedBatchLayers(0),
+      m_colour(definition.m_colour)
 {
+}
+
+ComponentDrawLayer::~ComponentDrawLayer()
+{
+    m_components.clear();
+    m_renderTargetContainer.Release();
 }
 
 void ComponentDrawLayer::AddComponent(Component* component)

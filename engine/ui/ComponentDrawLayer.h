@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/math/Colour.h"
+#include "core/math/Matrix44.h"
+#include "core/math/VantleRectangleT.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "core/text/AsciiString.h"
+#include "ui/UIRenderTargetContainer.h"
 #include "ui/project/LayerDefinition.h"
 
 #include <vector>
@@ -16,7 +22,13 @@ class Component;
 class ComponentDrawLayer
 {
 public:
+    /// The layer's pass mask until the manager sets it: drawn in the game's own frame.
+    static constexpr u32 kDefaultPassMask = 1;
+
     explicit ComponentDrawLayer(LayerDefinition const& definition);
+    virtual ~ComponentDrawLayer();
+    ComponentDrawLayer(ComponentDrawLayer const&) = delete;
+    ComponentDrawLayer& operator=(ComponentDrawLayer const&) = delete;
 
     AsciiString const& GetName() const { return m_name; }
     i32 GetLayerIndex() const { return m_number; }
@@ -34,11 +46,27 @@ public:
     Component* const* GetArrayPtr() const { return m_components.empty() ? nullptr : m_components.data(); }
     /// Forgets a component that is being destroyed.
     void RemoveComponent(Component* component);
-    bool HasRenderTarget() const { return m_renderTarget != 0; }
-    bool IsDepthTestEnabled() const { return m_depthTest != 0; }
+    /// The layer draws into its render target instead of the screen (render-target value 1).
+    bool HasRenderTarget() const { return m_renderTarget == 1; }
+    /// Depth-test value 1.
+    bool IsDepthTestEnabled() const { return m_depthTest == 1; }
     /// How many batch layers the last processed draw list used, less one.
     i32 GetUsedBatchLayerCount() const { return m_usedBatchLayers; }
     void SetUsedBatchLayerCount(i32 count) { m_usedBatchLayers = count; }
+    /// The project's colour of the layer (opaque black when the project gives none).
+    Colour const& GetColour() const { return m_colour; }
+
+    /// The texture the layer's drawing goes to; null while none exists.
+    SmartPtr<Texture2DRenderTarget> GetRenderTarget() const { return m_renderTargetContainer.GetRenderTarget(); }
+    /// New bounds drop the texture, so that it follows the widget's size.
+    void SetRenderTargetBounds(VantleRectangleT<int> const& bounds) { m_renderTargetContainer.SetRenderTargetBounds(bounds); }
+    void SetRenderTargetModelMatrix(_Matrix44<float> const& matrix)
+    {
+        m_renderTargetContainer.SetRenderTargetModelMatrix(matrix);
+    }
+    int GetRenderTargetWidth() const { return m_renderTargetContainer.GetRenderTargetWidth(); }
+    int GetRenderTargetHeight() const { return m_renderTargetContainer.GetRenderTargetHeight(); }
+    UIRenderTargetContainer& GetRenderTargetContainer() { return m_renderTargetContainer; }
 
 private:
     AsciiString m_name;
@@ -49,6 +77,8 @@ private:
     i32 m_usedBatchLayers;
     /// Not owned: the manager removes a component from every list before it is freed.
     std::vector<Component*> m_components;
+    UIRenderTargetContainer m_renderTargetContainer;
+    Colour m_colour;
 };
 
 } // namespace Vantle

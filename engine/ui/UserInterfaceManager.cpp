@@ -18,8 +18,13 @@
 #include "ui/callbacks/CRUDScript.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/callbacks/UIEventBase.h"
+#include "ui/callbacks/engine/IEngineCallbackHost.h"
 #include "ui/callbacks/engine/RegisterUICallbacks.h"
 #include "ui/components/Component.h"
+#include "ui/debug/IQuoinUIStatisticsHost.h"
+#include "ui/debug/QuoinUIStatistics.h"
+#include "ui/heatmaps/HeatMapTextureContainer.h"
+#include "ui/heatmaps/TouchHeatMapContainer.h"
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/UIDataNames.h"
@@ -176,9 +181,15 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     GetRootComponent();
     m_inputScale = GetScreenSize();
     CalculateAndSetFontScale();
+    InstallEngineCallbackHost();
     RegisterUICallbacks();
     CreateDrawLayers(false);
     CreateDrawLayers(true);
+    if (m_configuration->m_heatMapsEnabled != 0)
+    {
+        InitEmptyHeatMaps(false);
+        LoadHeatMaps(m_configuration->m_heatMapSavePath);
+    }
     m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
     m_initialised = 1;
     FontInterface* fonts = FontInterface::GetInstance();
@@ -355,6 +366,10 @@ void UserInterfaceManager::Update(float frameTime)
     message.m_data = &data;
     if (!PostMessage(message))
         return;
+    QuoinUIStatistics& statistics = GetStatistics();
+    statistics.OnUpdate();
+    if (statistics.RequiresCurrentHeatMap())
+        statistics.OnTouchHeatMapChanged(m_heatMapContainer.get(), m_currentHeatMap);
     DisplayManager* display = DisplayManager::GetInstance();
     if (display != nullptr)
     {
@@ -541,7 +556,10 @@ void UserInterfaceManager::UpdateComponentInternal(Component* component, float f
     if ((m_updateMask & static_cast<u32>(component->GetEffectiveAnimationUpdateMask())) != 0)
         component->UpdateAnimations(frameTime);
     if (component->IsUpdating())
+    {
         component->Update(frameTime);
+        GetStatistics().OnUpdateComponent(component);
+    }
 }
 
 void UserInterfaceManager::AddScriptEventToQueue(ScriptEventPair const& pair)
@@ -727,6 +745,7 @@ void UserInterfaceManager::DrawLayer(QuoinUI::IComponentDrawLayerSource* source,
 {
     if (!ShouldDrawLayer(source, layerNumber))
         return;
+    GetStatistics().OnDraw(layerNumber);
     DisplayManager* display = DisplayManager::GetInstance();
     if (display == nullptr)
         return;
@@ -789,6 +808,7 @@ void UserInterfaceManager::PerformDrawLayer(ComponentDrawLayer* layer, VertBatch
 {
     if (layer == nullptr || layer->IsEmpty())
         return;
+    GetStatistics().OnDrawLayer(layer->GetLayerIndex());
     DisplayManager* display = DisplayManager::GetInstance();
     if (layer->IsDepthTestEnabled())
         display->SetDepthBuffer(true);
@@ -881,6 +901,7 @@ bool UserInterfaceManager::DrawInternal(Component* component, VertBatchLayer* ba
     if (batchLayer == nullptr || !component->IsEnabled() || !component->IsVisible())
         return false;
     component->Draw(batchLayer);
+    GetStatistics().OnComponentDraw(component);
     return true;
 }
 

@@ -41,6 +41,11 @@ class ComponentDefinition;
 class ComponentInstantiationDefinition;
 class StringTable;
 class UICallback;
+class DataStreamReader;
+class DataStreamWriter;
+class QuoinUIStatistics;
+class IQuoinUIStatisticsHost;
+struct UITouchInfo;
 
 namespace GameCore
 {
@@ -52,6 +57,13 @@ class IEntityBuilder;
 
 namespace QuoinUI
 {
+namespace Analytics
+{
+class TouchHeatMap;
+class TouchHeatMapContainer;
+class HeatMapTextureContainer;
+} // namespace Analytics
+class IEngineCallbackHost;
 
 /// The manager's load record of one screen.
 struct ScreenXmlData
@@ -272,7 +284,8 @@ public:
     Component* GetRootComponent() override;
     void DeleteComponent(Component* component) override;
     void ComponentDeleting(Component* component) override;
-    void OnSceneGraphChanged() override {}
+    /// The statistics count the tree again.
+    void OnSceneGraphChanged() override;
     void RequestBringToFront(Component* component) override;
     i32 GetLayerNumber(AsciiString const& name) override;
     bool GetLayerName(i32 number, AsciiString& name) override;
@@ -301,6 +314,41 @@ public:
     StringTable* GetStringTable(const char* name) const;
     /// Forgets the table of that name.
     void RemoveStringTable(const char* name);
+
+    // Touch heat maps.
+
+    /// Creates the project's declared maps (sizes rounded to powers of two, at most 256); with
+    /// replace, declared maps that exist are made again empty. The last default map becomes current.
+    void InitEmptyHeatMaps(bool replace);
+    /// Makes the named map the one that records; an empty name stops recording (true), an
+    /// unknown one too (false).
+    bool SetCurrentHeatMap(AsciiString const& name);
+    /// The map of that name, ignoring case; null when none.
+    QuoinUI::Analytics::TouchHeatMap* FindHeatMap(AsciiString const& name);
+    QuoinUI::Analytics::TouchHeatMap* GetCurrentHeatMap() const { return m_currentHeatMap; }
+    QuoinUI::Analytics::TouchHeatMapContainer* GetHeatMapContainer() const { return m_heatMapContainer.get(); }
+    /// The texture that shows the current map.
+    QuoinUI::Analytics::HeatMapTextureContainer& GetHeatMapTextureContainer();
+    /// Loads a heat-map file over the maps of the same names; false (and nothing changed) for a
+    /// damaged file.
+    bool LoadHeatMaps(AsciiString const& path);
+    bool LoadHeatMaps(DataStreamReader& reader);
+    /// Saves every map to the configured save path.
+    bool SaveAllHeatMaps();
+    bool SaveAllHeatMaps(AsciiString const& path);
+    bool SaveAllHeatMaps(DataStreamWriter& writer);
+    virtual void OnCurrentHeatMapChanged(QuoinUI::Analytics::TouchHeatMap* previous, QuoinUI::Analytics::TouchHeatMap* current);
+    /// No remote tool answers in this system: does nothing and returns -1.
+    virtual int RequestFromComms(AsciiString const& path, AsciiString const& query,
+                                 Delegate<void(int, char const*)> const& onResponse);
+    /// Adds the frame time along each held touch's path this frame to the current map.
+    void UpdateAnalytics(float frameTime, UITouchInfo const* touches, u32 touchCount);
+    /// The UI's performance figures.
+    QuoinUIStatistics& GetStatistics();
+    /// Screens whose components exist.
+    u32 GetLoadedScreenCount() const;
+    /// Gives the engine callbacks their way to this manager.
+    void InstallEngineCallbackHost();
 
 private:
     typedef std::vector<std::pair<i32, std::unique_ptr<ComponentDrawLayer>>> DrawLayerTable;
@@ -402,6 +450,16 @@ private:
     std::vector<Component*> m_bringToFront;
     /// Not owned: each table outlives its registration.
     std::map<std::string, StringTable*> m_stringTables;
+    /// Owned; made when first needed.
+    std::unique_ptr<QuoinUI::Analytics::TouchHeatMapContainer> m_heatMapContainer;
+    /// Not owned: a map of the container, or null.
+    QuoinUI::Analytics::TouchHeatMap* m_currentHeatMap = nullptr;
+    /// Declared after the container: it points at one of its maps, so it goes first.
+    std::unique_ptr<QuoinUI::Analytics::HeatMapTextureContainer> m_heatMapTexture;
+    std::unique_ptr<IQuoinUIStatisticsHost> m_statisticsHost;
+    std::unique_ptr<QuoinUIStatistics> m_statistics;
+    /// What the engine callbacks reach the manager through; installed by `Init`.
+    std::unique_ptr<QuoinUI::IEngineCallbackHost> m_engineCallbackHost;
 };
 
 } // namespace Vantle

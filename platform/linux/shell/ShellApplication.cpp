@@ -13,6 +13,7 @@
 #include "core/threads/WorkGroup.h"
 #include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/dialogs/DialogManager_Linux.h"
+#include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/ArcadeKeyReader.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
@@ -244,6 +245,7 @@ ShellApplication::~ShellApplication()
     m_controller.reset();
     m_delegate.reset();
     DialogManager_Linux::GetInstance().SetWindow(nullptr);
+    m_keyboard.reset();
     m_glDisplay.reset();
     m_display.reset();
     if (m_options.m_headless)
@@ -335,6 +337,10 @@ int ShellApplication::Start(const ShellOptions& options)
         workers->AllocateThread(index);
     }
     DialogManager_Linux::GetInstance().SetWindow(m_display->GetWindow());
+    if (!m_options.m_headless)
+    {
+        m_keyboard = std::make_unique<SDLKeyboard>(m_display->GetWindow());
+    }
 
     m_delegate = std::make_unique<VantleAppDelegate>();
     m_delegate->DidFinishLaunchingWithOptions();
@@ -493,6 +499,10 @@ bool ShellApplication::PumpEvents()
 void ShellApplication::HandleEvent(const SDL_Event& event)
 {
     using namespace ShellApplicationLocal;
+    if (m_keyboard != nullptr && m_keyboard->HandleEvent(event))
+    {
+        return;
+    }
     switch (event.type)
     {
     case SDL_WINDOWEVENT:

@@ -13,6 +13,7 @@ namespace Vantle
 {
 
 class ArcadeKeyReader;
+class SDLKeyboard;
 class DisplayManagerIphone;
 class ShellDisplay;
 class TextureSource;
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<VantleAppDelegate> m_delegate;
     std::unique_ptr<VantleViewController> m_controller;
     std::unique_ptr<ArcadeKeyReader> m_arcadeReader;
+    /// The on-screen keyboard's text input; only with a window.
+    std::unique_ptr<SDLKeyboard> m_keyboard;
     /// Ticks of the fixed-step clock of headless runs.
     u64 m_fixedClockNanoseconds;
     u64 m_framesDone;

@@ -26,6 +26,8 @@
 #include "renderer/texturedata/TextureWriter.h"
 #include "tools/localetool/LocaleDataWriter.h"
 #include "tools/stringtabletool/StringTableWriter.h"
+#include "ui/heatmaps/SerializedTouchHeatMapsFile.h"
+#include "ui/heatmaps/TouchHeatMap.h"
 
 #include <FreeImage.h>
 #include <json/value.h>
@@ -487,6 +489,41 @@ void WriteProgramBinaryCaches()
     Vantle::GLES2ProgramBinaryFile const empty;
     Put("cached_shader", "empty.cachedShader", empty.Write());
 }
+
+// Touch heat-map files: the compressed form the UI manager saves (fixed-point maps) and an
+// uncompressed one with a raw and a zlib float map.
+void WriteHeatMaps()
+{
+    using Vantle::QuoinUI::Analytics::TouchHeatMap;
+    using Vantle::QuoinUI::Serialization::SerializedTouchHeatMapsFile;
+    namespace Compression = Vantle::QuoinUI::Serialization::SerializedTouchHeatMapCompression;
+    TouchHeatMap menu(Vantle::AsciiString("menu"), 8, 4);
+    TouchHeatMap game(Vantle::AsciiString("gameplay"), 4, 4);
+    for (u32 cell = 0; cell < menu.GetCellCount(); ++cell)
+        menu.GetBuffer()[cell] = 0.25f * static_cast<float>(cell % 5);
+    game.GetBuffer()[5] = 1.5f;
+    struct Seed
+    {
+        char const* m_name;
+        bool m_compressed;
+        Compression::Type m_encoding;
+    } const seeds[] = {
+        {"saved.heat", true, Compression::SERIALIZEDTOUCHHEATMAPCOMPRESSION_LZW_FIXEDPOINT24},
+        {"raw.heat", false, Compression::SERIALIZEDTOUCHHEATMAPCOMPRESSION_RAW},
+        {"floats.heat", false, Compression::SERIALIZEDTOUCHHEATMAPCOMPRESSION_LZW_DEC32},
+    };
+    for (Seed const& seed : seeds)
+    {
+        SerializedTouchHeatMapsFile file;
+        file.GetHeatMaps() = {&menu, &game};
+        char const metadata[] = "{\"session\":3}\n";
+        file.GetMetadata().Set(metadata, static_cast<u32>(sizeof(metadata) - 1));
+        Vantle::DataStreamWriter writer(4096, Vantle::Endian::ENDIANNESS_BIG);
+        SerializedTouchHeatMapsFile::SaveHeatMaps(writer, file, seed.m_compressed, seed.m_encoding);
+        file.ReleaseHeatMaps();
+        Put("heat_maps", seed.m_name, writer.GetData(), writer.GetSize());
+    }
+}
 } // namespace FuzzSeedWriterLocal
 } // namespace
 
@@ -509,5 +546,6 @@ int main(int argc, char** argv)
     WriteEntityFiles();
     WriteProgramBinaryCaches();
     WriteBundleFiles();
+    WriteHeatMaps();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/engine/EngineCallbacks.h"
+#include "ui/callbacks/engine/ManagerCallbacks.h"
 
 namespace Vantle
 {
@@ -41,10 +42,10 @@ CallbackRow const kCallbackTable[] = {
     {"PlayAnimationLoop", nullptr},
     {"StopAnimation", nullptr},
     {"DisplayScreen", nullptr},
-    {"LoadScreen", nullptr},
+    {"LoadScreen", &Make<UICallback_LoadScreen>},
     {"HideScreen", nullptr},
     {"TransitionToScreen", nullptr},
-    {"RemoveScreen", nullptr},
+    {"RemoveScreen", &Make<UICallback_RemoveScreen>},
     {"IsAnimFinished", nullptr},
     {"SendMessage", nullptr},
     {"PlaySound", nullptr},
@@ -66,12 +67,12 @@ CallbackRow const kCallbackTable[] = {
     {"SetCurrentState", &Make<UICallback_SetCurrentState>},
     {"SetDisplayLanguageIETF", nullptr},
     {"SetDisplayLanguageViaDatasource", nullptr},
-    {"RefreshFontCache", nullptr},
+    {"RefreshFontCache", &Make<UICallback_RefreshFontCache>},
     {"BeginLoadScreen", nullptr},
     {"BeginDisplayScreen", nullptr},
     {"LoadComponentStyleSet", nullptr},
     {"SetCurrentTouchHeatMap", nullptr},
-    {"SaveHeatMaps", nullptr},
+    {"SaveHeatMaps", &Make<UICallback_SaveHeatMaps>},
     {"SetMusicVolume", nullptr},
     {"ClearTextInput", nullptr},
     {"ScrollPages", nullptr},

@@ -35,7 +35,8 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
     std::vector<std::string> names;
     for (auto const& callback : m_host.Registered())
         names.push_back(callback->GetName()._GetPtr());
-    EXPECT_EQ(names, (std::vector<std::string>{"ProfilerStart", "EnableComponent", "SetCurrentState"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"LoadScreen", "RemoveScreen", "ProfilerStart", "EnableComponent",
+                                                "SetCurrentState", "RefreshFontCache", "SaveHeatMaps"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
