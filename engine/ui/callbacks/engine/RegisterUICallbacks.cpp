@@ -1,7 +1,10 @@
 #include "ui/callbacks/engine/RegisterUICallbacks.h"
 
 #include "ui/callbacks/IUserInterfaceHost.h"
+#include "ui/callbacks/engine/AnimationCallbacks.h"
+#include "ui/callbacks/engine/ComponentCallbacks.h"
 #include "ui/callbacks/engine/EngineCallbacks.h"
+#include "ui/callbacks/engine/SoundCallbacks.h"
 
 namespace Vantle
 {
@@ -17,6 +20,23 @@ UICallback* Make()
     return new T();
 }
 
+/// The nine names of "SetProperty" share one class.
+template <char const* Name>
+UICallback* MakeSetProperty()
+{
+    return new UICallback_SetProperty(Name);
+}
+
+char const kSetProperty[] = "SetProperty";
+char const kSetPropertyBool[] = "SetProperty_bool";
+char const kSetPropertyString[] = "SetProperty_string";
+char const kSetPropertyVector2[] = "SetProperty_vector2";
+char const kSetPropertyVector3[] = "SetProperty_vector3";
+char const kSetPropertyFloat[] = "SetProperty_float";
+char const kSetPropertyRotation[] = "SetProperty_rotation";
+char const kSetPropertyInt[] = "SetProperty_int";
+char const kSetPropertyColour[] = "SetProperty_colour";
+
 struct CallbackRow
 {
     char const* m_name;
@@ -27,44 +47,44 @@ struct CallbackRow
 // The engine callback table in registration order. Since the first registration of a name wins,
 // this order decides which callback a later registration under the same name leaves in force.
 CallbackRow const kCallbackTable[] = {
-    {"SetProperty", nullptr},
-    {"SetProperty_bool", nullptr},
-    {"SetProperty_string", nullptr},
-    {"SetProperty_vector2", nullptr},
-    {"SetProperty_vector3", nullptr},
-    {"SetProperty_float", nullptr},
-    {"SetProperty_rotation", nullptr},
-    {"SetProperty_int", nullptr},
-    {"SetProperty_colour", nullptr},
-    {"PlayAnimation", nullptr},
-    {"PlayAnimationDelayed", nullptr},
-    {"PlayAnimationLoop", nullptr},
-    {"StopAnimation", nullptr},
+    {"SetProperty", &MakeSetProperty<kSetProperty>},
+    {"SetProperty_bool", &MakeSetProperty<kSetPropertyBool>},
+    {"SetProperty_string", &MakeSetProperty<kSetPropertyString>},
+    {"SetProperty_vector2", &MakeSetProperty<kSetPropertyVector2>},
+    {"SetProperty_vector3", &MakeSetProperty<kSetPropertyVector3>},
+    {"SetProperty_float", &MakeSetProperty<kSetPropertyFloat>},
+    {"SetProperty_rotation", &MakeSetProperty<kSetPropertyRotation>},
+    {"SetProperty_int", &MakeSetProperty<kSetPropertyInt>},
+    {"SetProperty_colour", &MakeSetProperty<kSetPropertyColour>},
+    {"PlayAnimation", &Make<UICallback_PlayAnimation>},
+    {"PlayAnimationDelayed", &Make<UICallback_PlayAnimationDelayed>},
+    {"PlayAnimationLoop", &Make<UICallback_PlayAnimationLoop>},
+    {"StopAnimation", &Make<UICallback_StopAnimation>},
     {"DisplayScreen", nullptr},
     {"LoadScreen", nullptr},
     {"HideScreen", nullptr},
     {"TransitionToScreen", nullptr},
     {"RemoveScreen", nullptr},
-    {"IsAnimFinished", nullptr},
+    {"IsAnimFinished", &Make<UICallback_IsAnimFinished>},
     {"SendMessage", nullptr},
-    {"PlaySound", nullptr},
-    {"PlaySoundCue", nullptr},
-    {"StopSound", nullptr},
-    {"PlayMusic", nullptr},
+    {"PlaySound", &Make<UICallback_PlaySound>},
+    {"PlaySoundCue", &Make<UICallback_PlaySoundCue>},
+    {"StopSound", &Make<UICallback_StopSound>},
+    {"PlayMusic", &Make<UICallback_PlayMusic>},
     {"PlayModifier", nullptr},
     {"StopModifier", nullptr},
-    {"InvalidateLayout", nullptr},
+    {"InvalidateLayout", &Make<UICallback_InvalidateLayout>},
     {"InvokeTrigger", nullptr},
     {"InvokeCodeTrigger", nullptr},
-    {"ResetComponent", nullptr},
+    {"ResetComponent", &Make<UICallback_ResetComponent>},
     {"ActivateConsole", nullptr},
     {"ProfilerStart", &Make<UICallback_ProfilerStart>},
-    {"DisableComponent", nullptr},
+    {"DisableComponent", &Make<UICallback_DisableComponent>},
     {"EnableComponent", &Make<UICallback_EnableComponent>},
-    {"SwapEnableComponents", nullptr},
-    {"StopAllAnimations", nullptr},
+    {"SwapEnableComponents", &Make<UICallback_SwapEnableComponents>},
+    {"StopAllAnimations", &Make<UICallback_StopAllAnimations>},
     {"SetCurrentState", &Make<UICallback_SetCurrentState>},
-    {"SetDisplayLanguageIETF", nullptr},
+    {"SetDisplayLanguageIETF", &Make<UICallback_SetDisplayLanguageIETF>},
     {"SetDisplayLanguageViaDatasource", nullptr},
     {"RefreshFontCache", nullptr},
     {"BeginLoadScreen", nullptr},
@@ -72,7 +92,7 @@ CallbackRow const kCallbackTable[] = {
     {"LoadComponentStyleSet", nullptr},
     {"SetCurrentTouchHeatMap", nullptr},
     {"SaveHeatMaps", nullptr},
-    {"SetMusicVolume", nullptr},
+    {"SetMusicVolume", &Make<UICallback_SetMusicVolume>},
     {"ClearTextInput", nullptr},
     {"ScrollPages", nullptr},
     {"SetLazyLoaderContent", nullptr},

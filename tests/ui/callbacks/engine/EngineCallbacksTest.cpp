@@ -35,7 +35,13 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
     std::vector<std::string> names;
     for (auto const& callback : m_host.Registered())
         names.push_back(callback->GetName()._GetPtr());
-    EXPECT_EQ(names, (std::vector<std::string>{"ProfilerStart", "EnableComponent", "SetCurrentState"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "SetProperty", "SetProperty_bool", "SetProperty_string", "SetProperty_vector2",
+                         "SetProperty_vector3", "SetProperty_float", "SetProperty_rotation", "SetProperty_int",
+                         "SetProperty_colour", "PlayAnimation", "PlayAnimationDelayed", "PlayAnimationLoop", "StopAnimation",
+                         "IsAnimFinished", "PlaySound", "PlaySoundCue", "StopSound", "PlayMusic", "InvalidateLayout",
+                         "ResetComponent", "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
+                         "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF", "SetMusicVolume"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
