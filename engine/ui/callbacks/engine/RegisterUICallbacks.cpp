@@ -6,13 +6,17 @@
 #include "ui/callbacks/engine/EngineCallbacks.h"
 #include "ui/callbacks/engine/SoundCallbacks.h"
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 namespace Vantle
 {
 
 namespace
 {
 
-typedef UICallback* (*CallbackFactory)();
+typedef UICallbackFactory CallbackFactory;
 
 template <typename T>
 UICallback* Make()
@@ -98,7 +102,31 @@ CallbackRow const kCallbackTable[] = {
     {"SetLazyLoaderContent", nullptr},
 };
 
+/// Factories that areas above this one registered for rows of the table, by row name.
+std::vector<std::pair<char const*, CallbackFactory>>& RegisteredFactories()
+{
+    static std::vector<std::pair<char const*, CallbackFactory>> s_factories;
+    return s_factories;
+}
+
+CallbackFactory FactoryFor(CallbackRow const& row)
+{
+    if (row.m_create != nullptr)
+        return row.m_create;
+    for (auto const& registered : RegisteredFactories())
+    {
+        if (std::strcmp(registered.first, row.m_name) == 0)
+            return registered.second;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+UICallbackFactoryRegistration::UICallbackFactoryRegistration(char const* name, UICallbackFactory factory)
+{
+    RegisteredFactories().emplace_back(name, factory);
+}
 
 void RegisterUICallbacks()
 {
@@ -107,8 +135,8 @@ void RegisterUICallbacks()
         return;
     for (CallbackRow const& row : kCallbackTable)
     {
-        if (row.m_create != nullptr)
-            host->AddUICallback(row.m_create());
+        if (CallbackFactory create = FactoryFor(row))
+            host->AddUICallback(create());
     }
 }
 
