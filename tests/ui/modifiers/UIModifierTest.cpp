@@ -6,6 +6,7 @@
 #include "ui/modifiers/UIModifier.h"
 #include "ui/modifiers/UIModifierCallbacks.h"
 #include "ui/modifiers/UIModifierPeriodic.h"
+#include "ui/modifiers/UIModifierVelocitySquish.h"
 
 #include <cmath>
 #include <string>
@@ -224,6 +225,29 @@ TEST_F(UIModifierTest, RotationTurnsAtItsRateAndIgnoresAZeroPeriod)
     spin->OnTriggered();
     spin->Update(0.5f);
     EXPECT_FLOAT_EQ(0.0f, spin->GetAngle());
+}
+
+
+TEST_F(UIModifierTest, VelocitySquishThinsAcrossFastMotionAndLeavesARestingTargetAlone)
+{
+    UIPropertyMapEntry<_Vector3<float>>* scale = nullptr;
+    m_button->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("scale"), _Vector3<float>(1.0f, 1.0f, 1.0f), scale);
+    UIModifierVelocitySquish* squish = Add<UIModifierVelocitySquish>("UIModifierVelocitySquish", "squish", m_button);
+    Set(squish, "accelerationSquish", "false");
+    for (int frame = 0; frame < 10; ++frame)
+        squish->Update(1.0f / 60.0f);
+    // A target that never moves is never rescaled.
+    EXPECT_FALSE(scale->GetCachedValue().x != 1.0f || scale->GetCachedValue().y != 1.0f);
+
+    for (int frame = 0; frame < 240; ++frame)
+    {
+        m_position->SetValue(m_position->GetValue() + _Vector3<float>(100.0f, 0.0f, 0.0f));
+        squish->Update(1.0f / 60.0f);
+    }
+    // 6000 units a second to the right: full vertical thinning, no horizontal change.
+    EXPECT_NEAR(0.25f, scale->GetCachedValue().y, 0.01f);
+    EXPECT_NEAR(1.0f, scale->GetCachedValue().x, 0.01f);
+    EXPECT_FLOAT_EQ(1.0f, scale->GetValue().y);
 }
 
 } // namespace
