@@ -5,6 +5,7 @@
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/modifiers/UIModifier.h"
 #include "ui/modifiers/UIModifierCallbacks.h"
+#include "ui/modifiers/UIModifierInterpolator.h"
 #include "ui/modifiers/UIModifierPeriodic.h"
 #include "ui/modifiers/UIModifierVelocitySquish.h"
 
@@ -248,6 +249,69 @@ TEST_F(UIModifierTest, VelocitySquishThinsAcrossFastMotionAndLeavesARestingTarge
     EXPECT_NEAR(0.25f, scale->GetCachedValue().y, 0.01f);
     EXPECT_NEAR(1.0f, scale->GetCachedValue().x, 0.01f);
     EXPECT_FLOAT_EQ(1.0f, scale->GetValue().y);
+}
+
+
+TEST_F(UIModifierTest, InterpolatorGlidesAFloatToItsNewValue)
+{
+    UIPropertyMapEntry<float>* alpha = nullptr;
+    m_button->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("alpha"), 0.0f, alpha);
+    UIModifierInterpolator* lerp = Add<UIModifierInterpolator>("UIModifierInterpolator", "lerp", m_button);
+    Set(lerp, "lerpProperty", "alpha");
+    lerp->FinishLoading(true);
+    std::vector<std::string> events;
+    lerp->GetOnInterpolationStartedEvent().AddListener([&](Component*, UIModifier*) { events.push_back("started"); });
+    lerp->GetOnInterpolationFinishedEvent().AddListener([&](Component*, UIModifier*) { events.push_back("finished"); });
+    lerp->Update(0.1f);
+    EXPECT_FALSE(lerp->IsGliding());
+    alpha->SetValue(100.0f);
+    lerp->Update(0.1f);
+    EXPECT_FLOAT_EQ(0.0f, alpha->GetCachedValue());
+    EXPECT_TRUE(lerp->IsGliding());
+    lerp->Update(0.5f);
+    EXPECT_NEAR(50.0f, alpha->GetCachedValue(), 1e-3f);
+    lerp->Update(0.5f);
+    EXPECT_FLOAT_EQ(100.0f, alpha->GetCachedValue());
+    EXPECT_FALSE(lerp->IsGliding());
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), events);
+    EXPECT_FLOAT_EQ(100.0f, alpha->GetValue());
+}
+
+TEST_F(UIModifierTest, InterpolatorIntsRoundTowardTheStartAndStepValuesSwitchAtTheEnd)
+{
+    UIPropertyMapEntry<int>* count = nullptr;
+    m_button->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("count"), 10, count);
+    UIPropertyMapEntry<bool>* input = nullptr;
+    m_button->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("inputEnabled"), true, input);
+    UIModifierInterpolator* lerp = Add<UIModifierInterpolator>("UIModifierInterpolator", "lerp", m_button);
+    Set(lerp, "lerpProperty", "count");
+    Set(lerp, "lerpTime", "0");
+    EXPECT_EQ("0.01", Text(lerp, "lerpTime"));
+    Set(lerp, "lerpTime", "1");
+    lerp->Update(0.1f);
+    count->SetValue(0);
+    lerp->Update(0.1f);
+    lerp->Update(0.25f);
+    // 10 - 2.5 = 7.5 shows as its ceiling on the way down.
+    EXPECT_EQ(8, count->GetCachedValue());
+    EXPECT_FALSE(input->GetCachedValue());
+
+    UIPropertyMapEntry<bool>* flag = nullptr;
+    m_button->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("flag"), false, flag);
+    UIModifierInterpolator* step = Add<UIModifierInterpolator>("UIModifierInterpolator", "step", m_button);
+    Set(step, "lerpProperty", "flag");
+    step->Update(0.1f);
+    flag->SetValue(true);
+    step->Update(0.1f);
+    step->Update(0.5f);
+    EXPECT_FALSE(flag->GetCachedValue());
+    step->Update(0.5f);
+    EXPECT_FALSE(step->IsGliding());
+    // Once the last animated value has aged out, the property shows its own value again.
+    NextFrame();
+    NextFrame();
+    step->Update(0.1f);
+    EXPECT_TRUE(flag->GetCachedValue());
 }
 
 } // namespace
