@@ -4,6 +4,7 @@
 #include "ui/callbacks/engine/AnimationCallbacks.h"
 #include "ui/callbacks/engine/ComponentCallbacks.h"
 #include "ui/callbacks/engine/EngineCallbacks.h"
+#include "ui/callbacks/engine/MessageCallbacks.h"
 #include "ui/callbacks/engine/SoundCallbacks.h"
 
 #include <cstring>
@@ -70,7 +71,7 @@ CallbackRow const kCallbackTable[] = {
     {"TransitionToScreen", nullptr},
     {"RemoveScreen", nullptr},
     {"IsAnimFinished", &Make<UICallback_IsAnimFinished>},
-    {"SendMessage", nullptr},
+    {"SendMessage", &Make<UICallback_SendMessage>},
     {"PlaySound", &Make<UICallback_PlaySound>},
     {"PlaySoundCue", &Make<UICallback_PlaySoundCue>},
     {"StopSound", &Make<UICallback_StopSound>},
@@ -89,7 +90,7 @@ CallbackRow const kCallbackTable[] = {
     {"StopAllAnimations", &Make<UICallback_StopAllAnimations>},
     {"SetCurrentState", &Make<UICallback_SetCurrentState>},
     {"SetDisplayLanguageIETF", &Make<UICallback_SetDisplayLanguageIETF>},
-    {"SetDisplayLanguageViaDatasource", nullptr},
+    {"SetDisplayLanguageViaDatasource", &Make<UICallback_SetDisplayLanguageViaDatasource>},
     {"RefreshFontCache", nullptr},
     {"BeginLoadScreen", nullptr},
     {"BeginDisplayScreen", nullptr},

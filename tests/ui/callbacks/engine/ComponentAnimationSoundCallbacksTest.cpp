@@ -5,9 +5,12 @@
 #include "core/device/DeviceProperties.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/animation/UIAnimation.h"
+#include "uimath/UIMessage.h"
+#include "uimath/UIMessageData.h"
 #include "ui/callbacks/IUISoundPlayer.h"
 #include "ui/callbacks/engine/AnimationCallbacks.h"
 #include "ui/callbacks/engine/ComponentCallbacks.h"
+#include "ui/callbacks/engine/MessageCallbacks.h"
 #include "ui/callbacks/engine/SoundCallbacks.h"
 
 #include <memory>
@@ -263,6 +266,28 @@ TEST_F(ComponentAnimationSoundCallbacksTest, DisplayLanguageTakesOnlyLanguageTag
         EXPECT_STREQ("en-AU", properties->GetProperty(DeviceProperties::LANGUAGE)) << bad;
     }
     properties->SetProperty(DeviceProperties::LANGUAGE, before);
+}
+
+
+TEST_F(ComponentAnimationSoundCallbacksTest, SendMessagePostsKnownTypesFromTheCaller)
+{
+    std::vector<std::string> posted;
+    UIMessageResponse::UIMessageResponse answer = UIMessageResponse::Continue;
+    UserInterfaceManager::MessageHandler handler([&](UIMessage const& message) {
+        posted.push_back(std::to_string(message.m_type) + ":" + message.m_data->ToString()._GetPtr() +
+                         (message.m_sender == m_panel && message.m_senderId == m_panel->GetHash() ? ":panel" : ":?"));
+        return answer;
+    });
+    Manager().AddMessageHandler(handler);
+    UICallback_SendMessage send;
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"Command", "go"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"command", "go"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"None"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"Draw"})));
+    answer = UIMessageResponse::Abort;
+    EXPECT_EQ(UIMessageResponse::Abort, send.Call(m_panel, CallbackTexts({"TouchUp", "x"})));
+    Manager().RemoveMessageHandler(handler);
+    EXPECT_EQ((std::vector<std::string>{"9:go:panel", "1::panel", "6:x:panel"}), posted);
 }
 
 } // namespace

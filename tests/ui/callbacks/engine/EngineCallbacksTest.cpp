@@ -39,9 +39,9 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
                          "SetProperty", "SetProperty_bool", "SetProperty_string", "SetProperty_vector2",
                          "SetProperty_vector3", "SetProperty_float", "SetProperty_rotation", "SetProperty_int",
                          "SetProperty_colour", "PlayAnimation", "PlayAnimationDelayed", "PlayAnimationLoop", "StopAnimation",
-                         "IsAnimFinished", "PlaySound", "PlaySoundCue", "StopSound", "PlayMusic", "PlayModifier", "StopModifier", "InvalidateLayout",
+                         "IsAnimFinished", "SendMessage", "PlaySound", "PlaySoundCue", "StopSound", "PlayMusic", "PlayModifier", "StopModifier", "InvalidateLayout",
                          "ResetComponent", "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
-                         "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF", "SetMusicVolume"}));
+                         "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF", "SetDisplayLanguageViaDatasource", "SetMusicVolume"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
