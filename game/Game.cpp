@@ -14,6 +14,7 @@
 #include "services/ServiceManager.h"
 #include "services/ServiceProviders.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/callbacks/IUISoundPlayer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,8 @@ void Game::Update(float frameTime)
 void Game::End()
 {
     Vantle::ServiceManager::Destroy();
+    Vantle::QuoinUI::SetUISoundPlayer(nullptr);
+    m_uiSoundSlots.reset();
     // Stops the output and joins the audio thread before the engine goes.
     Vantle::SoundManager::DestroyInstance();
     SystemManager::GetInstance()->Destroy();
@@ -130,6 +133,8 @@ void Game::GameInit(int, const char**)
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
     sound->SongPlay(GameLocal::kMenuSong);
+    m_uiSoundSlots.reset(new Vantle::UISoundSlots(sound));
+    Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundSlots.get());
     InitialiseServices();
     InitialiseUserInterface();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "application/VantleGame.h"
+#include "audio/sound/UISoundSlots.h"
 #include "core/device/Orientation.h"
+
+#include <memory>
 
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame
@@ -38,4 +41,6 @@ private:
     void InitialiseUserInterface();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
+    /// The UI's sound effects and music, over the sound manager; installed while the game runs.
+    std::unique_ptr<Vantle::UISoundSlots> m_uiSoundSlots;
 };

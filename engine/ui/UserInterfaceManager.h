@@ -171,6 +171,7 @@ public:
     void UpdateScene(float frameTime);
     /// Posts a message to the handlers in order; false when one cancelled it.
     bool PostMessage(UIMessage const& message);
+    bool PostUIMessage(UIMessage const& message) override { return PostMessage(message); }
     void AddMessageHandler(MessageHandler const& handler) { m_messageHandlers.push_back(handler); }
     void RemoveMessageHandler(MessageHandler const& handler);
     /// And-ed with each component's update and animation masks; 1 while play pauses.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/base/Types.h"
+#include "core/text/AsciiString.h"
+#include "ui/animation/UIAnimationData.h"
+
 namespace Vantle
 {
 
@@ -22,6 +26,9 @@ public:
     virtual void AnimationStartedCallback(UIAnimation* animation) = 0;
     /// The animation stopped: it leaves the playing list.
     virtual void AnimationStoppedCallback(UIAnimation* animation) = 0;
+    /// The parent's animation of that name, made when missing and emptied when present, with the
+    /// loop count and next animation set; null from a parent that keeps no named animations.
+    virtual UIAnimation* AddAnimation(UIAnimationData::Name const&, i32, AsciiString const&) { return nullptr; }
 };
 
 } // namespace Vantle

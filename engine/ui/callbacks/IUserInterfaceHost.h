@@ -19,6 +19,7 @@ class ComponentInstantiationDefinition;
 class CriticalSection;
 class ScriptEventPair;
 class SkuDefinition;
+class UIMessage;
 
 namespace QuoinUI
 {
@@ -80,6 +81,9 @@ public:
     /// Queues an event to raise at the end of the scene update, after the keyframe scripts, and to
     /// delete afterwards. A host without the queue deletes it unrun.
     virtual void AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent>) {}
+    /// Broadcasts the message to the UI's message listeners: false when one of them stopped it. A
+    /// host without listeners lets every message through.
+    virtual bool PostUIMessage(UIMessage const&) { return true; }
 };
 
 /// Installs (or, with null, removes) the host.

@@ -1025,6 +1025,13 @@ void Component::SetPropertyValuesFromLoadedData(bool useDefinitionFallback, bool
             for (UIEventCommand const& command : event.second)
                 target->GetScript().AddCommand(command);
         }
+        // Each animation in the variant of the SKU in force, or the one its fallbacks lead to.
+        for (auto const& animations : m_loadedData->GetAnimations())
+        {
+            ComponentInstantiationAnimation const* animation = nullptr;
+            if (m_loadedData->TryGetAnimation(animations.first.GetValue(), animation) && animation != nullptr)
+                animation->GiveToComponent(this);
+        }
     }
     m_dataBindings = m_loadedData->GetDataBindings();
     if (m_dataBindings.Get() != nullptr && m_dataBindings->GetOwner() == nullptr)

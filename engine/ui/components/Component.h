@@ -428,7 +428,7 @@ public:
     UIAnimation const* GetAnimation(AsciiString const& name) const;
     /// A fresh animation of that name (an existing one is reset), with its loop count and the
     /// animation to chain to. Never null.
-    UIAnimation* AddAnimation(UIAnimationData::Name const& name, i32 loopCount, AsciiString const& nextAnimation);
+    UIAnimation* AddAnimation(UIAnimationData::Name const& name, i32 loopCount, AsciiString const& nextAnimation) override;
     /// Replaces the animations with stopped copies of the map's, bound to this component.
     void SetAnimations(QuoinUI::AnimationPtrMap const& animations);
     void CloneAnimations(Component* target) const { target->SetAnimations(m_animations); }

@@ -4,6 +4,7 @@
 #include "audio/output/OpenALMixerOut.h"
 #include "audio/sound/SoundManager.h"
 #include "audio/sound/SoundManagerVAM.h"
+#include "audio/sound/UISoundSlots.h"
 #include "audio/sound/VantleSound.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
@@ -139,6 +140,28 @@ TEST_F(SoundManagerTest, AnEffectWithAHandlePlaysInThatHandle)
     EXPECT_EQ(sound, nullptr);
     Pump(1);
     EXPECT_EQ(Manager()->GetSFXMixer()->GetActiveCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, UISoundsReuseIdleSlotsAndStopByName)
+{
+    Initialise();
+    UISoundSlots slots(Manager());
+    slots.PlaySound(AsciiString("beep"));
+    slots.PlaySound(AsciiString("beep"));
+    slots.PlaySound(AsciiString("boop"));
+    EXPECT_EQ(3u, slots.GetSlotCount());
+    Pump(1);
+    EXPECT_EQ(3u, Manager()->GetSFXMixer()->GetActiveCount());
+    slots.StopSound(AsciiString("beep"), false);
+    Pump(1);
+    EXPECT_EQ(2u, Manager()->GetSFXMixer()->GetActiveCount());
+    // The stopped slot is idle again and takes the next sound.
+    slots.PlaySound(AsciiString("tail"));
+    EXPECT_EQ(3u, slots.GetSlotCount());
+    slots.StopSound(AsciiString("beep"), true);
+    slots.StopSound(AsciiString("tail"), true);
+    Pump(1);
+    EXPECT_EQ(1u, Manager()->GetSFXMixer()->GetActiveCount());
 }
 
 TEST_F(SoundManagerTest, AHandleFinishesStopsAndPlaysAgainFromTheStart)

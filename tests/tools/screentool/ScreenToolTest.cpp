@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -249,6 +250,95 @@ TEST_F(ScreenToolTest, CommandLineAnswersHelpAndRefusesIncompleteCommands)
         EXPECT_EQ(c.exitCode, ScreenTool::Run(static_cast<int>(argv.size()), argv.data(), out, err)) << c.arguments.back();
         EXPECT_EQ(c.exitCode == 0, err.str().empty()) << c.arguments.back();
     }
+}
+
+char const* const kAnimatedScreen = R"(<screen Id="animated">
+  <component type="ScreenToolWidget" Id="panel">
+    <animation name="show" loop="forever" nextAnimation="idle" hasGhostFrame="true">
+      <keyframe timeMillis="500">
+        <keyframeValue property="alpha" value="0.25" interpolation="EaseInQuad"/>
+        <keyframeValue property="tint" value="~~GHOST~~"/>
+        <keyframeValue property="layerName" value="~~ghost~~"/>
+        <ghostKeyframe property="alpha" interpolation="Snap"/>
+      </keyframe>
+      <keyframe time="0"><keyframeValue property="ALPHA" value="1"/><keyframeValue property="flags" value="0x10"/></keyframe>
+      <keyframe time="1.5"><keyframeValue property="enabled" value="false"/><keyframeValue property="spin" value="0,0,90"/></keyframe>
+      <keyframeEvent timeMillis="250" type="sound" param="ding"/>
+      <keyframeEvent timeMillis="250"><command name="EnableComponent"><parameter value="this"/></command></keyframeEvent>
+    </animation>
+  </component>
+</screen>)";
+
+/// Each track as "name:type:ghost-curve[time/curve/value ...]", ordered by name since the binary
+/// form groups tracks by value type, and each event keyframe as "time:command(parameters)...", in
+/// stored order.
+std::string DescribeAnimation(ComponentInstantiationAnimation const& animation)
+{
+    std::string text = "loop " + std::to_string(animation.m_loopCount) + " next " +
+                       animation.m_nextAnimationName.GetValue()._GetPtr() + " ghost " +
+                       std::to_string(animation.m_ghostFrame) + "\n";
+    std::vector<std::string> tracks;
+    for (auto const& entry : animation.GetTracks())
+    {
+        ComponentInstantiationAnimation::GenericKeyFrameTrack const& track = *entry.second;
+        std::string line = std::string(entry.first.GetValue()._GetPtr()) + ":" + std::to_string(track.GetPropertyType()) +
+                           ":" + std::to_string(track.GetGhostInterpolation()) + "[";
+        for (u32 index = 0; index < track.GetNumKeyframes(); ++index)
+        {
+            ComponentInstantiationAnimation::GenericKeyFrameType const& keyframe = track.GetKeyframe(index);
+            line += std::to_string(keyframe.GetTimeMillis()) + "/" + std::to_string(keyframe.GetInterpolation()) + "/" +
+                    keyframe.ToString()._GetPtr() + " ";
+        }
+        tracks.push_back(line + "]\n");
+    }
+    std::sort(tracks.begin(), tracks.end());
+    for (std::string const& line : tracks)
+        text += line;
+    for (ComponentInstantiationAnimation::KeyframeEvent const& keyframe : animation.GetKeyframeEvents())
+    {
+        text += std::to_string(keyframe.GetTimeMillis()) + ":";
+        for (UIEventCommand const& command : keyframe.GetCommands())
+        {
+            text += std::string(command.GetName().GetValue()._GetPtr()) + "(";
+            for (auto const& parameter : command.GetParameters())
+                text += std::string(parameter.GetValue()._GetPtr()) + ",";
+            text += ")";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(ScreenToolTest, CompiledAnimationsCarryTheirKeyframesAndEvents)
+{
+    std::vector<unsigned char> bytes;
+    std::string error;
+    ASSERT_TRUE(ScreenTool::Compile(kAnimatedScreen, bytes, error)) << error;
+    TiXmlDocument document;
+    document.Parse(kAnimatedScreen);
+    std::unique_ptr<ComponentInstantiationDefinition> fromXml(ComponentInstantiationDefinition::NewScreen());
+    ASSERT_TRUE(fromXml->LoadFromXml(document.FirstChildElement(), false));
+    std::unique_ptr<ComponentInstantiationDefinition> fromBinary(ComponentInstantiationDefinition::NewScreen());
+    SerializedScreenFileReader reader(bytes.data(), static_cast<u32>(bytes.size()), SerializedScreenFileReader::kScreenFileEndianness);
+    ASSERT_EQ(SerializedScreenFileLoader::SCREENFILERESULT_OK,
+              SerializedScreenFileLoader::LoadFromSerializedData(*fromBinary, reader));
+
+    ComponentInstantiationAnimation const* xmlAnimation = nullptr;
+    ComponentInstantiationAnimation const* binaryAnimation = nullptr;
+    ASSERT_TRUE(fromXml->GetFirstChild()->FindAnimation(AsciiString("show"), AsciiString("phone"), xmlAnimation));
+    ASSERT_TRUE(fromBinary->GetFirstChild()->FindAnimation(AsciiString("show"), AsciiString("phone"), binaryAnimation));
+    std::string const expected = DescribeAnimation(*xmlAnimation);
+    // The XML reader's own result, so that the comparison below compares something.
+    EXPECT_EQ("loop -1 next idle ghost 1\n"
+              "alpha:5:3[500/14/0.25 0/0/1 ]\n"
+              "enabled:1:0[1500/0/False ]\n"
+              "flags:10:0[0/0/16 ]\n"
+              "layerName:2:0[500/0/~~ghost~~ ]\n"
+              "spin:6:0[1500/0/0,0,90 ]\n"
+              "tint:8:0[500/0/~~GHOST~~ ]\n"
+              "250:PlaySound(ding,)EnableComponent(this,)\n",
+              expected);
+    EXPECT_EQ(expected, DescribeAnimation(*binaryAnimation));
 }
 
 } // namespace

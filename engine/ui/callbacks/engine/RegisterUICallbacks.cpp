@@ -1,8 +1,16 @@
 #include "ui/callbacks/engine/RegisterUICallbacks.h"
 
 #include "ui/callbacks/IUserInterfaceHost.h"
+#include "ui/callbacks/engine/AnimationCallbacks.h"
+#include "ui/callbacks/engine/ComponentCallbacks.h"
 #include "ui/callbacks/engine/EngineCallbacks.h"
 #include "ui/callbacks/engine/ManagerCallbacks.h"
+#include "ui/callbacks/engine/MessageCallbacks.h"
+#include "ui/callbacks/engine/SoundCallbacks.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Vantle
 {
@@ -10,13 +18,30 @@ namespace Vantle
 namespace
 {
 
-typedef UICallback* (*CallbackFactory)();
+typedef UICallbackFactory CallbackFactory;
 
 template <typename T>
 UICallback* Make()
 {
     return new T();
 }
+
+/// The nine names of "SetProperty" share one class.
+template <char const* Name>
+UICallback* MakeSetProperty()
+{
+    return new UICallback_SetProperty(Name);
+}
+
+char const kSetProperty[] = "SetProperty";
+char const kSetPropertyBool[] = "SetProperty_bool";
+char const kSetPropertyString[] = "SetProperty_string";
+char const kSetPropertyVector2[] = "SetProperty_vector2";
+char const kSetPropertyVector3[] = "SetProperty_vector3";
+char const kSetPropertyFloat[] = "SetProperty_float";
+char const kSetPropertyRotation[] = "SetProperty_rotation";
+char const kSetPropertyInt[] = "SetProperty_int";
+char const kSetPropertyColour[] = "SetProperty_colour";
 
 struct CallbackRow
 {
@@ -28,58 +53,82 @@ struct CallbackRow
 // The engine callback table in registration order. Since the first registration of a name wins,
 // this order decides which callback a later registration under the same name leaves in force.
 CallbackRow const kCallbackTable[] = {
-    {"SetProperty", nullptr},
-    {"SetProperty_bool", nullptr},
-    {"SetProperty_string", nullptr},
-    {"SetProperty_vector2", nullptr},
-    {"SetProperty_vector3", nullptr},
-    {"SetProperty_float", nullptr},
-    {"SetProperty_rotation", nullptr},
-    {"SetProperty_int", nullptr},
-    {"SetProperty_colour", nullptr},
-    {"PlayAnimation", nullptr},
-    {"PlayAnimationDelayed", nullptr},
-    {"PlayAnimationLoop", nullptr},
-    {"StopAnimation", nullptr},
+    {"SetProperty", &MakeSetProperty<kSetProperty>},
+    {"SetProperty_bool", &MakeSetProperty<kSetPropertyBool>},
+    {"SetProperty_string", &MakeSetProperty<kSetPropertyString>},
+    {"SetProperty_vector2", &MakeSetProperty<kSetPropertyVector2>},
+    {"SetProperty_vector3", &MakeSetProperty<kSetPropertyVector3>},
+    {"SetProperty_float", &MakeSetProperty<kSetPropertyFloat>},
+    {"SetProperty_rotation", &MakeSetProperty<kSetPropertyRotation>},
+    {"SetProperty_int", &MakeSetProperty<kSetPropertyInt>},
+    {"SetProperty_colour", &MakeSetProperty<kSetPropertyColour>},
+    {"PlayAnimation", &Make<UICallback_PlayAnimation>},
+    {"PlayAnimationDelayed", &Make<UICallback_PlayAnimationDelayed>},
+    {"PlayAnimationLoop", &Make<UICallback_PlayAnimationLoop>},
+    {"StopAnimation", &Make<UICallback_StopAnimation>},
     {"DisplayScreen", nullptr},
     {"LoadScreen", &Make<UICallback_LoadScreen>},
     {"HideScreen", nullptr},
     {"TransitionToScreen", nullptr},
     {"RemoveScreen", &Make<UICallback_RemoveScreen>},
-    {"IsAnimFinished", nullptr},
-    {"SendMessage", nullptr},
-    {"PlaySound", nullptr},
-    {"PlaySoundCue", nullptr},
-    {"StopSound", nullptr},
-    {"PlayMusic", nullptr},
+    {"IsAnimFinished", &Make<UICallback_IsAnimFinished>},
+    {"SendMessage", &Make<UICallback_SendMessage>},
+    {"PlaySound", &Make<UICallback_PlaySound>},
+    {"PlaySoundCue", &Make<UICallback_PlaySoundCue>},
+    {"StopSound", &Make<UICallback_StopSound>},
+    {"PlayMusic", &Make<UICallback_PlayMusic>},
     {"PlayModifier", nullptr},
     {"StopModifier", nullptr},
-    {"InvalidateLayout", nullptr},
+    {"InvalidateLayout", &Make<UICallback_InvalidateLayout>},
     {"InvokeTrigger", nullptr},
     {"InvokeCodeTrigger", nullptr},
-    {"ResetComponent", nullptr},
+    {"ResetComponent", &Make<UICallback_ResetComponent>},
     {"ActivateConsole", nullptr},
     {"ProfilerStart", &Make<UICallback_ProfilerStart>},
-    {"DisableComponent", nullptr},
+    {"DisableComponent", &Make<UICallback_DisableComponent>},
     {"EnableComponent", &Make<UICallback_EnableComponent>},
-    {"SwapEnableComponents", nullptr},
-    {"StopAllAnimations", nullptr},
+    {"SwapEnableComponents", &Make<UICallback_SwapEnableComponents>},
+    {"StopAllAnimations", &Make<UICallback_StopAllAnimations>},
     {"SetCurrentState", &Make<UICallback_SetCurrentState>},
-    {"SetDisplayLanguageIETF", nullptr},
-    {"SetDisplayLanguageViaDatasource", nullptr},
+    {"SetDisplayLanguageIETF", &Make<UICallback_SetDisplayLanguageIETF>},
+    {"SetDisplayLanguageViaDatasource", &Make<UICallback_SetDisplayLanguageViaDatasource>},
     {"RefreshFontCache", &Make<UICallback_RefreshFontCache>},
     {"BeginLoadScreen", nullptr},
     {"BeginDisplayScreen", nullptr},
     {"LoadComponentStyleSet", nullptr},
     {"SetCurrentTouchHeatMap", nullptr},
     {"SaveHeatMaps", &Make<UICallback_SaveHeatMaps>},
-    {"SetMusicVolume", nullptr},
+    {"SetMusicVolume", &Make<UICallback_SetMusicVolume>},
     {"ClearTextInput", nullptr},
     {"ScrollPages", nullptr},
     {"SetLazyLoaderContent", nullptr},
 };
 
+/// Factories that areas above this one registered for rows of the table, by row name.
+std::vector<std::pair<char const*, CallbackFactory>>& RegisteredFactories()
+{
+    static std::vector<std::pair<char const*, CallbackFactory>> s_factories;
+    return s_factories;
+}
+
+CallbackFactory FactoryFor(CallbackRow const& row)
+{
+    if (row.m_create != nullptr)
+        return row.m_create;
+    for (auto const& registered : RegisteredFactories())
+    {
+        if (std::strcmp(registered.first, row.m_name) == 0)
+            return registered.second;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+UICallbackFactoryRegistration::UICallbackFactoryRegistration(char const* name, UICallbackFactory factory)
+{
+    RegisteredFactories().emplace_back(name, factory);
+}
 
 void RegisterUICallbacks()
 {
@@ -88,8 +137,8 @@ void RegisterUICallbacks()
         return;
     for (CallbackRow const& row : kCallbackTable)
     {
-        if (row.m_create != nullptr)
-            host->AddUICallback(row.m_create());
+        if (CallbackFactory create = FactoryFor(row))
+            host->AddUICallback(create());
     }
 }
 

@@ -3,6 +3,18 @@
 namespace Vantle
 {
 
+class UICallback;
+
+typedef UICallback* (*UICallbackFactory)();
+
+/// Gives a row of the engine callback table whose class lives in an area above this one its
+/// factory. Made as a static object in that area, before the UI manager registers the callbacks.
+class UICallbackFactoryRegistration
+{
+public:
+    UICallbackFactoryRegistration(char const* name, UICallbackFactory factory);
+};
+
 /// Creates the engine's UI callbacks and hands them to the UI manager in the order of the engine
 /// callback table; the UI manager's initialisation calls it once.
 void RegisterUICallbacks();

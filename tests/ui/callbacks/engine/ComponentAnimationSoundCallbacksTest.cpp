@@ -1,0 +1,293 @@
+// The property, component, animation, sound and language callbacks on a small screen: a screen
+// holding a panel with two children, each able to play "fade".
+#include "ui/UITestSupport.h"
+
+#include "core/device/DeviceProperties.h"
+#include "definitions/properties/UIPropertyMapEntry.h"
+#include "ui/animation/UIAnimation.h"
+#include "uimath/UIMessage.h"
+#include "uimath/UIMessageData.h"
+#include "ui/callbacks/IUISoundPlayer.h"
+#include "ui/callbacks/engine/AnimationCallbacks.h"
+#include "ui/callbacks/engine/ComponentCallbacks.h"
+#include "ui/callbacks/engine/MessageCallbacks.h"
+#include "ui/callbacks/engine/SoundCallbacks.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Vantle;
+using UITestSupport::UIFixture;
+
+namespace
+{
+
+std::vector<UICallback::Parameter> CallbackTexts(std::vector<char const*> const& texts)
+{
+    std::vector<UICallback::Parameter> parameters;
+    for (char const* text : texts)
+        parameters.push_back(UICallback::Parameter(text));
+    return parameters;
+}
+
+/// Records what the sound callbacks ask for.
+class RecordingSoundPlayer : public QuoinUI::IUISoundPlayer
+{
+public:
+    void PlaySound(AsciiString const& name) override { m_calls.push_back(std::string("play ") + name._GetPtr()); }
+    void StopSound(AsciiString const& name, bool killAll) override
+    {
+        m_calls.push_back(std::string("stop ") + name._GetPtr() + (killAll ? " all" : " first"));
+    }
+    void SongPlay(AsciiString const& name) override { m_calls.push_back(std::string("song ") + name._GetPtr()); }
+    void SongSwitchCrossFade(AsciiString const& name, float fadeSeconds) override
+    {
+        m_calls.push_back(std::string("crossfade ") + name._GetPtr() + " " + std::to_string(fadeSeconds));
+    }
+    void SetMusicVolume(float volume) override { m_calls.push_back("volume " + std::to_string(volume)); }
+
+    std::vector<std::string> m_calls;
+};
+
+/// A device table of the test's own: it saves nothing.
+class LocalDeviceProperties : public DeviceProperties
+{
+};
+
+class ComponentAnimationSoundCallbacksTest : public UIFixture
+{
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        m_screen = MakeScreen("callbacks");
+        m_panel = Make("panel", m_screen);
+        m_left = Make("left", m_panel);
+        m_right = Make("right", m_panel);
+        for (Component* component : {m_panel, m_left, m_right})
+            AddFade(component);
+    }
+
+    /// "fade": a float "alpha" from 0 to 1 over one second.
+    static void AddFade(Component* component)
+    {
+        UIPropertyMapEntry<float>* alpha = nullptr;
+        component->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("alpha"), 0.0f, alpha);
+        UIAnimation* animation = component->AddAnimation(UIAnimationData::Name(AsciiString("fade")), 0, AsciiString());
+        UIAnimationTrack<float>* track = animation->GetOrCreateTrack<float>(AsciiString("alpha"));
+        track->GetData()->AddKeyframe(UIValueKeyFrame<float>(0, 0.0f));
+        track->GetData()->AddKeyframe(UIValueKeyFrame<float>(1000, 1.0f));
+        animation->GetData()->KeyframeAdded(1000);
+    }
+
+    static bool Playing(Component* component) { return component->IsAnimationPlaying(AsciiString("fade"), false); }
+
+    Component* m_screen = nullptr;
+    Component* m_panel = nullptr;
+    Component* m_left = nullptr;
+    Component* m_right = nullptr;
+};
+
+TEST_F(ComponentAnimationSoundCallbacksTest, SetPropertyParsesByThePropertyWhateverTheSuffix)
+{
+    UICallback_SetProperty setColour("SetProperty_colour");
+    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, CallbackTexts({"this", "alpha", "0.75"})));
+    EXPECT_FLOAT_EQ(0.75f, static_cast<UIPropertyMapEntry<float>*>(m_panel->GetPropertyPtr(AsciiString("alpha")))->GetValue());
+    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, CallbackTexts({"this", "nonesuch", "1"})));
+    EXPECT_EQ(nullptr, m_panel->GetPropertyPtr(AsciiString("nonesuch")));
+    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, CallbackTexts({"missing", "alpha", "1"})));
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, DisableComponentStopsAnimationsOnlyWhenAsked)
+{
+    UICallback_DisableComponent disable;
+    m_panel->PlayAnimation(AsciiString("fade"), true);
+    EXPECT_EQ(UIMessageResponse::Continue, disable.Call(m_panel, CallbackTexts({"this"})));
+    EXPECT_FALSE(m_panel->IsEnabled());
+    EXPECT_TRUE(m_left->GetAnimation(AsciiString("fade"))->IsRunning());
+    m_panel->SetEnabled(true);
+    EXPECT_EQ(UIMessageResponse::Continue, disable.Call(m_panel, CallbackTexts({"this", "TRUE"})));
+    EXPECT_FALSE(m_panel->GetAnimation(AsciiString("fade"))->IsRunning());
+    EXPECT_FALSE(m_left->GetAnimation(AsciiString("fade"))->IsRunning());
+    EXPECT_EQ(UIMessageResponse::Abort, disable.Call(m_panel, CallbackTexts({"missing"})));
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, SwapEnableShowsAtOnceAndHidesWhenTheQueueRuns)
+{
+    UICallback_SwapEnableComponents swap;
+    m_right->SetEnabled(false);
+    EXPECT_EQ(UIMessageResponse::Abort, swap.Call(m_panel, CallbackTexts({"missing", "right"})));
+    EXPECT_FALSE(m_right->IsEnabled());
+
+    EXPECT_EQ(UIMessageResponse::Continue, swap.Call(m_panel, CallbackTexts({"left", "right"})));
+    EXPECT_TRUE(m_left->IsEnabled());
+    EXPECT_TRUE(m_right->IsEnabled());
+    NextFrame();
+    Manager().Update(1.0f / 60.0f);
+    EXPECT_FALSE(m_left->IsEnabled());
+    EXPECT_TRUE(m_right->IsEnabled());
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, AQueuedHideOfADeletedComponentDoesNothing)
+{
+    UICallback_SwapEnableComponents swap;
+    EXPECT_EQ(UIMessageResponse::Continue, swap.Call(m_panel, CallbackTexts({"left", "right"})));
+    Manager().DeleteComponent(m_left);
+    m_left = nullptr;
+    NextFrame();
+    Manager().Update(1.0f / 60.0f);
+    EXPECT_EQ(nullptr, m_panel->GetComponent(AsciiString("left")));
+    EXPECT_TRUE(m_right->IsEnabled());
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, InvalidateLayoutFallsBackToTheCaller)
+{
+    UICallback_InvalidateLayout invalidate;
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, CallbackTexts({})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, CallbackTexts({""})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, CallbackTexts({"nothing"})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(nullptr, CallbackTexts({})));
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationReachesDescendantsUnlessToldOtherwise)
+{
+    UICallback_PlayAnimation play;
+    struct Case
+    {
+        std::vector<char const*> parameters;
+        bool children;
+    } const cases[] = {{{"this", "fade"}, true}, {{"this", "fade", "false"}, false}, {{"this", "fade", ""}, false}};
+    for (Case const& c : cases)
+    {
+        m_panel->StopAllAnimations(true);
+        EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts(c.parameters)));
+        EXPECT_TRUE(Playing(m_panel));
+        EXPECT_EQ(c.children, Playing(m_left));
+        EXPECT_EQ(c.children, Playing(m_right));
+    }
+    m_panel->StopAllAnimations(true);
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts({"missing", "fade"})));
+    // No trigger component exists to name, so a given onFinished refuses the play.
+    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_panel, CallbackTexts({"this", "fade", "true", "left"})));
+    EXPECT_FALSE(Playing(m_panel));
+    m_panel->SetEnabled(false);
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts({"this", "fade"})));
+    EXPECT_FALSE(Playing(m_left));
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationLoopOverridesTheLoopCountForOnePlay)
+{
+    UICallback_PlayAnimationLoop loop;
+    EXPECT_EQ(UIMessageResponse::Continue, loop.Call(m_panel, CallbackTexts({"left", "fade", "2", "false"})));
+    UIAnimation* fade = m_left->GetAnimation(AsciiString("fade"));
+    EXPECT_EQ(2, fade->GetLoopsLeft());
+    m_left->StopAllAnimations(false);
+    UICallback_PlayAnimation play;
+    play.Call(m_panel, CallbackTexts({"left", "fade"}));
+    EXPECT_EQ(0, fade->GetLoopsLeft());
+
+    UICallback_PlayAnimationDelayed delayed;
+    m_left->StopAllAnimations(false);
+    EXPECT_EQ(UIMessageResponse::Continue, delayed.Call(m_panel, CallbackTexts({"left", "fade", "250", "false"})));
+    EXPECT_EQ(250u, fade->GetDelayLeft().Millis());
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, StopCallbacksFollowTheirChildrenFlags)
+{
+    UICallback_StopAnimation stop;
+    UICallback_StopAllAnimations stopAll;
+    struct Case
+    {
+        bool all;
+        std::vector<char const*> parameters;
+        bool childrenStopped;
+    } const cases[] = {{false, {"this", "fade", "0"}, false}, {false, {"this", "fade", "no"}, false},
+                       {false, {"this", "fade", "yes"}, true}, {false, {"this", "fade"}, true},
+                       {true, {"this", "FALSE"}, false},       {true, {"this"}, true}};
+    for (Case const& c : cases)
+    {
+        m_panel->PlayAnimation(AsciiString("fade"), true);
+        EXPECT_EQ(UIMessageResponse::Continue, c.all ? stopAll.Call(m_panel, CallbackTexts(c.parameters)) : stop.Call(m_panel, CallbackTexts(c.parameters)));
+        EXPECT_FALSE(Playing(m_panel));
+        EXPECT_EQ(!c.childrenStopped, Playing(m_left));
+    }
+    EXPECT_EQ(UIMessageResponse::Continue, stop.Call(m_panel, CallbackTexts({"missing", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, stopAll.Call(m_panel, CallbackTexts({"missing"})));
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, IsAnimFinishedGoesOnOnlyInsideTheFinishedEvent)
+{
+    UICallback_IsAnimFinished finished;
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, CallbackTexts({"left", "fade"})));
+    // While "OnAnimationFinishedEvent" runs, the component's local variables name the animation.
+    m_left->SetLocalVariables(AsciiString("fade"));
+    EXPECT_EQ(UIMessageResponse::Continue, finished.Call(m_panel, CallbackTexts({"left", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, CallbackTexts({"left", "spin"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, CallbackTexts({"missing", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(nullptr, CallbackTexts({"left", "fade"})));
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, SoundCallbacksReachTheSoundPlayer)
+{
+    RecordingSoundPlayer player;
+    QuoinUI::SetUISoundPlayer(&player);
+    UICallback_PlaySound().Call(m_panel, CallbackTexts({"click"}));
+    UICallback_StopSound().Call(m_panel, CallbackTexts({"click"}));
+    UICallback_StopSound().Call(m_panel, CallbackTexts({"click", "yes"}));
+    UICallback_PlayMusic().Call(m_panel, CallbackTexts({"theme"}));
+    UICallback_PlayMusic().Call(m_panel, CallbackTexts({"battle", "0.5"}));
+    UICallback_SetMusicVolume().Call(m_panel, CallbackTexts({"abc"}));
+    EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySoundCue().Call(m_panel, CallbackTexts({"cue"})));
+    QuoinUI::SetUISoundPlayer(nullptr);
+    EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySound().Call(m_panel, CallbackTexts({"click"})));
+    EXPECT_EQ((std::vector<std::string>{"play click", "stop click first", "stop click all", "song theme",
+                                        "crossfade battle 0.500000", "volume 0.000000"}),
+              player.m_calls);
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, DisplayLanguageTakesOnlyLanguageTags)
+{
+    std::unique_ptr<LocalDeviceProperties> local;
+    if (DeviceProperties::m_instance == nullptr)
+    {
+        local.reset(new LocalDeviceProperties());
+        DeviceProperties::m_instance = local.get();
+    }
+    DeviceProperties* properties = DeviceProperties::m_instance;
+    char const* current = properties->GetProperty(DeviceProperties::LANGUAGE);
+    std::string const before = current != nullptr ? current : "";
+    UICallback_SetDisplayLanguageIETF setLanguage;
+    EXPECT_EQ(UIMessageResponse::Continue, setLanguage.Call(m_panel, CallbackTexts({"en-AU"})));
+    EXPECT_STREQ("en-AU", properties->GetProperty(DeviceProperties::LANGUAGE));
+    for (char const* bad : {"../../etc", "en AU", "", "x%sy"})
+    {
+        EXPECT_FALSE(UICallback_SetDisplayLanguageIETF::SetDisplayLanguage(AsciiString(bad))) << bad;
+        EXPECT_STREQ("en-AU", properties->GetProperty(DeviceProperties::LANGUAGE)) << bad;
+    }
+    properties->SetProperty(DeviceProperties::LANGUAGE, before);
+}
+
+
+TEST_F(ComponentAnimationSoundCallbacksTest, SendMessagePostsKnownTypesFromTheCaller)
+{
+    std::vector<std::string> posted;
+    UIMessageResponse::UIMessageResponse answer = UIMessageResponse::Continue;
+    UserInterfaceManager::MessageHandler handler([&](UIMessage const& message) {
+        posted.push_back(std::to_string(message.m_type) + ":" + message.m_data->ToString()._GetPtr() +
+                         (message.m_sender == m_panel && message.m_senderId == m_panel->GetHash() ? ":panel" : ":?"));
+        return answer;
+    });
+    Manager().AddMessageHandler(handler);
+    UICallback_SendMessage send;
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"Command", "go"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"command", "go"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"None"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"Draw"})));
+    answer = UIMessageResponse::Abort;
+    EXPECT_EQ(UIMessageResponse::Abort, send.Call(m_panel, CallbackTexts({"TouchUp", "x"})));
+    Manager().RemoveMessageHandler(handler);
+    EXPECT_EQ((std::vector<std::string>{"9:go:panel", "1::panel", "6:x:panel"}), posted);
+}
+
+} // namespace
