@@ -12,9 +12,10 @@ union SDL_Event;
 namespace Vantle
 {
 
-class ArcadeKeyReader;
 class DisplayManagerIphone;
+class SdlGameControllers;
 class ShellDisplay;
+class ShellInputEvents;
 class TextureSource;
 class VantleAppDelegate;
 class VantleViewController;
@@ -76,7 +77,10 @@ private:
     std::unique_ptr<DisplayManagerIphone> m_glDisplay;
     std::unique_ptr<VantleAppDelegate> m_delegate;
     std::unique_ptr<VantleViewController> m_controller;
-    std::unique_ptr<ArcadeKeyReader> m_arcadeReader;
+    /// The game controllers; made before the game starts its input devices.
+    std::unique_ptr<SdlGameControllers> m_gameControllers;
+    /// Mouse, finger, cabinet and controller events on their way to the input layer.
+    std::unique_ptr<ShellInputEvents> m_input;
     /// Ticks of the fixed-step clock of headless runs.
     u64 m_fixedClockNanoseconds;
     u64 m_framesDone;
