@@ -23,6 +23,7 @@
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/UIDataNames.h"
+#include "ui/focus/DpadFocusManager.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "uimath/UIConvexHull.h"
@@ -115,11 +116,13 @@ UserInterfaceManager::UserInterfaceManager()
         return CreateComponent(component, type, id);
     });
     GameCore::Internal::SetUILayerHooks(hooks);
+    m_dpadFocusManager.reset(new DpadFocusManager());
 }
 
 UserInterfaceManager::~UserInterfaceManager()
 {
     s_instanceValid = 0;
+    m_dpadFocusManager.reset();
     m_drawLayers.clear();
     m_screens.clear();
     GameCore::DestroyEntity(m_root);
@@ -177,6 +180,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     m_inputScale = GetScreenSize();
     CalculateAndSetFontScale();
     RegisterUICallbacks();
+    m_dpadFocusManager->RegisterUICallbacks();
     CreateDrawLayers(false);
     CreateDrawLayers(true);
     m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
@@ -369,6 +373,7 @@ void UserInterfaceManager::Update(float frameTime)
     float verticalSign = fonts->GetVerticalSign();
     fonts->SetVerticalSign(-1.0f);
     UpdateScene(frameTime);
+    m_dpadFocusManager->Update(frameTime);
     std::vector<Component*> bringToFront;
     bringToFront.swap(m_bringToFront);
     for (Component* component : bringToFront)
@@ -810,6 +815,7 @@ void UserInterfaceManager::PerformDrawDebugLayer(VertBatchBase* batch)
     batch->Clear();
     batch->SetNumLayers(1);
     LoadMatrices(m_view, m_projection);
+    m_dpadFocusManager->Draw(batch->GetLayer(0));
     batch->GetLayer(0)->Draw(true);
     m_sceneLocked = 0;
 }

@@ -32,6 +32,7 @@ namespace Vantle
 {
 
 class Component;
+class DpadFocusManager;
 class ComponentDrawLayer;
 class QuoinUIProjectConfiguration;
 class ComponentScreen;
@@ -138,7 +139,7 @@ public:
     void CalculateAndSetFontScale();
     /// Takes a new viewport size: safe zone, projection and screen transform follow.
     void SetScreenSize(float width, float height);
-    _Vector2<float> GetScreenSize() const;
+    _Vector2<float> GetScreenSize() const override;
     _Vector2<float> GetWorkspaceSize() const;
     VantleRectangleT<float> GetViewportBounds() const;
     VantleRectangleT<float> const& GetScreenSafeZoneBounds() const { return m_safeZone; }
@@ -163,10 +164,10 @@ public:
     void RemoveMessageHandler(MessageHandler const& handler);
     /// And-ed with each component's update and animation masks; 1 while play pauses.
     void SetUpdateMask(u32 mask) { m_updateMask = mask; }
-    u32 GetUpdateMask() const { return m_updateMask; }
+    u32 GetUpdateMask() const override { return m_updateMask; }
     /// The frame count of the last update; -1 before the first.
     i64 GetLastUpdatedFrame() const { return m_lastUpdatedFrame; }
-    bool ShouldSkipUpdateScreen(Component* screen) const;
+    bool ShouldSkipUpdateScreen(Component* screen) const override;
     static bool ShouldSkipUpdateComponent(Component* component);
     bool GetShouldDeferComponentDeletes() const;
     /// Deletes now, or marks the component for the flush at the end of the update.
@@ -302,6 +303,9 @@ public:
     /// Forgets the table of that name.
     void RemoveStringTable(const char* name);
 
+    /// The directional focus, made with the manager and updated after each scene update.
+    DpadFocusManager* GetDpadFocusManager() const { return m_dpadFocusManager.get(); }
+
 private:
     typedef std::vector<std::pair<i32, std::unique_ptr<ComponentDrawLayer>>> DrawLayerTable;
 
@@ -402,6 +406,7 @@ private:
     std::vector<Component*> m_bringToFront;
     /// Not owned: each table outlives its registration.
     std::map<std::string, StringTable*> m_stringTables;
+    std::unique_ptr<DpadFocusManager> m_dpadFocusManager;
 };
 
 } // namespace Vantle
