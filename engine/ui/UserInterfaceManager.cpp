@@ -24,6 +24,8 @@
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/UIDataNames.h"
 #include "ui/focus/DpadFocusManager.h"
+#include "ui/focus/IDpadFocusInput.h"
+#include "ui/InputManagerFocusInput.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "uimath/UIConvexHull.h"
@@ -117,11 +119,25 @@ UserInterfaceManager::UserInterfaceManager()
     });
     GameCore::Internal::SetUILayerHooks(hooks);
     m_dpadFocusManager.reset(new DpadFocusManager());
+    InitialiseTouchRecords();
+    // Every input event reaches the manager before the game's actions; directional focus reads
+    // the input manager through it.
+    IInputEventHandler::SetInstance(this);
+    m_focusInput = std::make_unique<InputManagerFocusInput>();
+    QuoinUI::SetDpadFocusInput(m_focusInput.get());
 }
 
 UserInterfaceManager::~UserInterfaceManager()
 {
     s_instanceValid = 0;
+    if (IInputEventHandler::GetInstance() == this)
+    {
+        IInputEventHandler::SetInstance(nullptr);
+    }
+    if (QuoinUI::GetDpadFocusInput() == m_focusInput.get())
+    {
+        QuoinUI::SetDpadFocusInput(nullptr);
+    }
     m_dpadFocusManager.reset();
     m_drawLayers.clear();
     m_screens.clear();
@@ -1150,6 +1166,7 @@ void UserInterfaceManager::DeleteComponent(Component* component)
 
 void UserInterfaceManager::ComponentDeleting(Component* component)
 {
+    ForgetInputComponent(component);
     for (std::vector<ScriptEventPair>* pairs : {&m_scriptEvents, &m_scriptEventsProcessing})
     {
         for (ScriptEventPair& pair : *pairs)
