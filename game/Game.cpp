@@ -15,6 +15,7 @@
 #include "services/ServiceProviders.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/IUISoundPlayer.h"
+#include "ui/input/InputManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,7 @@ const char* const kPlatformValue = "linux";
 const char* const kTabletFilter = "tablet";
 const char* const kTabletValue = "false";
 const char* const kMainMenuEvent = "OnMainMenu";
+const char* const kInputMappingFile = "input/Input.txt";
 
 /// Room for a folder path built from the shell's paths.
 const size_t kPathCapacityValue = 4096;
@@ -95,6 +97,8 @@ const char* Game::GetGameName()
 
 void Game::Update(float frameTime)
 {
+    // Input first: every event goes to the UI before the game's actions see it.
+    Vantle::InputManager::GetInstance()->Update(frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.
     Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
@@ -108,6 +112,7 @@ void Game::Update(float frameTime)
 
 void Game::End()
 {
+    Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
     Vantle::QuoinUI::SetUISoundPlayer(nullptr);
     m_uiSoundSlots.reset();
@@ -137,6 +142,9 @@ void Game::GameInit(int, const char**)
     Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundSlots.get());
     InitialiseServices();
     InitialiseUserInterface();
+    Vantle::InputManager* input = Vantle::InputManager::GetInstance();
+    input->Init();
+    input->LoadConfigFile(GameLocal::kInputMappingFile);
 }
 
 void Game::InitialiseUserInterface()

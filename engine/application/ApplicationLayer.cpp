@@ -7,7 +7,7 @@
 #include "renderer/Texture2DRenderTarget.h"
 #include "renderer/mesh/Mesh.h"
 #include "services/ServiceManager.h"
-#include "ui/InputManager.h"
+#include "ui/input/InputManager.h"
 #include "ui/UserInterfaceManager.h"
 
 namespace

@@ -7,6 +7,7 @@ namespace Vantle
 {
 
 struct InputEvent;
+struct UITouchInfo;
 
 namespace QuoinUI
 {
@@ -73,6 +74,11 @@ struct InputEventParameters
     bool m_pointerEnded = false;
     _Vector2<float> m_position{0.0f, 0.0f};
     float m_scrollAmount = 0.0f;
+
+    /// Flattens an event. Pointer positions are mapped from the input manager's input area and
+    /// scaled by the UI manager's input scale when toUISpace is set; without a touch record the
+    /// UI manager's record of the pointer is used. The UI (which holds both managers) defines it.
+    static InputEventParameters CreateNew(InputEvent* event, UITouchInfo* touch, bool toUISpace);
 
     _Vector2<float> const& GetPosition() const { return m_position; }
 };

@@ -28,6 +28,9 @@
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/definitions/UIDataNames.h"
+#include "ui/focus/DpadFocusManager.h"
+#include "ui/focus/IDpadFocusInput.h"
+#include "ui/InputManagerFocusInput.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "uimath/UIConvexHull.h"
@@ -120,11 +123,27 @@ UserInterfaceManager::UserInterfaceManager()
         return CreateComponent(component, type, id);
     });
     GameCore::Internal::SetUILayerHooks(hooks);
+    m_dpadFocusManager.reset(new DpadFocusManager());
+    InitialiseTouchRecords();
+    // Every input event reaches the manager before the game's actions; directional focus reads
+    // the input manager through it.
+    IInputEventHandler::SetInstance(this);
+    m_focusInput = std::make_unique<InputManagerFocusInput>();
+    QuoinUI::SetDpadFocusInput(m_focusInput.get());
 }
 
 UserInterfaceManager::~UserInterfaceManager()
 {
     s_instanceValid = 0;
+    if (IInputEventHandler::GetInstance() == this)
+    {
+        IInputEventHandler::SetInstance(nullptr);
+    }
+    if (QuoinUI::GetDpadFocusInput() == m_focusInput.get())
+    {
+        QuoinUI::SetDpadFocusInput(nullptr);
+    }
+    m_dpadFocusManager.reset();
     m_drawLayers.clear();
     m_screens.clear();
     GameCore::DestroyEntity(m_root);
@@ -183,6 +202,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     CalculateAndSetFontScale();
     InstallEngineCallbackHost();
     RegisterUICallbacks();
+    m_dpadFocusManager->RegisterUICallbacks();
     CreateDrawLayers(false);
     CreateDrawLayers(true);
     if (m_configuration->m_heatMapsEnabled != 0)
@@ -384,6 +404,7 @@ void UserInterfaceManager::Update(float frameTime)
     float verticalSign = fonts->GetVerticalSign();
     fonts->SetVerticalSign(-1.0f);
     UpdateScene(frameTime);
+    m_dpadFocusManager->Update(frameTime);
     std::vector<Component*> bringToFront;
     bringToFront.swap(m_bringToFront);
     for (Component* component : bringToFront)
@@ -830,6 +851,7 @@ void UserInterfaceManager::PerformDrawDebugLayer(VertBatchBase* batch)
     batch->Clear();
     batch->SetNumLayers(1);
     LoadMatrices(m_view, m_projection);
+    m_dpadFocusManager->Draw(batch->GetLayer(0));
     batch->GetLayer(0)->Draw(true);
     m_sceneLocked = 0;
 }
@@ -1165,6 +1187,7 @@ void UserInterfaceManager::DeleteComponent(Component* component)
 
 void UserInterfaceManager::ComponentDeleting(Component* component)
 {
+    ForgetInputComponent(component);
     for (std::vector<ScriptEventPair>* pairs : {&m_scriptEvents, &m_scriptEventsProcessing})
     {
         for (ScriptEventPair& pair : *pairs)

@@ -18,7 +18,9 @@
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/ScriptEventPair.h"
 #include "ui/callbacks/UIDeferredEvent.h"
+#include "ui/components/UITouchInfo.h"
 #include "ui/components/InvokeJob.h"
+#include "ui/input/IInputEventHandler.h"
 #include "uimath/UIComponentTransform.h"
 #include "uimath/UIMessage.h"
 
@@ -32,6 +34,7 @@ namespace Vantle
 {
 
 class Component;
+class DpadFocusManager;
 class ComponentDrawLayer;
 class QuoinUIProjectConfiguration;
 class ComponentScreen;
@@ -46,6 +49,8 @@ class DataStreamWriter;
 class QuoinUIStatistics;
 class IQuoinUIStatisticsHost;
 struct UITouchInfo;
+class InputManagerFocusInput;
+struct InputEvent;
 
 namespace GameCore
 {
@@ -64,6 +69,10 @@ class TouchHeatMapContainer;
 class HeatMapTextureContainer;
 } // namespace Analytics
 class IEngineCallbackHost;
+namespace Input
+{
+struct InputEventParameters;
+} // namespace Input
 
 /// The manager's load record of one screen.
 struct ScreenXmlData
@@ -96,7 +105,8 @@ struct ScreenXmlData
 /// Main thread, except where a method says otherwise.
 class UserInterfaceManager : public QuoinUI::IComponentDrawLayerSource,
                              public QuoinUI::IUserInterfaceHost,
-                             public QuoinUI::ISkuProvider
+                             public QuoinUI::ISkuProvider,
+                             public IInputEventHandler
 {
 public:
     /// Answers whether a posted message may go on: `UIMessageResponse::Abort` cancels it.
@@ -150,7 +160,7 @@ public:
     void CalculateAndSetFontScale();
     /// Takes a new viewport size: safe zone, projection and screen transform follow.
     void SetScreenSize(float width, float height);
-    _Vector2<float> GetScreenSize() const;
+    _Vector2<float> GetScreenSize() const override;
     _Vector2<float> GetWorkspaceSize() const;
     VantleRectangleT<float> GetViewportBounds() const;
     VantleRectangleT<float> const& GetScreenSafeZoneBounds() const { return m_safeZone; }
@@ -176,10 +186,10 @@ public:
     void RemoveMessageHandler(MessageHandler const& handler);
     /// And-ed with each component's update and animation masks; 1 while play pauses.
     void SetUpdateMask(u32 mask) { m_updateMask = mask; }
-    u32 GetUpdateMask() const { return m_updateMask; }
+    u32 GetUpdateMask() const override { return m_updateMask; }
     /// The frame count of the last update; -1 before the first.
     i64 GetLastUpdatedFrame() const { return m_lastUpdatedFrame; }
-    bool ShouldSkipUpdateScreen(Component* screen) const;
+    bool ShouldSkipUpdateScreen(Component* screen) const override;
     static bool ShouldSkipUpdateComponent(Component* component);
     bool GetShouldDeferComponentDeletes() const;
     /// Deletes now, or marks the component for the flush at the end of the update.
@@ -350,6 +360,59 @@ public:
     u32 GetLoadedScreenCount() const;
     /// Gives the engine callbacks their way to this manager.
     void InstallEngineCallbackHost();
+    // Input routing (UserInterfaceManagerInput.cpp): every input event passes here before the
+    // game's actions see it.
+
+    /// Outside handlers of key presses and releases (key, handled).
+    typedef Delegate2<void, u32, bool&> ExternalKeyDelegate;
+    /// Outside handlers of pointer presses, moves, releases and taps (touch record, handled).
+    typedef Delegate2<void, UITouchInfo const&, bool&> ExternalPointerDelegate;
+    static constexpr u32 kInitialTouchRecordCount = 16;
+
+    /// Opens a frame's input: nothing consumed yet; a primary pointer whose release never came
+    /// is dropped (with the focus) once no device has a pointer down.
+    void BeginHandleInput(bool emulating) override;
+    /// Whether any event of the frame was consumed.
+    bool EndHandleInput() override;
+    /// Routes the event; true when it, an earlier event of this frame or an event of the
+    /// previous frame was consumed, so the game must not see it.
+    bool HandleInput(InputEvent* event) override;
+    /// False before `Init`; else the components' answer, then the outside handlers'.
+    bool HandleInputInternal(InputEvent* event);
+    bool HandleInputInternal(QuoinUI::Input::InputEventParameters const& parameters);
+    bool HandleInputExternal(QuoinUI::Input::InputEventParameters const& parameters);
+    /// Keeps the primary pointer and the touch records up to date.
+    void HandleInputTouch(QuoinUI::Input::InputEventParameters const& parameters);
+    void HandleInputKeyPressed(bool& handled, u32 key);
+    void HandleInputTouchPressed(UITouchInfo& record, bool& handled);
+    void HandleInputTouchMoved(UITouchInfo& record, bool& handled);
+    void HandleInputTouchReleased(UITouchInfo& record, bool& handled);
+    /// No editor in this system: false.
+    bool HandleInputEditor(QuoinUI::Input::InputEventParameters const&) { return false; }
+    /// The last record of the pointer, else a free or lifted record taken over, else a new one.
+    UITouchInfo& GetOrCreateTouchInfo(u32 pointerId);
+    /// The last record of the pointer, or null.
+    UITouchInfo* GetTouchInfo(u32 pointerId);
+    u32 GetTouchRecordCount() const { return static_cast<u32>(m_touchRecords.size()); }
+    /// The pointer that went down first while none was primary; 0 for none.
+    u32 GetPrimaryPointerId() const { return m_primaryPointerId; }
+    _Vector2<float> const& GetPrimaryPointerPosition() const { return m_primaryPointerRecord.m_position; }
+    /// 1 while the primary pointer is pressed; the dragging widgets read it.
+    int GetPrimaryDown() const { return m_primaryDown; }
+    /// Focus: a locked focus refuses another component; the old one is told it lost the focus.
+    void RequestComponentFocus(Component* component) override;
+    void RequestComponentFocus(Component* component, bool lock);
+    void RequestComponentDropFocus(Component* component) override;
+    Component* GetFocusedComponent() const override { return m_focusedComponent; }
+    /// The pointer's record takes the component as owner unless another owns it.
+    bool RequestTouchOwnership(u32 pointerId, Component* component);
+    void DropTouchOwnership(u32 pointerId, Component* component);
+    void SetExternalKeyDelegates(ExternalKeyDelegate const& pressed, ExternalKeyDelegate const& released);
+    void SetExternalPointerDelegates(ExternalPointerDelegate const& pressed, ExternalPointerDelegate const& moved,
+                                     ExternalPointerDelegate const& released, ExternalPointerDelegate const& tap);
+
+    /// The directional focus, made with the manager and updated after each scene update.
+    DpadFocusManager* GetDpadFocusManager() const { return m_dpadFocusManager.get(); }
 
 private:
     typedef std::vector<std::pair<i32, std::unique_ptr<ComponentDrawLayer>>> DrawLayerTable;
@@ -461,6 +524,41 @@ private:
     std::unique_ptr<QuoinUIStatistics> m_statistics;
     /// What the engine callbacks reach the manager through; installed by `Init`.
     std::unique_ptr<QuoinUI::IEngineCallbackHost> m_engineCallbackHost;
+    std::unique_ptr<DpadFocusManager> m_dpadFocusManager;
+
+    // Input routing.
+    void InitialiseTouchRecords();
+    bool AnyPointerDown() const;
+    UITouchInfo* FindRecordOf(QuoinUI::Input::InputEventParameters const& parameters);
+    bool PrimaryPointerOverBlockingComponent();
+    bool IsPrimaryTouch(UITouchInfo const& record) const;
+    _Vector2<float> TouchPoint(UITouchInfo const& record) const;
+    void CollectTouchedComponents(_Vector2<float> const& point);
+    /// A component being deleted loses the focus, its touches and its place in the touched list.
+    void ForgetInputComponent(Component* component);
+
+    std::vector<UITouchInfo> m_touchRecords;
+    UITouchInfo m_primaryPointerRecord;
+    u32 m_primaryPointerId = 0;
+    int m_primaryDown = 0;
+    /// Not owned: cleared when the component is deleted.
+    Component* m_focusedComponent = nullptr;
+    int m_focusLock = 0;
+    int m_frameConsumed = 0;
+    int m_lastFrameConsumed = 0;
+    _Vector2<float> m_frameStartPointerPosition = _Vector2<float>(0.0f, 0.0f);
+    int m_blockingTestDone = 0;
+    /// Scratch list of the components under a point (or using a key), reused by every event;
+    /// a component deleted while it is walked becomes null.
+    std::vector<Component*> m_touchedList;
+    ExternalKeyDelegate m_externalKeyPressed;
+    ExternalKeyDelegate m_externalKeyReleased;
+    ExternalPointerDelegate m_externalPointerPressed;
+    ExternalPointerDelegate m_externalPointerMoved;
+    ExternalPointerDelegate m_externalPointerReleased;
+    ExternalPointerDelegate m_externalTap;
+    /// What directional focus reads of the input manager.
+    std::unique_ptr<InputManagerFocusInput> m_focusInput;
 };
 
 } // namespace Vantle

@@ -2,6 +2,7 @@
 
 #include "core/base/Delegate.h"
 #include "core/base/Types.h"
+#include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/callbacks/UIDeferredEvent.h"
@@ -84,6 +85,20 @@ public:
     /// Broadcasts the message to the UI's message listeners: false when one of them stopped it. A
     /// host without listeners lets every message through.
     virtual bool PostUIMessage(UIMessage const&) { return true; }
+    /// And-ed with each component's effective update mask; input reaches only components that
+    /// share a bit with it. A host without masks passes every component.
+    virtual u32 GetUpdateMask() const { return 0xFFFFFFFFu; }
+    /// Whether the screen is left out of this frame's update (and so of input and focus).
+    virtual bool ShouldSkipUpdateScreen(Component*) const { return false; }
+    /// Gives the component the input focus (null drops it), as the focus rules allow. A host
+    /// without focus keeps none.
+    virtual void RequestComponentFocus(Component*) {}
+    /// Drops the focus when the component holds it.
+    virtual void RequestComponentDropFocus(Component*) {}
+    /// The component holding the input focus, or null.
+    virtual Component* GetFocusedComponent() const { return nullptr; }
+    /// The size of the screen in UI units; zero without a screen.
+    virtual _Vector2<float> GetScreenSize() const { return _Vector2<float>(0.0f, 0.0f); }
 };
 
 /// Installs (or, with null, removes) the host.

@@ -1768,10 +1768,8 @@ void Component::AdvanceClippingChangeTag()
 
 bool Component::GetShouldProcessInput() const
 {
-    // The update-mask half of the test is the UI manager's: it only routes input to components
-    // whose mask matches its own, so a mask of 0 (matching nothing) is what is refused here.
     return IsEnabled() && IsVisible() && m_parentInputEnabled != 0 && m_inputEnabled.first->GetCachedValue() &&
-           m_effectiveUpdateMask != 0;
+           UpdateMaskMatches();
 }
 
 bool Component::PointInside(_Vector2<float> const& point) const

@@ -201,24 +201,81 @@ public:
     virtual void UpdateCachedFields();
     /// After the scene update: refreshes the change tags.
     virtual void PostUpdate();
+    /// Single-touch handlers, given the point in client space; each fires its event.
+    virtual void OnTouchDown(_Vector2<float> const& point, bool& handled);
+    virtual void OnTouchDownObscured(_Vector2<float> const& point, bool& handled);
+    virtual void OnTouchDownOutside(_Vector2<float> const& point, bool& handled);
+    virtual void OnTouchUp(_Vector2<float> const& point, bool& handled);
+    virtual void OnTouchUpHeldOutside(_Vector2<float> const& point, bool& handled);
+    virtual void OnTouchMoved(_Vector2<float> const& point, bool& handled);
+    virtual void OnTouchMovedOutside(_Vector2<float> const& point, bool& handled);
     /// Multi-touch handlers; the visual component fires the multi-touch events.
     virtual void OnMultiTouchDown(UITouchInfo const&, bool&) {}
     virtual void OnMultiTouchMoved(UITouchInfo const&, bool&) {}
     virtual void OnMultiTouchUp(UITouchInfo const&, bool&) {}
+    /// Fires the key-pressed event.
+    virtual void OnKeyPressed(u32 key, bool& handled);
+    /// Whether the screen point lies over a component of this subtree that blocks input from the
+    /// game; that component is stored in out when out is given.
+    virtual bool PointInsideBlockingComponent(_Vector2<float> const& point, Component** out);
+    /// Empties the rectangle (the target's screen bounds) when a blocking component in front of
+    /// the target covers it whole; true while it stays uncovered. Walk from the root with the
+    /// passed-target flag false.
+    virtual bool ClipRectangleByBlockingComponent(VantleRectangleT<float>& rectangle, Component const* target,
+                                                  bool& passedTarget);
+    /// Whether children are clipped to the component's area; a plain component clips nothing.
+    virtual bool GetClipsChildren() const { return false; }
 
     // Input.
+
+    /// Components met by a touch or key search, in ascending draw layer.
+    typedef std::vector<Component*> ComponentList;
 
     /// Enabled, visible, input enabled here and above, and updated under the current mask.
     bool GetShouldProcessInput() const;
     bool GetShouldProcessMultiTouch() const { return GetShouldProcessInput() && IsMultiTouchEnabled(); }
-    /// Inside the subtree bounds, the clipping area and the client rectangle.
+    bool GetIsInputEnabled() const { return IsInputEnabled(); }
+    /// The effective update mask shares a bit with the UI manager's.
+    bool UpdateMaskMatches() const;
+    /// Inside the subtree bounds, the clipping area and the client rectangle (edges included).
     bool PointInside(_Vector2<float> const& point) const;
+    /// While the suspension object lives, the component's events do not fire.
+    bool AreEventsSuspended() const { return m_eventSuspension.IsAlive(); }
+    /// Adds this component and the descendants under the screen point to the list; true when any
+    /// was added. Below the UI root only screens the manager updates this frame are searched.
+    bool FindTouchedComponents(_Vector2<float> const& point, ComponentList& list);
+    /// As the touch search, for the components that use the key; visibility is not required.
+    bool FindKeyPressComponents(u32 key, ComponentList& list);
+    /// The last enabled direct child under the screen point; out is null when there is none.
+    bool FindChildComponentAtPoint(_Vector2<float> const& point, Component*& out);
+    /// Inserts before the first entry of a higher resolved draw layer, so equal layers keep the
+    /// order the search met them in.
+    static void SortedInsertComponent(ComponentList& list, Component* component);
+    /// The touch and key senders: each answers the handled flag and does nothing unless the
+    /// component processes input. Points are in screen space.
+    bool SendTouchDownEvent(_Vector2<float> const& point, bool obscured);
+    /// Only for the focused component; an unhandled touch outside drops the focus.
+    bool SendTouchDownOutsideEvent(_Vector2<float> const& point);
+    bool SendTouchMovedEvent(_Vector2<float> const& point);
+    /// An unhandled release drops the focus, as does a release reaching a component that no
+    /// longer processes input.
+    bool SendTouchUpEvent(_Vector2<float> const& point);
+    bool SendKeyPressedEvent(u32 key);
+    bool GetReceivesForeignTouchMoves() const { return m_receivesForeignTouchMoves != 0; }
+    bool GetReceivesObscuredTouchDown() const { return m_receivesObscuredTouchDown != 0; }
     /// The multi-touch handlers, reached only while the component takes multi-touch; each
     /// answers the handled flag.
     bool SendMultiTouchDownEvent(UITouchInfo const& touch);
     bool SendMultiTouchMovedEvent(UITouchInfo const& touch);
     bool SendMultiTouchUpEvent(UITouchInfo const& touch);
+    /// Asks the UI manager to give this component the input focus.
+    void RequestFocus();
+    /// The UI manager's focused component is this one (it tells the component of every change).
     bool HasFocus() const { return m_hasFocus != 0; }
+    /// The focused component is this one or a descendant.
+    bool ContainsFocus() const;
+    /// Asks the UI manager to drop the focus when this component holds it.
+    void DropFocus();
     /// Called by the UI manager when the focus comes or goes.
     void NotifyFocusGained();
     void NotifyFocusLost();
@@ -245,8 +302,8 @@ public:
         m_hasSubtreeBounds = 1;
     }
     void ResetCachedHitBounds() { m_hasSubtreeBounds = 0; }
-    /// A descendant blocks input from the game.
-    bool GetCachedContainsBlockingComponent() const { return m_containsBlockingComponent != 0; }
+    /// This component or a descendant blocks input from the game.
+    bool GetCachedContainsBlockingComponent() const { return m_containsBlockingComponent != 0 || BlocksInputFromGame(); }
     void SetCachedContainsBlockingComponent(bool contains) { m_containsBlockingComponent = contains ? 1 : 0; }
 
     // Tree.
@@ -508,6 +565,10 @@ protected:
     void SetClippingChanged(bool changed) { m_clippingChanged = changed ? 1 : 0; }
     void AdvanceTransformChangeTag();
     void AdvanceClippingChangeTag();
+    /// Derived widgets that follow touches they neither own nor focus, or that want touch-downs a
+    /// component in front already took.
+    void SetReceivesForeignTouchMoves(bool receives) { m_receivesForeignTouchMoves = receives ? 1 : 0; }
+    void SetReceivesObscuredTouchDown(bool receives) { m_receivesObscuredTouchDown = receives ? 1 : 0; }
     void SetSubtreeBounds(VantleRectangleT<float> const& bounds, bool has)
     {
         m_subtreeBounds = bounds;

@@ -71,6 +71,7 @@ public:
     UIComponentTransform CalculateAbsoluteTransform() override;
     Colour GetAbsoluteColour() const override { return m_absoluteColour; }
     bool BlocksInputFromGame() const override { return m_blocksInputFromGame.first->GetCachedValue(); }
+    bool GetClipsChildren() const override { return m_clipsChildren.first->GetCachedValue(); }
     void AppendDiagnosticFields(AsciiString& text) const override;
     void InvalidateLayout() override { m_layoutValid = false; }
     bool IsPropertyIncludedInStyle(AsciiString const& propertyName) const override;
@@ -164,6 +165,12 @@ public:
     void DrawOrigin(Colour const& colour, VertexList& lines) const;
     /// The directional focus highlight's progress onto this component.
     float GetDpadFocusLerp() const;
+    /// Only components that allow it can take directional focus.
+    bool GetAllowDpadFocus() const { return m_allowDpadFocus.first->GetCachedValue(); }
+    /// Decides which component takes directional focus first; a negative one is never moved to.
+    float GetDpadFocusPriority() const { return m_dpadFocusPriority.first->GetCachedValue(); }
+    /// Reached only by a move that points straight at the component.
+    bool GetDirectNavigationOnly() const { return m_directNavigationOnly.first->GetCachedValue(); }
 
 protected:
     /// Runs the visual refresh: layout, colour, local-to-world, on-screen state and clipping.

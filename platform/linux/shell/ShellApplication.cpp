@@ -13,9 +13,10 @@
 #include "core/threads/WorkGroup.h"
 #include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/dialogs/DialogManager_Linux.h"
+#include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
-#include "platform/linux/shell/ArcadeKeyReader.h"
 #include "platform/linux/shell/ShellDisplay.h"
+#include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
 #include "platform/linux/shell/VantleViewController.h"
 #include "platform/linux/web/UrlOpener.h"
@@ -62,10 +63,6 @@ const mode_t kFolderMode = 0700;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
-/// The mouse plays the first finger.
-const u64 kMouseTouchId = 1;
-/// Finger identities start above the mouse's.
-const u64 kFingerTouchBase = 0x100;
 
 /// The signal that asked the run to end; 0 while none did.
 volatile sig_atomic_t s_stopSignal = 0;
@@ -232,7 +229,7 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
 
 ShellApplication::ShellApplication()
     : m_options(), m_display(), m_glDisplay(), m_delegate(), m_controller(),
-      m_arcadeReader(std::make_unique<ArcadeKeyReader>()),
+      m_gameControllers(), m_input(),
       m_fixedClockNanoseconds(ShellApplicationLocal::kFixedClockStart), m_framesDone(0), m_lastFrameNumber(0),
       m_captureNextFrame(false), m_minimised(false),
       m_urlOpened(false), m_lastFrame()
@@ -242,7 +239,9 @@ ShellApplication::ShellApplication()
 ShellApplication::~ShellApplication()
 {
     // GL objects of the splash view go while the context is still current.
+    m_input.reset();
     m_controller.reset();
+    m_gameControllers.reset();
     m_delegate.reset();
     DialogManager_Linux::GetInstance().SetWindow(nullptr);
     m_keyboard.reset();
@@ -357,6 +356,10 @@ int ShellApplication::Start(const ShellOptions& options)
     m_controller->SetViewSize(drawableWidth, drawableHeight);
     m_controller->SetPresentHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
     m_controller->SetWarningHook(Delegate<void(const std::string&)>(&ShellApplicationLocal::PrintError));
+    m_input = std::make_unique<ShellInputEvents>(*m_controller);
+    // Controllers are looked up when the game starts its input devices.
+    m_gameControllers = std::make_unique<SdlGameControllers>();
+    m_input->SetGameControllers(m_gameControllers.get());
     m_controller->ViewDidLoad();
     m_controller->ViewDidAppear();
     m_delegate->DelayedLaunchFinish();
@@ -479,11 +482,16 @@ void ShellApplication::MainLoop()
 
 bool ShellApplication::PumpEvents()
 {
+    SDL_Event event;
     if (m_options.m_headless)
     {
+        // No window: only game controllers can speak.
+        while (SDL_PollEvent(&event) != 0)
+        {
+            m_input->HandleEvent(event);
+        }
         return true;
     }
-    SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
         if (event.type == SDL_QUIT)
@@ -542,59 +550,8 @@ void ShellApplication::HandleEvent(const SDL_Event& event)
     case SDL_APP_LOWMEMORY:
         m_controller->DidReceiveMemoryWarning();
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        // Touch screens also send mouse events for their fingers; those arrive as fingers.
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-        {
-            const float x = static_cast<float>(event.button.x);
-            const float y = static_cast<float>(event.button.y);
-            if (event.type == SDL_MOUSEBUTTONDOWN)
-            {
-                m_controller->TouchesBegan(kMouseTouchId, x, y);
-            }
-            else
-            {
-                m_controller->TouchesEnded(kMouseTouchId, x, y);
-            }
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if ((event.motion.state & SDL_BUTTON_LMASK) != 0 && event.motion.which != SDL_TOUCH_MOUSEID)
-        {
-            m_controller->TouchesMoved(kMouseTouchId, static_cast<float>(event.motion.x),
-                                       static_cast<float>(event.motion.y));
-        }
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-    {
-        const u64 id = kFingerTouchBase + static_cast<u64>(event.tfinger.fingerId);
-        const float x = event.tfinger.x * static_cast<float>(m_controller->GetViewWidth());
-        const float y = event.tfinger.y * static_cast<float>(m_controller->GetViewHeight());
-        if (event.type == SDL_FINGERDOWN)
-        {
-            m_controller->TouchesBegan(id, x, y);
-        }
-        else if (event.type == SDL_FINGERMOTION)
-        {
-            m_controller->TouchesMoved(id, x, y);
-        }
-        else
-        {
-            m_controller->TouchesEnded(id, x, y);
-        }
-        break;
-    }
-    case SDL_KEYDOWN:
-        if (event.key.repeat == 0 && event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z)
-        {
-            m_arcadeReader->HandleKey(static_cast<char>(event.key.keysym.sym));
-            m_controller->SetArcadeState(m_arcadeReader->GetState());
-        }
-        break;
     default:
+        m_input->HandleEvent(event);
         break;
     }
 }

@@ -12,10 +12,11 @@ union SDL_Event;
 namespace Vantle
 {
 
-class ArcadeKeyReader;
 class SDLKeyboard;
 class DisplayManagerIphone;
+class SdlGameControllers;
 class ShellDisplay;
+class ShellInputEvents;
 class TextureSource;
 class VantleAppDelegate;
 class VantleViewController;
@@ -77,7 +78,10 @@ private:
     std::unique_ptr<DisplayManagerIphone> m_glDisplay;
     std::unique_ptr<VantleAppDelegate> m_delegate;
     std::unique_ptr<VantleViewController> m_controller;
-    std::unique_ptr<ArcadeKeyReader> m_arcadeReader;
+    /// The game controllers; made before the game starts its input devices.
+    std::unique_ptr<SdlGameControllers> m_gameControllers;
+    /// Mouse, finger, cabinet and controller events on their way to the input layer.
+    std::unique_ptr<ShellInputEvents> m_input;
     /// The on-screen keyboard's text input; only with a window.
     std::unique_ptr<SDLKeyboard> m_keyboard;
     /// Ticks of the fixed-step clock of headless runs.

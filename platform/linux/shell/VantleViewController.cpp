@@ -26,7 +26,8 @@
 #include "services/apple/AppleStoreKit.h"
 #include "services/apple/AppleSystemPlatform.h"
 #include "services/apple/AppleWebViewHost.h"
-#include "ui/InputDeviceControllerAppleIcade.h"
+#include "ui/input/InputDeviceControllerAppleIcade.h"
+#include "ui/input/TouchInputDevice.h"
 #include "ui/UserInterfaceManager.h"
 
 #include <GLES2/gl2.h>
@@ -270,6 +271,14 @@ void VantleViewController::InitialiseGame()
     bundles->SetInvokeLater(MakeDelegate(UserInterfaceManager::GetInstance(), &UserInterfaceManager::InvokeLater));
     bundles->LoadBundleManager();
     game->GameInit(0, nullptr);
+    // The game started the input devices: touches go to the touch device from now on.
+    if (m_touchSink.IsEmpty())
+    {
+        if (TouchInputDevice* touch = TouchInputDevice::GetInstance())
+        {
+            m_touchSink = TouchSink(touch, &TouchInputDevice::TouchEventRecieved);
+        }
+    }
     m_isGameInitialised = true;
 }
 
@@ -302,6 +311,8 @@ void VantleViewController::RemoveServicePlatforms()
 void VantleViewController::DestroyGame()
 {
     SystemManager::GetInstance()->QuitGame();
+    // The game's end takes the touch device with it.
+    m_touchSink = TouchSink();
     Bundle::BundleManager::GetInstance()->Destroy();
     if (m_game != nullptr)
     {

@@ -127,6 +127,7 @@ public:
 
     /// The arcade cabinet reader's state word, handed to the cabinet device each frame.
     void SetArcadeState(u32 state) { m_arcadeState = state; }
+    u32 GetArcadeState() const { return m_arcadeState; }
 
     /// Presents what Draw drew while the splash shows; the engine's frames present themselves.
     void SetPresentHook(const Delegate<void()>& present) { m_present = present; }

@@ -3,6 +3,7 @@
 #include "definitions/properties/LoadedPropertyGeneric.h"
 #include "definitions/properties/SkuLookup.h"
 #include "definitions/textforms/Serialization.h"
+#include "gamecore/EntityRegistry.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/visual/Anchoring.h"

@@ -1,5 +1,6 @@
 #include "ui/visual/VisualTestSupport.h"
 
+#include "gamecore/EntityRegistry.h"
 #include "ui/visual/Anchoring.h"
 #include "ui/visual/UIDock.h"
 #include "ui/visual/UIDocking.h"

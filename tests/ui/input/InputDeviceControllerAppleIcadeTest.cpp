@@ -1,4 +1,6 @@
-#include "ui/InputDeviceControllerAppleIcade.h"
+#include "ui/input/InputDeviceControllerAppleIcade.h"
+
+#include "InputTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +22,29 @@ const unsigned int kGamepadX = 225;
 class AppleIcadeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_device.GetInputCallbacks().Add(Vantle::InputDevice::InputCallbackList::DelegateType(this, &AppleIcadeTest::Record));
-    }
-
-    void Record(const Vantle::InputEvent& event) { m_events.push_back(event); }
-
     /// One frame with the given state word; answers the frame's events.
-    std::vector<Vantle::InputEvent> Frame(u32 raw)
+    std::vector<InputTest::Recorded> Frame(u32 raw)
     {
-        m_events.clear();
+        m_handler.m_events.clear();
         m_device.SetRawState(raw);
         m_device.Update(1.0f / 60.0f);
-        return m_events;
+        return m_handler.m_events;
     }
 
-    static int Count(const std::vector<Vantle::InputEvent>& events, unsigned int keyId, u32 state)
+    static int Count(const std::vector<InputTest::Recorded>& events, unsigned int keyId, u32 state)
     {
         int count = 0;
-        for (const Vantle::InputEvent& event : events)
+        for (const InputTest::Recorded& event : events)
         {
-            count += event.m_keyId == keyId && event.m_state == (state | Vantle::InputEvent::kButtonClassFlag) ? 1 : 0;
+            count += event.m_key == keyId && event.m_state == state && event.m_class == Vantle::InputEvent::kClassButton
+                         ? 1
+                         : 0;
         }
         return count;
     }
 
+    InputTest::RecordingHandler m_handler;
     Vantle::InputDeviceControllerAppleIcade m_device;
-    std::vector<Vantle::InputEvent> m_events;
 };
 
 TEST_F(AppleIcadeTest, UnusedCabinetSendsNothingAndIsNotAttached)
@@ -63,14 +60,14 @@ TEST_F(AppleIcadeTest, HeldJoystickIsPressedOnceThenDownEachFrameThenReleased)
     using namespace AppleIcadeTestLocal;
     for (int frame = 0; frame < 3; ++frame)
     {
-        const std::vector<Vantle::InputEvent> events = Frame(kJoystickUp);
+        const std::vector<InputTest::Recorded> events = Frame(kJoystickUp);
         EXPECT_EQ(frame == 0 ? 1 : 0, Count(events, kDPadUp, Vantle::InputEvent::kStatePressed)) << frame;
         EXPECT_EQ(1, Count(events, kDPadUp, Vantle::InputEvent::kStateDown)) << frame;
         EXPECT_EQ(0, Count(events, kDPadUp, Vantle::InputEvent::kStateUp)) << frame;
         // Up events for the eleven other controls every frame.
         EXPECT_EQ(frame == 0 ? 13u : 12u, events.size()) << frame;
     }
-    const std::vector<Vantle::InputEvent> released = Frame(0);
+    const std::vector<InputTest::Recorded> released = Frame(0);
     EXPECT_EQ(1, Count(released, kDPadUp, Vantle::InputEvent::kStateReleased));
     EXPECT_EQ(1, Count(released, kDPadUp, Vantle::InputEvent::kStateUp));
     EXPECT_EQ(0.0f, released.front().m_value);
@@ -87,11 +84,11 @@ TEST_F(AppleIcadeTest, UsedCabinetStaysAttachedAndReportsAllTwelveUp)
 {
     using namespace AppleIcadeTestLocal;
     Frame(kButton1);
-    const std::vector<Vantle::InputEvent> idle = Frame(0);
+    const std::vector<InputTest::Recorded> idle = Frame(0);
     int ups = 0;
-    for (const Vantle::InputEvent& event : idle)
+    for (const InputTest::Recorded& event : idle)
     {
-        ups += event.m_state == (Vantle::InputEvent::kStateUp | Vantle::InputEvent::kButtonClassFlag) ? 1 : 0;
+        ups += event.m_state == Vantle::InputEvent::kStateUp && event.m_class == Vantle::InputEvent::kClassButton ? 1 : 0;
     }
     EXPECT_EQ(12, ups);
     EXPECT_EQ(1u, m_device.AttachedControllerCount());
@@ -104,14 +101,13 @@ TEST_F(AppleIcadeTest, EveryControlMapsToItsGamePadKey)
     const unsigned int kKeyOfRawBit[] = {219, 222, 220, 221, 225, 223, 224, 226, 227, 228, 231, 229};
     for (unsigned int rawBit = 0; rawBit < 12; ++rawBit)
     {
+        InputTest::RecordingHandler handler;
         Vantle::InputDeviceControllerAppleIcade device;
-        std::vector<Vantle::InputEvent> events;
-        device.GetInputCallbacks().Add(Vantle::InputDevice::InputCallbackList::DelegateType(
-            [&events](const Vantle::InputEvent& event) { events.push_back(event); }));
         device.SetRawState(1u << rawBit);
         device.Update(0.0f);
-        ASSERT_FALSE(events.empty());
-        EXPECT_EQ(kKeyOfRawBit[rawBit], events.front().m_keyId) << rawBit;
-        EXPECT_EQ(1.0f, events.front().m_value);
+        ASSERT_FALSE(handler.m_events.empty());
+        EXPECT_EQ(kKeyOfRawBit[rawBit], handler.m_events.front().m_key) << rawBit;
+        EXPECT_EQ(1.0f, handler.m_events.front().m_value);
+        EXPECT_EQ(0, handler.m_events.front().m_controller);
     }
 }

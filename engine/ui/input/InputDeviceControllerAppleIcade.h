@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Types.h"
-#include "ui/InputDeviceController.h"
+#include "ui/input/InputDeviceController.h"
 
 namespace Vantle
 {
@@ -13,7 +13,8 @@ namespace Vantle
 class InputDeviceControllerAppleIcade : public InputDeviceController
 {
 public:
-    static const unsigned int kControlCount = 12;
+    static constexpr unsigned int kControlCount = 12;
+    static constexpr unsigned kDeviceType = 16;
 
     /// Registers itself as the cabinet device the shell writes to.
     InputDeviceControllerAppleIcade();
@@ -25,6 +26,7 @@ public:
 
     void Init() override { _Init(); }
     void Update(float) override { _Update(); }
+    unsigned GetDeviceType() const override { return kDeviceType; }
 
     void _Init() {}
     /// The per-frame step: reports pressed, released, down and up events for the mapped controls.
@@ -34,6 +36,9 @@ public:
     void SendEvents(unsigned int mappedBits, unsigned int stateBits, float value);
 
     unsigned int AttachedControllerCount() const override { return m_attached != 0 ? 1 : 0; }
+    unsigned GetControllerLimit() const override { return 1; }
+    unsigned GetAppleControllerProfileType(unsigned) const override { return kProfileNone; }
+    std::string GetControllerName(unsigned) const override { return std::string(); }
     bool IsControllerAttached(unsigned int controller) const override { return controller == 0 && m_attached != 0; }
 
     /// The reader's state word for this frame.

@@ -1,6 +1,6 @@
-#include "ui/InputDeviceControllerAppleIcade.h"
+#include "ui/input/InputDeviceControllerAppleIcade.h"
 
-#include "ui/InputEvent.h"
+#include "ui/input/InputEvent.h"
 
 namespace
 {

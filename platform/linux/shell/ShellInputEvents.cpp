@@ -1,0 +1,96 @@
+#include "platform/linux/shell/ShellInputEvents.h"
+
+#include "platform/linux/input/SdlGameControllers.h"
+#include "platform/linux/shell/VantleViewController.h"
+
+namespace Vantle
+{
+
+ShellInputEvents::ShellInputEvents(VantleViewController& controller)
+    : m_controller(controller), m_arcadeReader(), m_gameControllers(nullptr), m_lastHandle(0), m_mouseHandle(0),
+      m_fingerHandles()
+{
+}
+
+u64 ShellInputEvents::NextHandle()
+{
+    return ++m_lastHandle;
+}
+
+bool ShellInputEvents::HandleEvent(SDL_Event const& event)
+{
+    switch (event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        // Touch screens also send mouse events for their fingers; those arrive as fingers.
+        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+        {
+            return true;
+        }
+        const float x = static_cast<float>(event.button.x);
+        const float y = static_cast<float>(event.button.y);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+        {
+            if (m_mouseHandle != 0)
+            {
+                m_controller.TouchesEnded(m_mouseHandle, x, y);
+            }
+            m_mouseHandle = NextHandle();
+            m_controller.TouchesBegan(m_mouseHandle, x, y);
+        }
+        else if (m_mouseHandle != 0)
+        {
+            m_controller.TouchesEnded(m_mouseHandle, x, y);
+            m_mouseHandle = 0;
+        }
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+        if (m_mouseHandle != 0 && event.motion.which != SDL_TOUCH_MOUSEID)
+        {
+            m_controller.TouchesMoved(m_mouseHandle, static_cast<float>(event.motion.x),
+                                      static_cast<float>(event.motion.y));
+        }
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        const float x = event.tfinger.x * static_cast<float>(m_controller.GetViewWidth());
+        const float y = event.tfinger.y * static_cast<float>(m_controller.GetViewHeight());
+        if (event.type == SDL_FINGERDOWN)
+        {
+            const u64 handle = NextHandle();
+            m_fingerHandles[event.tfinger.fingerId] = handle;
+            m_controller.TouchesBegan(handle, x, y);
+            return true;
+        }
+        auto finger = m_fingerHandles.find(event.tfinger.fingerId);
+        if (finger == m_fingerHandles.end())
+        {
+            return true;
+        }
+        if (event.type == SDL_FINGERMOTION)
+        {
+            m_controller.TouchesMoved(finger->second, x, y);
+            return true;
+        }
+        m_controller.TouchesEnded(finger->second, x, y);
+        m_fingerHandles.erase(finger);
+        return true;
+    }
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z)
+        {
+            m_arcadeReader.HandleKey(static_cast<char>(event.key.keysym.sym));
+            m_controller.SetArcadeState(m_arcadeReader.GetState());
+        }
+        return true;
+    default:
+        return m_gameControllers != nullptr && m_gameControllers->HandleEvent(event);
+    }
+}
+
+} // namespace Vantle
