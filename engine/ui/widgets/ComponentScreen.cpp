@@ -2,6 +2,7 @@
 
 #include "gamecore/EntityRegistry.h"
 #include "renderer/DisplayManager.h"
+#include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/visual/Anchoring.h"
 #include "ui/visual/IVisualComponentHost.h"
 #include "ui/visual/PercentageLayout.h"
@@ -61,6 +62,17 @@ void ComponentScreen::OnFinishedLoading()
 {
     Component::OnFinishedLoading();
     ParseAllowedFontSizes();
+}
+
+void ComponentScreen::PostCreate()
+{
+    Component::PostCreate();
+    ComponentInstantiationDefinition const* definition = GetLoadedData();
+    if (definition == nullptr)
+        return;
+    _Point2D<int> const size = definition->GetWorkspaceSize();
+    if (size.x >= 1 && size.y >= 1)
+        SetWorkspaceSize(_Vector2<float>(static_cast<float>(size.x), static_cast<float>(size.y)));
 }
 
 void ComponentScreen::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)

@@ -27,6 +27,8 @@ public:
 
     void OnFinishedLoading() override;
     void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
+    /// Takes the workspace its definition was authored for.
+    void PostCreate() override;
     VantleRectangleT<float> GetClientBounds() const override;
     VantleRectangleT<float> GetClientSpaceLayoutBounds() const override { return GetClientBounds(); }
     /// The whole viewport.

@@ -1,13 +1,17 @@
 #include "ui/widgets/text/ComponentText.h"
 
 #include "core/io/FileManager.h"
+#include "gamecore/EntityRegistry.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManagerIphone.h"
 #include "renderer/GLFormatFinder.h"
+#include "core/runtime/Timing.h"
+#include "core/threads/WorkGroup.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/ShaderTestSupport.h"
+#include "support/BoundedWait.h"
 #include "text/fonts/FontInterface.h"
 #include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
@@ -16,6 +20,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -93,6 +98,32 @@ protected:
     }
 
     static FontInterface* Fonts() { return FontInterface::GetInstance(); }
+
+    /// Asynchronous builds lay text out on the engine's workers.
+    static void StartWorkers()
+    {
+        if (WorkGroup::GetInstance()->GetNumberOfWorkerThreads() < 2)
+        {
+            WorkGroup::GetInstance()->AllocateThread(0);
+            WorkGroup::GetInstance()->AllocateThread(1);
+        }
+    }
+
+    /// Runs UI manager updates, which run the finished steps of asynchronous work, until the
+    /// condition holds; the UI's vertical sign is back in force afterwards.
+    template <typename Condition>
+    bool UpdateUntil(Condition condition)
+    {
+        UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+        ui->GetRootComponent();
+        bool const held = VantleTestSupport::WaitUntil([&]() {
+            Timing::Update();
+            ui->Update(0.0f);
+            return condition();
+        });
+        Fonts()->SetVerticalSign(-1.0f);
+        return held;
+    }
 
     ComponentText* MakeText(char const* id, float x, float y, float width, float height, char const* text)
     {
@@ -332,6 +363,89 @@ TEST_F(ComponentTextDrawTest, ARadiusSetsTheTextOnAnArc)
     EXPECT_EQ(nullptr, straight->GetFancyBakedString());
     EXPECT_EQ(nullptr, arc->GetBakedStringBox());
     EXPECT_NE(nullptr, arc->GetFancyBakedString());
+}
+
+TEST_F(ComponentTextDrawTest, CentredTextSitsInTheMiddleOfItsBox)
+{
+    ComponentText* text = MakeText("text", 4, 4, 56, 40, kBlock);
+    SetProperty(text, "alignment", AsciiString("CenterCenter"));
+    Load();
+    RunFrame();
+    ASSERT_NE(nullptr, text->GetBakedStringBox());
+    Draw({text});
+    // The lit columns and rows are centred on the component's centre (32, 24) within a pixel or two.
+    int minX = kSurfaceWidth, maxX = -1, minY = kSurfaceHeight, maxY = -1;
+    for (int y = 0; y < kSurfaceHeight; ++y)
+    {
+        for (int x = 0; x < kSurfaceWidth; ++x)
+        {
+            if (!Lit(At(x, y)))
+                continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    ASSERT_GE(maxX, minX);
+    EXPECT_NEAR(32.0f, (minX + maxX + 1) / 2.0f, 2.0f);
+    EXPECT_NEAR(24.0f, (minY + maxY + 1) / 2.0f, 3.0f);
+}
+
+TEST_F(ComponentTextDrawTest, TextBoxAlignmentAloneCentresTheBoxButWithTopItSitsAtTheTop)
+{
+    ComponentText* centred = MakeText("centred", 0, 0, 60, 40, "A");
+    ComponentText* top = MakeText("top", 0, 0, 60, 40, "A");
+    SetProperty(centred, "alignment", AsciiString("TextBox"));
+    SetProperty(top, "alignment", AsciiString("TopTextBox"));
+    Load();
+    RunFrame();
+    ASSERT_NE(nullptr, centred->GetBakedStringBox());
+    ASSERT_EQ(0x20, int(centred->GetAlignmentFlags()));
+    ASSERT_EQ(0x24, int(top->GetAlignmentFlags()));
+    float const lineHeight = float(centred->GetBakedStringBox()->GetCurrentFirstLineVerticalSpacing());
+    EXPECT_FLOAT_EQ(20.0f - lineHeight / 2.0f, centred->GetTextboxPosition().y);
+    EXPECT_FLOAT_EQ(0.0f, top->GetTextboxPosition().y);
+}
+
+TEST_F(ComponentTextDrawTest, AnAsynchronousBuildHandsItsBoxOverAtALaterUpdate)
+{
+    StartWorkers();
+    ComponentText* text = MakeText("text", 8, 8, 40, 30, "A");
+    SetProperty(text, "loadTextAsync", true);
+    Load();
+    RunFrame();
+    EXPECT_EQ(ComponentText::BOXSTATE_BUILDING, text->GetBoxState());
+    EXPECT_EQ(nullptr, text->GetBakedStringBox());
+    SetProperty(text, "text", AsciiString("B"));
+
+    // The worker lays the box out; the UI manager's update hands it over on this thread.
+    ASSERT_TRUE(UpdateUntil([&]() { return text->GetBoxState() == ComponentText::BOXSTATE_READY; }));
+    ASSERT_EQ(ComponentText::BOXSTATE_READY, text->GetBoxState());
+    ASSERT_NE(nullptr, text->GetBakedStringBox());
+    EXPECT_EQ(std::string("A"), text->GetBakedStringBox()->GetText()._GetPtr());
+    // The change made during the build shows after one more post-update.
+    RunFrame();
+    EXPECT_EQ(std::string("B"), text->GetBakedStringBox()->GetText()._GetPtr());
+}
+
+TEST_F(ComponentTextDrawTest, DestroyingAComponentWhileItBuildsLeavesTheBuildNothingToHandOver)
+{
+    StartWorkers();
+    ComponentText* text = MakeText("text", 8, 8, 40, 30, "A");
+    SetProperty(text, "loadTextAsync", true);
+    Load();
+    RunFrame();
+    ASSERT_EQ(ComponentText::BOXSTATE_BUILDING, text->GetBoxState());
+    GameCore::DestroyEntity(text);
+    GameCore::Internal::FlushEntityDeleteQueue();
+    // The first build's completion finds its record detached and touches nothing; a later build
+    // still completes.
+    ComponentText* later = MakeText("later", 8, 8, 40, 30, "B");
+    SetProperty(later, "loadTextAsync", true);
+    later->FinishLoading(true);
+    RunFrame();
+    EXPECT_TRUE(UpdateUntil([&]() { return later->GetBoxState() == ComponentText::BOXSTATE_READY; }));
 }
 
 } // namespace ComponentTextDrawTestLocal
