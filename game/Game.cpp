@@ -11,6 +11,8 @@
 #include "core/text/StringHash.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
+#include "renderer/fonts/FontDisplayGroup.h"
+#include "text/fonts/FontInterface.h"
 #include "services/ServiceManager.h"
 #include "services/ServiceProviders.h"
 #include "ui/UserInterfaceManager.h"
@@ -54,6 +56,10 @@ const char* const kTabletSku = "tablet";
 const float kTabletAspectLimit = 1.5f;
 const i32 kScreenDrawLayer = 9;
 const char* const kFirstScreen = "title";
+// The game's own font: what texts show when they name none.
+const char* const kMainFont = "fonts/aerobi.ttf";
+const float kFontPointScale = 1.0f;
+const float kFontHdScale = 1.0f;
 const char* const kSaveSystemName = "save";
 const int kSaveSystemPriority = 2;
 const char* const kServicesFolder = "Services";
@@ -157,6 +163,10 @@ void Game::InitialiseUserInterface()
     {
         sku = GameLocal::kTabletSku;
     }
+    // The glyph atlas every text renders into, and the game's font as every text's default.
+    Vantle::FontInterface* fonts = Vantle::FontInterface::GetInstance();
+    fonts->Initialize(GameLocal::kFontPointScale, GameLocal::kFontHdScale, Vantle::ATLAS_TEXTURE_MODE_LA8);
+    fonts->GetDisplayGroup(Vantle::AsciiString())->SetDefaultFontName(Vantle::AsciiString(GameLocal::kMainFont));
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     if (ui->Init(Vantle::AsciiString(GameLocal::kUIProjectFile), Vantle::AsciiString(sku)) != 0)
     {

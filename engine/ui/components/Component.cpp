@@ -872,6 +872,8 @@ void Component::FinalLoad(u32)
     // Larger text first: the font caches fill with the sizes that need the most room.
     std::stable_sort(textComponents.begin(), textComponents.end(),
                      [](Component* left, Component* right) { return GetFontSize(left) > GetFontSize(right); });
+    for (Component* text : textComponents)
+        text->FinishFinalLoad(QuoinUI::LoadContentFlags::LOADCONTENT_ALL);
 }
 
 void Component::FinalLoad()

@@ -177,6 +177,8 @@ public:
     virtual void DisplayLanguageChanged() {}
     virtual void AllowedFontSizesChanged() {}
     virtual void FinalLoad(u32 flags, TextComponentList& textComponents);
+    /// The text components' part of a final load, run after the whole tree's `FinalLoad`.
+    virtual void FinishFinalLoad(u32) {}
     /// Refreshes the change tags.
     virtual void InitAsync();
     virtual void OnPropertyEdited(UIPropertyMapEntryGeneric*) {}
