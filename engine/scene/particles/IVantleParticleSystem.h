@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
 #include "core/math/Matrix44.h"
 #include "core/text/AsciiString.h"
 #include "scene/particles/ExtractParticleData.h"

@@ -1,5 +1,6 @@
 #include "scene/particles/MagicParticleAtlasWrapper.h"
 
+#include "core/math/Colour.h"
 #include "renderer/2D/VertBatchBlendMode.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/DisplayManager.h"

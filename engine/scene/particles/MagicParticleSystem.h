@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
 #include "core/base/WeakPtr.h"
 #include "core/text/AsciiString.h"
 #include "scene/particles/IVantleParticleSystem.h"

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -323,7 +324,17 @@ HM_EMITTER Magic_LoadEmitter(HM_FILE file, char const* name)
 HM_EMITTER Magic_DuplicateEmitter(HM_EMITTER emitter)
 {
     ParticleEmitterInstance* source = Find(emitter);
-    return source != nullptr ? AddEmitter(std::make_unique<ParticleEmitterInstance>(*source)) : 0;
+    if (source == nullptr)
+    {
+        return 0;
+    }
+    auto copy = std::make_unique<ParticleEmitterInstance>(*source);
+    // A copy in random mode takes a seed of its own, so copies of one template differ.
+    if (copy->randomMode)
+    {
+        copy->Reseed(Kit().seeds.Next());
+    }
+    return AddEmitter(std::move(copy));
 }
 
 int Magic_UnloadEmitter(HM_EMITTER emitter)

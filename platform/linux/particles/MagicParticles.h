@@ -138,7 +138,8 @@ char const* Magic_FindFirst(HM_FILE file, MAGIC_FIND_DATA* data, int flags);
 char const* Magic_FindNext(HM_FILE file, MAGIC_FIND_DATA* data);
 // An emitter of the current folder; 0 when there is none of that name.
 HM_EMITTER Magic_LoadEmitter(HM_FILE file, char const* name);
-// An independent copy of the emitter's settings and particles; 0 for an unknown handle.
+// An independent copy of the emitter's settings and particles (with a seed of its own in random
+// mode); 0 for an unknown handle.
 HM_EMITTER Magic_DuplicateEmitter(HM_EMITTER emitter);
 int Magic_UnloadEmitter(HM_EMITTER emitter);
 int Magic_UnloadAllEmitters();

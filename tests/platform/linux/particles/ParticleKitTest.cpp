@@ -126,6 +126,24 @@ TEST_F(ParticleKitTest, SameSeedAndStepsGiveTheSameParticles)
     EXPECT_NE(first, Run(42, otherSteps));
 }
 
+TEST_F(ParticleKitTest, CopiesInRandomModeDifferAndCopiesWithoutItReplayTheirTemplate)
+{
+    Magic_CreateAtlases(64, 64, 1, 0.5f);
+    HM_EMITTER const fixed = Load("", "fountain");
+    HM_EMITTER const randomTemplate = Magic_DuplicateEmitter(fixed);
+    Magic_SetRandomMode(randomTemplate, true);
+    HM_EMITTER const copies[4] = {Magic_DuplicateEmitter(fixed), Magic_DuplicateEmitter(fixed),
+                                  Magic_DuplicateEmitter(randomTemplate), Magic_DuplicateEmitter(randomTemplate)};
+    uint64_t hashes[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        Magic_Update(copies[i], 50.0);
+        hashes[i] = HashQuads(copies[i]);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_NE(hashes[2], hashes[3]);
+}
+
 TEST_F(ParticleKitTest, WalksFoldersDepthFirstKeepingEachFoldersPlace)
 {
     std::vector<std::string> seen;

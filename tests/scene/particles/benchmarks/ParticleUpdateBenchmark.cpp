@@ -1,9 +1,20 @@
+#include "core/io/FileManager.h"
+#include "core/io/FileSystem_BasicMemFS.h"
+#include "platform/linux/gl/HeadlessEGLContext.h"
 #include "platform/linux/particles/MagicParticles.h"
+#include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/DisplayManagerIphone.h"
+#include "renderer/GLFormatFinder.h"
 #include "scene/particles/MagicParticleAtlasWrapper.h"
+#include "scene/particles/MagicParticleSystem.h"
 #include "tools/particletool/ParticleEffectWriter.h"
+#include "tools/particletool/ParticleEffectSource.h"
+#include "renderer/texturedata/PNGWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -24,8 +35,10 @@ std::vector<uint8_t> MakeDenseEffect()
     image.name = "dot";
     image.width = 8;
     image.height = 8;
-    // The kit only carries the bytes; nothing here decodes them.
-    image.png.assign(16, 0);
+    std::vector<unsigned char> bgra;
+    std::string error;
+    Vantle::ParticleEffectSource::DrawImage("disc", 8, 0.5f, bgra, error);
+    Vantle::EncodePNG(bgra.data(), 8, 8, true, image.png);
     data.images.push_back(image);
     EmitterData emitter;
     emitter.name = "dense";
@@ -119,6 +132,59 @@ void BM_UpdateAndBatchTenThousandParticles(benchmark::State& state)
     Magic_CloseAllFiles();
 }
 BENCHMARK(BM_UpdateAndBatchTenThousandParticles)->Unit(benchmark::kMillisecond);
+
+const unsigned int kMemorySystemId = 0x9A7C;
+
+// The same frame through the particle system itself, on a headless GL context: its Update, then
+// its Render of the layer into a 2D batch layer, which is cleared again without drawing.
+void BM_SystemUpdateAndRenderTenThousandParticles(benchmark::State& state)
+{
+    Vantle::HeadlessEGLContext context(64, 64);
+    if (!context.IsValid())
+    {
+        state.SkipWithError("no headless OpenGL ES 2.0 context");
+        return;
+    }
+    Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
+    Vantle::DisplayManagerIphone display;
+    display.Init(nullptr, nullptr, false);
+    std::vector<uint8_t> const bytes = MakeDenseEffect();
+    auto* files = new Vantle::FileSystem_BasicMemFS;
+    FileManager::GetInstance()->AddSystem(files, kMemorySystemId, 0);
+    std::memcpy(files->CreateFile("particles/dense.ptc", int(bytes.size())), bytes.data(), bytes.size());
+    {
+        Vantle::MagicParticleSystem system;
+        system.Init(Vantle::AsciiString("particles/dense.ptc"), 1, 2048, 64, 64, 1, 1.0f, 0.5f);
+        std::vector<Vantle::SmartPtr<Vantle::IVantleParticleEmitter>> emitters;
+        for (int i = 0; i < kEmitters; ++i)
+        {
+            emitters.push_back(system.CreateEmitter(Vantle::AsciiString("dense"), 0));
+        }
+        system.Update(float(kFrameMilliseconds / 1000.0));
+        Vantle::VertBatch_GLES2 batch(64, 64, 65536, 1, 0);
+        batch.SetNumLayers(1);
+        Vantle::VertBatchLayer* layer = batch.GetLayer(0);
+        for (auto _ : state)
+        {
+            system.Update(float(kFrameMilliseconds / 1000.0));
+            system.Render(0, _Matrix44<float>::Identity, layer, nullptr);
+            benchmark::DoNotOptimize(layer->GetDrawCallCount());
+            layer->Clear();
+            batch.Clear();
+        }
+        size_t live = 0;
+        for (auto const& emitter : emitters)
+        {
+            std::vector<Vantle::ExtractParticleData> data;
+            system.CaptureRenderData(emitter.Get(), data);
+            live += data.size();
+        }
+        state.counters["particles"] = double(live);
+    }
+    FileManager::GetInstance()->RemoveSystem(files);
+    Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
+}
+BENCHMARK(BM_SystemUpdateAndRenderTenThousandParticles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
