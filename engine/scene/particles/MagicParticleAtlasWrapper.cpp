@@ -1,0 +1,333 @@
+#include "scene/particles/MagicParticleAtlasWrapper.h"
+
+#include "core/math/Colour.h"
+#include "renderer/2D/VertBatchBlendMode.h"
+#include "renderer/2D/VertBatchLayer.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/Texture.h"
+#include "renderer/shaders/GLES2Program.h"
+#include "renderer/shaders/GLES2ShaderManager.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
+#include "renderer/texturedata/TextureConverter.h"
+#include "renderer/texturedata/TextureLoader.h"
+#include "renderer/texturedata/TextureSource.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vantle
+{
+
+namespace
+{
+
+const char* const kSourceName = "MagicParticlesAtlas";
+const u32 kBytesPerPixel = 4;
+const int kContainerBlendSetting = 1;
+const int kContainerKindSetting = 1;
+const u8 kGroupsOfFour = 0x30;
+const GLsizei kVertexStride = sizeof(VertBatchVertex);
+const std::size_t kUVOffset = 12;
+const std::size_t kColourOffset = 20;
+
+} // namespace
+
+unsigned int MagicParticleAtlasWrapper::AtlasTextureContainer::GetHeight() const
+{
+    return m_texture ? m_texture->GetInfo().height : 0;
+}
+
+unsigned int MagicParticleAtlasWrapper::AtlasTextureContainer::GetWidth() const
+{
+    return m_texture ? m_texture->GetInfo().width : 0;
+}
+
+TextureInfo::PixelFormat MagicParticleAtlasWrapper::GetAtlasPixelFormat()
+{
+    using TextureInfo::ChannelDescription;
+    // Channels run from the most significant end of a little-endian group of four bytes, so the
+    // bytes in memory are red, green, blue, alpha.
+    return TextureInfo::PixelFormat(TextureInfo::Compression(), TextureInfo::NumberFormat(0, kGroupsOfFour),
+                                    {ChannelDescription::CHANNEL_A, 8}, {ChannelDescription::CHANNEL_B, 8},
+                                    {ChannelDescription::CHANNEL_G, 8}, {ChannelDescription::CHANNEL_R, 8});
+}
+
+MagicParticleAtlasWrapper::MagicParticleAtlasWrapper(u16 width, u16 height, u32 quadCapacity, char const* fileName)
+    : MP_Atlas(width, height, fileName),
+      m_pixels(new u8[std::size_t(width) * height * kBytesPerPixel]()),
+      m_container(kContainerBlendSetting, kContainerKindSetting),
+      m_buffer(quadCapacity)
+{
+    TextureInfo::DataInfo info;
+    info.pixelFormat = GetAtlasPixelFormat();
+    info.type = TextureInfo::TEXTURE_TYPE_2D;
+    info.width = width;
+    info.height = height;
+    info.layers = 1;
+    info.mipmaps = 1;
+    info.originalWidth = width;
+    info.originalHeight = height;
+    unsigned const bytes = unsigned(std::size_t(width) * height * kBytesPerPixel);
+    m_source = SmartPtr<MemoryBlockTextureSource>(
+        new MemoryBlockTextureSource(info, m_pixels.get(), bytes, false, AsciiString(kSourceName)));
+    if (m_fileName.IsEmpty())
+    {
+        return;
+    }
+    MAGIC_CHANGE_ATLAS whole{};
+    whole.width = width;
+    whole.height = height;
+    CopyImage(SmartPtr<TextureSource>(TextureLoader::CreateLoader(m_fileName, nullptr).Get()), whole);
+    RecreateTexture();
+}
+
+MagicParticleAtlasWrapper::~MagicParticleAtlasWrapper()
+{
+    Destroy();
+}
+
+void MagicParticleAtlasWrapper::Destroy()
+{
+    m_container.m_texture = SmartPtr<Texture>();
+    m_texture = SmartPtr<Texture>();
+    if (m_source)
+    {
+        m_source->SetData_Unsafe(nullptr, 0, false);
+    }
+    m_source = SmartPtr<MemoryBlockTextureSource>();
+    m_pixels.reset();
+}
+
+bool MagicParticleAtlasWrapper::ClipRectangle(MAGIC_CHANGE_ATLAS const& change, int& x, int& y, int& width,
+                                              int& height) const
+{
+    // The kit's rectangle is trusted no further than the atlas it names.
+    x = std::clamp(change.x, 0, m_width);
+    y = std::clamp(change.y, 0, m_height);
+    width = change.width > 0 ? std::min(change.width, m_width - x) : 0;
+    height = change.height > 0 ? std::min(change.height, m_height - y) : 0;
+    return width > 0 && height > 0 && x == change.x && y == change.y;
+}
+
+void MagicParticleAtlasWrapper::CopyImage(SmartPtr<TextureSource> const& image, MAGIC_CHANGE_ATLAS const& change)
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (!image || !m_pixels || !ClipRectangle(change, x, y, width, height))
+    {
+        return;
+    }
+    TextureSource::Data const* data = image->LockLayers();
+    if (data == nullptr)
+    {
+        return;
+    }
+    TextureSource::Data const* converted = nullptr;
+    TextureSource::Data const* usable = data;
+    if (!(data->info.pixelFormat == GetAtlasPixelFormat()))
+    {
+        converted = TextureConverter::TryConvert(data, GetAtlasPixelFormat());
+        usable = converted;
+    }
+    unsigned size = 0;
+    u8 const* pixels = usable != nullptr ? usable->GetLayer(0, 0, size) : nullptr;
+    if (pixels != nullptr)
+    {
+        // Rows are read at the image's own width, and never beyond its bytes or its rows.
+        std::size_t const imageWidth = usable->info.width;
+        int const rows = std::min<int>(height, usable->info.height);
+        std::size_t const rowBytes = std::min<std::size_t>(width, imageWidth) * kBytesPerPixel;
+        for (int r = 0; r < rows; ++r)
+        {
+            std::size_t const from = std::size_t(r) * imageWidth * kBytesPerPixel;
+            if (from + rowBytes > size)
+            {
+                break;
+            }
+            std::size_t const to = (std::size_t(y + r) * m_width + x) * kBytesPerPixel;
+            std::memcpy(m_pixels.get() + to, pixels + from, rowBytes);
+        }
+    }
+    TextureConverter::TryConvertCleanup(converted);
+    image->UnlockLayers(data);
+}
+
+void MagicParticleAtlasWrapper::RecreateTexture()
+{
+    if (!m_source || !m_pixels)
+    {
+        return;
+    }
+    m_source->UpdateData(m_pixels.get(), unsigned(std::size_t(m_width) * m_height * kBytesPerPixel), false);
+    m_texture = Texture::Load(SmartPtr<TextureSource>(m_source.Get()), Texture::POW2_SCALE);
+    m_container.m_texture = m_texture;
+}
+
+void MagicParticleAtlasWrapper::LoadTexture(MAGIC_CHANGE_ATLAS const* change)
+{
+    if (change == nullptr || !m_pixels)
+    {
+        return;
+    }
+    SmartPtr<TextureLoader> image;
+    if (change->data != nullptr && change->length > 0 && change->length <= 0x7FFFFFFF)
+    {
+        // The loader frees its block, and the kit keeps its own bytes: hand it a copy.
+        u8* copy = new u8[std::size_t(change->length)];
+        std::memcpy(copy, change->data, std::size_t(change->length));
+        image = TextureLoader::CreateLoaderAutoDelete(copy, u32(change->length));
+    }
+    else if (change->file != nullptr)
+    {
+        image = TextureLoader::CreateLoader(AsciiString(change->file), nullptr);
+    }
+    CopyImage(SmartPtr<TextureSource>(image.Get()), *change);
+    RecreateTexture();
+}
+
+void MagicParticleAtlasWrapper::CleanRectangle(MAGIC_CHANGE_ATLAS const* change)
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (change == nullptr || !m_pixels)
+    {
+        return;
+    }
+    if (ClipRectangle(*change, x, y, width, height))
+    {
+        for (int r = 0; r < height; ++r)
+        {
+            std::memset(m_pixels.get() + (std::size_t(y + r) * m_width + x) * kBytesPerPixel, 0,
+                        std::size_t(width) * kBytesPerPixel);
+        }
+    }
+    RecreateTexture();
+}
+
+void MagicParticleAtlasWrapper::BeginDrawParticles() {}
+
+void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
+{
+    if (vertexes == nullptr || m_buffer.m_queuedQuads >= m_buffer.GetCapacity())
+    {
+        return;
+    }
+    VertBatchVertex* out = &m_buffer.m_vertices[std::size_t(m_buffer.m_queuedQuads) * 4];
+    ++m_buffer.m_queuedQuads;
+    float const a = float((vertexes->color >> 24) & 0xFF);
+    float const r = float((vertexes->color >> 16) & 0xFF);
+    float const g = float((vertexes->color >> 8) & 0xFF);
+    float const b = float(vertexes->color & 0xFF);
+    for (int i = 0; i < 4; ++i)
+    {
+        MAGIC_VERTEX_RECORD const& corner = vertexes->vertex[i];
+        out[i].x = corner.x;
+        out[i].y = corner.y;
+        out[i].z = corner.z;
+        out[i].u = corner.u;
+        out[i].v = corner.v;
+        out[i].r = r;
+        out[i].g = g;
+        out[i].b = b;
+        out[i].a = a;
+    }
+}
+
+void MagicParticleAtlasWrapper::EndDrawParticles(bool additive)
+{
+    DisplayManager* display = DisplayManager::GetInstance();
+    if (m_texture)
+    {
+        m_texture->Set(nullptr);
+    }
+    if (display != nullptr)
+    {
+        display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, additive ? VANTLEBLEND_ONE : VANTLEBLEND_INVSRCALPHA);
+    }
+    u32 const count = m_buffer.m_queuedQuads;
+    if (count == 0)
+    {
+        return;
+    }
+    if (display != nullptr)
+    {
+        display->SetDrawColour(Colour::White);
+    }
+    GLES2ShaderManager* shaders = GLES2ShaderManager::GetInstance();
+    shaders->BindProgram(PROGRAM_INDEX_UNLIT);
+    if (m_buffer.m_vertexBuffer == 0)
+    {
+        m_buffer.GenBuffers();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffer.m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * 4 * kVertexStride, m_buffer.m_vertices.data(), GL_STREAM_DRAW);
+    if (GLES2Program* program = shaders->GetCurrentProgram())
+    {
+        struct Attribute
+        {
+            GLES2Program::FixedLocation location;
+            GLint size;
+            std::size_t offset;
+        };
+        Attribute const attributes[] = {
+            {GLES2Program::FIXED_POSITION, 3, 0},
+            {GLES2Program::FIXED_UV, 2, kUVOffset},
+            {GLES2Program::FIXED_VERTEXCOLOUR, 4, kColourOffset},
+        };
+        for (Attribute const& attribute : attributes)
+        {
+            int const location = program->GetFixedLocation(attribute.location);
+            if (location != -1)
+            {
+                glVertexAttribPointer(GLuint(location), attribute.size, GL_FLOAT, GL_FALSE, kVertexStride,
+                                      reinterpret_cast<void const*>(attribute.offset));
+            }
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffer.m_indexBuffer);
+    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_buffer.m_queuedQuads = 0;
+    if (m_texture)
+    {
+        m_texture->UnSet(true);
+    }
+}
+
+void MagicParticleAtlasWrapper::EndDrawParticlesVertBatchLayer(VertBatchLayer* batch, bool additive)
+{
+    m_container.m_texture = m_texture;
+    u32 const count = m_buffer.m_queuedQuads;
+    if (count == 0)
+    {
+        return;
+    }
+    if (batch != nullptr)
+    {
+        batch->AddIndexedTriangles(m_buffer.m_vertices.data(), int(count * 4), m_buffer.m_indices.get(), int(count * 6),
+                                   &m_container, nullptr, nullptr,
+                                   additive ? VERTBATCHBLENDMODE_ADD : VERTBATCHBLENDMODE_ALPHA, additive ? 1 : 0);
+    }
+    m_buffer.m_queuedQuads = 0;
+}
+
+void MagicParticleAtlasWrapper::FlushAtlas()
+{
+    // The texture keeps its source: point it away from the buffer before the buffer goes, so a
+    // later read of the source finds no bytes rather than freed ones.
+    if (m_source)
+    {
+        m_source->SetData_Unsafe(nullptr, 0, false);
+    }
+    m_source = SmartPtr<MemoryBlockTextureSource>();
+    m_pixels.reset();
+}
+
+} // namespace Vantle

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/base/SmartPtr.h"
+#include "core/base/Types.h"
+#include "renderer/2D/GameTextureContainer.h"
+#include "renderer/Texture.h"
+#include "renderer/texturedata/TextureInfo.h"
+#include "scene/particles/MP_Atlas.h"
+#include "scene/particles/MagicParticlesBuffer.h"
+
+#include <memory>
+
+namespace Vantle
+{
+
+class MemoryBlockTextureSource;
+class TextureSource;
+
+/// A particle atlas kept twice: as an RGBA image in memory, which the kit's changes edit, and as
+/// the engine texture made from it after every change. It also collects the quads drawn with it
+/// and hands them on in batches.
+class MagicParticleAtlasWrapper : public MP_Atlas
+{
+public:
+    /// The batch texture argument: the atlas texture, preferring alpha blending.
+    class AtlasTextureContainer : public GameTextureContainer
+    {
+    public:
+        AtlasTextureContainer(int preferredBlendMode, int kind) : GameTextureContainer(preferredBlendMode, kind) {}
+
+        SmartPtr<Texture> GetUploadableTexture() const override { return m_texture; }
+        unsigned int GetHeight() const override;
+        unsigned int GetWidth() const override;
+
+        SmartPtr<Texture> m_texture;
+    };
+
+    /// Without a file name (null or empty) no texture exists until the first change.
+    MagicParticleAtlasWrapper(u16 width, u16 height, u32 quadCapacity, char const* fileName);
+    ~MagicParticleAtlasWrapper() override;
+
+    /// Red, green, blue, alpha, one byte each.
+    static TextureInfo::PixelFormat GetAtlasPixelFormat();
+
+    void Destroy() override;
+    void LoadTexture(MAGIC_CHANGE_ATLAS const* change) override;
+    void CleanRectangle(MAGIC_CHANGE_ATLAS const* change) override;
+    void BeginDrawParticles() override;
+    void EndDrawParticles(bool additive) override;
+    void EndDrawParticlesVertBatchLayer(VertBatchLayer* batch, bool additive) override;
+    void Draw(MAGIC_PARTICLE_VERTEXES const* vertexes) override;
+    void FlushAtlas() override;
+
+    SmartPtr<Texture> const& GetTexture() const { return m_texture; }
+    /// Null once flushed.
+    u8 const* GetPixels() const { return m_pixels.get(); }
+    MagicParticlesBuffer& GetBuffer() { return m_buffer; }
+    AtlasTextureContainer const& GetContainer() const { return m_container; }
+
+private:
+    /// Copies the rectangle's rows from the source's first level, converted to the atlas format.
+    void CopyImage(SmartPtr<TextureSource> const& image, MAGIC_CHANGE_ATLAS const& change);
+    /// The rectangle of the change clipped to the atlas; false when nothing of it is inside.
+    bool ClipRectangle(MAGIC_CHANGE_ATLAS const& change, int& x, int& y, int& width, int& height) const;
+    /// Hands the whole image to the source and makes the texture again.
+    void RecreateTexture();
+
+    SmartPtr<MemoryBlockTextureSource> m_source;
+    SmartPtr<Texture> m_texture;
+    /// width x height x 4 bytes; null once flushed.
+    std::unique_ptr<u8[]> m_pixels;
+    AtlasTextureContainer m_container;
+    MagicParticlesBuffer m_buffer;
+};
+
+} // namespace Vantle

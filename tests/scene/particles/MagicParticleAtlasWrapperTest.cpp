@@ -1,0 +1,157 @@
+#include "scene/particles/ParticleSystemTestSupport.h"
+
+#include "renderer/MatrixManager.h"
+#include "renderer/Texture.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace MagicParticleAtlasWrapperTestLocal
+{
+
+using namespace Vantle;
+
+class MagicParticleAtlasWrapperTest : public ParticleSystemTestSupport::ParticleSystemTest
+{
+protected:
+    /// A load change of the 8 x 8 test image at (x, y).
+    MAGIC_CHANGE_ATLAS LoadChange(int x, int y)
+    {
+        m_image = ParticleTestEffects::MakeImage("dot", 8);
+        MAGIC_CHANGE_ATLAS change{};
+        change.type = MAGIC_CHANGE_ATLAS_LOAD;
+        change.x = x;
+        change.y = y;
+        change.width = 8;
+        change.height = 8;
+        change.data = reinterpret_cast<char const*>(m_image.png.data());
+        change.length = long(m_image.png.size());
+        return change;
+    }
+
+    static u8 AlphaAt(MagicParticleAtlasWrapper const& atlas, int x, int y)
+    {
+        return atlas.GetPixels()[(std::size_t(y) * atlas.GetWidth() + x) * 4 + 3];
+    }
+
+    ParticleKit::EffectImage m_image;
+};
+
+TEST_F(MagicParticleAtlasWrapperTest, LoadCopiesTheImageIntoItsRectangleAndCleanClearsIt)
+{
+    MagicParticleAtlasWrapper atlas(32, 16, 16, nullptr);
+    EXPECT_FALSE(atlas.GetTexture());
+    MAGIC_CHANGE_ATLAS const change = LoadChange(20, 4);
+    atlas.LoadTexture(&change);
+    ASSERT_TRUE(atlas.GetTexture());
+    EXPECT_EQ(atlas.GetTexture()->GetInfo().width, 32);
+    EXPECT_GT(AlphaAt(atlas, 24, 8), 200);
+    EXPECT_EQ(AlphaAt(atlas, 19, 8), 0);
+    EXPECT_EQ(AlphaAt(atlas, 24, 3), 0);
+    atlas.CleanRectangle(&change);
+    EXPECT_EQ(AlphaAt(atlas, 24, 8), 0);
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, RectanglesReachingOutsideTheAtlasStayWithinIt)
+{
+    MagicParticleAtlasWrapper atlas(16, 16, 16, nullptr);
+    MAGIC_CHANGE_ATLAS change = LoadChange(12, 12);
+    atlas.LoadTexture(&change);
+    EXPECT_GT(AlphaAt(atlas, 15, 15), 0);
+    change = LoadChange(-4, 40);
+    atlas.LoadTexture(&change);
+    change.width = 1 << 30;
+    change.x = 0;
+    change.y = 0;
+    atlas.LoadTexture(&change);
+    change.data = nullptr;
+    change.file = "missing.png";
+    atlas.LoadTexture(&change);
+    EXPECT_TRUE(atlas.GetTexture());
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, QuadsPastTheCapacityAreDroppedAndTheBatchGetsTheRest)
+{
+    MagicParticleAtlasWrapper atlas(16, 16, ParticleSystemTestSupport::kQuadCapacity, nullptr);
+    MAGIC_PARTICLE_VERTEXES quad{};
+    quad.color = 0x80402010u;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        quad.vertex[corner].x = float(corner);
+        quad.vertex[corner].u = 0.25f * corner;
+    }
+    for (unsigned int i = 0; i < ParticleSystemTestSupport::kQuadCapacity + 1; ++i)
+    {
+        atlas.Draw(&quad);
+    }
+    MagicParticlesBuffer& buffer = atlas.GetBuffer();
+    EXPECT_EQ(buffer.m_queuedQuads, ParticleSystemTestSupport::kQuadCapacity);
+    VertBatchVertex const& last = buffer.m_vertices.back();
+    EXPECT_FLOAT_EQ(last.x, 3.0f);
+    EXPECT_FLOAT_EQ(last.u, 0.75f);
+    EXPECT_FLOAT_EQ(last.a, 128.0f);
+    EXPECT_FLOAT_EQ(last.r, 64.0f);
+    EXPECT_FLOAT_EQ(last.g, 32.0f);
+    EXPECT_FLOAT_EQ(last.b, 16.0f);
+    // Quad i uses 4i, 4i+1, 4i+2, 4i+2, 4i+3, 4i.
+    uint16_t const* indices = buffer.m_indices.get();
+    EXPECT_EQ(indices[6 * 5 + 0], 20);
+    EXPECT_EQ(indices[6 * 5 + 3], 22);
+    EXPECT_EQ(indices[6 * 5 + 5], 20);
+
+    VertBatch_GLES2 batch(64, 64, 70000, 1, 0);
+    batch.SetNumLayers(1);
+    atlas.EndDrawParticlesVertBatchLayer(batch.GetLayer(0), false);
+    EXPECT_EQ(buffer.m_queuedQuads, 0u);
+    ASSERT_EQ(batch.GetLayer(0)->GetDrawCallCount(), 1u);
+    EXPECT_EQ(batch.GetLayer(0)->GetDrawCall(0)->m_indices.size(), std::size_t(ParticleSystemTestSupport::kQuadCapacity) * 6);
+    batch.GetLayer(0)->Clear();
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, FlushFreesTheImageAndKeepsTheTexture)
+{
+    MagicParticleAtlasWrapper atlas(16, 16, 16, nullptr);
+    MAGIC_CHANGE_ATLAS const change = LoadChange(0, 0);
+    atlas.LoadTexture(&change);
+    atlas.FlushAtlas();
+    EXPECT_EQ(atlas.GetPixels(), nullptr);
+    EXPECT_TRUE(atlas.GetTexture());
+    // A change after the flush touches no freed image.
+    atlas.LoadTexture(&change);
+    atlas.CleanRectangle(&change);
+    EXPECT_TRUE(atlas.GetTexture());
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, DrawsQuadsAtOnceThroughTheUnlitProgram)
+{
+    // One additive white quad over the whole surface, drawn without a batch.
+    MagicParticleAtlasWrapper atlas(8, 8, 16, nullptr);
+    MAGIC_CHANGE_ATLAS change = LoadChange(0, 0);
+    atlas.LoadTexture(&change);
+    Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
+    MatrixManager::ResetAllStacks();
+    MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
+    MatrixManager::_UploadCurrentMatrices(false);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    MAGIC_PARTICLE_VERTEXES quad{};
+    float const xs[4] = {-1, 1, 1, -1};
+    float const ys[4] = {1, 1, -1, -1};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad.vertex[i] = MAGIC_VERTEX_RECORD{xs[i], ys[i], 0.0f, 0.5f, 0.5f};
+    }
+    quad.color = 0xFFFFFFFFu;
+    atlas.Draw(&quad);
+    atlas.EndDrawParticles(true);
+    EXPECT_EQ(atlas.GetBuffer().m_queuedQuads, 0u);
+    std::array<u8, 4> const centre = GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2);
+    EXPECT_GT(centre[0], 100);
+    MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
+}
+
+} // namespace MagicParticleAtlasWrapperTestLocal
