@@ -2,18 +2,21 @@
 
 #include "core/base/CriticalSection.h"
 #include "core/base/Delegate.h"
+#include "core/base/EventListenerList.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Matrix44.h"
 #include "core/math/VantleRectangleT.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
+#include "core/text/Version.h"
 #include "definitions/ComponentTypeNameTable.h"
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "definitions/properties/SkuDefinition.h"
 #include "definitions/properties/SkuLookup.h"
 #include "ui/IComponentDrawLayerSource.h"
+#include "ui/ScreenXmlData.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/ScriptEventPair.h"
@@ -44,6 +47,7 @@ class UICallback;
 
 namespace GameCore
 {
+class GameCoreEntity;
 namespace Entities
 {
 class IEntityBuilder;
@@ -52,31 +56,7 @@ class IEntityBuilder;
 
 namespace QuoinUI
 {
-
-/// The manager's load record of one screen.
-struct ScreenXmlData
-{
-    enum State : i32
-    {
-        /// An internal screen built without a file.
-        STATE_INTERNAL = 0,
-        STATE_REQUESTED = 1,
-        STATE_LOADING = 2,
-        STATE_LOADED = 3,
-        STATE_FAILED = 4,
-    };
-
-    AsciiString m_name;
-    i32 m_state = STATE_REQUESTED;
-    /// "screens/" + name + the screen extension.
-    AsciiString m_fileName;
-    /// The project's root path + "/" + the file name.
-    AsciiString m_cartPath;
-    /// Not owned: the screen belongs to the root component.
-    Component* m_screen = nullptr;
-    u32 m_enableOnLoad = 0;
-};
-
+class DebuggerScreen;
 } // namespace QuoinUI
 
 /// The UI manager: the root of every screen, the component definitions, type templates and style
@@ -206,23 +186,67 @@ public:
 
     // Screens.
 
-    /// Loads a screen synchronously (once) and finishes its loading; it stays disabled.
-    Component* LoadScreen(AsciiString const& name);
+    typedef std::vector<std::pair<AsciiString, std::unique_ptr<QuoinUI::ScreenXmlData>>> ScreenTable;
+    typedef EventListenerList<ComponentScreen*> ScreenListeners;
+    /// The profiling reports screen's internal name.
+    static char const* const kProfilingReportsScreenName;
+
+    /// Loads a screen synchronously (once) and finishes its loading; it stays disabled unless an
+    /// earlier request asked for it to be enabled.
+    ComponentScreen* LoadScreen(AsciiString const& name);
     /// Loads the screen and enables it.
-    Component* DisplayScreen(AsciiString const& name);
-    /// The one entry to loading; null for a blank name.
-    QuoinUI::ScreenXmlData* BeginLoadScreen(AsciiString const& name, bool enableOnLoad);
-    Component* GetLoadedScreen(AsciiString const& name);
+    ComponentScreen* DisplayScreen(AsciiString const& name);
+    /// The one entry to loading; null for a blank name, a name that is not a plain file name, or
+    /// an internal screen. The delegates are registered only when this call starts a load.
+    QuoinUI::ScreenXmlData* BeginLoadScreen(AsciiString const& name, bool enableOnLoad, bool async = false,
+                                            QuoinUI::ScreenXmlData::Listener const& onLoaded = QuoinUI::ScreenXmlData::Listener(),
+                                            QuoinUI::ScreenXmlData::Listener const& onTransitionIn =
+                                                QuoinUI::ScreenXmlData::Listener());
+    /// Loads the record's file and creates its screen; on the calling thread or a worker.
+    void PerformLoadScreen(QuoinUI::ScreenXmlData& record);
+    /// Finishes the loading of the record's screen.
+    virtual void ScreenLoaded(QuoinUI::ScreenXmlData& record);
+    /// The loaded event: finishes the screen, calls the record's loaded listeners once and applies
+    /// enable-on-load. Main thread, from the invoke-later queue.
+    void FireScreenLoadedEvent(AsciiString name);
+    ComponentScreen* GetLoadedScreen(AsciiString const& name);
     QuoinUI::ScreenXmlData* GetLoadedScreenData(AsciiString const& name);
-    /// "screens/" + name + the screen extension.
+    ScreenTable const& GetLoadedScreens() const { return m_screens; }
+    /// "screens/" + name + ".uiscreen".
     static AsciiString ResolveScreenFileName(AsciiString const& name);
     AsciiString ResolveScreenCartPath(AsciiString const& name) const;
+    bool CheckScreensFileExists(AsciiString const& name) const;
     /// Builds a screen from its definition tree and puts it under the root by "screenPriority".
-    Component* CreateScreen_Internal(ComponentInstantiationDefinition& definition);
+    ComponentScreen* CreateScreen_Internal(ComponentInstantiationDefinition& definition);
+    /// Shows a screen that may have no file: without one, an empty screen of that name.
+    ComponentScreen* DisplayInternalScreen(AsciiString const& name);
+    void DisplayUIDebuggerScreen();
+    void RemoveUIDebuggerScreen();
+    void RemoveProfilingReportsScreen();
     /// Removes the screen now, or queues it when deletions must wait; true when removed now.
     virtual bool RemoveActiveScreen(AsciiString const& name);
+    /// Removes the screen; clears the pointer when it was removed or queued.
+    void RemoveActiveScreen(ComponentScreen*& screen);
     /// Queues a removal for the end of the update (a name is queued once).
     virtual void RemoveScreenDelayed(AsciiString const& name);
+    /// Deletes the screen and its record now; nothing while deletions must wait.
+    virtual void DeleteScreenInternal(ComponentScreen*& screen);
+    /// Told with each screen that finishes loading.
+    ScreenListeners& GetScreenLoadedListeners() { return m_screenLoadedListeners; }
+    /// Told with each screen just before it is destroyed.
+    ScreenListeners& GetScreenRemovedListeners() { return m_screenRemovedListeners; }
+    /// The topmost enabled screen dialog of the last scene update, or null.
+    ComponentScreen* GetModalDialog() const { return m_modalDialog; }
+    Version const& GetDefaultScreenVersion() const { return m_defaultScreenVersion; }
+    /// Whether screen loads may run on workers; on unless a caller turns it off.
+    void SetAsyncScreenLoadingAllowed(bool allowed) { m_asyncScreenLoading = allowed ? 1 : 0; }
+
+    /// The UI debugger's switch: the update shows or removes its screen when it changes.
+    struct UIDebug
+    {
+        static bool s_enabled;
+        static bool s_previouslyEnabled;
+    };
 
     // Project settings.
 
@@ -251,8 +275,27 @@ public:
     /// Queues slow work on the work group; its finished step runs here during an update.
     SmartPtr<QuoinUI::Async::InvokeJob> InvokeAsync(QuoinUI::Async::InvokeJob::WorkDelegate const& work,
                                                     QuoinUI::Async::InvokeJob::FinishedDelegate const& onFinished);
-    /// The component the path names from the component; null when nothing matches.
+
+    // Search, triggers, animations and radio-button groups.
+
+    class RadioButtonGroup;
+    /// The component at the path below the root; null for an empty path.
+    Component* FindComponent(AsciiString const& path);
+    /// The component the path names from the start: "this", "parent", "parentscreen" and
+    /// "parentRoot" (any case) name the start and its ancestors, anything else is searched below
+    /// the start and then below the root.
     Component* FindComponent(Component* from, AsciiString const& path);
+    /// An entity by its path from the screen or layer root ids; a path without one is searched
+    /// below the root.
+    GameCore::GameCoreEntity* FindEntity(AsciiString const& path);
+    /// The layer entity of that name (ignoring case), or null.
+    GameCore::GameCoreEntity* FindLayerEntity(AsciiString const& name) const;
+    /// Fires the trigger at the path below the root; false when there is none.
+    bool InvokeTrigger(AsciiString const& path);
+    /// Plays the animation on every screen; the longest length returned, at least 0.
+    float PlayAnimation(AsciiString const& name);
+    /// The group with that id, made empty when there is none.
+    RadioButtonGroup* GetOrCreateRadioGroup(u32 groupId);
 
     // Definitions.
 
@@ -329,8 +372,16 @@ private:
     void PerformDrawDebugLayer(VertBatchBase* batch);
     VertBatchBase* GetLayerBatch();
     void LoadMatrices(_Matrix44<float> const& view, _Matrix44<float> const& projection);
-    void PerformLoadScreen(QuoinUI::ScreenXmlData& record);
-    void DeleteScreenInternal(Component* screen);
+    ComponentScreen* BuildScreen(ComponentInstantiationDefinition& definition);
+    void InsertScreen(ComponentScreen* screen);
+    QuoinUI::ScreenXmlData* FindScreenRecord(AsciiString const& name);
+    void OnScreenFinishedLoading(ComponentScreen* screen);
+    void OnScreenTransitionInComplete(ComponentScreen* screen);
+    void UpdateUIDebugger();
+    void UpdateInternalCurrentFrameIndices(Component* start);
+    /// Each group without a selection selects its default member.
+    void UpdateRadioGroups();
+    static void CallRecordListeners(QuoinUI::ScreenXmlData::Listeners& listeners, QuoinUI::ScreenXmlData& record);
     static bool IsVisualComponent(Component const* component);
 
     static int s_instanceValid;
@@ -361,7 +412,14 @@ private:
     /// Made on the first draw, when a GL context exists.
     std::unique_ptr<VertBatchBase> m_layerBatch;
     /// Screen load records by name, compared ignoring case; guarded by the update-scene lock.
-    std::vector<std::unique_ptr<QuoinUI::ScreenXmlData>> m_screens;
+    ScreenTable m_screens;
+    ScreenListeners m_screenLoadedListeners;
+    ScreenListeners m_screenRemovedListeners;
+    Version m_defaultScreenVersion;
+    u32 m_asyncScreenLoading;
+    /// Not owned: a root child, cleared when it is deleted.
+    ComponentScreen* m_modalDialog;
+    std::unique_ptr<QuoinUI::DebuggerScreen> m_debuggerScreen;
     /// Names compared with case.
     std::vector<AsciiString> m_delayedScreenRemovals;
     /// Owned; destroyed with the manager.
@@ -402,6 +460,8 @@ private:
     std::vector<Component*> m_bringToFront;
     /// Not owned: each table outlives its registration.
     std::map<std::string, StringTable*> m_stringTables;
+    /// Owned, in creation order.
+    std::vector<std::unique_ptr<RadioButtonGroup>> m_radioGroups;
 };
 
 } // namespace Vantle
