@@ -12,6 +12,9 @@
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
+#include "renderer/Texture2D.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "text/StringTable.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/ComponentDrawLayer.h"
@@ -44,8 +47,6 @@ namespace Vantle
 
 static char const* const kDefaultUIRootPath = "ui";
 static char const* const kComponentFolder = "/components/";
-static char const* const kStyleFolder = "/styles/";
-static char const* const kStyleExtension = ".uistyle";
 static char const* const kFallbackTypeName = "Component";
 static const u32 kAllUpdateBits = 0xFFFFFFFFu;
 /// The projection's depth scale and offset: 1/1001.
@@ -119,6 +120,8 @@ UserInterfaceManager::~UserInterfaceManager()
         GameCore::DestroyEntity(entry.second);
     m_templates.clear();
     m_styles.clear();
+    m_styleSet.reset();
+    m_replacedStyleSets.clear();
     m_definitions.clear();
     GameCore::Internal::SetUILayerHooks(GameCore::Internal::UILayerHooks());
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(), Delegate0<bool>());
@@ -161,6 +164,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     }
     RefuseSkuFallbackLoops();
     ResolveLanguageSuffix(m_gameLanguage);
+    LoadStringTables();
     DisplayManager* display = DisplayManager::GetInstance();
     if (display != nullptr)
         SetScreenSize(static_cast<float>(display->GetViewportWidth()), static_cast<float>(display->GetViewportHeight()));
@@ -171,6 +175,9 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     CreateDrawLayers(false);
     CreateDrawLayers(true);
     m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
+    // Placeholders are textures: they load only where a GL context is current.
+    if (DisplayManager::IsRenderThread())
+        LoadPlaceholderTextures();
     m_debuggerScreen.reset(new QuoinUI::DebuggerScreen());
     m_initialised = 1;
     FontInterface* fonts = FontInterface::GetInstance();
@@ -347,6 +354,7 @@ void UserInterfaceManager::Update(float frameTime)
     message.m_data = &data;
     if (!PostMessage(message))
         return;
+    PerformRequestedStyleSetLoad();
     DisplayManager* display = DisplayManager::GetInstance();
     if (display != nullptr)
     {
@@ -1221,31 +1229,6 @@ ComponentDefinition* UserInterfaceManager::LoadComponentDefinitionXML(AsciiStrin
     return definition;
 }
 
-ComponentInstantiationDefinition* UserInterfaceManager::GetOrLoadStyle(AsciiString const& styleName)
-{
-    if (!QuoinUI::UIDataNames::IsPlainFileName(styleName))
-        return nullptr;
-    ScopedCriticalSection lock(m_styleLock);
-    QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> key(styleName);
-    for (auto const& entry : m_styles)
-    {
-        if (entry.first.Equals(key))
-            return entry.second.get();
-    }
-    AsciiString path(m_uiRootPath);
-    path.Append(kStyleFolder);
-    path.Append(styleName);
-    path.Append(kStyleExtension);
-    TiXmlDocument document;
-    if (!File::Exists(path._GetPtr()) || !XmlDocumentLoader::LoadFile(document, path._GetPtr()))
-        return nullptr;
-    std::unique_ptr<ComponentInstantiationDefinition> style(ComponentInstantiationDefinition::New());
-    if (!style->LoadFromXml(document.FirstChildElement(), false))
-        return nullptr;
-    m_styles.emplace_back(key, std::move(style));
-    return m_styles.back().second.get();
-}
-
 // ---------------------------------------------------------------------------------------------
 // SKUs.
 
@@ -1294,33 +1277,6 @@ SkuDefinition* UserInterfaceManager::GetSkuDefinition(AsciiString const& name)
 {
     SkuDefinition* sku = TryGetSkuDefinition(name);
     return sku != nullptr ? sku : &m_defaultSku;
-}
-
-void UserInterfaceManager::AddStringTable(const char* name, StringTable* table)
-{
-    if (name == nullptr || table == nullptr)
-    {
-        return;
-    }
-    m_stringTables.emplace(name, table);
-}
-
-StringTable* UserInterfaceManager::GetStringTable(const char* name) const
-{
-    if (name == nullptr)
-    {
-        return nullptr;
-    }
-    const std::map<std::string, StringTable*>::const_iterator found = m_stringTables.find(name);
-    return found != m_stringTables.end() ? found->second : nullptr;
-}
-
-void UserInterfaceManager::RemoveStringTable(const char* name)
-{
-    if (name != nullptr)
-    {
-        m_stringTables.erase(name);
-    }
 }
 
 } // namespace Vantle

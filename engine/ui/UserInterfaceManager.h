@@ -4,6 +4,7 @@
 #include "core/base/Delegate.h"
 #include "core/base/EventListenerList.h"
 #include "core/base/SmartPtr.h"
+#include "core/base/WeakPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Matrix44.h"
 #include "core/math/VantleRectangleT.h"
@@ -17,6 +18,7 @@
 #include "definitions/properties/SkuLookup.h"
 #include "ui/IComponentDrawLayerSource.h"
 #include "ui/ScreenXmlData.h"
+#include "ui/UITextureLoadParams.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/ScriptEventPair.h"
@@ -43,6 +45,8 @@ class VertBatchLayer;
 class ComponentDefinition;
 class ComponentInstantiationDefinition;
 class StringTable;
+class Texture2D;
+class TextureAtlas;
 class UICallback;
 
 namespace GameCore
@@ -56,6 +60,7 @@ class IEntityBuilder;
 
 namespace QuoinUI
 {
+class ComponentStyleSet;
 class DebuggerScreen;
 } // namespace QuoinUI
 
@@ -325,8 +330,9 @@ public:
     AsciiString GetComponentDirectory() override;
     /// Any thread.
     ComponentDefinition* LoadComponentDefinitionXML(AsciiString const& typeName) override;
-    /// Any thread.
-    ComponentInstantiationDefinition* GetOrLoadStyle(AsciiString const& styleName) override;
+    /// The style of the id, its default file read on first use ("~default." + name names the
+    /// default style only; another id names the style set's entry first). Any thread.
+    ComponentInstantiationDefinition* GetOrLoadStyle(AsciiString const& styleId) override;
     bool SkuExists(AsciiString const& name) override;
     SkuDefinition* GetSkuDefinition(AsciiString const& name) override;
     u32 GetSkuCount() override;
@@ -337,13 +343,73 @@ public:
     SkuDefinition* GetCurrentSkuDefinition() override { return m_currentSku; }
     SkuDefinition* GetPrimarySkuDefinition() override { return m_primarySku; }
 
+    // Textures and atlases.
+
+    /// The three placeholder textures.
+    enum UIPlaceholderTextureType : i32
+    {
+        UIPLACEHOLDERTEXTURE_DEFAULT = 0,
+        UIPLACEHOLDERTEXTURE_DEFAULT_BOX = 1,
+        UIPLACEHOLDERTEXTURE_BLANK = 2,
+    };
+    typedef EventListenerList<AsciiString const&> FileChangedListeners;
+
+    /// A texture loaded once while it is held: a live cached texture of the same key is returned;
+    /// null for an empty path or a file that does not load (nothing is cached then). Any thread.
+    SmartPtr<Texture2D> LoadTexture(AsciiString const& path, Texture::Pow2RescaleMethod method, bool first, bool wrap);
+    /// The cached texture of the key while something holds it, else null.
+    SmartPtr<Texture2D> GetLoadedTexture(QuoinUI::UITextureLoadParams const& key);
+    /// An atlas loaded once while it is held; null when its file does not open.
+    SmartPtr<TextureAtlas> LoadTextureAtlas(AsciiString const& path);
+    SmartPtr<TextureAtlas> GetLoadedTextureAtlas(AsciiString const& path);
+    /// Told with the path when a cached texture's (or atlas's) file changed.
+    FileChangedListeners& GetTextureFileChangedListeners() { return m_textureFileChangedListeners; }
+    FileChangedListeners& GetTextureAtlasFileChangedListeners() { return m_atlasFileChangedListeners; }
+    void FireEventTextureAssetFileChanged(AsciiString const& path);
+    void FireEventTextureAtlasAssetFileChanged(AsciiString const& path);
+    CriticalSection& GetCriticalSectionCachedTextures() { return m_cachedTexturesLock; }
+    /// 1 by default; 2 or more loads textures and atlases scaled down by that factor.
+    void SetTextureDownscaleMultiplier(u32 multiplier) { m_textureDownscaleMultiplier = multiplier; }
+    /// The placeholder of that kind, null before the manager loaded it or for another value.
+    SmartPtr<Texture2D> GetPlaceholderTexture(i32 type) const;
+    /// Loads the project's two placeholder textures and makes the blank one; needs a GL context.
+    void LoadPlaceholderTextures();
+
+    // Styles.
+
+    /// The style of the id without loading anything; null when none is loaded.
+    ComponentInstantiationDefinition* GetLoadedStyle(AsciiString const& styleId);
+    /// Loads the style set at the path (replacing the loaded one); a null or blank path unloads it.
+    void LoadComponentStyleSet(char const* path);
+    /// Records a style-set load for the next update.
+    void RequestLoadComponentStyleSet(char const* path);
+    /// Forgets the loaded default style so that its file is read again, and tells the components.
+    void ReloadComponentStyle(AsciiString const& styleName);
+    /// Makes every component whose definition or style chain names the style re-apply its styles.
+    void NotifyAllComponentsOfStyleReload(AsciiString const& styleName);
+    /// Live reload of a changed asset file: cached textures and atlases, default styles, the style set.
+    virtual void OnMessageAssetChanged(AsciiString const& path);
+    QuoinUI::ComponentStyleSet const* GetComponentStyleSet() const { return m_styleSet.get(); }
+
+    // String tables.
+
+    /// Loads every table the project lists; the one named as the project's default becomes the
+    /// default table.
+    void LoadStringTables();
+    /// Loads the named table from the project's string-table folder, or finds it loaded: 0 with the
+    /// table, else 1 (with language mappings the table is registered, empty, even so).
+    int LoadStringTable(AsciiString const& name, StringTable*& table);
+    int LoadStringTable(AsciiString const& name);
     /// Registers a table (not owned; it outlives its registration) under a name; a name
-    /// already registered keeps its first table.
+    /// already registered (in any case) keeps its first table.
     void AddStringTable(const char* name, StringTable* table);
-    /// The table registered under the name, or null; never loads.
+    /// The table registered under the name (ignoring case), or null; never loads.
     StringTable* GetStringTable(const char* name) const;
-    /// Forgets the table of that name.
+    /// Forgets the table of that name, deleting it when the manager loaded it.
     void RemoveStringTable(const char* name);
+    /// Not owned: the table text components use when they name none.
+    void SetDefaultStringTable(StringTable* table) { m_defaultStringTable = table; }
+    StringTable* GetDefaultStringTable() const { return m_defaultStringTable; }
 
 private:
     typedef std::vector<std::pair<i32, std::unique_ptr<ComponentDrawLayer>>> DrawLayerTable;
@@ -379,6 +445,8 @@ private:
     void OnScreenTransitionInComplete(ComponentScreen* screen);
     void UpdateUIDebugger();
     void UpdateInternalCurrentFrameIndices(Component* start);
+    void PerformRequestedStyleSetLoad();
+    ComponentInstantiationDefinition* FindDefaultStyle(AsciiString const& name);
     /// Each group without a selection selects its default member.
     void UpdateRadioGroups();
     static void CallRecordListeners(QuoinUI::ScreenXmlData::Listeners& listeners, QuoinUI::ScreenXmlData& record);
@@ -439,6 +507,12 @@ private:
     std::vector<std::pair<TypeName, Component*>> m_templates;
     /// Guards the style cache; screens loading on workers read styles.
     CriticalSection m_styleLock;
+    /// The loaded style set, or null; guarded by the style lock.
+    std::unique_ptr<QuoinUI::ComponentStyleSet> m_styleSet;
+    /// Sets replaced by another: components may still read their definitions, so they stay.
+    std::vector<std::unique_ptr<QuoinUI::ComponentStyleSet>> m_replacedStyleSets;
+    u32 m_styleSetRequested = 0;
+    AsciiString m_requestedStyleSetPath;
     std::vector<std::pair<QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault>,
                           std::unique_ptr<ComponentInstantiationDefinition>>>
         m_styles;
@@ -458,8 +532,24 @@ private:
     size_t m_runningTemporaryEvent = kNoRunningEvent;
     /// Not owned: a component leaves the queue when it is deleted.
     std::vector<Component*> m_bringToFront;
-    /// Not owned: each table outlives its registration.
-    std::map<std::string, StringTable*> m_stringTables;
+    /// A registered string table; the manager deletes the tables it loaded itself.
+    struct StringTableReference
+    {
+        StringTable* m_table;
+        std::unique_ptr<StringTable> m_owned;
+    };
+    /// Names compared ignoring case, in registration order; guarded by the update-scene lock.
+    std::vector<std::pair<AsciiString, StringTableReference>> m_stringTables;
+    StringTable* m_defaultStringTable = nullptr;
+    /// Guards both caches and their file-changed listeners.
+    CriticalSection m_cachedTexturesLock;
+    std::map<QuoinUI::UITextureLoadParams, WeakPtr<Texture2D>> m_textureCache;
+    /// Normalised paths, compared ignoring case.
+    std::vector<std::pair<AsciiString, WeakPtr<TextureAtlas>>> m_atlasCache;
+    FileChangedListeners m_textureFileChangedListeners;
+    FileChangedListeners m_atlasFileChangedListeners;
+    u32 m_textureDownscaleMultiplier = 1;
+    SmartPtr<Texture2D> m_placeholderTextures[3];
     /// Owned, in creation order.
     std::vector<std::unique_ptr<RadioButtonGroup>> m_radioGroups;
 };

@@ -27,6 +27,9 @@ namespace Vantle
 static char const* const kScreenFolder = "screens/";
 static char const* const kScreenExtension = ".uiscreen";
 static char const* const kScreenPriorityProperty = "screenPriority";
+static char const* const kStringTableProperty = "stringtable";
+static char const* const kTableNameUseDefault = "< use default >";
+static char const* const kTableNameUseParent = "< use parent screen >";
 
 char const* const UserInterfaceManager::kProfilingReportsScreenName = "Vantle_ProfilingReportingScreen";
 bool UserInterfaceManager::UIDebug::s_enabled = false;
@@ -237,6 +240,10 @@ ComponentScreen* UserInterfaceManager::BuildScreen(ComponentInstantiationDefinit
     if (!VersionParser::TryParse(definition.GetVersion().GetValue()._GetPtr(), version))
         version = m_defaultScreenVersion;
     screen->SetVersion(version);
+    // The screen's own string table loads with it; the two special words name other tables.
+    AsciiString table = QuoinUI::Internal::PropertyValue<AsciiString>(screen, kStringTableProperty, AsciiString());
+    if (!table.IsEmpty() && !table.EqualsI(AsciiString(kTableNameUseDefault)) && !table.EqualsI(AsciiString(kTableNameUseParent)))
+        LoadStringTable(table);
     return screen;
 }
 

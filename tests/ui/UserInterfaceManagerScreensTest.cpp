@@ -2,6 +2,7 @@
 // files, the loaded event, game-side handles, internal screens, modal dialogs and removal.
 #include "ui/UITestSupport.h"
 
+#include "gamecore/EntityRegistry.h"
 #include "ui/LoadScreenJob.h"
 #include "ui/UIScreen.h"
 #include "ui/callbacks/UICallback.h"

@@ -3,13 +3,16 @@
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/engine/EngineCallbacks.h"
 
+#include <map>
+#include <string>
+
 namespace Vantle
 {
 
 namespace
 {
 
-typedef UICallback* (*CallbackFactory)();
+typedef UICallbackFactory CallbackFactory;
 
 template <typename T>
 UICallback* Make()
@@ -78,7 +81,20 @@ CallbackRow const kCallbackTable[] = {
     {"SetLazyLoaderContent", nullptr},
 };
 
+/// The factories areas above the table registered, by row name.
+std::map<std::string, CallbackFactory>& RegisteredFactories()
+{
+    static std::map<std::string, CallbackFactory> s_factories;
+    return s_factories;
+}
+
 } // namespace
+
+void RegisterEngineCallbackFactory(char const* name, UICallbackFactory factory)
+{
+    if (name != nullptr && factory != nullptr)
+        RegisteredFactories()[name] = factory;
+}
 
 void RegisterUICallbacks()
 {
@@ -87,8 +103,14 @@ void RegisterUICallbacks()
         return;
     for (CallbackRow const& row : kCallbackTable)
     {
-        if (row.m_create != nullptr)
-            host->AddUICallback(row.m_create());
+        CallbackFactory create = row.m_create;
+        if (create == nullptr)
+        {
+            auto found = RegisteredFactories().find(row.m_name);
+            create = found != RegisteredFactories().end() ? found->second : nullptr;
+        }
+        if (create != nullptr)
+            host->AddUICallback(create());
     }
 }
 
