@@ -35,7 +35,10 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
     std::vector<std::string> names;
     for (auto const& callback : m_host.Registered())
         names.push_back(callback->GetName()._GetPtr());
-    EXPECT_EQ(names, (std::vector<std::string>{"ProfilerStart", "EnableComponent", "SetCurrentState"}));
+    // The screen callbacks live above the table and fill their rows through their factories.
+    EXPECT_EQ(names, (std::vector<std::string>{"DisplayScreen", "InvokeTrigger", "InvokeCodeTrigger", "ProfilerStart",
+                                               "EnableComponent", "SetCurrentState", "BeginLoadScreen",
+                                               "BeginDisplayScreen", "ScrollPages"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
