@@ -12,6 +12,9 @@
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
+#include "renderer/Texture2D.h"
+#include "renderer/atlas/TextureAtlas.h"
+#include "text/StringTable.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/ComponentDrawLayer.h"
@@ -32,7 +35,11 @@
 #include "ui/focus/IDpadFocusInput.h"
 #include "ui/InputManagerFocusInput.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
+#include "ui/UIPropertyValue.h"
+#include "ui/RadioButtonGroup.h"
+#include "ui/UIScreen.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/ComponentScreenDialog.h"
 #include "uimath/UIConvexHull.h"
 #include "uimath/UIMessageDataDraw.h"
 #include "uimath/UIMessageDataUpdate.h"
@@ -48,11 +55,7 @@ namespace Vantle
 
 static char const* const kDefaultUIRootPath = "ui";
 static char const* const kComponentFolder = "/components/";
-static char const* const kStyleFolder = "/styles/";
-static char const* const kStyleExtension = ".uistyle";
 static char const* const kFallbackTypeName = "Component";
-static const u32 kParamCountMask = 0xFFFFu;
-static const u32 kParamMaxShift = 16;
 static const u32 kAllUpdateBits = 0xFFFFFFFFu;
 /// The projection's depth scale and offset: 1/1001.
 static const float kDepthScale = 1.0f / 1001.0f;
@@ -62,30 +65,11 @@ static const float kMaxFontScale = 4.0f;
 static const float kScreenSizeTolerance = 0.0001f;
 static const u16 kBatchAtlasSize = 2048;
 static const int kBatchMaxVertices = 20000;
-static char const* const kScreenFolder = "screens/";
-/// Authored screens are XML; the bundle tool's binary form comes with the screen-file reader.
-static char const* const kScreenExtension = ".xml";
 static char const* const kVisualTypeName = "ComponentVisual";
 static char const* const kStrictSortingProperty = "strictSorting";
-static char const* const kScreenPriorityProperty = "screenPriority";
 
 static char const* const kUpdateMaskProperty = "updateMask";
 
-namespace
-{
-
-/// The cached value of a typed property of the component; the fallback when it has none of
-/// that type.
-template <typename T>
-T PropertyValue(Component const* component, char const* name, T const& fallback)
-{
-    UIPropertyMapEntryGeneric const* entry = component->GetPropertyMap().GetProperty(AsciiString(name));
-    if (entry == nullptr || entry->GetType() != UIPropertyType::GetPropertyTypeId<T>())
-        return fallback;
-    return static_cast<UIPropertyMapEntry<T> const*>(entry)->GetCachedValue();
-}
-
-} // namespace
 
 char const* const UserInterfaceManager::kUseParentLayerName = "< use parent >";
 char const* const UserInterfaceManager::PlaceholderTextureString = "placeholder";
@@ -95,8 +79,8 @@ UserInterfaceManager::UserInterfaceManager()
     : m_applicationUpdateMask(UIUpdateMask::UIUPDATEMASK_GAME), m_updateMask(kAllUpdateBits),
       m_sceneUpdateInProgress(0), m_inCallback(0), m_sceneLocked(0), m_lastUpdatedFrame(-1),
       m_configuration(new QuoinUIProjectConfiguration()), m_initialised(0), m_screenSize(0.0f, 0.0f), m_safeZone(-1.0f, -1.0f, -1.0f, -1.0f), m_inputScale(1.0f, 1.0f),
-      m_defaultScreenDrawLayer(-1), m_root(nullptr), m_uiRootPath(kDefaultUIRootPath), m_primarySku(nullptr),
-      m_currentSku(&m_defaultSku)
+      m_defaultScreenDrawLayer(-1), m_defaultScreenVersion(1, 6, 9, 1), m_asyncScreenLoading(1), m_modalDialog(nullptr),
+      m_root(nullptr), m_uiRootPath(kDefaultUIRootPath), m_primarySku(nullptr), m_currentSku(&m_defaultSku)
 {
     s_instanceValid = 1;
     // The UI camera looks from (0, 0, 1) at the origin with y up.
@@ -130,10 +114,18 @@ UserInterfaceManager::UserInterfaceManager()
     IInputEventHandler::SetInstance(this);
     m_focusInput = std::make_unique<InputManagerFocusInput>();
     QuoinUI::SetDpadFocusInput(m_focusInput.get());
+    ComponentScreen::ManagerHooks screenHooks;
+    screenHooks.m_screenLoaded = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenFinishedLoading);
+    screenHooks.m_transitionInComplete =
+        Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenTransitionInComplete);
+    ComponentScreen::SetManagerHooks(screenHooks);
 }
 
 UserInterfaceManager::~UserInterfaceManager()
 {
+    m_debuggerScreen.reset();
+    // Loads still queued or running finish (or are cancelled) before their records go.
+    m_screens.clear();
     s_instanceValid = 0;
     if (IInputEventHandler::GetInstance() == this)
     {
@@ -144,14 +136,16 @@ UserInterfaceManager::~UserInterfaceManager()
         QuoinUI::SetDpadFocusInput(nullptr);
     }
     m_dpadFocusManager.reset();
+    ComponentScreen::SetManagerHooks(ComponentScreen::ManagerHooks());
     m_drawLayers.clear();
-    m_screens.clear();
     GameCore::DestroyEntity(m_root);
     m_root = nullptr;
     for (auto& entry : m_templates)
         GameCore::DestroyEntity(entry.second);
     m_templates.clear();
     m_styles.clear();
+    m_styleSet.reset();
+    m_replacedStyleSets.clear();
     m_definitions.clear();
     GameCore::Internal::SetUILayerHooks(GameCore::Internal::UILayerHooks());
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(), Delegate0<bool>());
@@ -194,6 +188,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     }
     RefuseSkuFallbackLoops();
     ResolveLanguageSuffix(m_gameLanguage);
+    LoadStringTables();
     DisplayManager* display = DisplayManager::GetInstance();
     if (display != nullptr)
         SetScreenSize(static_cast<float>(display->GetViewportWidth()), static_cast<float>(display->GetViewportHeight()));
@@ -211,6 +206,10 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
         LoadHeatMaps(m_configuration->m_heatMapSavePath);
     }
     m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
+    // Placeholders are textures: they load only where a GL context is current.
+    if (DisplayManager::IsRenderThread())
+        LoadPlaceholderTextures();
+    m_debuggerScreen.reset(new QuoinUI::DebuggerScreen());
     m_initialised = 1;
     FontInterface* fonts = FontInterface::GetInstance();
     for (auto const& alias : m_configuration->m_fontAliases)
@@ -390,6 +389,7 @@ void UserInterfaceManager::Update(float frameTime)
     statistics.OnUpdate();
     if (statistics.RequiresCurrentHeatMap())
         statistics.OnTouchHeatMapChanged(m_heatMapContainer.get(), m_currentHeatMap);
+    PerformRequestedStyleSetLoad();
     DisplayManager* display = DisplayManager::GetInstance();
     if (display != nullptr)
     {
@@ -399,6 +399,7 @@ void UserInterfaceManager::Update(float frameTime)
             SetScreenSize(width, height);
     }
     m_inputScale = GetScreenSize();
+    UpdateUIDebugger();
     FontInterface* fonts = FontInterface::GetInstance();
     // Text is laid out y-up; the UI's space grows downwards.
     float verticalSign = fonts->GetVerticalSign();
@@ -415,10 +416,18 @@ void UserInterfaceManager::Update(float frameTime)
     if (!GameCore::Internal::ShouldDeferEntityDeletes())
         GameCore::Internal::FlushEntityDeleteQueue();
     RunDelayedScreenRemovals();
-    for (Component* screen = m_root->GetFirstChild(); screen != nullptr; screen = screen->GetNextSibling())
+    if (m_modalDialog != nullptr)
     {
-        if (screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()) && !ShouldSkipUpdateScreen(screen))
-            PostUpdateInternal(screen);
+        if (!ShouldSkipUpdateScreen(m_modalDialog))
+            PostUpdateInternal(m_modalDialog);
+    }
+    else
+    {
+        for (Component* screen = m_root->GetFirstChild(); screen != nullptr; screen = screen->GetNextSibling())
+        {
+            if (screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()) && !ShouldSkipUpdateScreen(screen))
+                PostUpdateInternal(screen);
+        }
     }
     RebuildDrawQueues();
     RunInvokeLaterQueue();
@@ -443,8 +452,18 @@ void UserInterfaceManager::RebuildDrawQueues()
         if (!entry.second->IsEmpty() && entry.second->GetPassesMask(m_applicationUpdateMask))
             entry.second->Clear();
     }
+    // Dialogs are queued after every other screen while one of them is modal.
+    bool modal = m_modalDialog != nullptr;
     for (Component* screen = m_root->GetFirstChild(); screen != nullptr; screen = screen->GetNextSibling())
-        QueueForDrawInternal(this, screen, screen->GetDrawLayer());
+    {
+        if (!modal || !screen->IsInstanceOf(ComponentScreenDialog::GetTypeInfoStatic()))
+            QueueForDrawInternal(this, screen, screen->GetDrawLayer());
+    }
+    for (Component* screen = modal ? m_root->GetFirstChild() : nullptr; screen != nullptr; screen = screen->GetNextSibling())
+    {
+        if (screen->IsInstanceOf(ComponentScreenDialog::GetTypeInfoStatic()))
+            QueueForDrawInternal(this, screen, screen->GetDrawLayer());
+    }
 }
 
 void UserInterfaceManager::RunInvokeLaterQueue()
@@ -505,20 +524,37 @@ void UserInterfaceManager::RemoveMessageHandler(MessageHandler const& handler)
 void UserInterfaceManager::UpdateScene(float frameTime)
 {
     ScopedCriticalSection lock(m_updateSceneLock);
+    UpdateRadioGroups();
     u32 wasUpdating = m_sceneUpdateInProgress;
     m_sceneUpdateInProgress = 1;
     m_sceneLocked = 1;
     Component* root = GetRootComponent();
     root->ResetCachedHitBounds();
     root->SetCachedContainsBlockingComponent(false);
+    // The last enabled dialog is modal: it alone updates, the other screens only count as drawn.
+    m_modalDialog = nullptr;
+    for (Component* screen = root->GetFirstChild(); screen != nullptr; screen = screen->GetNextSibling())
+    {
+        if (screen->IsInstanceOf(ComponentScreenDialog::GetTypeInfoStatic()) && !ShouldSkipUpdateScreen(screen))
+            m_modalDialog = static_cast<ComponentScreen*>(screen);
+    }
     root->UpdateChangeTags();
+    ComponentScreen* modal = m_modalDialog;
     for (Component* screen = root->GetFirstChild(); screen != nullptr;)
     {
         Component* next = screen->GetNextSibling();
         if (!ShouldSkipUpdateScreen(screen))
-            UpdateInternal(screen, frameTime);
+        {
+            if (modal == nullptr)
+                UpdateInternal(screen, frameTime);
+            else if (screen != modal)
+                UpdateInternalCurrentFrameIndices(screen);
+        }
         screen = next;
     }
+    // The dialog may have been deleted by a screen updated before it.
+    if (modal != nullptr && modal == m_modalDialog)
+        UpdateInternal(modal, frameTime);
     RunScriptEventQueue();
     RunTemporaryEventQueue();
     m_sceneLocked = 0;
@@ -570,7 +606,7 @@ void UserInterfaceManager::UpdateComponentInternal(Component* component, float f
     UIComponentTypeInfo* type = component->GetTypeInfo();
     if (type != nullptr && !type->DoesUpdate())
         return;
-    if ((m_updateMask & static_cast<u32>(PropertyValue<int>(component, kUpdateMaskProperty, -1))) == 0)
+    if ((m_updateMask & static_cast<u32>(QuoinUI::Internal::PropertyValue<int>(component, kUpdateMaskProperty, -1))) == 0)
         return;
     if (component->IsUpdating())
         component->PreUpdate();
@@ -648,6 +684,16 @@ void UserInterfaceManager::UpdateParentComponentCachedValues(Component* parent, 
     parent->SetCachedHitBounds(VantleRectangleT<float>(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                                                        a.right > b.right ? a.right : b.right,
                                                        a.bottom > b.bottom ? a.bottom : b.bottom));
+}
+
+void UserInterfaceManager::UpdateInternalCurrentFrameIndices(Component* start)
+{
+    if (ShouldSkipUpdateComponent(start))
+        return;
+    if (start->IsVisible() && start->IsUpdating())
+        start->SetLastUpdatedFrame(m_lastUpdatedFrame);
+    for (Component* child = start->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        UpdateInternalCurrentFrameIndices(child);
 }
 
 void UserInterfaceManager::PostUpdateInternal(Component* start)
@@ -889,7 +935,7 @@ void UserInterfaceManager::ProcessDrawList(ComponentDrawLayer* layer, VertBatchB
             continue;
         }
         QuoinUI::Clipping::UIConvexHull const& hull = component->GetConvexHull();
-        bool strictSorting = PropertyValue<bool>(component, kStrictSortingProperty, true);
+        bool strictSorting = QuoinUI::Internal::PropertyValue<bool>(component, kStrictSortingProperty, true);
         bool hullTested = !IsVisualComponent(component) || (strictSorting && component->GetStrictSortChildren());
         i32 target = 0;
         for (i32 j = used; j >= 0; --j)
@@ -944,199 +990,6 @@ void UserInterfaceManager::DrawComponentBounds()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Screens.
-
-AsciiString UserInterfaceManager::ResolveScreenFileName(AsciiString const& name)
-{
-    AsciiString file(kScreenFolder);
-    file.Append(name);
-    file.Append(kScreenExtension);
-    return file;
-}
-
-AsciiString UserInterfaceManager::ResolveScreenCartPath(AsciiString const& name) const
-{
-    AsciiString path(m_uiRootPath);
-    path.Append("/");
-    path.Append(ResolveScreenFileName(name));
-    return path;
-}
-
-QuoinUI::ScreenXmlData* UserInterfaceManager::GetLoadedScreenData(AsciiString const& name)
-{
-    ScopedCriticalSection lock(m_updateSceneLock);
-    for (auto const& record : m_screens)
-    {
-        if (record->m_name.EqualsI(name))
-            return record.get();
-    }
-    return nullptr;
-}
-
-Component* UserInterfaceManager::GetLoadedScreen(AsciiString const& name)
-{
-    QuoinUI::ScreenXmlData* record = GetLoadedScreenData(name);
-    return record != nullptr ? record->m_screen : nullptr;
-}
-
-QuoinUI::ScreenXmlData* UserInterfaceManager::BeginLoadScreen(AsciiString const& name, bool enableOnLoad)
-{
-    // A screen name is a plain file name: never a path that leaves the screens folder.
-    if (name.Trim().IsEmpty() || !QuoinUI::UIDataNames::IsPlainFileName(name))
-        return nullptr;
-    QuoinUI::ScreenXmlData* record = nullptr;
-    {
-        ScopedCriticalSection lock(m_updateSceneLock);
-        record = GetLoadedScreenData(name);
-        if (record != nullptr)
-        {
-            record->m_enableOnLoad |= enableOnLoad ? 1u : 0u;
-            if (record->m_state == QuoinUI::ScreenXmlData::STATE_INTERNAL)
-                return nullptr;
-            if (record->m_state == QuoinUI::ScreenXmlData::STATE_REQUESTED ||
-                record->m_state == QuoinUI::ScreenXmlData::STATE_LOADING)
-                return record;
-            if (record->m_state == QuoinUI::ScreenXmlData::STATE_LOADED && record->m_screen != nullptr)
-            {
-                if (record->m_enableOnLoad != 0)
-                    record->m_screen->SetEnabled(true);
-                return record;
-            }
-            record->m_state = QuoinUI::ScreenXmlData::STATE_REQUESTED;
-        }
-        else
-        {
-            m_screens.emplace_back(new QuoinUI::ScreenXmlData());
-            record = m_screens.back().get();
-            record->m_name = name;
-            record->m_enableOnLoad = enableOnLoad ? 1 : 0;
-            record->m_fileName = ResolveScreenFileName(name);
-            record->m_cartPath = ResolveScreenCartPath(name);
-        }
-    }
-    PerformLoadScreen(*record);
-    return record;
-}
-
-void UserInterfaceManager::PerformLoadScreen(QuoinUI::ScreenXmlData& record)
-{
-    if (record.m_state != QuoinUI::ScreenXmlData::STATE_REQUESTED)
-        return;
-    record.m_state = QuoinUI::ScreenXmlData::STATE_LOADING;
-    char const* failure = nullptr;
-    TiXmlDocument document;
-    std::unique_ptr<ComponentInstantiationDefinition> definition(ComponentInstantiationDefinition::NewScreen());
-    Component* screen = nullptr;
-    if (!File::Exists(record.m_cartPath._GetPtr()))
-        failure = "no such file";
-    else if (!XmlDocumentLoader::LoadFile(document, record.m_cartPath._GetPtr()) || document.FirstChildElement() == nullptr)
-        failure = "not well-formed XML";
-    else if (!definition->LoadFromXml(document.FirstChildElement(), false))
-        failure = "not a readable screen definition";
-    else if ((screen = CreateScreen_Internal(*definition)) == nullptr)
-        failure = "its root is not a screen";
-    if (failure != nullptr)
-    {
-        // Named once per failed load; the rest of the UI goes on without the screen.
-        std::fprintf(stderr, "Screen not loaded (%s): %s\n", failure, record.m_cartPath._GetPtr());
-        record.m_state = QuoinUI::ScreenXmlData::STATE_FAILED;
-        return;
-    }
-    screen->SetEnabled(false);
-    if (!screen->GetId().EqualsI(record.m_name))
-        screen->SetId(record.m_name);
-    record.m_screen = screen;
-    record.m_state = QuoinUI::ScreenXmlData::STATE_LOADED;
-}
-
-Component* UserInterfaceManager::CreateScreen_Internal(ComponentInstantiationDefinition& definition)
-{
-    Component* screen = CreateComponent_Internal(nullptr, &definition);
-    if (screen == nullptr)
-        return nullptr;
-    if (!screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()))
-    {
-        GameCore::DestroyEntity(screen);
-        return nullptr;
-    }
-    ScopedCriticalSection lock(m_updateSceneLock);
-    Component* root = GetRootComponent();
-    i32 priority = PropertyValue<int>(screen, kScreenPriorityProperty, 0);
-    u32 index = 0;
-    for (Component* child = root->GetFirstChild(); child != nullptr; child = child->GetNextSibling(), ++index)
-    {
-        if (PropertyValue<int>(child, kScreenPriorityProperty, 0) > priority)
-        {
-            root->InsertChildAt(screen, index, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-            return screen;
-        }
-    }
-    root->AddChild(screen, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-    return screen;
-}
-
-Component* UserInterfaceManager::LoadScreen(AsciiString const& name)
-{
-    QuoinUI::ScreenXmlData* record = BeginLoadScreen(name, false);
-    if (record == nullptr || record->m_screen == nullptr)
-        return nullptr;
-    if (record->m_state == QuoinUI::ScreenXmlData::STATE_LOADED && !record->m_screen->GetFinishedLoading())
-        record->m_screen->FinishLoading(true);
-    return record->m_screen;
-}
-
-Component* UserInterfaceManager::DisplayScreen(AsciiString const& name)
-{
-    Component* screen = LoadScreen(name);
-    if (screen != nullptr)
-        screen->SetEnabled(true);
-    return screen;
-}
-
-bool UserInterfaceManager::RemoveActiveScreen(AsciiString const& name)
-{
-    if (GetShouldDeferComponentDeletes())
-    {
-        RemoveScreenDelayed(name);
-        return false;
-    }
-    if (name.IsEmpty())
-        return false;
-    Component* screen = GetRootComponent()->GetComponent(name);
-    if (screen == nullptr || !screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()))
-        return false;
-    DeleteScreenInternal(screen);
-    return true;
-}
-
-void UserInterfaceManager::RemoveScreenDelayed(AsciiString const& name)
-{
-    for (AsciiString const& queued : m_delayedScreenRemovals)
-    {
-        if (queued.Equals(name))
-            return;
-    }
-    m_delayedScreenRemovals.push_back(name);
-}
-
-void UserInterfaceManager::DeleteScreenInternal(Component* screen)
-{
-    if (screen == nullptr || GetShouldDeferComponentDeletes())
-        return;
-    ScopedCriticalSection lock(m_updateSceneLock);
-    screen->DetachFromParent(GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-    for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
-    {
-        if ((*it)->m_screen == screen)
-        {
-            m_screens.erase(it);
-            break;
-        }
-    }
-    GameCore::DestroyEntity(screen);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Deferred deletion.
 
 bool UserInterfaceManager::GetShouldDeferComponentDeletes() const
@@ -1174,7 +1027,8 @@ void UserInterfaceManager::DeleteComponent(Component* component)
     // A screen leaves through its load record, so that a later request loads it afresh.
     if (component->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()) && component->GetParent() == m_root)
     {
-        RemoveActiveScreen(component->GetId());
+        ComponentScreen* screen = static_cast<ComponentScreen*>(component);
+        RemoveActiveScreen(screen);
         return;
     }
     if (GetShouldDeferComponentDeletes())
@@ -1207,6 +1061,8 @@ void UserInterfaceManager::ComponentDeleting(Component* component)
             event.reset();
     }
     m_bringToFront.erase(std::remove(m_bringToFront.begin(), m_bringToFront.end(), component), m_bringToFront.end());
+    if (component == m_modalDialog)
+        m_modalDialog = nullptr;
     // The draw lists of this frame may still name the component: it must leave them before it
     // is freed.
     for (auto& entry : m_drawLayers)
@@ -1214,7 +1070,7 @@ void UserInterfaceManager::ComponentDeleting(Component* component)
     ScopedCriticalSection lock(m_updateSceneLock);
     for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
     {
-        if ((*it)->m_screen == component)
+        if (it->second->m_screen == component)
         {
             m_screens.erase(it);
             break;
@@ -1265,11 +1121,6 @@ bool UserInterfaceManager::GetLayerName(i32 number, AsciiString& name)
     }
     name = AsciiString();
     return false;
-}
-
-Component* UserInterfaceManager::FindComponent(Component* from, AsciiString const& path)
-{
-    return from != nullptr ? from->GetComponent(path) : nullptr;
 }
 
 GameCore::Entities::IEntityBuilder* UserInterfaceManager::GetBuilderForComponentType(AsciiString const& typeName)
@@ -1369,35 +1220,6 @@ void UserInterfaceManager::AddUICallback(UICallback* callback)
     m_callbacks.push_back(std::move(owned));
 }
 
-UIMessageResponse::UIMessageResponse UserInterfaceManager::TriggerUICallback(
-    Component* caller, AsciiString const& name, std::vector<UICallback::Parameter> const& parameters)
-{
-    // Deletions asked for by the callback wait until the update flushes them.
-    u32 wasInCallback = m_inCallback;
-    m_inCallback = 1;
-    UIMessageResponse::UIMessageResponse result = CallUICallback(caller, name, parameters);
-    m_inCallback = wasInCallback;
-    return result;
-}
-
-UIMessageResponse::UIMessageResponse UserInterfaceManager::CallUICallback(
-    Component* caller, AsciiString const& name, std::vector<UICallback::Parameter> const& parameters)
-{
-    for (auto const& callback : m_callbacks)
-    {
-        if (!callback->GetName().Equals(name))
-            continue;
-        u32 bounds = callback->NumParams();
-        u32 minimum = bounds & kParamCountMask;
-        u32 maximum = (bounds >> kParamMaxShift) & kParamCountMask;
-        u32 count = static_cast<u32>(parameters.size());
-        if ((minimum != kParamCountMask && count < minimum) || (maximum != kParamCountMask && count > maximum))
-            return UIMessageResponse::Abort;
-        return callback->Call(caller, parameters);
-    }
-    return UIMessageResponse::Abort;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Definitions and styles.
 
@@ -1451,31 +1273,6 @@ ComponentDefinition* UserInterfaceManager::LoadComponentDefinitionXML(AsciiStrin
     return definition;
 }
 
-ComponentInstantiationDefinition* UserInterfaceManager::GetOrLoadStyle(AsciiString const& styleName)
-{
-    if (!QuoinUI::UIDataNames::IsPlainFileName(styleName))
-        return nullptr;
-    ScopedCriticalSection lock(m_styleLock);
-    QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> key(styleName);
-    for (auto const& entry : m_styles)
-    {
-        if (entry.first.Equals(key))
-            return entry.second.get();
-    }
-    AsciiString path(m_uiRootPath);
-    path.Append(kStyleFolder);
-    path.Append(styleName);
-    path.Append(kStyleExtension);
-    TiXmlDocument document;
-    if (!File::Exists(path._GetPtr()) || !XmlDocumentLoader::LoadFile(document, path._GetPtr()))
-        return nullptr;
-    std::unique_ptr<ComponentInstantiationDefinition> style(ComponentInstantiationDefinition::New());
-    if (!style->LoadFromXml(document.FirstChildElement(), false))
-        return nullptr;
-    m_styles.emplace_back(key, std::move(style));
-    return m_styles.back().second.get();
-}
-
 // ---------------------------------------------------------------------------------------------
 // SKUs.
 
@@ -1524,33 +1321,6 @@ SkuDefinition* UserInterfaceManager::GetSkuDefinition(AsciiString const& name)
 {
     SkuDefinition* sku = TryGetSkuDefinition(name);
     return sku != nullptr ? sku : &m_defaultSku;
-}
-
-void UserInterfaceManager::AddStringTable(const char* name, StringTable* table)
-{
-    if (name == nullptr || table == nullptr)
-    {
-        return;
-    }
-    m_stringTables.emplace(name, table);
-}
-
-StringTable* UserInterfaceManager::GetStringTable(const char* name) const
-{
-    if (name == nullptr)
-    {
-        return nullptr;
-    }
-    const std::map<std::string, StringTable*>::const_iterator found = m_stringTables.find(name);
-    return found != m_stringTables.end() ? found->second : nullptr;
-}
-
-void UserInterfaceManager::RemoveStringTable(const char* name)
-{
-    if (name != nullptr)
-    {
-        m_stringTables.erase(name);
-    }
 }
 
 } // namespace Vantle

@@ -2,18 +2,23 @@
 
 #include "core/base/CriticalSection.h"
 #include "core/base/Delegate.h"
+#include "core/base/EventListenerList.h"
 #include "core/base/SmartPtr.h"
+#include "core/base/WeakPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Matrix44.h"
 #include "core/math/VantleRectangleT.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
+#include "core/text/Version.h"
 #include "definitions/ComponentTypeNameTable.h"
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "definitions/properties/SkuDefinition.h"
 #include "definitions/properties/SkuLookup.h"
 #include "ui/IComponentDrawLayerSource.h"
+#include "ui/ScreenXmlData.h"
+#include "ui/UITextureLoadParams.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/ScriptEventPair.h"
@@ -43,6 +48,8 @@ class VertBatchLayer;
 class ComponentDefinition;
 class ComponentInstantiationDefinition;
 class StringTable;
+class Texture2D;
+class TextureAtlas;
 class UICallback;
 class DataStreamReader;
 class DataStreamWriter;
@@ -54,6 +61,7 @@ struct InputEvent;
 
 namespace GameCore
 {
+class GameCoreEntity;
 namespace Entities
 {
 class IEntityBuilder;
@@ -73,31 +81,8 @@ namespace Input
 {
 struct InputEventParameters;
 } // namespace Input
-
-/// The manager's load record of one screen.
-struct ScreenXmlData
-{
-    enum State : i32
-    {
-        /// An internal screen built without a file.
-        STATE_INTERNAL = 0,
-        STATE_REQUESTED = 1,
-        STATE_LOADING = 2,
-        STATE_LOADED = 3,
-        STATE_FAILED = 4,
-    };
-
-    AsciiString m_name;
-    i32 m_state = STATE_REQUESTED;
-    /// "screens/" + name + the screen extension.
-    AsciiString m_fileName;
-    /// The project's root path + "/" + the file name.
-    AsciiString m_cartPath;
-    /// Not owned: the screen belongs to the root component.
-    Component* m_screen = nullptr;
-    u32 m_enableOnLoad = 0;
-};
-
+class ComponentStyleSet;
+class DebuggerScreen;
 } // namespace QuoinUI
 
 /// The UI manager: the root of every screen, the component definitions, type templates and style
@@ -229,23 +214,67 @@ public:
 
     // Screens.
 
-    /// Loads a screen synchronously (once) and finishes its loading; it stays disabled.
-    Component* LoadScreen(AsciiString const& name);
+    typedef std::vector<std::pair<AsciiString, std::unique_ptr<QuoinUI::ScreenXmlData>>> ScreenTable;
+    typedef EventListenerList<ComponentScreen*> ScreenListeners;
+    /// The profiling reports screen's internal name.
+    static char const* const kProfilingReportsScreenName;
+
+    /// Loads a screen synchronously (once) and finishes its loading; it stays disabled unless an
+    /// earlier request asked for it to be enabled.
+    ComponentScreen* LoadScreen(AsciiString const& name);
     /// Loads the screen and enables it.
-    Component* DisplayScreen(AsciiString const& name);
-    /// The one entry to loading; null for a blank name.
-    QuoinUI::ScreenXmlData* BeginLoadScreen(AsciiString const& name, bool enableOnLoad);
-    Component* GetLoadedScreen(AsciiString const& name);
+    ComponentScreen* DisplayScreen(AsciiString const& name);
+    /// The one entry to loading; null for a blank name, a name that is not a plain file name, or
+    /// an internal screen. The delegates are registered only when this call starts a load.
+    QuoinUI::ScreenXmlData* BeginLoadScreen(AsciiString const& name, bool enableOnLoad, bool async = false,
+                                            QuoinUI::ScreenXmlData::Listener const& onLoaded = QuoinUI::ScreenXmlData::Listener(),
+                                            QuoinUI::ScreenXmlData::Listener const& onTransitionIn =
+                                                QuoinUI::ScreenXmlData::Listener());
+    /// Loads the record's file and creates its screen; on the calling thread or a worker.
+    void PerformLoadScreen(QuoinUI::ScreenXmlData& record);
+    /// Finishes the loading of the record's screen.
+    virtual void ScreenLoaded(QuoinUI::ScreenXmlData& record);
+    /// The loaded event: finishes the screen, calls the record's loaded listeners once and applies
+    /// enable-on-load. Main thread, from the invoke-later queue.
+    void FireScreenLoadedEvent(AsciiString name);
+    ComponentScreen* GetLoadedScreen(AsciiString const& name);
     QuoinUI::ScreenXmlData* GetLoadedScreenData(AsciiString const& name);
-    /// "screens/" + name + the screen extension.
+    ScreenTable const& GetLoadedScreens() const { return m_screens; }
+    /// "screens/" + name + ".uiscreen".
     static AsciiString ResolveScreenFileName(AsciiString const& name);
     AsciiString ResolveScreenCartPath(AsciiString const& name) const;
+    bool CheckScreensFileExists(AsciiString const& name) const;
     /// Builds a screen from its definition tree and puts it under the root by "screenPriority".
-    Component* CreateScreen_Internal(ComponentInstantiationDefinition& definition);
+    ComponentScreen* CreateScreen_Internal(ComponentInstantiationDefinition& definition);
+    /// Shows a screen that may have no file: without one, an empty screen of that name.
+    ComponentScreen* DisplayInternalScreen(AsciiString const& name);
+    void DisplayUIDebuggerScreen();
+    void RemoveUIDebuggerScreen();
+    void RemoveProfilingReportsScreen();
     /// Removes the screen now, or queues it when deletions must wait; true when removed now.
     virtual bool RemoveActiveScreen(AsciiString const& name);
+    /// Removes the screen; clears the pointer when it was removed or queued.
+    void RemoveActiveScreen(ComponentScreen*& screen);
     /// Queues a removal for the end of the update (a name is queued once).
     virtual void RemoveScreenDelayed(AsciiString const& name);
+    /// Deletes the screen and its record now; nothing while deletions must wait.
+    virtual void DeleteScreenInternal(ComponentScreen*& screen);
+    /// Told with each screen that finishes loading.
+    ScreenListeners& GetScreenLoadedListeners() { return m_screenLoadedListeners; }
+    /// Told with each screen just before it is destroyed.
+    ScreenListeners& GetScreenRemovedListeners() { return m_screenRemovedListeners; }
+    /// The topmost enabled screen dialog of the last scene update, or null.
+    ComponentScreen* GetModalDialog() const { return m_modalDialog; }
+    Version const& GetDefaultScreenVersion() const { return m_defaultScreenVersion; }
+    /// Whether screen loads may run on workers; on unless a caller turns it off.
+    void SetAsyncScreenLoadingAllowed(bool allowed) { m_asyncScreenLoading = allowed ? 1 : 0; }
+
+    /// The UI debugger's switch: the update shows or removes its screen when it changes.
+    struct UIDebug
+    {
+        static bool s_enabled;
+        static bool s_previouslyEnabled;
+    };
 
     // Project settings.
 
@@ -274,8 +303,27 @@ public:
     /// Queues slow work on the work group; its finished step runs here during an update.
     SmartPtr<QuoinUI::Async::InvokeJob> InvokeAsync(QuoinUI::Async::InvokeJob::WorkDelegate const& work,
                                                     QuoinUI::Async::InvokeJob::FinishedDelegate const& onFinished);
-    /// The component the path names from the component; null when nothing matches.
+
+    // Search, triggers, animations and radio-button groups.
+
+    class RadioButtonGroup;
+    /// The component at the path below the root; null for an empty path.
+    Component* FindComponent(AsciiString const& path);
+    /// The component the path names from the start: "this", "parent", "parentscreen" and
+    /// "parentRoot" (any case) name the start and its ancestors, anything else is searched below
+    /// the start and then below the root.
     Component* FindComponent(Component* from, AsciiString const& path);
+    /// An entity by its path from the screen or layer root ids; a path without one is searched
+    /// below the root.
+    GameCore::GameCoreEntity* FindEntity(AsciiString const& path);
+    /// The layer entity of that name (ignoring case), or null.
+    GameCore::GameCoreEntity* FindLayerEntity(AsciiString const& name) const;
+    /// Fires the trigger at the path below the root; false when there is none.
+    bool InvokeTrigger(AsciiString const& path);
+    /// Plays the animation on every screen; the longest length returned, at least 0.
+    float PlayAnimation(AsciiString const& name);
+    /// The group with that id, made empty when there is none.
+    RadioButtonGroup* GetOrCreateRadioGroup(u32 groupId);
 
     // Definitions.
 
@@ -306,8 +354,9 @@ public:
     AsciiString GetComponentDirectory() override;
     /// Any thread.
     ComponentDefinition* LoadComponentDefinitionXML(AsciiString const& typeName) override;
-    /// Any thread.
-    ComponentInstantiationDefinition* GetOrLoadStyle(AsciiString const& styleName) override;
+    /// The style of the id, its default file read on first use ("~default." + name names the
+    /// default style only; another id names the style set's entry first). Any thread.
+    ComponentInstantiationDefinition* GetOrLoadStyle(AsciiString const& styleId) override;
     bool SkuExists(AsciiString const& name) override;
     SkuDefinition* GetSkuDefinition(AsciiString const& name) override;
     u32 GetSkuCount() override;
@@ -318,13 +367,73 @@ public:
     SkuDefinition* GetCurrentSkuDefinition() override { return m_currentSku; }
     SkuDefinition* GetPrimarySkuDefinition() override { return m_primarySku; }
 
+    // Textures and atlases.
+
+    /// The three placeholder textures.
+    enum UIPlaceholderTextureType : i32
+    {
+        UIPLACEHOLDERTEXTURE_DEFAULT = 0,
+        UIPLACEHOLDERTEXTURE_DEFAULT_BOX = 1,
+        UIPLACEHOLDERTEXTURE_BLANK = 2,
+    };
+    typedef EventListenerList<AsciiString const&> FileChangedListeners;
+
+    /// A texture loaded once while it is held: a live cached texture of the same key is returned;
+    /// null for an empty path or a file that does not load (nothing is cached then). Any thread.
+    SmartPtr<Texture2D> LoadTexture(AsciiString const& path, Texture::Pow2RescaleMethod method, bool first, bool wrap);
+    /// The cached texture of the key while something holds it, else null.
+    SmartPtr<Texture2D> GetLoadedTexture(QuoinUI::UITextureLoadParams const& key);
+    /// An atlas loaded once while it is held; null when its file does not open.
+    SmartPtr<TextureAtlas> LoadTextureAtlas(AsciiString const& path);
+    SmartPtr<TextureAtlas> GetLoadedTextureAtlas(AsciiString const& path);
+    /// Told with the path when a cached texture's (or atlas's) file changed.
+    FileChangedListeners& GetTextureFileChangedListeners() { return m_textureFileChangedListeners; }
+    FileChangedListeners& GetTextureAtlasFileChangedListeners() { return m_atlasFileChangedListeners; }
+    void FireEventTextureAssetFileChanged(AsciiString const& path);
+    void FireEventTextureAtlasAssetFileChanged(AsciiString const& path);
+    CriticalSection& GetCriticalSectionCachedTextures() { return m_cachedTexturesLock; }
+    /// 1 by default; 2 or more loads textures and atlases scaled down by that factor.
+    void SetTextureDownscaleMultiplier(u32 multiplier) { m_textureDownscaleMultiplier = multiplier; }
+    /// The placeholder of that kind, null before the manager loaded it or for another value.
+    SmartPtr<Texture2D> GetPlaceholderTexture(i32 type) const;
+    /// Loads the project's two placeholder textures and makes the blank one; needs a GL context.
+    void LoadPlaceholderTextures();
+
+    // Styles.
+
+    /// The style of the id without loading anything; null when none is loaded.
+    ComponentInstantiationDefinition* GetLoadedStyle(AsciiString const& styleId);
+    /// Loads the style set at the path (replacing the loaded one); a null or blank path unloads it.
+    void LoadComponentStyleSet(char const* path);
+    /// Records a style-set load for the next update.
+    void RequestLoadComponentStyleSet(char const* path);
+    /// Forgets the loaded default style so that its file is read again, and tells the components.
+    void ReloadComponentStyle(AsciiString const& styleName);
+    /// Makes every component whose definition or style chain names the style re-apply its styles.
+    void NotifyAllComponentsOfStyleReload(AsciiString const& styleName);
+    /// Live reload of a changed asset file: cached textures and atlases, default styles, the style set.
+    virtual void OnMessageAssetChanged(AsciiString const& path);
+    QuoinUI::ComponentStyleSet const* GetComponentStyleSet() const { return m_styleSet.get(); }
+
+    // String tables.
+
+    /// Loads every table the project lists; the one named as the project's default becomes the
+    /// default table.
+    void LoadStringTables();
+    /// Loads the named table from the project's string-table folder, or finds it loaded: 0 with the
+    /// table, else 1 (with language mappings the table is registered, empty, even so).
+    int LoadStringTable(AsciiString const& name, StringTable*& table);
+    int LoadStringTable(AsciiString const& name);
     /// Registers a table (not owned; it outlives its registration) under a name; a name
-    /// already registered keeps its first table.
+    /// already registered (in any case) keeps its first table.
     void AddStringTable(const char* name, StringTable* table);
-    /// The table registered under the name, or null; never loads.
+    /// The table registered under the name (ignoring case), or null; never loads.
     StringTable* GetStringTable(const char* name) const;
-    /// Forgets the table of that name.
+    /// Forgets the table of that name, deleting it when the manager loaded it.
     void RemoveStringTable(const char* name);
+    /// Not owned: the table text components use when they name none.
+    void SetDefaultStringTable(StringTable* table) { m_defaultStringTable = table; }
+    StringTable* GetDefaultStringTable() const { return m_defaultStringTable; }
 
     // Touch heat maps.
 
@@ -441,8 +550,18 @@ private:
     void PerformDrawDebugLayer(VertBatchBase* batch);
     VertBatchBase* GetLayerBatch();
     void LoadMatrices(_Matrix44<float> const& view, _Matrix44<float> const& projection);
-    void PerformLoadScreen(QuoinUI::ScreenXmlData& record);
-    void DeleteScreenInternal(Component* screen);
+    ComponentScreen* BuildScreen(ComponentInstantiationDefinition& definition);
+    void InsertScreen(ComponentScreen* screen);
+    QuoinUI::ScreenXmlData* FindScreenRecord(AsciiString const& name);
+    void OnScreenFinishedLoading(ComponentScreen* screen);
+    void OnScreenTransitionInComplete(ComponentScreen* screen);
+    void UpdateUIDebugger();
+    void UpdateInternalCurrentFrameIndices(Component* start);
+    void PerformRequestedStyleSetLoad();
+    ComponentInstantiationDefinition* FindDefaultStyle(AsciiString const& name);
+    /// Each group without a selection selects its default member.
+    void UpdateRadioGroups();
+    static void CallRecordListeners(QuoinUI::ScreenXmlData::Listeners& listeners, QuoinUI::ScreenXmlData& record);
     static bool IsVisualComponent(Component const* component);
 
     static int s_instanceValid;
@@ -473,7 +592,14 @@ private:
     /// Made on the first draw, when a GL context exists.
     std::unique_ptr<VertBatchBase> m_layerBatch;
     /// Screen load records by name, compared ignoring case; guarded by the update-scene lock.
-    std::vector<std::unique_ptr<QuoinUI::ScreenXmlData>> m_screens;
+    ScreenTable m_screens;
+    ScreenListeners m_screenLoadedListeners;
+    ScreenListeners m_screenRemovedListeners;
+    Version m_defaultScreenVersion;
+    u32 m_asyncScreenLoading;
+    /// Not owned: a root child, cleared when it is deleted.
+    ComponentScreen* m_modalDialog;
+    std::unique_ptr<QuoinUI::DebuggerScreen> m_debuggerScreen;
     /// Names compared with case.
     std::vector<AsciiString> m_delayedScreenRemovals;
     /// Owned; destroyed with the manager.
@@ -493,6 +619,12 @@ private:
     std::vector<std::pair<TypeName, Component*>> m_templates;
     /// Guards the style cache; screens loading on workers read styles.
     CriticalSection m_styleLock;
+    /// The loaded style set, or null; guarded by the style lock.
+    std::unique_ptr<QuoinUI::ComponentStyleSet> m_styleSet;
+    /// Sets replaced by another: components may still read their definitions, so they stay.
+    std::vector<std::unique_ptr<QuoinUI::ComponentStyleSet>> m_replacedStyleSets;
+    u32 m_styleSetRequested = 0;
+    AsciiString m_requestedStyleSetPath;
     std::vector<std::pair<QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault>,
                           std::unique_ptr<ComponentInstantiationDefinition>>>
         m_styles;
@@ -512,8 +644,6 @@ private:
     size_t m_runningTemporaryEvent = kNoRunningEvent;
     /// Not owned: a component leaves the queue when it is deleted.
     std::vector<Component*> m_bringToFront;
-    /// Not owned: each table outlives its registration.
-    std::map<std::string, StringTable*> m_stringTables;
     /// Owned; made when first needed.
     std::unique_ptr<QuoinUI::Analytics::TouchHeatMapContainer> m_heatMapContainer;
     /// Not owned: a map of the container, or null.
@@ -559,6 +689,26 @@ private:
     ExternalPointerDelegate m_externalTap;
     /// What directional focus reads of the input manager.
     std::unique_ptr<InputManagerFocusInput> m_focusInput;
+    /// A registered string table; the manager deletes the tables it loaded itself.
+    struct StringTableReference
+    {
+        StringTable* m_table;
+        std::unique_ptr<StringTable> m_owned;
+    };
+    /// Names compared ignoring case, in registration order; guarded by the update-scene lock.
+    std::vector<std::pair<AsciiString, StringTableReference>> m_stringTables;
+    StringTable* m_defaultStringTable = nullptr;
+    /// Guards both caches and their file-changed listeners.
+    CriticalSection m_cachedTexturesLock;
+    std::map<QuoinUI::UITextureLoadParams, WeakPtr<Texture2D>> m_textureCache;
+    /// Normalised paths, compared ignoring case.
+    std::vector<std::pair<AsciiString, WeakPtr<TextureAtlas>>> m_atlasCache;
+    FileChangedListeners m_textureFileChangedListeners;
+    FileChangedListeners m_atlasFileChangedListeners;
+    u32 m_textureDownscaleMultiplier = 1;
+    SmartPtr<Texture2D> m_placeholderTextures[3];
+    /// Owned, in creation order.
+    std::vector<std::unique_ptr<RadioButtonGroup>> m_radioGroups;
 };
 
 } // namespace Vantle

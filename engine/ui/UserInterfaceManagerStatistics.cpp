@@ -50,7 +50,7 @@ u32 UserInterfaceManager::GetLoadedScreenCount() const
     u32 count = 0;
     for (auto const& record : m_screens)
     {
-        if (record->m_screen != nullptr)
+        if (record.second != nullptr && record.second->m_screen != nullptr)
             ++count;
     }
     return count;

@@ -3,6 +3,7 @@
 #include "core/io/FileManager.h"
 #include "core/runtime/Timing.h"
 #include "gamecore/EntityRegistry.h"
+#include "tools/screentool/ScreenTool.h"
 
 #include <cstring>
 #include <fstream>
@@ -16,7 +17,7 @@ using namespace Vantle;
 
 static const unsigned kUIFileSystemId = 0xC0DE;
 static const int kUIFileSystemPriority = 2000;
-static char const* const kBuiltInDefinitions[] = {"component.xml", "componentscreen.xml"};
+static char const* const kBuiltInDefinitions[] = {"component.xml", "componentscreen.xml", "componentscreendialog.xml"};
 
 void UIFixture::SetUp()
 {
@@ -60,6 +61,21 @@ void UIFixture::WriteFile(char const* path, char const* content)
     int const size = static_cast<int>(std::strlen(content));
     u8* block = m_files->CreateFile(path, size);
     std::memcpy(block, content, static_cast<std::size_t>(size));
+}
+
+void UIFixture::WriteFile(char const* path, std::vector<unsigned char> const& bytes)
+{
+    u8* block = m_files->CreateFile(path, static_cast<int>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(block, bytes.data(), bytes.size());
+}
+
+void UIFixture::WriteScreen(char const* name, char const* xml)
+{
+    std::vector<unsigned char> bytes;
+    std::string error;
+    ASSERT_TRUE(ScreenTool::Compile(xml, bytes, error)) << error;
+    WriteFile((std::string("ui/screens/") + name + ".uiscreen").c_str(), bytes);
 }
 
 Component* UIFixture::Make(char const* id, Component* parent)

@@ -26,6 +26,9 @@ protected:
     static void NextFrame();
     /// Writes a file of the memory file system.
     void WriteFile(char const* path, char const* content);
+    void WriteFile(char const* path, std::vector<unsigned char> const& bytes);
+    /// Compiles the XML screen with the screen tool into "ui/screens/NAME.uiscreen".
+    void WriteScreen(char const* name, char const* xml);
     /// A plain component with the id, under the parent when given (else destroyed at tear-down).
     Vantle::Component* Make(char const* id, Vantle::Component* parent = nullptr);
     /// A screen with the id below the UI root.

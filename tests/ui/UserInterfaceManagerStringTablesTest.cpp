@@ -16,7 +16,7 @@ TEST(UserInterfaceManagerStringTablesTest, ANameKeepsItsFirstTableAndLookupsNeve
     ui->AddStringTable(nullptr, &second);
     ui->AddStringTable("empty", nullptr);
     EXPECT_EQ(ui->GetStringTable("quoinnet"), &first);
-    EXPECT_EQ(ui->GetStringTable("QUOINNET"), nullptr);
+    EXPECT_EQ(ui->GetStringTable("QUOINNET"), &first);
     EXPECT_EQ(ui->GetStringTable("empty"), nullptr);
     EXPECT_EQ(ui->GetStringTable(nullptr), nullptr);
     ui->RemoveStringTable("quoinnet");

@@ -323,9 +323,9 @@ TEST_F(UserInterfaceManagerTest, HullPackingSharesBatchLayersUntilComponentsOver
 
 TEST_F(UserInterfaceManagerTest, ScreensLoadOnceInPriorityOrderAndNamesStayInTheirFolder)
 {
-    WriteFile("ui/screens/menu.xml", R"(<screen Id="menu"><property name="screenPriority" value="5"/></screen>)");
-    WriteFile("ui/screens/back.xml", R"(<screen Id="back"/>)");
-    WriteFile("ui/screens/plain.xml", R"(<screen Id="plain">)");
+    WriteScreen("menu", R"(<screen Id="menu"><property name="screenPriority" value="5"/></screen>)");
+    WriteScreen("back", R"(<screen Id="back"/>)");
+    WriteFile("ui/screens/plain.uiscreen", "not a screen file");
     Component* menu = Manager().LoadScreen(AsciiString("menu"));
     ASSERT_NE(nullptr, menu);
     EXPECT_FALSE(menu->IsEnabled());
@@ -342,7 +342,7 @@ TEST_F(UserInterfaceManagerTest, ScreensLoadOnceInPriorityOrderAndNamesStayInThe
 
 TEST_F(UserInterfaceManagerTest, ScreenRemovalDuringTheUpdateWaitsForItsEnd)
 {
-    WriteFile("ui/screens/gone.xml", R"(<screen Id="gone"/>)");
+    WriteScreen("gone", R"(<screen Id="gone"/>)");
     Component* gone = Manager().DisplayScreen(AsciiString("gone"));
     ASSERT_NE(nullptr, gone);
     UpdatingComponent* remover = MakeUnder<UpdatingComponent>(gone, "remover");

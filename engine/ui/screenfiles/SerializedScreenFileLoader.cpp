@@ -160,7 +160,11 @@ ComponentInstantiationDefinition* SerializedScreenFileLoader::LoadScreen(AsciiSt
         error = AsciiString((std::string("screen \"") + screenName._GetPtr() + "\": not a plain file name").c_str());
         return nullptr;
     }
-    AsciiString path = ResolveScreenFileName(screenName);
+    return LoadScreenFile(ResolveScreenFileName(screenName), error);
+}
+
+ComponentInstantiationDefinition* SerializedScreenFileLoader::LoadScreenFile(AsciiString const& path, AsciiString& error)
+{
     File file(path._GetPtr(), FileOpenMode::FILEOPENMODE_READ);
     if (!file.Open())
     {

@@ -51,6 +51,9 @@ public:
     /// (the caller owns it). A name that is not a plain file name, a missing file and a damaged file
     /// give null and an error naming the file and the reason.
     static ComponentInstantiationDefinition* LoadScreen(AsciiString const& screenName, AsciiString& error);
+    /// Reads the screen file at the path (already checked by the caller) into a new screen root;
+    /// null and an error naming the file and the reason when it is missing or damaged.
+    static ComponentInstantiationDefinition* LoadScreenFile(AsciiString const& path, AsciiString& error);
     /// A short text for a result.
     static char const* DescribeResult(Result result);
 };

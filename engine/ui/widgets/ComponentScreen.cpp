@@ -2,14 +2,15 @@
 
 #include "gamecore/EntityRegistry.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/fonts/FontDisplayGroup.h"
+#include "text/fonts/FontInterface.h"
+#include "ui/callbacks/UICallback.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/visual/Anchoring.h"
 #include "ui/visual/IVisualComponentHost.h"
 #include "ui/visual/PercentageLayout.h"
 #include "ui/visual/UIDocking.h"
 #include "uimath/Clipping.h"
-#include "renderer/fonts/FontDisplayGroup.h"
-#include "text/fonts/FontInterface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,18 @@ namespace Vantle
 static const u32 kVisualCategoryBits = 2;
 static char const* const kTrimmedCharacters = " \t\r\n";
 static const unsigned long kClippingVertices = 4;
+static char const* const kTransitionInAnimation = "TransitionIn";
+
+namespace
+{
+
+ComponentScreen::ManagerHooks& Hooks()
+{
+    static ComponentScreen::ManagerHooks s_hooks;
+    return s_hooks;
+}
+
+} // namespace
 
 UIComponentTypeInfo& ComponentScreen::GetTypeInfoStatic()
 {
@@ -46,22 +59,50 @@ GameCore::GameCoreEntity* ComponentScreen::Builder::Create()
     return GameCore::Internal::CreateEntity<ComponentScreen>(ComponentScreen::GetTypeInfoStatic());
 }
 
+void ComponentScreen::SetManagerHooks(ManagerHooks const& hooks)
+{
+    Hooks() = hooks;
+}
+
 ComponentScreen::ComponentScreen()
     : m_workspaceSize(0.0f, 0.0f), m_transform(UIComponentTransform::Identity), m_inverse(UIComponentTransform::Identity),
       m_inverseStale(true), m_invertible(true), m_clippingHull(kClippingVertices),
-      m_lastViewport(-1.0f, -1.0f, -1.0f, -1.0f), m_transformDirty(true), m_layoutValid(false)
+      m_lastViewport(-1.0f, -1.0f, -1.0f, -1.0f), m_transformDirty(true), m_layoutValid(false),
+      m_screenInterface(nullptr), m_gameTask(nullptr), m_transitioningIn(false),
+      m_transitionElapsed(0.0f), m_transitionInEnd(0.0f), m_onScreenLoadedEvent(this, AsciiString("OnScreenLoaded")),
+      m_onScreenRemovedEvent(this, AsciiString("OnScreenRemoved")),
+      m_onScreenTransitionInCompleteEvent(this, AsciiString("OnScreenTransitionInComplete"))
 {
     SetTypeInfo(&GetTypeInfoStatic());
     RegisterProperty(m_scaleToViewportMode, "scaleToViewportMode", AsciiString("Scale"));
     RegisterProperty(m_stringTable, "stringtable", AsciiString());
     RegisterProperty(m_fontDisplayGroup, "fontDisplayGroup", AsciiString());
     RegisterProperty(m_allowedFontSizes, "allowedFontSizes", AsciiString());
+    RegisterDerivedEvent(m_onScreenLoadedEvent);
+    RegisterDerivedEvent(m_onScreenRemovedEvent);
+    RegisterDerivedEvent(m_onScreenTransitionInCompleteEvent);
+}
+
+ComponentScreen::~ComponentScreen()
+{
+    // The handle takes its own callbacks back before the screen deletes the ones left.
+    if (m_screenInterface != nullptr)
+        m_screenInterface->OnScreenDeleted(this);
+    m_screenInterface = nullptr;
+    MemberCallbackMap callbacks;
+    callbacks.swap(m_memberCallbacks);
+    for (auto& entry : callbacks)
+        delete entry.second;
 }
 
 void ComponentScreen::OnFinishedLoading()
 {
     Component::OnFinishedLoading();
     ParseAllowedFontSizes();
+    if (Hooks().m_screenLoaded)
+        Hooks().m_screenLoaded(this);
+    m_onScreenLoadedEvent.Invoke();
+    FireScreenEnableChangedEvent();
 }
 
 void ComponentScreen::PostCreate()
@@ -78,6 +119,8 @@ void ComponentScreen::PostCreate()
 void ComponentScreen::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 {
     Component::OnPropertyChanged(entry);
+    if (GetFinishedLoading() && entry != nullptr && entry == GetEnabledEntry())
+        FireScreenEnableChangedEvent();
     if (entry == m_scaleToViewportMode.first)
         m_transformDirty = true;
     if (entry == nullptr || !GetFinishedLoading())
@@ -241,6 +284,23 @@ bool ComponentScreen::IsAbsoluteTransformInvertible() const
     return m_invertible;
 }
 
+void ComponentScreen::FireScreenEnableChangedEvent()
+{
+    if (IsEnabled())
+        TransitionIn();
+}
+
+void ComponentScreen::TransitionIn()
+{
+    SetEnabled(true);
+    if (m_transitioningIn)
+        return;
+    float played = PlayAnimation(AsciiString(kTransitionInAnimation), true);
+    m_transitioningIn = true;
+    m_transitionElapsed = 0.0f;
+    m_transitionInEnd = played > 0.0f ? played : 0.0f;
+}
+
 void ComponentScreen::Update(float seconds)
 {
     Component::Update(seconds);
@@ -250,6 +310,19 @@ void ComponentScreen::Update(float seconds)
         UpdateBaseTransform();
     if (!m_layoutValid)
         PerformLayout();
+    if (m_transitioningIn)
+    {
+        m_transitionElapsed += seconds;
+        // Strictly past the end: a transition without animation completes at the first update
+        // that advances time.
+        if (m_transitionElapsed > m_transitionInEnd)
+        {
+            m_transitioningIn = false;
+            FireTransitionInCompleteEvent();
+        }
+    }
+    if (m_screenInterface != nullptr)
+        m_screenInterface->Update(seconds);
 }
 
 void ComponentScreen::PerformLayout()
@@ -270,6 +343,47 @@ void ComponentScreen::NotifyAllowedFontSizesChanged()
 {
     for (Component* component = this; component != nullptr; component = component->GetIterateNext(this))
         component->AllowedFontSizesChanged();
+}
+
+void ComponentScreen::FireTransitionInCompleteEvent()
+{
+    m_onScreenTransitionInCompleteEvent.Invoke();
+    if (Hooks().m_transitionInComplete)
+        Hooks().m_transitionInComplete(this);
+}
+
+void ComponentScreen::AddUICallback(UICallback* callback)
+{
+    if (callback == nullptr || FindMemberCallback(callback->GetName()) != nullptr)
+        return;
+    m_memberCallbacks.emplace_back(callback->GetName(), callback);
+    callback->SetOwner(this);
+}
+
+void ComponentScreen::RemoveUICallback(UICallback* callback)
+{
+    if (callback == nullptr)
+        return;
+    AsciiString name = callback->GetName();
+    for (auto it = m_memberCallbacks.begin(); it != m_memberCallbacks.end(); ++it)
+    {
+        if (it->first.Equals(name))
+        {
+            it->second->SetOwner(nullptr);
+            m_memberCallbacks.erase(it);
+            return;
+        }
+    }
+}
+
+UICallback* ComponentScreen::FindMemberCallback(AsciiString const& name) const
+{
+    for (auto const& entry : m_memberCallbacks)
+    {
+        if (entry.first.Equals(name))
+            return entry.second;
+    }
+    return nullptr;
 }
 
 } // namespace Vantle

@@ -1,4 +1,5 @@
 #include "ui/visual/VisualTestSupport.h"
+#include "gamecore/EntityRegistry.h"
 
 #include "definitions/properties/LoadedPropertyGeneric.h"
 #include "definitions/properties/SkuLookup.h"

@@ -1,4 +1,5 @@
 #include "ui/visual/VisualTestSupport.h"
+#include "gamecore/EntityRegistry.h"
 
 #include "gamecore/EntityRegistry.h"
 #include "ui/visual/Anchoring.h"

@@ -127,7 +127,13 @@ CallbackFactory FactoryFor(CallbackRow const& row)
 
 UICallbackFactoryRegistration::UICallbackFactoryRegistration(char const* name, UICallbackFactory factory)
 {
-    RegisteredFactories().emplace_back(name, factory);
+    RegisterEngineCallbackFactory(name, factory);
+}
+
+void RegisterEngineCallbackFactory(char const* name, UICallbackFactory factory)
+{
+    if (name != nullptr && factory != nullptr)
+        RegisteredFactories().emplace_back(name, factory);
 }
 
 void RegisterUICallbacks()

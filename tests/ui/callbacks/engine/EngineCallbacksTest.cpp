@@ -35,15 +35,19 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
     std::vector<std::string> names;
     for (auto const& callback : m_host.Registered())
         names.push_back(callback->GetName()._GetPtr());
+    // The screen, modifier and manager callbacks live above the table and fill their rows through
+    // their factories.
     EXPECT_EQ(names, (std::vector<std::string>{
                          "SetProperty", "SetProperty_bool", "SetProperty_string", "SetProperty_vector2",
                          "SetProperty_vector3", "SetProperty_float", "SetProperty_rotation", "SetProperty_int",
-                         "SetProperty_colour", "PlayAnimation", "PlayAnimationDelayed", "PlayAnimationLoop", "StopAnimation",
-                         "LoadScreen", "RemoveScreen", "IsAnimFinished", "SendMessage", "PlaySound", "PlaySoundCue",
-                         "StopSound", "PlayMusic", "PlayModifier", "StopModifier", "InvalidateLayout", "ResetComponent",
-                         "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents", "StopAllAnimations",
-                         "SetCurrentState", "SetDisplayLanguageIETF", "SetDisplayLanguageViaDatasource",
-                         "RefreshFontCache", "SaveHeatMaps", "SetMusicVolume"}));
+                         "SetProperty_colour", "PlayAnimation", "PlayAnimationDelayed", "PlayAnimationLoop",
+                         "StopAnimation", "DisplayScreen", "LoadScreen", "RemoveScreen", "IsAnimFinished",
+                         "SendMessage", "PlaySound", "PlaySoundCue", "StopSound", "PlayMusic", "PlayModifier",
+                         "StopModifier", "InvalidateLayout", "InvokeTrigger", "InvokeCodeTrigger", "ResetComponent",
+                         "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
+                         "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF",
+                         "SetDisplayLanguageViaDatasource", "RefreshFontCache", "BeginLoadScreen",
+                         "BeginDisplayScreen", "SaveHeatMaps", "SetMusicVolume", "ScrollPages"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
