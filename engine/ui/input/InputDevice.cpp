@@ -74,11 +74,20 @@ void InputDevice::CheckActions(InputEvent* event)
         {
             continue;
         }
-        // A callback may register further actions; walk a copy so the list may grow.
-        std::vector<InputActionMapper*> const mappers = found->second[bit];
-        for (InputActionMapper* mapper : mappers)
+        // By index, without a copy: a callback may add or clear actions, which grows or
+        // shrinks the list it is called from.
+        std::vector<InputActionMapper*> const& mappers = found->second[bit];
+        size_t i = 0;
+        while (i < mappers.size())
         {
-            mapper->ProcessEvent(event);
+            // Held while it runs: its callback may clear the very action it belongs to, and then
+            // the next mapper has moved into its place.
+            SmartPtr<InputActionMapper> const running(mappers[i]);
+            running->ProcessEvent(event);
+            if (i < mappers.size() && mappers[i] == running.Get())
+            {
+                ++i;
+            }
         }
     }
 }

@@ -88,6 +88,29 @@ TEST_F(InputManagerTest, ConsumedPressReachesNoActionButKeyQueriesStillSeeIt)
     EXPECT_EQ(1, calls);
 }
 
+TEST_F(InputManagerTest, CallbackThatClearsItsOwnActionFinishesAndLaterMappersStillRun)
+{
+    m_scripted->AddAction(223, Vantle::InputEvent::kStatePressed,
+                          new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), 81, 1));
+    m_scripted->AddAction(223, Vantle::InputEvent::kStatePressed,
+                          new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), 82, 2));
+    std::vector<int> calls;
+    InputTest::ScriptedDevice* device = m_scripted;
+    m_manager.RegisterInputCallback(81, [&calls, device](Vantle::InputEvent*) {
+        device->ClearActions(1);
+        calls.push_back(81);
+        return true;
+    });
+    m_manager.RegisterInputCallback(82, [&calls](Vantle::InputEvent*) {
+        calls.push_back(82);
+        return true;
+    });
+    m_scripted->ButtonPressed(223, Vantle::InputEvent::kStatePressed, 1.0f, 0, 0);
+    m_scripted->ButtonPressed(223, Vantle::InputEvent::kStatePressed, 1.0f, 0, 0);
+    EXPECT_EQ((std::vector<int>{81, 82, 82}), calls);
+    EXPECT_EQ(nullptr, m_scripted->GetAction(81));
+}
+
 TEST_F(InputManagerTest, UnsupportedControllersCountNone)
 {
     Vantle::NullControllerDevice none;
