@@ -21,7 +21,8 @@ static const int kDefaultTextHeight = 30;
 static const u32 kVerticalAlignBits = 12;
 static const u32 kAlignTextBoxOnly = 0x20;
 static const u32 kAlignBottom = 8;
-// Fancy strings are drawn centred both ways about their point.
+static const float kDegreesToRadiansDraw = 3.14159265f / 180.0f;
+// Fancy strings are drawn from their point, unshifted.
 static const FontAlignment::Type kFancyAlignment = FontAlignment::Type(5);
 
 static float ReadFloat(Component* component, char const* name)
@@ -250,8 +251,27 @@ void ComponentText::DrawFancyBoxText(VertBatchLayer* layer, FancyBakedString& fa
     if (snap)
         position = _Vector3<float>(std::round(position.x), std::round(position.y), std::round(position.z));
     fancy.ResetClipping();
-    if (ReadBool(this, "clipsChildren"))
-        fancy.ClipAgainstConvexHull(m_textClipHull);
+    QuoinUI::Clipping::UIConvexHull const& clip = GetScreenSpaceClippingBounds();
+    if (ReadBool(this, "clipsChildren") && clip.IsValid())
+    {
+        // Arc text is laid out about its circle's centre, which is drawn at C, so its clip hull
+        // goes into that space (y down, from the main layer's left edge), not the box's.
+        QuoinUI::Clipping::UIConvexHull hull(clip);
+        float const left = fancy.GetMain() != nullptr ? float(fancy.GetMain()->GetBounds().left) : 0.0f;
+        float const radians = rotation * kDegreesToRadiansDraw;
+        float const sine = std::sin(radians);
+        float const cosine = std::cos(radians);
+        for (unsigned int i = 0; i < hull.GetVertexCount(); ++i)
+        {
+            float const dx = hull[i].x - centre.x;
+            float const dy = hull[i].y - centre.y;
+            float const x = (dx * cosine + dy * sine) / (scale.x != 0.0f ? scale.x : 1.0f);
+            float const y = (dy * cosine - dx * sine) / (scale.y != 0.0f ? scale.y : 1.0f);
+            hull[i].x = x + left;
+            hull[i].y = y;
+        }
+        fancy.ClipAgainstConvexHull(hull);
+    }
     fancy.Draw(position, scale, rotation, kFancyAlignment, layer, 0, colour, nullptr);
 }
 

@@ -263,6 +263,7 @@ struct FrameCase
 };
 
 // 60 frames a second: the fade-in takes 21 frames, the hold about 91, the fade-out 15.
+const int kLastSplashFrame = 130;
 const FrameCase kFrames[] = {
     {1, "fade-in begins from nothing", 0.0f, 0.0f},
     {8, "fading in", 0.3f, 0.9f},
@@ -313,6 +314,13 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
     ASSERT_EQ(kWidth, image.m_width);
     ASSERT_EQ(kHeight, image.m_height);
     const float fieldOpacity = OpacityOf(image.GetPixel(kFieldX, kFieldY), kField);
+    if (frame.m_maxOpacity == 0.0f && frame.m_frames > kLastSplashFrame)
+    {
+        // The splash is gone; the title screen's picture (the launch image) now sits in the
+        // middle, so only the corner shows that no splash is drawn.
+        EXPECT_NEAR(0.0f, fieldOpacity, 0.02f) << frame.m_what;
+        return;
+    }
     const float segmentOpacity = OpacityOf(image.GetPixel(kSegmentX, kSegmentY), kSegment);
     ASSERT_GE(fieldOpacity, 0.0f) << frame.m_what;
     ASSERT_GE(segmentOpacity, 0.0f) << frame.m_what;

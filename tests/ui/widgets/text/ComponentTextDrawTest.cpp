@@ -448,4 +448,27 @@ TEST_F(ComponentTextDrawTest, DestroyingAComponentWhileItBuildsLeavesTheBuildNot
     EXPECT_TRUE(UpdateUntil([&]() { return later->GetBoxState() == ComponentText::BOXSTATE_READY; }));
 }
 
+TEST_F(ComponentTextDrawTest, ArcTextIsDrawnAboutTheComponentsCentre)
+{
+    ComponentText* text = MakeText("text", 8, 8, 48, 32, kBlock);
+    SetProperty(text, "radius", 6.0f);
+    Load();
+    RunFrame();
+    ASSERT_NE(nullptr, text->GetFancyBakedString());
+    Draw({text});
+    int lit = 0;
+    for (int y = 0; y < kSurfaceHeight; ++y)
+    {
+        for (int x = 0; x < kSurfaceWidth; ++x)
+        {
+            if (!Lit(At(x, y)))
+                continue;
+            ++lit;
+            // Clipped to the component's area, which it clips its children to.
+            EXPECT_TRUE(x >= 7 && x <= 57 && y >= 7 && y <= 41) << x << "," << y;
+        }
+    }
+    EXPECT_GT(lit, 20);
+}
+
 } // namespace ComponentTextDrawTestLocal
