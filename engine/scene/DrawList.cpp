@@ -1,5 +1,7 @@
 #include "scene/DrawList.h"
 
+#include <algorithm>
+
 namespace
 {
 namespace DrawListLocal
@@ -24,13 +26,35 @@ void DrawList::Clear()
 
 void DrawList::AddDrawSurfaceByMakingACopy(DrawSurface_Ref const& surface)
 {
-    if (m_count == m_capacity)
+    if (m_count >= m_capacity)
     {
         m_capacity += m_growthStep;
         m_surfaces.resize(m_capacity);
+        m_order.resize(m_capacity);
     }
     m_surfaces[m_count] = surface;
+    m_order[m_count] = m_count;
     ++m_count;
+}
+
+void DrawList::DepthSort(_Vector3<float> const& eye, _Vector3<float> const& viewDirection)
+{
+    for (u32 i = 0; i < m_count; ++i)
+    {
+        m_order[i] = i;
+    }
+    std::sort(m_order.begin(), m_order.begin() + m_count, [&](u32 a, u32 b) {
+        // Farther first: b nearer than a, with equal depths keeping the smaller index first.
+        return m_surfaces[b].aabb.IsNearestToView(m_surfaces[a].aabb, eye, viewDirection, a, b);
+    });
+}
+
+void DrawList::Erase(u32 index)
+{
+    if (index < m_count)
+    {
+        m_surfaces[index].culled = true;
+    }
 }
 
 } // namespace Renderer

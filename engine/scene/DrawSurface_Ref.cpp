@@ -1,5 +1,7 @@
 #include "scene/DrawSurface_Ref.h"
 
+#include "scene/Scenegraph.h"
+
 namespace Vantle
 {
 namespace Renderer
@@ -12,6 +14,19 @@ DrawSurface_Ref::DrawSurface_Ref()
 }
 
 DrawSurface_Ref::~DrawSurface_Ref() = default;
+
+void DrawSurface_Ref::CalculateSorting(Scenegraph* scenegraph)
+{
+    _Vector3<float> const& view = scenegraph->GetViewDirection();
+    _Vector3<float> local(view.Dot(_Vector3<float>(world[0], world[1], world[2])),
+                          view.Dot(_Vector3<float>(world[4], world[5], world[6])),
+                          view.Dot(_Vector3<float>(world[8], world[9], world[10])));
+    if (mirrored)
+    {
+        local = -local;
+    }
+    sortOctant = Scenegraph::GetSortAxisForVector(local);
+}
 
 } // namespace Renderer
 } // namespace Vantle

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Matrix44.h"
+#include "scene/OmniLight.h"
 #include "scene/SceneAABB.h"
+
+#include <vector>
 
 namespace Vantle
 {
@@ -10,6 +14,7 @@ class RendererMaterial;
 
 namespace Renderer
 {
+class Scenegraph;
 
 /// One surface a model hands the scenegraph for this frame.
 class DrawSurface_Ref
@@ -19,6 +24,10 @@ public:
     DrawSurface_Ref(DrawSurface_Ref const&) = default;
     DrawSurface_Ref& operator=(DrawSurface_Ref const&) = default;
     virtual ~DrawSurface_Ref();
+
+    /// Picks the view octant, in the surface's own axes, that selects its pre-sorted triangle
+    /// order.
+    virtual void CalculateSorting(Scenegraph* scenegraph);
 
     /// The surface goes to the alpha list.
     bool isAlpha;
@@ -36,6 +45,8 @@ public:
     bool culled;
     /// Drawn in the wireframe pass.
     bool wireframe;
+    /// This frame's copies of the omni lights touching the surface, highest priority first.
+    std::vector<SmartPtr<OmniLight>> lights;
 };
 
 } // namespace Renderer

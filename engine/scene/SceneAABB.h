@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/math/Colour.h"
+#include "core/base/Types.h"
+#include "core/math/Matrix44.h"
 #include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 
 namespace Vantle
 {
@@ -20,6 +23,23 @@ public:
     void BeginAddingLocalPoints();
     /// Grows the local box per axis to hold the point.
     void AddLocalPoint(_Vector3<float> const& point);
+
+    /// World box of the local box under the matrix (points as row vectors), by intervals: each
+    /// world axis starts at the translation and adds the smaller and larger product per local
+    /// axis. Then centre and size.
+    void Transform(_Matrix44<float> const& world);
+    /// The world boxes overlap strictly on all three axes: touching faces do not count.
+    bool Intesects(SceneAABB const& other) const;
+    /// Product of the three overlap lengths, each truncated toward zero. Not clamped at zero,
+    /// so disjoint boxes give zero or negative values; saturates at the 32-bit range.
+    i32 IntersectVolume(SceneAABB const& other) const;
+    /// Whether this box's centre lies nearer along the view direction than other's; equal
+    /// depths order by the ids.
+    bool IsNearestToView(SceneAABB const& other, _Vector3<float> const& eye, _Vector3<float> const& viewDirection,
+                         u32 idA, u32 idB) const;
+    /// False as soon as the box lies behind one of the six planes. The full extent is used
+    /// against the absolute normals, so a box up to one extent outside a plane is still kept.
+    bool IsVisibleToFrustumFast(_Vector4<float> const* planes, _Vector3<float> const* absNormals) const;
 
     _Vector3<float> m_localMin;
     _Vector3<float> m_localMax;

@@ -92,7 +92,7 @@ TEST_F(GameBinModelTest, LayerFilterDrawsAndCountsOnlyMatchingInstances)
     {
         layer0->m_renderCount = 0;
         layer2->m_renderCount = 0;
-        m_scenegraph.StartNewFrame();
+        m_scenegraph.ClearSurfaces();
         layer0->Render(&m_scenegraph, c.layer);
         layer2->Render(&m_scenegraph, c.layer);
         EXPECT_EQ(c.count0, layer0->m_renderCount) << c.layer;

@@ -242,7 +242,7 @@ TEST_F(GameSkinModelTest, LevelsOfDetailAndLayersChooseTheSurfacesDrawn)
     };
     for (Case const c : {Case{0, 0, -1, 1}, Case{2, 0, 0, 1}, Case{1, 3, 3, 1}, Case{0, 3, 1, 0}, Case{3, 0, -1, 0}})
     {
-        scenegraph.StartNewFrame();
+        scenegraph.ClearSurfaces();
         instance->m_levelOfDetail = c.lod;
         instance->m_layer = c.instanceLayer;
         instance->Render(&scenegraph, c.layer);
@@ -256,7 +256,7 @@ TEST_F(GameSkinModelTest, LevelsOfDetailAndLayersChooseTheSurfacesDrawn)
         }
     }
     // A surface without its core material is skipped rather than followed.
-    scenegraph.StartNewFrame();
+    scenegraph.ClearSurfaces();
     instance->m_levelOfDetail = 0;
     instance->m_layer = 0;
     instance->GetDrawSurfaces()[0].m_coreMaterial = SmartPtr<Vantle::RendererMaterial>();
