@@ -55,15 +55,28 @@ OptionalParam<Component*> ReadComponentParameter(Component* caller, std::vector<
     return OptionalParam<Component*>(UICallback::GetComponent(caller, parameters[0].GetValue()));
 }
 
-class DpadNavigateToFirstDescendantCallback : public UICallbackGeneric
+/// What the three callbacks share: registration details and the focus manager they forward to.
+class DpadCallback : public UICallbackGeneric
+{
+protected:
+    DpadCallback(DpadFocusManager* manager, char const* name, UICallbackParamTypes const& paramTypes,
+                 char const* description)
+        : UICallbackGeneric(AsciiString(name), paramTypes, AsciiString(description)), m_manager(manager)
+    {
+    }
+
+    /// Not owned: the UI manager destroys its callbacks and its focus manager together.
+    DpadFocusManager* m_manager;
+};
+
+class DpadNavigateToFirstDescendantCallback : public DpadCallback
 {
 public:
     explicit DpadNavigateToFirstDescendantCallback(DpadFocusManager* manager)
-        : UICallbackGeneric(AsciiString("DpadNavigateToFirstDescendant"),
-                            UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
-                            AsciiString("Navigate to first descendant that has Dpad support, and focus it. If none "
-                                        "found, ignore.")),
-          m_manager(manager)
+        : DpadCallback(manager, "DpadNavigateToFirstDescendant",
+                       UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
+                       "Navigate to first descendant that has Dpad support, and focus it. If none "
+                       "found, ignore.")
     {
     }
 
@@ -73,21 +86,16 @@ public:
             return UIMessageResponse::Continue;
         return m_manager->OnCallbackNavigateToFirstDescendant(caller, ReadComponentParameter(caller, parameters));
     }
-
-private:
-    /// Not owned: the UI manager destroys its callbacks and its focus manager together.
-    DpadFocusManager* m_manager;
 };
 
-class DpadRequestFocusCallback : public UICallbackGeneric
+class DpadRequestFocusCallback : public DpadCallback
 {
 public:
     explicit DpadRequestFocusCallback(DpadFocusManager* manager)
-        : UICallbackGeneric(AsciiString("DpadRequestFocus"),
-                            UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
-                            AsciiString("Navigate to this component. If this component does not support Dpad, or it "
-                                        "is disabled or occluded, the request is ignored.")),
-          m_manager(manager)
+        : DpadCallback(manager, "DpadRequestFocus",
+                       UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
+                       "Navigate to this component. If this component does not support Dpad, or it "
+                       "is disabled or occluded, the request is ignored.")
     {
     }
 
@@ -97,21 +105,16 @@ public:
             return UIMessageResponse::Continue;
         return m_manager->OnCallbackRequestFocus(caller, ReadComponentParameter(caller, parameters));
     }
-
-private:
-    /// Not owned: as above.
-    DpadFocusManager* m_manager;
 };
 
-class DpadSpoofTouchInFirstCallback : public UICallbackGeneric
+class DpadSpoofTouchInFirstCallback : public DpadCallback
 {
 public:
     explicit DpadSpoofTouchInFirstCallback(DpadFocusManager* manager)
-        : UICallbackGeneric(AsciiString("DpadSpoofTouchInFirst"),
-                            UICallbackParamTypes(0, AsciiString(UICallback::PARAM_TYPE_STRING)),
-                            AsciiString("Navigate to target, then first descendant that has Dpad support, and Spoof "
-                                        "a touch event on it.")),
-          m_manager(manager)
+        : DpadCallback(manager, "DpadSpoofTouchInFirst",
+                       UICallbackParamTypes(0, AsciiString(UICallback::PARAM_TYPE_STRING)),
+                       "Navigate to target, then first descendant that has Dpad support, and Spoof "
+                       "a touch event on it.")
     {
     }
 
@@ -121,10 +124,6 @@ public:
             return UIMessageResponse::Continue;
         return m_manager->OnCallbackSpoofTouchInFirst(caller, parameters[0].GetValue());
     }
-
-private:
-    /// Not owned: as above.
-    DpadFocusManager* m_manager;
 };
 
 } // namespace
