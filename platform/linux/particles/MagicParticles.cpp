@@ -112,6 +112,31 @@ OpenFile* FindFile(HM_FILE handle)
     return found != kit.files.end() ? &found->second : nullptr;
 }
 
+// The plain accessors copy one emitter field out or in; a missing emitter or pointer is an error.
+template <typename Value>
+int CopyFromEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value* out)
+{
+    ParticleEmitterInstance* instance = Find(emitter);
+    if (instance == nullptr || out == nullptr)
+    {
+        return MAGIC_ERROR;
+    }
+    *out = instance->*field;
+    return MAGIC_SUCCESS;
+}
+
+template <typename Value>
+int CopyToEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value const* in)
+{
+    ParticleEmitterInstance* instance = Find(emitter);
+    if (instance == nullptr || in == nullptr)
+    {
+        return MAGIC_ERROR;
+    }
+    instance->*field = *in;
+    return MAGIC_SUCCESS;
+}
+
 // The emitter and particle type an object handle names.
 ParticleEmitterInstance* FindObject(HM_EMITTER object, uint32_t& type)
 {
@@ -605,35 +630,17 @@ int Magic_GetParticleCount(HM_EMITTER emitter)
 
 int Magic_GetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || position == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    *position = instance->position;
-    return MAGIC_SUCCESS;
+    return CopyFromEmitter(emitter, &ParticleEmitterInstance::position, position);
 }
 
 int Magic_SetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || position == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    instance->position = *position;
-    return MAGIC_SUCCESS;
+    return CopyToEmitter(emitter, &ParticleEmitterInstance::position, position);
 }
 
 int Magic_GetEmitterDirection(HM_EMITTER emitter, MAGIC_DIRECTION* direction)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || direction == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    *direction = instance->direction;
-    return MAGIC_SUCCESS;
+    return CopyFromEmitter(emitter, &ParticleEmitterInstance::direction, direction);
 }
 
 int Magic_SetEmitterDirection(HM_EMITTER emitter, MAGIC_DIRECTION* direction)
