@@ -112,7 +112,7 @@ OpenFile* FindFile(HM_FILE handle)
     return found != kit.files.end() ? &found->second : nullptr;
 }
 
-// The plain accessors copy one emitter field out or in; a missing emitter or pointer is an error.
+// The plain accessors read or write one emitter field; a missing emitter or pointer is an error.
 template <typename Value>
 int CopyFromEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value* out)
 {
@@ -126,15 +126,25 @@ int CopyFromEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, V
 }
 
 template <typename Value>
-int CopyToEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value const* in)
+int SetOnEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value const& value)
 {
     ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || in == nullptr)
+    if (instance == nullptr)
     {
         return MAGIC_ERROR;
     }
-    instance->*field = *in;
+    instance->*field = value;
     return MAGIC_SUCCESS;
+}
+
+template <typename Value>
+int CopyToEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value const* in)
+{
+    if (in == nullptr)
+    {
+        return MAGIC_ERROR;
+    }
+    return SetOnEmitter(emitter, field, *in);
 }
 
 // The emitter and particle type an object handle names.
@@ -596,13 +606,7 @@ int Magic_Stop(HM_EMITTER emitter)
 
 int Magic_SetInterrupt(HM_EMITTER emitter, bool interrupt)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    instance->interrupt = interrupt;
-    return MAGIC_SUCCESS;
+    return SetOnEmitter(emitter, &ParticleEmitterInstance::interrupt, interrupt);
 }
 
 bool Magic_IsInterrupt(HM_EMITTER emitter)
@@ -613,13 +617,7 @@ bool Magic_IsInterrupt(HM_EMITTER emitter)
 
 int Magic_SetEmittingMode(HM_EMITTER emitter, bool emitting)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    instance->emitting = emitting;
-    return MAGIC_SUCCESS;
+    return SetOnEmitter(emitter, &ParticleEmitterInstance::emitting, emitting);
 }
 
 int Magic_GetParticleCount(HM_EMITTER emitter)
