@@ -69,14 +69,16 @@ protected:
     DpadFocusManager* m_manager;
 };
 
-class DpadNavigateToFirstDescendantCallback : public DpadCallback
+/// The callbacks whose one optional parameter is a component; each hands it to its own manager call.
+class DpadComponentCallback : public DpadCallback
 {
 public:
-    explicit DpadNavigateToFirstDescendantCallback(DpadFocusManager* manager)
-        : DpadCallback(manager, "DpadNavigateToFirstDescendant",
-                       UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
-                       "Navigate to first descendant that has Dpad support, and focus it. If none "
-                       "found, ignore.")
+    typedef Response (DpadFocusManager::*Handler)(Component* caller, OptionalParam<Component*> const& target);
+
+    DpadComponentCallback(DpadFocusManager* manager, char const* name, char const* description, Handler handler)
+        : DpadCallback(manager, name, UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
+                       description),
+          m_handler(handler)
     {
     }
 
@@ -84,27 +86,11 @@ public:
     {
         if (!CheckParameters(parameters))
             return UIMessageResponse::Continue;
-        return m_manager->OnCallbackNavigateToFirstDescendant(caller, ReadComponentParameter(caller, parameters));
-    }
-};
-
-class DpadRequestFocusCallback : public DpadCallback
-{
-public:
-    explicit DpadRequestFocusCallback(DpadFocusManager* manager)
-        : DpadCallback(manager, "DpadRequestFocus",
-                       UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
-                       "Navigate to this component. If this component does not support Dpad, or it "
-                       "is disabled or occluded, the request is ignored.")
-    {
+        return (m_manager->*m_handler)(caller, ReadComponentParameter(caller, parameters));
     }
 
-    Response Call(Component* caller, std::vector<Parameter> const& parameters) override
-    {
-        if (!CheckParameters(parameters))
-            return UIMessageResponse::Continue;
-        return m_manager->OnCallbackRequestFocus(caller, ReadComponentParameter(caller, parameters));
-    }
+private:
+    Handler m_handler;
 };
 
 class DpadSpoofTouchInFirstCallback : public DpadCallback
@@ -133,8 +119,14 @@ void DpadFocusManager::RegisterUICallbacks()
     QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
     if (host == nullptr)
         return;
-    host->AddUICallback(new DpadNavigateToFirstDescendantCallback(this));
-    host->AddUICallback(new DpadRequestFocusCallback(this));
+    host->AddUICallback(new DpadComponentCallback(
+        this, "DpadNavigateToFirstDescendant",
+        "Navigate to first descendant that has Dpad support, and focus it. If none found, ignore.",
+        &DpadFocusManager::OnCallbackNavigateToFirstDescendant));
+    host->AddUICallback(new DpadComponentCallback(this, "DpadRequestFocus",
+                                                  "Navigate to this component. If this component does not support "
+                                                  "Dpad, or it is disabled or occluded, the request is ignored.",
+                                                  &DpadFocusManager::OnCallbackRequestFocus));
     host->AddUICallback(new DpadSpoofTouchInFirstCallback(this));
 }
 
