@@ -55,39 +55,30 @@ OptionalParam<Component*> ReadComponentParameter(Component* caller, std::vector<
     return OptionalParam<Component*>(UICallback::GetComponent(caller, parameters[0].GetValue()));
 }
 
-class DpadNavigateToFirstDescendantCallback : public UICallbackGeneric
+/// What the three callbacks share: registration details and the focus manager they forward to.
+class DpadCallback : public UICallbackGeneric
 {
-public:
-    explicit DpadNavigateToFirstDescendantCallback(DpadFocusManager* manager)
-        : UICallbackGeneric(AsciiString("DpadNavigateToFirstDescendant"),
-                            UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
-                            AsciiString("Navigate to first descendant that has Dpad support, and focus it. If none "
-                                        "found, ignore.")),
-          m_manager(manager)
+protected:
+    DpadCallback(DpadFocusManager* manager, char const* name, UICallbackParamTypes const& paramTypes,
+                 char const* description)
+        : UICallbackGeneric(AsciiString(name), paramTypes, AsciiString(description)), m_manager(manager)
     {
     }
 
-    Response Call(Component* caller, std::vector<Parameter> const& parameters) override
-    {
-        if (!CheckParameters(parameters))
-            return UIMessageResponse::Continue;
-        return m_manager->OnCallbackNavigateToFirstDescendant(caller, ReadComponentParameter(caller, parameters));
-    }
-
-private:
     /// Not owned: the UI manager destroys its callbacks and its focus manager together.
     DpadFocusManager* m_manager;
 };
 
-class DpadRequestFocusCallback : public UICallbackGeneric
+/// The callbacks whose one optional parameter is a component; each hands it to its own manager call.
+class DpadComponentCallback : public DpadCallback
 {
 public:
-    explicit DpadRequestFocusCallback(DpadFocusManager* manager)
-        : UICallbackGeneric(AsciiString("DpadRequestFocus"),
-                            UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
-                            AsciiString("Navigate to this component. If this component does not support Dpad, or it "
-                                        "is disabled or occluded, the request is ignored.")),
-          m_manager(manager)
+    typedef Response (DpadFocusManager::*Handler)(Component* caller, OptionalParam<Component*> const& target);
+
+    DpadComponentCallback(DpadFocusManager* manager, char const* name, char const* description, Handler handler)
+        : DpadCallback(manager, name, UICallbackParamTypes(1, AsciiString(UICallback::PARAM_TYPE_COMPONENT)),
+                       description),
+          m_handler(handler)
     {
     }
 
@@ -95,23 +86,21 @@ public:
     {
         if (!CheckParameters(parameters))
             return UIMessageResponse::Continue;
-        return m_manager->OnCallbackRequestFocus(caller, ReadComponentParameter(caller, parameters));
+        return (m_manager->*m_handler)(caller, ReadComponentParameter(caller, parameters));
     }
 
 private:
-    /// Not owned: as above.
-    DpadFocusManager* m_manager;
+    Handler m_handler;
 };
 
-class DpadSpoofTouchInFirstCallback : public UICallbackGeneric
+class DpadSpoofTouchInFirstCallback : public DpadCallback
 {
 public:
     explicit DpadSpoofTouchInFirstCallback(DpadFocusManager* manager)
-        : UICallbackGeneric(AsciiString("DpadSpoofTouchInFirst"),
-                            UICallbackParamTypes(0, AsciiString(UICallback::PARAM_TYPE_STRING)),
-                            AsciiString("Navigate to target, then first descendant that has Dpad support, and Spoof "
-                                        "a touch event on it.")),
-          m_manager(manager)
+        : DpadCallback(manager, "DpadSpoofTouchInFirst",
+                       UICallbackParamTypes(0, AsciiString(UICallback::PARAM_TYPE_STRING)),
+                       "Navigate to target, then first descendant that has Dpad support, and Spoof "
+                       "a touch event on it.")
     {
     }
 
@@ -121,10 +110,6 @@ public:
             return UIMessageResponse::Continue;
         return m_manager->OnCallbackSpoofTouchInFirst(caller, parameters[0].GetValue());
     }
-
-private:
-    /// Not owned: as above.
-    DpadFocusManager* m_manager;
 };
 
 } // namespace
@@ -134,8 +119,14 @@ void DpadFocusManager::RegisterUICallbacks()
     QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
     if (host == nullptr)
         return;
-    host->AddUICallback(new DpadNavigateToFirstDescendantCallback(this));
-    host->AddUICallback(new DpadRequestFocusCallback(this));
+    host->AddUICallback(new DpadComponentCallback(
+        this, "DpadNavigateToFirstDescendant",
+        "Navigate to first descendant that has Dpad support, and focus it. If none found, ignore.",
+        &DpadFocusManager::OnCallbackNavigateToFirstDescendant));
+    host->AddUICallback(new DpadComponentCallback(this, "DpadRequestFocus",
+                                                  "Navigate to this component. If this component does not support "
+                                                  "Dpad, or it is disabled or occluded, the request is ignored.",
+                                                  &DpadFocusManager::OnCallbackRequestFocus));
     host->AddUICallback(new DpadSpoofTouchInFirstCallback(this));
 }
 

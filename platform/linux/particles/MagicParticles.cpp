@@ -112,6 +112,41 @@ OpenFile* FindFile(HM_FILE handle)
     return found != kit.files.end() ? &found->second : nullptr;
 }
 
+// The plain accessors read or write one emitter field; a missing emitter or pointer is an error.
+template <typename Value>
+int CopyFromEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value* out)
+{
+    ParticleEmitterInstance* instance = Find(emitter);
+    if (instance == nullptr || out == nullptr)
+    {
+        return MAGIC_ERROR;
+    }
+    *out = instance->*field;
+    return MAGIC_SUCCESS;
+}
+
+template <typename Value>
+int SetOnEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value const& value)
+{
+    ParticleEmitterInstance* instance = Find(emitter);
+    if (instance == nullptr)
+    {
+        return MAGIC_ERROR;
+    }
+    instance->*field = value;
+    return MAGIC_SUCCESS;
+}
+
+template <typename Value>
+int CopyToEmitter(HM_EMITTER emitter, Value ParticleEmitterInstance::*field, Value const* in)
+{
+    if (in == nullptr)
+    {
+        return MAGIC_ERROR;
+    }
+    return SetOnEmitter(emitter, field, *in);
+}
+
 // The emitter and particle type an object handle names.
 ParticleEmitterInstance* FindObject(HM_EMITTER object, uint32_t& type)
 {
@@ -571,13 +606,7 @@ int Magic_Stop(HM_EMITTER emitter)
 
 int Magic_SetInterrupt(HM_EMITTER emitter, bool interrupt)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    instance->interrupt = interrupt;
-    return MAGIC_SUCCESS;
+    return SetOnEmitter(emitter, &ParticleEmitterInstance::interrupt, interrupt);
 }
 
 bool Magic_IsInterrupt(HM_EMITTER emitter)
@@ -588,13 +617,7 @@ bool Magic_IsInterrupt(HM_EMITTER emitter)
 
 int Magic_SetEmittingMode(HM_EMITTER emitter, bool emitting)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    instance->emitting = emitting;
-    return MAGIC_SUCCESS;
+    return SetOnEmitter(emitter, &ParticleEmitterInstance::emitting, emitting);
 }
 
 int Magic_GetParticleCount(HM_EMITTER emitter)
@@ -605,35 +628,17 @@ int Magic_GetParticleCount(HM_EMITTER emitter)
 
 int Magic_GetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || position == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    *position = instance->position;
-    return MAGIC_SUCCESS;
+    return CopyFromEmitter(emitter, &ParticleEmitterInstance::position, position);
 }
 
 int Magic_SetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || position == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    instance->position = *position;
-    return MAGIC_SUCCESS;
+    return CopyToEmitter(emitter, &ParticleEmitterInstance::position, position);
 }
 
 int Magic_GetEmitterDirection(HM_EMITTER emitter, MAGIC_DIRECTION* direction)
 {
-    ParticleEmitterInstance* instance = Find(emitter);
-    if (instance == nullptr || direction == nullptr)
-    {
-        return MAGIC_ERROR;
-    }
-    *direction = instance->direction;
-    return MAGIC_SUCCESS;
+    return CopyFromEmitter(emitter, &ParticleEmitterInstance::direction, direction);
 }
 
 int Magic_SetEmitterDirection(HM_EMITTER emitter, MAGIC_DIRECTION* direction)

@@ -574,6 +574,23 @@ namespace ComponentTextInternals
 {
 namespace InvokeTargets
 {
+namespace
+{
+
+/// Both build records run their work on the UI job pool and their finish on the UI thread. The
+/// delegates hold a reference, so a record stays alive until its job has finished.
+template <typename Record>
+void QueueBuildRecord(Record* record)
+{
+    SmartPtr<Record> self(record);
+    UserInterfaceManager::GetInstance()->InvokeAsync(
+        QuoinUI::Async::InvokeJob::WorkDelegate([self]() { self->OnInvoke(); }),
+        QuoinUI::Async::InvokeJob::FinishedDelegate(
+            [self](QuoinUI::Async::InvokeJobEventParameters& parameters) { self->OnFinished(parameters); }));
+}
+
+} // namespace
+
 namespace BakedBox
 {
 
@@ -595,11 +612,7 @@ void WorkingData::Clear()
 void WorkingData::InvokeLater()
 {
     ScopedCriticalSection lock(m_lock);
-    SmartPtr<WorkingData> self(this);
-    UserInterfaceManager::GetInstance()->InvokeAsync(
-        QuoinUI::Async::InvokeJob::WorkDelegate([self]() { self->OnInvoke(); }),
-        QuoinUI::Async::InvokeJob::FinishedDelegate(
-            [self](QuoinUI::Async::InvokeJobEventParameters& parameters) { self->OnFinished(parameters); }));
+    QueueBuildRecord(this);
 }
 
 void WorkingData::OnInvoke()
@@ -644,11 +657,7 @@ void WorkingData::Clear()
 void WorkingData::InvokeLater()
 {
     ScopedCriticalSection lock(m_lock);
-    SmartPtr<WorkingData> self(this);
-    UserInterfaceManager::GetInstance()->InvokeAsync(
-        QuoinUI::Async::InvokeJob::WorkDelegate([self]() { self->OnInvoke(); }),
-        QuoinUI::Async::InvokeJob::FinishedDelegate(
-            [self](QuoinUI::Async::InvokeJobEventParameters& parameters) { self->OnFinished(parameters); }));
+    QueueBuildRecord(this);
 }
 
 void WorkingData::OnInvoke()
