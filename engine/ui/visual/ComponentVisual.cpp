@@ -731,6 +731,29 @@ void ComponentVisual::ApplyPercentageValues()
     m_anchorValues.first->Backup();
 }
 
+// One axis of anchoring: an edge anchored to the parent goes where its anchor value puts it; with
+// only one edge anchored the other follows at the component's current size.
+static void PlaceAnchoredAxis(bool lowAnchored, bool highAnchored, float anchoredLow, float anchoredHigh, float& low,
+                              float& high)
+{
+    float const size = high - low;
+    if (lowAnchored && highAnchored)
+    {
+        low = anchoredLow;
+        high = anchoredHigh;
+    }
+    else if (lowAnchored)
+    {
+        low = anchoredLow;
+        high = low + size;
+    }
+    else if (highAnchored)
+    {
+        high = anchoredHigh;
+        low = high - size;
+    }
+}
+
 void ComponentVisual::ApplyAnchorValues()
 {
     using namespace QuoinUI;
@@ -742,45 +765,9 @@ void ComponentVisual::ApplyAnchorValues()
     bool const bottom = Anchoring::IsFlagSet(m_anchoring, Anchoring::Bottom);
     _Vector4<float> const v = m_anchorValues.first->GetCachedValue();
     VantleRectangleT<float> const b = GetParent()->GetClientSpaceLayoutBounds();
-    VantleRectangleT<float> r;
-    if (top && left && right && bottom)
-        r = VantleRectangleT<float>(v.x + b.left, v.y + b.top, v.z + b.right, v.w + b.bottom);
-    else
-    {
-        r = GetLocalBounds();
-        float const width = r.right - r.left;
-        float const height = r.bottom - r.top;
-        if (top && bottom)
-        {
-            r.top = v.y + b.top;
-            r.bottom = v.w + b.bottom;
-        }
-        else if (top)
-        {
-            r.top = v.y + b.top;
-            r.bottom = r.top + height;
-        }
-        else if (bottom)
-        {
-            r.bottom = v.w + b.bottom;
-            r.top = r.bottom - height;
-        }
-        if (left && right)
-        {
-            r.left = v.x + b.left;
-            r.right = v.z + b.right;
-        }
-        else if (left)
-        {
-            r.left = v.x + b.left;
-            r.right = r.left + width;
-        }
-        else if (right)
-        {
-            r.right = v.z + b.right;
-            r.left = r.right - width;
-        }
-    }
+    VantleRectangleT<float> r = GetLocalBounds();
+    PlaceAnchoredAxis(top, bottom, v.y + b.top, v.w + b.bottom, r.top, r.bottom);
+    PlaceAnchoredAxis(left, right, v.x + b.left, v.z + b.right, r.left, r.right);
     SetLocalBounds(r);
     m_position.first->Backup();
     m_width.first->Backup();
