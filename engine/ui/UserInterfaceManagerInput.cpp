@@ -6,6 +6,7 @@
 #include "ui/input/InputEvent.h"
 #include "ui/input/InputManager.h"
 #include "ui/input/PointerInputDevice.h"
+#include "ui/keyboard/Keyboard.h"
 #include "uimath/QuoinUIUtil.h"
 
 #include <algorithm>
@@ -466,17 +467,26 @@ void UserInterfaceManager::HandleInputKeyPressed(bool& handled, u32 key)
         handled = true;
         return;
     }
+    // While the on-screen keyboard is up or edits a field, it takes every key that is left.
+    Keyboard* keyboard = Keyboard::GetInstance();
+    if (keyboard->IsKeyboardShown() || keyboard->GetActiveField() != nullptr)
+    {
+        keyboard->KeyPressed(key);
+        handled = true;
+        return;
+    }
     m_touchedList.clear();
     m_root->FindKeyPressComponents(key, m_touchedList);
     bool taken = false;
-    // Until one handles the key; no component here asks for keys others have handled.
-    for (size_t i = m_touchedList.size(); i-- > 0 && !taken;)
+    for (size_t i = m_touchedList.size(); i-- > 0;)
     {
+        // A handler may delete components and so shrink the list.
         Component* component = i < m_touchedList.size() ? m_touchedList[i] : nullptr;
-        if (component != nullptr)
+        if (component == nullptr || (taken && !component->GetReceivesHandledKeys()))
         {
-            taken = component->SendKeyPressedEvent(key);
+            continue;
         }
+        taken |= component->SendKeyPressedEvent(key);
     }
     handled |= taken;
 }

@@ -2,6 +2,7 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/InputTestSupport.h"
 #include "ui/input/InputEvent.h"
+#include "ui/keyboard/Keyboard.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/visual/VisualTestSupport.h"
 
@@ -99,6 +100,16 @@ protected:
         return Send(state, InputEvent::kStateReleased, x, y);
     }
 
+    /// A key press; the frame it lands in and the next are ended, so each press is judged alone.
+    static bool PressKey(u32 key)
+    {
+        InputEvent event = InputEvent::MakeButton(key, InputEvent::kStatePressed, 1.0f, 0, 0);
+        const bool consumed = Manager().HandleInput(&event);
+        EndFrame();
+        EndFrame();
+        return consumed;
+    }
+
     static std::vector<std::string> Calls(InputWidget* widget)
     {
         std::vector<std::string> names;
@@ -185,6 +196,76 @@ TEST_F(UserInterfaceManagerRoutingTest, UnhandledPressOutsideDropsTheFocus)
     EXPECT_EQ(nullptr, Manager().GetFocusedComponent());
     EXPECT_FALSE(m_button->HasFocus());
     Lift(touch, 10.0f, 10.0f);
+}
+
+/// Leaves the on-screen keyboard hidden whatever the test does.
+struct KeyboardShown
+{
+    KeyboardShown() { Keyboard::GetInstance()->SetKeyboardShown(true); }
+    ~KeyboardShown() { Keyboard::GetInstance()->SetKeyboardShown(false); }
+};
+
+TEST_F(UserInterfaceManagerRoutingTest, ShownKeyboardEatsKeyboardAndGamepadPressesBeforeComponentsUsingThem)
+{
+    // A keyboard key and a game-pad button.
+    for (u32 key : {29u, 223u})
+    {
+        m_button->m_keys = {key};
+        m_button->m_handles = true;
+        {
+            KeyboardShown keyboard;
+            EXPECT_TRUE(PressKey(key)) << key;
+            EXPECT_TRUE(Calls(m_button).empty()) << key;
+        }
+        // Hidden again, the key reaches the component that uses it.
+        EXPECT_TRUE(PressKey(key)) << key;
+        EXPECT_EQ(std::vector<std::string>{"key" + std::to_string(key)}, Calls(m_button));
+    }
+}
+
+TEST_F(UserInterfaceManagerRoutingTest, FocusedComponentGetsKeysBeforeTheShownKeyboard)
+{
+    KeyboardShown keyboard;
+    m_panel->m_keys = {30u};
+    Manager().RequestComponentFocus(m_panel);
+    m_panel->m_handles = true;
+    EXPECT_TRUE(PressKey(30u));
+    EXPECT_EQ(std::vector<std::string>{"key30"}, Calls(m_panel));
+    // A key the focused component leaves goes to the keyboard, not to the components that use it.
+    m_panel->m_handles = false;
+    m_button->m_keys = {30u};
+    m_button->m_handles = true;
+    EXPECT_TRUE(PressKey(30u));
+    EXPECT_EQ(std::vector<std::string>{"key30"}, Calls(m_panel));
+    EXPECT_TRUE(Calls(m_button).empty());
+}
+
+TEST_F(UserInterfaceManagerRoutingTest, ShownKeyboardLeavesTouchesToTheComponents)
+{
+    KeyboardShown keyboard;
+    PointerState touch;
+    EXPECT_FALSE(Press(touch, 7700, 70.0f, 70.0f));
+    EXPECT_EQ(std::vector<std::string>{"down"}, Calls(m_button));
+    Lift(touch, 70.0f, 70.0f);
+}
+
+TEST_F(UserInterfaceManagerRoutingTest, HandledKeyReachesOnlyComponentsThatAskForHandledKeys)
+{
+    m_panel->m_keys = {31u};
+    m_button->m_keys = {31u};
+    // Nobody handles: every user of the key hears it and the game gets it.
+    EXPECT_FALSE(PressKey(31u));
+    EXPECT_EQ(std::vector<std::string>{"key31"}, Calls(m_button));
+    EXPECT_EQ(std::vector<std::string>{"key31"}, Calls(m_panel));
+    // The button in front handles it: the panel behind hears it only with its flag set.
+    m_button->m_handles = true;
+    EXPECT_TRUE(PressKey(31u));
+    EXPECT_EQ(std::vector<std::string>{"key31"}, Calls(m_button));
+    EXPECT_TRUE(Calls(m_panel).empty());
+    m_panel->SetReceivesHandledKeys(true);
+    EXPECT_TRUE(PressKey(31u));
+    EXPECT_EQ(std::vector<std::string>{"key31"}, Calls(m_button));
+    EXPECT_EQ(std::vector<std::string>{"key31"}, Calls(m_panel));
 }
 
 } // namespace

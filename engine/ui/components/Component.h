@@ -265,6 +265,8 @@ public:
     bool SendKeyPressedEvent(u32 key);
     bool GetReceivesForeignTouchMoves() const { return m_receivesForeignTouchMoves != 0; }
     bool GetReceivesObscuredTouchDown() const { return m_receivesObscuredTouchDown != 0; }
+    /// Still offered key presses that a component in front already handled.
+    bool GetReceivesHandledKeys() const { return m_receivesHandledKeys != 0; }
     /// The multi-touch handlers, reached only while the component takes multi-touch; each
     /// answers the handled flag.
     bool SendMultiTouchDownEvent(UITouchInfo const& touch);
@@ -571,6 +573,7 @@ protected:
     /// component in front already took.
     void SetReceivesForeignTouchMoves(bool receives) { m_receivesForeignTouchMoves = receives ? 1 : 0; }
     void SetReceivesObscuredTouchDown(bool receives) { m_receivesObscuredTouchDown = receives ? 1 : 0; }
+    void SetReceivesHandledKeys(bool receives) { m_receivesHandledKeys = receives ? 1 : 0; }
     void SetSubtreeBounds(VantleRectangleT<float> const& bounds, bool has)
     {
         m_subtreeBounds = bounds;
@@ -647,6 +650,7 @@ private:
     u32 m_hasFocus;
     u32 m_receivesForeignTouchMoves;
     u32 m_receivesObscuredTouchDown;
+    u32 m_receivesHandledKeys = 0;
     i32 m_effectiveUpdateMask;
     i32 m_effectiveAnimationUpdateMask;
     i32 m_resolvedDrawLayer;

@@ -32,6 +32,7 @@ public:
     void OnTouchMoved(_Vector2<float> const& point, bool& handled) override { Note("moved", point, handled); }
     void OnTouchMovedOutside(_Vector2<float> const& point, bool& handled) override { Note("movedOutside", point, handled); }
     void OnKeyPressed(u32 key, bool& handled) override;
+    using Vantle::Component::SetReceivesHandledKeys;
 
     std::set<u32> m_keys;
     bool m_handles = false;
