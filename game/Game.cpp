@@ -17,6 +17,7 @@
 #include "services/ServiceProviders.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/IUISoundPlayer.h"
+#include "ui/input/HandleOpenURL.h"
 #include "ui/input/InputManager.h"
 
 #include <cstdio>
@@ -200,6 +201,8 @@ void Game::InitialiseServices()
     services->InitialiseProviders();
     // The version check of the world map, which this build enters at start-up.
     Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
+    // The menu is listening now: a link that opened the game reaches its callbacks.
+    Vantle::HandleOpenURL::NotifyOfOpen();
 }
 
 void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath)

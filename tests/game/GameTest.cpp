@@ -2,6 +2,8 @@
 #include "application/VantleGame.h"
 #include "audio/sound/SoundManager.h"
 #include "core/runtime/AppEvents.h"
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
 #include "core/runtime/Main.h"
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
@@ -9,6 +11,7 @@
 #include "game/Prototype.h"
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
+#include "ui/input/HandleOpenURL.h"
 #include "support/ManualClock.h"
 #include "support/RecordingDisplay.h"
 
@@ -104,6 +107,40 @@ TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
     EXPECT_EQ(providers, (std::vector<std::string>{"Provider_Default", "Provider_GameCenter", "Provider_Apple",
                                                    "Provider_LocalAnalytics"}));
     EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
+    Vantle::ServiceManager::Destroy();
+    Vantle::SoundManager::DestroyInstance();
+}
+
+/// Records the main-menu event and each link callback in the order they happen.
+struct OpenOrderLog
+{
+    void OnMainMenu(Vantle::Event const&) { m_calls.push_back("OnMainMenu"); }
+    void First(char const* url) { m_calls.push_back(std::string("first ") + url); }
+    void Second(char const* url) { m_calls.push_back(std::string("second ") + url); }
+    std::vector<std::string> m_calls;
+};
+
+TEST(GameTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenuEvent)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    OpenOrderLog log;
+    Vantle::EventManager::GetInstance()->AddListener(
+        "OnMainMenu", Vantle::EventManager::ListenerDelegate(&log, &OpenOrderLog::OnMainMenu));
+    Vantle::HandleOpenURL::s_hasNotified = false;
+    Vantle::HandleOpenURL::s_url = "wyrmcrusher://city/7";
+    Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&log, &OpenOrderLog::First));
+    Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&log, &OpenOrderLog::Second));
+    {
+        Prototype game;
+        game.GameInit(0, nullptr);
+    }
+    EXPECT_EQ(log.m_calls, (std::vector<std::string>{"OnMainMenu", "first wyrmcrusher://city/7",
+                                                     "second wyrmcrusher://city/7"}));
+    EXPECT_TRUE(Vantle::HandleOpenURL::s_hasNotified);
+    EXPECT_TRUE(Vantle::HandleOpenURL::s_url.empty());
+    Vantle::HandleOpenURL::s_callbacks.clear();
+    Vantle::HandleOpenURL::s_hasNotified = false;
+    Vantle::EventManager::Destroy();
     Vantle::ServiceManager::Destroy();
     Vantle::SoundManager::DestroyInstance();
 }
