@@ -13,6 +13,7 @@
 #include "core/threads/WorkGroup.h"
 #include "platform/linux/device/InfoPlist.h"
 #include "platform/linux/dialogs/DialogManager_Linux.h"
+#include "platform/linux/input/AccelerationListener.h"
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/ShellDisplay.h"
@@ -242,6 +243,7 @@ ShellApplication::~ShellApplication()
     m_input.reset();
     m_controller.reset();
     m_gameControllers.reset();
+    m_accelerometer.reset();
     m_delegate.reset();
     DialogManager_Linux::GetInstance().SetWindow(nullptr);
     m_keyboard.reset();
@@ -360,6 +362,8 @@ int ShellApplication::Start(const ShellOptions& options)
     // Controllers are looked up when the game starts its input devices.
     m_gameControllers = std::make_unique<SdlGameControllers>();
     m_input->SetGameControllers(m_gameControllers.get());
+    m_accelerometer = std::make_unique<AccelerationListener>();
+    m_input->SetAccelerationListener(m_accelerometer.get());
     m_controller->ViewDidLoad();
     m_controller->ViewDidAppear();
     m_delegate->DelayedLaunchFinish();

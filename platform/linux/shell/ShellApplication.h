@@ -12,6 +12,7 @@ union SDL_Event;
 namespace Vantle
 {
 
+class AccelerationListener;
 class SDLKeyboard;
 class DisplayManagerIphone;
 class SdlGameControllers;
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<VantleViewController> m_controller;
     /// The game controllers; made before the game starts its input devices.
     std::unique_ptr<SdlGameControllers> m_gameControllers;
+    /// The accelerometer feeding the engine's acceleration samples.
+    std::unique_ptr<AccelerationListener> m_accelerometer;
     /// Mouse, finger, cabinet and controller events on their way to the input layer.
     std::unique_ptr<ShellInputEvents> m_input;
     /// The on-screen keyboard's text input; only with a window.

@@ -1,5 +1,6 @@
 #include "platform/linux/shell/ShellInputEvents.h"
 
+#include "platform/linux/input/AccelerationListener.h"
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/shell/VantleViewController.h"
 
@@ -88,6 +89,8 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
             m_controller.SetArcadeState(m_arcadeReader.GetState());
         }
         return true;
+    case SDL_SENSORUPDATE:
+        return m_accelerometer != nullptr && m_accelerometer->HandleEvent(event);
     default:
         return m_gameControllers != nullptr && m_gameControllers->HandleEvent(event);
     }

@@ -10,13 +10,14 @@
 namespace Vantle
 {
 
+class AccelerationListener;
 class SdlGameControllers;
 class VantleViewController;
 
 /// Turns the window's input events into what the view controller and the input layer take:
 /// the left mouse button and touch-screen fingers become touches (each press a touch of its own
-/// identity, so a second tap is a new touch), the cabinet's letters its state word, and
-/// controller events go to the game-controller framework.
+/// identity, so a second tap is a new touch), the cabinet's letters its state word, controller
+/// events go to the game-controller framework and accelerometer updates to the accelerometer.
 class ShellInputEvents
 {
 public:
@@ -25,6 +26,8 @@ public:
 
     /// Not owned; null while there are no game controllers.
     void SetGameControllers(SdlGameControllers* controllers) { m_gameControllers = controllers; }
+    /// Not owned; null while there is no accelerometer listener.
+    void SetAccelerationListener(AccelerationListener* listener) { m_accelerometer = listener; }
     /// False for events that are not input.
     bool HandleEvent(SDL_Event const& event);
 
@@ -34,6 +37,7 @@ private:
     VantleViewController& m_controller;
     ArcadeKeyReader m_arcadeReader;
     SdlGameControllers* m_gameControllers;
+    AccelerationListener* m_accelerometer = nullptr;
     /// Touch identities are never 0 and never reused.
     u64 m_lastHandle;
     /// The touch the held left button makes; 0 while the button is up.
