@@ -8,8 +8,6 @@ namespace Vantle
 namespace QuoinUI
 {
 
-char const* const DebuggerScreen::kScreenName = "uidebugger";
-
 UIScreen::UIScreen(AsciiString const& screenName, GameCore::IGameTask* gameTask)
     : m_screenName(screenName), m_screen(nullptr), m_listeningForLoad(0), m_listeningForRemoval(0), m_gameTask(gameTask)
 {

@@ -71,13 +71,5 @@ private:
     GameCore::IGameTask* m_gameTask;
 };
 
-/// The handle of the internal UI debugger screen.
-class DebuggerScreen : public UIScreen
-{
-public:
-    static char const* const kScreenName;
-    DebuggerScreen() : UIScreen(AsciiString(kScreenName), nullptr) {}
-};
-
 } // namespace QuoinUI
 } // namespace Vantle

@@ -33,6 +33,7 @@
 #include "ui/definitions/UIDataNames.h"
 #include "ui/focus/DpadFocusManager.h"
 #include "ui/focus/IDpadFocusInput.h"
+#include "ui/DebuggerScreen.h"
 #include "ui/InputManagerFocusInput.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/UIPropertyValue.h"

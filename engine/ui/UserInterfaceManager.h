@@ -269,11 +269,18 @@ public:
     /// Whether screen loads may run on workers; on unless a caller turns it off.
     void SetAsyncScreenLoadingAllowed(bool allowed) { m_asyncScreenLoading = allowed ? 1 : 0; }
 
-    /// The UI debugger's switch: the update shows or removes its screen when it changes.
+    /// The UI debugger's switch: the update shows or removes its screen when it changes. While it
+    /// is on, the debugger is active and its console follows its watched component.
     struct UIDebug
     {
         static bool s_enabled;
         static bool s_previouslyEnabled;
+        /// The console's watched component path, zero-terminated; empty when none.
+        static char s_watchPath[1024];
+        /// The draw layer the debugger screen keeps to; negative when none is chosen.
+        static i32 s_layerNumber;
+        /// The draw layer name it keeps to when no number is chosen; empty when none is.
+        static AsciiString s_layerName;
     };
 
     // Project settings.

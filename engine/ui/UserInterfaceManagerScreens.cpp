@@ -6,6 +6,7 @@
 #include "core/text/VersionParser.h"
 #include "core/threads/WorkGroup.h"
 #include "gamecore/EntityRegistry.h"
+#include "ui/DebuggerScreen.h"
 #include "ui/LoadScreenJob.h"
 #include "ui/UIPropertyValue.h"
 #include "ui/UIScreen.h"
@@ -34,6 +35,9 @@ static char const* const kTableNameUseParent = "< use parent screen >";
 char const* const UserInterfaceManager::kProfilingReportsScreenName = "Vantle_ProfilingReportingScreen";
 bool UserInterfaceManager::UIDebug::s_enabled = false;
 bool UserInterfaceManager::UIDebug::s_previouslyEnabled = false;
+char UserInterfaceManager::UIDebug::s_watchPath[1024] = {};
+i32 UserInterfaceManager::UIDebug::s_layerNumber = -1;
+AsciiString UserInterfaceManager::UIDebug::s_layerName;
 
 // ---------------------------------------------------------------------------------------------
 // Names and records.

@@ -1,0 +1,171 @@
+// The UI debugger's console: its commands walk the UI tree, watch a component and set its font.
+#include "ui/UITestSupport.h"
+
+#include "gamecore/EntityRegistry.h"
+#include "ui/visual/VisualTestSupport.h"
+#include "ui/widgets/debugger/ComponentDebugger.h"
+#include "ui/widgets/text/ComponentText.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+using namespace Vantle;
+
+/// A console made as its type makes it, with two screens under the UI root: "hud" holding
+/// "score" and "lives", and "menu".
+class ComponentDebuggerTest : public UITestSupport::UIFixture
+{
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        std::memset(UserInterfaceManager::UIDebug::s_watchPath, 0, sizeof(UserInterfaceManager::UIDebug::s_watchPath));
+        m_hud = MakeScreen("hud");
+        Make("score", m_hud);
+        Make("lives", m_hud);
+        MakeScreen("menu");
+        m_console = static_cast<ComponentDebugger*>(ComponentDebugger::GetTypeInfoStatic().CreateNew());
+        Track(m_console);
+        m_console->PostCreate();
+    }
+
+    void TearDown() override
+    {
+        std::memset(UserInterfaceManager::UIDebug::s_watchPath, 0, sizeof(UserInterfaceManager::UIDebug::s_watchPath));
+        UIFixture::TearDown();
+    }
+
+    /// Runs the line and answers what it printed.
+    std::string Run(std::string const& line)
+    {
+        size_t const before = m_console->GetOutput().size();
+        m_console->EnterLine(line);
+        return m_console->GetOutput().substr(before);
+    }
+
+    Component* m_hud = nullptr;
+    ComponentDebugger* m_console = nullptr;
+};
+
+TEST_F(ComponentDebuggerTest, ListingTheRootShowsEachScreenWithItsTypeAndTheCount)
+{
+    // The line is echoed as typed; only its tokens run.
+    EXPECT_EQ("user>  ls   \n"
+              "Current path: .\n"
+              "  <root          >   .\n"
+              "  <parent        >  ..\n"
+              "  <ComponentScree>  hud\n"
+              "  <ComponentScree>  menu\n"
+              "Current path: ., child node count: 2\n",
+              Run("  ls   "));
+}
+
+TEST_F(ComponentDebuggerTest, ChangingDirectoryWalksDownAndBackUpTheTree)
+{
+    EXPECT_EQ("user>cd hud\ncdir to $ROOT_Screen$.hud\n", Run("cd hud"));
+    EXPECT_NE(std::string::npos, Run("ls").find("  <Component     >  score\n  <Component     >  lives\n"
+                                                 "Current path: $ROOT_Screen$.hud, child node count: 2\n"));
+    EXPECT_EQ("user>cd nowhere\nSorry, path not found: $ROOT_Screen$.hud.nowhere\n", Run("cd nowhere"));
+    EXPECT_EQ("user>cd ..\nCurrent path: $ROOT_Screen$\n", Run("cd .."));
+    EXPECT_EQ("user>cd \\\nCurrent path: .\n", Run("cd \\"));
+    // At the root ".." stays there.
+    EXPECT_EQ("user>cd ..\nCurrent path: .\n", Run("cd .."));
+    EXPECT_EQ(".", m_console->GetCurrentPath());
+}
+
+TEST_F(ComponentDebuggerTest, CommandsAnswerAsTheirTableSays)
+{
+    struct Case
+    {
+        char const* line;
+        char const* printed;
+    };
+    const Case cases[] = {
+        {"   ", "user>   \n"},
+        {"bogus 1", "user>bogus 1\nSorry, command not recognized: bogus\n"},
+        {"watch", "user>watch\nSorry, no component appears specified.\nusage:\n  watch <componentPath>\n"
+                  "    componentPath - The path to the component you wish to inspect.\n\n"},
+        {"watch missing", "user>watch missing\nSorry, could not find component \".missing\"\n"},
+        {"WATCH -animation pulse", "user>WATCH -animation pulse\nwatch Animation mode. Animation: \"pulse\"\n"},
+        {"watch -component", "user>watch -component\nwatch Component mode.\n"},
+        {"set", "user>set\nset command with no parameters.\nusage: set <property> <value>\n       eg:\n"
+                "       set fontSize 5        Sets the console font size to 5.\n"},
+        {"set colour red", "user>set colour red\nset property colour to red\nSorry, unrecognized property 'colour'.\n"
+                           "Available properties:\n  fontsize\nusage: set <property> <value>\n       eg:\n"
+                           "       set fontSize 5        Sets the console font size to 5.\n"},
+        {"set fontsize 0", "user>set fontsize 0\nset property fontsize to 0\nSorry, cannot set font size to 0. Value "
+                           "must be numeric and greater than zero.\nusage: set <property> <value>\n       eg:\n"
+                           "       set fontSize 5        Sets the console font size to 5.\n"},
+        {"help ls", "user>help ls\nSorry, the documentation for command 'ls' has not been written yet.\n"},
+        // A typed "%s" is printed, never read as a format.
+        {"%s%n", "user>%s%n\nSorry, command not recognized: %s%n\n"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.printed, Run(c.line)) << c.line;
+}
+
+TEST_F(ComponentDebuggerTest, WatchingFillsTheSharedPathUpToItsCapacity)
+{
+    EXPECT_EQ("user>watch hud.score\nWatching component .hud.score\n", Run("watch hud.score"));
+    EXPECT_STREQ(".hud.score", UserInterfaceManager::UIDebug::s_watchPath);
+    EXPECT_EQ("user>watch -none\nwatch cleared.\n", Run("watch -none"));
+    EXPECT_STREQ("", UserInterfaceManager::UIDebug::s_watchPath);
+
+    // Ids long enough that the full path is exactly 1023 characters, then 1024.
+    Component* deep = Make(std::string(1023 - std::strlen(".hud."), 'a').c_str(), m_hud);
+    std::string const fits = ".hud." + std::string(deep->GetId()._GetPtr());
+    ASSERT_EQ(1023u, fits.size());
+    EXPECT_EQ("user>watch " + fits + "\nWatching component " + fits + "\n", Run("watch " + fits));
+    EXPECT_EQ(fits, UserInterfaceManager::UIDebug::s_watchPath);
+    Component* deeper = Make(std::string(1024 - std::strlen(".hud."), 'b').c_str(), m_hud);
+    std::string const tooLong = ".hud." + std::string(deeper->GetId()._GetPtr());
+    EXPECT_NE(std::string::npos, Run("watch " + tooLong).find("MaxLength: 1024, Length: 1024\nPathStr: \""));
+    EXPECT_EQ(fits, UserInterfaceManager::UIDebug::s_watchPath);
+}
+
+TEST_F(ComponentDebuggerTest, FontSizeReachesTheConsolesTextsAndFullScreenToggles)
+{
+    EXPECT_EQ("user>set fontsize 12\nset property fontsize to 12\n", Run("set fontsize 12"));
+    EXPECT_EQ(12.0f, VisualTestSupport::GetProperty<float>(m_console, "fontSize"));
+    Component* output = m_console->FindChildComponent(AsciiString("console"))->FindChildComponent(AsciiString("consoleOutput"));
+    Component* watch = m_console->FindChildComponent(AsciiString("debugTextComponent"));
+    ASSERT_NE(nullptr, output);
+    ASSERT_NE(nullptr, watch);
+    EXPECT_TRUE(output->IsInstanceOf(ComponentText::GetTypeInfoStatic()));
+    EXPECT_EQ(12.0f, VisualTestSupport::GetProperty<float>(output, "fontSize"));
+    EXPECT_EQ(12.0f, VisualTestSupport::GetProperty<float>(watch, "fontSize"));
+    // The output text shows everything printed.
+    EXPECT_EQ(m_console->GetOutput(), std::string(VisualTestSupport::GetProperty<AsciiString>(output, "text")._GetPtr()));
+
+    EXPECT_EQ("user>fs\n", Run("fs"));
+    EXPECT_TRUE(m_console->IsFullScreen());
+    Run("fs");
+    EXPECT_FALSE(m_console->IsFullScreen());
+}
+
+TEST_F(ComponentDebuggerTest, TheWatchTextFollowsTheWatchedComponentOnlyWhileTheDebuggerIsShown)
+{
+    Run("watch hud.score");
+    Component* watch = m_console->FindChildComponent(AsciiString("debugTextComponent"));
+    ASSERT_NE(nullptr, watch);
+    UserInterfaceManager::UIDebug::s_enabled = false;
+    m_console->Update(1.0f / 60.0f);
+    EXPECT_STREQ("", VisualTestSupport::GetProperty<AsciiString>(watch, "text")._GetPtr());
+    UserInterfaceManager::UIDebug::s_enabled = true;
+    m_console->Update(1.0f / 60.0f);
+    UserInterfaceManager::UIDebug::s_enabled = false;
+    std::string const described = VisualTestSupport::GetProperty<AsciiString>(watch, "text")._GetPtr();
+    EXPECT_NE(std::string::npos, described.find("score")) << described;
+    // A watched component that goes away leaves the last description.
+    GameCore::DestroyEntity(m_hud->FindChildComponent(AsciiString("score")));
+    GameCore::Internal::FlushEntityDeleteQueue();
+    UserInterfaceManager::UIDebug::s_enabled = true;
+    m_console->Update(1.0f / 60.0f);
+    UserInterfaceManager::UIDebug::s_enabled = false;
+    EXPECT_EQ(described, VisualTestSupport::GetProperty<AsciiString>(watch, "text")._GetPtr());
+}
+
+} // namespace
