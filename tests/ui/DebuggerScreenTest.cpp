@@ -74,6 +74,9 @@ TEST_F(DebuggerScreenTest, TheSwitchShowsTheScreenWithItsConsoleAndRemovesIt)
         EXPECT_FALSE(VisualTestSupport::GetProperty<bool>(console, "allowStretchX"));
         EXPECT_FALSE(VisualTestSupport::GetProperty<bool>(console, "allowStretchY"));
         EXPECT_TRUE(UserInterfaceManager::UIDebug::s_enabled);
+        // Its texts exist once the tree has updated.
+        EXPECT_EQ((std::vector<std::string>{"console:ComponentVisual", "debugTextComponent:ComponentText"}),
+                  ChildTypes(console));
 
         UserInterfaceManager::UIDebug::s_enabled = false;
         RunUpdate();

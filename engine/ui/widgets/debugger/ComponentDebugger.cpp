@@ -253,6 +253,9 @@ void ComponentDebugger::PerformLayout()
 void ComponentDebugger::Update(float seconds)
 {
     ComponentVisual::Update(seconds);
+    // A console cloned from its type's template arrives without the parts its creation makes.
+    if (FindChild(DebuggerLocal::kConsoleId) == nullptr)
+        CreateChildren();
     if (!UserInterfaceManager::UIDebug::s_enabled)
         return;
     UpdatePositioning();
