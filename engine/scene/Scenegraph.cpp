@@ -58,7 +58,7 @@ Scenegraph::Scenegraph()
       m_toonLightDirection(ScenegraphLocal::Normalised(_Vector3<float>(1.0f, -1.0f, 0.2f))),
       m_specularDirection(ScenegraphLocal::Normalised(_Vector3<float>(-0.0f, 0.5f, -1.0f))), m_viewOctant(0),
       m_view(_Matrix44<float>::Identity), m_projection(_Matrix44<float>::Identity), m_rendering(false),
-      m_omniLights(nullptr), m_debugHighlight(0), m_debugCalls(0)
+      m_omniLights(nullptr), m_scene(nullptr), m_debugHighlight(0), m_debugCalls(0)
 {
 }
 
