@@ -1,6 +1,7 @@
 #include "scene/crowd/SkinModelBatchBase.h"
 
 #include "scene/GameBinModel.h"
+#include "scene/crowd/GameScene_Hazeland_CoreMaterial_Crowd.h"
 #include "scene/skinned/AnimationBinding.h"
 #include "scene/skinned/GameSkinModel.h"
 #include "scene/skinned/SkinModelFile.h"
@@ -126,7 +127,13 @@ SkinModelBatchBase::SkinModelBatchBase()
 {
 }
 
-SkinModelBatchBase::~SkinModelBatchBase() = default;
+SkinModelBatchBase::~SkinModelBatchBase()
+{
+    if (m_crowdMaterial)
+    {
+        m_crowdMaterial->SetBatch(nullptr);
+    }
+}
 
 u32 SkinModelBatchBase::GetMaximumInstanceCount()
 {

@@ -11,6 +11,7 @@
 namespace Vantle
 {
 
+class GameScene_Hazeland_CoreMaterial_Crowd;
 class GameSkinModel_DrawSurf;
 struct GameBinModel_DrawSurf;
 
@@ -58,6 +59,7 @@ public:
     static constexpr u32 kIndexLimit = 65536;
 
     SkinModelBatchBase();
+    /// Unlinks its crowd material, which may outlive it in a reference held elsewhere.
     virtual ~SkinModelBatchBase();
 
     /// How many surfaces one batch may hold: the shader manager's maximum bone count, which
@@ -94,7 +96,7 @@ public:
     /// A copy of the first surface's material: only surfaces whose material equals it join.
     RendererMaterial m_material;
     /// The crowd material that draws the batch; the scene makes it.
-    SmartPtr<RendererMaterial> m_crowdMaterial;
+    SmartPtr<GameScene_Hazeland_CoreMaterial_Crowd> m_crowdMaterial;
     /// Vertices and indices of all member surfaces (a static surface adds its vertex count to both).
     u32 m_indexTotal;
     u32 m_vertexTotal;

@@ -5,6 +5,7 @@
 #include "scene/GameBinModel.h"
 #include "scene/RendererMaterial.h"
 #include "scene/Scenegraph.h"
+#include "scene/crowd/GameScene_Hazeland_CoreMaterial_Crowd.h"
 #include "scene/crowd/ISkinModelCrowdScene.h"
 #include "scene/crowd/SkinModelBatchBase.h"
 #include "scene/skinned/AnimationLayer.h"

@@ -6,6 +6,7 @@
 #include "scene/BinModelFile.h"
 #include "scene/GameBinModel.h"
 #include "scene/RendererMaterial.h"
+#include "scene/crowd/GameScene_Hazeland_CoreMaterial_Crowd.h"
 #include "scene/crowd/ISkinModelCrowdScene.h"
 #include "scene/crowd/SkinModelBatchBase.h"
 #include "scene/skinned/AnimationBinding.h"
@@ -19,19 +20,8 @@
 namespace VantleCrowdTest
 {
 
-/// A crowd material stand-in with fixed frame answers.
-class FixedMaterial : public Vantle::RendererMaterial
-{
-public:
-    bool NeedsAlphaThisFrame() override { return m_alpha; }
-    bool CanUseDepthWritesThisFrame() override { return m_depthWrites; }
-
-    bool m_alpha = false;
-    bool m_depthWrites = true;
-};
-
-/// A scene that records the batches it was asked to make materials for and gives each a
-/// FixedMaterial.
+/// A scene that records the batches it was asked to make materials for and gives each a crowd
+/// material, not loaded: these tests draw nothing.
 class RecordingScene : public Vantle::ISkinModelCrowdScene
 {
 public:
@@ -39,7 +29,8 @@ public:
     {
         m_batches.push_back(&batch);
         m_deferred.push_back(deferPrograms);
-        batch.m_crowdMaterial = new FixedMaterial;
+        batch.m_crowdMaterial = new Vantle::GameScene_Hazeland_CoreMaterial_Crowd(batch.m_material);
+        batch.m_crowdMaterial->SetBatch(&batch);
     }
 
     std::vector<Vantle::SkinModelBatchBase*> m_batches;

@@ -158,7 +158,10 @@ TEST_F(SkinModelCrowdTest, RemovingTheLastModelOfABatchDeletesTheBatch)
     EXPECT_EQ(3u, shared->m_vertexTotal);
     EXPECT_EQ(&second->m_drawSurfaces[0], shared->m_binSurfaces[0]);
 
+    // A reference held elsewhere keeps the material, no longer tied to the deleted batch.
+    SmartPtr<Vantle::GameScene_Hazeland_CoreMaterial_Crowd> kept = m_crowd->GetBatches()[1]->m_crowdMaterial;
     m_crowd->RemoveCrowdModel(loner);
+    EXPECT_EQ(nullptr, kept->GetBatch());
     ASSERT_EQ(1u, m_crowd->GetBatches().size());
     EXPECT_EQ(shared, m_crowd->GetBatches()[0].get());
     ASSERT_EQ(1u, m_crowd->GetBinModels().size());
@@ -273,7 +276,9 @@ TEST_F(SkinModelCrowdTest, RenderHandsOneIdentitySurfacePerBatchInItsLayer)
 {
     SmartPtr<BinModelFile> file = MakeStaticFile({3, 3}, true);
     AddStatic(file, 2);
-    static_cast<VantleCrowdTest::FixedMaterial*>(m_crowd->GetBatches()[1]->m_crowdMaterial.Get())->m_alpha = true;
+    Vantle::GameScene_Hazeland_CoreMaterial_Crowd* glass = m_crowd->GetBatches()[1]->m_crowdMaterial.Get();
+    glass->SetUseMaterialAlpha(true);
+    glass->SetAlpha(0.5f);
     EXPECT_EQ(2, m_crowd->GetDrawLayer());
 
     struct Case
@@ -293,8 +298,10 @@ TEST_F(SkinModelCrowdTest, RenderHandsOneIdentitySurfacePerBatchInItsLayer)
     m_scenegraph.ClearSurfaces();
     m_crowd->Render(&m_scenegraph, -1);
     Vantle::Renderer::DrawSurface_Ref const& solid = m_scenegraph.GetSolidList().GetSurface(0);
-    EXPECT_EQ(m_crowd->GetBatches()[0]->m_crowdMaterial.Get(), solid.material);
-    EXPECT_TRUE(solid.mirrored);
+    Vantle::GameScene_Hazeland_CoreMaterial_Crowd* material = m_crowd->GetBatches()[0]->m_crowdMaterial.Get();
+    EXPECT_EQ(material, solid.material);
+    EXPECT_EQ(material->CanUseDepthWritesThisFrame(), solid.mirrored);
+    EXPECT_FALSE(solid.isAlpha);
     EXPECT_TRUE(solid.world == _Matrix44<float>::Identity);
 }
 
@@ -303,6 +310,7 @@ TEST_F(SkinModelCrowdTest, ABatchWithoutAMaterialIsNotHandedOn)
     SmartPtr<BinModelFile> file = MakeStaticFile({3});
     m_crowd->AddGameBinModel(file->CreateGameBinModel(), nullptr, false);
     ASSERT_EQ(1u, m_crowd->GetBatches().size());
+    EXPECT_FALSE(m_crowd->GetBatches()[0]->m_crowdMaterial);
     m_crowd->Render(&m_scenegraph, -1);
     EXPECT_EQ(0u, m_scenegraph.GetSolidList().GetCount());
 }
