@@ -3,6 +3,7 @@
 #include "core/base/SmartPtr.h"
 #include "core/text/AsciiString.h"
 #include "renderer/Texture2D.h"
+#include "renderer/Texture2DRenderTarget.h"
 
 namespace Vantle
 {
@@ -28,6 +29,8 @@ public:
     /// Nine RGB irradiance coefficients, channel fastest (L00, L1m1, L10, L11, L2m2, L2m1, L20,
     /// L21, L22); null while the scene has none.
     virtual float const* GetSHCoefficients() const = 0;
+    /// The target of the depth-map pass; null (the default) when the scene renders none.
+    virtual Texture2DRenderTarget* GetDepthMapTarget() const { return nullptr; }
 };
 
 } // namespace Renderer

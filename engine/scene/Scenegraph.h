@@ -105,6 +105,8 @@ public:
 
 private:
     void AssignLights();
+    /// The depth-map pass into the scene's depth-map target, when it has one.
+    void RenderDepthMap();
     void ApplyDebugAlphaOrder();
     void RenderSurface(int pass, DrawSurface_Ref* surface);
 

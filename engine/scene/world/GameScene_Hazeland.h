@@ -131,7 +131,8 @@ public:
     void SetFixedCamera(CameraRecord const* camera) { m_fixedCamera = camera; }
     void SetTextureLoader(TextureLoader const& loader) { m_textureLoader = loader; }
     void SetDepthMapTarget(SmartPtr<Texture2DRenderTarget> const& target) { m_depthMapTarget = target; }
-    SmartPtr<Texture2DRenderTarget> const& GetDepthMapTarget() const { return m_depthMapTarget; }
+    /// When set, the scenegraph renders the depth-map pass into it.
+    Texture2DRenderTarget* GetDepthMapTarget() const override { return m_depthMapTarget.Get(); }
 
     Renderer::Scenegraph& GetScenegraph() { return m_scenegraph; }
     std::vector<DirectionalLight>& GetDirectionalLights() { return m_directionalLights; }

@@ -475,6 +475,35 @@ TEST_F(GameScene_HazelandTest, AnOverwhelmingLightSaturatesItsPriorityOnEverySur
     EXPECT_GT(saturated, 0u);
 }
 
+TEST_F(GameScene_HazelandTest, ADepthMapTargetGetsTheSolidSurfacesDrawnIntoIt)
+{
+    GameScene_Hazeland& scene = MakeCity();
+    RunFrames(scene, 1);
+    u32 const drawnAlone = scene.GetScenegraph().GetStatistic(Vantle::Renderer::Scenegraph::Statistic_OpaqueSurfaces);
+    ASSERT_GT(drawnAlone, 0u);
+
+    SmartPtr<Vantle::Texture2DRenderTarget> const target =
+        Vantle::Texture2DRenderTarget::CreateRenderTargetAbs(u32(GetContext().GetWidth()), u32(GetContext().GetHeight()));
+    ASSERT_TRUE(target);
+    scene.SetDepthMapTarget(target);
+    RunFrames(scene, 1);
+    // Every unculled solid surface is drawn once into the depth map and once in the forward pass.
+    EXPECT_EQ(2 * drawnAlone, scene.GetScenegraph().GetStatistic(Vantle::Renderer::Scenegraph::Statistic_OpaqueSurfaces));
+    Vantle::TextureSource::Data* image = target->GenerateData();
+    ASSERT_NE(nullptr, image);
+    unsigned size = 0;
+    u8 const* pixels = image->GetLayer(0, 0, size);
+    u32 covered = 0;
+    for (unsigned i = 0; i + 3 < size; i += 4)
+    {
+        covered += (pixels[i] != 255 || pixels[i + 1] != 255 || pixels[i + 2] != 255) ? 1u : 0u;
+    }
+    target->DestroyData(image);
+    // The target was cleared to white; the city's surfaces cover part of it.
+    EXPECT_GT(covered, 0u);
+    EXPECT_LT(covered, size / 4);
+}
+
 TEST_F(GameScene_HazelandTest, WorkerMaterialsAreMadeWithoutProgramsAndCutLooseFromTheirModel)
 {
     std::vector<SmartPtr<Vantle::RendererMaterial>> materials;
