@@ -76,6 +76,11 @@ char const* const kWorkerReflectionMap = "textures/hazeland/outdoorskyspecular.t
 const float kWorkerFactor = 0.4f;
 const bool kDeferPrograms = true;
 
+Vantle::SmartPtr<Vantle::Texture2D> NoWorkerTexture(Vantle::AsciiString const&)
+{
+    return Vantle::SmartPtr<Vantle::Texture2D>();
+}
+
 // Linking the world scene gives the model assets their material preparation.
 struct PreparerRegistration
 {
@@ -454,6 +459,10 @@ void GameScene_Hazeland::PrepareWorkerMaterials(SmartPtr<SkinModelFile> const& s
     // The materials outlive the temporary model, so they are cut loose from its surfaces.
     SmartPtr<GameScene_Hazeland> scene(
         new GameScene_Hazeland(AsciiString(kWorkerLightingMap), AsciiString(kWorkerReflectionMap), kWorkerFactor));
+    // The job has already hooked up every texture the bundle could load. The texture manager
+    // uploads at once, which only the render thread may do, so a texture still missing here
+    // stays missing and draws as the default texture.
+    scene->SetTextureLoader(TextureLoader(&NoWorkerTexture));
     if (skinModelFile)
     {
         SmartPtr<GameSkinModel> const model = skinModelFile->CreateGameSkinModel();

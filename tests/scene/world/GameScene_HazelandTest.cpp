@@ -10,6 +10,7 @@
 #include "renderer/TextureManager.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "scene/AnimDataFile.h"
+#include "scene/BinModelFile.h"
 #include "scene/GameBinModel.h"
 #include "scene/OmniLight.h"
 #include "scene/SphericalHarmonicProcessor.h"
@@ -506,6 +507,16 @@ TEST_F(GameScene_HazelandTest, ADepthMapTargetGetsTheSolidSurfacesDrawnIntoIt)
 
 TEST_F(GameScene_HazelandTest, WorkerMaterialsAreMadeWithoutProgramsAndCutLooseFromTheirModel)
 {
+    // A texture the job could not load is not tried again off the render thread.
+    SmartPtr<Vantle::BinModelFile> const building(
+        Vantle::BinModelFile::LoadBinModelFile(AsciiString(TestCity::kBuildingFile)));
+    ASSERT_TRUE(building);
+    building->GetMesh(0)->m_material.SetDiffuseTextureName(AsciiString(kLightingMap));
+    std::vector<SmartPtr<Vantle::RendererMaterial>> textured;
+    GameScene_Hazeland::PrepareWorkerMaterials(SmartPtr<Vantle::SkinModelFile>(), building, textured);
+    ASSERT_FALSE(textured.empty());
+    EXPECT_FALSE(textured.front()->GetDiffuseTexture());
+
     std::vector<SmartPtr<Vantle::RendererMaterial>> materials;
     GameScene_Hazeland::PrepareWorkerMaterials(m_city->GetRobotFile(), SmartPtr<Vantle::BinModelFile>(), materials);
     ASSERT_EQ(m_city->GetRobotFile()->GetMeshCount(), materials.size());
