@@ -115,13 +115,20 @@ namespace Vantle
 
 char const* const HazelandMaterial::kProgramName = "hazeland/gles2_hazeland_corematerial";
 
-HazelandMaterial::ShaderVariant::ShaderVariant() : program(nullptr), uniforms{}
+HazelandMaterial::SlotMap const& HazelandMaterial::GetSlots()
 {
-    for (int i = 0; i < Uniform_Count; ++i)
-    {
-        slots[AsciiString(HazelandMaterialLocal::kUniformNames[i])] = Uniform(i);
-    }
+    static SlotMap const s_slots = [] {
+        SlotMap slots;
+        for (int i = 0; i < Uniform_Count; ++i)
+        {
+            slots[AsciiString(HazelandMaterialLocal::kUniformNames[i])] = Uniform(i);
+        }
+        return slots;
+    }();
+    return s_slots;
 }
+
+HazelandMaterial::ShaderVariant::ShaderVariant() : program(nullptr), uniforms{} {}
 
 bool HazelandMaterial::ShaderVariant::HasLocation(Uniform which) const
 {
@@ -147,6 +154,7 @@ void HazelandMaterial::ShaderVariant::FillUniforms()
     {
         return;
     }
+    SlotMap const& slots = GetSlots();
     for (auto const& entry : program->GetUniforms())
     {
         auto const slot = slots.find(entry.first);

@@ -103,9 +103,11 @@ public:
         GLES2Program* program;
         /// Declarations inside program, null for names it lacks.
         GLES2Uniform const* uniforms[Uniform_Count];
-        /// The slot of each table name.
-        std::map<AsciiString, Uniform, AsciiString::HashCompare> slots;
     };
+
+    /// The slot of each table name; one table serves every variant of every material.
+    typedef std::map<AsciiString, Uniform, AsciiString::HashCompare> SlotMap;
+    static SlotMap const& GetSlots();
 
     static const int kPassCount = 3;
     /// Forward programs are built for at most this many omni lights.

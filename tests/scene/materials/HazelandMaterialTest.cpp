@@ -355,6 +355,17 @@ TEST(HazelandMaterialLinesTest, WireframeLeavesOutEachTrianglesLongestEdge)
     }
 }
 
+TEST(HazelandMaterialSlotsTest, EveryTableNameHasASlotOfItsOwn)
+{
+    // Programs key their declarations by name hash: two table names of one hash would share a slot.
+    HazelandMaterial::SlotMap const& slots = HazelandMaterial::GetSlots();
+    EXPECT_EQ(std::size_t(HazelandMaterial::Uniform_Count), slots.size());
+    for (auto const& slot : slots)
+    {
+        EXPECT_STREQ(HazelandMaterial::GetUniformName(slot.second), slot.first._GetPtr());
+    }
+}
+
 TEST(HazelandMaterialUVTest, ScrollWrapsIntoTheUnitInterval)
 {
     struct

@@ -10,10 +10,21 @@
 #include "renderer/Texture2D.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
+#include "scene/AnimDataFile.h"
+#include "scene/BinModelFile.h"
+#include "scene/DrawSurface_Ref.h"
+#include "scene/GameBinModel.h"
 #include "scene/ISceneResources.h"
 #include "scene/ModelFileCursor.h"
 #include "scene/RendererMaterial.h"
 #include "scene/Scenegraph.h"
+#include "scene/materials/GameScene_Hazeland_CoreMaterial_Skinmodel.h"
+#include "scene/materials/Hazeland_CoreMaterial_Static.h"
+#include "scene/skinned/GameSkinModel.h"
+#include "scene/skinned/SkinnedTestSupport.h"
+#include "tools/modeltool/AnimDataWriter.h"
+#include "tools/modeltool/ObjMeshReader.h"
+#include "tools/modeltool/SkinModelWriter.h"
 #include "tools/modeltool/ModelFileWriter.h"
 
 #include <GLES2/gl2.h>
@@ -71,6 +82,31 @@ inline Vantle::SmartPtr<Vantle::Texture2D> SolidTexture(u8 r, u8 g, u8 b, u8 a, 
     return Vantle::Texture2D::Load(source, 1, Vantle::Texture::POW2_PAD, true);
 }
 
+/// A static model file of one mesh: a white quad facing +z in the z = 0 plane from (x0, y0) to
+/// (x1, y1), u and v running 0 to 1 across it. Its eight triangle orders are the file order.
+inline Vantle::SmartPtr<Vantle::BinModelFile> StaticQuadFile(float x0, float y0, float x1, float y1)
+{
+    typedef Vantle::BinModelFile::BinModelFileMesh Mesh;
+    Vantle::SmartPtr<Vantle::BinModelFile> file(new Vantle::BinModelFile(Vantle::AsciiString("quad")));
+    Mesh* mesh = file->AddMesh();
+    float const corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
+                                 {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    mesh->m_bounds.BeginAddingLocalPoints();
+    for (auto const& corner : corners)
+    {
+        Mesh::Vertex vertex;
+        vertex.position = _Vector3<float>(corner[0], corner[1], 0.0f);
+        vertex.normal = _Vector3<float>(0.0f, 0.0f, 1.0f);
+        vertex.u = corner[2];
+        vertex.v = corner[3];
+        vertex.r = vertex.g = vertex.b = vertex.a = 255.0f;
+        mesh->m_vertices.push_back(vertex);
+        mesh->m_bounds.AddLocalPoint(vertex.position);
+    }
+    mesh->InitialiseTriFaces();
+    return file;
+}
+
 /// The world scene as the materials see it: textures by name from a table, a default texture,
 /// a reflection map, the ambient scale and optional irradiance coefficients.
 class FakeScene : public Vantle::Renderer::ISceneResources
@@ -122,6 +158,8 @@ protected:
     void TearDown() override
     {
         m_scene = FakeScene();
+        m_animations.clear();
+        m_binFiles.clear();
         m_scenegraph.reset();
         m_display.reset();
         Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
@@ -164,7 +202,107 @@ protected:
         return values;
     }
 
+    /// A static quad model whose surface has its scene material, loaded as the scene loads it.
+    Vantle::SmartPtr<Vantle::GameBinModel> StaticQuad(float x0, float y0, float x1, float y1,
+                                                      std::function<void(Vantle::RendererMaterial&)> const& look,
+                                                      bool deferPrograms = false)
+    {
+        m_binFiles.push_back(StaticQuadFile(x0, y0, x1, y1));
+        Vantle::SmartPtr<Vantle::GameBinModel> model = m_binFiles.back()->CreateGameBinModel();
+        Vantle::GameBinModel_DrawSurf& surface = model->m_drawSurfaces[0];
+        look(surface.material);
+        Vantle::SmartPtr<Vantle::Hazeland_CoreMaterial_Static> material(new Vantle::Hazeland_CoreMaterial_Static(surface.material));
+        material->SetDrawSurface(&surface);
+        surface.coreMaterial = material.Get();
+        material->Load(m_scenegraph.get(), deferPrograms, false);
+        return model;
+    }
+
+    static Vantle::Hazeland_CoreMaterial_Static& MaterialOf(Vantle::GameBinModel& model)
+    {
+        return static_cast<Vantle::Hazeland_CoreMaterial_Static&>(*model.m_drawSurfaces[0].coreMaterial);
+    }
+
+    /// A skinned quad bound rigidly to one bone, posed by an animation that moves the bone by
+    /// moveX, with its surface's scene material loaded as the scene loads it.
+    Vantle::SmartPtr<Vantle::GameSkinModel> SkinnedQuad(float x0, float y0, float x1, float y1, float moveX,
+                                                        std::function<void(Vantle::RendererMaterial&)> const& look)
+    {
+        using namespace VantleSkinnedTest;
+        std::vector<Vantle::ObjMeshReader::Mesh> meshes(1);
+        meshes[0].name = "quad";
+        meshes[0].material = "skin";
+        meshes[0].vertices = Quad(x0, y0, x1, y1);
+        for (Vantle::ObjMeshReader::Vertex& vertex : meshes[0].vertices)
+        {
+            for (int channel = 8; channel < 12; ++channel)
+            {
+                vertex.values[channel] = 255.0f;
+            }
+        }
+        Json::Value description(Json::objectValue);
+        description["bones"].append(Bone("Root", "-sceneroot-"));
+        description["meshes"]["quad"]["bone"] = "Root";
+        std::vector<u8> bytes;
+        std::string error;
+        EXPECT_TRUE(Vantle::SkinModelWriter::Write(meshes, description, bytes, error)) << error;
+        AddSource("models/quad.skin", std::string(bytes.begin(), bytes.end()));
+        Vantle::SmartPtr<Vantle::SkinModelFile> file(
+            Vantle::SkinModelFile::LoadSkinModelFile(Vantle::AsciiString("models/quad.skin"), true));
+        EXPECT_TRUE(file);
+
+        Json::Value animation(Json::objectValue);
+        animation["bones"].append(Bone("Root", "-sceneroot-"));
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            Json::Value keys(Json::arrayValue);
+            keys.append(Key(0.0f, moveX));
+            animation["frames"].append(keys);
+        }
+        bytes.clear();
+        EXPECT_TRUE(Vantle::AnimDataWriter::Write(animation, bytes, error)) << error;
+        AddSource("models/quad/move.anim", std::string(bytes.begin(), bytes.end()));
+        m_animations.push_back(Vantle::SmartPtr<Vantle::AnimDataFile>(
+            Vantle::AnimDataFile::LoadAnimDataFile(Vantle::AsciiString("models/quad/move.anim"))));
+        EXPECT_TRUE(file && m_animations.back());
+        if (!file || !m_animations.back())
+        {
+            return Vantle::SmartPtr<Vantle::GameSkinModel>();
+        }
+        file->AddAnimationFromAnimDataFile(m_animations.back().Get(), false);
+        Vantle::SmartPtr<Vantle::GameSkinModel> model = file->CreateGameSkinModel();
+        model->AddTime(1.0f / 60.0f);
+        model->BuildFinalPose();
+        Vantle::GameSkinModel_DrawSurf& surface = model->GetDrawSurfaces()[0];
+        look(surface.m_material);
+        Vantle::SmartPtr<Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel> material(
+            new Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel(surface.m_material));
+        material->SetDrawSurface(&surface);
+        material->SetBonesUsed(file->GetMesh(0)->m_bonesPerVertex);
+        surface.m_coreMaterial = material.Get();
+        material->Load(m_scenegraph.get(), false, false);
+        return model;
+    }
+
+    static Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel& MaterialOf(Vantle::GameSkinModel& model)
+    {
+        return static_cast<Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel&>(*model.GetDrawSurfaces()[0].m_coreMaterial);
+    }
+
+    /// A surface of the material as a model hands it to the scenegraph.
+    static Vantle::Renderer::DrawSurface_Ref SurfaceOf(Vantle::RendererMaterial& material,
+                                                       _Matrix44<float> const& world = _Matrix44<float>::Identity)
+    {
+        Vantle::Renderer::DrawSurface_Ref surface;
+        surface.material = &material;
+        surface.world = world;
+        surface.isAlpha = material.NeedsAlphaThisFrame();
+        return surface;
+    }
+
     FakeScene m_scene;
+    std::vector<Vantle::SmartPtr<Vantle::BinModelFile>> m_binFiles;
+    std::vector<Vantle::SmartPtr<Vantle::AnimDataFile>> m_animations;
     std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
     std::unique_ptr<Vantle::Renderer::Scenegraph> m_scenegraph;
 };

@@ -59,11 +59,12 @@ vec3 SafeNormalise(vec3 v)
     return len > 0.0 ? v / len : v;
 }
 
-// Depth in [0, 1] spread over four 8-bit channels, most significant in alpha.
+// Depth in [0, 1) spread over four 8-bit channels in steps of 1/255, most significant in red:
+// depth = r + g / 255 + b / 255^2 + a / 255^3.
 vec4 PackDepth(float depth)
 {
-    vec4 bits = fract(depth * vec4(16777216.0, 65536.0, 256.0, 1.0));
-    return bits - bits.xxyz * vec4(0.0, 1.0 / 256.0, 1.0 / 256.0, 1.0 / 256.0);
+    vec4 bits = fract(depth * vec4(1.0, 255.0, 65025.0, 16581375.0));
+    return bits - bits.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 
 #ifdef USE_SPECULAR
