@@ -229,6 +229,27 @@ TEST_F(CrowdMaterialGLTest, AStaticCrowdDrawsEveryVisibleInstanceWithOneCall)
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
+TEST_F(CrowdMaterialGLTest, AfterALostDeviceTheBatchIsUploadedAndItsProgramsLoadedAgain)
+{
+    SmartPtr<BinModelFile> file = MakeQuadFile();
+    m_crowd->AddGameBinModel(file->CreateGameBinModel(), m_loadingScene.get(), false);
+    DrawFrame();
+    int const row = kSurfaceHeight / 2;
+    ASSERT_TRUE(IsOrange(At(Column(0.0f), row)));
+    GameScene_Hazeland_CoreMaterial_Crowd* material = m_crowd->GetBatches()[0]->m_crowdMaterial.Get();
+
+    material->DeviceLost(nullptr);
+    EXPECT_TRUE(m_crowd->GetBatches()[0]->m_dirty);
+    EXPECT_TRUE(material->IsDirty());
+    EXPECT_FALSE(material->AreBuffersCreated());
+    EXPECT_EQ(nullptr, material->GetVariant(RendererMaterial::RenderPass_ForwardLit).program);
+
+    DrawFrame();
+    EXPECT_EQ(1u, m_scenegraph->GetStatistic(Scenegraph::Statistic_VertexDataUploadCount));
+    EXPECT_NE(nullptr, material->GetVariant(RendererMaterial::RenderPass_ForwardLit).program);
+    EXPECT_TRUE(IsOrange(At(Column(0.0f), row)));
+}
+
 TEST_F(CrowdMaterialGLTest, ASkinnedCrowdBlendsItsTwoBakedFramesByTheFrameFraction)
 {
     SmartPtr<SkinModelFile> file = LoadBakedArm();
