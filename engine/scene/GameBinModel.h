@@ -56,6 +56,8 @@ public:
     u32 m_renderCount;
     bool m_visible;
     AsciiString m_name;
+    /// The crowd the 3D world scene draws the model in; empty: drawn on its own.
+    AsciiString m_crowdName;
     /// Scene layer the instance belongs to.
     int m_layer;
     SmartPtr<BinModelFile> m_modelFile;

@@ -1,7 +1,9 @@
 #include "scene/Scenegraph.h"
 
+#include "core/math/Colour.h"
 #include "renderer/GPUDebugging.h"
 #include "renderer/RenderingStatisticData.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "scene/RendererMaterial.h"
 
 #include <algorithm>
@@ -58,7 +60,7 @@ Scenegraph::Scenegraph()
       m_toonLightDirection(ScenegraphLocal::Normalised(_Vector3<float>(1.0f, -1.0f, 0.2f))),
       m_specularDirection(ScenegraphLocal::Normalised(_Vector3<float>(-0.0f, 0.5f, -1.0f))), m_viewOctant(0),
       m_view(_Matrix44<float>::Identity), m_projection(_Matrix44<float>::Identity), m_rendering(false),
-      m_omniLights(nullptr), m_debugHighlight(0), m_debugCalls(0)
+      m_omniLights(nullptr), m_scene(nullptr), m_debugHighlight(0), m_debugCalls(0)
 {
 }
 
@@ -97,6 +99,12 @@ u32 Scenegraph::GetSortAxisForVector(_Vector3<float> const& v)
 void Scenegraph::StartNewFrame(_Matrix44<float> const& view, _Matrix44<float> const& projection)
 {
     std::fill(std::begin(m_statistics), std::end(m_statistics), 0u);
+    // The materials bind the reflection map while drawing; its GL copy is made here, before any
+    // of them needs it.
+    if (m_scene != nullptr && m_scene->GetReflectionMap())
+    {
+        m_scene->GetReflectionMap()->GetGLTextureName();
+    }
 
     _Matrix44<float> inverse = view;
     if (!inverse.Invert())
@@ -247,6 +255,35 @@ void Scenegraph::RenderSurface(int pass, DrawSurface_Ref* surface)
     GPUDebugging::EndEventGroup();
 }
 
+void Scenegraph::RenderDepthMap()
+{
+    Texture2DRenderTarget* target = m_scene != nullptr ? m_scene->GetDepthMapTarget() : nullptr;
+    if (target == nullptr)
+    {
+        return;
+    }
+    GPUDebugging::BeginEventGroup(ScenegraphLocal::kEventColour, "SceneGraph::Render::RenderingDepthMap");
+    if (target->BeginRender(_Vector3<float>(1.0f, 1.0f, 1.0f)))
+    {
+        target->Clear(Colour::White);
+        if (drawSolidSurfaces)
+        {
+            u32 const solidCount = m_solidList.GetCount();
+            for (u32 i = 0; i < solidCount; ++i)
+            {
+                DrawSurface_Ref& surface = m_solidList.GetSurface(m_solidList.GetOrder(i));
+                if (!surface.culled)
+                {
+                    ++m_statistics[Statistic_OpaqueSurfaces];
+                    RenderSurface(RendererMaterial::RenderPass_DepthMap, &surface);
+                }
+            }
+        }
+        target->EndRender();
+    }
+    GPUDebugging::EndEventGroup();
+}
+
 void Scenegraph::RenderSurfaces()
 {
     u32 const solidCount = m_solidList.GetCount();
@@ -298,6 +335,8 @@ void Scenegraph::RenderSurfaces()
     {
         ApplyDebugAlphaOrder();
     }
+
+    RenderDepthMap();
 
     GPUDebugging::BeginEventGroup(ScenegraphLocal::kEventColour, "SceneGraph::Render::RenderingForwardLit");
     if (drawSolidSurfaces)

@@ -7,6 +7,7 @@
 #include "core/math/Vector4.h"
 #include "core/text/AsciiString.h"
 #include "scene/DrawList.h"
+#include "scene/ISceneResources.h"
 #include "scene/OmniLight.h"
 
 #include <vector>
@@ -65,6 +66,10 @@ public:
     /// Reports the non-zero statistics to the rendering statistics under this scenegraph's name.
     void GatherProfilingData();
 
+    /// The world scene that owns this scenegraph, as its materials see it; not owned, null for none.
+    void SetScene(ISceneResources* scene) { m_scene = scene; }
+    ISceneResources* GetScene() const { return m_scene; }
+
     /// The scene's omni lights; not owned, null for none.
     void SetOmniLights(std::vector<SmartPtr<OmniLight>>* lights) { m_omniLights = lights; }
 
@@ -100,6 +105,8 @@ public:
 
 private:
     void AssignLights();
+    /// The depth-map pass into the scene's depth-map target, when it has one.
+    void RenderDepthMap();
     void ApplyDebugAlphaOrder();
     void RenderSurface(int pass, DrawSurface_Ref* surface);
 
@@ -120,6 +127,7 @@ private:
     _Vector4<float> m_frustumPlanes[6];
     _Vector3<float> m_frustumAbsNormals[6];
     std::vector<SmartPtr<OmniLight>>* m_omniLights;
+    ISceneResources* m_scene;
     AsciiString m_name;
     /// Advances every third debug-order call so one alpha box at a time stands out.
     u32 m_debugHighlight;

@@ -181,9 +181,9 @@ TEST_F(ModelToolTest, StaticModelReadsBackWithItsMeshAndMaterial)
     EXPECT_EQ(1.0f, mesh.m_vertices[2].u);
     EXPECT_EQ(0.0f, mesh.m_vertices[2].v);
     EXPECT_EQ(1.0f, mesh.m_vertices[1].v);
-    EXPECT_EQ(1.0f, mesh.m_vertices[0].r);
+    EXPECT_EQ(255.0f, mesh.m_vertices[0].r);
     EXPECT_EQ(0.0f, mesh.m_vertices[0].g);
-    EXPECT_EQ(1.0f, mesh.m_vertices[1].g);
+    EXPECT_EQ(255.0f, mesh.m_vertices[1].g);
     EXPECT_EQ(_Vector3<float>(2, 1, 0), mesh.m_localBounds.m_localMax);
     EXPECT_EQ(7.0f, mesh.m_sceneMatrix[14]);
 

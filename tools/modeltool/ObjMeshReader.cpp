@@ -15,6 +15,8 @@ typedef Vantle::ObjMeshReader::Mesh Mesh;
 typedef Vantle::ObjMeshReader::Vertex Vertex;
 
 char const* const kDefaultMeshName = "default";
+/// Model files keep vertex colours from 0 to 255; OBJ colours run from 0 to 1.
+const float kFullColour = 255.0f;
 
 struct Corner
 {
@@ -182,12 +184,13 @@ private:
         }
         std::vector<float> const& p = m_positions[std::size_t(position)];
         // Normals still zero are made from the face; colour is white unless the vertex has one.
-        float values[12] = {p[0], p[1], p[2], 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+        float values[12] = {p[0], p[1], p[2], 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kFullColour, kFullColour, kFullColour,
+                            kFullColour};
         if (p.size() == 6)
         {
-            values[8] = p[3];
-            values[9] = p[4];
-            values[10] = p[5];
+            values[8] = p[3] * kFullColour;
+            values[9] = p[4] * kFullColour;
+            values[10] = p[5] * kFullColour;
         }
         if (uv >= 0)
         {

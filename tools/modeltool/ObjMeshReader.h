@@ -15,7 +15,7 @@ class ObjMeshReader
 {
 public:
     /// A vertex as the model file stores it: position, normal, u, v (from the picture's bottom),
-    /// red, green, blue, alpha (0 to 1).
+    /// red, green, blue, alpha (0 to 255, as the shaders expect vertex colours).
     struct Vertex
     {
         float values[12];

@@ -6,6 +6,7 @@
 #include "renderer/Texture2D.h"
 #include "scene/AnimDataFile.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -35,6 +36,20 @@ void LoadAndWait(Vantle::SmartPtr<Vantle::Bundle::BundleAsset> const& asset)
     asset->LoadContent();
     asset->WaitForComplete();
 }
+
+// Set once at start-up by a static registration, read by the workers.
+std::atomic<Vantle::Bundle::BundleModelWorkerJob::SceneMaterialPreparer> s_sceneMaterialPreparer{nullptr};
+
+void PrepareSceneMaterials(Vantle::SmartPtr<Vantle::SkinModelFile> const& skinModelFile,
+                           Vantle::SmartPtr<Vantle::BinModelFile> const& binModelFile,
+                           std::vector<Vantle::SmartPtr<Vantle::RendererMaterial>>& materials)
+{
+    Vantle::Bundle::BundleModelWorkerJob::SceneMaterialPreparer const preparer = s_sceneMaterialPreparer.load();
+    if (preparer != nullptr)
+    {
+        preparer(skinModelFile, binModelFile, materials);
+    }
+}
 } // namespace BundleModelWorkerJobLocal
 } // namespace
 
@@ -42,6 +57,11 @@ namespace Vantle
 {
 namespace Bundle
 {
+
+void BundleModelWorkerJob::SetSceneMaterialPreparer(SceneMaterialPreparer preparer)
+{
+    BundleModelWorkerJobLocal::s_sceneMaterialPreparer.store(preparer);
+}
 
 BundleModelWorkerJob::BundleModelWorkerJob(AsciiString const& name, BundleModel* asset, bool isBinModel,
                                            BundleModelSettings const& settings)
@@ -152,6 +172,7 @@ void BundleModelWorkerJob::DoWork()
         {
             HookUpMaterialTextures(*material, textures);
         }
+        PrepareSceneMaterials(SmartPtr<SkinModelFile>(), m_binModelFile, m_sceneMaterials);
         return;
     }
     m_skinModelFile = SkinModelFile::LoadSkinModelFile(GetName(), true);
@@ -199,7 +220,13 @@ void BundleModelWorkerJob::DoWork()
             m_skinModelFile->AddAnimationFromAnimDataFile(file.Get(), false);
         }
     }
-    if (m_skinModelFile->GetAnimationCount() > 0 && m_settings.crowdRender)
+    // A skinned model without animations cannot make a drawable instance.
+    if (m_skinModelFile->GetAnimationCount() == 0)
+    {
+        return;
+    }
+    PrepareSceneMaterials(m_skinModelFile, SmartPtr<BinModelFile>(), m_sceneMaterials);
+    if (m_settings.crowdRender)
     {
         m_skinModelFile->PrepareForCrowdRendering();
     }

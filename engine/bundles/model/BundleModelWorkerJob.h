@@ -38,6 +38,14 @@ public:
     /// normal map) to what FindTexture gives, null included.
     static void HookUpMaterialTextures(RendererMaterial& material, std::vector<BundleTexturePtr> const& textures);
 
+    /// Prepares, off the main thread, the scene materials of a loaded model (one of the two files
+    /// is set) and appends them in surface order. The 3D world scene, which sits above the model
+    /// assets, registers it; without one no materials are prepared.
+    typedef void (*SceneMaterialPreparer)(SmartPtr<SkinModelFile> const& skinModelFile,
+                                          SmartPtr<BinModelFile> const& binModelFile,
+                                          std::vector<SmartPtr<RendererMaterial>>& materials);
+    static void SetSceneMaterialPreparer(SceneMaterialPreparer preparer);
+
     /// Results, taken over by the asset on the main thread.
     SmartPtr<BinModelFile> m_binModelFile;
     SmartPtr<SkinModelFile> m_skinModelFile;

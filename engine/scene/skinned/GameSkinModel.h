@@ -111,6 +111,8 @@ public:
     int m_previousCrowdFrame;
     int m_currentCrowdFrame;
     AsciiString m_name;
+    /// The crowd the 3D world scene draws the model in; empty: drawn on its own.
+    AsciiString m_crowdName;
     /// The world matrix of every surface.
     _Matrix44<float> m_transform;
     /// AddTime does nothing while false.

@@ -144,6 +144,8 @@ public:
     /// the render thread once a context exists, because loaders run on workers that must not
     /// touch the GL. Never below kMinPaletteSize.
     static void SetMaximumPaletteSize(int bones);
+    /// The palette size set last (kMinPaletteSize until the shell sets it).
+    static int GetMaximumPaletteSize() { return s_maxPaletteSize.load(); }
     /// The file name of a path without folders and last extension, lower case.
     static AsciiString TranslateFilenameToAnimName(AsciiString const& path);
 

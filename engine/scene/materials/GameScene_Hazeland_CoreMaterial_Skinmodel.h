@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/base/Types.h"
+#include "renderer/DeviceResource.h"
+#include "renderer/shaders/DefineList.h"
+#include "scene/materials/HazelandMaterial.h"
+#include "scene/skinned/SkinModelFile.h"
+
+#include <vector>
+
+namespace Vantle
+{
+
+class DisplayManager;
+class GameSkinModel_DrawSurf;
+
+/// Draws one surface of a skinned model, skinned on the GPU from up to three bone influences per
+/// vertex, one bone palette per sub-mesh. The scene makes one per surface, copying the surface's
+/// material. The crowd material derives from it: it builds its own defines through
+/// BuildPassDefines and feeds its own uniforms through SetExtraUniforms.
+class GameScene_Hazeland_CoreMaterial_Skinmodel : public HazelandMaterial, public DeviceResource<DisplayManager>
+{
+public:
+    /// One skinned vertex as the GPU reads it: 96 bytes of floats.
+    struct VertexFormat
+    {
+        /// Fills the vertex from a model vertex: its first three influences (zero when fewer),
+        /// bone indices as floats.
+        void Eat(SkinModelFile::SkinModelFileMesh::SkinModelVertex const& source);
+
+        float position[3];
+        float padding0;
+        float normal[3];
+        float padding1;
+        float weights[3];
+        float padding2;
+        float bones[3];
+        float padding3;
+        float colour[4];
+        float uv[2];
+        float padding4[2];
+    };
+
+    /// A copy of source, with its textures, not yet loaded.
+    explicit GameScene_Hazeland_CoreMaterial_Skinmodel(RendererMaterial const& source);
+    ~GameScene_Hazeland_CoreMaterial_Skinmodel() override;
+
+    /// The forward and depth-map passes.
+    bool UsedInRenderPass(RenderPass pass) override;
+    void PreRender(RenderPass pass) override;
+    /// Draws through RenderVantleMaterial while the scenegraph draws skinned models.
+    void Render(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface) override;
+    /// When dirty or forced: the defines anew, then the programs. False when nothing was to do.
+    bool RefreshShaders(bool force, bool deferPrograms) override;
+    void DeleteVBO() override;
+    /// Each pass's defines from the bone counts, textures and lighting the material has.
+    void CalculateShaderDefines() override;
+
+    /// Influences per vertex of the surface's mesh: 0 draws the mesh unskinned.
+    void SetBonesUsed(u32 count) { m_bonesUsed = count; }
+    u32 GetBonesUsed() const { return m_bonesUsed; }
+    /// The surface drawn; not owned: its model owns both the surface and this material.
+    void SetDrawSurface(GameSkinModel_DrawSurf* surface) { m_drawSurface = surface; }
+    GameSkinModel_DrawSurf* GetDrawSurface() const { return m_drawSurface; }
+
+    /// Uploads the mesh on first use, then draws every sub-mesh with its bone palette.
+    virtual void RenderVantleMaterial(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface);
+
+    void DeviceLost(DisplayManager* device) override;
+    void DeviceReset(DisplayManager* device) override;
+    float DeviceResetGetTimeEstimate() override;
+
+    std::vector<VertexFormat> const& GetStagedVertices() const { return m_stagedVertices; }
+    bool AreBuffersCreated() const { return m_buffersCreated; }
+    bool AreLinesCreated() const { return m_linesCreated; }
+
+protected:
+    /// For a derived resource: levelsBelow construction levels register after this one.
+    GameScene_Hazeland_CoreMaterial_Skinmodel(RendererMaterial const& source, unsigned levelsBelow);
+
+    /// One pass's define list, in order; the crowd material puts its own.
+    virtual void BuildPassDefines(RenderPass pass, DefineList& defines);
+    /// The surface's mesh in its model file; null without a surface.
+    SkinModelFile::SkinModelFileMesh* GetMesh() const;
+    /// First call: uploads vertices and indices and builds the programs; first wireframe call:
+    /// the line indices. Counts the data the draw uses.
+    void CreateBuffers(Renderer::Scenegraph* scenegraph, RenderPass pass);
+
+    GameSkinModel_DrawSurf* m_drawSurface;
+    /// Kept after upload.
+    std::vector<VertexFormat> m_stagedVertices;
+    unsigned int m_vertexBuffer;
+    unsigned int m_indexBuffer;
+    unsigned int m_lineIndexBuffer;
+    u32 m_bonesUsed;
+    bool m_buffersCreated;
+    bool m_linesCreated;
+};
+
+static_assert(sizeof(GameScene_Hazeland_CoreMaterial_Skinmodel::VertexFormat) == 96, "the skinned GPU vertex is 96 bytes");
+
+} // namespace Vantle
