@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,117 @@ TEST_F(SceneMaterialDrawTest, StaticAndSkinnedSurfacesDrawWhereTheirMeshesAreThe
     EXPECT_EQ(0u, m_scenegraph->GetStatistic(Scenegraph::Statistic_VertexDataUploadCount)) << "uploaded once";
     EXPECT_EQ(6u * 48u + 4u * 96u, m_scenegraph->GetStatistic(Scenegraph::Statistic_TotalVertexData));
     EXPECT_EQ(8u * 6u * 2u + 6u * 2u, m_scenegraph->GetStatistic(Scenegraph::Statistic_TotalIndexData));
+}
+
+TEST_F(SceneMaterialDrawTest, BlendedSkinningMatchesTheCpuSkinnedReference)
+{
+    using namespace VantleSkinnedTest;
+    // An arm: "upper" (x 0 to 1) follows bone "Arm"; "lower" (x 1 to 2) blends from "Arm" at x 1
+    // to "Hand" at x 2. The pose moves the arm by 0.5 and turns the hand by 1.2 radians.
+    std::vector<Vantle::ObjMeshReader::Mesh> meshes(2);
+    meshes[0].name = "upper";
+    meshes[0].material = "skin";
+    meshes[0].vertices = Quad(0.0f, -0.25f, 1.0f, 0.25f);
+    meshes[1].name = "lower";
+    meshes[1].material = "glove";
+    // Corners half way along blend both bones equally.
+    meshes[1].vertices = Quad(1.0f, -0.25f, 1.5f, 0.25f);
+    std::vector<Vantle::ObjMeshReader::Vertex> const tip = Quad(1.5f, -0.25f, 2.0f, 0.25f);
+    meshes[1].vertices.insert(meshes[1].vertices.end(), tip.begin(), tip.end());
+    Json::Value description(Json::objectValue);
+    description["bones"].append(Bone("Arm", "-sceneroot-"));
+    description["bones"].append(Bone("Hand", "Arm", 1.0f));
+    description["meshes"]["upper"]["bone"] = "Arm";
+    Json::Value& blend = description["meshes"]["lower"]["blend"];
+    blend["from"] = "Arm";
+    blend["to"] = "Hand";
+    blend["axis"] = 0;
+    blend["start"] = 1.0f;
+    blend["end"] = 2.0f;
+    Json::Value animation(Json::objectValue);
+    animation["bones"].append(Bone("Arm", "-sceneroot-"));
+    animation["bones"].append(Bone("Hand", "Arm"));
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        Json::Value keys(Json::arrayValue);
+        keys.append(Key(0.0f, 0.5f * float(frame)));
+        keys.append(Key(1.2f * float(frame), 1.0f));
+        animation["frames"].append(keys);
+    }
+    SmartPtr<GameSkinModel> arm = SkinnedModel(meshes, description, animation,
+                                               [](RendererMaterial& m) { Fullbright(m, _Vector3<float>(1, 1, 1)); });
+    ASSERT_TRUE(arm);
+    ASSERT_EQ(2u, arm->GetDrawSurfaces().size());
+    EXPECT_EQ(2u, static_cast<Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel&>(
+                      *arm->GetDrawSurfaces()[1].m_coreMaterial)
+                      .GetBonesUsed());
+    Vantle::AnimationPose const& pose = *arm->m_finalPose;
+    ASSERT_TRUE(pose.m_renderBuilt);
+
+    // The same triangles skinned on the CPU, and unposed.
+    std::vector<_Vector3<float>> skinned;
+    std::vector<_Vector3<float>> rest;
+    Vantle::SkinModelFile const& file = *arm->GetModelFile();
+    for (u32 m = 0; m < file.GetMeshCount(); ++m)
+    {
+        Vantle::SkinModelFile::SkinModelFileMesh const& mesh = *file.GetMesh(m);
+        for (std::unique_ptr<Vantle::BoneBatch> const& batch : mesh.m_batches)
+        {
+            for (u32 i = batch->firstIndex; i < batch->firstIndex + batch->indexCount; ++i)
+            {
+                auto const& vertex = mesh.m_vertices[mesh.m_indices[i]];
+                _Vector3<float> out(0.0f, 0.0f, 0.0f);
+                for (Vantle::BoneInfluence const& influence : vertex.influences)
+                {
+                    _Matrix44<float> const& b = pose.m_renderBones[batch->palette[influence.bone]];
+                    float const* p = vertex.position;
+                    out += _Vector3<float>(p[0] * b.At(0, 0) + p[1] * b.At(1, 0) + p[2] * b.At(2, 0) + b.At(3, 0),
+                                           p[0] * b.At(0, 1) + p[1] * b.At(1, 1) + p[2] * b.At(2, 1) + b.At(3, 1),
+                                           p[0] * b.At(0, 2) + p[1] * b.At(1, 2) + p[2] * b.At(2, 2) + b.At(3, 2))
+                           * influence.weight;
+                }
+                skinned.push_back(out);
+                rest.push_back(_Vector3<float>(vertex.position[0], vertex.position[1], vertex.position[2]));
+            }
+        }
+    }
+    auto white = [](RendererMaterial& m) {
+        Fullbright(m, _Vector3<float>(1, 1, 1));
+        m.SetTwoSided(true);
+    };
+    SmartPtr<GameBinModel> reference = StaticModel(VantleSceneMaterialTest::StaticTrianglesFile(skinned), white);
+    SmartPtr<GameBinModel> unposed = StaticModel(VantleSceneMaterialTest::StaticTrianglesFile(rest), white);
+    // Two and a half model units fill the surface's width: x from -0.8 to 1.7.
+    _Matrix44<float> world = _Matrix44<float>::Identity;
+    world[0] = world[5] = world[10] = 0.8f;
+    world[12] = -0.36f;
+    arm->m_transform = reference->m_transform = unposed->m_transform = world;
+    // The skinned mesh is bounded by its rest pose: show it all.
+    for (Vantle::GameSkinModel_DrawSurf& surface : arm->GetDrawSurfaces())
+    {
+        surface.m_material.SetTwoSided(true);
+        surface.m_coreMaterial->SetTwoSided(true);
+    }
+
+    DrawFrame({}, {arm.Get()});
+    std::vector<u8> const gpu = ReadFrame();
+    DrawFrame({reference.Get()}, {});
+    std::vector<u8> const cpu = ReadFrame();
+    DrawFrame({unposed.Get()}, {});
+    std::vector<u8> const still = ReadFrame();
+    auto count = [](std::vector<u8> const& a, std::vector<u8> const* b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4)
+        {
+            n += b != nullptr ? (std::abs(int(a[i]) - int((*b)[i])) > 128 ? 1 : 0) : (a[i] > 128 ? 1 : 0);
+        }
+        return n;
+    };
+    int const lit = count(cpu, nullptr);
+    EXPECT_GT(lit, 150);
+    // Rasterising the same triangles from positions computed apart may move an edge pixel.
+    EXPECT_LE(count(gpu, &cpu), lit / 50) << "lit " << lit;
+    EXPECT_GT(count(still, &cpu), lit / 5) << "the pose must move the arm";
 }
 
 TEST_F(SceneMaterialDrawTest, ImageBasedLightingShadesWithTheScenesIrradianceAndAmbientScale)

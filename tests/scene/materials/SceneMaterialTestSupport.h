@@ -107,6 +107,29 @@ inline Vantle::SmartPtr<Vantle::BinModelFile> StaticQuadFile(float x0, float y0,
     return file;
 }
 
+/// A static model file of one mesh: white triangles facing +z at the given corners, three per
+/// triangle, in every octant order as given.
+inline Vantle::SmartPtr<Vantle::BinModelFile> StaticTrianglesFile(std::vector<_Vector3<float>> const& corners)
+{
+    typedef Vantle::BinModelFile::BinModelFileMesh Mesh;
+    Vantle::SmartPtr<Vantle::BinModelFile> file(new Vantle::BinModelFile(Vantle::AsciiString("triangles")));
+    Mesh* mesh = file->AddMesh();
+    mesh->m_bounds.BeginAddingLocalPoints();
+    for (_Vector3<float> const& corner : corners)
+    {
+        Mesh::Vertex vertex;
+        vertex.position = corner;
+        vertex.normal = _Vector3<float>(0.0f, 0.0f, 1.0f);
+        vertex.u = 0.0f;
+        vertex.v = 0.0f;
+        vertex.r = vertex.g = vertex.b = vertex.a = 255.0f;
+        mesh->m_vertices.push_back(vertex);
+        mesh->m_bounds.AddLocalPoint(corner);
+    }
+    mesh->InitialiseTriFaces();
+    return file;
+}
+
 /// The world scene as the materials see it: textures by name from a table, a default texture,
 /// a reflection map, the ambient scale and optional irradiance coefficients.
 class FakeScene : public Vantle::Renderer::ISceneResources
@@ -218,6 +241,21 @@ protected:
         return model;
     }
 
+    /// A static model of the file whose surface has its scene material, loaded at once.
+    Vantle::SmartPtr<Vantle::GameBinModel> StaticModel(Vantle::SmartPtr<Vantle::BinModelFile> const& file,
+                                                       std::function<void(Vantle::RendererMaterial&)> const& look)
+    {
+        m_binFiles.push_back(file);
+        Vantle::SmartPtr<Vantle::GameBinModel> model = file->CreateGameBinModel();
+        Vantle::GameBinModel_DrawSurf& surface = model->m_drawSurfaces[0];
+        look(surface.material);
+        Vantle::SmartPtr<Vantle::Hazeland_CoreMaterial_Static> material(new Vantle::Hazeland_CoreMaterial_Static(surface.material));
+        material->SetDrawSurface(&surface);
+        surface.coreMaterial = material.Get();
+        material->Load(m_scenegraph.get(), false, false);
+        return model;
+    }
+
     static Vantle::Hazeland_CoreMaterial_Static& MaterialOf(Vantle::GameBinModel& model)
     {
         return static_cast<Vantle::Hazeland_CoreMaterial_Static&>(*model.m_drawSurfaces[0].coreMaterial);
@@ -233,24 +271,9 @@ protected:
         meshes[0].name = "quad";
         meshes[0].material = "skin";
         meshes[0].vertices = Quad(x0, y0, x1, y1);
-        for (Vantle::ObjMeshReader::Vertex& vertex : meshes[0].vertices)
-        {
-            for (int channel = 8; channel < 12; ++channel)
-            {
-                vertex.values[channel] = 255.0f;
-            }
-        }
         Json::Value description(Json::objectValue);
         description["bones"].append(Bone("Root", "-sceneroot-"));
         description["meshes"]["quad"]["bone"] = "Root";
-        std::vector<u8> bytes;
-        std::string error;
-        EXPECT_TRUE(Vantle::SkinModelWriter::Write(meshes, description, bytes, error)) << error;
-        AddSource("models/quad.skin", std::string(bytes.begin(), bytes.end()));
-        Vantle::SmartPtr<Vantle::SkinModelFile> file(
-            Vantle::SkinModelFile::LoadSkinModelFile(Vantle::AsciiString("models/quad.skin"), true));
-        EXPECT_TRUE(file);
-
         Json::Value animation(Json::objectValue);
         animation["bones"].append(Bone("Root", "-sceneroot-"));
         for (int frame = 0; frame < 2; ++frame)
@@ -259,11 +282,37 @@ protected:
             keys.append(Key(0.0f, moveX));
             animation["frames"].append(keys);
         }
+        return SkinnedModel(meshes, description, animation, look);
+    }
+
+    /// A skinned model written by the model tool (vertex colours white), posed one frame into its
+    /// animation, each surface with its scene material loaded as the scene loads it.
+    Vantle::SmartPtr<Vantle::GameSkinModel> SkinnedModel(std::vector<Vantle::ObjMeshReader::Mesh> meshes,
+                                                         Json::Value const& description, Json::Value const& animation,
+                                                         std::function<void(Vantle::RendererMaterial&)> const& look)
+    {
+        for (Vantle::ObjMeshReader::Mesh& mesh : meshes)
+        {
+            for (Vantle::ObjMeshReader::Vertex& vertex : mesh.vertices)
+            {
+                for (int channel = 8; channel < 12; ++channel)
+                {
+                    vertex.values[channel] = 255.0f;
+                }
+            }
+        }
+        std::vector<u8> bytes;
+        std::string error;
+        EXPECT_TRUE(Vantle::SkinModelWriter::Write(meshes, description, bytes, error)) << error;
+        std::string const name = "models/skinned" + std::to_string(++m_skinnedFiles);
+        AddSource(name + ".skin", std::string(bytes.begin(), bytes.end()));
+        Vantle::SmartPtr<Vantle::SkinModelFile> file(
+            Vantle::SkinModelFile::LoadSkinModelFile(Vantle::AsciiString((name + ".skin").c_str()), true));
         bytes.clear();
         EXPECT_TRUE(Vantle::AnimDataWriter::Write(animation, bytes, error)) << error;
-        AddSource("models/quad/move.anim", std::string(bytes.begin(), bytes.end()));
+        AddSource(name + "/move.anim", std::string(bytes.begin(), bytes.end()));
         m_animations.push_back(Vantle::SmartPtr<Vantle::AnimDataFile>(
-            Vantle::AnimDataFile::LoadAnimDataFile(Vantle::AsciiString("models/quad/move.anim"))));
+            Vantle::AnimDataFile::LoadAnimDataFile(Vantle::AsciiString((name + "/move.anim").c_str()))));
         EXPECT_TRUE(file && m_animations.back());
         if (!file || !m_animations.back())
         {
@@ -273,14 +322,16 @@ protected:
         Vantle::SmartPtr<Vantle::GameSkinModel> model = file->CreateGameSkinModel();
         model->AddTime(1.0f / 60.0f);
         model->BuildFinalPose();
-        Vantle::GameSkinModel_DrawSurf& surface = model->GetDrawSurfaces()[0];
-        look(surface.m_material);
-        Vantle::SmartPtr<Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel> material(
-            new Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel(surface.m_material));
-        material->SetDrawSurface(&surface);
-        material->SetBonesUsed(file->GetMesh(0)->m_bonesPerVertex);
-        surface.m_coreMaterial = material.Get();
-        material->Load(m_scenegraph.get(), false, false);
+        for (Vantle::GameSkinModel_DrawSurf& surface : model->GetDrawSurfaces())
+        {
+            look(surface.m_material);
+            Vantle::SmartPtr<Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel> material(
+                new Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel(surface.m_material));
+            material->SetDrawSurface(&surface);
+            material->SetBonesUsed(file->GetMesh(u32(surface.m_meshIndex))->m_bonesPerVertex);
+            surface.m_coreMaterial = material.Get();
+            material->Load(m_scenegraph.get(), false, false);
+        }
         return model;
     }
 
@@ -303,6 +354,7 @@ protected:
     FakeScene m_scene;
     std::vector<Vantle::SmartPtr<Vantle::BinModelFile>> m_binFiles;
     std::vector<Vantle::SmartPtr<Vantle::AnimDataFile>> m_animations;
+    int m_skinnedFiles = 0;
     std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
     std::unique_ptr<Vantle::Renderer::Scenegraph> m_scenegraph;
 };

@@ -1,12 +1,14 @@
 #include "scene/materials/SceneMaterialTestSupport.h"
 
 #include "scene/OmniLight.h"
+#include "scene/skinned/AnimationLayer.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,59 @@ TEST_F(SceneMaterialUniformTest, UVOffsetFollowsTheScrollFrameByFrame)
         ASSERT_NE(nullptr, program) << VantleShaderTest::FirstReport();
         ExpectNear({frame.offsetU, frame.offsetV}, Uniform(program, "IN_material_uvoffset", 2), "uvoffset");
     }
+}
+
+TEST_F(SceneMaterialUniformTest, AnimatedUVScrollMovesTheSkinnedSurfacesTextureOverTime)
+{
+    using namespace VantleSkinnedTest;
+    int const kFrames = 4;
+    // Frame f scrolls U by -0.375 (f + 1) and V by 0.625 (f + 1).
+    auto offsetU = [](int f) { return HazelandMaterial::WrapUVOffset(_Vector2<float>(-0.375f * float(f + 1), 0.0f)).x; };
+    auto offsetV = [](int f) { return HazelandMaterial::WrapUVOffset(_Vector2<float>(0.0f, 0.625f * float(f + 1))).y; };
+    std::vector<Vantle::ObjMeshReader::Mesh> meshes(1);
+    meshes[0].name = "quad";
+    meshes[0].material = "skin";
+    meshes[0].vertices = Quad(-0.5f, -0.5f, 0.5f, 0.5f);
+    Json::Value description(Json::objectValue);
+    description["bones"].append(Bone("Root", "-sceneroot-"));
+    description["meshes"]["quad"]["bone"] = "Root";
+    Json::Value animation(Json::objectValue);
+    animation["bones"].append(Bone("Root", "-sceneroot-"));
+    Json::Value material(Json::objectValue);
+    material["name"] = "skin";
+    for (int f = 0; f < kFrames; ++f)
+    {
+        Json::Value keys(Json::arrayValue);
+        keys.append(Key(0.0f, 0.0f));
+        animation["frames"].append(keys);
+        Json::Value data(Json::objectValue);
+        data["s_Matname"] = "skin";
+        data["f_U_uvScrollMod"] = 0.375f * float(f + 1);
+        data["f_V_uvScrollMod"] = 0.625f * float(f + 1);
+        material["frames"].append(data);
+    }
+    animation["materials"].append(material);
+    SmartPtr<Vantle::Texture2D> const texture = VantleSceneMaterialTest::SolidTexture(255, 255, 255, 255);
+    SmartPtr<Vantle::GameSkinModel> model =
+        SkinnedModel(meshes, description, animation, [&texture](RendererMaterial& m) { m.SetDiffuseTexture(texture); });
+    ASSERT_TRUE(model);
+    Vantle::GameScene_Hazeland_CoreMaterial_Skinmodel& core = MaterialOf(*model);
+    ASSERT_STREQ("skin", core.GetName()._GetPtr());
+    std::set<int> framesShown;
+    for (int step = 0; step < kFrames + 2; ++step)
+    {
+        model->AddTime(1.0f / 60.0f);
+        model->BuildFinalPose();
+        int const frame = model->GetLayers()[0]->m_frameA;
+        framesShown.insert(frame);
+        SCOPED_TRACE(testing::Message() << "step " << step << ", frame " << frame);
+        DrawSurface_Ref surface = SurfaceOf(core);
+        core.Render(RendererMaterial::RenderPass_ForwardLit, m_scenegraph.get(), &surface);
+        Vantle::GLES2Program const* program = core.GetVariant(RendererMaterial::RenderPass_ForwardLit).program;
+        ASSERT_NE(nullptr, program) << VantleShaderTest::FirstReport();
+        ExpectNear({offsetU(frame), offsetV(frame)}, Uniform(program, "IN_material_uvoffset", 2), "uvoffset");
+    }
+    EXPECT_GE(framesShown.size(), 3u);
 }
 
 TEST_F(SceneMaterialUniformTest, FourTouchingLightsAreUploadedToAProgramBuiltForThree)
