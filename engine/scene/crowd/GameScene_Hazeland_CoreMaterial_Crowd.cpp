@@ -5,6 +5,7 @@
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/GLES2Uniform.h"
+#include "scene/BinModelFile.h"
 #include "scene/DrawSurface_Ref.h"
 #include "scene/Scenegraph.h"
 #include "scene/crowd/SkinModelBatchBase.h"
@@ -30,15 +31,28 @@ const double kSpecularThreshold = 0.01;
 const char* const kTechniqueFacetedSpecular = "imagebasedperpixel_faceted";
 const char* const kTechniqueMathSpecular = "mathbasedperpixel";
 
-// Attribute offsets of the two crowd vertex layouts.
-const std::size_t kStaticPosition = offsetof(StaticCrowdVertex, vertex) + 0;
-const std::size_t kStaticNormal = offsetof(StaticCrowdVertex, vertex) + 12;
-const std::size_t kStaticUV = offsetof(StaticCrowdVertex, vertex) + 24;
-const std::size_t kStaticColour = offsetof(StaticCrowdVertex, vertex) + 32;
+typedef Vantle::BinModelFile::BinModelFileMesh::Vertex MeshVertex;
+// Attribute offsets of the static crowd vertex: the mesh vertex leads it unchanged.
+const std::size_t kStaticPosition = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, position);
+const std::size_t kStaticNormal = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, normal);
+const std::size_t kStaticUV = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, u);
+const std::size_t kStaticColour = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, r);
 
 const void* Offset(std::size_t bytes)
 {
     return reinterpret_cast<const void*>(bytes);
+}
+
+// Points an attribute of the bound program at the bound vertex buffer and enables it; nothing
+// for an attribute the program lacks.
+void EnableAttribute(int location, GLint size, GLsizei stride, std::size_t offset)
+{
+    if (location < 0)
+    {
+        return;
+    }
+    glEnableVertexAttribArray(GLuint(location));
+    glVertexAttribPointer(GLuint(location), size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
 }
 
 int LocationOf(Vantle::GLES2Uniform const* attribute)
@@ -346,11 +360,7 @@ void GameScene_Hazeland_CoreMaterial_Crowd::DrawSkinned(ShaderVariant const& var
     using CrowdMaterialLocal::Offset;
     GLsizei const stride = GLsizei(sizeof(SkinnedCrowdVertex));
     auto const attribute = [stride](int location, GLint size, std::size_t offset) {
-        if (location >= 0)
-        {
-            glEnableVertexAttribArray(GLuint(location));
-            glVertexAttribPointer(GLuint(location), size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
-        }
+        CrowdMaterialLocal::EnableAttribute(location, size, stride, offset);
     };
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffers[m_currentBuffer]);
     if (variant.Get(Uniform_BonePos1) != nullptr)
@@ -383,11 +393,7 @@ void GameScene_Hazeland_CoreMaterial_Crowd::DrawStatic(ShaderVariant const& vari
     using namespace CrowdMaterialLocal;
     GLsizei const stride = GLsizei(sizeof(StaticCrowdVertex));
     auto const attribute = [stride](int location, GLint size, std::size_t offset) {
-        if (location >= 0)
-        {
-            glEnableVertexAttribArray(GLuint(location));
-            glVertexAttribPointer(GLuint(location), size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
-        }
+        CrowdMaterialLocal::EnableAttribute(location, size, stride, offset);
     };
     if (variant.Get(Uniform_BonePos0) != nullptr)
     {
