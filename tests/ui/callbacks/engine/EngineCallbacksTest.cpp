@@ -44,10 +44,11 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
                          "StopAnimation", "DisplayScreen", "LoadScreen", "RemoveScreen", "IsAnimFinished",
                          "SendMessage", "PlaySound", "PlaySoundCue", "StopSound", "PlayMusic", "PlayModifier",
                          "StopModifier", "InvalidateLayout", "InvokeTrigger", "InvokeCodeTrigger", "ResetComponent",
-                         "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
+                         "ActivateConsole", "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
                          "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF",
                          "SetDisplayLanguageViaDatasource", "RefreshFontCache", "BeginLoadScreen",
-                         "BeginDisplayScreen", "SaveHeatMaps", "SetMusicVolume", "ScrollPages"}));
+                         "BeginDisplayScreen", "LoadComponentStyleSet", "SetCurrentTouchHeatMap", "SaveHeatMaps",
+                         "SetMusicVolume", "ScrollPages"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
