@@ -35,8 +35,8 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
     std::vector<std::string> names;
     for (auto const& callback : m_host.Registered())
         names.push_back(callback->GetName()._GetPtr());
-    // The screen, modifier and text-input callbacks live above the table and fill their rows
-    // through their factories.
+    // The screen, modifier, text-input and lazy-loader callbacks live above the table and fill
+    // their rows through their factories.
     EXPECT_EQ(names, (std::vector<std::string>{
                          "SetProperty", "SetProperty_bool", "SetProperty_string", "SetProperty_vector2",
                          "SetProperty_vector3", "SetProperty_float", "SetProperty_rotation", "SetProperty_int",
@@ -48,7 +48,7 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
                          "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF",
                          "SetDisplayLanguageViaDatasource", "RefreshFontCache", "BeginLoadScreen",
                          "BeginDisplayScreen", "LoadComponentStyleSet", "SetCurrentTouchHeatMap", "SaveHeatMaps",
-                         "SetMusicVolume", "ClearTextInput", "ScrollPages"}));
+                         "SetMusicVolume", "ClearTextInput", "ScrollPages", "SetLazyLoaderContent"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)
