@@ -405,6 +405,7 @@ void UserInterfaceManager::Update(float frameTime)
     // Text is laid out y-up; the UI's space grows downwards.
     float verticalSign = fonts->GetVerticalSign();
     fonts->SetVerticalSign(-1.0f);
+    UpdateAnalytics(frameTime);
     UpdateScene(frameTime);
     m_dpadFocusManager->Update(frameTime);
     std::vector<Component*> bringToFront;

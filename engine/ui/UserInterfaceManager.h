@@ -470,6 +470,8 @@ public:
                                  Delegate<void(int, char const*)> const& onResponse);
     /// Adds the frame time along each held touch's path this frame to the current map.
     void UpdateAnalytics(float frameTime, UITouchInfo const* touches, u32 touchCount);
+    /// The update's recording step: the manager's own touch records into the current map.
+    void UpdateAnalytics(float frameTime);
     /// The UI's performance figures.
     QuoinUIStatistics& GetStatistics();
     /// Screens whose components exist.

@@ -155,6 +155,11 @@ void UserInterfaceManager::UpdateAnalytics(float frameTime, UITouchInfo const* t
     GetHeatMapTextureContainer().SetDirty();
 }
 
+void UserInterfaceManager::UpdateAnalytics(float frameTime)
+{
+    UpdateAnalytics(frameTime, m_touchRecords.data(), static_cast<u32>(m_touchRecords.size()));
+}
+
 bool UserInterfaceManager::LoadHeatMaps(AsciiString const& path)
 {
     if (path.Trim().IsEmpty())

@@ -1,13 +1,27 @@
 #pragma once
 
-#include "ui/components/Component.h"
+#include "ui/widgets/ComponentGenericScrollingPane.h"
 
 namespace Vantle
 {
 
-/// A swipe view whose pages are its children: "currentPage" is the page shown, and setting
-/// "targetPage" asks the view to scroll there over time.
-class ComponentSwipie : public Component
+/// How a swipe view lays out its pages: 0 until its "orientation" text is read, or for an unknown
+/// text.
+namespace ComponentSwipieOrientation
+{
+enum ComponentSwipieOrientation
+{
+    COMPONENTSWIPIEORIENTATION_UNKNOWN = 0,
+    /// Pages along x.
+    COMPONENTSWIPIEORIENTATION_HORIZONTAL = 1,
+    /// Pages along y.
+    COMPONENTSWIPIEORIENTATION_VERTICAL = 2
+};
+}
+
+/// A swipe view whose pages are its children other than its scrollable space: "currentPage" is
+/// the page shown, and setting "targetPage" asks the view to scroll there over time.
+class ComponentSwipie : public ComponentGenericScrollingPane
 {
 public:
     static UIComponentTypeInfo& GetTypeInfoStatic();
@@ -25,9 +39,27 @@ public:
     /// Shows the page; with `instant` any scroll under way is dropped.
     void SetCurrentPage(int page, bool instant);
 
+    void OnFinishedLoading() override;
+    void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
+
+    /// Read from "orientation" once loading has finished.
+    ComponentSwipieOrientation::ComponentSwipieOrientation GetOrientation() const { return m_orientation; }
+    /// The lowest scroll position along the paging direction: as far as the content is longer
+    /// than the view, 0 when it is not.
+    float GetMinScrollPos() const;
+    /// The highest scroll position along the paging direction: the content's start at the view's.
+    float GetMaxScrollPos() const;
+
 private:
+    /// "width" along x, "height" along y, of the component.
+    static float LengthAlongPaging(Component const* component, bool vertical);
+    void ReadOrientation();
+
     PropertyMember<int> m_currentPage;
     PropertyMember<int> m_targetPage;
+    PropertyMember<AsciiString> m_orientationText;
+    ComponentSwipieOrientation::ComponentSwipieOrientation m_orientation =
+        ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_UNKNOWN;
 };
 
 class ComponentSwipie::Builder : public GameCore::Entities::EntityBuilderGeneric

@@ -9,6 +9,8 @@
 #include "ui/heatmaps/HeatMapTextureContainer.h"
 #include "ui/heatmaps/TouchHeatMap.h"
 #include "ui/heatmaps/TouchHeatMapContainer.h"
+#include "ui/input/InputEvent.h"
+#include "ui/input/PointerState.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
 #include <tinyxml.h>
@@ -156,6 +158,79 @@ TEST_F(UserInterfaceManagerHeatMapsTest, ADamagedFileChangesNothing)
     }
     EXPECT_EQ(current, Manager().GetCurrentHeatMap());
     EXPECT_EQ(game, Manager().FindHeatMap(AsciiString("game")));
+}
+
+/// Touches reach the manager as input events and the manager's own update records them.
+class HeatMapRecordingTest : public UserInterfaceManagerHeatMapsTest
+{
+protected:
+    void SetUp() override
+    {
+        UserInterfaceManagerHeatMapsTest::SetUp();
+        // Fresh maps: the manager, and so its maps, outlive each test.
+        Manager().InitEmptyHeatMaps(true);
+        ASSERT_TRUE(Manager().SetCurrentHeatMap(AsciiString("menu")));
+    }
+
+    /// One frame: the input of the frame, then the manager's update.
+    void Frame(PointerState* pointer, u16 kind, float seconds)
+    {
+        Manager().BeginHandleInput(false);
+        if (pointer != nullptr)
+        {
+            InputEvent event = InputEvent::MakePointer(PointerStatePtr{pointer, pointer->m_pointerId}, kind, 0);
+            Manager().HandleInput(&event);
+            pointer->m_wasDown = pointer->m_down;
+        }
+        Manager().EndHandleInput();
+        NextFrame();
+        Manager().Update(seconds);
+    }
+
+    /// The normalised screen point in the middle of a cell of the 128 x 256 "menu" map.
+    static _Vector2<float> CellPoint(float column, float row) { return _Vector2<float>(column / 127.0f, row / 255.0f); }
+};
+
+TEST_F(HeatMapRecordingTest, ADragIsRecordedAlongItsPathEachUpdate)
+{
+    // The manager takes the display's size first, so the touches map onto the screen it uses.
+    Frame(nullptr, 0, 0.0f);
+    TouchHeatMap const* map = Manager().GetCurrentHeatMap();
+    ASSERT_NE(nullptr, map);
+    PointerState pointer;
+    pointer.m_pointerId = 41;
+    pointer.m_position = CellPoint(2.5f, 10.5f);
+    pointer.m_down = 1;
+    Frame(&pointer, InputEvent::kStatePressed, 0.25f);
+    EXPECT_EQ(0.25f, map->GetBufferValue(2, 10)) << "the press frame records the press cell";
+
+    pointer.m_position = CellPoint(5.5f, 10.5f);
+    Frame(&pointer, InputEvent::kStateMove, 0.5f);
+    EXPECT_EQ(0.25f, map->GetBufferValue(2, 10)) << "the cell the frame started on gets nothing";
+    for (u32 column = 3; column <= 5; ++column)
+        EXPECT_EQ(0.5f, map->GetBufferValue(column, 10)) << column;
+
+    Frame(nullptr, 0, 0.125f);
+    EXPECT_EQ(0.625f, map->GetBufferValue(5, 10)) << "a touch held still adds to its cell every frame";
+
+    pointer.m_down = 0;
+    Frame(&pointer, InputEvent::kStateReleased, 1.0f);
+    Frame(nullptr, 0, 1.0f);
+    EXPECT_EQ(0.625f, map->GetBufferValue(5, 10)) << "a released touch records nothing";
+    EXPECT_EQ(0.0f, map->GetBufferValue(6, 10));
+}
+
+TEST_F(UserInterfaceManagerHeatMapsTest, ScriptsPickTheRecordingMapByName)
+{
+    std::vector<UICallback::Parameter> game{UICallback::Parameter(AsciiString("game"))};
+    std::vector<UICallback::Parameter> unknown{UICallback::Parameter(AsciiString("nowhere"))};
+    Component* screen = MakeScreen("heat");
+    AsciiString const name("SetCurrentTouchHeatMap");
+    EXPECT_EQ(UIMessageResponse::Continue, Manager().TriggerUICallback(screen, name, game));
+    ASSERT_NE(nullptr, Manager().GetCurrentHeatMap());
+    EXPECT_STREQ("game", Manager().GetCurrentHeatMap()->GetName()._GetPtr());
+    EXPECT_EQ(UIMessageResponse::Continue, Manager().TriggerUICallback(screen, name, unknown));
+    EXPECT_EQ(nullptr, Manager().GetCurrentHeatMap()) << "an unknown name stops recording";
 }
 
 TEST_F(UserInterfaceManagerHeatMapsTest, SavesNeedAPath)

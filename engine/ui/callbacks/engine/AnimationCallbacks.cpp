@@ -1,9 +1,10 @@
 #include "ui/callbacks/engine/AnimationCallbacks.h"
 
-#include "definitions/UIComponentTypeInfo.h"
 #include "definitions/textforms/Serialization.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
+#include "ui/callbacks/engine/AnimationFinishedTriggerEventListener.h"
 #include "ui/components/Component.h"
+#include "ui/components/ComponentTrigger.h"
 
 namespace Vantle
 {
@@ -39,30 +40,23 @@ static char const* const kIsAnimFinishedHelp =
     ": The name of the specified animation.";
 /// The target that plays an animation on every top-level screen; matched byte for byte.
 static char const* const kRootTarget = "root";
-static char const* const kTriggerTypeName = "ComponentTrigger";
 
 namespace AnimationCallbacksLocal
 {
 
-bool IsOfType(Component* component, char const* typeName)
-{
-    if (component == nullptr)
-        return false;
-    for (UIComponentTypeInfo* type = component->GetTypeInfo(); type != nullptr; type = type->GetParent())
-    {
-        if (type->GetTypeName().Equals(AsciiString(typeName)))
-            return true;
-    }
-    return false;
-}
-
-/// Whether an onFinished parameter, when given, names a trigger. The trigger component type is
-/// not part of the engine yet, so a given onFinished never names one and the play is refused.
-bool CheckFinishedTrigger(Component* caller, OptionalParam<AsciiString> const& onFinished)
+/// Reads an onFinished parameter: true when it is absent (no delegate) or names a trigger, whose
+/// firing `onFinishedDelegate` then waits for; false, and nothing to play, otherwise.
+bool MakeFinishedDelegate(Component* caller, Component* target, AsciiString const& animationName,
+                          OptionalParam<AsciiString> const& onFinished, Component::AnimationFinishedDelegate& onFinishedDelegate)
 {
     if (!onFinished.IsPresent())
         return true;
-    return IsOfType(UICallback::GetComponent(caller, onFinished.GetValue()), kTriggerTypeName);
+    Component* found = UICallback::GetComponent(caller, onFinished.GetValue());
+    if (found == nullptr || !found->IsInstanceOf(ComponentTrigger::GetTypeInfoStatic()))
+        return false;
+    onFinishedDelegate = QuoinUI::AnimationFinishedTriggerEventListener::MakeDelegate(target, animationName,
+                                                                                     static_cast<ComponentTrigger*>(found));
+    return true;
 }
 
 bool IncludeChildren(OptionalParam<bool> const& subChildren)
@@ -94,9 +88,10 @@ UIMessageResponse::UIMessageResponse UICallback_PlayAnimation::Run(Component* ca
     Component* component = UICallback::GetComponent(caller, target);
     if (component == nullptr)
         return UIMessageResponse::Continue;
-    if (!AnimationCallbacksLocal::CheckFinishedTrigger(caller, onFinished))
+    Component::AnimationFinishedDelegate finished;
+    if (!AnimationCallbacksLocal::MakeFinishedDelegate(caller, component, animName, onFinished, finished))
         return UIMessageResponse::Abort;
-    component->PlayAnimation(animName, AnimationCallbacksLocal::IncludeChildren(subChildren));
+    component->PlayAnimation(animName, AnimationCallbacksLocal::IncludeChildren(subChildren), finished);
     return UIMessageResponse::Continue;
 }
 
@@ -114,10 +109,11 @@ UIMessageResponse::UIMessageResponse UICallback_PlayAnimationDelayed::Run(Compon
     Component* component = UICallback::GetComponent(caller, target);
     if (component == nullptr)
         return UIMessageResponse::Continue;
-    if (!AnimationCallbacksLocal::CheckFinishedTrigger(caller, onFinishedTrigger))
+    Component::AnimationFinishedDelegate finished;
+    if (!AnimationCallbacksLocal::MakeFinishedDelegate(caller, component, animationName, onFinishedTrigger, finished))
         return UIMessageResponse::Abort;
     component->PlayAnimationDelayed(animationName, static_cast<u32>(delayMillis),
-                                    AnimationCallbacksLocal::IncludeChildren(subChildren));
+                                    AnimationCallbacksLocal::IncludeChildren(subChildren), finished);
     return UIMessageResponse::Continue;
 }
 
@@ -138,7 +134,7 @@ UIMessageResponse::UIMessageResponse UICallback_PlayAnimationLoop::Run(Component
     Component::PlayAnimationInternalParams parameters;
     parameters.m_name = animName;
     parameters.m_recursive = AnimationCallbacksLocal::IncludeChildren(subChildren);
-    if (!AnimationCallbacksLocal::CheckFinishedTrigger(caller, onFinished))
+    if (!AnimationCallbacksLocal::MakeFinishedDelegate(caller, component, animName, onFinished, parameters.m_onFinished))
         return UIMessageResponse::Abort;
     parameters.m_overrideLoop = true;
     parameters.m_loopCount = loopCount;

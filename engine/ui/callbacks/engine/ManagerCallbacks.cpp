@@ -19,6 +19,13 @@ char const* const kRemoveScreenHelp = "@Function: RemoveScreen(string screenName
 char const* const kRefreshFontCacheHelp =
     "@Function: RefreshFontCache()@Description:  Clears out all glyphs in the Font Cache.\n\n";
 char const* const kSaveHeatMapsHelp = "@Function: SaveHeatMaps()@Description:  Saves currently loaded Touch Heat Maps\n\n";
+char const* const kLoadComponentStyleSetHelp =
+    "@Function: LoadComponentStyleSet(string qssFilePath)@Description:  Load the specified QuoinUI Style Set (qss) "
+    "file\n  Overrides any root styles.\n\n@Param 1: qssFilePath: The path to the .qss file.";
+char const* const kSetCurrentTouchHeatMapHelp =
+    "@Function: SetCurrentTouchHeatMap(string heatMapName)@Description:  Set the current Touch HeatMap.\n@Param 1: "
+    "heatMapName: The name of the desired heat map. Use  to set to none.";
+char const* const kActivateConsoleHelp = "@Function: ActivateConsole()@Description:  Activate the UIDebugger screen";
 /// A refresh keeps the glyph atlas's size and the font scale.
 const float kKeepFontScale = -1.0f;
 
@@ -81,6 +88,49 @@ UIMessageResponse::UIMessageResponse UICallback_SaveHeatMaps::Run(Component*)
     QuoinUI::IEngineCallbackHost* host = QuoinUI::GetEngineCallbackHost();
     if (host != nullptr)
         host->SaveAllHeatMaps();
+    return UIMessageResponse::Continue;
+}
+
+UICallback_LoadComponentStyleSet::UICallback_LoadComponentStyleSet()
+    : UICallbackDelegate(AsciiString("LoadComponentStyleSet"), Target(&UICallback_LoadComponentStyleSet::Run),
+                         AsciiString(kLoadComponentStyleSetHelp))
+{
+}
+
+UIMessageResponse::UIMessageResponse UICallback_LoadComponentStyleSet::Run(Component*, AsciiString const& qssFilePath)
+{
+    QuoinUI::IEngineCallbackHost* host = QuoinUI::GetEngineCallbackHost();
+    if (host != nullptr)
+        host->RequestLoadComponentStyleSet(qssFilePath._GetPtr());
+    return UIMessageResponse::Continue;
+}
+
+UICallback_SetCurrentTouchHeatMap::UICallback_SetCurrentTouchHeatMap()
+    : UICallbackDelegate(AsciiString("SetCurrentTouchHeatMap"), Target(&UICallback_SetCurrentTouchHeatMap::Run),
+                         AsciiString(kSetCurrentTouchHeatMapHelp))
+{
+}
+
+UIMessageResponse::UIMessageResponse UICallback_SetCurrentTouchHeatMap::Run(Component*, AsciiString const& heatMapName)
+{
+    // An unknown name only stops recording: the script goes on whatever the manager reports.
+    QuoinUI::IEngineCallbackHost* host = QuoinUI::GetEngineCallbackHost();
+    if (host != nullptr)
+        host->SetCurrentHeatMap(heatMapName);
+    return UIMessageResponse::Continue;
+}
+
+UICallback_ActivateConsole::UICallback_ActivateConsole()
+    : UICallbackDelegate(AsciiString("ActivateConsole"), Target(&UICallback_ActivateConsole::Run),
+                         AsciiString(kActivateConsoleHelp))
+{
+}
+
+UIMessageResponse::UIMessageResponse UICallback_ActivateConsole::Run(Component*)
+{
+    QuoinUI::IEngineCallbackHost* host = QuoinUI::GetEngineCallbackHost();
+    if (host != nullptr)
+        host->DisplayUIDebuggerScreen();
     return UIMessageResponse::Continue;
 }
 

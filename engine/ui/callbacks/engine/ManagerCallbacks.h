@@ -43,4 +43,32 @@ public:
     static UIMessageResponse::UIMessageResponse Run(Component* caller);
 };
 
+/// Loads a style set over the root styles at the UI manager's next update:
+/// LoadComponentStyleSet(qssFilePath).
+class UICallback_LoadComponentStyleSet
+    : public UICallbackDelegate<UIMessageResponse::UIMessageResponse(Component*, AsciiString const&)>
+{
+public:
+    UICallback_LoadComponentStyleSet();
+    static UIMessageResponse::UIMessageResponse Run(Component* caller, AsciiString const& qssFilePath);
+};
+
+/// Picks the heat map that records touches: SetCurrentTouchHeatMap(heatMapName); a name that
+/// matches no loaded map, the empty one included, stops recording.
+class UICallback_SetCurrentTouchHeatMap
+    : public UICallbackDelegate<UIMessageResponse::UIMessageResponse(Component*, AsciiString const&)>
+{
+public:
+    UICallback_SetCurrentTouchHeatMap();
+    static UIMessageResponse::UIMessageResponse Run(Component* caller, AsciiString const& heatMapName);
+};
+
+/// Shows the UI debugger console screen: ActivateConsole().
+class UICallback_ActivateConsole : public UICallbackDelegate<UIMessageResponse::UIMessageResponse(Component*)>
+{
+public:
+    UICallback_ActivateConsole();
+    static UIMessageResponse::UIMessageResponse Run(Component* caller);
+};
+
 } // namespace Vantle

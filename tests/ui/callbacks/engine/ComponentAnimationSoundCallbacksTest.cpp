@@ -4,6 +4,8 @@
 
 #include "core/device/DeviceProperties.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
+#include "gamecore/EntityRegistry.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
 #include "ui/animation/UIAnimation.h"
 #include "uimath/UIMessage.h"
 #include "uimath/UIMessageData.h"
@@ -12,6 +14,7 @@
 #include "ui/callbacks/engine/ComponentCallbacks.h"
 #include "ui/callbacks/engine/MessageCallbacks.h"
 #include "ui/callbacks/engine/SoundCallbacks.h"
+#include "ui/components/ComponentTrigger.h"
 
 #include <memory>
 #include <string>
@@ -168,12 +171,92 @@ TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationReachesDescendantsUnle
     }
     m_panel->StopAllAnimations(true);
     EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts({"missing", "fade"})));
-    // No trigger component exists to name, so a given onFinished refuses the play.
+    // An onFinished that names no trigger refuses the play.
     EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_panel, CallbackTexts({"this", "fade", "true", "left"})));
     EXPECT_FALSE(Playing(m_panel));
     m_panel->SetEnabled(false);
     EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts({"this", "fade"})));
     EXPECT_FALSE(Playing(m_left));
+}
+
+/// A trigger "done" on the screen that counts its firings.
+class AnimationTriggerCallbacksTest : public ComponentAnimationSoundCallbacksTest
+{
+protected:
+    void SetUp() override
+    {
+        ComponentAnimationSoundCallbacksTest::SetUp();
+        m_trigger = GameCore::Internal::CreateEntity<ComponentTrigger>(ComponentTrigger::GetTypeInfoStatic());
+        m_trigger->SetId(AsciiString("done"));
+        m_screen->AddChild(m_trigger, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+        m_trigger->GetListeners().Add(ComponentTrigger::Listeners::DelegateType([this](ComponentTrigger*, Component*) { ++m_fired; }));
+    }
+
+    /// Steps one component's animations past the end of "fade".
+    static void Finish(Component* component) { component->UpdateAnimations(1.5f); }
+
+    ComponentTrigger* m_trigger = nullptr;
+    int m_fired = 0;
+};
+
+TEST_F(AnimationTriggerCallbacksTest, TheTriggerFiresWhenTheLastStartedPlayFinishes)
+{
+    UICallback_PlayAnimation play;
+    UICallback_PlayAnimationDelayed delayed;
+    UICallback_PlayAnimationLoop loop;
+    struct Case
+    {
+        UICallback* callback;
+        std::vector<char const*> parameters;
+    } const cases[] = {{&play, {"panel", "fade", "true", "done"}},
+                       {&delayed, {"panel", "fade", "0", "true", "done"}},
+                       {&loop, {"panel", "fade", "0", "true", "done"}}};
+    for (Case const& c : cases)
+    {
+        m_fired = 0;
+        ASSERT_EQ(UIMessageResponse::Continue, c.callback->Call(m_screen, CallbackTexts(c.parameters))) << c.parameters[0];
+        ASSERT_TRUE(Playing(m_left));
+        Finish(m_panel);
+        Finish(m_left);
+        EXPECT_EQ(0, m_fired) << "\"right\" still plays";
+        Finish(m_right);
+        EXPECT_EQ(1, m_fired);
+        // Every registration has gone with its call: a later end fires nothing.
+        m_panel->PlayAnimation(AsciiString("fade"), true);
+        for (Component* component : {m_panel, m_left, m_right})
+            Finish(component);
+        EXPECT_EQ(1, m_fired);
+    }
+}
+
+TEST_F(AnimationTriggerCallbacksTest, OnlyTheTargetsOwnPlayCountsWithoutChildren)
+{
+    UICallback_PlayAnimation play;
+    ASSERT_EQ(UIMessageResponse::Continue, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", "done"})));
+    ASSERT_TRUE(Playing(m_left));
+    EXPECT_FALSE(Playing(m_right));
+    Finish(m_left);
+    EXPECT_EQ(1, m_fired);
+}
+
+TEST_F(AnimationTriggerCallbacksTest, ADisabledTargetOrADestroyedTriggerFiresNothing)
+{
+    UICallback_PlayAnimation play;
+    m_panel->SetEnabled(false);
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_screen, CallbackTexts({"panel", "fade", "true", "done"})));
+    m_panel->SetEnabled(true);
+    for (Component* component : {m_panel, m_left, m_right})
+        Finish(component);
+    EXPECT_EQ(0, m_fired);
+
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", "done"})));
+    GameCore::GameCoreEntityWeakPtr<ComponentTrigger> watched(m_trigger);
+    Manager().DeleteComponent(m_trigger);
+    ASSERT_EQ(nullptr, watched.Get());
+    Finish(m_left);
+    EXPECT_EQ(0, m_fired);
+    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", "done"})));
+    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", ""})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationLoopOverridesTheLoopCountForOnePlay)

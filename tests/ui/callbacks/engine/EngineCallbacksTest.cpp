@@ -35,8 +35,8 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
     std::vector<std::string> names;
     for (auto const& callback : m_host.Registered())
         names.push_back(callback->GetName()._GetPtr());
-    // The screen, modifier and manager callbacks live above the table and fill their rows through
-    // their factories.
+    // The screen, modifier, text-input and lazy-loader callbacks live above the table and fill
+    // their rows through their factories.
     EXPECT_EQ(names, (std::vector<std::string>{
                          "SetProperty", "SetProperty_bool", "SetProperty_string", "SetProperty_vector2",
                          "SetProperty_vector3", "SetProperty_float", "SetProperty_rotation", "SetProperty_int",
@@ -44,10 +44,11 @@ TEST_F(EngineCallbacksTest, RegistrationFollowsTheTableOrder)
                          "StopAnimation", "DisplayScreen", "LoadScreen", "RemoveScreen", "IsAnimFinished",
                          "SendMessage", "PlaySound", "PlaySoundCue", "StopSound", "PlayMusic", "PlayModifier",
                          "StopModifier", "InvalidateLayout", "InvokeTrigger", "InvokeCodeTrigger", "ResetComponent",
-                         "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
+                         "ActivateConsole", "ProfilerStart", "DisableComponent", "EnableComponent", "SwapEnableComponents",
                          "StopAllAnimations", "SetCurrentState", "SetDisplayLanguageIETF",
                          "SetDisplayLanguageViaDatasource", "RefreshFontCache", "BeginLoadScreen",
-                         "BeginDisplayScreen", "SaveHeatMaps", "SetMusicVolume", "ScrollPages"}));
+                         "BeginDisplayScreen", "LoadComponentStyleSet", "SetCurrentTouchHeatMap", "SaveHeatMaps",
+                         "SetMusicVolume", "ClearTextInput", "ScrollPages", "SetLazyLoaderContent"}));
 }
 
 TEST_F(EngineCallbacksTest, BoundsAreEncodedMaximumHighMinimumLow)

@@ -1,5 +1,5 @@
-// The engine callbacks whose work the UI manager does: loading and removing screens and saving
-// the heat maps, reached through the manager's callback host.
+// The engine callbacks whose work the UI manager does: loading and removing screens, picking and
+// saving the heat maps, loading style sets and opening the console, through the manager's host.
 #include "ui/UITestSupport.h"
 
 #include "ui/callbacks/engine/IEngineCallbackHost.h"
@@ -24,10 +24,20 @@ public:
         ++m_saves;
         return true;
     }
+    bool SetCurrentHeatMap(AsciiString const& name) override
+    {
+        m_heatMaps.push_back(name._GetPtr());
+        return false;
+    }
+    void RequestLoadComponentStyleSet(char const* path) override { m_styleSets.push_back(path); }
+    void DisplayUIDebuggerScreen() override { ++m_consoles; }
 
     std::vector<std::string> m_loaded;
     std::vector<std::string> m_removed;
+    std::vector<std::string> m_heatMaps;
+    std::vector<std::string> m_styleSets;
     int m_saves = 0;
+    int m_consoles = 0;
 };
 
 std::vector<UICallback::Parameter> ManagerCallbackTexts(std::vector<char const*> const& texts)
@@ -91,6 +101,24 @@ TEST_F(ManagerCallbacksTest, LoadScreenAndSaveHeatMapsReachTheManager)
     EXPECT_EQ(1, m_host.m_saves);
 }
 
+TEST_F(ManagerCallbacksTest, HeatMapStyleSetAndConsoleRequestsReachTheManagerAndTheScriptGoesOn)
+{
+    UICallback_SetCurrentTouchHeatMap heatMap;
+    // The manager reports an unknown name, but the script goes on.
+    EXPECT_EQ(UIMessageResponse::Continue, heatMap.Call(nullptr, ManagerCallbackTexts({"menu"})));
+    EXPECT_EQ(UIMessageResponse::Continue, heatMap.Call(nullptr, ManagerCallbackTexts({""})));
+    EXPECT_EQ(m_host.m_heatMaps, (std::vector<std::string>{"menu", ""}));
+    UICallback_LoadComponentStyleSet styleSet;
+    EXPECT_EQ(UIMessageResponse::Continue, styleSet.Call(nullptr, ManagerCallbackTexts({"ui/sets/dark.qss"})));
+    EXPECT_EQ(m_host.m_styleSets, (std::vector<std::string>{"ui/sets/dark.qss"}));
+    UICallback_ActivateConsole console;
+    EXPECT_EQ(UIMessageResponse::Continue, console.Call(nullptr, ManagerCallbackTexts({})));
+    EXPECT_EQ(1, m_host.m_consoles);
+    QuoinUI::SetEngineCallbackHost(nullptr);
+    EXPECT_EQ(UIMessageResponse::Continue, console.Call(nullptr, ManagerCallbackTexts({})));
+    EXPECT_EQ(1, m_host.m_consoles);
+}
+
 TEST_F(ManagerCallbacksTest, ParametersAndHelpTextsAreAsDeclared)
 {
     EXPECT_EQ(0x10001u, UICallback_LoadScreen().NumParams());
@@ -101,6 +129,14 @@ TEST_F(ManagerCallbacksTest, ParametersAndHelpTextsAreAsDeclared)
                  UICallback_SaveHeatMaps().GetDescription()._GetPtr());
     EXPECT_STREQ("@Function: RefreshFontCache()@Description:  Clears out all glyphs in the Font Cache.\n\n",
                  UICallback_RefreshFontCache().GetDescription()._GetPtr());
+    EXPECT_EQ(0x10001u, UICallback_SetCurrentTouchHeatMap().NumParams());
+    EXPECT_EQ(0x10001u, UICallback_LoadComponentStyleSet().NumParams());
+    EXPECT_EQ(0u, UICallback_ActivateConsole().NumParams());
+    EXPECT_STREQ("@Function: ActivateConsole()@Description:  Activate the UIDebugger screen",
+                 UICallback_ActivateConsole().GetDescription()._GetPtr());
+    EXPECT_STREQ("@Function: SetCurrentTouchHeatMap(string heatMapName)@Description:  Set the current Touch HeatMap.\n"
+                 "@Param 1: heatMapName: The name of the desired heat map. Use  to set to none.",
+                 UICallback_SetCurrentTouchHeatMap().GetDescription()._GetPtr());
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "ui/widgets/ComponentGenericScrollingPane.h"
+
+#include "core/math/Vector3.h"
+#include "definitions/properties/UIPropertyMapEntry.h"
+#include "gamecore/EntityRegistry.h"
+
+namespace Vantle
+{
+
+char const* const ComponentGenericScrollingPane::kScrollableSpaceId = "scrollableSpace";
+
+static const u32 kScrollingCategoryBits = 2;
+static char const* const kPositionProperty = "position";
+
+namespace
+{
+
+UIPropertyMapEntry<_Vector3<float>>* PositionEntry(ComponentVisual* component)
+{
+    UIPropertyMapEntryGeneric* entry = component->GetPropertyPtr(AsciiString(kPositionProperty));
+    if (entry == nullptr || entry->GetType() != UIPropertyType::GetPropertyTypeId<_Vector3<float>>())
+        return nullptr;
+    return static_cast<UIPropertyMapEntry<_Vector3<float>>*>(entry);
+}
+
+} // namespace
+
+UIComponentTypeInfo& ComponentGenericScrollingPane::GetTypeInfoStatic()
+{
+    static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentGenericScrollingPane"), QuoinUI::GenerateCustomTypeId(),
+                                          kScrollingCategoryBits,
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
+                                                                                UIComponentTypeInfo::kCapabilityFromParent},
+                                          &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
+    return s_typeInfo;
+}
+
+// Registers the types during static initialisation, as every component class does.
+static UIComponentTypeInfo& s_scrollingPaneTypeRegistration = ComponentGenericScrollingPane::GetTypeInfoStatic();
+static UIComponentTypeInfo& s_scrollableSpaceTypeRegistration = ComponentScrollableSpace::GetTypeInfoStatic();
+
+GameCore::GameCoreEntity* ComponentGenericScrollingPane::Builder::Create()
+{
+    return GameCore::Internal::CreateEntity<ComponentGenericScrollingPane>(ComponentGenericScrollingPane::GetTypeInfoStatic());
+}
+
+ComponentGenericScrollingPane::ComponentGenericScrollingPane()
+{
+    SetTypeInfo(&GetTypeInfoStatic());
+}
+
+void ComponentGenericScrollingPane::PostCreate()
+{
+    ComponentVisual::PostCreate();
+    InitChildPointers();
+}
+
+void ComponentGenericScrollingPane::OnFinishedLoading()
+{
+    // A pane loaded from a screen file finds the content child the file made.
+    InitChildPointers();
+    ComponentVisual::OnFinishedLoading();
+}
+
+void ComponentGenericScrollingPane::InitChildPointers()
+{
+    if (m_scrollableSpace != nullptr)
+        return;
+    GameCoreEntity* child = GetOrCreateChild(IDString(kScrollableSpaceId), ComponentScrollableSpace::GetTypeInfoStatic());
+    if (child == nullptr)
+        return;
+    child->SetCanRename(false);
+    child->SetCanDelete(false);
+    m_scrollableSpace = static_cast<ComponentVisual*>(child);
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetScrollPosition() const
+{
+    if (m_scrollableSpace == nullptr)
+        return _Vector2<float>(0.0f, 0.0f);
+    UIPropertyMapEntry<_Vector3<float>>* position = PositionEntry(m_scrollableSpace);
+    if (position == nullptr)
+        return _Vector2<float>(0.0f, 0.0f);
+    _Vector3<float> const content = position->GetCachedValue();
+    _Vector3<float> const origin = GetOriginFromPosition();
+    return _Vector2<float>(content.x + origin.x, content.y + origin.y);
+}
+
+void ComponentGenericScrollingPane::SetScrollPosition(_Vector2<float> const& position)
+{
+    if (m_scrollableSpace == nullptr)
+        return;
+    UIPropertyMapEntry<_Vector3<float>>* content = PositionEntry(m_scrollableSpace);
+    if (content == nullptr)
+        return;
+    _Vector3<float> const origin = GetOriginFromPosition();
+    content->SetValue(_Vector3<float>(position.x - origin.x, position.y - origin.y, 0.0f));
+}
+
+UIComponentTypeInfo& ComponentScrollableSpace::GetTypeInfoStatic()
+{
+    static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentScrollableSpace"), QuoinUI::GenerateCustomTypeId(),
+                                          kScrollingCategoryBits,
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
+                                                                                UIComponentTypeInfo::kCapabilityFromParent},
+                                          &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
+    return s_typeInfo;
+}
+
+GameCore::GameCoreEntity* ComponentScrollableSpace::Builder::Create()
+{
+    return GameCore::Internal::CreateEntity<ComponentScrollableSpace>(ComponentScrollableSpace::GetTypeInfoStatic());
+}
+
+ComponentScrollableSpace::ComponentScrollableSpace()
+{
+    SetTypeInfo(&GetTypeInfoStatic());
+}
+
+} // namespace Vantle

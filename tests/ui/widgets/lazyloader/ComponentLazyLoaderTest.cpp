@@ -1,0 +1,161 @@
+// The lazy loader: streaming a screen's components in while visible, moving or copying them, the
+// out-animation and emptying when hidden, failed loads, the finished trigger, and the script
+// callback that points a loader at a screen.
+#include "ui/UITestSupport.h"
+
+#include "gamecore/EntityRegistry.h"
+#include "ui/LoadScreenJob.h"
+#include "ui/ScreenXmlData.h"
+#include "ui/components/ComponentTrigger.h"
+#include "ui/widgets/lazyloader/ComponentLazyLoader.h"
+#include "ui/widgets/lazyloader/LazyLoaderCallbacks.h"
+
+#include <string>
+#include <vector>
+
+using namespace Vantle;
+using UITestSupport::UIFixture;
+
+namespace
+{
+
+char const kContentScreen[] = R"(<screen Id="shop"><component type="Component" Id="title"/><component type="Component" Id="list"/></screen>)";
+
+class ComponentLazyLoaderTest : public UIFixture
+{
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        WriteScreen("shop", kContentScreen);
+        m_host = MakeScreen("host");
+        m_button = Make("button", m_host);
+        m_loader = Add<ComponentLazyLoader>("loader");
+        m_loader->FinishLoading(true);
+        m_trigger = Add<ComponentTrigger>("done");
+        m_trigger->GetListeners().Add(ComponentTrigger::Listeners::DelegateType([this](ComponentTrigger*, Component* by) {
+            m_events.push_back(std::string("trigger by ") + (by != nullptr ? by->GetId()._GetPtr() : "none"));
+        }));
+        m_loader->GetLoadingStartedEvent().AddListener([this](Component*, ComponentLazyLoader*) { m_events.push_back("started"); });
+        m_loader->GetLoadingFailedEvent().AddListener([this](Component*, ComponentLazyLoader*) { m_events.push_back("failed"); });
+        m_loader->GetLoadingFinishedEvent().AddListener([this](Component*, ComponentLazyLoader*) { m_events.push_back("finished"); });
+    }
+
+    template <typename T>
+    T* Add(char const* id)
+    {
+        T* component = GameCore::Internal::CreateEntity<T>(T::GetTypeInfoStatic());
+        component->SetId(AsciiString(id));
+        m_host->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+        return component;
+    }
+
+    /// One manager update, which updates the loader in its screen; then any background load the
+    /// loader started is waited for, to be taken over in the next step.
+    void Step(float seconds = 0.1f)
+    {
+        NextFrame();
+        Manager().Update(seconds);
+        for (char const* name : {"shop", "absent"})
+        {
+            QuoinUI::ScreenXmlData* record = Manager().GetLoadedScreenData(AsciiString(name));
+            if (record != nullptr && record->m_job)
+                record->m_job->WaitUntilDone();
+        }
+    }
+
+    std::vector<std::string> ContentIds() const
+    {
+        std::vector<std::string> ids;
+        for (Component* child = m_loader->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+            ids.push_back(child->GetId()._GetPtr());
+        return ids;
+    }
+
+    static std::vector<UICallback::Parameter> Params(std::vector<char const*> const& texts)
+    {
+        std::vector<UICallback::Parameter> parameters;
+        for (char const* text : texts)
+            parameters.push_back(UICallback::Parameter(text));
+        return parameters;
+    }
+
+    Component* m_host = nullptr;
+    Component* m_button = nullptr;
+    ComponentLazyLoader* m_loader = nullptr;
+    ComponentTrigger* m_trigger = nullptr;
+    std::vector<std::string> m_events;
+};
+
+TEST_F(ComponentLazyLoaderTest, AScreenNobodyLoadedIsMovedInAndRemoved)
+{
+    m_loader->SetScreenName(AsciiString("shop"), m_button, AsciiString("parent.done"));
+    for (int i = 0; i < 4 && m_loader->GetState() != ComponentLazyLoader::STATE_LOADED; ++i)
+        Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_LOADED, m_loader->GetState());
+    EXPECT_EQ((std::vector<std::string>{"title", "list"}), ContentIds());
+    EXPECT_EQ(nullptr, Manager().GetLoadedScreen(AsciiString("shop"))) << "the emptied screen is removed";
+    EXPECT_EQ((std::vector<std::string>{"started", "finished", "trigger by button"}), m_events);
+    Step();
+    EXPECT_EQ(3u, m_events.size()) << "the trigger fires once";
+}
+
+TEST_F(ComponentLazyLoaderTest, AScreenShownElsewhereIsCopiedAndKept)
+{
+    ComponentScreen* shown = Manager().DisplayScreen(AsciiString("shop"));
+    ASSERT_NE(nullptr, shown);
+    NextFrame();
+    Manager().Update(0.0f);
+    m_loader->SetScreenName(AsciiString("shop"), nullptr, AsciiString());
+    for (int i = 0; i < 4 && m_loader->GetState() != ComponentLazyLoader::STATE_LOADED; ++i)
+        Step();
+    EXPECT_EQ((std::vector<std::string>{"title", "list"}), ContentIds());
+    EXPECT_EQ(shown, Manager().GetLoadedScreen(AsciiString("shop")));
+    EXPECT_NE(nullptr, shown->GetChild("title")) << "the shown screen keeps its own components";
+    EXPECT_NE(shown->GetChild("title"), m_loader->GetFirstChild());
+}
+
+TEST_F(ComponentLazyLoaderTest, TheShownScreenFiresANewTriggerAtOnceAndHidingEmptiesTheLoader)
+{
+    m_loader->SetScreenName(AsciiString("shop"), nullptr, AsciiString());
+    for (int i = 0; i < 4 && m_loader->GetState() != ComponentLazyLoader::STATE_LOADED; ++i)
+        Step();
+    ASSERT_EQ(ComponentLazyLoader::STATE_LOADED, m_loader->GetState());
+    m_events.clear();
+    m_loader->SetScreenName(AsciiString("SHOP"), m_button, AsciiString("parent.done"));
+    EXPECT_EQ((std::vector<std::string>{"trigger by button"}), m_events);
+    Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_LOADED, m_loader->GetState()) << "no reload";
+
+    m_loader->SetVisible(false);
+    Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_TRANSITIONING_OUT, m_loader->GetState());
+    EXPECT_EQ(2u, ContentIds().size()) << "the content stays while the out-animation runs";
+    Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_UNLOADING, m_loader->GetState());
+    Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_UNLOADED, m_loader->GetState());
+    EXPECT_TRUE(ContentIds().empty());
+}
+
+TEST_F(ComponentLazyLoaderTest, AScreenThatCannotLoadFailsOnceAndHidesTheLoader)
+{
+    m_loader->SetScreenName(AsciiString("absent"), nullptr, AsciiString());
+    for (int i = 0; i < 4; ++i)
+        Step();
+    EXPECT_EQ((std::vector<std::string>{"started", "failed"}), m_events);
+    EXPECT_EQ(ComponentLazyLoader::STATE_UNLOADED, m_loader->GetState());
+    EXPECT_FALSE(m_loader->IsVisible());
+}
+
+TEST_F(ComponentLazyLoaderTest, SetLazyLoaderContentNeedsALazyLoader)
+{
+    UICallback_SetLazyLoaderContent callback;
+    EXPECT_EQ(UIMessageResponse::Abort, callback.Call(m_button, Params({"parent.button", "shop"})));
+    EXPECT_EQ(UIMessageResponse::Abort, callback.Call(m_button, Params({"parent.missing", "shop"})));
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, Params({"parent.loader", "shop", "parent.done"})));
+    EXPECT_STREQ("shop", m_loader->GetPropertyPtr(AsciiString("screenName"))->GetValueAsString()._GetPtr());
+    EXPECT_EQ(0x30002u, callback.NumParams());
+}
+
+} // namespace
