@@ -118,6 +118,9 @@ UserInterfaceManager::UserInterfaceManager()
     screenHooks.m_screenLoaded = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenFinishedLoading);
     screenHooks.m_transitionInComplete =
         Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenTransitionInComplete);
+    screenHooks.m_transitionOutComplete =
+        Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenTransitionOutComplete);
+    screenHooks.m_removeScreen = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::RemoveScreenOfTransition);
     ComponentScreen::SetManagerHooks(screenHooks);
 }
 
@@ -137,7 +140,9 @@ UserInterfaceManager::~UserInterfaceManager()
     }
     m_dpadFocusManager.reset();
     ComponentScreen::SetManagerHooks(ComponentScreen::ManagerHooks());
+    ReleaseSounds();
     m_drawLayers.clear();
+    DestroyLayerEntities();
     GameCore::DestroyEntity(m_root);
     m_root = nullptr;
     for (auto& entry : m_templates)
@@ -200,6 +205,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     m_dpadFocusManager->RegisterUICallbacks();
     CreateDrawLayers(false);
     CreateDrawLayers(true);
+    CreateLayerEntities();
     if (m_configuration->m_heatMapsEnabled != 0)
     {
         InitEmptyHeatMaps(false);
