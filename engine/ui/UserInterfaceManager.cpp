@@ -206,6 +206,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     CreateDrawLayers(false);
     CreateDrawLayers(true);
     CreateLayerEntities();
+    ApplyPropertyOverrides();
     if (m_configuration->m_heatMapsEnabled != 0)
     {
         InitEmptyHeatMaps(false);
@@ -1200,6 +1201,7 @@ Component* UserInterfaceManager::CreateComponent_Internal(Component* parent, Com
     if (component == nullptr)
         return nullptr;
     component->SetIsDefinitionChild(node->IsTemplateChild());
+    component->SetIsPrefab(node->IsPrefab());
     component->SetId(node->GetId().GetValue());
     for (ComponentInstantiationDefinition* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         CreateComponent_Internal(component, child);

@@ -298,6 +298,12 @@ public:
     Component* CreateComponent(Component* parent, AsciiString const& typeName, AsciiString const& id);
     /// The builder of the type, else of the nearest base definition that has one.
     GameCore::Entities::IEntityBuilder* GetBuilderForComponentType(AsciiString const& typeName);
+    /// Creates the tree of the definition as a prefab instance (the definition is marked a prefab);
+    /// null when its root cannot be built.
+    virtual Component* CreatePrefabComponent(Component* parent, ComponentInstantiationDefinition& definition);
+    /// Makes each of the project's property overrides the default of its type's property; a type
+    /// or property that does not exist changes nothing.
+    void ApplyPropertyOverrides();
     /// Registers a global callback, owned by the manager; a name already registered keeps its
     /// first callback (the new one is deleted).
     void AddUICallback(UICallback* callback);

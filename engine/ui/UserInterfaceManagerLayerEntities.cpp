@@ -5,7 +5,6 @@
 #include "core/base/CriticalSection.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "gamecore/DrawLayer.h"
-#include "gamecore/EntityHeader.h"
 #include "gamecore/EntityRegistry.h"
 #include "ui/project/LayerDefinition.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
@@ -34,8 +33,7 @@ void UserInterfaceManager::CreateLayerEntities()
             GameCore::DrawLayer* entity = GameCore::Internal::CreateEntity<GameCore::DrawLayer>(GameCore::DrawLayer::GetTypeInfoStatic());
             entity->SetId(definition.m_name);
             entity->GetLayerIndexEntry()->SetValue(definition.m_number);
-            if (!overlay)
-                entity->GetEditorHeader().SetEditorRowColour(definition.m_colour);
+            // No row colour: without an editor every entity shares one placeholder header.
             m_layerEntities.push_back(entity);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
+#include "gamecore/IGameTask.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
@@ -109,10 +110,22 @@ ComponentScreen::~ComponentScreen()
     if (m_screenInterface != nullptr)
         m_screenInterface->OnScreenDeleted(this);
     m_screenInterface = nullptr;
+    SetIGameTask(nullptr);
     MemberCallbackMap callbacks;
     callbacks.swap(m_memberCallbacks);
     for (auto& entry : callbacks)
         delete entry.second;
+}
+
+void ComponentScreen::SetIGameTask(GameCore::IGameTask* task)
+{
+    if (task == m_gameTask)
+        return;
+    if (m_gameTask != nullptr)
+        m_gameTask->OnScreenRemoved(this);
+    m_gameTask = task;
+    if (task != nullptr)
+        task->OnScreenAdded(this);
 }
 
 void ComponentScreen::OnFinishedLoading()

@@ -158,8 +158,9 @@ public:
     /// Not owned: the handle unbinds itself before it goes.
     void SetScreenInterfacePtr(QuoinUI::IScreenInterface* handle) { m_screenInterface = handle; }
     QuoinUI::IScreenInterface* GetScreenInterfacePtr() const { return m_screenInterface; }
-    /// Not owned.
-    void SetIGameTask(GameCore::IGameTask* task) { m_gameTask = task; }
+    /// Not owned: binds the task, telling the old one that the screen leaves and the new one that
+    /// it joins.
+    void SetIGameTask(GameCore::IGameTask* task);
     GameCore::IGameTask* GetIGameTask() const { return m_gameTask; }
 
     /// The screen file's version; the screen itself does not read it.
