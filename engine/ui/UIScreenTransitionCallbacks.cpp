@@ -1,5 +1,6 @@
 #include "ui/UIScreenTransitionCallbacks.h"
 
+#include "core/base/CriticalSection.h"
 #include "ui/LoadScreenTriggerEventListener.h"
 #include "ui/ScreenXmlData.h"
 #include "ui/UserInterfaceManager.h"

@@ -486,6 +486,7 @@ void ComponentScreen::UpdateTransition(float seconds)
         m_inDelegate = ComponentScreenTransitionDelegate::Empty;
         finished.Call(this);
         StopTransitionIn();
+        ResetTransitionChannels();
         FireTransitionInCompleteEvent();
         AdvanceTransformChangeTag();
     }
@@ -498,9 +499,17 @@ void ComponentScreen::UpdateTransition(float seconds)
         if (self.Get() == nullptr)
             return;
         StopTransitionOut();
+        ResetTransitionChannels();
         SetEnabled(false);
         AdvanceTransformChangeTag();
     }
+}
+
+void ComponentScreen::ResetTransitionChannels()
+{
+    // A finished transition leaves the screen at its base: the next one starts from there.
+    m_currentPosition = _Vector3<float>(0.0f, 0.0f, 0.0f);
+    m_currentScale = _Vector3<float>(1.0f, 1.0f, 1.0f);
 }
 
 void ComponentScreen::ApplyTransitionTransform(VantleRectangleT<float> const& viewport)

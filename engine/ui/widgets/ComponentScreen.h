@@ -224,6 +224,7 @@ private:
     /// The transform of a running transition about the viewport's middle.
     void ApplyTransitionTransform(VantleRectangleT<float> const& viewport);
     float GetViewportWidth() const;
+    void ResetTransitionChannels();
 
     MemberCallbackMap m_memberCallbacks;
     QuoinUI::IScreenInterface* m_screenInterface;

@@ -75,6 +75,22 @@ TEST_F(ComponentScreenTransitionTest, ASweepMovesTheScreenInFromTheLeftAndARever
     EXPECT_NEAR(-480.0f + (-800.0f + 480.0f) * 0.7f, Matrix(screen).m[12], 0.01f);
 }
 
+TEST_F(ComponentScreenTransitionTest, ASecondSweepOutStartsFromTheBaseAgain)
+{
+    ComponentScreen* screen = Screen("again", {{"transitionOut", "SweepLeft"}, {"transitionOutTime", "1"}, {"transitionOutLerp", "Linear"}});
+    for (int round = 0; round < 2; ++round)
+    {
+        screen->SetEnabled(true);
+        screen->Update(0.016f);
+        ASSERT_FALSE(screen->IsTransitioningIn()) << round;
+        screen->TransitionOut(ComponentScreenTransitionDelegate::Empty);
+        screen->Update(0.5f);
+        EXPECT_NEAR(-400.0f, Matrix(screen).m[12], 0.01f) << round;
+        screen->Update(0.6f);
+        EXPECT_FALSE(screen->IsEnabled()) << round;
+    }
+}
+
 TEST_F(ComponentScreenTransitionTest, AZoomScalesAboutTheViewportsMiddle)
 {
     ComponentScreen* screen = Screen("zoom", {{"transitionIn", "Zoom"}, {"transitionInTime", "1"}, {"transitionInLerp", "Linear"}});
