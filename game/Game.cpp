@@ -121,8 +121,10 @@ void Game::End()
 {
     Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
+    // The UI's voices go back to the sound manager while it is still there.
+    Vantle::UserInterfaceManager::GetInstance()->ReleaseSounds();
     Vantle::QuoinUI::SetUISoundPlayer(nullptr);
-    m_uiSoundSlots.reset();
+    m_uiSoundPlayer.reset();
     // Stops the output and joins the audio thread before the engine goes.
     Vantle::SoundManager::DestroyInstance();
     SystemManager::GetInstance()->Destroy();
@@ -145,8 +147,8 @@ void Game::GameInit(int, const char**)
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
     sound->SongPlay(GameLocal::kMenuSong);
-    m_uiSoundSlots.reset(new Vantle::UISoundSlots(sound));
-    Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundSlots.get());
+    m_uiSoundPlayer.reset(new Vantle::UISoundPlayer(sound));
+    Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundPlayer.get());
     InitialiseServices();
     InitialiseUserInterface();
     Vantle::InputManager* input = Vantle::InputManager::GetInstance();

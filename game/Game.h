@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/VantleGame.h"
-#include "audio/sound/UISoundSlots.h"
+#include "audio/sound/UISoundPlayer.h"
 #include "core/device/Orientation.h"
 
 #include <memory>
@@ -42,5 +42,5 @@ private:
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
-    std::unique_ptr<Vantle::UISoundSlots> m_uiSoundSlots;
+    std::unique_ptr<Vantle::UISoundPlayer> m_uiSoundPlayer;
 };

@@ -12,8 +12,10 @@ LoadScreenTriggerEventListener::LoadScreenTriggerEventListener(AsciiString const
 {
 }
 
-void LoadScreenTriggerEventListener::operator()(ScreenXmlData&) const
+void LoadScreenTriggerEventListener::operator()(ScreenXmlData& record) const
 {
+    if (!record.m_name.EqualsI(m_screenName))
+        return;
     ComponentTrigger* trigger = m_trigger.Get();
     if (trigger != nullptr)
         trigger->Fire();

@@ -119,6 +119,9 @@ UserInterfaceManager::UserInterfaceManager()
     screenHooks.m_screenLoaded = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenFinishedLoading);
     screenHooks.m_transitionInComplete =
         Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenTransitionInComplete);
+    screenHooks.m_transitionOutComplete =
+        Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenTransitionOutComplete);
+    screenHooks.m_removeScreen = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::RemoveScreenOfTransition);
     ComponentScreen::SetManagerHooks(screenHooks);
 }
 
@@ -138,7 +141,9 @@ UserInterfaceManager::~UserInterfaceManager()
     }
     m_dpadFocusManager.reset();
     ComponentScreen::SetManagerHooks(ComponentScreen::ManagerHooks());
+    ReleaseSounds();
     m_drawLayers.clear();
+    DestroyLayerEntities();
     GameCore::DestroyEntity(m_root);
     m_root = nullptr;
     for (auto& entry : m_templates)
@@ -201,6 +206,8 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     m_dpadFocusManager->RegisterUICallbacks();
     CreateDrawLayers(false);
     CreateDrawLayers(true);
+    CreateLayerEntities();
+    ApplyPropertyOverrides();
     if (m_configuration->m_heatMapsEnabled != 0)
     {
         InitEmptyHeatMaps(false);
@@ -1196,6 +1203,7 @@ Component* UserInterfaceManager::CreateComponent_Internal(Component* parent, Com
     if (component == nullptr)
         return nullptr;
     component->SetIsDefinitionChild(node->IsTemplateChild());
+    component->SetIsPrefab(node->IsPrefab());
     component->SetId(node->GetId().GetValue());
     for (ComponentInstantiationDefinition* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         CreateComponent_Internal(component, child);

@@ -51,6 +51,7 @@ class StringTable;
 class Texture2D;
 class TextureAtlas;
 class UICallback;
+class VantleSound;
 class DataStreamReader;
 class DataStreamWriter;
 class QuoinUIStatistics;
@@ -61,6 +62,7 @@ struct InputEvent;
 
 namespace GameCore
 {
+class DrawLayer;
 class GameCoreEntity;
 namespace Entities
 {
@@ -77,6 +79,7 @@ class TouchHeatMapContainer;
 class HeatMapTextureContainer;
 } // namespace Analytics
 class IEngineCallbackHost;
+class IUISoundPlayer;
 namespace Input
 {
 struct InputEventParameters;
@@ -302,6 +305,12 @@ public:
     Component* CreateComponent(Component* parent, AsciiString const& typeName, AsciiString const& id);
     /// The builder of the type, else of the nearest base definition that has one.
     GameCore::Entities::IEntityBuilder* GetBuilderForComponentType(AsciiString const& typeName);
+    /// Creates the tree of the definition as a prefab instance (the definition is marked a prefab);
+    /// null when its root cannot be built.
+    virtual Component* CreatePrefabComponent(Component* parent, ComponentInstantiationDefinition& definition);
+    /// Makes each of the project's property overrides the default of its type's property; a type
+    /// or property that does not exist changes nothing.
+    void ApplyPropertyOverrides();
     /// Registers a global callback, owned by the manager; a name already registered keeps its
     /// first callback (the new one is deleted).
     void AddUICallback(UICallback* callback);
@@ -325,6 +334,8 @@ public:
     GameCore::GameCoreEntity* FindEntity(AsciiString const& path);
     /// The layer entity of that name (ignoring case), or null.
     GameCore::GameCoreEntity* FindLayerEntity(AsciiString const& name) const;
+    /// One entity per configured layer name, ordered by layer number; made by `Init`.
+    std::vector<GameCore::DrawLayer*> const& GetLayerEntities() const { return m_layerEntities; }
     /// Fires the trigger at the path below the root; false when there is none.
     bool InvokeTrigger(AsciiString const& path);
     /// Plays the animation on every screen; the longest length returned, at least 0.
@@ -405,6 +416,19 @@ public:
     SmartPtr<Texture2D> GetPlaceholderTexture(i32 type) const;
     /// Loads the project's two placeholder textures and makes the blank one; needs a GL context.
     void LoadPlaceholderTextures();
+
+    // UI sounds (UserInterfaceManagerSounds.cpp), on voices of the installed sound player.
+
+    /// Plays the sound on the first voice that is not playing, or on a new one; the voice, or
+    /// null without a sound player.
+    VantleSound* PlaySound(AsciiString const& name);
+    /// Stops at once the first playing voice of that name (compared with case), or every one.
+    void StopSound(AsciiString const& name, bool stopAll);
+    void PlayUISound(AsciiString const& name) override { PlaySound(name); }
+    void StopUISound(AsciiString const& name, bool stopAll) override { StopSound(name, stopAll); }
+    /// Gives every voice back to the sound player; the game calls it before the sound manager goes.
+    void ReleaseSounds();
+    u32 GetSoundVoiceCount() const { return static_cast<u32>(m_uiSounds.size()); }
 
     // Styles.
 
@@ -553,6 +577,11 @@ private:
     /// Runs and deletes the queued deferred events, at most 16 passes.
     void RunTemporaryEventQueue();
     void RefuseSkuFallbackLoops();
+    /// An entity for each configured layer (and overlay layer) name not made yet, sorted by number.
+    void CreateLayerEntities();
+    void DestroyLayerEntities();
+    /// The installed sound player; the voices are forgotten when it is not the one that made them.
+    QuoinUI::IUISoundPlayer* GetSoundVoicesPlayer();
     /// The project's layers, or with overlay its overlay layers.
     void CreateDrawLayers(bool overlay);
     void PerformDrawLayer(ComponentDrawLayer* layer, VertBatchBase* batch);
@@ -564,6 +593,9 @@ private:
     QuoinUI::ScreenXmlData* FindScreenRecord(AsciiString const& name);
     void OnScreenFinishedLoading(ComponentScreen* screen);
     void OnScreenTransitionInComplete(ComponentScreen* screen);
+    void OnScreenTransitionOutComplete(ComponentScreen* screen);
+    /// What a finished out-transition with the remove delegate asks for.
+    void RemoveScreenOfTransition(ComponentScreen* screen);
     void UpdateUIDebugger();
     void UpdateInternalCurrentFrameIndices(Component* start);
     void PerformRequestedStyleSetLoad();
@@ -718,6 +750,19 @@ private:
     SmartPtr<Texture2D> m_placeholderTextures[3];
     /// Owned, in creation order.
     std::vector<std::unique_ptr<RadioButtonGroup>> m_radioGroups;
+    /// Owned: destroyed with the manager.
+    std::vector<GameCore::DrawLayer*> m_layerEntities;
+    /// A UI sound voice: the name it last played.
+    struct SoundVoice
+    {
+        AsciiString m_name;
+        /// Owned through the sound player: given back by `ReleaseSounds`.
+        VantleSound* m_sound;
+    };
+    /// In creation order.
+    std::vector<SoundVoice> m_uiSounds;
+    /// Not owned: the player that made the voices; voices of a player since replaced are forgotten.
+    QuoinUI::IUISoundPlayer* m_soundVoicesPlayer = nullptr;
 };
 
 } // namespace Vantle

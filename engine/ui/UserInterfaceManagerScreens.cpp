@@ -334,6 +334,26 @@ void UserInterfaceManager::OnScreenTransitionInComplete(ComponentScreen* screen)
         CallRecordListeners(record->m_transitionInListeners, *record);
 }
 
+void UserInterfaceManager::RemoveScreenOfTransition(ComponentScreen* screen)
+{
+    RemoveActiveScreen(screen->GetId());
+}
+
+void UserInterfaceManager::OnScreenTransitionOutComplete(ComponentScreen* screen)
+{
+    // Each listener fires once: a later out-transition fires none of them. Deletions the
+    // listeners ask for wait for the update: the record they run from must outlive them.
+    u32 wasInCallback = m_inCallback;
+    m_inCallback = 1;
+    {
+        ScopedCriticalSection lock(m_updateSceneLock);
+        QuoinUI::ScreenXmlData* record = FindScreenRecord(screen->GetId());
+        if (record != nullptr && record->m_screen == screen)
+            CallRecordListeners(record->m_transitionOutListeners, *record);
+    }
+    m_inCallback = wasInCallback;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Internal screens.
 

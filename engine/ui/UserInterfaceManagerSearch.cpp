@@ -141,12 +141,6 @@ GameCore::GameCoreEntity* UserInterfaceManager::FindEntity(AsciiString const& pa
     return GetRootComponent()->GetComponent(path);
 }
 
-GameCore::GameCoreEntity* UserInterfaceManager::FindLayerEntity(AsciiString const&) const
-{
-    // The manager makes no layer entities: they serve only an editor, which this system lacks.
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Named callbacks, triggers and animations.
 

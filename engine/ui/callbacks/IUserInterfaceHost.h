@@ -99,6 +99,10 @@ public:
     virtual Component* GetFocusedComponent() const { return nullptr; }
     /// The size of the screen in UI units; zero without a screen.
     virtual _Vector2<float> GetScreenSize() const { return _Vector2<float>(0.0f, 0.0f); }
+    /// Plays a UI sound on the host's voices. A host without sounds plays nothing.
+    virtual void PlayUISound(AsciiString const&) {}
+    /// Stops the first playing UI sound of that name, or every one with stopAll.
+    virtual void StopUISound(AsciiString const&, bool) {}
 };
 
 /// Installs (or, with null, removes) the host.

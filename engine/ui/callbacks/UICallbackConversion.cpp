@@ -70,7 +70,9 @@ bool ParseNumber(char const* text, int& value)
 
 bool ParseBool(AsciiString const& text)
 {
-    return Deserialize<bool>(text._GetPtr());
+    // Typed truth values are exactly "true" (any case) or "1"; hand-written callbacks that want
+    // the engine's wider text form read it with Deserialize<bool> themselves.
+    return text.EqualsI(AsciiString("true")) || text.Equals(AsciiString("1"));
 }
 
 static AsciiString const* TextAt(Parameters const& parameters, std::size_t index)

@@ -18,8 +18,7 @@ typedef std::vector<UICallback::Parameter> Parameters;
 /// leading-zero octal digits; trailing text ignored), saturating at the int limits. False when
 /// no digit can be read.
 bool ParseNumber(char const* text, int& value);
-/// The one rule for truth values in the UI: the engine's text form of bool properties (false for
-/// an empty text, a zero number, "false", "f", "no", "n", case ignored; true otherwise).
+/// The truth value of a typed "Bool" parameter: true exactly for "true" (case ignored) or "1".
 bool ParseBool(AsciiString const& text);
 
 // Converting parameter `index` to each declared type; `ok` turns false when a "Number" cannot be

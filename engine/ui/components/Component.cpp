@@ -1511,6 +1511,7 @@ GameCore::GameCoreEntity* Component::Clone() const
     copy->SetIdInternal(GetIdString());
     copy->m_animationSpeedScale = m_animationSpeedScale;
     copy->m_isDefinitionChild = m_isDefinitionChild;
+    copy->m_isPrefab = m_isPrefab;
     copy->GetEditorHeader().CloneFrom(const_cast<Component*>(this)->GetEditorHeader());
     CloneLoadedData(copy);
     CloneProperties(copy);

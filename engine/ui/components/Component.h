@@ -416,6 +416,9 @@ public:
     QuoinUI::DataSourceComponentBinding* GetModifiableDataBindings();
     bool IsDefinitionChild() const { return m_isDefinitionChild != 0; }
     void SetIsDefinitionChild(bool isDefinitionChild) { m_isDefinitionChild = isDefinitionChild ? 1 : 0; }
+    /// Made from a prefab's definition.
+    bool IsPrefab() const { return m_isPrefab != 0; }
+    void SetIsPrefab(bool prefab) { m_isPrefab = prefab ? 1 : 0; }
     bool GetNotifyPropertyChanges() const { return m_notifyPropertyChanges != 0; }
 
     // Search and cloning.
@@ -640,6 +643,7 @@ private:
     UIPropertyMapEntry<AsciiString>* m_dataNameEntry;
     EventMap m_events;
     u32 m_isDefinitionChild;
+    u32 m_isPrefab = 0;
     float m_animationSpeedScale;
     u32 m_transformChanged;
     i32 m_transformChangeTag;

@@ -303,6 +303,7 @@ void ComponentInstantiationDefinition::CloneNode(ComponentInstantiationDefinitio
         target->m_states = m_states;
     }
     target->m_templateChild = m_templateChild;
+    target->m_prefab = m_prefab;
     target->m_screenRoot = m_screenRoot;
     target->m_version = m_version;
     target->m_includedInSave = m_includedInSave;

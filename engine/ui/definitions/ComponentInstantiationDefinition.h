@@ -89,6 +89,9 @@ public:
     EventMap const& GetEvents() const { return m_events; }
     StateMap const& GetStates() const { return m_states; }
     bool IsTemplateChild() const { return m_templateChild != 0; }
+    /// Components made from the node are prefab instances.
+    bool IsPrefab() const { return m_prefab != 0; }
+    void SetPrefab(bool prefab) { m_prefab = prefab ? 1 : 0; }
     bool IsScreenRoot() const { return m_screenRoot != 0; }
     bool IsIncludedInSave() const { return m_includedInSave != 0; }
     void SetIncludedInSave(bool included) { m_includedInSave = included ? 1 : 0; }
@@ -195,6 +198,7 @@ private:
     EventMap m_events;
     StateMap m_states;
     u32 m_templateChild;
+    u32 m_prefab = 0;
     u32 m_screenRoot;
     Text m_version;
     u32 m_includedInSave;

@@ -1,9 +1,12 @@
 #include "ui/widgets/ComponentScreen.h"
 
 #include "gamecore/EntityRegistry.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
+#include "gamecore/IGameTask.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
+#include "ui/animation/UIAnimationLerp.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/visual/Anchoring.h"
@@ -22,7 +25,11 @@ namespace Vantle
 static const u32 kVisualCategoryBits = 2;
 static char const* const kTrimmedCharacters = " \t\r\n";
 static const unsigned long kClippingVertices = 4;
-static char const* const kTransitionInAnimation = "TransitionIn";
+static char const* const kDefaultTransitionLerp = "EaseOutEaseIn";
+static char const* const kDefaultTransitionInAnimation = "TransitionIn";
+static char const* const kDefaultTransitionOutAnimation = "TransitionOut";
+/// A zoom never scales an axis to nothing, so the transform stays invertible.
+static const float kMinTransitionScale = 0.0001f;
 
 namespace
 {
@@ -68,19 +75,33 @@ ComponentScreen::ComponentScreen()
     : m_workspaceSize(0.0f, 0.0f), m_transform(UIComponentTransform::Identity), m_inverse(UIComponentTransform::Identity),
       m_inverseStale(true), m_invertible(true), m_clippingHull(kClippingVertices),
       m_lastViewport(-1.0f, -1.0f, -1.0f, -1.0f), m_transformDirty(true), m_layoutValid(false),
-      m_screenInterface(nullptr), m_gameTask(nullptr), m_transitioningIn(false),
-      m_transitionElapsed(0.0f), m_transitionInEnd(0.0f), m_onScreenLoadedEvent(this, AsciiString("OnScreenLoaded")),
-      m_onScreenRemovedEvent(this, AsciiString("OnScreenRemoved")),
-      m_onScreenTransitionInCompleteEvent(this, AsciiString("OnScreenTransitionInComplete"))
+      m_screenInterface(nullptr), m_gameTask(nullptr), m_transitioningIn(false), m_transitioningOut(false),
+      m_transitionElapsed(0.0f), m_inKind(UIScreenTransition::None), m_outKind(UIScreenTransition::None),
+      m_inLerp(UIAnimationLerp::EaseOutEaseIn), m_outLerp(UIAnimationLerp::EaseOutEaseIn), m_animatePosition(false),
+      m_animateScale(false), m_currentPosition(0.0f, 0.0f, 0.0f), m_startPosition(0.0f, 0.0f, 0.0f),
+      m_endPosition(0.0f, 0.0f, 0.0f), m_currentScale(1.0f, 1.0f, 1.0f), m_startScale(1.0f, 1.0f, 1.0f),
+      m_endScale(1.0f, 1.0f, 1.0f), m_transitionInEnd(0.0f), m_transitionOutEnd(0.0f),
+      m_onScreenLoadedEvent(this, AsciiString("OnScreenLoaded")), m_onScreenRemovedEvent(this, AsciiString("OnScreenRemoved")),
+      m_onScreenTransitionInCompleteEvent(this, AsciiString("OnScreenTransitionInComplete")),
+      m_onScreenTransitionOutBeginEvent(this, AsciiString("OnScreenTransitionOutBegin"))
 {
     SetTypeInfo(&GetTypeInfoStatic());
     RegisterProperty(m_scaleToViewportMode, "scaleToViewportMode", AsciiString("Scale"));
     RegisterProperty(m_stringTable, "stringtable", AsciiString());
     RegisterProperty(m_fontDisplayGroup, "fontDisplayGroup", AsciiString());
     RegisterProperty(m_allowedFontSizes, "allowedFontSizes", AsciiString());
+    RegisterProperty(m_transitionIn, "transitionIn", AsciiString("none"));
+    RegisterProperty(m_transitionInTime, "transitionInTime", 0.0f);
+    RegisterProperty(m_transitionInLerp, "transitionInLerp", AsciiString(kDefaultTransitionLerp));
+    RegisterProperty(m_transitionInAnimation, "transitionInAnimation", AsciiString(kDefaultTransitionInAnimation));
+    RegisterProperty(m_transitionOut, "transitionOut", AsciiString("none"));
+    RegisterProperty(m_transitionOutTime, "transitionOutTime", 0.0f);
+    RegisterProperty(m_transitionOutLerp, "transitionOutLerp", AsciiString(kDefaultTransitionLerp));
+    RegisterProperty(m_transitionOutAnimation, "transitionOutAnimation", AsciiString(kDefaultTransitionOutAnimation));
     RegisterDerivedEvent(m_onScreenLoadedEvent);
     RegisterDerivedEvent(m_onScreenRemovedEvent);
     RegisterDerivedEvent(m_onScreenTransitionInCompleteEvent);
+    RegisterDerivedEvent(m_onScreenTransitionOutBeginEvent);
 }
 
 ComponentScreen::~ComponentScreen()
@@ -89,10 +110,22 @@ ComponentScreen::~ComponentScreen()
     if (m_screenInterface != nullptr)
         m_screenInterface->OnScreenDeleted(this);
     m_screenInterface = nullptr;
+    SetIGameTask(nullptr);
     MemberCallbackMap callbacks;
     callbacks.swap(m_memberCallbacks);
     for (auto& entry : callbacks)
         delete entry.second;
+}
+
+void ComponentScreen::SetIGameTask(GameCore::IGameTask* task)
+{
+    if (task == m_gameTask)
+        return;
+    if (m_gameTask != nullptr)
+        m_gameTask->OnScreenRemoved(this);
+    m_gameTask = task;
+    if (task != nullptr)
+        task->OnScreenAdded(this);
 }
 
 void ComponentScreen::OnFinishedLoading()
@@ -123,6 +156,14 @@ void ComponentScreen::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         FireScreenEnableChangedEvent();
     if (entry == m_scaleToViewportMode.first)
         m_transformDirty = true;
+    if (entry == m_transitionIn.first)
+        m_inKind = UIScreenTransition::Deserialize(m_transitionIn.first->GetCachedValue());
+    if (entry == m_transitionOut.first)
+        m_outKind = UIScreenTransition::Deserialize(m_transitionOut.first->GetCachedValue());
+    if (entry == m_transitionInLerp.first)
+        m_inLerp = UIAnimationLerp::Deserialize(m_transitionInLerp.first->GetCachedValue());
+    if (entry == m_transitionOutLerp.first)
+        m_outLerp = UIAnimationLerp::Deserialize(m_transitionOutLerp.first->GetCachedValue());
     if (entry == nullptr || !GetFinishedLoading())
         return;
     if (entry == m_stringTable.first)
@@ -287,18 +328,202 @@ bool ComponentScreen::IsAbsoluteTransformInvertible() const
 void ComponentScreen::FireScreenEnableChangedEvent()
 {
     if (IsEnabled())
-        TransitionIn();
+        TransitionIn(ComponentScreenTransitionDelegate::Empty);
 }
 
-void ComponentScreen::TransitionIn()
+float ComponentScreen::GetViewportWidth() const
 {
+    VantleRectangleT<float> const viewport = GetViewportBounds();
+    return viewport.right - viewport.left;
+}
+
+/// The point a reversal continues from: the share of the stopped transition still to run, put
+/// on the new one's time. A stopped transition without time had nothing left to run.
+static float MirroredElapsed(float elapsed, float stoppedTime, float newTime)
+{
+    if (stoppedTime <= 0.0f)
+        return 0.0f;
+    return newTime * std::clamp(1.0f - elapsed / stoppedTime, 0.0f, 1.0f);
+}
+
+void ComponentScreen::TransitionIn(ComponentScreenTransitionDelegate const& delegate)
+{
+    // Enabling a loaded screen starts its in-transition through the enabled change, so the
+    // running transition below may be that one: it then only takes the delegate.
     SetEnabled(true);
     if (m_transitioningIn)
+    {
+        if (!delegate.IsEmpty())
+            m_inDelegate = delegate;
         return;
-    float played = PlayAnimation(AsciiString(kTransitionInAnimation), true);
+    }
+    m_inDelegate = delegate;
+    float const played = std::max(0.0f, PlayAnimation(m_transitionInAnimation.first->GetCachedValue(), true));
+    bool const interruptedOut = m_transitioningOut;
+    StopTransitionOut();
     m_transitioningIn = true;
-    m_transitionElapsed = 0.0f;
-    m_transitionInEnd = played > 0.0f ? played : 0.0f;
+    float const time = m_transitionInTime.first->GetCachedValue();
+    m_transitionElapsed =
+        interruptedOut ? MirroredElapsed(m_transitionElapsed, m_transitionOutTime.first->GetCachedValue(), time) : 0.0f;
+    float duration = 0.0f;
+    m_animatePosition = false;
+    m_animateScale = false;
+    if (m_inKind == UIScreenTransition::SweepLeft)
+    {
+        m_animatePosition = true;
+        m_startPosition = interruptedOut ? m_currentPosition : _Vector3<float>(-GetViewportWidth(), 0.0f, 0.0f);
+        m_endPosition = _Vector3<float>(0.0f, 0.0f, 0.0f);
+        duration = time;
+    }
+    else if (m_inKind == UIScreenTransition::Zoom)
+    {
+        m_animateScale = true;
+        m_startScale = interruptedOut ? m_currentScale : _Vector3<float>(0.0f, 0.0f, 0.0f);
+        m_endScale = _Vector3<float>(1.0f, 1.0f, 1.0f);
+        duration = time;
+    }
+    m_transitionInEnd = std::max(duration, played);
+}
+
+void ComponentScreen::TransitionOut(ComponentScreenTransitionDelegate const& delegate)
+{
+    if (m_transitioningOut)
+    {
+        if (delegate.IsEmpty())
+            return;
+        m_outDelegate = delegate;
+        if (!IsEnabled())
+            FireTransitionOutCompleteEvent();
+        return;
+    }
+    m_outDelegate = delegate;
+    float const played = std::max(0.0f, PlayAnimation(m_transitionOutAnimation.first->GetCachedValue(), true));
+    bool const interruptedIn = m_transitioningIn;
+    StopTransitionIn();
+    m_transitioningOut = true;
+    float const time = m_transitionOutTime.first->GetCachedValue();
+    m_transitionElapsed =
+        interruptedIn ? MirroredElapsed(m_transitionElapsed, m_transitionInTime.first->GetCachedValue(), time) : 0.0f;
+    float duration = 0.0f;
+    m_animatePosition = false;
+    m_animateScale = false;
+    if (m_outKind == UIScreenTransition::SweepLeft)
+    {
+        m_animatePosition = true;
+        m_startPosition = m_currentPosition;
+        m_endPosition = _Vector3<float>(-GetViewportWidth(), 0.0f, 0.0f);
+        duration = time;
+    }
+    else if (m_outKind == UIScreenTransition::Zoom)
+    {
+        m_animateScale = true;
+        m_startScale = m_currentScale;
+        m_endScale = _Vector3<float>(0.0f, 0.0f, 0.0f);
+        duration = time;
+    }
+    m_transitionOutEnd = std::max(played, duration);
+    GameCore::GameCoreEntityWeakPtr<ComponentScreen> self(this);
+    m_onScreenTransitionOutBeginEvent.Invoke();
+    // A disabled screen is not updated: it completes now, and stays marked as going out until
+    // it is shown again.
+    if (self.Get() != nullptr && !IsEnabled())
+        FireTransitionOutCompleteEvent();
+}
+
+void ComponentScreen::TransitionOut(bool remove)
+{
+    TransitionOut(remove ? ComponentScreenTransitionDelegate::RemoveScreen : ComponentScreenTransitionDelegate::Empty);
+}
+
+void ComponentScreen::StopTransitionIn()
+{
+    m_transitioningIn = false;
+    m_inDelegate = ComponentScreenTransitionDelegate::Empty;
+}
+
+void ComponentScreen::StopTransitionOut()
+{
+    m_transitioningOut = false;
+    m_outDelegate = ComponentScreenTransitionDelegate::Empty;
+}
+
+void ComponentScreen::UpdateTransition(float seconds)
+{
+    if (!m_transitioningIn && !m_transitioningOut)
+        return;
+    // The transition transform is rebuilt from the base transform every update.
+    UpdateBaseTransform();
+    float const time = m_transitioningIn ? m_transitionInTime.first->GetCachedValue() : m_transitionOutTime.first->GetCachedValue();
+    if (m_transitionElapsed >= time)
+    {
+        m_transitionElapsed += seconds;
+    }
+    else
+    {
+        float const elapsed = m_transitionElapsed + seconds;
+        float const factor = UIAnimationLerp::LerpFactor(m_transitioningIn ? m_inLerp : m_outLerp,
+                                                         std::clamp(elapsed / time, 0.0f, 1.0f));
+        m_currentPosition = _Vector3<float>(0.0f, 0.0f, 0.0f);
+        m_currentScale = _Vector3<float>(1.0f, 1.0f, 1.0f);
+        if (m_animatePosition)
+            m_currentPosition = m_startPosition + (m_endPosition - m_startPosition) * factor;
+        if (m_animateScale)
+        {
+            m_currentScale = m_startScale + (m_endScale - m_startScale) * factor;
+            m_currentScale.x = std::max(m_currentScale.x, kMinTransitionScale);
+            m_currentScale.y = std::max(m_currentScale.y, kMinTransitionScale);
+            m_currentScale.z = std::max(m_currentScale.z, kMinTransitionScale);
+        }
+        ApplyTransitionTransform(GetViewportBounds());
+        AdvanceTransformChangeTag();
+        AdvanceClippingChangeTag();
+        m_transitionElapsed = elapsed;
+        m_inverseStale = true;
+    }
+    if (m_transitioningIn && m_transitionElapsed > m_transitionInEnd)
+    {
+        ComponentScreenTransitionDelegate const finished = m_inDelegate;
+        m_inDelegate = ComponentScreenTransitionDelegate::Empty;
+        finished.Call(this);
+        StopTransitionIn();
+        ResetTransitionChannels();
+        FireTransitionInCompleteEvent();
+        AdvanceTransformChangeTag();
+    }
+    if (m_transitioningOut && m_transitionElapsed > m_transitionOutEnd)
+    {
+        GameCore::GameCoreEntityWeakPtr<ComponentScreen> self(this);
+        FireTransitionOutCompleteEvent();
+        // The delegate may have removed the screen (deletions are deferred during the update,
+        // but a caller outside it is not).
+        if (self.Get() == nullptr)
+            return;
+        StopTransitionOut();
+        ResetTransitionChannels();
+        SetEnabled(false);
+        AdvanceTransformChangeTag();
+    }
+}
+
+void ComponentScreen::ResetTransitionChannels()
+{
+    // A finished transition leaves the screen at its base: the next one starts from there.
+    m_currentPosition = _Vector3<float>(0.0f, 0.0f, 0.0f);
+    m_currentScale = _Vector3<float>(1.0f, 1.0f, 1.0f);
+}
+
+void ComponentScreen::ApplyTransitionTransform(VantleRectangleT<float> const& viewport)
+{
+    // Position in pixels and zoom about the viewport's middle.
+    _Vector3<float> const centre((viewport.left + viewport.right) * 0.5f, (viewport.top + viewport.bottom) * 0.5f, 0.0f);
+    _Matrix44<float> const base = m_transform.ToMtx44();
+    UIComponentTransform moved = m_transform;
+    moved.SetTranslation(_Vector3<float>(base.m[12] - centre.x, base.m[13] - centre.y, base.m[14]));
+    UIComponentTransform const transition(m_currentPosition, 0.0f, m_currentScale);
+    UIComponentTransform result = UIComponentTransform::Multiply(moved, transition);
+    _Matrix44<float> const combined = result.ToMtx44();
+    result.SetTranslation(_Vector3<float>(combined.m[12] + centre.x, combined.m[13] + centre.y, combined.m[14]));
+    m_transform = result;
 }
 
 void ComponentScreen::Update(float seconds)
@@ -308,19 +533,12 @@ void ComponentScreen::Update(float seconds)
     if (m_transformDirty || viewport.left != m_lastViewport.left || viewport.top != m_lastViewport.top ||
         viewport.right != m_lastViewport.right || viewport.bottom != m_lastViewport.bottom)
         UpdateBaseTransform();
+    GameCore::GameCoreEntityWeakPtr<ComponentScreen> self(this);
+    UpdateTransition(seconds);
+    if (self.Get() == nullptr)
+        return;
     if (!m_layoutValid)
         PerformLayout();
-    if (m_transitioningIn)
-    {
-        m_transitionElapsed += seconds;
-        // Strictly past the end: a transition without animation completes at the first update
-        // that advances time.
-        if (m_transitionElapsed > m_transitionInEnd)
-        {
-            m_transitioningIn = false;
-            FireTransitionInCompleteEvent();
-        }
-    }
     if (m_screenInterface != nullptr)
         m_screenInterface->Update(seconds);
 }
@@ -351,6 +569,47 @@ void ComponentScreen::FireTransitionInCompleteEvent()
     if (Hooks().m_transitionInComplete)
         Hooks().m_transitionInComplete(this);
 }
+
+void ComponentScreen::FireTransitionOutCompleteEvent()
+{
+    if (Hooks().m_transitionOutComplete)
+        Hooks().m_transitionOutComplete(this);
+    // Reset before the call: the delegate may remove the screen, and one that starts another
+    // out-transition keeps its own delegate.
+    ComponentScreenTransitionDelegate const finished = m_outDelegate;
+    m_outDelegate = ComponentScreenTransitionDelegate::Empty;
+    finished.Call(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transition kinds and delegates.
+
+UIScreenTransition::UIScreenTransition UIScreenTransition::Deserialize(AsciiString const& name)
+{
+    if (name.EqualsI(AsciiString("None")))
+        return None;
+    if (name.EqualsI(AsciiString("Zoom")))
+        return Zoom;
+    if (name.EqualsI(AsciiString("SweepLeft")))
+        return SweepLeft;
+    return Invalid;
+}
+
+void ComponentScreenTransitionDelegate::Call(ComponentScreen* screen) const
+{
+    if (m_callable)
+        m_callable(screen, m_params);
+}
+
+static void RemoveScreenWhenFinished(ComponentScreen* screen, ComponentScreenTransitionDelegate::Params const&)
+{
+    if (screen != nullptr && Hooks().m_removeScreen)
+        Hooks().m_removeScreen(screen);
+}
+
+ComponentScreenTransitionDelegate const ComponentScreenTransitionDelegate::Empty;
+ComponentScreenTransitionDelegate const ComponentScreenTransitionDelegate::RemoveScreen{
+    ComponentScreenTransitionDelegate::Callable(&RemoveScreenWhenFinished), ComponentScreenTransitionDelegate::Params{}};
 
 void ComponentScreen::AddUICallback(UICallback* callback)
 {

@@ -3,12 +3,13 @@
 #include "core/base/Delegate.h"
 #include "core/math/VantleRectangleT.h"
 #include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "core/text/Version.h"
+#include "definitions/IDString.h"
+#include "definitions/IDStringTableDefault.h"
 #include "ui/components/Component.h"
 #include "uimath/UIComponentTransform.h"
 #include "uimath/UIConvexHull.h"
-
-#include <vector>
 
 #include <utility>
 #include <vector>
@@ -39,6 +40,46 @@ public:
 
 } // namespace QuoinUI
 
+/// How a screen moves while it transitions in or out; names compare ignoring case.
+namespace UIScreenTransition
+{
+enum UIScreenTransition : i32
+{
+    Invalid = -1,
+    None = 0,
+    /// The screen scales from its middle.
+    Zoom = 1,
+    /// The screen slides in from the left and out to the left.
+    SweepLeft = 2,
+};
+/// The kind of that name, any case; Invalid for any other text.
+UIScreenTransition Deserialize(AsciiString const& name);
+} // namespace UIScreenTransition
+
+/// What a screen calls when one of its transitions has finished: a callable that may be unbound
+/// and the parameters handed to it.
+struct ComponentScreenTransitionDelegate
+{
+    typedef QuoinUI::Internal::IDString<QuoinUI::Internal::IDStringTableDefault> Param;
+    typedef std::vector<Param> Params;
+    typedef Delegate<void(ComponentScreen*, Params const&)> Callable;
+
+    ComponentScreenTransitionDelegate() {}
+    ComponentScreenTransitionDelegate(Callable const& callable, Params const& params) : m_callable(callable), m_params(params) {}
+
+    bool IsEmpty() const { return !m_callable; }
+    /// Calls the callable with the screen and the parameters when it is bound.
+    void Call(ComponentScreen* screen) const;
+
+    Callable m_callable;
+    Params m_params;
+
+    /// Unbound: calling it does nothing.
+    static ComponentScreenTransitionDelegate const Empty;
+    /// Asks the UI manager to remove the screen by its id.
+    static ComponentScreenTransitionDelegate const RemoveScreen;
+};
+
 /// The root component of one screen. Registered under "ComponentScreen" so that definition trees
 /// and component paths recognise screens. It maps its workspace onto the viewport (its transform,
 /// client area and clipping hull), lays its children out, names the string table and the font
@@ -61,6 +102,10 @@ public:
         Delegate<void(ComponentScreen*)> m_screenLoaded;
         /// The transition-in listeners of the screen's load record.
         Delegate<void(ComponentScreen*)> m_transitionInComplete;
+        /// The transition-out listeners of the screen's load record.
+        Delegate<void(ComponentScreen*)> m_transitionOutComplete;
+        /// Removes the screen by its id, now or at the end of the update.
+        Delegate<void(ComponentScreen*)> m_removeScreen;
     };
     static void SetManagerHooks(ManagerHooks const& hooks);
 
@@ -113,23 +158,39 @@ public:
     /// Not owned: the handle unbinds itself before it goes.
     void SetScreenInterfacePtr(QuoinUI::IScreenInterface* handle) { m_screenInterface = handle; }
     QuoinUI::IScreenInterface* GetScreenInterfacePtr() const { return m_screenInterface; }
-    /// Not owned.
-    void SetIGameTask(GameCore::IGameTask* task) { m_gameTask = task; }
+    /// Not owned: binds the task, telling the old one that the screen leaves and the new one that
+    /// it joins.
+    void SetIGameTask(GameCore::IGameTask* task);
     GameCore::IGameTask* GetIGameTask() const { return m_gameTask; }
 
     /// The screen file's version; the screen itself does not read it.
     void SetVersion(Version const& version) { m_version = version; }
     Version const& GetVersion() const { return m_version; }
 
-    /// Enables the screen and starts its in-transition: the screen's "TransitionIn" animation
-    /// runs, and the transition completes at the first update after it has played.
-    void TransitionIn();
+    /// Enables the screen and starts its in-transition (or, while one runs, gives it the delegate
+    /// when that is not empty): the animation named by "transitionInAnimation" plays and the
+    /// screen zooms or sweeps in; the delegate is called when both have finished.
+    void TransitionIn(ComponentScreenTransitionDelegate const& delegate);
+    /// Starts the out-transition (or, while one runs, gives it the delegate when that is not
+    /// empty); when it has finished the record's out-listeners and the delegate are called and
+    /// the screen is disabled. A disabled screen completes at once.
+    void TransitionOut(ComponentScreenTransitionDelegate const& delegate);
+    /// The out-transition with `RemoveScreen` when remove is true, else with `Empty`.
+    void TransitionOut(bool remove);
+    /// End a running transition without completing it: its delegate is dropped uncalled.
+    void StopTransitionIn();
+    void StopTransitionOut();
     /// 1 while the in-transition runs, else 0.
     int GetTransitionState() const { return m_transitioningIn ? 1 : 0; }
+    bool IsTransitioningIn() const { return m_transitioningIn; }
+    bool IsTransitioningOut() const { return m_transitioningOut; }
+    /// Advances a running transition: its transform about the viewport's middle, then its end.
+    void UpdateTransition(float seconds);
 
     UIEvent<>& GetOnScreenLoadedEvent() { return m_onScreenLoadedEvent; }
     UIEvent<>& GetOnScreenRemovedEvent() { return m_onScreenRemovedEvent; }
     UIEvent<>& GetOnScreenTransitionInCompleteEvent() { return m_onScreenTransitionInCompleteEvent; }
+    UIEvent<>& GetOnScreenTransitionOutBeginEvent() { return m_onScreenTransitionOutBeginEvent; }
 
 private:
     /// Runs `DisplayLanguageChanged` on the screen and every descendant, depth first.
@@ -157,17 +218,50 @@ private:
     bool m_layoutValid;
     void FireScreenEnableChangedEvent();
     void FireTransitionInCompleteEvent();
+    /// The record's out-listeners, then the out-delegate, which is reset; the screen may be gone
+    /// afterwards.
+    void FireTransitionOutCompleteEvent();
+    /// The transform of a running transition about the viewport's middle.
+    void ApplyTransitionTransform(VantleRectangleT<float> const& viewport);
+    float GetViewportWidth() const;
+    void ResetTransitionChannels();
 
     MemberCallbackMap m_memberCallbacks;
     QuoinUI::IScreenInterface* m_screenInterface;
     GameCore::IGameTask* m_gameTask;
     Version m_version;
+    PropertyMember<AsciiString> m_transitionIn;
+    PropertyMember<float> m_transitionInTime;
+    PropertyMember<AsciiString> m_transitionInLerp;
+    PropertyMember<AsciiString> m_transitionInAnimation;
+    PropertyMember<AsciiString> m_transitionOut;
+    PropertyMember<float> m_transitionOutTime;
+    PropertyMember<AsciiString> m_transitionOutLerp;
+    PropertyMember<AsciiString> m_transitionOutAnimation;
     bool m_transitioningIn;
+    bool m_transitioningOut;
     float m_transitionElapsed;
+    /// Parsed from the four kind and easing properties when they change.
+    UIScreenTransition::UIScreenTransition m_inKind;
+    UIScreenTransition::UIScreenTransition m_outKind;
+    i32 m_inLerp;
+    i32 m_outLerp;
+    bool m_animatePosition;
+    bool m_animateScale;
+    _Vector3<float> m_currentPosition;
+    _Vector3<float> m_startPosition;
+    _Vector3<float> m_endPosition;
+    _Vector3<float> m_currentScale;
+    _Vector3<float> m_startScale;
+    _Vector3<float> m_endScale;
     float m_transitionInEnd;
+    float m_transitionOutEnd;
+    ComponentScreenTransitionDelegate m_inDelegate;
+    ComponentScreenTransitionDelegate m_outDelegate;
     UIEvent<> m_onScreenLoadedEvent;
     UIEvent<> m_onScreenRemovedEvent;
     UIEvent<> m_onScreenTransitionInCompleteEvent;
+    UIEvent<> m_onScreenTransitionOutBeginEvent;
 };
 
 class ComponentScreen::Builder : public GameCore::Entities::EntityBuilderGeneric

@@ -4,7 +4,7 @@
 #include "audio/output/OpenALMixerOut.h"
 #include "audio/sound/SoundManager.h"
 #include "audio/sound/SoundManagerVAM.h"
-#include "audio/sound/UISoundSlots.h"
+#include "audio/sound/UISoundPlayer.h"
 #include "audio/sound/VantleSound.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
@@ -142,26 +142,29 @@ TEST_F(SoundManagerTest, AnEffectWithAHandlePlaysInThatHandle)
     EXPECT_EQ(Manager()->GetSFXMixer()->GetActiveCount(), 0u);
 }
 
-TEST_F(SoundManagerTest, UISoundsReuseIdleSlotsAndStopByName)
+TEST_F(SoundManagerTest, TheUISoundPlayerPlaysStopsAndReleasesVoicesOfTheManager)
 {
     Initialise();
-    UISoundSlots slots(Manager());
-    slots.PlaySound(AsciiString("beep"));
-    slots.PlaySound(AsciiString("beep"));
-    slots.PlaySound(AsciiString("boop"));
-    EXPECT_EQ(3u, slots.GetSlotCount());
-    Pump(1);
-    EXPECT_EQ(3u, Manager()->GetSFXMixer()->GetActiveCount());
-    slots.StopSound(AsciiString("beep"), false);
-    Pump(1);
-    EXPECT_EQ(2u, Manager()->GetSFXMixer()->GetActiveCount());
-    // The stopped slot is idle again and takes the next sound.
-    slots.PlaySound(AsciiString("tail"));
-    EXPECT_EQ(3u, slots.GetSlotCount());
-    slots.StopSound(AsciiString("beep"), true);
-    slots.StopSound(AsciiString("tail"), true);
+    UISoundPlayer player(Manager());
+    VantleSound* voice = player.CreateNewSound();
+    ASSERT_NE(nullptr, voice);
+    EXPECT_FALSE(player.IsPlaying(voice));
+    EXPECT_EQ(voice, player.SFXPlay(AsciiString("beep"), 0, voice, 64, 0.0f));
+    EXPECT_TRUE(player.IsPlaying(voice));
     Pump(1);
     EXPECT_EQ(1u, Manager()->GetSFXMixer()->GetActiveCount());
+    player.Stop(voice, 0.0f);
+    EXPECT_FALSE(player.IsPlaying(voice));
+    Pump(1);
+    EXPECT_EQ(0u, Manager()->GetSFXMixer()->GetActiveCount());
+    // The voice takes the next sound.
+    player.SFXPlay(AsciiString("boop"), 0, voice, 64, 0.0f);
+    Pump(1);
+    EXPECT_EQ(1u, Manager()->GetSFXMixer()->GetActiveCount());
+    player.Release(voice);
+    EXPECT_EQ(nullptr, voice);
+    Pump(1);
+    EXPECT_EQ(0u, Manager()->GetSFXMixer()->GetActiveCount());
 }
 
 TEST_F(SoundManagerTest, AHandleFinishesStopsAndPlaysAgainFromTheStart)

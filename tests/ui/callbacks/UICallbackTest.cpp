@@ -145,14 +145,14 @@ TEST_F(TypedCallbackTest, UnreadableNumberFailsTheCommandWithoutCallingTheTarget
     EXPECT_EQ(m_calls, 0);
 }
 
-TEST_F(TypedCallbackTest, TruthValuesFollowTheEngineTextForm)
+TEST_F(TypedCallbackTest, TruthValuesAreTrueOrOneInAnyCase)
 {
     Typed typed = MakeTyped();
     struct
     {
         char const* text;
         bool expected;
-    } const cases[] = {{"TRUE", true},   {"1", true},  {"yes", true},   {"True", true}, {"0", false},
+    } const cases[] = {{"TRUE", true},   {"1", true},  {"yes", false},  {"True", true}, {"0", false},
                        {"false", false}, {"no", false}, {"", false},    {"N", false},   {"0.0", false}};
     for (auto const& c : cases)
     {

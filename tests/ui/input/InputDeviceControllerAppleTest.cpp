@@ -1,3 +1,4 @@
+#include "core/base/Delegate.h"
 #include "ui/input/HandleOpenURL.h"
 #include "ui/input/IGameControllerFramework.h"
 #include "ui/input/InputDeviceControllerApple.h"
@@ -31,7 +32,7 @@ public:
         bool m_extended = true;
         std::string m_vendor;
         int m_player = -1;
-        Delegate0<void> m_pause;
+        Vantle::Delegate0<void> m_pause;
     };
 
     FakeFramework() { SetInstance(this); }
@@ -47,7 +48,7 @@ public:
         return !name.empty();
     }
     void SetPlayerIndex(unsigned index, int player) override { m_pads[index].m_player = player; }
-    void SetPauseHandler(unsigned index, Delegate0<void> const& handler) override { m_pads[index].m_pause = handler; }
+    void SetPauseHandler(unsigned index, Vantle::Delegate0<void> const& handler) override { m_pads[index].m_pause = handler; }
     bool ReadGamepad(unsigned index, GamepadState& state) const override
     {
         if (index >= m_pads.size())

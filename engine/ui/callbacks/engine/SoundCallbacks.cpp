@@ -5,6 +5,7 @@
 #include "definitions/textforms/Serialization.h"
 #include "text/LanguageTag.h"
 #include "ui/callbacks/IUISoundPlayer.h"
+#include "ui/callbacks/IUserInterfaceHost.h"
 
 namespace Vantle
 {
@@ -31,7 +32,7 @@ static char const* const kSetDisplayLanguageIETFHelp =
 namespace SoundCallbacksLocal
 {
 
-/// The player, or null after saying once that UI sounds have nowhere to play.
+/// The player, or null after saying once that the music has nowhere to play.
 QuoinUI::IUISoundPlayer* Player()
 {
     QuoinUI::IUISoundPlayer* player = QuoinUI::GetUISoundPlayer();
@@ -39,7 +40,7 @@ QuoinUI::IUISoundPlayer* Player()
     if (player == nullptr && !s_reported)
     {
         s_reported = true;
-        DebugPrint("UI sound callbacks: no sound player is installed; UI sounds and music do not play\n");
+        DebugPrint("UI sound callbacks: no sound player is installed; the music does not play\n");
     }
     return player;
 }
@@ -54,9 +55,10 @@ UICallback_PlaySound::UICallback_PlaySound()
 
 UIMessageResponse::UIMessageResponse UICallback_PlaySound::Call(Component*, std::vector<Parameter> const& parameters)
 {
-    QuoinUI::IUISoundPlayer* player = SoundCallbacksLocal::Player();
-    if (player != nullptr && !parameters.empty())
-        player->PlaySound(parameters[0].GetValue());
+    // UI sounds play on the UI manager's voices.
+    QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
+    if (host != nullptr && !parameters.empty())
+        host->PlayUISound(parameters[0].GetValue());
     return UIMessageResponse::Continue;
 }
 
@@ -69,11 +71,11 @@ UICallback_StopSound::UICallback_StopSound()
 
 UIMessageResponse::UIMessageResponse UICallback_StopSound::Call(Component*, std::vector<Parameter> const& parameters)
 {
-    QuoinUI::IUISoundPlayer* player = SoundCallbacksLocal::Player();
-    if (player == nullptr || parameters.empty())
+    QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
+    if (host == nullptr || parameters.empty())
         return UIMessageResponse::Continue;
     bool const killAll = parameters.size() >= 2 && Deserialize<bool>(parameters[1].GetValue()._GetPtr());
-    player->StopSound(parameters[0].GetValue(), killAll);
+    host->StopUISound(parameters[0].GetValue(), killAll);
     return UIMessageResponse::Continue;
 }
 

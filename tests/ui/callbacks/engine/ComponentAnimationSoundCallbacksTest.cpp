@@ -2,6 +2,7 @@
 // holding a panel with two children, each able to play "fade".
 #include "ui/UITestSupport.h"
 
+#include "audio/sound/VantleSound.h"
 #include "core/device/DeviceProperties.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "gamecore/EntityRegistry.h"
@@ -34,14 +35,43 @@ std::vector<UICallback::Parameter> CallbackTexts(std::vector<char const*> const&
     return parameters;
 }
 
-/// Records what the sound callbacks ask for.
+/// Records what the UI manager and the music callbacks ask of the sound manager; voices are
+/// numbered in creation order and play until they are stopped.
 class RecordingSoundPlayer : public QuoinUI::IUISoundPlayer
 {
 public:
-    void PlaySound(AsciiString const& name) override { m_calls.push_back(std::string("play ") + name._GetPtr()); }
-    void StopSound(AsciiString const& name, bool killAll) override
+    ~RecordingSoundPlayer() override
     {
-        m_calls.push_back(std::string("stop ") + name._GetPtr() + (killAll ? " all" : " first"));
+        // A test that stops early leaves no voice or player of this one behind.
+        if (QuoinUI::GetUISoundPlayer() == this)
+        {
+            UserInterfaceManager::GetInstance()->ReleaseSounds();
+            QuoinUI::SetUISoundPlayer(nullptr);
+        }
+    }
+
+    VantleSound* CreateNewSound() override
+    {
+        m_voices.push_back(std::make_unique<VantleSound>());
+        m_playing.push_back(false);
+        return m_voices.back().get();
+    }
+    VantleSound* SFXPlay(AsciiString const& name, u32, VantleSound* sound, u8, float) override
+    {
+        m_playing[Index(sound)] = true;
+        m_calls.push_back(std::string("play ") + name._GetPtr() + " on " + std::to_string(Index(sound)));
+        return sound;
+    }
+    bool IsPlaying(VantleSound* sound) override { return m_playing[Index(sound)]; }
+    void Stop(VantleSound* sound, float) override
+    {
+        m_playing[Index(sound)] = false;
+        m_calls.push_back("stop " + std::to_string(Index(sound)));
+    }
+    void Release(VantleSound*& sound) override
+    {
+        m_calls.push_back("release " + std::to_string(Index(sound)));
+        sound = nullptr;
     }
     void SongPlay(AsciiString const& name) override { m_calls.push_back(std::string("song ") + name._GetPtr()); }
     void SongSwitchCrossFade(AsciiString const& name, float fadeSeconds) override
@@ -50,6 +80,19 @@ public:
     }
     void SetMusicVolume(float volume) override { m_calls.push_back("volume " + std::to_string(volume)); }
 
+    std::size_t Index(VantleSound* sound) const
+    {
+        for (std::size_t i = 0; i < m_voices.size(); ++i)
+        {
+            if (m_voices[i].get() == sound)
+                return i;
+        }
+        ADD_FAILURE() << "a voice this player did not make";
+        return 0;
+    }
+
+    std::vector<std::unique_ptr<VantleSound>> m_voices;
+    std::vector<bool> m_playing;
     std::vector<std::string> m_calls;
 };
 
@@ -311,7 +354,7 @@ TEST_F(ComponentAnimationSoundCallbacksTest, IsAnimFinishedGoesOnOnlyInsideTheFi
     EXPECT_EQ(UIMessageResponse::Abort, finished.Call(nullptr, CallbackTexts({"left", "fade"})));
 }
 
-TEST_F(ComponentAnimationSoundCallbacksTest, SoundCallbacksReachTheSoundPlayer)
+TEST_F(ComponentAnimationSoundCallbacksTest, SoundCallbacksPlayOnTheManagersVoicesAndMusicOnTheSoundManager)
 {
     RecordingSoundPlayer player;
     QuoinUI::SetUISoundPlayer(&player);
@@ -322,11 +365,37 @@ TEST_F(ComponentAnimationSoundCallbacksTest, SoundCallbacksReachTheSoundPlayer)
     UICallback_PlayMusic().Call(m_panel, CallbackTexts({"battle", "0.5"}));
     UICallback_SetMusicVolume().Call(m_panel, CallbackTexts({"abc"}));
     EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySoundCue().Call(m_panel, CallbackTexts({"cue"})));
+    EXPECT_EQ((std::vector<std::string>{"play click on 0", "stop 0", "song theme", "crossfade battle 0.500000",
+                                        "volume 0.000000"}),
+              player.m_calls);
+    Manager().ReleaseSounds();
     QuoinUI::SetUISoundPlayer(nullptr);
     EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySound().Call(m_panel, CallbackTexts({"click"})));
-    EXPECT_EQ((std::vector<std::string>{"play click", "stop click first", "stop click all", "song theme",
-                                        "crossfade battle 0.500000", "volume 0.000000"}),
+    EXPECT_EQ("release 0", player.m_calls.back());
+}
+
+TEST_F(ComponentAnimationSoundCallbacksTest, UISoundsReuseIdleVoicesAndStopTheFirstOrEveryOneOfAName)
+{
+    RecordingSoundPlayer player;
+    QuoinUI::SetUISoundPlayer(&player);
+    Manager().PlaySound(AsciiString("tick"));
+    Manager().PlaySound(AsciiString("tick"));
+    Manager().PlaySound(AsciiString("Tick"));
+    EXPECT_EQ(3u, Manager().GetSoundVoiceCount());
+    // Names compare with case: "Tick" is not stopped.
+    Manager().StopSound(AsciiString("tick"), false);
+    EXPECT_EQ("stop 0", player.m_calls.back());
+    // The stopped voice is idle and takes the next sound.
+    EXPECT_EQ(player.m_voices[0].get(), Manager().PlaySound(AsciiString("boom")));
+    EXPECT_EQ(3u, Manager().GetSoundVoiceCount());
+    Manager().StopSound(AsciiString("tick"), true);
+    Manager().StopSound(AsciiString("boom"), true);
+    EXPECT_EQ((std::vector<std::string>{"play tick on 0", "play tick on 1", "play Tick on 2", "stop 0", "play boom on 0", "stop 1",
+                                        "stop 0"}),
               player.m_calls);
+    Manager().ReleaseSounds();
+    EXPECT_EQ(0u, Manager().GetSoundVoiceCount());
+    QuoinUI::SetUISoundPlayer(nullptr);
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, DisplayLanguageTakesOnlyLanguageTags)
