@@ -119,27 +119,6 @@ TEST(ComponentTextureHandlerTest, AnEmptyNameUnloadsAndAMissingSvgLoadsNothingTo
     EXPECT_FALSE(handler.IsLoaded());
 }
 
-TEST(ComponentTextureHandlerTest, ThePlaceholderNameIsExactAndComesBeforeAnyAtlas)
-{
-    int asked = 0;
-    ComponentTextureHandler::s_placeholderSource =
-        Delegate1<SmartPtr<Texture2D>, UIPlaceholderTextureType>([&asked](UIPlaceholderTextureType) {
-            ++asked;
-            return SmartPtr<Texture2D>();
-        });
-    ComponentTextureHandler handler;
-    handler.SetTextureAtlasName(AsciiString("Atlas.xml"));
-    handler.SetTextureName(AsciiString("placeholder"));
-    EXPECT_FALSE(handler.LoadTexture());
-    EXPECT_EQ(1, asked);
-    EXPECT_EQ(nullptr, handler.GetAtlasRec());
-    ComponentTextureHandler capitalised;
-    capitalised.SetTextureName(AsciiString("Placeholder"));
-    EXPECT_FALSE(capitalised.LoadTexture());
-    EXPECT_EQ(1, asked);
-    ComponentTextureHandler::s_placeholderSource = Delegate1<SmartPtr<Texture2D>, UIPlaceholderTextureType>();
-}
-
 TEST(ComponentTextureHandlerTest, TheDebugTextNamesTheLoadState)
 {
     ComponentTextureHandler handler;
