@@ -220,6 +220,30 @@ TEST_F(ComponentTextDrawTest, TheComponentsColourTintsTheText)
     EXPECT_LT(centre[2], 30);
 }
 
+TEST_F(ComponentTextDrawTest, TheColourBoostAddsToTheGlyphsAndLeavesTheBackground)
+{
+    UserInterfaceManager::GetInstance()->LoadEffects();
+    ComponentText* text = MakeText("text", 8, 8, 40, 30, kBlock);
+    SetProperty(text, "colour", Colour(0xFF0000FFu));
+    Load();
+    SetProperty(text, "colourBoost", _Vector4<float>(0.0f, 1.0f, 0.0f, 0.0f));
+    ASSERT_NE(nullptr, text->GetColourBoostEffect());
+    RunFrame();
+    BakedStringBox* box = text->GetBakedStringBox();
+    ASSERT_NE(nullptr, box);
+    VantleRectangleT<float> const local = box->CalculateLocalBounds();
+    _Vector3<float> const at = text->GetTextboxPosition();
+    Draw({text});
+    Pixel const centre = At(int(8 + at.x + (local.left + local.right) / 2), int(8 + at.y + (local.top + local.bottom) / 2));
+    EXPECT_LT(centre[0], 30);
+    EXPECT_GT(centre[1], 200);
+    EXPECT_GT(centre[2], 200);
+    EXPECT_TRUE(Dark(At(2, 2)));
+    EXPECT_TRUE(Dark(At(60, 44)));
+    SetProperty(text, "colourBoost", _Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(nullptr, text->GetColourBoostEffect());
+}
+
 TEST_F(ComponentTextDrawTest, LongTextIsClippedAtTheEdgeOfItsBox)
 {
     // Fitting off: the line runs on past the box, which clips it.
