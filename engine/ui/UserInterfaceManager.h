@@ -429,6 +429,17 @@ public:
     /// `LoadEffects` made the group.
     DrawEffectContainer* GetBoostColourEffect();
 
+    // Fonts (UserInterfaceManagerResources.cpp).
+
+    /// The project's default font.
+    AsciiString const& GetDefaultFontName() const;
+    /// Makes the font the project's default and the font of the default display group.
+    void SetDefaultFontName(AsciiString const& name);
+    /// The project's fonts.
+    std::vector<AsciiString> const& GetAvailableFontNames() const;
+    /// The point sizes text may take: those of the default display group.
+    std::vector<float> GetAllowedFontSizes() const;
+
     // Styles.
 
     /// The style of the id without loading anything; null when none is loaded.

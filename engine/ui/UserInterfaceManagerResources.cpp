@@ -17,7 +17,9 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureLoader.h"
 
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/IFileSystemReference.h"
+#include "text/fonts/FontInterface.h"
 #include "text/StringTable.h"
 #include "ui/UIColourBoost.h"
 #include "ui/definitions/UIDataNames.h"
@@ -261,6 +263,30 @@ void UserInterfaceManager::LoadPlaceholderTextures()
     info.pixelFormat = GuaranteedPixelFormat_OpenGLES2::formats[kBlankPixelFormatIndex];
     SmartPtr<TextureSource> blank(new MemoryBlockTextureSource(info, kBlankPixel, sizeof(kBlankPixel), AsciiString("UIManager.blank(1, 1)")));
     m_placeholderTextures[UIPLACEHOLDERTEXTURE_BLANK] = Texture2D::Load(blank, 1, Texture::POW2_PAD, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fonts.
+
+AsciiString const& UserInterfaceManager::GetDefaultFontName() const
+{
+    return m_configuration->m_defaultFontPath;
+}
+
+void UserInterfaceManager::SetDefaultFontName(AsciiString const& name)
+{
+    m_configuration->m_defaultFontPath = name;
+    FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->SetDefaultFontName(name);
+}
+
+std::vector<AsciiString> const& UserInterfaceManager::GetAvailableFontNames() const
+{
+    return m_configuration->m_fontPaths;
+}
+
+std::vector<float> UserInterfaceManager::GetAllowedFontSizes() const
+{
+    return FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->GetAllowedFontSizes();
 }
 
 // ---------------------------------------------------------------------------------------------
