@@ -226,7 +226,7 @@ void ComponentTextureHandler::SetTexturePtrInternal(SmartPtr<Texture2D> const& t
     m_texture = texture;
     m_container.SetTexture(texture);
     if (m_texture)
-        RegisterTextureChangedCallback();
+        RegisterAssetChangeCallback(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,26 +262,19 @@ void ComponentTextureHandler::UnregisterAssetChangeCallbacks()
 }
 
 // The handler has at most one callback registered at a time: the one of what it shows now.
-void ComponentTextureHandler::RegisterTextureChangedCallback()
+void ComponentTextureHandler::RegisterAssetChangeCallback(bool atlas)
 {
     if (!UserInterfaceManager::IsInstanceValid())
         return;
     UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
     ScopedCriticalSection lock(manager->GetCriticalSectionCachedTextures());
     UnregisterAssetChangeCallbacks();
-    manager->GetTextureFileChangedListeners().Add(
-        UserInterfaceManager::FileChangedListeners::DelegateType(this, &ComponentTextureHandler::OnTextureAssetChanged));
-}
-
-void ComponentTextureHandler::RegisterAtlasChangedCallback()
-{
-    if (!UserInterfaceManager::IsInstanceValid())
-        return;
-    UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
-    ScopedCriticalSection lock(manager->GetCriticalSectionCachedTextures());
-    UnregisterAssetChangeCallbacks();
-    manager->GetTextureAtlasFileChangedListeners().Add(
-        UserInterfaceManager::FileChangedListeners::DelegateType(this, &ComponentTextureHandler::OnTextureAtlasAssetChanged));
+    if (atlas)
+        manager->GetTextureAtlasFileChangedListeners().Add(UserInterfaceManager::FileChangedListeners::DelegateType(
+            this, &ComponentTextureHandler::OnTextureAtlasAssetChanged));
+    else
+        manager->GetTextureFileChangedListeners().Add(
+            UserInterfaceManager::FileChangedListeners::DelegateType(this, &ComponentTextureHandler::OnTextureAssetChanged));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,7 +356,7 @@ bool ComponentTextureHandler::LoadFromTextureAtlasName(AsciiString const& atlasN
     SetTexturePtrInternal(entry->page->GetTexture());
     m_atlasEntryWidth = entry->width;
     m_atlasEntryHeight = entry->height;
-    RegisterAtlasChangedCallback();
+    RegisterAssetChangeCallback(true);
     return true;
 }
 

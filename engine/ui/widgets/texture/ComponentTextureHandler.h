@@ -121,8 +121,8 @@ private:
     void OnTextureAtlasAssetChanged(AsciiString const& name);
     /// Under the cached-textures lock; nothing once the UI manager is gone.
     void UnregisterAssetChangeCallbacks();
-    void RegisterTextureChangedCallback();
-    void RegisterAtlasChangedCallback();
+    /// Replaces any registered callback by the atlas's (true) or the texture's.
+    void RegisterAssetChangeCallback(bool atlas);
 
     bool TryLoadSvg();
     bool LoadFromTextureAtlasName(AsciiString const& atlasName, AsciiString const& entryName);
