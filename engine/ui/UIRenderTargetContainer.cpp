@@ -1,16 +1,20 @@
 #include "ui/UIRenderTargetContainer.h"
 
+#include "core/math/Vector3.h"
 #include "renderer/Texture2DRenderTarget.h"
 
 namespace Vantle
 {
 
 UIRenderTargetContainer::UIRenderTargetContainer()
-    : m_bounds(0, 0, 0, 0), m_modelMatrix(_Matrix44<float>::Identity)
+    : m_bounds(0, 0, 0, 0), m_modelMatrix(_Matrix44<float>::Identity), m_rendering(0)
 {
 }
 
-UIRenderTargetContainer::~UIRenderTargetContainer() = default;
+UIRenderTargetContainer::~UIRenderTargetContainer()
+{
+    EndRender();
+}
 
 bool UIRenderTargetContainer::HasTexture() const
 {
@@ -28,7 +32,38 @@ void UIRenderTargetContainer::SetRenderTargetBounds(VantleRectangleT<int> const&
 
 void UIRenderTargetContainer::Release()
 {
+    // A texture still taking drawing gives the screen back before it goes.
+    EndRender();
     m_renderTarget = SmartPtr<Texture2DRenderTarget>();
+}
+
+bool UIRenderTargetContainer::BeginRender()
+{
+    if (m_rendering != 0 || !IsValid() || !m_renderTarget)
+        return false;
+    m_rendering = m_renderTarget->BeginRender(_Vector3<float>(1.0f, 1.0f, 1.0f)) ? 1 : 0;
+    return m_rendering != 0;
+}
+
+void UIRenderTargetContainer::EndRender()
+{
+    // Without a begin that began there is nothing to give back, and the contents stay dirty.
+    if (m_rendering == 0)
+        return;
+    m_rendering = 0;
+    if (m_renderTarget)
+        m_renderTarget->EndRender();
+}
+
+void UIRenderTargetContainer::SetDirty()
+{
+    if (m_renderTarget && !m_renderTarget->IsDirty())
+        m_renderTarget->SetDirty();
+}
+
+bool UIRenderTargetContainer::IsDirty() const
+{
+    return !m_renderTarget || m_renderTarget->IsDirty();
 }
 
 } // namespace Vantle

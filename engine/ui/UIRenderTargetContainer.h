@@ -37,10 +37,23 @@ public:
     /// Lets the texture go.
     void Release();
 
+    /// Directs drawing into the texture; false, changing nothing, without valid bounds, without a
+    /// texture or when the texture cannot take drawing.
+    bool BeginRender();
+    /// Directs drawing back to where it went before `BeginRender`.
+    void EndRender();
+    /// Between a `BeginRender` that began and its `EndRender`.
+    bool IsRendering() const { return m_rendering != 0; }
+    /// Marks the texture's contents for drawing again; nothing without a texture.
+    void SetDirty();
+    /// True without a texture, else while its contents must be drawn again.
+    bool IsDirty() const;
+
 private:
     SmartPtr<Texture2DRenderTarget> m_renderTarget;
     VantleRectangleT<int> m_bounds;
     _Matrix44<float> m_modelMatrix;
+    int m_rendering;
 };
 
 } // namespace Vantle

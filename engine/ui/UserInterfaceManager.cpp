@@ -14,6 +14,7 @@
 #include "renderer/MatrixManager.h"
 #include "renderer/Texture2D.h"
 #include "renderer/atlas/TextureAtlas.h"
+#include "renderer/shaders/EffectGroup.h"
 #include "text/StringTable.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "text/fonts/FontInterface.h"
@@ -64,8 +65,6 @@ static const float kConstructionScreenWidth = 480.0f;
 static const float kConstructionScreenHeight = 640.0f;
 static const float kMaxFontScale = 4.0f;
 static const float kScreenSizeTolerance = 0.0001f;
-static const u16 kBatchAtlasSize = 2048;
-static const int kBatchMaxVertices = 20000;
 static char const* const kVisualTypeName = "ComponentVisual";
 static char const* const kStrictSortingProperty = "strictSorting";
 
@@ -216,7 +215,10 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     m_defaultScreenDrawLayer = m_configuration->m_defaultLayerNumber;
     // Placeholders are textures: they load only where a GL context is current.
     if (DisplayManager::IsRenderThread())
+    {
         LoadPlaceholderTextures();
+        LoadEffects();
+    }
     m_debuggerScreen.reset(new QuoinUI::DebuggerScreen());
     m_initialised = 1;
     FontInterface* fonts = FontInterface::GetInstance();
@@ -791,6 +793,8 @@ void UserInterfaceManager::QueueForDrawInternal(QuoinUI::IComponentDrawLayerSour
     UIComponentTypeInfo* type = component->GetTypeInfo();
     if (type == nullptr || type->DoesDraw())
         source->AddComponentToDrawQueue(component);
+    if (!ResolveRenderTargetChildLayer(component, childLayer))
+        return;
     for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         QueueForDrawInternal(source, child, childLayer);
 }
@@ -810,105 +814,6 @@ bool UserInterfaceManager::ShouldDrawLayer(QuoinUI::IComponentDrawLayerSource* s
     message.m_type = UIMessageType::UIMESSAGETYPE_DRAW;
     message.m_data = &data;
     return PostMessage(message);
-}
-
-void UserInterfaceManager::Draw(i32 layerNumber)
-{
-    DrawLayer(this, layerNumber);
-}
-
-void UserInterfaceManager::DrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber)
-{
-    if (!ShouldDrawLayer(source, layerNumber))
-        return;
-    GetStatistics().OnDraw(layerNumber);
-    DisplayManager* display = DisplayManager::GetInstance();
-    if (display == nullptr)
-        return;
-    // The UI draws without culling or depth, blended by source alpha; the game's state returns after.
-    FontInterface* fonts = FontInterface::GetInstance();
-    float verticalSign = fonts->GetVerticalSign();
-    VantleCullMode cull = display->GetCullMode();
-    bool depthTest = display->GetDepthBuffer();
-    bool depthWrite = display->GetDepthBufferWrite();
-    VantleComparison depthFunc = display->GetDepthFunc();
-    bool alphaBlend = display->GetAlphaBlend();
-    VantleBlendMode src = display->GetSrcBlend();
-    VantleBlendMode dst = display->GetDestBlend();
-    VantleBlendMode srcAlpha = display->GetSrcBlendAlpha();
-    VantleBlendMode dstAlpha = display->GetDestBlendAlpha();
-    _Matrix44<float> matrices[MatrixManager::MATRIXSTACK_COUNT];
-    for (int i = 0; i < MatrixManager::MATRIXSTACK_COUNT; ++i)
-        matrices[i] = MatrixManager::GetCurrentMatrix(static_cast<MatrixManager::Stack>(i));
-    fonts->SetVerticalSign(-1.0f);
-    display->SetCullMode(VANTLECULL_NONE);
-    display->SetDepthBuffer(false);
-    display->SetDepthBufferWrite(false);
-    display->SetDepthFunc(VANTLECOMPARISON_LESSEQUAL);
-    display->SetAlphaBlend(true);
-    display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA, VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
-    if (layerNumber == kDebugLayerNumber)
-        PerformDrawDebugLayer(GetLayerBatch());
-    else
-        PerformDrawLayer(source->GetComponentDrawLayer(layerNumber), GetLayerBatch());
-    fonts->SetVerticalSign(verticalSign);
-    display->SetCullMode(cull);
-    display->SetDepthBuffer(depthTest);
-    display->SetDepthBufferWrite(depthWrite);
-    display->SetDepthFunc(depthFunc);
-    display->SetAlphaBlend(alphaBlend);
-    display->SetSrcDestBlend(src, dst, srcAlpha, dstAlpha);
-    for (int i = 0; i < MatrixManager::MATRIXSTACK_COUNT; ++i)
-        MatrixManager::SetCurrentMatrix(static_cast<MatrixManager::Stack>(i), matrices[i]);
-}
-
-VertBatchBase* UserInterfaceManager::GetLayerBatch()
-{
-    if (!m_layerBatch)
-    {
-        m_layerBatch.reset(new VertBatch_GLES2(kBatchAtlasSize, kBatchAtlasSize, kBatchMaxVertices, 1, 0));
-    }
-    return m_layerBatch.get();
-}
-
-void UserInterfaceManager::LoadMatrices(_Matrix44<float> const& view, _Matrix44<float> const& projection)
-{
-    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, view * projection);
-    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
-    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
-    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_TEXTURE, _Matrix44<float>::Identity);
-    MatrixManager::_UploadCurrentMatrices(false);
-}
-
-void UserInterfaceManager::PerformDrawLayer(ComponentDrawLayer* layer, VertBatchBase* batch)
-{
-    if (layer == nullptr || layer->IsEmpty())
-        return;
-    GetStatistics().OnDrawLayer(layer->GetLayerIndex());
-    DisplayManager* display = DisplayManager::GetInstance();
-    if (layer->IsDepthTestEnabled())
-        display->SetDepthBuffer(true);
-    m_sceneLocked = 1;
-    ProcessDrawList(layer, batch, true);
-    m_sceneLocked = 0;
-    LoadMatrices(m_view, m_projection);
-    int count = batch->GetNumLayers();
-    int used = layer->GetUsedBatchLayerCount() + 1;
-    if (used < count)
-        count = used;
-    for (int i = 0; i < count; ++i)
-        batch->GetLayer(i)->Draw(true);
-}
-
-void UserInterfaceManager::PerformDrawDebugLayer(VertBatchBase* batch)
-{
-    m_sceneLocked = 1;
-    batch->Clear();
-    batch->SetNumLayers(1);
-    LoadMatrices(m_view, m_projection);
-    m_dpadFocusManager->Draw(batch->GetLayer(0));
-    batch->GetLayer(0)->Draw(true);
-    m_sceneLocked = 0;
 }
 
 bool UserInterfaceManager::IsVisualComponent(Component const* component)

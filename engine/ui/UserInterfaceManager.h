@@ -18,6 +18,7 @@
 #include "definitions/properties/SkuLookup.h"
 #include "ui/IComponentDrawLayerSource.h"
 #include "ui/ScreenXmlData.h"
+#include "ui/UIPlaceholderTextureType.h"
 #include "ui/UITextureLoadParams.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
@@ -41,6 +42,10 @@ namespace Vantle
 class Component;
 class DpadFocusManager;
 class ComponentDrawLayer;
+class UIRenderTargetContainer;
+struct UIBackupRenderState;
+class EffectGroup;
+class DrawEffectContainer;
 class QuoinUIProjectConfiguration;
 class ComponentScreen;
 class VertBatchBase;
@@ -215,6 +220,32 @@ public:
     void SetDefaultScreenDrawLayer(i32 layer) { m_defaultScreenDrawLayer = layer; }
     i32 GetDefaultScreenDrawLayer() const { return m_defaultScreenDrawLayer; }
 
+    // Render targets and the draw state (UserInterfaceManagerLayers.cpp).
+
+    /// What `DrawToRenderTarget` calls with the batch layer to draw into.
+    typedef Delegate1<void, VertBatchLayer*> RenderTargetDrawDelegate;
+    /// Saves the render state into the record and sets the UI's: no culling, no depth, repeat
+    /// wrapping, blending by source alpha, text upright.
+    void PreDraw(UIBackupRenderState& state);
+    /// Puts back the state `PreDraw` saved.
+    void PostDraw(UIBackupRenderState const& state);
+    /// Makes the container's texture when its bounds have some pixels and it has none, gives the
+    /// view and projection that map its bounds onto it and begins rendering into it, cleared.
+    void PrepareRenderTarget(UIRenderTargetContainer& container, _Matrix44<float>& view, _Matrix44<float>& projection);
+    /// `PrepareRenderTarget`, then loads its matrices.
+    void BeginRenderTargetRender(UIRenderTargetContainer& container);
+    /// Loads the matrices of the layer: those of its render target, or the screen's.
+    void BeginRenderDrawLayer(ComponentDrawLayer* layer);
+    /// Ends the rendering into the layer's render target.
+    void EndRenderDrawLayer(ComponentDrawLayer* layer);
+    /// Draws what the delegate puts into one batch layer into the container's texture.
+    void DrawToRenderTarget(UIRenderTargetContainer& container, RenderTargetDrawDelegate const& draw);
+    /// Always true here: no editor switches the UI's drawing off.
+    virtual bool IsDrawEnabled() { return true; }
+    /// 1 makes the debug layer show the current touch heat map.
+    void SetHeatMapOverlay(int overlay) { m_heatMapOverlay = overlay; }
+    int GetHeatMapOverlay() const { return m_heatMapOverlay; }
+
     // Screens.
 
     typedef std::vector<std::pair<AsciiString, std::unique_ptr<QuoinUI::ScreenXmlData>>> ScreenTable;
@@ -387,13 +418,6 @@ public:
 
     // Textures and atlases.
 
-    /// The three placeholder textures.
-    enum UIPlaceholderTextureType : i32
-    {
-        UIPLACEHOLDERTEXTURE_DEFAULT = 0,
-        UIPLACEHOLDERTEXTURE_DEFAULT_BOX = 1,
-        UIPLACEHOLDERTEXTURE_BLANK = 2,
-    };
     typedef EventListenerList<AsciiString const&> FileChangedListeners;
 
     /// A texture loaded once while it is held: a live cached texture of the same key is returned;
@@ -416,6 +440,23 @@ public:
     SmartPtr<Texture2D> GetPlaceholderTexture(i32 type) const;
     /// Loads the project's two placeholder textures and makes the blank one; needs a GL context.
     void LoadPlaceholderTextures();
+    /// Makes the colour-boost effect group from the effect "addColour" once; nothing when that
+    /// effect does not load. Needs a GL context.
+    void LoadEffects();
+    /// A new container, owned by the caller, drawing with the colour-boost effect; null until
+    /// `LoadEffects` made the group.
+    DrawEffectContainer* GetBoostColourEffect();
+
+    // Fonts (UserInterfaceManagerResources.cpp).
+
+    /// The project's default font.
+    AsciiString const& GetDefaultFontName() const;
+    /// Makes the font the project's default and the font of the default display group.
+    void SetDefaultFontName(AsciiString const& name);
+    /// The project's fonts.
+    std::vector<AsciiString> const& GetAvailableFontNames() const;
+    /// The point sizes text may take: those of the default display group.
+    std::vector<float> GetAllowedFontSizes() const;
 
     // UI sounds (UserInterfaceManagerSounds.cpp), on voices of the installed sound player.
 
@@ -585,6 +626,9 @@ private:
     /// The project's layers, or with overlay its overlay layers.
     void CreateDrawLayers(bool overlay);
     void PerformDrawLayer(ComponentDrawLayer* layer, VertBatchBase* batch);
+    /// For a render-target widget, the number of the layer its children draw in; false when it
+    /// names none that exists, and its children are not drawn. True for any other component.
+    bool ResolveRenderTargetChildLayer(Component* component, i32& childLayer);
     void PerformDrawDebugLayer(VertBatchBase* batch);
     VertBatchBase* GetLayerBatch();
     void LoadMatrices(_Matrix44<float> const& view, _Matrix44<float> const& projection);
@@ -632,6 +676,9 @@ private:
     i32 m_defaultScreenDrawLayer;
     /// Made on the first draw, when a GL context exists.
     std::unique_ptr<VertBatchBase> m_layerBatch;
+    /// The batch `DrawToRenderTarget` draws with; made on its first use.
+    std::unique_ptr<VertBatchBase> m_renderTargetBatch;
+    int m_heatMapOverlay = 0;
     /// Screen load records by name, compared ignoring case; guarded by the update-scene lock.
     ScreenTable m_screens;
     ScreenListeners m_screenLoadedListeners;
@@ -748,6 +795,8 @@ private:
     FileChangedListeners m_atlasFileChangedListeners;
     u32 m_textureDownscaleMultiplier = 1;
     SmartPtr<Texture2D> m_placeholderTextures[3];
+    /// The "addColour" effect group of the colour boost; null until `LoadEffects` made it.
+    SmartPtr<EffectGroup> m_colourEffect;
     /// Owned, in creation order.
     std::vector<std::unique_ptr<RadioButtonGroup>> m_radioGroups;
     /// Owned: destroyed with the manager.

@@ -8,12 +8,20 @@
 #include "renderer/GLFormatFinder.h"
 #include "renderer/Texture2D.h"
 #include "renderer/atlas/TextureAtlas.h"
+#include "renderer/shaders/DrawEffectContainer.h"
+#include "renderer/shaders/Effect.h"
+#include "renderer/shaders/EffectDataTypes.h"
+#include "renderer/shaders/EffectGroup.h"
+#include "renderer/shaders/EffectManager.h"
 #include "renderer/texturecache/DownScaleTextureLoader.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureLoader.h"
 
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/IFileSystemReference.h"
+#include "text/fonts/FontInterface.h"
 #include "text/StringTable.h"
+#include "ui/UIColourBoost.h"
 #include "ui/definitions/UIDataNames.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
@@ -253,8 +261,61 @@ void UserInterfaceManager::LoadPlaceholderTextures()
         LoadTexture(m_configuration->m_defaultBoxTexturePath, Texture::POW2_PAD, false, false);
     TextureInfo::DataInfo info;
     info.pixelFormat = GuaranteedPixelFormat_OpenGLES2::formats[kBlankPixelFormatIndex];
-    SmartPtr<TextureSource> blank(new MemoryBlockTextureSource(info, kBlankPixel, sizeof(kBlankPixel), AsciiString("blank")));
+    SmartPtr<TextureSource> blank(new MemoryBlockTextureSource(info, kBlankPixel, sizeof(kBlankPixel), AsciiString("UIManager.blank(1, 1)")));
     m_placeholderTextures[UIPLACEHOLDERTEXTURE_BLANK] = Texture2D::Load(blank, 1, Texture::POW2_PAD, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fonts.
+
+AsciiString const& UserInterfaceManager::GetDefaultFontName() const
+{
+    return m_configuration->m_defaultFontPath;
+}
+
+void UserInterfaceManager::SetDefaultFontName(AsciiString const& name)
+{
+    m_configuration->m_defaultFontPath = name;
+    FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->SetDefaultFontName(name);
+}
+
+std::vector<AsciiString> const& UserInterfaceManager::GetAvailableFontNames() const
+{
+    return m_configuration->m_fontPaths;
+}
+
+std::vector<float> UserInterfaceManager::GetAllowedFontSizes() const
+{
+    return FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->GetAllowedFontSizes();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The colour boost.
+
+void UserInterfaceManager::LoadEffects()
+{
+    if (m_colourEffect)
+        return;
+    SmartPtr<Effect> effect = EffectManager::m_instance.Load(AsciiString(QuoinUI::kColourBoostEffectName), false, nullptr, nullptr);
+    if (!effect)
+        return;
+    // Each channel of the boost rides in one component of every vertex's normal.
+    for (int channel = 0; channel < 3; ++channel)
+        effect->AddVertexProperty(QuoinUI::kColourBoostChannelNames[channel], 1, EffectDataTypes::FLOAT, channel);
+    SmartPtr<EffectGroup> group(new EffectGroup());
+    group->AddEffect(effect);
+    group->m_ready = true;
+    m_colourEffect = group;
+}
+
+DrawEffectContainer* UserInterfaceManager::GetBoostColourEffect()
+{
+    if (!m_colourEffect)
+        return nullptr;
+    DrawEffectContainer* container = new DrawEffectContainer();
+    container->SetEffectGroup(m_colourEffect);
+    container->SelectEffect(QuoinUI::kColourBoostEffectName);
+    return container;
 }
 
 } // namespace Vantle

@@ -6,6 +6,7 @@
 
 #include "gamecore/EntityRegistry.h"
 #include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "uimath/Clipping.h"
@@ -176,6 +177,19 @@ TEST_F(UserInterfaceManagerTest, LayerNamesNumbersAndOffsets)
     const Case cases[] = {{9, 0, 9}, {9, 1, 12}, {9, -1, 5}, {20, 1, -1}, {5, -1, -1}, {7, 1, -1}, {5, 3, 20}};
     for (Case const& c : cases)
         EXPECT_EQ(c.expected, Manager().GetOffsetDrawLayerIndex(c.number, c.offset)) << c.number << " " << c.offset;
+}
+
+TEST_F(UserInterfaceManagerTest, TheDefaultFontAndAllowedSizesAreTheDefaultDisplayGroups)
+{
+    InitProject();
+    FontDisplayGroup* group = FontInterface::GetInstance()->GetDisplayGroup(AsciiString());
+    Manager().SetDefaultFontName(AsciiString("fonts/plain.ttf"));
+    EXPECT_STREQ("fonts/plain.ttf", Manager().GetDefaultFontName()._GetPtr());
+    EXPECT_STREQ("fonts/plain.ttf", group->GetDefaultFontName()._GetPtr());
+    std::vector<float> const saved = group->GetAllowedFontSizes();
+    group->GetAllowedFontSizes() = {12.0f, 24.0f};
+    EXPECT_EQ((std::vector<float>{12.0f, 24.0f}), Manager().GetAllowedFontSizes());
+    group->GetAllowedFontSizes() = saved;
 }
 
 TEST_F(UserInterfaceManagerTest, ProjectionAndFontScaleFollowScreenAndWorkspace)

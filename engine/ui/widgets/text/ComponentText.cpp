@@ -8,6 +8,8 @@
 #include "text/TranslatedString.h"
 #include "text/layout/BakedStringBox.h"
 #include "text/layout/FancyBakedString.h"
+#include "renderer/shaders/DrawEffectContainer.h"
+#include "ui/UIColourBoost.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/widgets/ComponentScreen.h"
@@ -158,6 +160,7 @@ ComponentText::~ComponentText()
     m_textBox = nullptr;
     delete m_fancyString;
     m_fancyString = nullptr;
+    m_colourBoostEffect.reset();
     m_stringOverride = StringSourcePtr();
     m_boxBuild = SmartPtr<ComponentTextInternals::InvokeTargets::BakedBox::WorkingData>();
     m_fancyBuild = SmartPtr<ComponentTextInternals::InvokeTargets::FancyString::WorkingData>();
@@ -444,6 +447,12 @@ void ComponentText::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         return;
     if (entry == m_localiseText.first || entry == m_stringTable.first)
         SetEditorHeaderDirty();
+    // The boost is no part of the block, so a pending rebuild must not swallow its change.
+    if (entry == m_colourBoost.first)
+    {
+        SetColourBoostToEffect();
+        return;
+    }
     if (m_rebuildPending != 0)
         return;
     if (entry == GetEnabledEntry())
@@ -456,8 +465,6 @@ void ComponentText::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
     else if (IsOneOf(entry, {m_text.first, m_localiseText.first, m_stringTable.first, m_valueType.first,
                              m_decimalPlaces.first}))
         m_textDirty = 1;
-    else if (entry == m_colourBoost.first)
-        return;
     else if (IsOneOf(entry, {GetPropertyPtr(AsciiString("width")), GetPropertyPtr(AsciiString("height")),
                              m_fontSize.first, m_marginsTop.first, m_marginsBottom.first, m_marginsLeft.first,
                              m_marginsRight.first, m_dropShadowStyle.first, m_softShadowOffset.first, m_strokeSize.first,
@@ -479,6 +486,12 @@ void ComponentText::OnFinishedLoading()
 {
     ComponentVisual::OnFinishedLoading();
     m_rebuildPending = 1;
+    SetColourBoostToEffect();
+}
+
+void ComponentText::SetColourBoostToEffect()
+{
+    QuoinUI::SetColourBoostToEffect(m_colourBoost.first->GetCachedValue(), m_colourBoostEffect);
 }
 
 void ComponentText::DisplayLanguageChanged()

@@ -13,6 +13,7 @@
 #include "uimath/UIConvexHull.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace Vantle
 {
 
 class BakedStringBox;
+class DrawEffectContainer;
 class FancyBakedString;
 class FontCacheObjectTTF;
 class StringTable;
@@ -173,6 +175,11 @@ public:
     bool IsTextClippingDirty() const { return m_clippingDirty != 0; }
     void UpdateTextClipping();
     void PerformDrawTextBox(VertBatchLayer* layer);
+    /// Holds a colour-boost effect while "colourBoost" adds some red, green or blue, else none;
+    /// every draw of the text goes with it.
+    void SetColourBoostToEffect();
+    /// Null while no boost is active.
+    DrawEffectContainer* GetColourBoostEffect() const { return m_colourBoostEffect.get(); }
     void DrawBoxText(VertBatchLayer* layer, BakedStringBox& box);
     void DrawFancyBoxText(VertBatchLayer* layer, FancyBakedString& fancy);
 
@@ -286,6 +293,7 @@ private:
     GlyphTransformDelegate m_glyphTransform;
     SmartPtr<ComponentTextInternals::InvokeTargets::BakedBox::WorkingData> m_boxBuild;
     SmartPtr<ComponentTextInternals::InvokeTargets::FancyString::WorkingData> m_fancyBuild;
+    std::unique_ptr<DrawEffectContainer> m_colourBoostEffect;
 };
 
 /// Makes text components.

@@ -78,7 +78,7 @@ std::vector<float> ComponentText::GetAllowedFontSizes() const
     Component* screen = const_cast<ComponentText*>(this)->GetParentScreen();
     if (screen != nullptr && screen->IsInstanceOf(ComponentScreen::GetTypeInfoStatic()))
         return static_cast<ComponentScreen*>(screen)->GetAllowedFontSizes();
-    return FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->GetAllowedFontSizes();
+    return UserInterfaceManager::GetInstance()->GetAllowedFontSizes();
 }
 
 float ComponentText::GetClosestAllowedFontSize(float size, std::vector<float> const& sizes)
@@ -158,6 +158,8 @@ FancyBakedString* ComponentText::GetFancyBakedString() const
 
 void ComponentText::UnloadBakedBox()
 {
+    // Blocks draw from the glyph atlas; they go under the lock that the UI's textures change under.
+    ScopedCriticalSection lock(UserInterfaceManager::GetInstance()->GetCriticalSectionCachedTextures());
     delete m_fancyString;
     m_fancyString = nullptr;
     delete m_textBox;
@@ -276,6 +278,7 @@ void ComponentText::CreateBakedBox(bool async)
         m_boxState = BOXSTATE_NONE;
         return;
     }
+    ScopedCriticalSection lock(UserInterfaceManager::GetInstance()->GetCriticalSectionCachedTextures());
     m_builtFontName = GetFinalFontName();
     float const pointSize = GetClampedFontSize();
     m_builtPointSize = pointSize;
@@ -444,6 +447,7 @@ void ComponentText::CreateFancyString(bool async)
         m_boxState = BOXSTATE_NONE;
         return;
     }
+    ScopedCriticalSection lock(UserInterfaceManager::GetInstance()->GetCriticalSectionCachedTextures());
     m_rebuildPending = 0;
     m_textDirty = 0;
     if (async)

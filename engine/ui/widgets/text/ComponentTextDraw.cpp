@@ -232,7 +232,7 @@ void ComponentText::DrawBoxText(VertBatchLayer* layer, BakedStringBox& box)
     matrix.At(3, 0) = position.x;
     matrix.At(3, 1) = -position.y;
     matrix.At(3, 2) = position.z;
-    box.Draw(matrix, layer, 0, colour, nullptr, m_snapTextToPixel.first->GetCachedValue());
+    box.Draw(matrix, layer, 0, colour, m_colourBoostEffect.get(), m_snapTextToPixel.first->GetCachedValue());
 }
 
 void ComponentText::DrawFancyBoxText(VertBatchLayer* layer, FancyBakedString& fancy)
@@ -272,7 +272,7 @@ void ComponentText::DrawFancyBoxText(VertBatchLayer* layer, FancyBakedString& fa
         }
         fancy.ClipAgainstConvexHull(hull);
     }
-    fancy.Draw(position, scale, rotation, kFancyAlignment, layer, 0, colour, nullptr);
+    fancy.Draw(position, scale, rotation, kFancyAlignment, layer, 0, colour, m_colourBoostEffect.get());
 }
 
 } // namespace Vantle

@@ -4,7 +4,9 @@
 #include "definitions/properties/UIPropertyType.h"
 #include "gamecore/EntityRegistry.h"
 #include "renderer/2D/VertBatchLayer.h"
+#include "renderer/shaders/DrawEffectContainer.h"
 #include "text/vectorimage/VectorImageQuad.h"
+#include "ui/UIColourBoost.h"
 #include "ui/UserInterfaceManager.h"
 #include "uimath/Clipping.h"
 #include "uimath/UIComponentTransform.h"
@@ -101,6 +103,7 @@ ComponentTexture::ComponentTexture() : m_vertexCount(0), m_verticesDirty(true)
 ComponentTexture::~ComponentTexture()
 {
     m_handler.UnloadTexture();
+    m_colourBoostEffect.reset();
 }
 
 GameCore::GameCoreEntity* ComponentTexture::Clone() const
@@ -149,6 +152,7 @@ void ComponentTexture::OnFinishedLoading()
     ParseBlendMode();
     if (m_loadTextureOnLoad.first->GetCachedValue() && m_handler.IsTextureDirty())
         LoadTexture();
+    SetColourBoostToEffect();
 }
 
 void ComponentTexture::InitAsync()
@@ -213,6 +217,11 @@ void ComponentTexture::SetNonPow2RescaleMode(Texture::Pow2RescaleMethod method)
         m_nonPow2RescaleMode.first->SetValue(canonical);
 }
 
+void ComponentTexture::SetColourBoostToEffect()
+{
+    QuoinUI::SetColourBoostToEffect(m_colourBoost.first->GetCachedValue(), m_colourBoostEffect);
+}
+
 void ComponentTexture::ParseBlendMode()
 {
     AsciiString const& name = m_blendModeName.first->GetCachedValue();
@@ -264,7 +273,12 @@ void ComponentTexture::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
              entry == m_colourTopLeft.first || entry == m_colourTopRight.first ||
              entry == m_colourBottomRight.first || entry == m_colourBottomLeft.first)
         SetClippingChanged(true);
-    else if (entry == m_colourBoost.first || entry == GetPropertyPtr(AsciiString("colour")))
+    else if (entry == m_colourBoost.first)
+    {
+        SetColourBoostToEffect();
+        m_verticesDirty = true;
+    }
+    else if (entry == GetPropertyPtr(AsciiString("colour")))
         m_verticesDirty = true;
 }
 
@@ -405,8 +419,8 @@ void ComponentTexture::Draw(VertBatchLayer* layer)
     }
     if (m_vertexCount == 0)
         return;
-    layer->AddTriFan(m_vertices.data(), static_cast<int>(m_vertexCount), m_handler.GetGameTextureContainer(), nullptr,
-                     nullptr, m_handler.m_blendMode, 0);
+    layer->AddTriFan(m_vertices.data(), static_cast<int>(m_vertexCount), m_handler.GetGameTextureContainer(),
+                     m_colourBoostEffect.get(), nullptr, m_handler.m_blendMode, 0);
 }
 
 void ComponentTexture::AppendDiagnosticFields(AsciiString& text) const

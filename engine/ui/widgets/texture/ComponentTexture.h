@@ -6,10 +6,13 @@
 #include "ui/visual/ComponentVisual.h"
 #include "ui/widgets/texture/ComponentTextureHandler.h"
 
+#include <memory>
 #include <vector>
 
 namespace Vantle
 {
+
+class DrawEffectContainer;
 
 /// The widget that shows an image through its texture handler: its client rectangle as a hull
 /// with UVs of the chosen region and four corner colours, transformed and clipped by the visual
@@ -59,6 +62,10 @@ public:
     /// Sets the handler's method and writes its canonical name back into "nonPow2RescaleMode".
     void SetNonPow2RescaleMode(Texture::Pow2RescaleMethod method);
     void ParseBlendMode();
+    /// Holds a colour-boost effect while "colourBoost" adds some red, green or blue, else none.
+    void SetColourBoostToEffect();
+    /// The effect the widget draws with; null while no boost is active.
+    DrawEffectContainer* GetColourBoostEffect() const { return m_colourBoostEffect.get(); }
     ComponentTextureHandler& GetTextureHandler() { return m_handler; }
     ComponentTextureHandler const& GetTextureHandler() const { return m_handler; }
     /// The fan last built: the clipped hull tinted by the absolute colour.
@@ -89,6 +96,7 @@ private:
     PropertyMember<Colour> m_colourBottomLeft;
 
     ComponentTextureHandler m_handler;
+    std::unique_ptr<DrawEffectContainer> m_colourBoostEffect;
     std::vector<VertBatchVertex> m_vertices;
     u32 m_vertexCount;
     bool m_verticesDirty;

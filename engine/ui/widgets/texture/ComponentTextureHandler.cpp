@@ -5,7 +5,7 @@
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasPage.h"
 #include "renderer/atlas/TextureAtlasRec.h"
-#include "renderer/texturedata/TextureLoader.h"
+#include "core/base/CriticalSection.h"
 #include "text/vectorimage/AGGImageSource.h"
 #include "text/vectorimage/SVGParser.h"
 #include "text/vectorimage/VectorImageQuad.h"
@@ -27,8 +27,6 @@ static const unsigned int kSvgExtensionLength = 4;
 static const char kAtlasSeparator = '#';
 static const char kRenderTargetMark = '@';
 
-Delegate1<SmartPtr<Texture2D>, UIPlaceholderTextureType> ComponentTextureHandler::s_placeholderSource;
-
 // The name without the characters of kTrimmed at either end, normalised as a path.
 static AsciiString CleanName(AsciiString const& name)
 {
@@ -38,29 +36,6 @@ static AsciiString CleanName(AsciiString const& name)
         return AsciiString();
     size_t const last = text.find_last_not_of(kTrimmed);
     return PathNormalize(AsciiString(text.substr(first, last - first + 1).c_str()));
-}
-
-// A texture file read through every file system, its wrap set as asked; null when it does not load.
-static SmartPtr<Texture2D> LoadTextureFile(AsciiString const& path, Texture::Pow2RescaleMethod method, bool noMipMaps,
-                                           bool wrap)
-{
-    if (path.IsEmpty())
-        return SmartPtr<Texture2D>();
-    SmartPtr<TextureLoader> loader = TextureLoader::CreateLoader(path, nullptr);
-    if (!loader)
-        return SmartPtr<Texture2D>();
-    SmartPtr<Texture2D> texture = Texture2D::Load(SmartPtr<TextureSource>(loader.Get()), noMipMaps ? 1 : 0, method, true);
-    if (!texture)
-        return texture;
-    TextureSamplerSettings::TEXTURE_WRAP_TYPES const mode =
-        wrap ? TextureSamplerSettings::WRAP_REPEAT : TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
-    if (texture->m_wrapS != mode || texture->m_wrapT != mode)
-    {
-        texture->m_wrapS = mode;
-        texture->m_wrapT = mode;
-        texture->m_samplerStateDirty = 1;
-    }
-    return texture;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,6 +70,7 @@ ComponentTextureHandler::ComponentTextureHandler()
 ComponentTextureHandler::~ComponentTextureHandler()
 {
     UnloadTexture();
+    UnregisterAssetChangeCallbacks();
 }
 
 ComponentTextureHandler::ComponentTextureHandler(ComponentTextureHandler const& other) : ComponentTextureHandler()
@@ -249,6 +225,56 @@ void ComponentTextureHandler::SetTexturePtrInternal(SmartPtr<Texture2D> const& t
 {
     m_texture = texture;
     m_container.SetTexture(texture);
+    if (m_texture)
+        RegisterAssetChangeCallback(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keeping current.
+
+void ComponentTextureHandler::OnTextureAssetChanged(AsciiString const& name)
+{
+    if (!m_textureDirty && m_atlasName.IsEmpty() && name.EqualsI(m_textureName))
+        m_textureDirty = true;
+}
+
+void ComponentTextureHandler::OnTextureAtlasAssetChanged(AsciiString const& name)
+{
+    if (!m_textureDirty && name.EqualsI(m_atlasName))
+        m_textureDirty = true;
+}
+
+void ComponentTextureHandler::UnregisterAssetChangeCallbacks()
+{
+    if (!UserInterfaceManager::IsInstanceValid())
+        return;
+    UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
+    ScopedCriticalSection lock(manager->GetCriticalSectionCachedTextures());
+    UserInterfaceManager::FileChangedListeners::DelegateType const texture(this, &ComponentTextureHandler::OnTextureAssetChanged);
+    UserInterfaceManager::FileChangedListeners::DelegateType const atlas(this,
+                                                                       &ComponentTextureHandler::OnTextureAtlasAssetChanged);
+    for (UserInterfaceManager::FileChangedListeners* listeners :
+         {&manager->GetTextureFileChangedListeners(), &manager->GetTextureAtlasFileChangedListeners()})
+    {
+        listeners->Remove(texture);
+        listeners->Remove(atlas);
+    }
+}
+
+// The handler has at most one callback registered at a time: the one of what it shows now.
+void ComponentTextureHandler::RegisterAssetChangeCallback(bool atlas)
+{
+    if (!UserInterfaceManager::IsInstanceValid())
+        return;
+    UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
+    ScopedCriticalSection lock(manager->GetCriticalSectionCachedTextures());
+    UnregisterAssetChangeCallbacks();
+    if (atlas)
+        manager->GetTextureAtlasFileChangedListeners().Add(UserInterfaceManager::FileChangedListeners::DelegateType(
+            this, &ComponentTextureHandler::OnTextureAtlasAssetChanged));
+    else
+        manager->GetTextureFileChangedListeners().Add(
+            UserInterfaceManager::FileChangedListeners::DelegateType(this, &ComponentTextureHandler::OnTextureAssetChanged));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,6 +282,7 @@ void ComponentTextureHandler::SetTexturePtrInternal(SmartPtr<Texture2D> const& t
 
 bool ComponentTextureHandler::LoadTexture()
 {
+    UnregisterAssetChangeCallbacks();
     m_textureDirty = false;
     m_loadedTextureName = m_textureName;
     if (m_textureName.IsEmpty())
@@ -265,7 +292,7 @@ bool ComponentTextureHandler::LoadTexture()
     }
     if (m_textureName.Equals(AsciiString(UserInterfaceManager::PlaceholderTextureString)))
     {
-        m_texture = s_placeholderSource ? s_placeholderSource(m_placeholderType) : SmartPtr<Texture2D>();
+        m_texture = UserInterfaceManager::GetInstance()->GetPlaceholderTexture(m_placeholderType);
         return static_cast<bool>(m_texture);
     }
     if (TryLoadSvg())
@@ -311,8 +338,8 @@ bool ComponentTextureHandler::TryLoadSvg()
 
 bool ComponentTextureHandler::LoadFromTextureAtlasName(AsciiString const& atlasName, AsciiString const& entryName)
 {
-    SmartPtr<TextureAtlas> atlas(new TextureAtlas(1u));
-    if (!atlas->Load(atlasName._GetPtr()))
+    SmartPtr<TextureAtlas> atlas = UserInterfaceManager::GetInstance()->LoadTextureAtlas(atlasName);
+    if (!atlas)
     {
         UnloadTexture();
         return false;
@@ -329,6 +356,7 @@ bool ComponentTextureHandler::LoadFromTextureAtlasName(AsciiString const& atlasN
     SetTexturePtrInternal(entry->page->GetTexture());
     m_atlasEntryWidth = entry->width;
     m_atlasEntryHeight = entry->height;
+    RegisterAssetChangeCallback(true);
     return true;
 }
 
@@ -357,7 +385,8 @@ bool ComponentTextureHandler::TryLoadTex()
     m_atlas = SmartPtr<TextureAtlas>();
     m_atlasEntry = nullptr;
     m_svgQuad.reset();
-    SetTexturePtrInternal(LoadTextureFile(m_textureName, m_rescaleMethod, m_forceNoMipMaps, m_wrappingEnabled));
+    SetTexturePtrInternal(
+        UserInterfaceManager::GetInstance()->LoadTexture(m_textureName, m_rescaleMethod, m_forceNoMipMaps, m_wrappingEnabled));
     return static_cast<bool>(m_texture);
 }
 
@@ -370,6 +399,7 @@ void ComponentTextureHandler::UnloadTexture()
     m_atlasEntry = nullptr;
     m_loadedTextureName = AsciiString();
     m_renderTargetLayer = nullptr;
+    UnregisterAssetChangeCallbacks();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,8 +438,9 @@ unsigned int ComponentTextureHandler::GetTextureHeight() const
 
 void ComponentTextureHandler::UpdateRenderTargetPtr()
 {
-    // Layers keep no render-target texture yet, so a layer's picture is not there to show.
-    m_container.SetTexture(SmartPtr<Texture2D>());
+    // The layer's target is made when the layer is first drawn and dropped when its bounds change.
+    m_container.SetTexture(m_renderTargetLayer != nullptr ? SmartPtr<Texture2D>(m_renderTargetLayer->GetRenderTarget())
+                                                          : SmartPtr<Texture2D>());
 }
 
 GameTextureContainer const* ComponentTextureHandler::GetGameTextureContainer()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/base/Delegate.h"
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/VantleRectangleT.h"
@@ -12,6 +11,7 @@
 #include "renderer/Texture.h"
 #include "renderer/Texture2D.h"
 #include "renderer/VantleCamera.h"
+#include "ui/UIPlaceholderTextureType.h"
 
 #include <memory>
 
@@ -23,14 +23,6 @@ class ComponentDrawLayer;
 class TextureAtlas;
 class VectorImageQuad;
 struct TextureAtlasRec;
-
-/// Which of the UI's placeholder textures the name "placeholder" shows.
-enum UIPlaceholderTextureType : int
-{
-    UIPLACEHOLDERTEXTURE_DEFAULT = 0,
-    UIPLACEHOLDERTEXTURE_DEFAULTBOX = 1,
-    UIPLACEHOLDERTEXTURE_BLANK = 2,
-};
 
 /// The texture source a widget embeds: it decides what a texture name denotes (the placeholder,
 /// a vector image, an atlas entry, a layer's render target or a texture file), loads it on
@@ -53,10 +45,6 @@ public:
     private:
         SmartPtr<Texture2D> m_texture;
     };
-
-    /// Where the name "placeholder" takes its texture: the UI's placeholder textures, once
-    /// something provides them; unset, "placeholder" shows nothing.
-    static Delegate1<SmartPtr<Texture2D>, UIPlaceholderTextureType> s_placeholderSource;
 
     ComponentTextureHandler();
     ~ComponentTextureHandler();
@@ -126,6 +114,15 @@ private:
             m_projectionMatrix = projection;
         }
     };
+
+    /// The UI manager's change events: a changed file of the shown texture or atlas makes the
+    /// handler dirty, so that the owner's next update loads it again.
+    void OnTextureAssetChanged(AsciiString const& name);
+    void OnTextureAtlasAssetChanged(AsciiString const& name);
+    /// Under the cached-textures lock; nothing once the UI manager is gone.
+    void UnregisterAssetChangeCallbacks();
+    /// Replaces any registered callback by the atlas's (true) or the texture's.
+    void RegisterAssetChangeCallback(bool atlas);
 
     bool TryLoadSvg();
     bool LoadFromTextureAtlasName(AsciiString const& atlasName, AsciiString const& entryName);

@@ -158,6 +158,13 @@ protected:
     Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
     static bool Lit(Pixel const& pixel) { return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200; }
     static bool Dark(Pixel const& pixel) { return pixel[0] < 30 && pixel[1] < 30 && pixel[2] < 30; }
+    /// The pixel at the centre of the first glyph box of a text placed at (8, 8).
+    Pixel GlyphCentre(ComponentText* text)
+    {
+        VantleRectangleT<float> const local = text->GetBakedStringBox()->CalculateLocalBounds();
+        _Vector3<float> const at = text->GetTextboxPosition();
+        return At(int(8 + at.x + (local.left + local.right) / 2), int(8 + at.y + (local.top + local.bottom) / 2));
+    }
 
     std::unique_ptr<DisplayManagerIphone> m_display;
     std::filesystem::path m_root;
@@ -209,15 +216,33 @@ TEST_F(ComponentTextDrawTest, TheComponentsColourTintsTheText)
     SetProperty(text, "colour", Colour(0xFFFF0000u));
     Load();
     RunFrame();
-    BakedStringBox* box = text->GetBakedStringBox();
-    ASSERT_NE(nullptr, box);
-    VantleRectangleT<float> const local = box->CalculateLocalBounds();
-    _Vector3<float> const at = text->GetTextboxPosition();
+    ASSERT_NE(nullptr, text->GetBakedStringBox());
     Draw({text});
-    Pixel const centre = At(int(8 + at.x + (local.left + local.right) / 2), int(8 + at.y + (local.top + local.bottom) / 2));
+    Pixel const centre = GlyphCentre(text);
     EXPECT_GT(centre[0], 200);
     EXPECT_LT(centre[1], 30);
     EXPECT_LT(centre[2], 30);
+}
+
+TEST_F(ComponentTextDrawTest, TheColourBoostAddsToTheGlyphsAndLeavesTheBackground)
+{
+    UserInterfaceManager::GetInstance()->LoadEffects();
+    ComponentText* text = MakeText("text", 8, 8, 40, 30, kBlock);
+    SetProperty(text, "colour", Colour(0xFF0000FFu));
+    Load();
+    SetProperty(text, "colourBoost", _Vector4<float>(0.0f, 1.0f, 0.0f, 0.0f));
+    ASSERT_NE(nullptr, text->GetColourBoostEffect());
+    RunFrame();
+    ASSERT_NE(nullptr, text->GetBakedStringBox());
+    Draw({text});
+    Pixel const centre = GlyphCentre(text);
+    EXPECT_LT(centre[0], 30);
+    EXPECT_GT(centre[1], 200);
+    EXPECT_GT(centre[2], 200);
+    EXPECT_TRUE(Dark(At(2, 2)));
+    EXPECT_TRUE(Dark(At(60, 44)));
+    SetProperty(text, "colourBoost", _Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(nullptr, text->GetColourBoostEffect());
 }
 
 TEST_F(ComponentTextDrawTest, LongTextIsClippedAtTheEdgeOfItsBox)

@@ -119,27 +119,6 @@ TEST(ComponentTextureHandlerTest, AnEmptyNameUnloadsAndAMissingSvgLoadsNothingTo
     EXPECT_FALSE(handler.IsLoaded());
 }
 
-TEST(ComponentTextureHandlerTest, ThePlaceholderNameIsExactAndComesBeforeAnyAtlas)
-{
-    int asked = 0;
-    ComponentTextureHandler::s_placeholderSource =
-        Delegate1<SmartPtr<Texture2D>, UIPlaceholderTextureType>([&asked](UIPlaceholderTextureType) {
-            ++asked;
-            return SmartPtr<Texture2D>();
-        });
-    ComponentTextureHandler handler;
-    handler.SetTextureAtlasName(AsciiString("Atlas.xml"));
-    handler.SetTextureName(AsciiString("placeholder"));
-    EXPECT_FALSE(handler.LoadTexture());
-    EXPECT_EQ(1, asked);
-    EXPECT_EQ(nullptr, handler.GetAtlasRec());
-    ComponentTextureHandler capitalised;
-    capitalised.SetTextureName(AsciiString("Placeholder"));
-    EXPECT_FALSE(capitalised.LoadTexture());
-    EXPECT_EQ(1, asked);
-    ComponentTextureHandler::s_placeholderSource = Delegate1<SmartPtr<Texture2D>, UIPlaceholderTextureType>();
-}
-
 TEST(ComponentTextureHandlerTest, TheDebugTextNamesTheLoadState)
 {
     ComponentTextureHandler handler;
@@ -468,6 +447,81 @@ TEST_F(ComponentTextureDrawTest, ClearingOnDisableUnloadsAndReEnablingReloads)
     texture->SetIsEnabled(true);
     RunFrame();
     EXPECT_TRUE(texture->GetTexturePtr());
+}
+
+} // namespace ComponentTextureTestLocal
+
+namespace ComponentTextureTestLocal
+{
+
+// ---------------------------------------------------------------------------------------------
+// Pictures from the UI manager's caches.
+
+TEST_F(ComponentTextureDrawTest, WidgetsNamingOneFileShareTheManagersTexture)
+{
+    ComponentTexture* first = MakeTexture("first", 0, 0, 32, 24);
+    ComponentTexture* second = MakeTexture("second", 32, 0, 32, 24);
+    SetProperty(first, "texture", AsciiString("Default.png"));
+    SetProperty(second, "texture", AsciiString(" default.PNG\n"));
+    Load();
+    RunFrame();
+    SmartPtr<Texture2D> const shown = first->GetTexturePtr();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown.Get(), second->GetTexturePtr().Get());
+    QuoinUI::UITextureLoadParams key;
+    key.m_path = AsciiString("Default.png");
+    key.m_method = Texture::POW2_SCALE;
+    key.m_first = false;
+    key.m_wrap = true;
+    EXPECT_EQ(shown.Get(), UserInterfaceManager::GetInstance()->GetLoadedTexture(key).Get());
+}
+
+TEST_F(ComponentTextureDrawTest, AChangedFileIsLoadedAgainAtTheNextUpdate)
+{
+    ComponentTexture* texture = MakeTexture("texture", 0, 0, 32, 24);
+    SetProperty(texture, "texture", AsciiString("Default.png"));
+    Load();
+    RunFrame();
+    SmartPtr<Texture2D> const before = texture->GetTexturePtr();
+    ASSERT_TRUE(before);
+    UserInterfaceManager::GetInstance()->OnMessageAssetChanged(AsciiString("default.png"));
+    EXPECT_TRUE(texture->GetTextureHandler().IsTextureDirty());
+    RunFrame();
+    ASSERT_TRUE(texture->GetTexturePtr());
+    EXPECT_NE(before.Get(), texture->GetTexturePtr().Get());
+    // A handler that shows an atlas entry does not take a texture file's change for its own.
+    ComponentTextureHandler handler;
+    handler.SetTextureName(AsciiString("ui.atlas#Default.png"));
+    handler.LoadTexture();
+    UserInterfaceManager::GetInstance()->FireEventTextureAssetFileChanged(AsciiString("Default.png"));
+    EXPECT_FALSE(handler.IsTextureDirty());
+}
+
+TEST_F(ComponentTextureDrawTest, ThePlaceholderIsTheManagersAndComesBeforeAnyAtlas)
+{
+    UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
+    manager->LoadPlaceholderTextures();
+    SmartPtr<Texture2D> const blank = manager->GetPlaceholderTexture(UIPLACEHOLDERTEXTURE_BLANK);
+    ASSERT_TRUE(blank);
+    ComponentTextureHandler handler;
+    handler.SetPlaceholderTextureType(UIPLACEHOLDERTEXTURE_BLANK);
+    handler.SetTextureAtlasName(AsciiString("Atlas.xml"));
+    handler.SetTextureName(AsciiString("placeholder"));
+    EXPECT_TRUE(handler.LoadTexture());
+    EXPECT_EQ(blank.Get(), handler.GetTexturePtr().Get());
+    EXPECT_EQ(nullptr, handler.GetAtlasRec());
+    ComponentTextureHandler capitalised;
+    capitalised.SetPlaceholderTextureType(UIPLACEHOLDERTEXTURE_BLANK);
+    capitalised.SetTextureName(AsciiString("Placeholder"));
+    EXPECT_FALSE(capitalised.LoadTexture());
+    // The blank placeholder drawn through a widget is white.
+    ComponentTexture* texture = MakeTexture("texture", 8, 8, 16, 16);
+    SetProperty(texture, "texture", AsciiString("placeholder"));
+    Load();
+    texture->GetTextureHandler().SetPlaceholderTextureType(UIPLACEHOLDERTEXTURE_BLANK);
+    RunFrame();
+    Draw({texture});
+    EXPECT_EQ((Pixel{255, 255, 255, 255}), At(16, 16));
 }
 
 } // namespace ComponentTextureTestLocal
