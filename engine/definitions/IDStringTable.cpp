@@ -1,5 +1,7 @@
 #include "definitions/IDStringTable.h"
 
+#include <cstring>
+
 namespace
 {
 namespace IDStringTableLocal
@@ -35,19 +37,21 @@ AsciiString const* IDStringTable::GetOrCreate(AsciiString const& text)
 AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, AsciiString const& text)
 {
     ScopedCriticalSection guard(m_entriesLock);
-    u32 const hash = key.Hash();
     // Names mostly come in the order they came before (a file read again, records of one type
     // listing the same fields): the entry after the last one asked for is tried first, which
-    // spares the index and keeps the walk over the entries in order.
+    // spares the index and keeps the walk over the entries in order. Its bytes are compared
+    // straight away: equal bytes mean an equal hash, so the key need not be hashed at all.
     if (m_lastEntry + 1 < m_count)
     {
         Entry const& next = EntryAt(m_lastEntry + 1);
-        if (next.m_key->Hash() == hash && next.m_key->Equals(key))
+        u32 const length = key.GetLength();
+        if (next.m_key->GetLength() == length && std::memcmp(next.m_key->_GetPtr(), key._GetPtr(), length) == 0)
         {
             ++m_lastEntry;
             return &next.m_string;
         }
     }
+    u32 const hash = key.Hash();
     if ((size_t(m_count) + 1) * 2 > m_slots.size())
     {
         Grow();

@@ -978,9 +978,9 @@ GameProperty* GamePropertyContainer::FindAnyChildNamed(GameProperty const* node,
 
 bool GamePropertyContainer::IsWholeSegment(Vantle::AsciiString const& id)
 {
+    // A segment ends at a zero byte too, so a whole-length segment also rules out a zero inside.
     unsigned const length = id.GetLength();
-    return length != 0 && std::strlen(id._GetPtr()) == length &&
-           GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
+    return length != 0 && GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
 }
 
 void GamePropertyContainer::AdoptID(GameProperty* property, Vantle::QuoinUI::Internal::IDStringAbstract const& id)
