@@ -78,6 +78,11 @@ bool SkipIdEqualTo(Vantle::DataStreamReader& reader, Vantle::AsciiString const& 
 template <typename TList, typename TItem>
 void EraseAll(TList& list, TItem item)
 {
+    // Every property leaving the tree passes here, and the lists are nearly always empty.
+    if (list.empty())
+    {
+        return;
+    }
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 

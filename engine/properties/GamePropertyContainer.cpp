@@ -84,9 +84,24 @@ private:
     bool m_entered;
 };
 
+/// The characters that end a path segment, marked in a table: every id a file lists is measured
+/// by them, one lookup per character.
+struct SegmentEnds
+{
+    constexpr SegmentEnds() : m_ends{}
+    {
+        for (char const end : {'\0', kSegmentDot, kSegmentColon, kSegmentAt, kSegmentCaret})
+        {
+            m_ends[static_cast<unsigned char>(end)] = true;
+        }
+    }
+    bool m_ends[256];
+};
+constexpr SegmentEnds kSegmentEnds;
+
 bool EndsSegment(char c)
 {
-    return c == 0 || c == kSegmentDot || c == kSegmentColon || c == kSegmentAt || c == kSegmentCaret;
+    return kSegmentEnds.m_ends[static_cast<unsigned char>(c)];
 }
 
 unsigned SegmentLength(char const* cursor)
