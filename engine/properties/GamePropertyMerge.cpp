@@ -111,13 +111,12 @@ void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty>&& property, Intern
     MarkSeen(std::move(property));
 }
 
-GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
+GameProperty* GamePropertyMerge::FindExactInIndex(Vantle::AsciiString const* id)
 {
     if (m_indexedSize != ChildCount())
     {
         RebuildIndex();
     }
-    // A new entry asks up to three times before it is added; the index has not changed since.
     if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges)
     {
         return nullptr;

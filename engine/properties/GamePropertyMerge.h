@@ -82,7 +82,18 @@ private:
                    : nullptr;
     }
     /// The first child whose id is the interned `id`, or null.
-    GameProperty* FindExact(Vantle::AsciiString const* id);
+    GameProperty* FindExact(Vantle::AsciiString const* id)
+    {
+        // A new entry asks up to three times before it is added; while neither the list's size
+        // nor the index has changed since the last miss, that miss still holds.
+        if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges && m_indexedSize == ChildCount())
+        {
+            return nullptr;
+        }
+        return FindExactInIndex(id);
+    }
+    /// FindExact through the index, rebuilt first when the list's size has changed.
+    GameProperty* FindExactInIndex(Vantle::AsciiString const* id);
     void RebuildIndex();
     /// Records a child the merge has just inserted, unless an earlier child keeps the id.
     void IndexInserted(GameProperty* child);
