@@ -22,6 +22,16 @@ void IDStringAbstract::SetValueInternal(AsciiString const& text, IDStringTable& 
     m_value = text.IsEmpty() ? nullptr : table.GetOrCreate(text);
 }
 
+void IDStringAbstract::SetValueInternal(char const* text, u32 length, IDStringTable& table)
+{
+    AsciiString const& current = GetValue();
+    if (current.GetLength() == length && (length == 0 || std::memcmp(current._GetPtr(), text, length) == 0))
+    {
+        return;
+    }
+    m_value = length == 0 ? nullptr : table.GetOrCreate(text, length);
+}
+
 bool IDStringAbstract::Equals(IDStringAbstract const& other) const
 {
     return ReferenceEquals(other) || EqualsText(other.GetValue());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Types.h"
 #include "core/text/AsciiString.h"
 
 namespace Vantle
@@ -29,6 +30,8 @@ public:
     /// Refers to the text's interned string in that table; an empty text makes the id empty. A
     /// text equal to the current one (byte for byte) changes nothing.
     void SetValueInternal(AsciiString const& text, IDStringTable& table);
+    /// SetValueInternal for the `length` bytes at `text`, interned without copying them first.
+    void SetValueInternal(char const* text, u32 length, IDStringTable& table);
 
     /// The interned string, or `AsciiString::EmptyString` for an empty id.
     AsciiString const& GetValue() const { return m_value != nullptr ? *m_value : AsciiString::EmptyString; }

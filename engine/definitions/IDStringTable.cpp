@@ -1,5 +1,7 @@
 #include "definitions/IDStringTable.h"
 
+#include <cstring>
+
 namespace
 {
 namespace IDStringTableLocal
@@ -32,22 +34,46 @@ AsciiString const* IDStringTable::GetOrCreate(AsciiString const& text)
     return GetOrCreateInternal(text.ToLowercase(), text);
 }
 
+AsciiString const* IDStringTable::GetOrCreate(char const* text, u32 length)
+{
+    if (m_keepCase)
+    {
+        ScopedCriticalSection guard(m_entriesLock);
+        if (AsciiString const* next = TakeNextIfEqual(text, length))
+        {
+            return next;
+        }
+    }
+    return GetOrCreate(AsciiString(text, length));
+}
+
+AsciiString const* IDStringTable::TakeNextIfEqual(char const* key, u32 length)
+{
+    // Names mostly come in the order they came before (a file read again, records of one type
+    // listing the same fields): the entry after the last one asked for is tried first, which
+    // spares the index and keeps the walk over the entries in order. Its bytes are compared
+    // straight away: equal bytes mean an equal hash, so the key need not be hashed at all.
+    if (m_lastEntry + 1 >= m_count)
+    {
+        return nullptr;
+    }
+    Entry const& next = EntryAt(m_lastEntry + 1);
+    if (next.m_key->GetLength() != length || (length > 0 && std::memcmp(next.m_key->_GetPtr(), key, length) != 0))
+    {
+        return nullptr;
+    }
+    ++m_lastEntry;
+    return &next.m_string;
+}
+
 AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, AsciiString const& text)
 {
     ScopedCriticalSection guard(m_entriesLock);
-    u32 const hash = key.Hash();
-    // Names mostly come in the order they came before (a file read again, records of one type
-    // listing the same fields): the entry after the last one asked for is tried first, which
-    // spares the index and keeps the walk over the entries in order.
-    if (m_lastEntry + 1 < m_count)
+    if (AsciiString const* next = TakeNextIfEqual(key._GetPtr(), key.GetLength()))
     {
-        Entry const& next = EntryAt(m_lastEntry + 1);
-        if (next.m_key->Hash() == hash && next.m_key->Equals(key))
-        {
-            ++m_lastEntry;
-            return &next.m_string;
-        }
+        return next;
     }
+    u32 const hash = key.Hash();
     if ((size_t(m_count) + 1) * 2 > m_slots.size())
     {
         Grow();

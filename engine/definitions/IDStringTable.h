@@ -29,6 +29,9 @@ public:
 
     /// The interned string for the text, made on first request.
     AsciiString const* GetOrCreate(AsciiString const& text);
+    /// GetOrCreate for the `length` bytes at `text` (zero bytes included), which need not be a
+    /// string yet: a text met in its usual order is found without copying it.
+    AsciiString const* GetOrCreate(char const* text, u32 length);
     /// The locked find-or-insert under a key already computed from the text.
     AsciiString const* GetOrCreateInternal(AsciiString const& key, AsciiString const& text);
 
@@ -58,6 +61,9 @@ private:
     // the order another file made them) walks them in order instead of jumping about the heap.
 
     Entry& EntryAt(u32 number) { return m_chunks[number >> kChunkShift][number & (kChunkEntries - 1)]; }
+    /// The entry after the last one asked for when its key is the `length` bytes at `key` (it
+    /// then becomes the last one asked for); null otherwise. Called with the lock held.
+    AsciiString const* TakeNextIfEqual(char const* key, u32 length);
     /// The slot of the key, or the empty slot where it belongs.
     Slot& Locate(AsciiString const& key, u32 hash);
     void Grow();

@@ -50,9 +50,39 @@ bool JsonFlag(Json::Value const& value, char const* member)
     return found != nullptr && found->isBool() && found->asBool();
 }
 
+/// Passes over the id at the reader's position when it is `current`, compared where it lies in
+/// the reader's block; otherwise (a file-bound reader, another id, a short record) false, with
+/// the reader untouched.
+bool SkipIdEqualTo(Vantle::DataStreamReader& reader, Vantle::AsciiString const& current)
+{
+    if (reader.GetBase() == nullptr)
+    {
+        return false;
+    }
+    // A reader over a block is a plain cursor: a copy reads ahead without moving the original.
+    Vantle::DataStreamReader ahead(reader);
+    u32 length = 0;
+    if (!ahead.Read(length) || length != current.GetLength() || length > ahead.GetRemaining())
+    {
+        return false;
+    }
+    if (length > 0 && std::memcmp(ahead.GetBase() + ahead.GetPosition(), current._GetPtr(), length) != 0)
+    {
+        return false;
+    }
+    ahead.ReadTextBody(nullptr, length);
+    reader = ahead;
+    return true;
+}
+
 template <typename TList, typename TItem>
 void EraseAll(TList& list, TItem item)
 {
+    // Every property leaving the tree passes here, and the lists are nearly always empty.
+    if (list.empty())
+    {
+        return;
+    }
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
@@ -274,9 +304,14 @@ void GameProperty::Parse(Vantle::DataStreamReader& reader)
 {
     u32 typeHash = 0;
     reader.Read(typeHash);
-    Vantle::AsciiString id;
-    Vantle::Read(reader, id);
-    StoreID(id);
+    // A merge gives a new property its id before the property reads its record: most records
+    // hold the id already held, which then need not be copied out to be compared.
+    if (!GamePropertyLocal::SkipIdEqualTo(reader, m_id.GetValue()))
+    {
+        Vantle::AsciiString id;
+        Vantle::Read(reader, id);
+        StoreID(id);
+    }
     u8 removable = 0;
     reader.Read(removable);
     m_removable = removable != 0;

@@ -6,6 +6,8 @@
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
 
+#include <cstring>
+
 /// How a record's body is laid out: shared with the class, which checks records by it.
 namespace GamePropertyBinaryLayout
 {
@@ -95,6 +97,50 @@ Body BodyOf(GamePropertyTypeInfo const* record)
 
 /// Entries kept by a container's check: its entries mostly take turns among a few types.
 const unsigned kRecentTypeCount = 8;
+/// Bytes of a record's type word, and of each string's length word.
+const u32 kWordSize = 4;
+/// Bytes of a record's removable flag.
+const u32 kFlagSize = 1;
+
+/// A length word as it lies in the block (".prop" files are little-endian, as the processor).
+u32 WordAt(u8 const* bytes)
+{
+    u32 word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+/// True when `length` bytes at `bytes` (all known to be there) hold one whole record of a value
+/// whose body is fixed, a string or nothing: the same checks as a record read step by step,
+/// without a reader per field. Every length is checked against the bytes that remain before it
+/// is passed over.
+bool IsWholeFlatRecord(u8 const* bytes, u32 length, Body const& body)
+{
+    u32 remaining = length;
+    if (remaining < kWordSize * 2)
+    {
+        return false;
+    }
+    u32 const idLength = WordAt(bytes + kWordSize);
+    remaining -= kWordSize * 2;
+    if (idLength > remaining || remaining - idLength < kFlagSize)
+    {
+        return false;
+    }
+    remaining -= idLength + kFlagSize;
+    switch (body.m_kind)
+    {
+    case BODYKIND_NONE:
+        return true;
+    case BODYKIND_FIXED:
+        return body.m_size <= remaining;
+    case BODYKIND_STRING:
+        return remaining >= kWordSize && WordAt(bytes + (length - remaining)) <= remaining - kWordSize;
+    case BODYKIND_CONTAINER:
+        break;
+    }
+    return false;
+}
 
 /// The bodies of the types a container's check met last, so that most entries skip the
 /// manager's builder lookup and the walk up their type's chain.
@@ -199,8 +245,13 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
     {
         return false;
     }
+    using namespace GamePropertyBinaryValidatorLocal;
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    GamePropertyBinaryValidatorLocal::RecentBodies bodies;
+    RecentBodies bodies;
+    // Value records are checked where they lie in the block; containers (and a reader without
+    // a block, or of the other byte order) go through the reader, record by record.
+    u8 const* const block = Vantle::Endian::NeedsSwap(reader.GetEndianness()) ? nullptr : reader.GetBase();
+    bool const childrenInDepth = depth + 1 <= kMaxDepth;
     // Each entry takes at least its 4-byte length, so a count the data cannot hold fails at
     // the first missing length instead of looping on.
     for (u32 index = 0; index < count; ++index)
@@ -210,18 +261,35 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
         {
             return false;
         }
-        Vantle::DataStreamReader record = reader.MakeSubReader(length);
         u32 typeHash = 0;
-        record.Read(typeHash);
+        if (block != nullptr && length >= kWordSize)
+        {
+            typeHash = WordAt(block + reader.GetPosition());
+        }
+        else
+        {
+            Vantle::DataStreamReader record = reader.MakeSubReader(length);
+            record.Read(typeHash);
+        }
         GamePropertyBinaryLayout::Body body{};
         // Entries of unknown types are skipped by the reader, so only their length matters.
         if (bodies.Find(manager, typeHash, body))
         {
-            // The record is checked from its start, type word included.
-            record = reader.MakeSubReader(length);
-            if (!CheckRecordOf(record, body, false, depth + 1))
+            if (block != nullptr && childrenInDepth && body.m_kind != BODYKIND_CONTAINER)
             {
-                return false;
+                if (!IsWholeFlatRecord(block + reader.GetPosition(), length, body))
+                {
+                    return false;
+                }
+            }
+            else
+            {
+                // The record is checked from its start, type word included.
+                Vantle::DataStreamReader record = reader.MakeSubReader(length);
+                if (!CheckRecordOf(record, body, false, depth + 1))
+                {
+                    return false;
+                }
             }
         }
         reader.ReadTextBody(nullptr, length);

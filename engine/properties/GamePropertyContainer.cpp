@@ -84,9 +84,24 @@ private:
     bool m_entered;
 };
 
+/// The characters that end a path segment, marked in a table: every id a file lists is measured
+/// by them, one lookup per character.
+struct SegmentEnds
+{
+    constexpr SegmentEnds() : m_ends{}
+    {
+        for (char const end : {'\0', kSegmentDot, kSegmentColon, kSegmentAt, kSegmentCaret})
+        {
+            m_ends[static_cast<unsigned char>(end)] = true;
+        }
+    }
+    bool m_ends[256];
+};
+constexpr SegmentEnds kSegmentEnds;
+
 bool EndsSegment(char c)
 {
-    return c == 0 || c == kSegmentDot || c == kSegmentColon || c == kSegmentAt || c == kSegmentCaret;
+    return kSegmentEnds.m_ends[static_cast<unsigned char>(c)];
 }
 
 unsigned SegmentLength(char const* cursor)
@@ -978,9 +993,9 @@ GameProperty* GamePropertyContainer::FindAnyChildNamed(GameProperty const* node,
 
 bool GamePropertyContainer::IsWholeSegment(Vantle::AsciiString const& id)
 {
+    // A segment ends at a zero byte too, so a whole-length segment also rules out a zero inside.
     unsigned const length = id.GetLength();
-    return length != 0 && std::strlen(id._GetPtr()) == length &&
-           GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
+    return length != 0 && GamePropertyContainerLocal::SegmentLength(id._GetPtr()) == length;
 }
 
 void GamePropertyContainer::AdoptID(GameProperty* property, Vantle::QuoinUI::Internal::IDStringAbstract const& id)

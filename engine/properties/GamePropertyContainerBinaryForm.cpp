@@ -56,6 +56,20 @@ private:
     Entry m_entries[kRecentBuilderCount];
     unsigned m_next = 0;
 };
+
+/// The id string at the reader's position, interned where its bytes lie in the reader's block;
+/// empty when its length or bytes are missing, as a string read would leave it.
+GamePropertyMerge::InternedId ReadInternedId(Vantle::DataStreamReader& reader)
+{
+    u32 length = 0;
+    if (!reader.Read(length) || length > reader.GetRemaining() || reader.GetBase() == nullptr)
+    {
+        return GamePropertyMerge::InternedId();
+    }
+    char const* const text = reinterpret_cast<char const*>(reader.GetBase() + reader.GetPosition());
+    reader.ReadTextBody(nullptr, length);
+    return GamePropertyMerge::Intern(text, length);
+}
 } // namespace GamePropertyContainerBinaryFormLocal
 } // namespace
 
@@ -94,13 +108,17 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
         Vantle::DataStreamReader lookahead = reader.MakeSubReader(length);
         u32 typeHash = 0;
         lookahead.Read(typeHash);
-        Vantle::AsciiString id;
-        Vantle::Read(lookahead, id);
         IGamePropertyBuilder* builder = builders.Find(manager, typeHash);
-        merge.MergeEntry(id, builder, [&reader, length](GameProperty* property) {
+        if (builder == nullptr)
+        {
+            reader.ReadTextBody(nullptr, length);
+            continue;
+        }
+        auto const read = [&reader, length](GameProperty* property) {
             Vantle::DataStreamReader window = reader.MakeSubReader(length);
             property->Parse(window);
-        });
+        };
+        merge.MergeInterned(GamePropertyContainerBinaryFormLocal::ReadInternedId(lookahead), builder, read);
         // The parent moves on by the entry's length, however much of it the child read.
         reader.ReadTextBody(nullptr, length);
     }

@@ -29,6 +29,13 @@ GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString cons
     return interned;
 }
 
+GamePropertyMerge::InternedId GamePropertyMerge::Intern(char const* text, u32 length)
+{
+    InternedId interned;
+    interned.SetValueInternal(text, length, GameProperty::IDStringTableGameProperty::GetInstance());
+    return interned;
+}
+
 GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, InternedId const& interned,
                                               bool wholeSegment, IGamePropertyBuilder* builder)
 {
@@ -104,13 +111,12 @@ void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty>&& property, Intern
     MarkSeen(std::move(property));
 }
 
-GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
+GameProperty* GamePropertyMerge::FindExactInIndex(Vantle::AsciiString const* id)
 {
-    if (m_indexedSize != m_container->GetSize())
+    if (m_indexedSize != ChildCount())
     {
         RebuildIndex();
     }
-    // A new entry asks up to three times before it is added; the index has not changed since.
     if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges)
     {
         return nullptr;
@@ -124,7 +130,7 @@ GameProperty* GamePropertyMerge::FindExact(Vantle::AsciiString const* id)
     }
     // Checking the list slot first never touches a child the list no longer holds.
     GameProperty* const child = entry->m_child;
-    if (m_container->GetChild(entry->m_position).Get() == child && &child->GetID() == id)
+    if (ChildAt(entry->m_position) == child && &child->GetID() == id)
     {
         return child;
     }
@@ -137,11 +143,11 @@ void GamePropertyMerge::RebuildIndex()
 {
     ++m_indexChanges;
     m_index.Clear();
-    int const size = m_container->GetSize();
+    int const size = ChildCount();
     m_index.Reserve(static_cast<size_t>(size));
     for (int position = 0; position < size; ++position)
     {
-        GameProperty* const child = m_container->GetChild(position).Get();
+        GameProperty* const child = ChildAt(position);
         if (child != nullptr)
         {
             // The earlier child of a repeated id keeps the entry.
@@ -153,14 +159,14 @@ void GamePropertyMerge::RebuildIndex()
 
 void GamePropertyMerge::IndexInserted(GameProperty* child)
 {
-    int const size = m_container->GetSize();
+    int const size = ChildCount();
     if (size == m_indexedSize)
     {
         return;
     }
     // Only an append right after the recorded list keeps every other entry's position valid.
     int const position = child->GetIndexInsideParent();
-    if (size != m_indexedSize + 1 || position != size - 1 || m_container->GetChild(position).Get() != child)
+    if (size != m_indexedSize + 1 || position != size - 1 || ChildAt(position) != child)
     {
         m_indexedSize = -1;
         ++m_indexChanges;
@@ -196,15 +202,15 @@ void GamePropertyMerge::Finish()
     // True while every child so far is the data's entry at the same place from the end, as it
     // was read: then the removable children already follow the data order.
     bool listedInOrder = true;
-    for (int index = container->GetSize() - 1; index >= 0; --index)
+    for (int index = ChildCount() - 1; index >= 0; --index)
     {
-        if (index >= container->GetSize())
+        if (index >= ChildCount())
         {
             listedInOrder = false;
             continue;
         }
         // Most children were listed: those are passed over without taking a handle.
-        GameProperty* const listed = container->GetChild(index).Get();
+        GameProperty* const listed = ChildAt(index);
         if (listed != nullptr && listedInOrder && cursor > 0 && m_seen[cursor - 1].m_child.Get() == listed &&
             m_seen[cursor - 1].m_removableId == (listed->GetRemovable() ? &listed->GetID() : nullptr))
         {
@@ -248,10 +254,10 @@ bool GamePropertyMerge::RemovablesFollowDataOrder() const
             ++next;
         }
     };
-    int const size = m_container->GetSize();
+    int const size = ChildCount();
     for (int index = 0; index < size; ++index)
     {
-        GameProperty* const child = m_container->GetChild(index).Get();
+        GameProperty* const child = ChildAt(index);
         if (child == nullptr || !child->GetRemovable())
         {
             continue;

@@ -24,10 +24,18 @@ public:
     /// Makes room for the entries the data lists, so that the lists need not grow while they are
     /// read (every move of a child handle costs a reference count change).
     void Reserve(size_t entryCount);
+    typedef Vantle::QuoinUI::Internal::IDStringAbstract InternedId;
+
     /// Merges one entry; `read` makes a property read the entry. No builder skips the entry.
     template <typename TRead>
     void MergeEntry(Vantle::AsciiString const& id, IGamePropertyBuilder* builder, TRead const& read);
+    /// MergeEntry for an id already interned: the entry's id is the interned string's text.
+    template <typename TRead>
+    void MergeInterned(InternedId const& interned, IGamePropertyBuilder* builder, TRead const& read);
     void Finish();
+
+    /// The interned form of the `length` bytes at `text`, taken where they lie.
+    static InternedId Intern(char const* text, u32 length);
 
 private:
     /// A child and the list position it had when recorded.
@@ -55,7 +63,6 @@ private:
     bool RemovablesFollowDataOrder() const;
     /// Puts the removable children in the data order, when they are not in it already.
     void FollowDataOrder();
-    typedef Vantle::QuoinUI::Internal::IDStringAbstract InternedId;
 
     /// The interned form of an entry's id: equal ids are then the same string.
     static InternedId Intern(Vantle::AsciiString const& id);
@@ -65,8 +72,28 @@ private:
     GameProperty* CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
     /// Adds the new child and keeps the handle until the merge ends.
     void AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned, bool wholeSegment);
+    /// The container's child count and the child at a position (null outside the list), read
+    /// from its list directly: the merge asks for them several times per entry.
+    int ChildCount() const { return static_cast<int>(m_container->m_children.size()); }
+    GameProperty* ChildAt(int position) const
+    {
+        return position >= 0 && position < ChildCount()
+                   ? m_container->m_children[static_cast<size_t>(position)]->m_property.Get()
+                   : nullptr;
+    }
     /// The first child whose id is the interned `id`, or null.
-    GameProperty* FindExact(Vantle::AsciiString const* id);
+    GameProperty* FindExact(Vantle::AsciiString const* id)
+    {
+        // A new entry asks up to three times before it is added; while neither the list's size
+        // nor the index has changed since the last miss, that miss still holds.
+        if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges && m_indexedSize == ChildCount())
+        {
+            return nullptr;
+        }
+        return FindExactInIndex(id);
+    }
+    /// FindExact through the index, rebuilt first when the list's size has changed.
+    GameProperty* FindExactInIndex(Vantle::AsciiString const* id);
     void RebuildIndex();
     /// Records a child the merge has just inserted, unless an earlier child keeps the id.
     void IndexInserted(GameProperty* child);
@@ -95,7 +122,17 @@ void GamePropertyMerge::MergeEntry(Vantle::AsciiString const& id, IGamePropertyB
     {
         return;
     }
-    InternedId const interned = Intern(id);
+    MergeInterned(Intern(id), builder, read);
+}
+
+template <typename TRead>
+void GamePropertyMerge::MergeInterned(InternedId const& interned, IGamePropertyBuilder* builder, TRead const& read)
+{
+    if (builder == nullptr)
+    {
+        return;
+    }
+    Vantle::AsciiString const& id = interned.GetValue();
     bool const wholeSegment = GamePropertyContainer::IsWholeSegment(id);
     _GamePropertyPtr<GameProperty> existing = FindExisting(id, interned, wholeSegment, builder);
     if (existing)

@@ -163,6 +163,62 @@ TEST(IDStringTableTest, ManyTextsAskedInAnyOrderKeepTheirStrings)
     }
 }
 
+TEST(IDStringTableTest, BytesInternToTheStringOfTheSameText)
+{
+    for (bool keepCase : {true, false})
+    {
+        SCOPED_TRACE(keepCase);
+        IDStringTable table(keepCase);
+        AsciiString const* const made[] = {
+            table.GetOrCreate(AsciiString("alpha")),
+            table.GetOrCreate(AsciiString("beta")),
+            table.GetOrCreate(AsciiString("a\0b", 3)),
+        };
+        const int kNew = -1;
+        struct Case
+        {
+            char const* m_bytes;
+            u32 m_length;
+            /// The entry of `made` expected, or kNew for a string none of them is.
+            int m_made;
+            int m_madeIgnoringCase;
+        };
+        // Asked in turn: each is tried first against the entry after the one asked before.
+        Case const cases[] = {
+            {"alpha", 5, 0, 0},
+            {"beta", 4, 1, 1},
+            {"a\0b", 3, 2, 2},
+            {"alpha", 5, 0, 0},
+            // The next entry has the same length but other bytes.
+            {"betx", 4, kNew, kNew},
+            {"alphabet", 5, 0, 0},
+            {"BETA", 4, kNew, 1},
+            {"a\0c", 3, kNew, kNew},
+        };
+        for (Case const& entry : cases)
+        {
+            AsciiString const text(entry.m_bytes, entry.m_length);
+            AsciiString const* const interned = table.GetOrCreate(entry.m_bytes, entry.m_length);
+            int const expected = keepCase ? entry.m_made : entry.m_madeIgnoringCase;
+            ASSERT_NE(nullptr, interned) << entry.m_bytes;
+            if (expected == kNew)
+            {
+                for (AsciiString const* other : made)
+                {
+                    EXPECT_NE(other, interned) << entry.m_bytes;
+                }
+                EXPECT_TRUE(interned->Equals(text)) << entry.m_bytes;
+            }
+            else
+            {
+                EXPECT_EQ(made[expected], interned) << entry.m_bytes;
+            }
+            // The bytes and the string of the same text always meet in one entry.
+            EXPECT_EQ(interned, table.GetOrCreate(text)) << entry.m_bytes;
+        }
+    }
+}
+
 TEST(IDStringTableTest, ConcurrentInterningGivesOneStringPerText)
 {
     const int kThreads = 8;

@@ -263,6 +263,75 @@ TEST_F(PropertyFileFormatTest, ChildEntryWindowBoundsEachRecord)
     }
 }
 
+TEST_F(PropertyFileFormatTest, EveryEntryWindowShorterThanItsRecordIsRejected)
+{
+    // One value of each body layout, as the only entry of a container whose entry window is cut
+    // to every length up to the record's: fixed bodies of several sizes, a string, an
+    // enumeration's name.
+    struct Case
+    {
+        _GamePropertyPtr<GameProperty> m_property;
+        char const* m_text;
+    };
+    Case const cases[] = {
+        {MakeValue<int>("value", -2), "-2"},
+        {MakeValue<bool>("value", true), "true"},
+        {MakeValue<unsigned long long>("value", 3ull), "3"},
+        {MakeValue<_Vector3<float>>("value", _Vector3<float>(1.0f, 2.0f, 3.0f)), "1,2,3"},
+        {MakeValue<Vantle::AsciiString>("value", "abc"), "abc"},
+        {MakeValue<Vantle::AsciiString>("value", ""), ""},
+        {MakeValue<TestLayer>("value", TESTLAYER_UI), "TESTLAYER_UI"},
+    };
+    for (Case const& entry : cases)
+    {
+        char const* const type = entry.m_property->GetTypeName()._GetPtr();
+        std::string const record = RecordOf(entry.m_property.Get());
+        for (size_t length = 0; length <= record.size(); ++length)
+        {
+            std::string file;
+            AppendHeader(file, "container", "root");
+            AppendString(file, "");
+            Append(file, static_cast<u32>(1));
+            Append(file, static_cast<u32>(length));
+            file += record.substr(0, length);
+            WriteSaveFile("properties/window.prop", file);
+
+            _GamePropertyPtr<GamePropertyContainer> root = GamePropertyContainer::NewContainer("root");
+            bool const loaded = root->LoadFromBinary("properties/window.xml");
+            // A window too short for the type word names no type: the entry is passed over.
+            if (length < sizeof(u32))
+            {
+                EXPECT_TRUE(loaded) << type << " length " << length;
+                EXPECT_EQ(0, root->GetSize()) << type << " length " << length;
+            }
+            else if (length < record.size())
+            {
+                EXPECT_FALSE(loaded) << type << " length " << length;
+                EXPECT_EQ(0, root->GetSize()) << type << " length " << length;
+            }
+            else
+            {
+                ASSERT_TRUE(loaded) << type;
+                ASSERT_NE(nullptr, root->GetChild("value").Get()) << type;
+                EXPECT_STREQ(entry.m_text, root->GetChild("value")->GetValueAsString()._GetPtr()) << type;
+            }
+        }
+    }
+}
+
+TEST_F(PropertyFileFormatTest, RecordIdReplacesAHeldIdOfTheSameLength)
+{
+    std::string file;
+    AppendHeader(file, "container", "wxyz");
+    AppendString(file, "");
+    Append(file, static_cast<u32>(0));
+    WriteSaveFile("properties/renamed.prop", file);
+
+    _GamePropertyPtr<GamePropertyContainer> root = GamePropertyContainer::NewContainer("abcd");
+    ASSERT_TRUE(root->LoadFromBinary("properties/renamed.xml"));
+    EXPECT_STREQ("wxyz", root->GetID()._GetPtr());
+}
+
 TEST_F(PropertyFileFormatTest, BinaryBodiesHaveTheirDocumentedBytes)
 {
     struct Case

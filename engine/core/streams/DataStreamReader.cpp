@@ -19,27 +19,11 @@ DataStreamReader::DataStreamReader(File& file, Endian::Endianness endianness)
 {
 }
 
-DataStreamReader::DataStreamReader(void const* data, u32 size, Endian::Endianness endianness)
-    : m_base(static_cast<u8 const*>(data))
-    , m_position(0)
-    , m_size(data != nullptr ? size : 0)
-    , m_endianness(endianness)
-    , m_error(false)
-    , m_file(nullptr)
+DataStreamReader DataStreamReader::MakeFailedReader() const
 {
-}
-
-DataStreamReader DataStreamReader::MakeSubReader(u32 count) const
-{
-    if (m_base == nullptr)
-    {
-        DataStreamReader empty(nullptr, 0, m_endianness);
-        empty.SetError();
-        return empty;
-    }
-    u32 remaining = GetRemaining();
-    u32 length = count < remaining ? count : remaining;
-    return DataStreamReader(m_base + m_position, length, m_endianness);
+    DataStreamReader empty(nullptr, 0, m_endianness);
+    empty.SetError();
+    return empty;
 }
 
 bool DataStreamReader::Read(std::string& text)

@@ -28,13 +28,30 @@ public:
     /// The file must stay open, and be read by nobody else, while this reader is used.
     DataStreamReader(File& file, Endian::Endianness endianness);
     /// Reads a block the caller keeps alive; a null block reads as empty.
-    DataStreamReader(void const* data, u32 size, Endian::Endianness endianness);
+    DataStreamReader(void const* data, u32 size, Endian::Endianness endianness)
+        : m_base(static_cast<u8 const*>(data))
+        , m_position(0)
+        , m_size(data != nullptr ? size : 0)
+        , m_endianness(endianness)
+        , m_error(false)
+        , m_file(nullptr)
+    {
+    }
 
     /// A memory reader over the next min(count, remaining) bytes, sharing the
     /// block, with the same byte order and a clear error flag. This reader does
     /// not move. A file-bound reader has no block to share: it gives an empty
     /// reader whose error flag is set.
-    DataStreamReader MakeSubReader(u32 count) const;
+    DataStreamReader MakeSubReader(u32 count) const
+    {
+        // Inline: record formats open a window on every entry they pass.
+        if (m_base == nullptr)
+        {
+            return MakeFailedReader();
+        }
+        u32 const remaining = GetRemaining();
+        return DataStreamReader(m_base + m_position, count < remaining ? count : remaining, m_endianness);
+    }
 
     /// Reads one value in the stream's byte order; 0 and the error flag when
     /// too few bytes remain. Returns whether this read succeeded.
@@ -107,6 +124,8 @@ public:
     u8 const* GetBase() const { return m_base; }
 
 private:
+    /// The empty reader, error flag set, that MakeSubReader gives for a file-bound reader.
+    DataStreamReader MakeFailedReader() const;
     /// ReadBytes for a bound file, an empty block or a short read.
     bool ReadBytesSlow(void* output, u32 count);
     /// ReadTextBody for a copy, a bound file or a short read.
