@@ -167,13 +167,7 @@ void GameScene_Hazeland_CoreMaterial_Crowd::Render(RenderPass pass, Renderer::Sc
 
 bool GameScene_Hazeland_CoreMaterial_Crowd::RefreshShaders(bool force, bool deferPrograms)
 {
-    if (!m_dirty && !force)
-    {
-        return false;
-    }
-    m_dirty = false;
-    CalculateShaderDefines();
-    return HazelandMaterial::RefreshShaders(force, deferPrograms);
+    return RefreshDirtyShaders(force, deferPrograms);
 }
 
 void GameScene_Hazeland_CoreMaterial_Crowd::DeleteVBO()

@@ -127,31 +127,12 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::Render(RenderPass pass, Renderer
 
 bool GameScene_Hazeland_CoreMaterial_Skinmodel::RefreshShaders(bool force, bool deferPrograms)
 {
-    if (!m_dirty && !force)
-    {
-        return false;
-    }
-    m_dirty = false;
-    CalculateShaderDefines();
-    return HazelandMaterial::RefreshShaders(force, deferPrograms);
+    return RefreshDirtyShaders(force, deferPrograms);
 }
 
 void GameScene_Hazeland_CoreMaterial_Skinmodel::DeleteVBO()
 {
-    if (m_buffersCreated)
-    {
-        glDeleteBuffers(1, &m_vertexBuffer);
-        glDeleteBuffers(1, &m_indexBuffer);
-        m_vertexBuffer = 0;
-        m_indexBuffer = 0;
-    }
-    if (m_linesCreated)
-    {
-        glDeleteBuffers(1, &m_lineIndexBuffer);
-        m_lineIndexBuffer = 0;
-    }
-    m_buffersCreated = false;
-    m_linesCreated = false;
+    DeleteMeshBuffers(m_vertexBuffer, m_indexBuffer, m_lineIndexBuffer, m_buffersCreated, m_linesCreated);
 }
 
 void GameScene_Hazeland_CoreMaterial_Skinmodel::CalculateShaderDefines()

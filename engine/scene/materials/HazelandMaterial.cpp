@@ -239,6 +239,36 @@ bool HazelandMaterial::RefreshShaders(bool, bool deferPrograms)
     return true;
 }
 
+bool HazelandMaterial::RefreshDirtyShaders(bool force, bool deferPrograms)
+{
+    if (!m_dirty && !force)
+    {
+        return false;
+    }
+    m_dirty = false;
+    CalculateShaderDefines();
+    return HazelandMaterial::RefreshShaders(force, deferPrograms);
+}
+
+void HazelandMaterial::DeleteMeshBuffers(unsigned int& vertexBuffer, unsigned int& indexBuffer, unsigned int& lineIndexBuffer,
+                                         bool& buffersCreated, bool& linesCreated)
+{
+    if (buffersCreated)
+    {
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+        vertexBuffer = 0;
+        indexBuffer = 0;
+    }
+    if (linesCreated)
+    {
+        glDeleteBuffers(1, &lineIndexBuffer);
+        lineIndexBuffer = 0;
+    }
+    buffersCreated = false;
+    linesCreated = false;
+}
+
 int HazelandMaterial::GetNumOmniLights()
 {
     return m_numOmniLights;

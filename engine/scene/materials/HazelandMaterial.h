@@ -177,6 +177,13 @@ protected:
     virtual _Vector2<float> GetUVOffset() const;
     /// Forgets every pass's program, as after a lost device.
     void ForgetPrograms();
+    /// The model kinds' refresh: nothing while clean unless forced; else the defines are made
+    /// again and the programs loaded for them.
+    bool RefreshDirtyShaders(bool force, bool deferPrograms);
+    /// Deletes a mesh's vertex and index buffers (when made) and its wireframe line indices (when
+    /// made), and marks both as not made.
+    static void DeleteMeshBuffers(unsigned int& vertexBuffer, unsigned int& indexBuffer, unsigned int& lineIndexBuffer,
+                                  bool& buffersCreated, bool& linesCreated);
 
     std::vector<SmartPtr<Texture2D>> m_textureBinds;
     ShaderVariant m_variants[kPassCount];

@@ -101,31 +101,12 @@ void Hazeland_CoreMaterial_Static::Render(RenderPass pass, Renderer::Scenegraph*
 
 bool Hazeland_CoreMaterial_Static::RefreshShaders(bool force, bool deferPrograms)
 {
-    if (!m_dirty && !force)
-    {
-        return false;
-    }
-    m_dirty = false;
-    CalculateShaderDefines();
-    return HazelandMaterial::RefreshShaders(force, deferPrograms);
+    return RefreshDirtyShaders(force, deferPrograms);
 }
 
 void Hazeland_CoreMaterial_Static::DeleteVBO()
 {
-    if (m_buffersCreated)
-    {
-        glDeleteBuffers(1, &m_vertexBuffer);
-        glDeleteBuffers(1, &m_indexBuffer);
-        m_vertexBuffer = 0;
-        m_indexBuffer = 0;
-    }
-    if (m_linesCreated)
-    {
-        glDeleteBuffers(1, &m_lineIndexBuffer);
-        m_lineIndexBuffer = 0;
-    }
-    m_buffersCreated = false;
-    m_linesCreated = false;
+    DeleteMeshBuffers(m_vertexBuffer, m_indexBuffer, m_lineIndexBuffer, m_buffersCreated, m_linesCreated);
 }
 
 void Hazeland_CoreMaterial_Static::CalculateShaderDefines()
