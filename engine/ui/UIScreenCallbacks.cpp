@@ -43,23 +43,17 @@ static char const* const kCodeChild = "code";
 namespace
 {
 
-template <typename T>
-UICallback* Make()
-{
-    return new T();
-}
-
 /// Fills the engine table's rows for these callbacks, whose classes live above the table.
 struct ScreenCallbackRegistration
 {
     ScreenCallbackRegistration()
     {
-        RegisterEngineCallbackFactory("DisplayScreen", &Make<UICallback_DisplayScreen>);
-        RegisterEngineCallbackFactory("BeginDisplayScreen", &Make<UICallback_BeginDisplayScreen>);
-        RegisterEngineCallbackFactory("BeginLoadScreen", &Make<UICallback_BeginLoadScreen>);
-        RegisterEngineCallbackFactory("InvokeTrigger", &Make<UICallback_InvokeTrigger>);
-        RegisterEngineCallbackFactory("InvokeCodeTrigger", &Make<UICallback_InvokeCodeTrigger>);
-        RegisterEngineCallbackFactory("ScrollPages", &Make<UICallback_ScrollPages>);
+        RegisterEngineCallbackFactory("DisplayScreen", &MakeUICallback<UICallback_DisplayScreen>);
+        RegisterEngineCallbackFactory("BeginDisplayScreen", &MakeUICallback<UICallback_BeginDisplayScreen>);
+        RegisterEngineCallbackFactory("BeginLoadScreen", &MakeUICallback<UICallback_BeginLoadScreen>);
+        RegisterEngineCallbackFactory("InvokeTrigger", &MakeUICallback<UICallback_InvokeTrigger>);
+        RegisterEngineCallbackFactory("InvokeCodeTrigger", &MakeUICallback<UICallback_InvokeCodeTrigger>);
+        RegisterEngineCallbackFactory("ScrollPages", &MakeUICallback<UICallback_ScrollPages>);
     }
 };
 

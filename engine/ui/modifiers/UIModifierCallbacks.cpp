@@ -22,15 +22,9 @@ QuoinUI::UIModifier* FindModifier(Component* caller, AsciiString const& path)
     return QuoinUI::UIModifier::IsModifier(component) ? static_cast<QuoinUI::UIModifier*>(component) : nullptr;
 }
 
-template <typename T>
-UICallback* Make()
-{
-    return new T();
-}
-
 // The modifiers sit above the engine callback table; they hand it their rows' factories.
-UICallbackFactoryRegistration const s_playModifier("PlayModifier", &Make<UICallback_PlayModifier>);
-UICallbackFactoryRegistration const s_stopModifier("StopModifier", &Make<UICallback_StopModifier>);
+UICallbackFactoryRegistration const s_playModifier("PlayModifier", &MakeUICallback<UICallback_PlayModifier>);
+UICallbackFactoryRegistration const s_stopModifier("StopModifier", &MakeUICallback<UICallback_StopModifier>);
 
 } // namespace ModifierCallbacksLocal
 

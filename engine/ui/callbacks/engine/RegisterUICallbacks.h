@@ -7,6 +7,13 @@ class UICallback;
 
 typedef UICallback* (*UICallbackFactory)();
 
+/// The factory of a callback class made by its default constructor.
+template <typename T>
+UICallback* MakeUICallback()
+{
+    return new T();
+}
+
 /// Gives a row of the engine callback table whose class lives in an area above this one its
 /// factory. Made as a static object in that area, before the UI manager registers the callbacks.
 class UICallbackFactoryRegistration

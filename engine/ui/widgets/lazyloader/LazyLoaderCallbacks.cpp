@@ -15,14 +15,8 @@ static char const* const kSetLazyLoaderContentHelp =
 namespace LazyLoaderCallbacksLocal
 {
 
-template <typename T>
-UICallback* Make()
-{
-    return new T();
-}
-
 // Lazy loaders sit above the engine callback table; they hand it their row's factory.
-UICallbackFactoryRegistration const s_setLazyLoaderContent("SetLazyLoaderContent", &Make<UICallback_SetLazyLoaderContent>);
+UICallbackFactoryRegistration const s_setLazyLoaderContent("SetLazyLoaderContent", &MakeUICallback<UICallback_SetLazyLoaderContent>);
 
 } // namespace LazyLoaderCallbacksLocal
 

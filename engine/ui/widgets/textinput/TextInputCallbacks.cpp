@@ -13,14 +13,8 @@ static char const* const kClearTextInputHelp =
 namespace TextInputCallbacksLocal
 {
 
-template <typename T>
-UICallback* Make()
-{
-    return new T();
-}
-
 // Text inputs sit above the engine callback table; they hand it their row's factory.
-UICallbackFactoryRegistration const s_clearTextInput("ClearTextInput", &Make<UICallback_ClearTextInput>);
+UICallbackFactoryRegistration const s_clearTextInput("ClearTextInput", &MakeUICallback<UICallback_ClearTextInput>);
 
 } // namespace TextInputCallbacksLocal
 
