@@ -34,6 +34,7 @@
 #include "ui/definitions/UIDataNames.h"
 #include "ui/focus/DpadFocusManager.h"
 #include "ui/focus/IDpadFocusInput.h"
+#include "ui/visual/IVisualComponentHost.h"
 #include "ui/DebuggerScreen.h"
 #include "ui/InputManagerFocusInput.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
@@ -201,6 +202,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     m_inputScale = GetScreenSize();
     CalculateAndSetFontScale();
     InstallEngineCallbackHost();
+    InstallVisualComponentHost();
     RegisterUICallbacks();
     m_dpadFocusManager->RegisterUICallbacks();
     CreateDrawLayers(false);

@@ -84,6 +84,7 @@ class TouchHeatMapContainer;
 class HeatMapTextureContainer;
 } // namespace Analytics
 class IEngineCallbackHost;
+class IVisualComponentHost;
 class IUISoundPlayer;
 namespace Input
 {
@@ -543,6 +544,8 @@ public:
     u32 GetLoadedScreenCount() const;
     /// Gives the engine callbacks their way to this manager.
     void InstallEngineCallbackHost();
+    /// Answers the visual components' questions (safe zone, touches, focus) from this manager.
+    void InstallVisualComponentHost();
     // Input routing (UserInterfaceManagerInput.cpp): every input event passes here before the
     // game's actions see it.
 
@@ -742,6 +745,8 @@ private:
     std::unique_ptr<QuoinUIStatistics> m_statistics;
     /// What the engine callbacks reach the manager through; installed by `Init`.
     std::unique_ptr<QuoinUI::IEngineCallbackHost> m_engineCallbackHost;
+    /// What visual components reach the manager through; installed by `Init`.
+    std::unique_ptr<QuoinUI::IVisualComponentHost> m_visualComponentHost;
     std::unique_ptr<DpadFocusManager> m_dpadFocusManager;
 
     // Input routing.

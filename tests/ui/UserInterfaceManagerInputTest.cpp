@@ -9,6 +9,7 @@
 #include "ui/input/InputManager.h"
 #include "ui/input/ThreadedTouchInputDevice.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
+#include "ui/visual/IVisualComponentHost.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,39 @@ TEST_F(UserInterfaceManagerInputTest, TouchOwnershipGoesToTheFirstAskerAndLeaves
     EXPECT_TRUE(Manager().RequestTouchOwnership(4242, other));
     Release(touch);
     Pointer(touch, InputEvent::kStateReleased);
+}
+
+// Visual components track touches and test the safe zone through the host the manager installs:
+// without it every tracked touch would be dropped at the next update.
+TEST_F(UserInterfaceManagerInputTest, VisualComponentsSeeTheManagersTouchesOwnershipAndSafeZone)
+{
+    QuoinUI::IVisualComponentHost* host = QuoinUI::GetVisualComponentHost();
+    ASSERT_NE(nullptr, host);
+    Component* owner = Make("owner");
+    Component* other = Make("other");
+    EXPECT_EQ(nullptr, host->GetTouchInfo(4343));
+    PointerState touch = Pressed(4343, 0.3f, 0.3f);
+    Pointer(touch, InputEvent::kStatePressed);
+    ASSERT_NE(nullptr, host->GetTouchInfo(4343));
+    EXPECT_EQ(Manager().GetTouchInfo(4343), host->GetTouchInfo(4343));
+    EXPECT_TRUE(host->RequestTouchOwnership(4343, owner));
+    EXPECT_FALSE(host->RequestTouchOwnership(4343, other));
+    host->DropTouchOwnership(4343, owner);
+    EXPECT_EQ(nullptr, Manager().GetTouchInfo(4343)->m_owner);
+    Release(touch);
+    Pointer(touch, InputEvent::kStateReleased);
+
+    // No size yet: nothing is outside the zone. Then the zone is the screen.
+    Manager().SetScreenSize(0.0f, 0.0f);
+    VantleRectangleT<float> const whole = host->GetScreenSafeZoneBounds();
+    EXPECT_LT(whole.left, -1.0e30f);
+    EXPECT_GT(whole.right, 1.0e30f);
+    Manager().SetScreenSize(320.0f, 200.0f);
+    VantleRectangleT<float> const zone = host->GetScreenSafeZoneBounds();
+    EXPECT_EQ(0.0f, zone.left);
+    EXPECT_EQ(0.0f, zone.top);
+    EXPECT_EQ(320.0f, zone.right);
+    EXPECT_EQ(200.0f, zone.bottom);
 }
 
 TEST_F(UserInterfaceManagerInputTest, ReleaseThatNeverCameIsDroppedWithTheFocusOnceNothingIsDown)
