@@ -18,6 +18,8 @@ public:
     void Reserve(u32 n);
     /// Appends one vertex, growing by exactly one slot when full.
     void PushVertex(VertBatchVertex const& vertex);
+    /// Forgets the used vertices and keeps the room, so a buffer rebuilt every frame allocates once.
+    void Clear() { m_count = 0; }
 
     VertBatchVertex const* GetVertices() const { return m_vertices.get(); }
     u32 GetCount() const { return m_count; }

@@ -43,6 +43,9 @@ const int kSegmentX = kWidth / 2;
 const int kSegmentY = kHeight / 2;
 /// Filtering and blending round; a channel may be off by this much.
 const int kTolerance = 3;
+/// The title screen's backdrop near the top of the screen, where the field point lies: its top
+/// colour shaded a little towards its bottom one (data/ui/screens/title.xml).
+const int kBackdropNearTop[3] = {19, 30, 44};
 
 const int kChannels = 4;
 
@@ -317,8 +320,13 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
     if (frame.m_maxOpacity == 0.0f && frame.m_frames > kLastSplashFrame)
     {
         // The splash is gone; the title screen's picture (the launch image) now sits in the
-        // middle, so only the corner shows that no splash is drawn.
-        EXPECT_NEAR(0.0f, fieldOpacity, 0.02f) << frame.m_what;
+        // middle, so only the corner shows that no splash is drawn: it holds the backdrop.
+        EXPECT_LT(fieldOpacity, 0.02f) << frame.m_what;
+        const u8* corner = image.GetPixel(kFieldX, kFieldY);
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            EXPECT_NEAR(kBackdropNearTop[channel], corner[channel], kTolerance) << frame.m_what << " channel " << channel;
+        }
         return;
     }
     const float segmentOpacity = OpacityOf(image.GetPixel(kSegmentX, kSegmentY), kSegment);

@@ -1,0 +1,126 @@
+#include "ui/widgets/quad/ComponentSprite.h"
+
+#include "ui/visual/VisualTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace ComponentSpriteTestLocal
+{
+
+using namespace Vantle;
+using namespace VisualTestSupport;
+
+class ComponentSpriteTest : public VisualFixture
+{
+protected:
+    ComponentSprite* MakeSprite(char const* id)
+    {
+        ComponentSprite* sprite = static_cast<ComponentSprite*>(ComponentSprite::GetTypeInfoStatic().CreateNew());
+        sprite->SetId(AsciiString(id));
+        SetProperty(sprite, "width", 32.0f);
+        SetProperty(sprite, "height", 32.0f);
+        m_screen->AddChild(sprite, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+        return sprite;
+    }
+
+    void Describe(ComponentSprite* sprite, int columns, int rows, int frameCount, int currentFrame)
+    {
+        SetProperty(sprite, "spriteSheetColumns", columns);
+        SetProperty(sprite, "spriteSheetRows", rows);
+        SetProperty(sprite, "spriteSheetFrameCount", frameCount);
+        SetProperty(sprite, "spriteSheetCurrentFrame", currentFrame);
+    }
+};
+
+struct CellCase
+{
+    int m_columns;
+    int m_rows;
+    int m_frameCount;
+    int m_currentFrame;
+    float m_left;
+    float m_top;
+    float m_width;
+    float m_height;
+};
+
+// Cases print as their values, so test names stay the same from run to run.
+void PrintTo(CellCase const& c, std::ostream* out)
+{
+    *out << c.m_columns << "x" << c.m_rows << " count " << c.m_frameCount << " frame " << c.m_currentFrame;
+}
+
+class SpriteCellTest : public ComponentSpriteTest, public ::testing::WithParamInterface<CellCase>
+{
+};
+
+TEST_P(SpriteCellTest, TheCurrentFrameSelectsItsCell)
+{
+    CellCase const& c = GetParam();
+    ComponentSprite* sprite = MakeSprite("sprite");
+    Describe(sprite, c.m_columns, c.m_rows, c.m_frameCount, c.m_currentFrame);
+    _Vector2<float> const position = sprite->GetUVCoordPos();
+    _Vector2<float> const size = sprite->GetUVCoordSize();
+    EXPECT_FLOAT_EQ(c.m_left, position.x);
+    EXPECT_FLOAT_EQ(c.m_top, position.y);
+    EXPECT_FLOAT_EQ(c.m_width, size.x);
+    EXPECT_FLOAT_EQ(c.m_height, size.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpriteCellTest,
+    ::testing::Values(CellCase{1, 1, 1, 0, 0.0f, 0.0f, 1.0f, 1.0f},
+                      // Every cell of a 4 x 2 sheet: frame 5 is column 1 of row 1; frame 9 wraps to 1.
+                      CellCase{4, 2, -1, 5, 0.25f, 0.5f, 0.25f, 0.5f},
+                      CellCase{4, 2, -1, 9, 0.25f, 0.0f, 0.25f, 0.5f},
+                      // Three frames used: frame 4 is frame 1; a count beyond the sheet uses all 8.
+                      CellCase{4, 2, 3, 4, 0.25f, 0.0f, 0.25f, 0.5f},
+                      CellCase{4, 2, 20, 12, 0.0f, 0.5f, 0.25f, 0.5f},
+                      // A negative frame lies one cell to the left of the sheet's origin.
+                      CellCase{2, 2, -1, -1, -0.5f, 0.0f, 0.5f, 0.5f},
+                      // Invalid sheets show the whole texture.
+                      CellCase{4, 0, -1, 5, 0.0f, 0.0f, 1.0f, 1.0f},
+                      CellCase{-4, 2, -1, 5, 0.0f, 0.0f, 1.0f, 1.0f},
+                      CellCase{4, 2, 0, 5, 0.0f, 0.0f, 1.0f, 1.0f},
+                      CellCase{4, 2, -2, 5, 0.0f, 0.0f, 1.0f, 1.0f}));
+
+TEST_F(ComponentSpriteTest, TheCellIsTakenFromTheTextureRegion)
+{
+    ComponentSprite* sprite = MakeSprite("sprite");
+    SetProperty(sprite, "texCoordRange", _Vector2<float>(2.0f, 2.0f));
+    SetProperty(sprite, "texCoordPos", _Vector2<float>(1.0f, 0.0f));
+    SetProperty(sprite, "texCoordSize", _Vector2<float>(1.0f, 2.0f));
+    Describe(sprite, 2, 4, -1, 3);
+    // The region is the right half; its cells are a quarter wide and a quarter high.
+    _Vector2<float> const position = sprite->GetUVCoordPos();
+    EXPECT_FLOAT_EQ(0.75f, position.x);
+    EXPECT_FLOAT_EQ(0.25f, position.y);
+    EXPECT_FLOAT_EQ(0.25f, sprite->GetUVCoordSize().x);
+    EXPECT_FLOAT_EQ(0.25f, sprite->GetUVCoordSize().y);
+}
+
+TEST_F(ComponentSpriteTest, ChangingTheFrameAfterLoadingRebuildsTheHullsCoordinates)
+{
+    ComponentSprite* sprite = MakeSprite("sprite");
+    Describe(sprite, 2, 1, -1, 0);
+    Load();
+    RunFrame();
+    ASSERT_EQ(4u, sprite->GetConvexHull().GetVertexCount());
+    EXPECT_FLOAT_EQ(0.0f, sprite->GetConvexHull()[0].u);
+    SetProperty(sprite, "spriteSheetCurrentFrame", 1);
+    RunFrame();
+    EXPECT_FLOAT_EQ(0.5f, sprite->GetConvexHull()[0].u);
+    EXPECT_FLOAT_EQ(1.0f, sprite->GetConvexHull()[1].u);
+}
+
+TEST_F(ComponentSpriteTest, TheDescriptionIsTheTypeAndTheId)
+{
+    ComponentSprite* sprite = MakeSprite("walker");
+    AsciiString const text = sprite->ToString();
+    EXPECT_EQ(std::string("ComponentSprite\n{\n  id: \"walker\",\n}"), std::string(text._GetPtr()));
+}
+
+} // namespace ComponentSpriteTestLocal
