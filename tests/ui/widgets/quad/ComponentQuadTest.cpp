@@ -8,6 +8,7 @@
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/ShaderTestSupport.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/visual/VisualGLTestSupport.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <GLES2/gl2.h>
@@ -152,45 +153,9 @@ TEST_F(ComponentQuadTest, ACornerColourChangedBeforeLoadingAppearsAtTheFirstPass
 // ---------------------------------------------------------------------------------------------
 // The quad drawn on the headless context.
 
-class ComponentQuadDrawTest : public VantleShaderTest::ShaderGLTest, public VisualScene
+class ComponentQuadDrawTest : public VisualGLTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-            return;
-        MountBundle();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        CreateScene();
-        m_screen->SetViewport(kSurfaceWidth, kSurfaceHeight, 1, 1);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION,
-                                        UserInterfaceManager::MakeScreenProjection(kSurfaceWidth, kSurfaceHeight));
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
-        MatrixManager::_UploadCurrentMatrices(false);
-    }
-
-    void TearDown() override
-    {
-        if (m_screen != nullptr)
-        {
-            DestroyScene();
-            MatrixManager::ResetAllStacks();
-            MatrixManager::_UploadCurrentMatrices(false);
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
-        }
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
-    }
-
     void Draw(std::initializer_list<ComponentQuad*> quads)
     {
         VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
@@ -203,7 +168,6 @@ protected:
     /// The pixel at screen point (x, y), y counted from the top.
     Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
 
-    std::unique_ptr<DisplayManagerIphone> m_display;
 };
 
 static void ExpectNear(Pixel const& expected, Pixel const& actual, int tolerance)

@@ -15,6 +15,7 @@
 #include "text/fonts/FontInterface.h"
 #include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/visual/VisualGLTestSupport.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <GLES2/gl2.h>
@@ -43,7 +44,7 @@ static const unsigned int kFontSystemId = 0xF049;
 // Text components laid out and drawn through the 2D batch into the headless surface, one surface
 // pixel per UI unit, y growing downwards, with the UI's vertical sign in force as the UI manager
 // sets it while it updates and draws.
-class ComponentTextDrawTest : public VantleShaderTest::ShaderGLTest, public VisualScene
+class ComponentTextDrawTest : public VisualGLTest
 {
 protected:
     void SetUp() override
@@ -51,12 +52,7 @@ protected:
         ShaderGLTest::SetUp();
         if (IsSkipped())
             return;
-        MountBundle();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        StartDisplay();
         m_root = std::filesystem::temp_directory_path() / ("vantle-uitext-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root / "fonts");
         std::filesystem::copy_file(std::string(VANTLE_BUNDLE_FONTS_DIR) + "/arabic.ttf", m_root / kFontName,
@@ -67,15 +63,7 @@ protected:
         Fonts()->Shutdown();
         ASSERT_TRUE(Fonts()->Initialize(1.0f, 1.0f, ATLAS_TEXTURE_MODE_LA8));
         Fonts()->SetVerticalSign(-1.0f);
-        CreateScene();
-        m_screen->SetViewport(kSurfaceWidth, kSurfaceHeight, 1, 1);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION,
-                                        UserInterfaceManager::MakeScreenProjection(kSurfaceWidth, kSurfaceHeight));
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
-        MatrixManager::_UploadCurrentMatrices(false);
+        StartScreen();
     }
 
     void TearDown() override
@@ -166,7 +154,6 @@ protected:
         return At(int(8 + at.x + (local.left + local.right) / 2), int(8 + at.y + (local.top + local.bottom) / 2));
     }
 
-    std::unique_ptr<DisplayManagerIphone> m_display;
     std::filesystem::path m_root;
     // Owned by the file manager while added.
     FileSystem_Direct* m_fonts = nullptr;

@@ -9,6 +9,7 @@
 #include "renderer/shaders/ShaderTestSupport.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/visual/VisualGLTestSupport.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <GLES2/gl2.h>
@@ -237,45 +238,9 @@ TEST_F(ComponentTextureTest, TheHullCarriesTheCornerColoursInOrder)
 // ---------------------------------------------------------------------------------------------
 // The widget drawn on the headless context.
 
-class ComponentTextureDrawTest : public VantleShaderTest::ShaderGLTest, public VisualScene
+class ComponentTextureDrawTest : public VisualGLTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-            return;
-        MountBundle();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        CreateScene();
-        m_screen->SetViewport(kSurfaceWidth, kSurfaceHeight, 1, 1);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION,
-                                        UserInterfaceManager::MakeScreenProjection(kSurfaceWidth, kSurfaceHeight));
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
-        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
-        MatrixManager::_UploadCurrentMatrices(false);
-    }
-
-    void TearDown() override
-    {
-        if (m_screen != nullptr)
-        {
-            DestroyScene();
-            MatrixManager::ResetAllStacks();
-            MatrixManager::_UploadCurrentMatrices(false);
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
-        }
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
-    }
-
     /// A texture of the given size, each row's pixels given as RGBA, top row first.
     static SmartPtr<Texture2D> MakePixels(unsigned int width, unsigned int height, std::vector<u8> const& pixels,
                                           Texture::Pow2RescaleMethod method)
@@ -325,7 +290,6 @@ protected:
     /// The pixel at screen point (x, y), y counted from the top.
     Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
 
-    std::unique_ptr<DisplayManagerIphone> m_display;
 };
 
 static const Pixel kBlack = {0, 0, 0, 255};
