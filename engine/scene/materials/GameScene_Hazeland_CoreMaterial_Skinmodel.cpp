@@ -109,13 +109,6 @@ GameScene_Hazeland_CoreMaterial_Skinmodel::~GameScene_Hazeland_CoreMaterial_Skin
     DeleteVBO();
 }
 
-bool GameScene_Hazeland_CoreMaterial_Skinmodel::UsedInRenderPass(RenderPass pass)
-{
-    return pass == RenderPass_ForwardLit || pass == RenderPass_DepthMap;
-}
-
-void GameScene_Hazeland_CoreMaterial_Skinmodel::PreRender(RenderPass) {}
-
 void GameScene_Hazeland_CoreMaterial_Skinmodel::Render(RenderPass pass, Renderer::Scenegraph* scenegraph,
                                                        Renderer::DrawSurface_Ref* surface)
 {

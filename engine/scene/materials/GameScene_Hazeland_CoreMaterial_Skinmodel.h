@@ -45,9 +45,6 @@ public:
     explicit GameScene_Hazeland_CoreMaterial_Skinmodel(RendererMaterial const& source);
     ~GameScene_Hazeland_CoreMaterial_Skinmodel() override;
 
-    /// The forward and depth-map passes.
-    bool UsedInRenderPass(RenderPass pass) override;
-    void PreRender(RenderPass pass) override;
     /// Draws through RenderVantleMaterial while the scenegraph draws skinned models.
     void Render(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface) override;
     /// When dirty or forced: the defines anew, then the programs. False when nothing was to do.

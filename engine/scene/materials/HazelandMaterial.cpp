@@ -239,6 +239,11 @@ bool HazelandMaterial::RefreshShaders(bool, bool deferPrograms)
     return true;
 }
 
+bool HazelandMaterial::UsedInRenderPass(RenderPass pass)
+{
+    return pass == RenderPass_ForwardLit || pass == RenderPass_DepthMap;
+}
+
 bool HazelandMaterial::RefreshDirtyShaders(bool force, bool deferPrograms)
 {
     if (!m_dirty && !force)

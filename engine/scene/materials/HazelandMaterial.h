@@ -129,6 +129,8 @@ public:
     /// off), for material alpha below 0.99, or for vertex alpha.
     bool NeedsAlphaThisFrame() override;
     bool CanUseDepthWritesThisFrame() override;
+    /// Every model kind draws in the forward and depth-map passes.
+    bool UsedInRenderPass(RenderPass pass) override;
     /// Loads each pass's program for its defines (not with deferPrograms); answers true.
     bool RefreshShaders(bool force, bool deferPrograms) override;
     /// The omni lights the scenegraph last gave the surface; a change marks the material dirty.

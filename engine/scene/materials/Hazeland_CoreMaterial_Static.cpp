@@ -83,13 +83,6 @@ Hazeland_CoreMaterial_Static::~Hazeland_CoreMaterial_Static()
     DeleteVBO();
 }
 
-bool Hazeland_CoreMaterial_Static::UsedInRenderPass(RenderPass pass)
-{
-    return pass == RenderPass_ForwardLit || pass == RenderPass_DepthMap;
-}
-
-void Hazeland_CoreMaterial_Static::PreRender(RenderPass) {}
-
 void Hazeland_CoreMaterial_Static::Render(RenderPass pass, Renderer::Scenegraph* scenegraph,
                                           Renderer::DrawSurface_Ref* surface)
 {

@@ -34,9 +34,6 @@ public:
     explicit Hazeland_CoreMaterial_Static(RendererMaterial const& source);
     ~Hazeland_CoreMaterial_Static() override;
 
-    /// The forward and depth-map passes.
-    bool UsedInRenderPass(RenderPass pass) override;
-    void PreRender(RenderPass pass) override;
     /// Draws through RenderVantleMaterial while the scenegraph draws static models.
     void Render(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface) override;
     /// When dirty or forced: the defines anew, then the programs. False when nothing was to do.
