@@ -1,5 +1,11 @@
 #include "scene/SceneAABB.h"
 
+#include "core/base/SmartPtr.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
+#include "renderer/Texture.h"
+#include "renderer/mesh/Mesh.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +16,22 @@ namespace SceneAABBLocal
 {
 const float kEmptyBoxExtent = 1e9f;
 const u32 kDebugColour = 0xFF000000u;
+
+Vantle::QUADCUSTOMVERTEX Corner(float x, float y, float z, Colour colour)
+{
+    return Vantle::QUADCUSTOMVERTEX{x,
+                                    y,
+                                    z,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    static_cast<float>(colour.GetRed()),
+                                    static_cast<float>(colour.GetGreen()),
+                                    static_cast<float>(colour.GetBlue()),
+                                    static_cast<float>(colour.GetAlpha()),
+                                    0.0f,
+                                    0.0f};
+}
 } // namespace SceneAABBLocal
 } // namespace
 
@@ -122,6 +144,38 @@ bool SceneAABB::IsVisibleToFrustumFast(_Vector4<float> const* planes, _Vector3<f
         }
     }
     return true;
+}
+
+void SceneAABB::DebugDraw() const
+{
+    using SceneAABBLocal::Corner;
+    if (DisplayManager* display = DisplayManager::GetInstance())
+    {
+        display->SetAlphaBlend(false);
+    }
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
+    MatrixManager::_UploadCurrentMatrices(false);
+
+    _Vector3<float> const& lo = m_worldMin;
+    _Vector3<float> const& hi = m_worldMax;
+    SmartPtr<Texture> const noTexture;
+    // The two faces across z, each closed by returning to its first corner.
+    for (float const z : {lo.z, hi.z})
+    {
+        QUADCUSTOMVERTEX const face[5] = {Corner(lo.x, lo.y, z, m_colour), Corner(hi.x, lo.y, z, m_colour),
+                                          Corner(hi.x, hi.y, z, m_colour), Corner(lo.x, hi.y, z, m_colour),
+                                          Corner(lo.x, lo.y, z, m_colour)};
+        Mesh::DrawTris(face, 5, IIndexBufferDefinition::PRIMTYPE_LINESTRIP, false, nullptr, noTexture);
+    }
+    // The four edges joining them.
+    for (float const x : {lo.x, hi.x})
+    {
+        for (float const y : {lo.y, hi.y})
+        {
+            QUADCUSTOMVERTEX const edge[2] = {Corner(x, y, lo.z, m_colour), Corner(x, y, hi.z, m_colour)};
+            Mesh::DrawTris(edge, 2, IIndexBufferDefinition::PRIMTYPE_LINESTRIP, false, nullptr, noTexture);
+        }
+    }
 }
 
 } // namespace Renderer

@@ -40,6 +40,9 @@ public:
     /// False as soon as the box lies behind one of the six planes. The full extent is used
     /// against the absolute normals, so a box up to one extent outside a plane is still kept.
     bool IsVisibleToFrustumFast(_Vector4<float> const* planes, _Vector3<float> const* absNormals) const;
+    /// Draws the world box's twelve edges as lines in the debug colour, through the current
+    /// view and projection with an identity world matrix. Render thread only.
+    void DebugDraw() const;
 
     _Vector3<float> m_localMin;
     _Vector3<float> m_localMax;

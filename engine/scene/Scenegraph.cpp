@@ -284,6 +284,69 @@ void Scenegraph::RenderDepthMap()
     GPUDebugging::EndEventGroup();
 }
 
+void Scenegraph::RenderWireframeBoxes()
+{
+    GPUDebugging::BeginEventGroup(ScenegraphLocal::kEventColour, "WireframeBoxes");
+
+    GPUDebugging::BeginEventGroup(ScenegraphLocal::kEventColour, "Opaque AABB");
+    u32 const solidCount = m_solidList.GetCount();
+    for (u32 i = 0; i < solidCount; ++i)
+    {
+        DrawSurface_Ref const& surface = m_solidList.GetSurface(m_solidList.GetOrder(i));
+        if (!surface.culled)
+        {
+            surface.aabb.DebugDraw();
+        }
+    }
+    GPUDebugging::EndEventGroup();
+
+    GPUDebugging::BeginEventGroup(ScenegraphLocal::kEventColour, "Alpha AABB");
+    u32 const alphaCount = m_alphaList.GetCount();
+    for (u32 j = 0; j < alphaCount; ++j)
+    {
+        DrawSurface_Ref const& surface = m_alphaList.GetSurface(m_alphaList.GetOrder(j));
+        if (surface.culled)
+        {
+            continue;
+        }
+        if (debugAlphaOrder && j != m_debugHighlight)
+        {
+            // Marks every box but the highlighted one, so the one the order points at stands out.
+            SceneAABB box = surface.aabb;
+            box.m_colour = Colour((box.m_colour.GetARGB() & 0xFFFFFF00u) | 1u);
+            box.DebugDraw();
+        }
+        else
+        {
+            surface.aabb.DebugDraw();
+        }
+    }
+    GPUDebugging::EndEventGroup();
+
+    GPUDebugging::BeginEventGroup(ScenegraphLocal::kEventColour, "Lights");
+    if (m_omniLights != nullptr)
+    {
+        for (SmartPtr<OmniLight> const& light : *m_omniLights)
+        {
+            if (!light)
+            {
+                continue;
+            }
+            _Vector3<float> const reach(light->radius, light->radius, light->radius);
+            SceneAABB box;
+            box.m_worldMin = light->position - reach;
+            box.m_worldMax = light->position + reach;
+            box.m_centre = light->position;
+            box.m_size = reach * 2.0f;
+            box.m_colour = Colour::Yellow;
+            box.DebugDraw();
+        }
+    }
+    GPUDebugging::EndEventGroup();
+
+    GPUDebugging::EndEventGroup();
+}
+
 void Scenegraph::RenderSurfaces()
 {
     u32 const solidCount = m_solidList.GetCount();
@@ -384,6 +447,10 @@ void Scenegraph::RenderSurfaces()
         GPUDebugging::EndEventGroup();
     }
     GPUDebugging::EndEventGroup();
+    if (drawWireframeBoxes)
+    {
+        RenderWireframeBoxes();
+    }
 
     // The surfaces vector keeps the alpha surfaces in sorted order for the materials and tests.
     m_surfaces.resize(solidCount);

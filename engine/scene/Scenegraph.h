@@ -107,6 +107,7 @@ private:
     void AssignLights();
     /// The depth-map pass into the scene's depth-map target, when it has one.
     void RenderDepthMap();
+    void RenderWireframeBoxes();
     void ApplyDebugAlphaOrder();
     void RenderSurface(int pass, DrawSurface_Ref* surface);
 
