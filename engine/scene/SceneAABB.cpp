@@ -16,22 +16,6 @@ namespace SceneAABBLocal
 {
 const float kEmptyBoxExtent = 1e9f;
 const u32 kDebugColour = 0xFF000000u;
-
-Vantle::QUADCUSTOMVERTEX Corner(float x, float y, float z, Colour colour)
-{
-    return Vantle::QUADCUSTOMVERTEX{x,
-                                    y,
-                                    z,
-                                    0.0f,
-                                    0.0f,
-                                    0.0f,
-                                    static_cast<float>(colour.GetRed()),
-                                    static_cast<float>(colour.GetGreen()),
-                                    static_cast<float>(colour.GetBlue()),
-                                    static_cast<float>(colour.GetAlpha()),
-                                    0.0f,
-                                    0.0f};
-}
 } // namespace SceneAABBLocal
 } // namespace
 
@@ -148,7 +132,6 @@ bool SceneAABB::IsVisibleToFrustumFast(_Vector4<float> const* planes, _Vector3<f
 
 void SceneAABB::DebugDraw() const
 {
-    using SceneAABBLocal::Corner;
     if (DisplayManager* display = DisplayManager::GetInstance())
     {
         display->SetAlphaBlend(false);
@@ -162,9 +145,9 @@ void SceneAABB::DebugDraw() const
     // The two faces across z, each closed by returning to its first corner.
     for (float const z : {lo.z, hi.z})
     {
-        QUADCUSTOMVERTEX const face[5] = {Corner(lo.x, lo.y, z, m_colour), Corner(hi.x, lo.y, z, m_colour),
-                                          Corner(hi.x, hi.y, z, m_colour), Corner(lo.x, hi.y, z, m_colour),
-                                          Corner(lo.x, lo.y, z, m_colour)};
+        QUADCUSTOMVERTEX const face[5] = {ColouredVertex(lo.x, lo.y, z, m_colour), ColouredVertex(hi.x, lo.y, z, m_colour),
+                                          ColouredVertex(hi.x, hi.y, z, m_colour), ColouredVertex(lo.x, hi.y, z, m_colour),
+                                          ColouredVertex(lo.x, lo.y, z, m_colour)};
         Mesh::DrawTris(face, 5, IIndexBufferDefinition::PRIMTYPE_LINESTRIP, false, nullptr, noTexture);
     }
     // The four edges joining them.
@@ -172,7 +155,7 @@ void SceneAABB::DebugDraw() const
     {
         for (float const y : {lo.y, hi.y})
         {
-            QUADCUSTOMVERTEX const edge[2] = {Corner(x, y, lo.z, m_colour), Corner(x, y, hi.z, m_colour)};
+            QUADCUSTOMVERTEX const edge[2] = {ColouredVertex(x, y, lo.z, m_colour), ColouredVertex(x, y, hi.z, m_colour)};
             Mesh::DrawTris(edge, 2, IIndexBufferDefinition::PRIMTYPE_LINESTRIP, false, nullptr, noTexture);
         }
     }

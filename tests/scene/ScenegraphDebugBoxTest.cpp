@@ -11,6 +11,7 @@
 #include "scene/RendererMaterial.h"
 #include "scene/SceneAABB.h"
 #include "scene/Scenegraph.h"
+#include "support/MatrixTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -27,20 +28,12 @@ using Vantle::Renderer::DrawSurface_Ref;
 using Vantle::Renderer::OmniLight;
 using Vantle::Renderer::SceneAABB;
 using Vantle::Renderer::Scenegraph;
+using VantleTestSupport::Translation;
 typedef std::array<u8, 4> Pixel;
 
 Pixel PixelOf(Colour colour)
 {
     return Pixel{colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()};
-}
-
-_Matrix44<float> Translation(float x, float y, float z)
-{
-    _Matrix44<float> m = _Matrix44<float>::Identity;
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
 }
 
 /// A surface with no material whose model box is the cube of the given half size, placed at x.

@@ -6,6 +6,7 @@
 #include "scene/RendererMaterial.h"
 #include "scene/SceneAABB.h"
 #include "scene/Scenegraph.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ using Vantle::Renderer::DrawSurface_Ref;
 using Vantle::Renderer::OmniLight;
 using Vantle::Renderer::SceneAABB;
 using Vantle::Renderer::Scenegraph;
+using VantleTestSupport::Translation;
 
 /// Records which surfaces a pass drew, by the x of their world translation.
 class RecordingMaterial : public RendererMaterial
@@ -48,15 +50,6 @@ SceneAABB Box(_Vector3<float> min, _Vector3<float> max)
     box.AddLocalPoint(max);
     box.Transform(_Matrix44<float>::Identity);
     return box;
-}
-
-_Matrix44<float> Translation(float x, float y, float z)
-{
-    _Matrix44<float> m = _Matrix44<float>::Identity;
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
 }
 
 // Unit surfaces centred on x; the identity projection keeps what lies in the cube |x|,|y|,|z| <= 1.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/math/Colour.h"
+
 #include <cstddef>
 
 namespace Vantle
@@ -27,5 +29,22 @@ static_assert(sizeof(QUADCUSTOMVERTEX) == 48, "the GL attribute layout expects 4
 static_assert(offsetof(QUADCUSTOMVERTEX, nx) == 12 && offsetof(QUADCUSTOMVERTEX, r) == 24 &&
                   offsetof(QUADCUSTOMVERTEX, u) == 40,
               "the GL attribute offsets expect normal at 12, colour at 24 and uv at 40");
+
+/// A vertex at (x, y, z) with a zero normal, in the colour, at texture coordinates (u, v).
+inline QUADCUSTOMVERTEX ColouredVertex(float x, float y, float z, Colour colour, float u = 0.0f, float v = 0.0f)
+{
+    return QUADCUSTOMVERTEX{x,
+                            y,
+                            z,
+                            0.0f,
+                            0.0f,
+                            0.0f,
+                            static_cast<float>(colour.GetRed()),
+                            static_cast<float>(colour.GetGreen()),
+                            static_cast<float>(colour.GetBlue()),
+                            static_cast<float>(colour.GetAlpha()),
+                            u,
+                            v};
+}
 
 } // namespace Vantle

@@ -34,18 +34,7 @@ const Pixel kBlue{0, 0, 255, 255};
 
 QUADCUSTOMVERTEX Vertex(float x, float y, Colour colour = Colour::White)
 {
-    return QUADCUSTOMVERTEX{x,
-                            y,
-                            0.0f,
-                            0.0f,
-                            0.0f,
-                            0.0f,
-                            static_cast<float>(colour.GetRed()),
-                            static_cast<float>(colour.GetGreen()),
-                            static_cast<float>(colour.GetBlue()),
-                            static_cast<float>(colour.GetAlpha()),
-                            0.5f,
-                            0.5f};
+    return ColouredVertex(x, y, 0.0f, colour, 0.5f, 0.5f);
 }
 
 /// Two triangles covering clip space, as a list.

@@ -93,16 +93,6 @@ protected:
         return file;
     }
 
-    /// A translation matrix.
-    static _Matrix44<float> Translation(float x, float y, float z)
-    {
-        _Matrix44<float> matrix = _Matrix44<float>::Identity;
-        matrix.At(3, 0) = x;
-        matrix.At(3, 1) = y;
-        matrix.At(3, 2) = z;
-        return matrix;
-    }
-
     RecordingScene m_scene;
 };
 

@@ -1,6 +1,7 @@
 #include "scene/crowd/CrowdTestSupport.h"
 
 #include "scene/crowd/SkinModelCrowd.h"
+#include "support/MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ using Vantle::SkinModelFile;
 using Vantle::SmartPtr;
 using Vantle::SkinnedCrowdVertex;
 using Vantle::StaticCrowdVertex;
+using VantleTestSupport::Translation;
 
 class SkinModelBatchBaseTest : public VantleCrowdTest::CrowdFilesTest
 {

@@ -9,6 +9,7 @@
 #include "scene/skinned/GameSkinModel.h"
 #include "scene/skinned/SkinModelFile.h"
 #include "scene/world/GameScene_Hazeland.h"
+#include "support/MatrixTestSupport.h"
 
 #include <cmath>
 
@@ -25,14 +26,7 @@ const float kViewAngle = 18.0f;
 const float kStreetOffset = 0.5f;
 const float kFigureSpacing = 1.5f;
 
-_Matrix44<float> Translation(float x, float y, float z)
-{
-    _Matrix44<float> matrix = _Matrix44<float>::Identity;
-    matrix.m[12] = x;
-    matrix.m[13] = y;
-    matrix.m[14] = z;
-    return matrix;
-}
+using VantleTestSupport::Translation;
 
 u32 GridSide(u32 count)
 {
