@@ -1,11 +1,8 @@
 #include "core/base/SmartPtr.h"
 #include "core/math/Colour.h"
 #include "core/math/Matrix44.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "renderer/MatrixManager.h"
-#include "renderer/shaders/GLES2ShaderManager.h"
-#include "renderer/shaders/ShaderTestSupport.h"
 #include "scene/DrawSurface_Ref.h"
 #include "scene/OmniLight.h"
 #include "scene/RendererMaterial.h"
@@ -17,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace ScenegraphDebugBoxTestLocal
@@ -51,41 +47,13 @@ DrawSurface_Ref BoxSurface(float x, float half, Colour colour, bool alpha)
 
 /// Boxes drawn through the bundle's built-in programs with identity view and projection, so
 /// world positions are clip coordinates: x -1..1 spans the 64 columns, y -1..1 the 48 rows.
-class ScenegraphDebugBoxTest : public VantleShaderTest::ShaderGLTest
+class ScenegraphDebugBoxTest : public VantleRendererTest::DisplayGLTest
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        MountBundle();
-        m_display = std::make_unique<Vantle::DisplayManagerIphone>();
-        m_display->SetRenderResolution(kSurfaceWidth, kSurfaceHeight);
-        m_display->SetWindowSize(0, kSurfaceHeight, 0, kSurfaceWidth);
-        m_display->Init(nullptr, nullptr, false);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&Vantle::GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
-        glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepthf(1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DisplayGLTest::SetUp();
         m_scenegraph.StartNewFrame(_Matrix44<float>::Identity, _Matrix44<float>::Identity);
-    }
-
-    void TearDown() override
-    {
-        if (m_display)
-        {
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
-            MatrixManager::ResetAllStacks();
-            m_display.reset();
-            Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        }
-        ShaderGLTest::TearDown();
     }
 
     /// The columns of a row that show the pixel.
@@ -128,7 +96,6 @@ protected:
         m_scenegraph.RenderSurfaces();
     }
 
-    std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
     Scenegraph m_scenegraph;
 };
 

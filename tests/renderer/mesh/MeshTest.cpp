@@ -1,7 +1,6 @@
 #include "renderer/mesh/Mesh.h"
 
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/Texture2D.h"
 #include "renderer/Texture2DRenderTarget.h"
@@ -18,7 +17,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace MeshTestLocal
@@ -46,41 +44,9 @@ std::vector<QUADCUSTOMVERTEX> FullScreenList(Colour colour)
 
 /// Draws through the bundle's built-in programs into the headless surface, with every matrix
 /// the identity, so positions are clip coordinates.
-class MeshTest : public VantleShaderTest::ShaderGLTest
+class MeshTest : public VantleRendererTest::DisplayGLTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        MountBundle();
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->SetRenderResolution(kSurfaceWidth, kSurfaceHeight);
-        m_display->SetWindowSize(0, kSurfaceHeight, 0, kSurfaceWidth);
-        m_display->Init(nullptr, nullptr, false);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
-        MatrixManager::_UploadCurrentMatrices(false);
-        glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
-        ClearTo(Colour::Black);
-    }
-
-    void TearDown() override
-    {
-        if (m_display)
-        {
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
-            MatrixManager::ResetAllStacks();
-            m_display.reset();
-            iPhone::GLFormatFinder::SetInstance(nullptr);
-        }
-        ShaderGLTest::TearDown();
-    }
-
     static void ClearTo(Colour colour)
     {
         glClearColor(colour.GetRed() / 255.0f, colour.GetGreen() / 255.0f, colour.GetBlue() / 255.0f,
@@ -115,8 +81,6 @@ protected:
     Pixel Top() { return GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight - 4); }
     Pixel Bottom() { return GetContext().ReadPixel(kSurfaceWidth / 2, 3); }
     Pixel Middle() { return GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2); }
-
-    std::unique_ptr<DisplayManagerIphone> m_display;
 };
 
 struct QuadPlacement
