@@ -92,6 +92,29 @@ void ExpectSameMaps(QuoinUI::LoadedPropertyMap const& expected, QuoinUI::LoadedP
 }
 
 /// Every field a definition node carries, and its children, in order.
+/// A screen loaded from its XML, and the same screen compiled and loaded back from the bytes.
+struct LoadedBothWays
+{
+    std::vector<unsigned char> bytes;
+    std::unique_ptr<ComponentInstantiationDefinition> fromXml;
+    std::unique_ptr<ComponentInstantiationDefinition> fromBinary;
+};
+
+void LoadBothWays(char const* screen, LoadedBothWays& out)
+{
+    std::string error;
+    ASSERT_TRUE(ScreenTool::Compile(screen, out.bytes, error)) << error;
+    TiXmlDocument document;
+    document.Parse(screen);
+    out.fromXml.reset(ComponentInstantiationDefinition::NewScreen());
+    ASSERT_TRUE(out.fromXml->LoadFromXml(document.FirstChildElement(), false));
+    out.fromBinary.reset(ComponentInstantiationDefinition::NewScreen());
+    SerializedScreenFileReader reader(out.bytes.data(), static_cast<u32>(out.bytes.size()),
+                                      SerializedScreenFileReader::kScreenFileEndianness);
+    ASSERT_EQ(SerializedScreenFileLoader::SCREENFILERESULT_OK,
+              SerializedScreenFileLoader::LoadFromSerializedData(*out.fromBinary, reader));
+}
+
 void ExpectSameTrees(ComponentInstantiationDefinition const& expected, ComponentInstantiationDefinition const& actual)
 {
     std::string where = expected.GetId().GetValue()._GetPtr();
@@ -159,19 +182,10 @@ void ExpectSameTrees(ComponentInstantiationDefinition const& expected, Component
 
 TEST_F(ScreenToolTest, CompiledScreenLoadsAsTheSameDefinitionsAsItsXml)
 {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    ASSERT_TRUE(ScreenTool::Compile(kScreen, bytes, error)) << error;
-
-    TiXmlDocument document;
-    document.Parse(kScreen);
-    std::unique_ptr<ComponentInstantiationDefinition> fromXml(ComponentInstantiationDefinition::NewScreen());
-    ASSERT_TRUE(fromXml->LoadFromXml(document.FirstChildElement(), false));
-
-    std::unique_ptr<ComponentInstantiationDefinition> fromBinary(ComponentInstantiationDefinition::NewScreen());
-    SerializedScreenFileReader reader(bytes.data(), static_cast<u32>(bytes.size()), SerializedScreenFileReader::kScreenFileEndianness);
-    ASSERT_EQ(SerializedScreenFileLoader::SCREENFILERESULT_OK,
-              SerializedScreenFileLoader::LoadFromSerializedData(*fromBinary, reader));
+    LoadedBothWays loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadBothWays(kScreen, loaded));
+    ComponentInstantiationDefinition const* fromXml = loaded.fromXml.get();
+    ComponentInstantiationDefinition const* fromBinary = loaded.fromBinary.get();
     ExpectSameTrees(*fromXml, *fromBinary);
     // The fixture exercises what it claims to: nine typed values and a colour per SKU.
     ComponentInstantiationDefinition const* panel = fromBinary->GetFirstChild();
@@ -311,17 +325,10 @@ std::string DescribeAnimation(ComponentInstantiationAnimation const& animation)
 
 TEST_F(ScreenToolTest, CompiledAnimationsCarryTheirKeyframesAndEvents)
 {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    ASSERT_TRUE(ScreenTool::Compile(kAnimatedScreen, bytes, error)) << error;
-    TiXmlDocument document;
-    document.Parse(kAnimatedScreen);
-    std::unique_ptr<ComponentInstantiationDefinition> fromXml(ComponentInstantiationDefinition::NewScreen());
-    ASSERT_TRUE(fromXml->LoadFromXml(document.FirstChildElement(), false));
-    std::unique_ptr<ComponentInstantiationDefinition> fromBinary(ComponentInstantiationDefinition::NewScreen());
-    SerializedScreenFileReader reader(bytes.data(), static_cast<u32>(bytes.size()), SerializedScreenFileReader::kScreenFileEndianness);
-    ASSERT_EQ(SerializedScreenFileLoader::SCREENFILERESULT_OK,
-              SerializedScreenFileLoader::LoadFromSerializedData(*fromBinary, reader));
+    LoadedBothWays loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadBothWays(kAnimatedScreen, loaded));
+    ComponentInstantiationDefinition const* fromXml = loaded.fromXml.get();
+    ComponentInstantiationDefinition const* fromBinary = loaded.fromBinary.get();
 
     ComponentInstantiationAnimation const* xmlAnimation = nullptr;
     ComponentInstantiationAnimation const* binaryAnimation = nullptr;
