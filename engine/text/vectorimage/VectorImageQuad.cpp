@@ -86,25 +86,6 @@ float VectorImageQuad::Wrap2PI(float angle)
     return angle;
 }
 
-VectorImageQuad::TextureContainer::TextureContainer() : GameTextureContainer(PREFERREDBLEND_ALPHA, KIND_UPLOADABLE)
-{
-}
-
-SmartPtr<Texture> VectorImageQuad::TextureContainer::GetUploadableTexture() const
-{
-    return SmartPtr<Texture>(m_texture);
-}
-
-unsigned int VectorImageQuad::TextureContainer::GetHeight() const
-{
-    return m_texture ? m_texture->GetInfo().height : 0;
-}
-
-unsigned int VectorImageQuad::TextureContainer::GetWidth() const
-{
-    return m_texture ? m_texture->GetInfo().width : 0;
-}
-
 void VectorImageQuad::Init(SmartPtr<VectorImageSource> const& source, _Vector3<float> inPosition,
                            _Vector2<float> inSize, float inRotation, VantleCamera& camera)
 {

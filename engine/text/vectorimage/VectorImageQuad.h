@@ -5,6 +5,7 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "renderer/2D/GameTextureContainer.h"
+#include "renderer/2D/Texture2DContainer.h"
 #include "renderer/2D/VertBatchBlendMode.h"
 #include "renderer/2D/vertex/VertBatchVertex.h"
 #include "renderer/Texture2D.h"
@@ -25,21 +26,7 @@ public:
     static constexpr unsigned kVertexCount = 6;
 
     /// What the batch draws the quad with: the texture loaded from the view.
-    class TextureContainer : public GameTextureContainer
-    {
-    public:
-        TextureContainer();
-        SmartPtr<Texture> GetUploadableTexture() const override;
-        /// The texture's size in pixels as last prepared; 0 without a texture.
-        unsigned int GetHeight() const override;
-        unsigned int GetWidth() const override;
-
-        SmartPtr<Texture2D> const& GetTexture() const { return m_texture; }
-        void SetTexture(SmartPtr<Texture2D> const& texture) { m_texture = texture; }
-
-    private:
-        SmartPtr<Texture2D> m_texture;
-    };
+    typedef Texture2DContainer TextureContainer;
 
     VectorImageQuad() = default;
 

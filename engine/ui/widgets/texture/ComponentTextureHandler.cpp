@@ -39,23 +39,6 @@ static AsciiString CleanName(AsciiString const& name)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The container.
-
-ComponentTextureHandler::TextureContainer::TextureContainer() : GameTextureContainer(PREFERREDBLEND_ALPHA, KIND_UPLOADABLE)
-{
-}
-
-unsigned int ComponentTextureHandler::TextureContainer::GetHeight() const
-{
-    return m_texture ? m_texture->GetInfo().height : 0;
-}
-
-unsigned int ComponentTextureHandler::TextureContainer::GetWidth() const
-{
-    return m_texture ? m_texture->GetInfo().width : 0;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Construction and copies.
 
 ComponentTextureHandler::ComponentTextureHandler()

@@ -7,6 +7,7 @@
 #include "core/text/AsciiString.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "renderer/2D/GameTextureContainer.h"
+#include "renderer/2D/Texture2DContainer.h"
 #include "renderer/2D/VertBatchBlendMode.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2D.h"
@@ -32,19 +33,7 @@ class ComponentTextureHandler
 {
 public:
     /// What the batch draws with: the handler's texture, its UVs taken as final.
-    class TextureContainer : public GameTextureContainer
-    {
-    public:
-        TextureContainer();
-        SmartPtr<Texture> GetUploadableTexture() const override { return SmartPtr<Texture>(m_texture); }
-        unsigned int GetHeight() const override;
-        unsigned int GetWidth() const override;
-        SmartPtr<Texture2D> const& GetTexture() const { return m_texture; }
-        void SetTexture(SmartPtr<Texture2D> const& texture) { m_texture = texture; }
-
-    private:
-        SmartPtr<Texture2D> m_texture;
-    };
+    typedef Texture2DContainer TextureContainer;
 
     ComponentTextureHandler();
     ~ComponentTextureHandler();
