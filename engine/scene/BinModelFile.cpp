@@ -26,18 +26,12 @@ const Vantle::ModelFileReader::Format kFormat = {
     .version = kVersion, .faceCountRounding = 0.0f, .selfIlluminationScale = kPercent};
 
 // Reads one file's chunks into a model.
-class Reader : public Vantle::ModelFileReader
+class Reader : public Vantle::ModelFileMeshReader<BinModelFile, Mesh>
 {
 public:
-    Reader(BinModelFile& model, u8 const* data, u32 size) : ModelFileReader(data, size, kFormat), m_model(model) {}
+    Reader(BinModelFile& model, u8 const* data, u32 size) : ModelFileMeshReader(model, data, size, kFormat) {}
 
 private:
-    void StartMesh(Vantle::AsciiString const& name) override
-    {
-        m_mesh = m_model.AddMesh();
-        m_mesh->m_name = name;
-    }
-
     bool ReadFormatChunk(u32 key) override
     {
         static const u32 s_verts = Vantle::ModelChunkKey("verts");
@@ -76,10 +70,6 @@ private:
         m_mesh->m_bounds = m_mesh->m_localBounds;
         return true;
     }
-
-    BinModelFile& m_model;
-    /// The mesh most recently started by "Name"; owned by the model.
-    Mesh* m_mesh = nullptr;
 };
 
 // A NaN centre (from NaN positions) sorts last, so the order stays a strict weak order.

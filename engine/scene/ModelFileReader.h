@@ -80,4 +80,27 @@ private:
     bool m_meshHasVertices = false;
 };
 
+/// A format reader's base for a model whose meshes are made by its AddMesh: each "Name" chunk
+/// starts one there and the chunks after it go to that mesh.
+template <typename Model, typename Mesh>
+class ModelFileMeshReader : public ModelFileReader
+{
+protected:
+    ModelFileMeshReader(Model& model, u8 const* data, u32 size, Format const& format)
+        : ModelFileReader(data, size, format), m_model(model)
+    {
+    }
+
+    void StartMesh(AsciiString const& name) override
+    {
+        m_mesh = m_model.AddMesh();
+        m_mesh->m_name = name;
+    }
+
+    /// The model being read; it outlives the reader.
+    Model& m_model;
+    /// The mesh most recently started by "Name"; owned by the model.
+    Mesh* m_mesh = nullptr;
+};
+
 } // namespace Vantle

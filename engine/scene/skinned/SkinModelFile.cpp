@@ -41,37 +41,19 @@ const float kDefaultFramesPerSecond = 60.0f;
 char const* const kDefaultLayerName = "default";
 const std::size_t kFloatsPerCrowdVertex = 6;
 
-// The hashes of the chunk keys of this format's own, computed once.
-struct KeyHashes
-{
-    u32 verts = Vantle::ModelChunkKey("verts");
-    u32 skinModifier = Vantle::ModelChunkKey("SKINMODIFIER");
-    u32 bones = Vantle::ModelChunkKey("BONES");
-};
-
-KeyHashes const& Keys()
-{
-    static const KeyHashes s_keys;
-    return s_keys;
-}
-
 // Reads one file's chunks into a model.
-class Reader : public Vantle::ModelFileReader
+class Reader : public Vantle::ModelFileMeshReader<SkinModelFile, Mesh>
 {
 public:
-    Reader(SkinModelFile& model, u8 const* data, u32 size) : ModelFileReader(data, size, kFormat), m_model(model) {}
+    Reader(SkinModelFile& model, u8 const* data, u32 size) : ModelFileMeshReader(model, data, size, kFormat) {}
 
 private:
-    void StartMesh(Vantle::AsciiString const& name) override
-    {
-        m_mesh = m_model.AddMesh();
-        m_mesh->m_name = name;
-    }
-
     bool ReadFormatChunk(u32 key) override
     {
-        KeyHashes const& keys = Keys();
-        if (key == keys.bones)
+        static const u32 s_bones = Vantle::ModelChunkKey("BONES");
+        static const u32 s_verts = Vantle::ModelChunkKey("verts");
+        static const u32 s_skinModifier = Vantle::ModelChunkKey("SKINMODIFIER");
+        if (key == s_bones)
         {
             return ReadBones();
         }
@@ -79,11 +61,11 @@ private:
         {
             return false;
         }
-        if (key == keys.verts)
+        if (key == s_verts)
         {
             return ReadVertices();
         }
-        if (key == keys.skinModifier)
+        if (key == s_skinModifier)
         {
             return ReadSkinning();
         }
@@ -184,10 +166,6 @@ private:
         }
         return nullptr;
     }
-
-    SkinModelFile& m_model;
-    /// The mesh most recently started by "Name"; owned by the model.
-    Mesh* m_mesh = nullptr;
 };
 
 bool Near(float a, float b)
