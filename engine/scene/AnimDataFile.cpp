@@ -1,7 +1,5 @@
 #include "scene/AnimDataFile.h"
 
-#include "core/io/File.h"
-#include "core/io/FileOpenMode.h"
 #include "core/text/StringHash.h"
 #include "scene/ModelFileCursor.h"
 
@@ -13,7 +11,6 @@ namespace
 namespace AnimDataFileLocal
 {
 const float kVersion = 1.0f;
-const unsigned int kAnyFileSystem = 0;
 const float kKeyTolerance = 0.0001f;
 // Table entries a u16 index can name.
 const std::size_t kMaxTableEntries = 0x10000;
@@ -108,14 +105,7 @@ public:
 
     bool Read()
     {
-        while (m_cursor.position < m_limit)
-        {
-            if (!ReadChunk(ReadChunkHash(&m_cursor)) || m_cursor.overrun)
-            {
-                return false;
-            }
-        }
-        return true;
+        return ReadModelFileChunks(m_cursor, m_limit, [this](u32 key) { return ReadChunk(key); });
     }
 
 private:
@@ -327,18 +317,10 @@ AnimDataFile::~AnimDataFile() = default;
 
 AnimDataFile* AnimDataFile::LoadAnimDataFile(AsciiString const& path)
 {
-    if (!File::Exists(path._GetPtr(), AnimDataFileLocal::kAnyFileSystem))
-    {
-        return nullptr;
-    }
-    File file(path._GetPtr(), FileOpenMode::FILEOPENMODE_READ, AnimDataFileLocal::kAnyFileSystem);
-    if (!file.Load(nullptr, 0))
-    {
-        return nullptr;
-    }
     std::unique_ptr<AnimDataFile> animation(new AnimDataFile(path));
-    AnimDataFileReader reader(*animation, static_cast<u8 const*>(file.Data()), file.Size());
-    if (!reader.Read())
+    if (!ReadModelFileBytes(path, [&animation](u8 const* data, u32 size) {
+            return AnimDataFileReader(*animation, data, size).Read();
+        }))
     {
         return nullptr;
     }

@@ -1,10 +1,8 @@
 #include "scene/BinModelFile.h"
 
-#include "core/io/File.h"
-#include "core/io/FileOpenMode.h"
-#include "core/text/StringHash.h"
 #include "scene/GameBinModel.h"
 #include "scene/ModelFileCursor.h"
+#include "scene/ModelFileReader.h"
 #include "scene/ModelMaterialChunks.h"
 
 #include <algorithm>
@@ -18,146 +16,46 @@ namespace
 namespace BinModelFileLocal
 {
 using Vantle::BinModelFile;
-using Vantle::ModelFileCursor;
 typedef BinModelFile::BinModelFileMesh Mesh;
 
-const float kVersion = 1.0f;
-// Level values are stored in percent.
-const float kPercent = 100.0f;
-const unsigned int kAnyFileSystem = 0;
-// "faces" records: three corners and a smoothing group, skipped.
-const u64 kFaceRecordBytes = 4 * 4;
-const u64 kVertexBytes = 12 * 4;
 const u32 kIndexRange = 0x10000;
+const float kVersion = 1.0f;
+// Level values, self-illumination among them, are stored in percent.
+const float kPercent = 100.0f;
+const Vantle::ModelFileReader::Format kFormat = {
+    .version = kVersion, .faceCountRounding = 0.0f, .selfIlluminationScale = kPercent};
 
-u32 Hash(char const* key)
-{
-    return StringHash(key, int(std::strlen(key)));
-}
-
-// The hashes of the keys this reader knows, computed once.
-struct KeyHashes
-{
-    u32 quillmarkMesh = Hash("QuillmarkMesh");
-    u32 version = Hash("Version");
-    u32 meshCount = Hash("MeshCount");
-    u32 name = Hash("Name");
-    u32 parent = Hash("Parent");
-    u32 matcount = Hash("Matcount");
-    u32 matname = Hash("matname");
-    u32 faces = Hash("faces");
-    u32 verts = Hash("verts");
-    u32 matrix0 = Hash("matrix0");
-};
-
-KeyHashes const& Keys()
-{
-    static const KeyHashes s_keys;
-    return s_keys;
-}
-
-// Reads one file's chunks into a model. Any chunk it cannot take rejects the whole file.
-class Reader
+// Reads one file's chunks into a model.
+class Reader : public Vantle::ModelFileMeshReader<BinModelFile, Mesh>
 {
 public:
-    Reader(BinModelFile& model, u8 const* data, u32 size)
-        : m_model(model), m_cursor(data, size), m_limit(Vantle::ModelFileParseLimit(data, size))
-    {
-    }
-
-    bool Read()
-    {
-        while (m_cursor.position < m_limit)
-        {
-            if (!ReadChunk(Vantle::ReadChunkHash(&m_cursor)) || m_cursor.overrun)
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    Reader(BinModelFile& model, u8 const* data, u32 size) : ModelFileMeshReader(model, data, size, kFormat) {}
 
 private:
-    bool ReadChunk(u32 key)
+    bool ReadFormatChunk(u32 key) override
     {
-        KeyHashes const& keys = Keys();
-        if (key == keys.quillmarkMesh)
-        {
-            return true;
-        }
-        if (key == keys.version)
-        {
-            return Vantle::ReadFloat(&m_cursor) == kVersion;
-        }
-        if (key == keys.meshCount)
-        {
-            m_cursor.Skip(4);
-            return true;
-        }
-        if (key == keys.name)
-        {
-            m_mesh = m_model.AddMesh();
-            m_mesh->m_name = Vantle::ReadString(&m_cursor);
-            m_meshHasVertices = false;
-            return true;
-        }
-        if (key == keys.parent || key == keys.matname)
-        {
-            Vantle::ReadString(&m_cursor);
-            return true;
-        }
-        if (key == keys.matcount)
-        {
-            Vantle::ReadFloat(&m_cursor);
-            return true;
-        }
-        if (key == keys.faces)
-        {
-            u32 count = 0;
-            if (!Vantle::ModelFileFloatToCount(Vantle::ReadFloat(&m_cursor), count) || !m_cursor.Holds(count, kFaceRecordBytes))
-            {
-                return false;
-            }
-            m_cursor.Skip(u64(count) * kFaceRecordBytes);
-            return true;
-        }
+        static const u32 s_verts = Vantle::ModelChunkKey("verts");
         // Everything else acts on the current mesh, so it needs one.
         if (m_mesh == nullptr)
         {
             return false;
         }
-        if (key == keys.verts)
+        if (key == s_verts)
         {
             return ReadVertices();
         }
-        if (key == keys.matrix0)
-        {
-            ReadSceneMatrix();
-            return true;
-        }
-        return ReadMaterialChunk(key);
+        return ReadMeshChunk(key, m_mesh->m_material, m_mesh->m_sceneMatrix);
     }
 
-    bool ReadMaterialChunk(u32 key)
-    {
-        return Vantle::ReadModelMaterialChunk(key, &m_cursor, m_limit, m_mesh->m_material, kPercent, kPercent);
-    }
-
-    // A mesh takes one vertex chunk: a second one could hold more vertices than the first sized.
     bool ReadVertices()
     {
         u32 count = 0;
-        bool const counted = Vantle::ModelFileFloatToCount(Vantle::ReadFloat(&m_cursor), count);
-        Vantle::ReadFloat(&m_cursor);
-        if (!counted || m_meshHasVertices || count > BinModelFile::kMaxMeshVertices
-            || !m_cursor.Holds(count, kVertexBytes))
+        if (!ReadVertexCount(BinModelFile::kMaxMeshVertices, count))
         {
             return false;
         }
-        m_meshHasVertices = true;
         m_mesh->m_vertices.resize(count);
         m_mesh->m_localBounds.BeginAddingLocalPoints();
-        Vantle::RendererMaterial& material = m_mesh->m_material;
         for (Mesh::Vertex& vertex : m_mesh->m_vertices)
         {
             vertex.position.x = Vantle::ReadFloat(&m_cursor);
@@ -166,34 +64,12 @@ private:
             vertex.normal.x = Vantle::ReadFloat(&m_cursor);
             vertex.normal.y = Vantle::ReadFloat(&m_cursor);
             vertex.normal.z = Vantle::ReadFloat(&m_cursor);
-            vertex.u = Vantle::ReadFloat(&m_cursor);
-            // The file's v runs from the picture's bottom; the GL's from its top.
-            vertex.v = 1.0f - Vantle::ReadFloat(&m_cursor);
-            vertex.r = Vantle::ReadFloat(&m_cursor);
-            vertex.g = Vantle::ReadFloat(&m_cursor);
-            vertex.b = Vantle::ReadFloat(&m_cursor);
-            vertex.a = Vantle::ReadFloat(&m_cursor);
-            if (vertex.a < 1.0f && material.GetSecondDiffuseTextureName().IsEmpty())
-            {
-                material.SetUseVertexAlpha(true);
-            }
+            ReadVertexTexCoordAndColour(vertex, m_mesh->m_material);
             m_mesh->m_localBounds.AddLocalPoint(vertex.position);
         }
         m_mesh->m_bounds = m_mesh->m_localBounds;
         return true;
     }
-
-    void ReadSceneMatrix()
-    {
-        m_mesh->m_sceneMatrix = Vantle::ReadModelMatrix(&m_cursor);
-    }
-
-    BinModelFile& m_model;
-    ModelFileCursor m_cursor;
-    u8 const* const m_limit;
-    /// The mesh most recently started by "Name"; owned by the model.
-    Mesh* m_mesh = nullptr;
-    bool m_meshHasVertices = false;
 };
 
 // A NaN centre (from NaN positions) sorts last, so the order stays a strict weak order.
@@ -291,25 +167,14 @@ BinModelFile::~BinModelFile() = default;
 
 BinModelFile* BinModelFile::LoadBinModelFile(AsciiString const& path)
 {
-    if (!File::Exists(path._GetPtr(), BinModelFileLocal::kAnyFileSystem))
-    {
-        return nullptr;
-    }
-    File file(path._GetPtr(), FileOpenMode::FILEOPENMODE_READ, BinModelFileLocal::kAnyFileSystem);
-    if (!file.Load(nullptr, 0))
-    {
-        return nullptr;
-    }
     std::unique_ptr<BinModelFile> model(new BinModelFile(path));
-    BinModelFileLocal::Reader reader(*model, static_cast<u8 const*>(file.Data()), file.Size());
-    if (!reader.Read())
+    if (!ReadModelFileBytes(path, [&model](u8 const* data, u32 size) {
+            return BinModelFileLocal::Reader(*model, data, size).Read();
+        }))
     {
         return nullptr;
     }
-    for (std::unique_ptr<BinModelFileMesh> const& mesh : model->m_meshes)
-    {
-        mesh->CreateSortedFaceList();
-    }
+    model->CreateSortedFaceList();
     return model.release();
 }
 

@@ -1,5 +1,6 @@
 #include "scene/DrawSurface_Ref.h"
 
+#include "scene/RendererMaterial.h"
 #include "scene/Scenegraph.h"
 
 namespace Vantle
@@ -14,6 +15,20 @@ DrawSurface_Ref::DrawSurface_Ref()
 }
 
 DrawSurface_Ref::~DrawSurface_Ref() = default;
+
+DrawSurface_Ref DrawSurface_Ref::ForMaterial(RendererMaterial* material, SceneAABB const& aabb,
+                                             _Matrix44<float> const& world, bool wireframe)
+{
+    DrawSurface_Ref surface;
+    surface.isAlpha = material->NeedsAlphaThisFrame();
+    // Surfaces that write depth take the reversed triangle order.
+    surface.mirrored = material->CanUseDepthWritesThisFrame();
+    surface.aabb = aabb;
+    surface.material = material;
+    surface.world = world;
+    surface.wireframe = wireframe;
+    return surface;
+}
 
 void DrawSurface_Ref::CalculateSorting(Scenegraph* scenegraph)
 {

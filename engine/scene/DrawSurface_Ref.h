@@ -25,6 +25,12 @@ public:
     DrawSurface_Ref& operator=(DrawSurface_Ref const&) = default;
     virtual ~DrawSurface_Ref();
 
+    /// A model's surface drawn with material this frame: it goes to the alpha list when the
+    /// material needs alpha now and, when the material writes depth, takes the reversed triangle
+    /// order. The material is not owned and must not be null.
+    static DrawSurface_Ref ForMaterial(RendererMaterial* material, SceneAABB const& aabb, _Matrix44<float> const& world,
+                                       bool wireframe);
+
     /// Picks the view octant, in the surface's own axes, that selects its pre-sorted triangle
     /// order.
     virtual void CalculateSorting(Scenegraph* scenegraph);

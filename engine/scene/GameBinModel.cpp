@@ -47,16 +47,8 @@ void GameBinModel::Render(Renderer::Scenegraph* scenegraph, int layer)
         {
             continue;
         }
-        Renderer::DrawSurface_Ref ref;
-        RendererMaterial* material = surface.coreMaterial.Get();
-        ref.isAlpha = material->NeedsAlphaThisFrame();
-        // Surfaces that write depth take the reversed triangle order.
-        ref.mirrored = material->CanUseDepthWritesThisFrame();
-        ref.aabb = surface.bounds;
-        ref.material = material;
-        ref.world = m_transform;
-        ref.wireframe = surface.wireframe;
-        scenegraph->CopyDrawSurfaceToScene(ref);
+        scenegraph->CopyDrawSurfaceToScene(Renderer::DrawSurface_Ref::ForMaterial(
+            surface.coreMaterial.Get(), surface.bounds, m_transform, surface.wireframe));
     }
     ++m_renderCount;
 }

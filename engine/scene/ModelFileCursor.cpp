@@ -1,5 +1,7 @@
 #include "scene/ModelFileCursor.h"
 
+#include "core/io/File.h"
+#include "core/io/FileOpenMode.h"
 #include "core/text/StringHash.h"
 
 #include <cstring>
@@ -14,6 +16,7 @@ const u32 kMaxKeyLength = 100;
 const u32 kMaxStringLength = 511;
 const u32 kTerminatorBytes = 1;
 const u32 kWordBytes = 4;
+const unsigned int kAnyFileSystem = 0;
 const float kColourScale = 255.0f;
 // The smallest float that no u32 holds: 2^32.
 const float kCountLimit = 4294967296.0f;
@@ -52,6 +55,33 @@ void ModelFileCursor::Skip(u64 count)
 u8 const* ModelFileParseLimit(u8 const* data, u32 size)
 {
     return size > ModelFileCursorLocal::kWordBytes ? data + (size - ModelFileCursorLocal::kWordBytes) : data;
+}
+
+bool ReadModelFileBytes(AsciiString const& path, std::function<bool(u8 const* data, u32 size)> const& read)
+{
+    using ModelFileCursorLocal::kAnyFileSystem;
+    if (!File::Exists(path._GetPtr(), kAnyFileSystem))
+    {
+        return false;
+    }
+    File file(path._GetPtr(), FileOpenMode::FILEOPENMODE_READ, kAnyFileSystem);
+    if (!file.Load(nullptr, 0))
+    {
+        return false;
+    }
+    return read(static_cast<u8 const*>(file.Data()), file.Size());
+}
+
+bool ReadModelFileChunks(ModelFileCursor& cursor, u8 const* limit, std::function<bool(u32 key)> const& readChunk)
+{
+    while (cursor.position < limit)
+    {
+        if (!readChunk(ReadChunkHash(&cursor)) || cursor.overrun)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 u32 ReadChunkHash(ModelFileCursor* cursor)

@@ -4,6 +4,8 @@
 #include "core/math/Vector3.h"
 #include "core/text/AsciiString.h"
 
+#include <functional>
+
 namespace Vantle
 {
 
@@ -33,6 +35,14 @@ struct ModelFileCursor
 /// The parse limit of a file of size bytes starting at data: chunks start only strictly below it,
 /// so the last four bytes never begin a chunk. A file of 4 bytes or fewer has its limit at its start.
 u8 const* ModelFileParseLimit(u8 const* data, u32 size);
+
+/// Loads the whole file at path through the file manager and hands its bytes to read: false when
+/// the file is missing or unreadable, else what read answers. The bytes live only during the call.
+bool ReadModelFileBytes(AsciiString const& path, std::function<bool(u8 const* data, u32 size)> const& read);
+
+/// The chunk loop of the model and animation files: hands the key of each chunk that starts below
+/// limit to readChunk, which reads its payload. False at the first chunk refused or cut short.
+bool ReadModelFileChunks(ModelFileCursor& cursor, u8 const* limit, std::function<bool(u32 key)> const& readChunk);
 
 /// A chunk key: u32 length L, L key bytes, a terminator. The result is StringHash of the key
 /// bytes; a length above 100 gives 0 and leaves the cursor on the length field.

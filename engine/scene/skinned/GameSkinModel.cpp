@@ -338,15 +338,8 @@ void GameSkinModel::Render(Renderer::Scenegraph* scenegraph, int layer)
         {
             continue;
         }
-        Renderer::DrawSurface_Ref ref;
-        ref.isAlpha = material->NeedsAlphaThisFrame();
-        // Surfaces that write depth take the reversed triangle order, as static instances do.
-        ref.mirrored = material->CanUseDepthWritesThisFrame();
-        ref.aabb = surface.m_bounds;
-        ref.material = material;
-        ref.world = m_transform;
-        ref.wireframe = surface.m_wireframe;
-        scenegraph->CopyDrawSurfaceToScene(ref);
+        scenegraph->CopyDrawSurfaceToScene(
+            Renderer::DrawSurface_Ref::ForMaterial(material, surface.m_bounds, m_transform, surface.m_wireframe));
     }
 }
 

@@ -1,10 +1,9 @@
 #include "scene/skinned/SkinModelFile.h"
 
-#include "core/io/File.h"
-#include "core/io/FileOpenMode.h"
 #include "core/io/PathFunctions.h"
 #include "core/text/StringHash.h"
 #include "scene/ModelFileCursor.h"
+#include "scene/ModelFileReader.h"
 #include "scene/ModelMaterialChunks.h"
 #include "scene/AnimDataFile.h"
 #include "scene/skinned/AnimationBinding.h"
@@ -20,19 +19,18 @@ namespace
 {
 namespace SkinModelFileLocal
 {
-using Vantle::ModelFileCursor;
 using Vantle::SkinModelFile;
 typedef SkinModelFile::SkinModelFileMesh Mesh;
 typedef Mesh::SkinModelVertex Vertex;
 
 const float kVersion = 2.0f;
-const float kPercent = 100.0f;
 // Self-illumination is stored as the level itself in this format.
 const float kAsStored = 1.0f;
-const unsigned int kAnyFileSystem = 0;
+// The stored "faces" count is rounded: the float plus 0.5, truncated.
+const float kRoundToNearest = 0.5f;
+const Vantle::ModelFileReader::Format kFormat = {
+    .version = kVersion, .faceCountRounding = kRoundToNearest, .selfIlluminationScale = kAsStored};
 char const* const kSceneRoot = "-sceneroot-";
-const u64 kFaceRecordBytes = 4 * 4;
-const u64 kVertexBytes = 12 * 4;
 // A skinning record is at least its influence count; an influence is a bone index and a weight.
 const u64 kSkinRecordMinBytes = 4;
 const u64 kInfluenceBytes = 4 + 4;
@@ -43,88 +41,19 @@ const float kDefaultFramesPerSecond = 60.0f;
 char const* const kDefaultLayerName = "default";
 const std::size_t kFloatsPerCrowdVertex = 6;
 
-struct KeyHashes
-{
-    u32 quillmarkMesh = Vantle::ModelChunkKey("QuillmarkMesh");
-    u32 version = Vantle::ModelChunkKey("Version");
-    u32 meshCount = Vantle::ModelChunkKey("MeshCount");
-    u32 name = Vantle::ModelChunkKey("Name");
-    u32 parent = Vantle::ModelChunkKey("Parent");
-    u32 matcount = Vantle::ModelChunkKey("Matcount");
-    u32 matname = Vantle::ModelChunkKey("matname");
-    u32 faces = Vantle::ModelChunkKey("faces");
-    u32 verts = Vantle::ModelChunkKey("verts");
-    u32 matrix0 = Vantle::ModelChunkKey("matrix0");
-    u32 skinModifier = Vantle::ModelChunkKey("SKINMODIFIER");
-    u32 bones = Vantle::ModelChunkKey("BONES");
-};
-
-KeyHashes const& Keys()
-{
-    static const KeyHashes s_keys;
-    return s_keys;
-}
-
-// Reads one file's chunks into a model. Any chunk it cannot take rejects the whole file.
-class Reader
+// Reads one file's chunks into a model.
+class Reader : public Vantle::ModelFileMeshReader<SkinModelFile, Mesh>
 {
 public:
-    Reader(SkinModelFile& model, u8 const* data, u32 size)
-        : m_model(model), m_cursor(data, size), m_limit(Vantle::ModelFileParseLimit(data, size))
-    {
-    }
-
-    bool Read()
-    {
-        while (m_cursor.position < m_limit)
-        {
-            if (!ReadChunk(Vantle::ReadChunkHash(&m_cursor)) || m_cursor.overrun)
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    Reader(SkinModelFile& model, u8 const* data, u32 size) : ModelFileMeshReader(model, data, size, kFormat) {}
 
 private:
-    bool ReadChunk(u32 key)
+    bool ReadFormatChunk(u32 key) override
     {
-        KeyHashes const& keys = Keys();
-        if (key == keys.quillmarkMesh)
-        {
-            return true;
-        }
-        if (key == keys.version)
-        {
-            return Vantle::ReadFloat(&m_cursor) == kVersion;
-        }
-        if (key == keys.meshCount)
-        {
-            m_cursor.Skip(4);
-            return true;
-        }
-        if (key == keys.name)
-        {
-            m_mesh = m_model.AddMesh();
-            m_mesh->m_name = Vantle::ReadString(&m_cursor);
-            m_meshHasVertices = false;
-            return true;
-        }
-        if (key == keys.parent || key == keys.matname)
-        {
-            Vantle::ReadString(&m_cursor);
-            return true;
-        }
-        if (key == keys.matcount)
-        {
-            Vantle::ReadFloat(&m_cursor);
-            return true;
-        }
-        if (key == keys.faces)
-        {
-            return SkipFaces();
-        }
-        if (key == keys.bones)
+        static const u32 s_bones = Vantle::ModelChunkKey("BONES");
+        static const u32 s_verts = Vantle::ModelChunkKey("verts");
+        static const u32 s_skinModifier = Vantle::ModelChunkKey("SKINMODIFIER");
+        if (key == s_bones)
         {
             return ReadBones();
         }
@@ -132,51 +61,28 @@ private:
         {
             return false;
         }
-        if (key == keys.verts)
+        if (key == s_verts)
         {
             return ReadVertices();
         }
-        if (key == keys.skinModifier)
+        if (key == s_skinModifier)
         {
             return ReadSkinning();
         }
-        if (key == keys.matrix0)
-        {
-            m_mesh->m_sceneMatrix = Vantle::ReadModelMatrix(&m_cursor);
-            return true;
-        }
-        return Vantle::ReadModelMaterialChunk(key, &m_cursor, m_limit, m_mesh->m_material, kPercent, kAsStored);
-    }
-
-    bool SkipFaces()
-    {
-        float const stored = Vantle::ReadFloat(&m_cursor);
-        u32 count = 0;
-        // The count is rounded: the float plus 0.5, truncated.
-        if (!Vantle::ModelFileFloatToCount(stored + 0.5f, count) || !m_cursor.Holds(count, kFaceRecordBytes))
-        {
-            return false;
-        }
-        m_cursor.Skip(u64(count) * kFaceRecordBytes);
-        return true;
+        return ReadMeshChunk(key, m_mesh->m_material, m_mesh->m_sceneMatrix);
     }
 
     // A mesh takes one vertex chunk, of as many vertices as its skinning sized it to, if it came first.
     bool ReadVertices()
     {
         u32 count = 0;
-        bool const counted = Vantle::ModelFileFloatToCount(Vantle::ReadFloat(&m_cursor), count);
-        Vantle::ReadFloat(&m_cursor);
         std::vector<Vertex>& vertices = m_mesh->m_vertices;
-        if (!counted || m_meshHasVertices || count > SkinModelFile::kMaxMeshVertices
-            || !m_cursor.Holds(count, kVertexBytes) || (!vertices.empty() && vertices.size() != count))
+        if (!ReadVertexCount(SkinModelFile::kMaxMeshVertices, count) || (!vertices.empty() && vertices.size() != count))
         {
             return false;
         }
-        m_meshHasVertices = true;
         vertices.resize(count);
         m_mesh->m_bounds.BeginAddingLocalPoints();
-        Vantle::RendererMaterial& material = m_mesh->m_material;
         for (Vertex& vertex : vertices)
         {
             for (float& value : vertex.position)
@@ -187,17 +93,7 @@ private:
             {
                 value = Vantle::ReadFloat(&m_cursor);
             }
-            vertex.u = Vantle::ReadFloat(&m_cursor);
-            // The file's v runs from the picture's bottom; the GL's from its top.
-            vertex.v = 1.0f - Vantle::ReadFloat(&m_cursor);
-            vertex.r = Vantle::ReadFloat(&m_cursor);
-            vertex.g = Vantle::ReadFloat(&m_cursor);
-            vertex.b = Vantle::ReadFloat(&m_cursor);
-            vertex.a = Vantle::ReadFloat(&m_cursor);
-            if (vertex.a < 1.0f && material.GetSecondDiffuseTextureName().IsEmpty())
-            {
-                material.SetUseVertexAlpha(true);
-            }
+            ReadVertexTexCoordAndColour(vertex, m_mesh->m_material);
             m_mesh->m_bounds.AddLocalPoint(_Vector3<float>(vertex.position[0], vertex.position[1], vertex.position[2]));
         }
         return true;
@@ -270,13 +166,6 @@ private:
         }
         return nullptr;
     }
-
-    SkinModelFile& m_model;
-    ModelFileCursor m_cursor;
-    u8 const* const m_limit;
-    /// The mesh most recently started by "Name"; owned by the model.
-    Mesh* m_mesh = nullptr;
-    bool m_meshHasVertices = false;
 };
 
 bool Near(float a, float b)
@@ -436,18 +325,8 @@ SkinModelFile::~SkinModelFile() = default;
 SkinModelFile* SkinModelFile::LoadSkinModelFile(AsciiString const& path, bool optimise)
 {
     using namespace SkinModelFileLocal;
-    if (!File::Exists(path._GetPtr(), kAnyFileSystem))
-    {
-        return nullptr;
-    }
-    File file(path._GetPtr(), FileOpenMode::FILEOPENMODE_READ, kAnyFileSystem);
-    if (!file.Load(nullptr, 0))
-    {
-        return nullptr;
-    }
     std::unique_ptr<SkinModelFile> model(new SkinModelFile(path));
-    Reader reader(*model, static_cast<u8 const*>(file.Data()), file.Size());
-    if (!reader.Read())
+    if (!ReadModelFileBytes(path, [&model](u8 const* data, u32 size) { return Reader(*model, data, size).Read(); }))
     {
         return nullptr;
     }

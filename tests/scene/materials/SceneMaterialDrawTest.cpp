@@ -134,37 +134,12 @@ TEST_F(SceneMaterialDrawTest, BlendedSkinningMatchesTheCpuSkinnedReference)
     using namespace VantleSkinnedTest;
     // An arm: "upper" (x 0 to 1) follows bone "Arm"; "lower" (x 1 to 2) blends from "Arm" at x 1
     // to "Hand" at x 2. The pose moves the arm by 0.5 and turns the hand by 1.2 radians.
-    std::vector<Vantle::ObjMeshReader::Mesh> meshes(2);
-    meshes[0].name = "upper";
-    meshes[0].material = "skin";
-    meshes[0].vertices = Quad(0.0f, -0.25f, 1.0f, 0.25f);
-    meshes[1].name = "lower";
-    meshes[1].material = "glove";
+    std::vector<Vantle::ObjMeshReader::Mesh> meshes = ArmMeshes();
     // Corners half way along blend both bones equally.
     meshes[1].vertices = Quad(1.0f, -0.25f, 1.5f, 0.25f);
     std::vector<Vantle::ObjMeshReader::Vertex> const tip = Quad(1.5f, -0.25f, 2.0f, 0.25f);
     meshes[1].vertices.insert(meshes[1].vertices.end(), tip.begin(), tip.end());
-    Json::Value description(Json::objectValue);
-    description["bones"].append(Bone("Arm", "-sceneroot-"));
-    description["bones"].append(Bone("Hand", "Arm", 1.0f));
-    description["meshes"]["upper"]["bone"] = "Arm";
-    Json::Value& blend = description["meshes"]["lower"]["blend"];
-    blend["from"] = "Arm";
-    blend["to"] = "Hand";
-    blend["axis"] = 0;
-    blend["start"] = 1.0f;
-    blend["end"] = 2.0f;
-    Json::Value animation(Json::objectValue);
-    animation["bones"].append(Bone("Arm", "-sceneroot-"));
-    animation["bones"].append(Bone("Hand", "Arm"));
-    for (int frame = 0; frame < 4; ++frame)
-    {
-        Json::Value keys(Json::arrayValue);
-        keys.append(Key(0.0f, 0.5f * float(frame)));
-        keys.append(Key(1.2f * float(frame), 1.0f));
-        animation["frames"].append(keys);
-    }
-    SmartPtr<GameSkinModel> arm = SkinnedModel(meshes, description, animation,
+    SmartPtr<GameSkinModel> arm = SkinnedModel(meshes, ArmDescription(), ArmAnimation(4, 1.2f, 0.5f),
                                                [](RendererMaterial& m) { Fullbright(m, _Vector3<float>(1, 1, 1)); });
     ASSERT_TRUE(arm);
     ASSERT_EQ(2u, arm->GetDrawSurfaces().size());

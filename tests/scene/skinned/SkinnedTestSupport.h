@@ -65,35 +65,62 @@ inline Json::Value Key(float angle, float x, float y = 0.0f)
     return key;
 }
 
+/// The arm's meshes: "upper" (x 0..1, material "skin") and "lower" (x 1..2, material "glove"),
+/// each a quad from y = -0.25 to 0.25.
+inline std::vector<Vantle::ObjMeshReader::Mesh> ArmMeshes()
+{
+    std::vector<Vantle::ObjMeshReader::Mesh> meshes(2);
+    meshes[0].name = "upper";
+    meshes[0].material = "skin";
+    meshes[0].vertices = Quad(0.0f, -0.25f, 1.0f, 0.25f);
+    meshes[1].name = "lower";
+    meshes[1].material = "glove";
+    meshes[1].vertices = Quad(1.0f, -0.25f, 2.0f, 0.25f);
+    return meshes;
+}
+
+/// The arm's skeleton and skinning: bone "Arm" at the origin, bone "Hand" (child of "Arm")
+/// resting at x = 1. Mesh "upper" moves with "Arm"; mesh "lower" blends from "Arm" at x = 1 to
+/// "Hand" at x = 2.
+inline Json::Value ArmDescription()
+{
+    Json::Value description(Json::objectValue);
+    description["bones"].append(Bone("Arm", "-sceneroot-"));
+    description["bones"].append(Bone("Hand", "Arm", 1.0f));
+    description["meshes"]["upper"]["bone"] = "Arm";
+    Json::Value& blend = description["meshes"]["lower"]["blend"];
+    blend["from"] = "Arm";
+    blend["to"] = "Hand";
+    blend["axis"] = 0;
+    blend["start"] = 1.0f;
+    blend["end"] = 2.0f;
+    return description;
+}
+
+/// frames × keys of the arm's two bones: "Arm" at x = armStep × frame, "Hand" at x = 1 turned by
+/// handAngle × frame radians about z.
+inline Json::Value ArmAnimation(int frames, float handAngle, float armStep = 1.0f)
+{
+    Json::Value description(Json::objectValue);
+    description["bones"].append(Bone("Arm", "-sceneroot-"));
+    description["bones"].append(Bone("Hand", "Arm"));
+    for (int f = 0; f < frames; ++f)
+    {
+        Json::Value frame(Json::arrayValue);
+        frame.append(Key(0.0f, armStep * float(f)));
+        frame.append(Key(handAngle * float(f), 1.0f));
+        description["frames"].append(frame);
+    }
+    return description;
+}
+
 /// Skinned models and animations written by the model tool into a memory file system and read
 /// back by the engine's loaders.
 class SkinnedFilesTest : public VantleSceneTest::ModelFilesTest
 {
 protected:
-    /// An arm: bone "Arm" at the origin, bone "Hand" (child of "Arm") resting at x = 1. Mesh
-    /// "upper" (x 0..1) moves with "Arm"; mesh "lower" (x 1..2) blends from "Arm" at x = 1 to
-    /// "Hand" at x = 2.
-    Vantle::SmartPtr<Vantle::SkinModelFile> LoadArm()
-    {
-        std::vector<Vantle::ObjMeshReader::Mesh> meshes(2);
-        meshes[0].name = "upper";
-        meshes[0].material = "skin";
-        meshes[0].vertices = Quad(0.0f, -0.25f, 1.0f, 0.25f);
-        meshes[1].name = "lower";
-        meshes[1].material = "glove";
-        meshes[1].vertices = Quad(1.0f, -0.25f, 2.0f, 0.25f);
-        Json::Value description(Json::objectValue);
-        description["bones"].append(Bone("Arm", "-sceneroot-"));
-        description["bones"].append(Bone("Hand", "Arm", 1.0f));
-        description["meshes"]["upper"]["bone"] = "Arm";
-        Json::Value& blend = description["meshes"]["lower"]["blend"];
-        blend["from"] = "Arm";
-        blend["to"] = "Hand";
-        blend["axis"] = 0;
-        blend["start"] = 1.0f;
-        blend["end"] = 2.0f;
-        return LoadSkinned("models/arm.skin", meshes, description);
-    }
+    /// The arm (ArmMeshes, ArmDescription) written and loaded.
+    Vantle::SmartPtr<Vantle::SkinModelFile> LoadArm() { return LoadSkinned("models/arm.skin", ArmMeshes(), ArmDescription()); }
 
     Vantle::SmartPtr<Vantle::SkinModelFile> LoadSkinned(char const* path, std::vector<Vantle::ObjMeshReader::Mesh> const& meshes,
                                                         Json::Value const& description)
@@ -110,17 +137,7 @@ protected:
     /// handAngle × frame radians about z.
     Vantle::SmartPtr<Vantle::AnimDataFile> LoadArmAnimation(char const* path, int frames, float handAngle = 0.0f)
     {
-        Json::Value description(Json::objectValue);
-        description["bones"].append(Bone("Arm", "-sceneroot-"));
-        description["bones"].append(Bone("Hand", "Arm"));
-        for (int f = 0; f < frames; ++f)
-        {
-            Json::Value frame(Json::arrayValue);
-            frame.append(Key(0.0f, float(f)));
-            frame.append(Key(handAngle * float(f), 1.0f));
-            description["frames"].append(frame);
-        }
-        return LoadAnimation(path, description);
+        return LoadAnimation(path, ArmAnimation(frames, handAngle));
     }
 
     Vantle::SmartPtr<Vantle::AnimDataFile> LoadAnimation(char const* path, Json::Value const& description)
