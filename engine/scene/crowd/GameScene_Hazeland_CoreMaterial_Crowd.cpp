@@ -1,12 +1,9 @@
 #include "scene/crowd/GameScene_Hazeland_CoreMaterial_Crowd.h"
 
-#include "core/math/Colour.h"
-#include "renderer/DisplayManager.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/GLES2Uniform.h"
 #include "scene/BinModelFile.h"
-#include "scene/DrawSurface_Ref.h"
 #include "scene/Scenegraph.h"
 #include "scene/crowd/SkinModelBatchBase.h"
 
@@ -37,28 +34,8 @@ const std::size_t kStaticPosition = offsetof(StaticCrowdVertex, vertex) + offset
 const std::size_t kStaticNormal = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, normal);
 const std::size_t kStaticUV = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, u);
 const std::size_t kStaticColour = offsetof(StaticCrowdVertex, vertex) + offsetof(MeshVertex, r);
-
-const void* Offset(std::size_t bytes)
-{
-    return reinterpret_cast<const void*>(bytes);
-}
-
-// Points an attribute of the bound program at the bound vertex buffer and enables it; nothing
-// for an attribute the program lacks.
-void EnableAttribute(int location, GLint size, GLsizei stride, std::size_t offset)
-{
-    if (location < 0)
-    {
-        return;
-    }
-    glEnableVertexAttribArray(GLuint(location));
-    glVertexAttribPointer(GLuint(location), size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
-}
-
-int LocationOf(Vantle::GLES2Uniform const* attribute)
-{
-    return attribute != nullptr ? attribute->m_location : -1;
-}
+const int kSkinnedStride = int(sizeof(SkinnedCrowdVertex));
+const int kStaticStride = int(sizeof(StaticCrowdVertex));
 
 // The sorted set of defines one pass is built with: each define once.
 class SortedDefines
@@ -165,11 +142,6 @@ void GameScene_Hazeland_CoreMaterial_Crowd::Render(RenderPass pass, Renderer::Sc
     RenderVantleMaterial(pass, scenegraph, surface);
 }
 
-bool GameScene_Hazeland_CoreMaterial_Crowd::RefreshShaders(bool force, bool deferPrograms)
-{
-    return RefreshDirtyShaders(force, deferPrograms);
-}
-
 void GameScene_Hazeland_CoreMaterial_Crowd::DeleteVBO()
 {
     if (m_buffersCreated)
@@ -264,15 +236,7 @@ void GameScene_Hazeland_CoreMaterial_Crowd::CalculateShaderDefines()
 void GameScene_Hazeland_CoreMaterial_Crowd::RenderVantleMaterial(RenderPass pass, Renderer::Scenegraph* scenegraph,
                                                                  Renderer::DrawSurface_Ref* surface)
 {
-    if (pass < 0 || pass >= kPassCount)
-    {
-        return;
-    }
-    if (GetNumCompiledOmniLights() != GetNumOmniLights())
-    {
-        RefreshShaders(false, false);
-    }
-    if (!m_buffersCreated || m_batch == nullptr)
+    if (!BeginRender(pass) || !m_buffersCreated || m_batch == nullptr)
     {
         return;
     }
@@ -282,25 +246,12 @@ void GameScene_Hazeland_CoreMaterial_Crowd::RenderVantleMaterial(RenderPass pass
         return;
     }
     scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_CrowdSurfaces, 1);
-    SetDepthAndBlending(pass);
-    GLES2ShaderManager* manager = GLES2ShaderManager::GetInstance();
-    manager->SetProjectionMatrix(&scenegraph->GetProjection());
-    manager->SetViewMatrix(&scenegraph->GetView());
-    manager->SetWorldMatrix(&surface->world);
-    DisplayManager::GetInstance()->SetDrawColour(Colour::White);
-
-    ShaderVariant const& variant = m_variants[pass];
-    if (variant.program == nullptr)
+    ShaderVariant const* prepared = BeginPassDraw(pass, scenegraph, surface);
+    if (prepared == nullptr)
     {
         return;
     }
-    if (manager->BindProgram(PROGRAM_INDEX(variant.program->GetIndex())))
-    {
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Shaders, 1);
-    }
-    BindMaterialTextures(variant, scenegraph);
-    SetMaterialUniforms(variant, scenegraph, surface);
-
+    ShaderVariant const& variant = *prepared;
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffers[m_currentBuffer]);
     if (skinned)
     {
@@ -315,21 +266,13 @@ void GameScene_Hazeland_CoreMaterial_Crowd::RenderVantleMaterial(RenderPass pass
     Uniform const attributes[] = {Uniform_BonePos0, Uniform_BoneNorm0, Uniform_BonePos1, Uniform_BoneNorm1};
     for (Uniform attribute : attributes)
     {
-        int const location = CrowdMaterialLocal::LocationOf(variant.Get(attribute));
-        if (location >= 0)
-        {
-            glDisableVertexAttribArray(GLuint(location));
-        }
+        DisableVertexAttribute(variant.GetLocation(attribute));
     }
     GLES2Program::FixedLocation const fixed[] = {GLES2Program::FIXED_UV, GLES2Program::FIXED_VERTEXCOLOUR,
                                                 GLES2Program::FIXED_BONEWEIGHTS};
     for (GLES2Program::FixedLocation attribute : fixed)
     {
-        int const location = variant.program->GetFixedLocation(attribute);
-        if (location >= 0)
-        {
-            glDisableVertexAttribArray(GLuint(location));
-        }
+        DisableVertexAttribute(variant.program->GetFixedLocation(attribute));
     }
 }
 
@@ -350,22 +293,19 @@ bool GameScene_Hazeland_CoreMaterial_Crowd::UploadInstanceMatrices(ShaderVariant
 
 void GameScene_Hazeland_CoreMaterial_Crowd::DrawSkinned(ShaderVariant const& variant, Renderer::Scenegraph* scenegraph)
 {
-    using CrowdMaterialLocal::LocationOf;
-    using CrowdMaterialLocal::Offset;
-    GLsizei const stride = GLsizei(sizeof(SkinnedCrowdVertex));
-    auto const attribute = [stride](int location, GLint size, std::size_t offset) {
-        CrowdMaterialLocal::EnableAttribute(location, size, stride, offset);
+    auto const attribute = [](int location, int size, std::size_t offset) {
+        EnableVertexAttribute(location, size, CrowdMaterialLocal::kSkinnedStride, offset);
     };
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffers[m_currentBuffer]);
     if (variant.Get(Uniform_BonePos1) != nullptr)
     {
-        attribute(LocationOf(variant.Get(Uniform_BonePos1)), 3, offsetof(SkinnedCrowdVertex, position1));
-        attribute(LocationOf(variant.Get(Uniform_BoneNorm1)), 3, offsetof(SkinnedCrowdVertex, normal1));
+        attribute(variant.GetLocation(Uniform_BonePos1), 3, offsetof(SkinnedCrowdVertex, position1));
+        attribute(variant.GetLocation(Uniform_BoneNorm1), 3, offsetof(SkinnedCrowdVertex, normal1));
     }
     if (variant.Get(Uniform_BonePos0) != nullptr)
     {
-        attribute(LocationOf(variant.Get(Uniform_BonePos0)), 3, offsetof(SkinnedCrowdVertex, position0));
-        attribute(LocationOf(variant.Get(Uniform_BoneNorm0)), 3, offsetof(SkinnedCrowdVertex, normal0));
+        attribute(variant.GetLocation(Uniform_BonePos0), 3, offsetof(SkinnedCrowdVertex, position0));
+        attribute(variant.GetLocation(Uniform_BoneNorm0), 3, offsetof(SkinnedCrowdVertex, normal0));
     }
     GLES2Program const& program = *variant.program;
     attribute(program.GetFixedLocation(GLES2Program::FIXED_UV), 2, offsetof(SkinnedCrowdVertex, uv));
@@ -374,10 +314,8 @@ void GameScene_Hazeland_CoreMaterial_Crowd::DrawSkinned(ShaderVariant const& var
     if (UploadInstanceMatrices(variant))
     {
         u32 const count = m_batch->m_writtenIndexCount;
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT, Offset(0));
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_DrawCalls, 1);
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Triangles, count / 3);
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexCount, count);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT, BufferOffset(0));
+        CountDraw(scenegraph, count);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -385,14 +323,13 @@ void GameScene_Hazeland_CoreMaterial_Crowd::DrawSkinned(ShaderVariant const& var
 void GameScene_Hazeland_CoreMaterial_Crowd::DrawStatic(ShaderVariant const& variant, Renderer::Scenegraph* scenegraph)
 {
     using namespace CrowdMaterialLocal;
-    GLsizei const stride = GLsizei(sizeof(StaticCrowdVertex));
-    auto const attribute = [stride](int location, GLint size, std::size_t offset) {
-        CrowdMaterialLocal::EnableAttribute(location, size, stride, offset);
+    auto const attribute = [](int location, int size, std::size_t offset) {
+        EnableVertexAttribute(location, size, kStaticStride, offset);
     };
     if (variant.Get(Uniform_BonePos0) != nullptr)
     {
-        attribute(LocationOf(variant.Get(Uniform_BonePos0)), 3, kStaticPosition);
-        attribute(LocationOf(variant.Get(Uniform_BoneNorm0)), 3, kStaticNormal);
+        attribute(variant.GetLocation(Uniform_BonePos0), 3, kStaticPosition);
+        attribute(variant.GetLocation(Uniform_BoneNorm0), 3, kStaticNormal);
     }
     GLES2Program const& program = *variant.program;
     attribute(program.GetFixedLocation(GLES2Program::FIXED_UV), 2, kStaticUV);
@@ -401,9 +338,7 @@ void GameScene_Hazeland_CoreMaterial_Crowd::DrawStatic(ShaderVariant const& vari
     u32 const count = m_batch->m_writtenVertexCount;
     if (UploadInstanceMatrices(variant))
     {
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_DrawCalls, 1);
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Triangles, count / 3);
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexCount, count);
+        CountDraw(scenegraph, count);
     }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
 }

@@ -28,8 +28,6 @@ public:
 
     /// Rebuilds and uploads the batch when it changed, counts its buffer memory and draws it.
     void Render(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface) override;
-    /// When dirty or forced: the defines anew, then the programs. False when nothing was to do.
-    bool RefreshShaders(bool force, bool deferPrograms) override;
     /// Deletes both buffer pairs.
     void DeleteVBO() override;
     /// Each pass's defines, sorted and each once, with the crowd define of the batch's kind.

@@ -1,11 +1,8 @@
 #include "scene/materials/GameScene_Hazeland_CoreMaterial_Skinmodel.h"
 
-#include "core/math/Colour.h"
-#include "renderer/DisplayManager.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/GLES2Uniform.h"
-#include "scene/DrawSurface_Ref.h"
 #include "scene/Scenegraph.h"
 #include "scene/skinned/AnimationPose.h"
 #include "scene/skinned/GameSkinModel.h"
@@ -25,28 +22,7 @@ typedef GameScene_Hazeland_CoreMaterial_Skinmodel::VertexFormat GPUVertex;
 
 const int kInfluences = 3;
 const float kWireframeColour[4] = {0.5f, 0.8f, 0.7f, 1.0f};
-const GLsizei kStride = GLsizei(sizeof(GPUVertex));
-
-const void* Offset(std::size_t bytes)
-{
-    return reinterpret_cast<const void*>(bytes);
-}
-
-// Points an attribute of the bound program at the bound vertex buffer and enables it.
-void SetAttribute(int location, GLint size, std::size_t offset)
-{
-    if (location < 0)
-    {
-        return;
-    }
-    glEnableVertexAttribArray(GLuint(location));
-    glVertexAttribPointer(GLuint(location), size, GL_FLOAT, GL_FALSE, kStride, Offset(offset));
-}
-
-int AttributeLocation(Vantle::GLES2Uniform const* attribute)
-{
-    return attribute != nullptr ? attribute->m_location : -1;
-}
+const int kStride = int(sizeof(GPUVertex));
 
 void AddNumberedDefine(Vantle::DefineList& defines, char const* prefix, long value)
 {
@@ -96,17 +72,10 @@ GameScene_Hazeland_CoreMaterial_Skinmodel::GameScene_Hazeland_CoreMaterial_Skinm
 
 GameScene_Hazeland_CoreMaterial_Skinmodel::GameScene_Hazeland_CoreMaterial_Skinmodel(RendererMaterial const& source,
                                                                                      unsigned levelsBelow)
-    : DeviceResource<DisplayManager>(int(levelsBelow) + 1), m_drawSurface(nullptr), m_vertexBuffer(0),
-      m_indexBuffer(0), m_lineIndexBuffer(0), m_bonesUsed(0), m_buffersCreated(false), m_linesCreated(false)
+    : DeviceResource<DisplayManager>(int(levelsBelow) + 1), m_drawSurface(nullptr), m_bonesUsed(0)
 {
     Register();
     source.MemberCopyTo(*this, true);
-}
-
-GameScene_Hazeland_CoreMaterial_Skinmodel::~GameScene_Hazeland_CoreMaterial_Skinmodel()
-{
-    // Buffers outlive nothing that drew them: a removed model's surfaces must not leak GPU memory.
-    DeleteVBO();
 }
 
 void GameScene_Hazeland_CoreMaterial_Skinmodel::Render(RenderPass pass, Renderer::Scenegraph* scenegraph,
@@ -116,16 +85,6 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::Render(RenderPass pass, Renderer
     {
         RenderVantleMaterial(pass, scenegraph, surface);
     }
-}
-
-bool GameScene_Hazeland_CoreMaterial_Skinmodel::RefreshShaders(bool force, bool deferPrograms)
-{
-    return RefreshDirtyShaders(force, deferPrograms);
-}
-
-void GameScene_Hazeland_CoreMaterial_Skinmodel::DeleteVBO()
-{
-    DeleteMeshBuffers(m_vertexBuffer, m_indexBuffer, m_lineIndexBuffer, m_buffersCreated, m_linesCreated);
 }
 
 void GameScene_Hazeland_CoreMaterial_Skinmodel::CalculateShaderDefines()
@@ -209,25 +168,9 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::CreateBuffers(Renderer::Scenegra
         m_buffersCreated = true;
         if (mesh != nullptr)
         {
-            m_stagedVertices.resize(mesh->m_vertices.size());
-            for (std::size_t i = 0; i < mesh->m_vertices.size(); ++i)
-            {
-                m_stagedVertices[i].Eat(mesh->m_vertices[i]);
-            }
-            GLsizeiptr const vertexBytes = GLsizeiptr(m_stagedVertices.size() * sizeof(VertexFormat));
-            GLsizeiptr const indexBytes = GLsizeiptr(mesh->m_indices.size() * sizeof(u16));
-            glGenBuffers(1, &m_vertexBuffer);
-            glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-            glBufferData(GL_ARRAY_BUFFER, vertexBytes, m_stagedVertices.data(), GL_STATIC_DRAW);
-            glGenBuffers(1, &m_indexBuffer);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, mesh->m_indices.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexDataUploadCount, 1);
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_IndexDataUploadCount, 1);
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexDataUploadBytes, u32(vertexBytes));
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_IndexDataUploadBytes, u32(indexBytes));
+            PackVertices(mesh->m_vertices, m_stagedVertices);
+            CreateMeshBuffers(scenegraph, m_stagedVertices.data(), m_stagedVertices.size() * sizeof(VertexFormat),
+                              mesh->m_indices.data(), mesh->m_indices.size() * sizeof(u16));
         }
         // Materials prepared off the render thread get their programs here.
         RefreshShaders(true, false);
@@ -254,10 +197,7 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::CreateBuffers(Renderer::Scenegra
                 batch->lineIndexCount = u32(lines.size()) - batch->lineFirstIndex;
             }
         }
-        glGenBuffers(1, &m_lineIndexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_lineIndexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(u16)), lines.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        CreateLineIndexBuffer(lines);
     }
     scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_TotalVertexData,
                              u32(m_stagedVertices.size() * sizeof(VertexFormat)));
@@ -271,49 +211,37 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::RenderVantleMaterial(RenderPass 
                                                                      Renderer::DrawSurface_Ref* surface)
 {
     using namespace SkinmodelMaterialLocal;
-    if (pass < 0 || pass >= kPassCount)
+    if (!BeginRender(pass))
     {
         return;
-    }
-    if (GetNumCompiledOmniLights() != GetNumOmniLights())
-    {
-        RefreshShaders(false, false);
     }
     CreateBuffers(scenegraph, pass);
     scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_SkinModelSurfs, 1);
 
-    SetDepthAndBlending(pass);
-    GLES2ShaderManager* manager = GLES2ShaderManager::GetInstance();
-    manager->SetProjectionMatrix(&scenegraph->GetProjection());
-    manager->SetViewMatrix(&scenegraph->GetView());
-    manager->SetWorldMatrix(&surface->world);
-    DisplayManager::GetInstance()->SetDrawColour(Colour::White);
-
-    ShaderVariant const& variant = m_variants[pass];
-    if (variant.program == nullptr)
+    ShaderVariant const* prepared = BeginPassDraw(pass, scenegraph, surface);
+    if (prepared == nullptr)
     {
         return;
     }
+    ShaderVariant const& variant = *prepared;
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    if (manager->BindProgram(PROGRAM_INDEX(variant.program->GetIndex())))
-    {
-        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Shaders, 1);
-    }
-    BindMaterialTextures(variant, scenegraph);
-    SetMaterialUniforms(variant, scenegraph, surface);
-
     GLES2Program const& program = *variant.program;
-    SetAttribute(program.GetFixedLocation(GLES2Program::FIXED_UV), 2, offsetof(VertexFormat, uv));
-    SetAttribute(program.GetFixedLocation(GLES2Program::FIXED_VERTEXCOLOUR), 4, offsetof(VertexFormat, colour));
-    SetAttribute(program.GetFixedLocation(GLES2Program::FIXED_BONEINDEXS), 3, offsetof(VertexFormat, bones));
-    SetAttribute(program.GetFixedLocation(GLES2Program::FIXED_BONEWEIGHTS), 3, offsetof(VertexFormat, weights));
+    EnableVertexAttribute(program.GetFixedLocation(GLES2Program::FIXED_UV), 2, kStride, offsetof(VertexFormat, uv));
+    EnableVertexAttribute(program.GetFixedLocation(GLES2Program::FIXED_VERTEXCOLOUR), 4, kStride,
+                          offsetof(VertexFormat, colour));
+    EnableVertexAttribute(program.GetFixedLocation(GLES2Program::FIXED_BONEINDEXS), 3, kStride,
+                          offsetof(VertexFormat, bones));
+    EnableVertexAttribute(program.GetFixedLocation(GLES2Program::FIXED_BONEWEIGHTS), 3, kStride,
+                          offsetof(VertexFormat, weights));
     // A program asking for tangents gets the normal: the skinned vertex carries no tangent frame.
-    SetAttribute(program.GetFixedLocation(GLES2Program::FIXED_TANGENT), 3, offsetof(VertexFormat, normal));
-    SetAttribute(program.GetFixedLocation(GLES2Program::FIXED_BITANGENT), 3, offsetof(VertexFormat, normal));
-    int const positionLocation = AttributeLocation(variant.Get(Uniform_BonePos0));
-    int const normalLocation = AttributeLocation(variant.Get(Uniform_BoneNorm0));
-    SetAttribute(positionLocation, 3, offsetof(VertexFormat, position));
-    SetAttribute(normalLocation, 3, offsetof(VertexFormat, normal));
+    EnableVertexAttribute(program.GetFixedLocation(GLES2Program::FIXED_TANGENT), 3, kStride,
+                          offsetof(VertexFormat, normal));
+    EnableVertexAttribute(program.GetFixedLocation(GLES2Program::FIXED_BITANGENT), 3, kStride,
+                          offsetof(VertexFormat, normal));
+    int const positionLocation = variant.GetLocation(Uniform_BonePos0);
+    int const normalLocation = variant.GetLocation(Uniform_BoneNorm0);
+    EnableVertexAttribute(positionLocation, 3, kStride, offsetof(VertexFormat, position));
+    EnableVertexAttribute(normalLocation, 3, kStride, offsetof(VertexFormat, normal));
 
     SkinModelFile::SkinModelFileMesh* mesh = GetMesh();
     AnimationPose* pose = m_drawSurface != nullptr && m_drawSurface->m_owner != nullptr
@@ -344,23 +272,13 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::RenderVantleMaterial(RenderPass 
             u32 const first = lines ? batch->lineFirstIndex : batch->firstIndex;
             u32 const count = lines ? batch->lineIndexCount : batch->indexCount;
             glDrawElements(lines ? GL_LINES : GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
-                           Offset(std::size_t(first) * sizeof(u16)));
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_DrawCalls, 1);
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexCount, count);
-            scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Triangles, count / 3);
+                           BufferOffset(std::size_t(first) * sizeof(u16)));
+            CountDraw(scenegraph, count);
         }
     }
-    if (positionLocation >= 0)
-    {
-        glDisableVertexAttribArray(GLuint(positionLocation));
-    }
-    if (normalLocation >= 0)
-    {
-        glDisableVertexAttribArray(GLuint(normalLocation));
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    ClearTextureBinds();
+    DisableVertexAttribute(positionLocation);
+    DisableVertexAttribute(normalLocation);
+    EndPassDraw();
 }
 
 void GameScene_Hazeland_CoreMaterial_Skinmodel::DeviceLost(DisplayManager*)
@@ -368,13 +286,6 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::DeviceLost(DisplayManager*)
     m_dirty = true;
     ForgetPrograms();
     DeleteVBO();
-}
-
-void GameScene_Hazeland_CoreMaterial_Skinmodel::DeviceReset(DisplayManager*) {}
-
-float GameScene_Hazeland_CoreMaterial_Skinmodel::DeviceResetGetTimeEstimate()
-{
-    return 0.0f;
 }
 
 } // namespace Vantle

@@ -43,13 +43,9 @@ public:
 
     /// A copy of source, with its textures, not yet loaded.
     explicit GameScene_Hazeland_CoreMaterial_Skinmodel(RendererMaterial const& source);
-    ~GameScene_Hazeland_CoreMaterial_Skinmodel() override;
 
     /// Draws through RenderVantleMaterial while the scenegraph draws skinned models.
     void Render(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface) override;
-    /// When dirty or forced: the defines anew, then the programs. False when nothing was to do.
-    bool RefreshShaders(bool force, bool deferPrograms) override;
-    void DeleteVBO() override;
     /// Each pass's defines from the bone counts, textures and lighting the material has.
     void CalculateShaderDefines() override;
 
@@ -63,13 +59,10 @@ public:
     /// Uploads the mesh on first use, then draws every sub-mesh with its bone palette.
     virtual void RenderVantleMaterial(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface);
 
+    /// Forgets the programs and deletes the buffers: both are made again at the next draw.
     void DeviceLost(DisplayManager* device) override;
-    void DeviceReset(DisplayManager* device) override;
-    float DeviceResetGetTimeEstimate() override;
 
     std::vector<VertexFormat> const& GetStagedVertices() const { return m_stagedVertices; }
-    bool AreBuffersCreated() const { return m_buffersCreated; }
-    bool AreLinesCreated() const { return m_linesCreated; }
 
 protected:
     /// For a derived resource: levelsBelow construction levels register after this one.
@@ -86,12 +79,7 @@ protected:
     GameSkinModel_DrawSurf* m_drawSurface;
     /// Kept after upload.
     std::vector<VertexFormat> m_stagedVertices;
-    unsigned int m_vertexBuffer;
-    unsigned int m_indexBuffer;
-    unsigned int m_lineIndexBuffer;
     u32 m_bonesUsed;
-    bool m_buffersCreated;
-    bool m_linesCreated;
 };
 
 static_assert(sizeof(GameScene_Hazeland_CoreMaterial_Skinmodel::VertexFormat) == 96, "the skinned GPU vertex is 96 bytes");

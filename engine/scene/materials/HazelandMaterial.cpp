@@ -1,5 +1,6 @@
 #include "scene/materials/HazelandMaterial.h"
 
+#include "core/math/Colour.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
@@ -135,6 +136,11 @@ bool HazelandMaterial::ShaderVariant::HasLocation(Uniform which) const
     return uniforms[which] != nullptr && uniforms[which]->m_location != -1;
 }
 
+int HazelandMaterial::ShaderVariant::GetLocation(Uniform which) const
+{
+    return uniforms[which] != nullptr ? uniforms[which]->m_location : -1;
+}
+
 void HazelandMaterial::ShaderVariant::Forget()
 {
     program = nullptr;
@@ -166,9 +172,17 @@ void HazelandMaterial::ShaderVariant::FillUniforms()
     }
 }
 
-HazelandMaterial::HazelandMaterial() : m_numCompiledOmniLights(0), m_numOmniLights(0) {}
+HazelandMaterial::HazelandMaterial()
+    : m_numCompiledOmniLights(0), m_numOmniLights(0), m_vertexBuffer(0), m_indexBuffer(0), m_lineIndexBuffer(0),
+      m_buffersCreated(false), m_linesCreated(false)
+{
+}
 
-HazelandMaterial::~HazelandMaterial() = default;
+HazelandMaterial::~HazelandMaterial()
+{
+    // Buffers outlive nothing that drew them: a removed model's surfaces must not leak GPU memory.
+    HazelandMaterial::DeleteVBO();
+}
 
 char const* HazelandMaterial::GetUniformName(Uniform which)
 {
@@ -219,7 +233,18 @@ bool HazelandMaterial::CanUseDepthWritesThisFrame()
     return m_canUseDepthWrites;
 }
 
-bool HazelandMaterial::RefreshShaders(bool, bool deferPrograms)
+bool HazelandMaterial::RefreshShaders(bool force, bool deferPrograms)
+{
+    if (!m_dirty && !force)
+    {
+        return false;
+    }
+    m_dirty = false;
+    CalculateShaderDefines();
+    return LoadPrograms(deferPrograms);
+}
+
+bool HazelandMaterial::LoadPrograms(bool deferPrograms)
 {
     if (deferPrograms)
     {
@@ -244,34 +269,22 @@ bool HazelandMaterial::UsedInRenderPass(RenderPass pass)
     return pass == RenderPass_ForwardLit || pass == RenderPass_DepthMap;
 }
 
-bool HazelandMaterial::RefreshDirtyShaders(bool force, bool deferPrograms)
+void HazelandMaterial::DeleteVBO()
 {
-    if (!m_dirty && !force)
+    if (m_buffersCreated)
     {
-        return false;
+        glDeleteBuffers(1, &m_vertexBuffer);
+        glDeleteBuffers(1, &m_indexBuffer);
+        m_vertexBuffer = 0;
+        m_indexBuffer = 0;
     }
-    m_dirty = false;
-    CalculateShaderDefines();
-    return HazelandMaterial::RefreshShaders(force, deferPrograms);
-}
-
-void HazelandMaterial::DeleteMeshBuffers(unsigned int& vertexBuffer, unsigned int& indexBuffer, unsigned int& lineIndexBuffer,
-                                         bool& buffersCreated, bool& linesCreated)
-{
-    if (buffersCreated)
+    if (m_linesCreated)
     {
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-        vertexBuffer = 0;
-        indexBuffer = 0;
+        glDeleteBuffers(1, &m_lineIndexBuffer);
+        m_lineIndexBuffer = 0;
     }
-    if (linesCreated)
-    {
-        glDeleteBuffers(1, &lineIndexBuffer);
-        lineIndexBuffer = 0;
-    }
-    buffersCreated = false;
-    linesCreated = false;
+    m_buffersCreated = false;
+    m_linesCreated = false;
 }
 
 int HazelandMaterial::GetNumOmniLights()
@@ -527,6 +540,106 @@ void HazelandMaterial::ForgetPrograms()
     {
         variant.Forget();
     }
+}
+
+bool HazelandMaterial::BeginRender(RenderPass pass)
+{
+    if (pass < 0 || pass >= kPassCount)
+    {
+        return false;
+    }
+    if (GetNumCompiledOmniLights() != GetNumOmniLights())
+    {
+        RefreshShaders(false, false);
+    }
+    return true;
+}
+
+HazelandMaterial::ShaderVariant const* HazelandMaterial::BeginPassDraw(RenderPass pass, Renderer::Scenegraph* scenegraph,
+                                                                       Renderer::DrawSurface_Ref* surface)
+{
+    SetDepthAndBlending(pass);
+    GLES2ShaderManager* manager = GLES2ShaderManager::GetInstance();
+    manager->SetProjectionMatrix(&scenegraph->GetProjection());
+    manager->SetViewMatrix(&scenegraph->GetView());
+    manager->SetWorldMatrix(&surface->world);
+    DisplayManager::GetInstance()->SetDrawColour(Colour::White);
+
+    ShaderVariant const& variant = m_variants[pass];
+    if (variant.program == nullptr)
+    {
+        return nullptr;
+    }
+    if (manager->BindProgram(PROGRAM_INDEX(variant.program->GetIndex())))
+    {
+        scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Shaders, 1);
+    }
+    BindMaterialTextures(variant, scenegraph);
+    SetMaterialUniforms(variant, scenegraph, surface);
+    return &variant;
+}
+
+void HazelandMaterial::EndPassDraw()
+{
+    // Drawing that follows may use client-side arrays: no buffer stays bound.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ClearTextureBinds();
+}
+
+void HazelandMaterial::CreateMeshBuffers(Renderer::Scenegraph* scenegraph, void const* vertices, std::size_t vertexBytes,
+                                         void const* indices, std::size_t indexBytes)
+{
+    glGenBuffers(1, &m_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), vertices, GL_STATIC_DRAW);
+    glGenBuffers(1, &m_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexDataUploadCount, 1);
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_IndexDataUploadCount, 1);
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexDataUploadBytes, u32(vertexBytes));
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_IndexDataUploadBytes, u32(indexBytes));
+}
+
+void HazelandMaterial::CreateLineIndexBuffer(std::vector<u16> const& lines)
+{
+    glGenBuffers(1, &m_lineIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_lineIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(u16)), lines.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void HazelandMaterial::EnableVertexAttribute(int location, int size, int stride, std::size_t offset)
+{
+    if (location < 0)
+    {
+        return;
+    }
+    glEnableVertexAttribArray(GLuint(location));
+    glVertexAttribPointer(GLuint(location), GLint(size), GL_FLOAT, GL_FALSE, GLsizei(stride), BufferOffset(offset));
+}
+
+void HazelandMaterial::DisableVertexAttribute(int location)
+{
+    if (location >= 0)
+    {
+        glDisableVertexAttribArray(GLuint(location));
+    }
+}
+
+void const* HazelandMaterial::BufferOffset(std::size_t bytes)
+{
+    return reinterpret_cast<void const*>(bytes);
+}
+
+void HazelandMaterial::CountDraw(Renderer::Scenegraph* scenegraph, u32 indices)
+{
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_DrawCalls, 1);
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_VertexCount, indices);
+    scenegraph->AddStatistic(Renderer::Scenegraph::Statistic_Triangles, indices / 3);
 }
 
 } // namespace Vantle

@@ -9,6 +9,7 @@
 #include "renderer/shaders/DefineList.h"
 #include "scene/RendererMaterial.h"
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -27,7 +28,8 @@ class DrawSurface_Ref;
 /// What every scene shader material shares: one shader program per render pass, each built from
 /// the scene shader with the defines the material's settings call for, the named uniforms of
 /// each program, the textures bound for the current draw and the depth and blend state of each
-/// pass. The skinned and static model materials and the crowd material derive from it.
+/// pass, and the GL buffers of the mesh a model material draws. The skinned and static model
+/// materials and the crowd material derive from it.
 class HazelandMaterial : public RendererMaterial
 {
 public:
@@ -93,6 +95,8 @@ public:
         GLES2Uniform const* Get(Uniform which) const { return uniforms[which]; }
         /// True when the program declares the name and the linker kept it.
         bool HasLocation(Uniform which) const;
+        /// Where the program keeps the name (an attribute's index), or -1 when it lacks it.
+        int GetLocation(Uniform which) const;
         /// Forgets the program and every uniform of it.
         void Forget();
         /// Points every slot at the program's declaration of its name, or at nothing.
@@ -131,8 +135,12 @@ public:
     bool CanUseDepthWritesThisFrame() override;
     /// Every model kind draws in the forward and depth-map passes.
     bool UsedInRenderPass(RenderPass pass) override;
-    /// Loads each pass's program for its defines (not with deferPrograms); answers true.
+    /// When dirty or forced: the defines anew, then each pass's program for its defines (not with
+    /// deferPrograms). False when nothing was to do.
     bool RefreshShaders(bool force, bool deferPrograms) override;
+    /// Deletes the mesh's vertex and index buffers (when made) and its wireframe line indices (when
+    /// made), and marks both as not made.
+    void DeleteVBO() override;
     /// The omni lights the scenegraph last gave the surface; a change marks the material dirty.
     int GetNumOmniLights() override;
     void SetNumOmniLights(int count) override;
@@ -152,6 +160,8 @@ public:
     ShaderVariant const& GetVariant(RenderPass pass) const { return m_variants[pass]; }
     /// Textures bound for the current draw, by texture unit.
     std::vector<SmartPtr<Texture2D>> const& GetTextureBinds() const { return m_textureBinds; }
+    bool AreBuffersCreated() const { return m_buffersCreated; }
+    bool AreLinesCreated() const { return m_linesCreated; }
 
     /// The wireframe lines of triangle (a, b, c): two of its edges, leaving out the longest (a
     /// quad's diagonal).
@@ -179,18 +189,58 @@ protected:
     virtual _Vector2<float> GetUVOffset() const;
     /// Forgets every pass's program, as after a lost device.
     void ForgetPrograms();
-    /// The model kinds' refresh: nothing while clean unless forced; else the defines are made
-    /// again and the programs loaded for them.
-    bool RefreshDirtyShaders(bool force, bool deferPrograms);
-    /// Deletes a mesh's vertex and index buffers (when made) and its wireframe line indices (when
-    /// made), and marks both as not made.
-    static void DeleteMeshBuffers(unsigned int& vertexBuffer, unsigned int& indexBuffer, unsigned int& lineIndexBuffer,
-                                  bool& buffersCreated, bool& linesCreated);
+    /// Loads each pass's program for its defines (not with deferPrograms); answers true.
+    bool LoadPrograms(bool deferPrograms);
+
+    /// The start of every draw: false for a pass outside the variant table; otherwise the programs
+    /// are first rebuilt when the omni-light count they were built for is out of date.
+    bool BeginRender(RenderPass pass);
+    /// The pass's depth and blending, the scenegraph's projection and view and the surface's world
+    /// matrix and a white draw colour; then, when the pass has a program, binds it (a switch of
+    /// programs counts in the statistics), its textures and its uniforms. The pass's variant, or
+    /// null when it has no program and nothing is to be drawn.
+    ShaderVariant const* BeginPassDraw(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface);
+    /// Unbinds both buffer targets and every texture bound for the draw.
+    void EndPassDraw();
+    /// Generates the vertex and index buffers and fills them (static draw); with null indices the
+    /// index buffer only gets its size, to be filled afterwards. Leaves both targets unbound and
+    /// counts one upload of each.
+    void CreateMeshBuffers(Renderer::Scenegraph* scenegraph, void const* vertices, std::size_t vertexBytes,
+                           void const* indices, std::size_t indexBytes);
+    /// Generates the wireframe line index buffer and fills it with lines (static draw).
+    void CreateLineIndexBuffer(std::vector<u16> const& lines);
+
+    /// Packs every model vertex into its GPU form with the GPU vertex's Eat.
+    template <typename TGPUVertex, typename TModelVertex>
+    static void PackVertices(std::vector<TModelVertex> const& vertices, std::vector<TGPUVertex>& packed)
+    {
+        packed.resize(vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+        {
+            packed[i].Eat(vertices[i]);
+        }
+    }
+    /// Points an attribute of the bound program at floats of the bound vertex buffer (not
+    /// normalised) and enables it; nothing for an attribute the program lacks (location -1).
+    static void EnableVertexAttribute(int location, int size, int stride, std::size_t offset);
+    /// Disables an attribute's array; nothing for location -1.
+    static void DisableVertexAttribute(int location);
+    /// A byte offset into the bound buffer in the form the GL takes it.
+    static void const* BufferOffset(std::size_t bytes);
+    /// One draw call of indices (a third as many triangles) in the scenegraph's statistics.
+    static void CountDraw(Renderer::Scenegraph* scenegraph, u32 indices);
 
     std::vector<SmartPtr<Texture2D>> m_textureBinds;
     ShaderVariant m_variants[kPassCount];
     i32 m_numCompiledOmniLights;
     i32 m_numOmniLights;
+    /// The GL names of the mesh's vertex, index and wireframe line index buffers; the crowd
+    /// material keeps pairs of its own and uses only the flag that its buffers were made.
+    unsigned int m_vertexBuffer;
+    unsigned int m_indexBuffer;
+    unsigned int m_lineIndexBuffer;
+    bool m_buffersCreated;
+    bool m_linesCreated;
 };
 
 } // namespace Vantle

@@ -32,13 +32,9 @@ public:
 
     /// A copy of source, with its textures, not yet loaded.
     explicit Hazeland_CoreMaterial_Static(RendererMaterial const& source);
-    ~Hazeland_CoreMaterial_Static() override;
 
     /// Draws through RenderVantleMaterial while the scenegraph draws static models.
     void Render(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface) override;
-    /// When dirty or forced: the defines anew, then the programs. False when nothing was to do.
-    bool RefreshShaders(bool force, bool deferPrograms) override;
-    void DeleteVBO() override;
     void CalculateShaderDefines() override;
 
     /// The surface drawn; not owned: its model owns both the surface and this material.
@@ -48,13 +44,10 @@ public:
     /// Uploads the mesh on first use, then draws the triangle order of the surface's octant.
     virtual void RenderVantleMaterial(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface);
 
+    /// Forgets the programs and marks the buffers as not made: both are made again at the next draw.
     void DeviceLost(DisplayManager* device) override;
-    void DeviceReset(DisplayManager* device) override;
-    float DeviceResetGetTimeEstimate() override;
 
     std::vector<VertexFormat> const& GetStagedVertices() const { return m_stagedVertices; }
-    bool AreBuffersCreated() const { return m_buffersCreated; }
-    bool AreLinesCreated() const { return m_linesCreated; }
 
 protected:
     /// The surface's mesh in its model file; null without a surface.
@@ -63,11 +56,6 @@ protected:
 
     GameBinModel_DrawSurf* m_drawSurface;
     std::vector<VertexFormat> m_stagedVertices;
-    unsigned int m_vertexBuffer;
-    unsigned int m_indexBuffer;
-    unsigned int m_lineIndexBuffer;
-    bool m_buffersCreated;
-    bool m_linesCreated;
 };
 
 static_assert(sizeof(Hazeland_CoreMaterial_Static::VertexFormat) == 48, "the static GPU vertex is 48 bytes");
