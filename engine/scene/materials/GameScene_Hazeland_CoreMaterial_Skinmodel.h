@@ -17,7 +17,7 @@ class GameSkinModel_DrawSurf;
 /// Draws one surface of a skinned model, skinned on the GPU from up to three bone influences per
 /// vertex, one bone palette per sub-mesh. The scene makes one per surface, copying the surface's
 /// material. The crowd material derives from it: it builds its own defines through
-/// BuildPassDefines and feeds its own uniforms through SetExtraUniforms.
+/// CalculateShaderDefines and feeds its own uniforms through SetExtraUniforms.
 class GameScene_Hazeland_CoreMaterial_Skinmodel : public HazelandMaterial, public DeviceResource<DisplayManager>
 {
 public:
@@ -68,8 +68,8 @@ protected:
     /// For a derived resource: levelsBelow construction levels register after this one.
     GameScene_Hazeland_CoreMaterial_Skinmodel(RendererMaterial const& source, unsigned levelsBelow);
 
-    /// One pass's define list, in order; the crowd material puts its own.
-    virtual void BuildPassDefines(RenderPass pass, DefineList& defines);
+    /// One pass's define list, in order.
+    void BuildPassDefines(RenderPass pass, DefineList& defines);
     /// The surface's mesh in its model file; null without a surface.
     SkinModelFile::SkinModelFileMesh* GetMesh() const;
     /// First call: uploads vertices and indices and builds the programs; first wireframe call:
