@@ -12,12 +12,8 @@
 #include "core/runtime/Timing.h"
 #include "gamecore/EntityRegistry.h"
 #include "renderer/2D/VertBatchLayer.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
-#include "renderer/MatrixManager.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "renderer/Texture2DRenderTarget.h"
-#include "renderer/shaders/GLES2ShaderManager.h"
-#include "renderer/shaders/ShaderTestSupport.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "ui/visual/VisualTestSupport.h"
 
@@ -26,7 +22,6 @@
 #include <tinyxml.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace UserInterfaceManagerLayersTestLocal
@@ -51,21 +46,15 @@ char const kProject[] = R"(<project>
   </layers>
 </project>)";
 
-class UserInterfaceManagerLayersTest : public VantleShaderTest::ShaderGLTest, public VisualScene
+class UserInterfaceManagerLayersTest : public VantleRendererTest::BundleDisplayGLTest, public VisualScene
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
+        BundleDisplayGLTest::SetUp();
         if (IsSkipped())
             return;
-        MountBundle();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        m_display->SetWindowSize(0, kSurfaceHeight, 0, kSurfaceWidth);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        SizeDisplayToSurface();
         TiXmlDocument document;
         document.Parse(kProject);
         QuoinUIProjectConfiguration configuration;
@@ -79,8 +68,7 @@ protected:
         m_screen->SetViewport(kSurfaceWidth, kSurfaceHeight, 1, 1);
         m_screen->SetDrawLayer(kScreenLayer);
         Manager().GetRootComponent()->AddChild(m_screen, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
+        FeedIdentityMatrices();
     }
 
     void TearDown() override
@@ -88,12 +76,9 @@ protected:
         if (m_screen != nullptr)
         {
             DestroyScene();
-            MatrixManager::ResetAllStacks();
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
+            StopFeedingMatrices();
         }
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
+        BundleDisplayGLTest::TearDown();
     }
 
     static UserInterfaceManager& Manager() { return *UserInterfaceManager::GetInstance(); }
@@ -145,7 +130,6 @@ protected:
     /// The pixel at screen point (x, y), y counted from the top.
     Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
 
-    std::unique_ptr<DisplayManagerIphone> m_display;
     ComponentTexture* m_band = nullptr;
 };
 

@@ -4,13 +4,12 @@
 #include "core/runtime/ReportingManager.h"
 #include "core/runtime/Timing.h"
 #include "renderer/2D/VertBatchTexture.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
 #include "renderer/RenderingStatisticData.h"
 #include "renderer/Texture2D.h"
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasPage.h"
-#include "renderer/shaders/ShaderTestSupport.h"
 #include "renderer/2D/FakeTexture.h"
 
 #include <GLES2/gl2.h>
@@ -23,41 +22,17 @@ namespace VertBatchGLES2TestLocal
 {
 using namespace Vantle;
 
-// Draws through the bundle's built-in 2D programs into the headless surface. With the default
-// matrices, positions are clip coordinates: (-1, -1) to (1, 1) covers the surface.
-class VertBatchGLES2Test : public VantleShaderTest::ShaderGLTest
+// Draws through the bundle's built-in 2D programs into the headless surface; atlas pages upload
+// through a format table made from this context. With the default matrices, positions are clip
+// coordinates: (-1, -1) to (1, 1) covers the surface.
+class VertBatchGLES2Test : public VantleRendererTest::BundleDisplayGLTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        MountBundle();
-        // Atlas pages upload through a format table made from this context.
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    void TearDown() override
-    {
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
-    }
-
     void AddQuad(VertBatchLayer* layer, float x, float width, Colour colour, int sortKey)
     {
         layer->AddQuadEx(_Vector3<float>(x, 0, 0), _Vector2<float>(width, 2), 0.0f, nullptr, colour, nullptr, nullptr,
                          0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_NONE, sortKey, false);
     }
-
-    std::unique_ptr<DisplayManagerIphone> m_display;
 };
 
 TEST_F(VertBatchGLES2Test, DrawnQuadsReachThePixels)

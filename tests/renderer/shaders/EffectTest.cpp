@@ -1,6 +1,7 @@
 #include "ShaderTestSupport.h"
 
 #include "core/text/StringHash.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
 #include "renderer/Texture2D.h"
@@ -138,30 +139,13 @@ TEST_F(EffectTest, EffectWithoutProgramIsNotKept)
 
 // A 4 x 1 texture, blue blue green green, drawn through the bundle's boost-colour effect over
 // the middle of the surface with red boosted by a half.
-class EffectDrawTest : public VantleShaderTest::ShaderGLTest
+class EffectDrawTest : public VantleRendererTest::BundleGLTest
 {
 protected:
     static constexpr int kQuadLeft = 16;
     static constexpr int kQuadRight = 48;
     static constexpr int kQuadBottom = 12;
     static constexpr int kQuadTop = 36;
-
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        MountBundle();
-    }
-
-    void TearDown() override
-    {
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
-    }
 
     static SmartPtr<Texture2D> MakeTexture()
     {

@@ -3,9 +3,7 @@
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
-#include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "support/TemporaryFolder.h"
 #include "tools/texturetool/TextureTool.h"
 
@@ -14,7 +12,6 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -51,19 +48,15 @@ const Probe kFist = {61, 30};      // (14.5, 12): the fist held at the end of th
 
 // Draws the bundle's authored figure through the bundle's 2D programs on the headless surface,
 // with its page picture converted by the texture tool as the build does.
-class SpineSpritePixelTest : public VantleShaderTest::ShaderGLTest
+class SpineSpritePixelTest : public VantleRendererTest::BundleDisplayGLTest
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
+        BundleDisplayGLTest::SetUp();
         if (IsSkipped())
             return;
-        MountBundle();
         ConvertPage();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
         m_pages = new FileSystem_Direct();
         m_pages->Initialise(m_folder.Path().c_str(), true);
         FileManager::GetInstance()->AddSystem(m_pages, kPageSystemId, 0);
@@ -73,9 +66,7 @@ protected:
     {
         if (m_pages)
             FileManager::GetInstance()->RemoveSystem(m_pages);
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
+        BundleDisplayGLTest::TearDown();
     }
 
     void ConvertPage()
@@ -108,7 +99,6 @@ protected:
     Pixel At(Probe probe) { return GetContext().ReadPixel(probe.x, probe.y); }
 
     VantleTestSupport::TemporaryFolder m_folder;
-    std::unique_ptr<DisplayManagerIphone> m_display;
     FileSystem_Direct* m_pages = nullptr;
 };
 

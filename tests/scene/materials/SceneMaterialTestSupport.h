@@ -1,12 +1,10 @@
 #pragma once
 
-#include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "scene/SceneTestSupport.h"
 
 #include "core/base/SmartPtr.h"
 #include "core/threads/AbstractGenericThread.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
 #include "renderer/Texture2D.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
@@ -159,20 +157,16 @@ public:
 /// A headless GL test with the bundle's shaders mounted, the display manager made and a
 /// scenegraph owned by a fake scene, looking down -z through identity matrices: the visible
 /// world is the clip cube.
-class SceneMaterialGLTest : public VantleShaderTest::ShaderGLTest
+class SceneMaterialGLTest : public VantleRendererTest::BundleDisplayGLTest
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
+        BundleDisplayGLTest::SetUp();
         if (IsSkipped())
         {
             return;
         }
-        MountBundle();
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<Vantle::DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
         m_scenegraph = std::make_unique<Vantle::Renderer::Scenegraph>();
         m_scenegraph->SetScene(&m_scene);
         m_scenegraph->StartNewFrame(_Matrix44<float>::Identity, _Matrix44<float>::Identity);
@@ -184,9 +178,7 @@ protected:
         m_animations.clear();
         m_binFiles.clear();
         m_scenegraph.reset();
-        m_display.reset();
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
+        BundleDisplayGLTest::TearDown();
     }
 
     /// Black colour, far depth.
@@ -355,7 +347,6 @@ protected:
     std::vector<Vantle::SmartPtr<Vantle::BinModelFile>> m_binFiles;
     std::vector<Vantle::SmartPtr<Vantle::AnimDataFile>> m_animations;
     int m_skinnedFiles = 0;
-    std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
     std::unique_ptr<Vantle::Renderer::Scenegraph> m_scenegraph;
 };
 

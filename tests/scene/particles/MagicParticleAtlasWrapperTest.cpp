@@ -1,6 +1,5 @@
 #include "scene/particles/ParticleSystemTestSupport.h"
 
-#include "renderer/MatrixManager.h"
 #include "renderer/Texture.h"
 
 #include <GLES2/gl2.h>
@@ -132,9 +131,7 @@ TEST_F(MagicParticleAtlasWrapperTest, DrawsQuadsAtOnceThroughTheUnlitProgram)
     MAGIC_CHANGE_ATLAS change = LoadChange(0, 0);
     atlas.LoadTexture(&change);
     Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
-    MatrixManager::ResetAllStacks();
-    MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-    MatrixManager::_UploadCurrentMatrices(false);
+    FeedIdentityMatrices();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -151,7 +148,7 @@ TEST_F(MagicParticleAtlasWrapperTest, DrawsQuadsAtOnceThroughTheUnlitProgram)
     EXPECT_EQ(atlas.GetBuffer().m_queuedQuads, 0u);
     std::array<u8, 4> const centre = GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2);
     EXPECT_GT(centre[0], 100);
-    MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
+    StopFeedingMatrices();
 }
 
 } // namespace MagicParticleAtlasWrapperTestLocal

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/DisplayGLTestSupport.h"
 
 #include "platform/linux/particles/ParticleTestEffects.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
 #include "scene/particles/MagicParticleSystem.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ParticleSystemTestSupport
 {
@@ -21,20 +20,16 @@ const unsigned int kQuadCapacity = 2048;
 
 /// A particle system over the test effects (ParticleTestEffects) on the headless context, with the
 /// bundle's shaders and a display manager for immediate drawing.
-class ParticleSystemTest : public VantleShaderTest::ShaderGLTest
+class ParticleSystemTest : public VantleRendererTest::BundleDisplayGLTest
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
+        BundleDisplayGLTest::SetUp();
         if (IsSkipped())
         {
             return;
         }
-        MountBundle();
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<Vantle::DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
         std::vector<uint8_t> const bytes = ParticleTestEffects::MakeEffectFile();
         AddSource(kEffectPath, std::string(bytes.begin(), bytes.end()));
         m_system = std::make_unique<Vantle::MagicParticleSystem>();
@@ -43,9 +38,7 @@ protected:
     void TearDown() override
     {
         m_system.reset();
-        m_display.reset();
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
+        BundleDisplayGLTest::TearDown();
     }
 
     bool InitSystem()
@@ -73,7 +66,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
     std::unique_ptr<Vantle::MagicParticleSystem> m_system;
 };
 

@@ -1,14 +1,10 @@
 #include "scene/world/TestCity.h"
 
-#include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/DisplayGLTestSupport.h"
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
-#include "renderer/MatrixManager.h"
 #include "renderer/TextureManager.h"
-#include "renderer/shaders/GLES2ShaderManager.h"
 #include "scene/AnimDataFile.h"
 #include "scene/BinModelFile.h"
 #include "scene/GameBinModel.h"
@@ -56,21 +52,17 @@ const std::array<u8, 4> kClearColour = {25, 51, 76, 255};
 
 typedef std::vector<u8> Picture;
 
-class GameScene_HazelandTest : public VantleShaderTest::ShaderGLTest
+class GameScene_HazelandTest : public VantleRendererTest::BundleDisplayGLTest
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
+        BundleDisplayGLTest::SetUp();
         if (IsSkipped())
         {
             return;
         }
-        MountBundle();
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<Vantle::DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&Vantle::GLES2ShaderManager::FeedMatrix));
+        FeedIdentityMatrices();
         m_city = std::make_unique<TestCity>(VANTLE_WORLD_BUNDLE_DIR);
         std::string error;
         ASSERT_TRUE(m_city->LoadModels(error)) << error;
@@ -80,10 +72,8 @@ protected:
     {
         m_scenes.clear();
         m_city.reset();
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
-        m_display.reset();
-        Vantle::iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
+        StopFeedingMatrices();
+        BundleDisplayGLTest::TearDown();
     }
 
     GameScene_Hazeland& MakeScene(char const* lightingMap = kLightingMap, float factor = kFactor)
@@ -128,7 +118,6 @@ protected:
     SmartPtr<GameSkinModel> MakeRobot() { return m_city->GetRobotFile()->CreateGameSkinModel(); }
     SmartPtr<GameBinModel> MakeBuilding() { return m_city->GetBuildingFile()->CreateGameBinModel(); }
 
-    std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
     std::unique_ptr<TestCity> m_city;
     std::vector<SmartPtr<GameScene_Hazeland>> m_scenes;
 };

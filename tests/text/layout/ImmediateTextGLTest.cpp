@@ -59,8 +59,7 @@ protected:
         {
             return;
         }
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&GLES2ShaderManager::FeedMatrix));
-        MatrixManager::ResetAllStacks();
+        FeedIdentityMatrices();
         PixelProjection(false);
         glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
     }
@@ -70,10 +69,7 @@ protected:
         if (m_display)
         {
             BakedStringBox::s_drawAllBoundingBoxes = false;
-            // The shaders keep the matrices fed last: later tests expect identities.
-            MatrixManager::ResetAllStacks();
-            MatrixManager::_UploadCurrentMatrices(false);
-            MatrixManager::SetMatrixSink(MatrixManager::MatrixSink());
+            StopFeedingMatrices();
         }
         TextGLTest::TearDown();
     }

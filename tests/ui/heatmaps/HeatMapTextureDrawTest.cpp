@@ -2,9 +2,7 @@
 // where they lie, and the texture is rendered again only when the map changed.
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
-#include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/DisplayGLTestSupport.h"
 #include "ui/heatmaps/HeatMapTextureContainer.h"
 #include "ui/heatmaps/TouchHeatMap.h"
 
@@ -12,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 
 namespace HeatMapTextureDrawTestLocal
 {
@@ -21,27 +18,9 @@ using namespace Vantle;
 using QuoinUI::Analytics::HeatMapTextureContainer;
 using QuoinUI::Analytics::TouchHeatMap;
 
-class HeatMapTextureDrawTest : public VantleShaderTest::ShaderGLTest
+class HeatMapTextureDrawTest : public VantleRendererTest::BundleDisplayGLTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderGLTest::SetUp();
-        if (IsSkipped())
-            return;
-        MountBundle();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-    }
-
-    void TearDown() override
-    {
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
-    }
-
     /// Draws the container over the whole surface (clip space) on a black background.
     void DrawFullSurface(HeatMapTextureContainer& container)
     {
@@ -61,8 +40,6 @@ protected:
         int const y = kSurfaceHeight / 4 + row * kSurfaceHeight / 2;
         return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y);
     }
-
-    std::unique_ptr<DisplayManagerIphone> m_display;
 };
 
 TEST_F(HeatMapTextureDrawTest, TheHotCellShowsWhereItLies)

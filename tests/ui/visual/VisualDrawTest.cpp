@@ -1,15 +1,12 @@
 #include "ui/visual/VisualTestSupport.h"
 
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/GLFormatFinder.h"
-#include "renderer/shaders/ShaderTestSupport.h"
+#include "renderer/DisplayGLTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 
 namespace VisualDrawTestLocal
 {
@@ -26,20 +23,14 @@ static const Pixel kBlue = {0, 0, 255, 255};
 
 // Visual components drawn through the 2D batch into the headless surface, one surface pixel per
 // UI unit, y growing downwards as on screen.
-class VisualDrawTest : public VantleShaderTest::ShaderGLTest, public VisualScene
+class VisualDrawTest : public VantleRendererTest::BundleDisplayGLTest, public VisualScene
 {
 protected:
     void SetUp() override
     {
-        ShaderGLTest::SetUp();
+        BundleDisplayGLTest::SetUp();
         if (IsSkipped())
             return;
-        MountBundle();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        m_display = std::make_unique<DisplayManagerIphone>();
-        m_display->Init(nullptr, nullptr, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         CreateScene();
         m_screen->SetViewport(kSurfaceWidth, kSurfaceHeight, 1, 1);
         // Screen units to clip space: x from 0..W to -1..1, y from 0..H to 1..-1.
@@ -58,9 +49,7 @@ protected:
     {
         if (m_screen != nullptr)
             DestroyScene();
-        m_display.reset();
-        iPhone::GLFormatFinder::SetInstance(nullptr);
-        ShaderGLTest::TearDown();
+        BundleDisplayGLTest::TearDown();
     }
 
     void Draw(std::initializer_list<TestWidget const*> widgets)
@@ -76,7 +65,6 @@ protected:
     /// The pixel at screen point (x, y), y counted from the top.
     Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
 
-    std::unique_ptr<DisplayManagerIphone> m_display;
     _Matrix44<float> m_toClip;
 };
 
