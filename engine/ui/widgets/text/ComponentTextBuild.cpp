@@ -578,61 +578,63 @@ namespace ComponentTextInternals
 {
 namespace InvokeTargets
 {
-namespace
-{
 
-/// Both build records run their work on the UI job pool and their finish on the UI thread. The
-/// delegates hold a reference, so a record stays alive until its job has finished.
-template <typename Record>
-void QueueBuildRecord(Record* record)
+template <typename Block>
+BuildRecord<Block>::BuildRecord(ComponentText* component, Block* block) : m_component(component), m_block(block)
 {
-    SmartPtr<Record> self(record);
+}
+
+template <typename Block>
+BuildRecord<Block>::~BuildRecord()
+{
+    Clear();
+}
+
+template <typename Block>
+void BuildRecord<Block>::Clear()
+{
+    ScopedCriticalSection lock(m_lock);
+    m_component = nullptr;
+    delete m_block;
+    m_block = nullptr;
+}
+
+template <typename Block>
+void BuildRecord<Block>::InvokeLater()
+{
+    ScopedCriticalSection lock(m_lock);
+    // The work runs on the UI job pool and the finish on the UI thread. The delegates hold a
+    // reference, so the record stays alive until its job has finished.
+    SmartPtr<BuildRecord> self(this);
     UserInterfaceManager::GetInstance()->InvokeAsync(
         QuoinUI::Async::InvokeJob::WorkDelegate([self]() { self->OnInvoke(); }),
         QuoinUI::Async::InvokeJob::FinishedDelegate(
             [self](QuoinUI::Async::InvokeJobEventParameters& parameters) { self->OnFinished(parameters); }));
 }
 
-} // namespace
+template <typename Block>
+void BuildRecord<Block>::OnFinished(QuoinUI::Async::InvokeJobEventParameters&)
+{
+    ScopedCriticalSection lock(m_lock);
+    if (m_component == nullptr || m_block == nullptr)
+        return;
+    m_component->ReceiveBuiltBlock(m_block);
+    m_block = nullptr;
+}
+
+template class BuildRecord<BakedStringBox>;
+template class BuildRecord<FancyBakedString>;
 
 namespace BakedBox
 {
 
-WorkingData::WorkingData(ComponentText* component, BakedStringBox* box) : m_component(component), m_box(box) {}
-
-WorkingData::~WorkingData()
-{
-    Clear();
-}
-
-void WorkingData::Clear()
-{
-    ScopedCriticalSection lock(m_lock);
-    m_component = nullptr;
-    delete m_box;
-    m_box = nullptr;
-}
-
-void WorkingData::InvokeLater()
-{
-    ScopedCriticalSection lock(m_lock);
-    QueueBuildRecord(this);
-}
+WorkingData::WorkingData(ComponentText* component, BakedStringBox* box) : BuildRecord(component, box) {}
 
 void WorkingData::OnInvoke()
 {
     ScopedCriticalSection lock(m_lock);
-    if (m_component != nullptr && m_box != nullptr)
-        m_box->Update();
-}
-
-void WorkingData::OnFinished(QuoinUI::Async::InvokeJobEventParameters&)
-{
-    ScopedCriticalSection lock(m_lock);
-    if (m_component == nullptr || m_box == nullptr)
-        return;
-    m_component->ReceiveBuiltBlock(m_box);
-    m_box = nullptr;
+    if (m_component != nullptr && m_block != nullptr)
+        m_block->Update();
 }
 
 } // namespace BakedBox
@@ -641,43 +643,15 @@ namespace FancyString
 {
 
 WorkingData::WorkingData(ComponentText* component, FancyBakedStringAsyncData const& data)
-    : m_component(component), m_data(data), m_fancy(nullptr)
+    : BuildRecord(component, nullptr), m_data(data)
 {
-}
-
-WorkingData::~WorkingData()
-{
-    Clear();
-}
-
-void WorkingData::Clear()
-{
-    ScopedCriticalSection lock(m_lock);
-    m_component = nullptr;
-    delete m_fancy;
-    m_fancy = nullptr;
-}
-
-void WorkingData::InvokeLater()
-{
-    ScopedCriticalSection lock(m_lock);
-    QueueBuildRecord(this);
 }
 
 void WorkingData::OnInvoke()
 {
     ScopedCriticalSection lock(m_lock);
-    if (m_component != nullptr && m_fancy == nullptr)
-        m_fancy = ComponentText::CreateFancyBakedString(m_data);
-}
-
-void WorkingData::OnFinished(QuoinUI::Async::InvokeJobEventParameters&)
-{
-    ScopedCriticalSection lock(m_lock);
-    if (m_component == nullptr || m_fancy == nullptr)
-        return;
-    m_component->ReceiveBuiltBlock(m_fancy);
-    m_fancy = nullptr;
+    if (m_component != nullptr && m_block == nullptr)
+        m_block = ComponentText::CreateFancyBakedString(m_data);
 }
 
 } // namespace FancyString
