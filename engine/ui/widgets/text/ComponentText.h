@@ -205,6 +205,9 @@ private:
     void UpdateGradientsInternal(BakedStringBox& box);
     void UpdateTextEffectsInternal(BakedStringBox& box);
     void MarkBlockInstalled();
+    /// Puts the block in its slot, unloading both blocks first unless it is already there.
+    template <typename Block>
+    void ReplaceBlock(Block*& slot, Block* block);
     bool IsArcText() const;
     bool IsOneOf(UIPropertyMapEntryGeneric const* entry, std::initializer_list<UIPropertyMapEntryGeneric const*> entries) const;
 

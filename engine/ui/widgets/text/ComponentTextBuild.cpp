@@ -120,22 +120,34 @@ static void WriteFloatProperty(Component* component, char const* name, float val
         static_cast<UIPropertyMapEntry<float>*>(entry)->SetValue(value);
 }
 
+// The text box's extent along one axis: -1 while the text sizes the component, else the
+// component's extent less both margins, at least 1.
+static float TextBoxExtent(Component const* component, bool autoSized, char const* extentName, int marginBefore,
+                           int marginAfter)
+{
+    if (autoSized)
+        return -1.0f;
+    float const extent = ReadFloatProperty(component, extentName) - float(marginBefore) - float(marginAfter);
+    return std::max(extent, 1.0f);
+}
+
+// Sizes the component along one axis to the text's extent plus both margins, at least 1.
+static void SizeToText(Component* component, char const* extentName, int textExtent, int marginBefore, int marginAfter)
+{
+    int const extent = textExtent + marginBefore + marginAfter;
+    WriteFloatProperty(component, extentName, float(std::max(extent, 1)));
+}
+
 float ComponentText::GetTextBoxWidth() const
 {
-    if (m_autoSizeWidthToText.first->GetCachedValue())
-        return -1.0f;
-    float const width = ReadFloatProperty(this, "width") - float(m_marginsLeft.first->GetCachedValue()) -
-                        float(m_marginsRight.first->GetCachedValue());
-    return std::max(width, 1.0f);
+    return TextBoxExtent(this, m_autoSizeWidthToText.first->GetCachedValue(), "width",
+                         m_marginsLeft.first->GetCachedValue(), m_marginsRight.first->GetCachedValue());
 }
 
 float ComponentText::GetTextBoxHeight() const
 {
-    if (m_autoSizeHeightToText.first->GetCachedValue())
-        return -1.0f;
-    float const height = ReadFloatProperty(this, "height") - float(m_marginsTop.first->GetCachedValue()) -
-                         float(m_marginsBottom.first->GetCachedValue());
-    return std::max(height, 1.0f);
+    return TextBoxExtent(this, m_autoSizeHeightToText.first->GetCachedValue(), "height",
+                         m_marginsTop.first->GetCachedValue(), m_marginsBottom.first->GetCachedValue());
 }
 
 bool ComponentText::IsArcText() const
@@ -166,22 +178,24 @@ void ComponentText::UnloadBakedBox()
     m_textBox = nullptr;
 }
 
-void ComponentText::SetBakedBox(BakedStringBox* box)
+template <typename Block>
+void ComponentText::ReplaceBlock(Block*& slot, Block* block)
 {
-    if (box == m_textBox)
+    if (block == slot)
         return;
     UnloadBakedBox();
     m_clippingDirty = 1;
-    m_textBox = box;
+    slot = block;
+}
+
+void ComponentText::SetBakedBox(BakedStringBox* box)
+{
+    ReplaceBlock(m_textBox, box);
 }
 
 void ComponentText::SetBakedBox(FancyBakedString* fancy)
 {
-    if (fancy == m_fancyString)
-        return;
-    UnloadBakedBox();
-    m_clippingDirty = 1;
-    m_fancyString = fancy;
+    ReplaceBlock(m_fancyString, fancy);
 }
 
 void ComponentText::MarkBlockInstalled()
@@ -522,17 +536,11 @@ void ComponentText::UpdateAutoSizing()
     m_textBox->Update();
     VantleRectangleT<int> const bounds = m_textBox->GetBounds();
     if (autoWidth)
-    {
-        int const width = (bounds.right - bounds.left) + m_marginsLeft.first->GetCachedValue() +
-                          m_marginsRight.first->GetCachedValue();
-        WriteFloatProperty(this, "width", float(std::max(width, 1)));
-    }
+        SizeToText(this, "width", bounds.right - bounds.left, m_marginsLeft.first->GetCachedValue(),
+                   m_marginsRight.first->GetCachedValue());
     if (autoHeight)
-    {
-        int const height = (bounds.top - bounds.bottom) + m_marginsTop.first->GetCachedValue() +
-                           m_marginsBottom.first->GetCachedValue();
-        WriteFloatProperty(this, "height", float(std::max(height, 1)));
-    }
+        SizeToText(this, "height", bounds.top - bounds.bottom, m_marginsTop.first->GetCachedValue(),
+                   m_marginsBottom.first->GetCachedValue());
 }
 
 void ComponentText::ForceUpdateAutoSizing()
