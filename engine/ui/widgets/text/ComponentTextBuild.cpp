@@ -281,17 +281,24 @@ void ComponentText::UpdateTextEffectsInternal(BakedStringBox& box)
                  m_bevelColourB.first->GetCachedValue());
 }
 
-void ComponentText::CreateBakedBox(bool async)
+bool ComponentText::BeginBlockBuild()
 {
     if (m_boxState == BOXSTATE_BUILDING)
-        return;
+        return false;
     m_boxState = BOXSTATE_BUILDING;
     if (!CheckFontExists())
     {
         UnloadBakedBox();
         m_boxState = BOXSTATE_NONE;
-        return;
+        return false;
     }
+    return true;
+}
+
+void ComponentText::CreateBakedBox(bool async)
+{
+    if (!BeginBlockBuild())
+        return;
     ScopedCriticalSection lock(UserInterfaceManager::GetInstance()->GetCriticalSectionCachedTextures());
     m_builtFontName = GetFinalFontName();
     float const pointSize = GetClampedFontSize();
@@ -446,15 +453,8 @@ FancyBakedString* ComponentText::CreateFancyBakedString(FancyBakedStringAsyncDat
 
 void ComponentText::CreateFancyString(bool async)
 {
-    if (m_boxState == BOXSTATE_BUILDING)
+    if (!BeginBlockBuild())
         return;
-    m_boxState = BOXSTATE_BUILDING;
-    if (!CheckFontExists())
-    {
-        UnloadBakedBox();
-        m_boxState = BOXSTATE_NONE;
-        return;
-    }
     FancyBakedStringAsyncData data;
     if (!PopulateFancyBakedStringAsyncData(data))
     {
