@@ -4,7 +4,6 @@
 
 #include "ui/DebuggerScreen.h"
 #include "ui/debug/QuoinUIStatistics.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/visual/VisualTestSupport.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
@@ -23,11 +22,7 @@ protected:
     void SetUp() override
     {
         UIFixture::SetUp();
-        if (!Manager().IsInitialised())
-        {
-            QuoinUIProjectConfiguration configuration;
-            Manager().Init(configuration, AsciiString("phone"));
-        }
+        InitEmptyProject();
         UserInterfaceManager::UIDebug::s_layerNumber = -1;
         UserInterfaceManager::UIDebug::s_layerName = AsciiString();
     }

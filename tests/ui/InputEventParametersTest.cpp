@@ -3,7 +3,6 @@
 #include "ui/UITestSupport.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/input/InputEvent.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +23,7 @@ protected:
         Timing::SetMachineClock(Timing::MachineClock([this]() { return m_now; }));
         Timing::Init();
         Timing::Update();
-        if (!Manager().IsInitialised())
-        {
-            QuoinUIProjectConfiguration configuration;
-            Manager().Init(configuration, AsciiString("phone"));
-        }
+        InitEmptyProject();
         Manager().EndHandleInput();
         Manager().BeginHandleInput(false);
     }

@@ -1,7 +1,6 @@
 // The named callbacks that load and show screens, fire triggers and scroll swipe views.
 #include "ui/UITestSupport.h"
 
-#include "gamecore/EntityRegistry.h"
 #include "ui/LoadScreenJob.h"
 #include "ui/UIScreenCallbacks.h"
 #include "ui/components/ComponentTrigger.h"
@@ -15,27 +14,12 @@ namespace
 {
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
-
-std::vector<UICallback::Parameter> Params(std::vector<char const*> const& texts)
-{
-    std::vector<UICallback::Parameter> parameters;
-    for (char const* text : texts)
-        parameters.emplace_back(AsciiString(text));
-    return parameters;
-}
 
 class UIScreenCallbacksTest : public UIFixture
 {
 protected:
-    template <typename T>
-    T* MakeUnder(Component* parent, char const* id)
-    {
-        T* component = GameCore::Internal::CreateEntity<T>(T::GetTypeInfoStatic());
-        component->SetId(AsciiString(id));
-        parent->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        return component;
-    }
     /// A trigger below the caller's screen that counts its firings and remembers its instigator.
     ComponentTrigger* CountingTrigger(Component* parent, char const* id)
     {

@@ -4,6 +4,9 @@
 #include "core/runtime/Timing.h"
 #include "gamecore/EntityRegistry.h"
 #include "tools/screentool/ScreenTool.h"
+#include "ui/project/QuoinUIProjectConfiguration.h"
+
+#include <tinyxml.h>
 
 #include <cstring>
 #include <fstream>
@@ -35,6 +38,14 @@ void UIFixture::SetUp()
     Manager().SetSkus(std::vector<SkuDefinition>(), AsciiString(), AsciiString());
     // The manager updates only once it has its root.
     Manager().GetRootComponent();
+}
+
+std::vector<UICallback::Parameter> Params(std::vector<char const*> const& texts)
+{
+    std::vector<UICallback::Parameter> parameters;
+    for (char const* text : texts)
+        parameters.push_back(UICallback::Parameter(text));
+    return parameters;
 }
 
 void UIFixture::NextFrame()
@@ -95,6 +106,23 @@ Component* UIFixture::MakeScreen(char const* id)
     screen->SetId(AsciiString(id));
     Manager().GetRootComponent()->AddChild(screen, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
     return screen;
+}
+
+void UIFixture::InitFromProject(char const* xml, char const* sku)
+{
+    TiXmlDocument document;
+    document.Parse(xml);
+    QuoinUIProjectConfiguration configuration;
+    ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
+    Manager().Init(configuration, AsciiString(sku));
+}
+
+void UIFixture::InitEmptyProject()
+{
+    if (Manager().IsInitialised())
+        return;
+    QuoinUIProjectConfiguration configuration;
+    Manager().Init(configuration, AsciiString("phone"));
 }
 
 void UIFixture::UsePhoneAndTabletSkus(char const* current)

@@ -8,7 +8,6 @@
 #include "ui/input/InputEvent.h"
 #include "ui/input/InputManager.h"
 #include "ui/input/ThreadedTouchInputDevice.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/visual/IVisualComponentHost.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +37,7 @@ protected:
         Timing::SetMachineClock(Timing::MachineClock([this]() { return m_now; }));
         Timing::Init();
         Timing::Update();
-        if (!Manager().IsInitialised())
-        {
-            QuoinUIProjectConfiguration configuration;
-            Manager().Init(configuration, AsciiString("phone"));
-        }
+        InitEmptyProject();
         ASSERT_EQ(&Manager(), IInputEventHandler::GetInstance());
         // Nothing of an earlier test is consumed or held any more.
         Manager().RequestComponentFocus(nullptr);

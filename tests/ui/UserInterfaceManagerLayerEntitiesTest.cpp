@@ -8,9 +8,6 @@
 #include "ui/ComponentDrawLayer.h"
 #include "ui/definitions/ComponentDefinition.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
-
-#include <tinyxml.h>
 
 #include <memory>
 #include <string>
@@ -46,11 +43,7 @@ protected:
     void SetUp() override
     {
         UIFixture::SetUp();
-        TiXmlDocument document;
-        document.Parse(kLayeredProject);
-        QuoinUIProjectConfiguration configuration;
-        ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
-        Manager().Init(configuration, AsciiString("phone"));
+        ASSERT_NO_FATAL_FAILURE(InitFromProject(kLayeredProject, "phone"));
     }
 };
 

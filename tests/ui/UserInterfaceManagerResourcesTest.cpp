@@ -3,9 +3,6 @@
 #include "ui/UITestSupport.h"
 
 #include "text/StringTable.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
-
-#include <tinyxml.h>
 
 namespace
 {
@@ -16,14 +13,7 @@ using UITestSupport::UIFixture;
 class UserInterfaceManagerResourcesTest : public UIFixture
 {
 protected:
-    void InitProject(char const* xml)
-    {
-        TiXmlDocument document;
-        document.Parse(xml);
-        QuoinUIProjectConfiguration configuration;
-        ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
-        Manager().Init(configuration, AsciiString("~default"));
-    }
+    static void InitProject(char const* xml) { InitFromProject(xml, "~default"); }
 };
 
 char const kWithoutMappings[] = R"(<project><projectinfo><name>T</name><rootPath>ui</rootPath></projectinfo>

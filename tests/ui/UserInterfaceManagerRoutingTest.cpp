@@ -3,7 +3,6 @@
 #include "ui/components/InputTestSupport.h"
 #include "ui/input/InputEvent.h"
 #include "ui/keyboard/Keyboard.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +23,7 @@ protected:
     void SetUp() override
     {
         UIFixture::SetUp();
-        if (!Manager().IsInitialised())
-        {
-            QuoinUIProjectConfiguration configuration;
-            Manager().Init(configuration, AsciiString("phone"));
-        }
+        InitEmptyProject();
         QuoinUI::SetVisualComponentHost(&m_touchHost);
         m_screen = static_cast<VisualTestSupport::TestScreen*>(VisualTestSupport::TestScreen::GetTypeInfoStatic().CreateNew());
         m_screen->SetId(AsciiString("screen"));

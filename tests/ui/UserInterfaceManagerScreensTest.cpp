@@ -31,24 +31,10 @@ public:
 };
 
 /// A named callback that does nothing.
-class ScreenNamedCallback : public UICallback
+class ScreenNamedCallback : public UITestSupport::PlainCallback
 {
 public:
-    explicit ScreenNamedCallback(char const* name) : m_name(name) {}
-    AsciiString GetName() const override { return m_name; }
-    u32 NumParams() const override { return 0xFFFF0000u; }
-    AsciiString const* ParamTypes(int& count) const override
-    {
-        count = 0;
-        return nullptr;
-    }
-    UIMessageResponse::UIMessageResponse Call(Component*, std::vector<Parameter> const&) override
-    {
-        return UIMessageResponse::Continue;
-    }
-
-private:
-    AsciiString m_name;
+    explicit ScreenNamedCallback(char const* name) : PlainCallback(name, 0xFFFF0000u) {}
 };
 
 /// Records its binding changes.

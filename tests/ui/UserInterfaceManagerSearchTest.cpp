@@ -3,7 +3,6 @@
 #include "ui/UITestSupport.h"
 
 #include "definitions/properties/UIPropertyMapEntry.h"
-#include "gamecore/EntityRegistry.h"
 #include "ui/RadioButtonGroup.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/components/ComponentTrigger.h"
@@ -19,17 +18,10 @@ using namespace Vantle;
 using UITestSupport::UIFixture;
 
 /// A named callback that counts its calls; its parameter bounds are given.
-class SearchCountingCallback : public UICallback
+class SearchCountingCallback : public UITestSupport::PlainCallback
 {
 public:
-    SearchCountingCallback(char const* name, u32 numParams, int& calls) : m_name(name), m_numParams(numParams), m_calls(calls) {}
-    AsciiString GetName() const override { return m_name; }
-    u32 NumParams() const override { return m_numParams; }
-    AsciiString const* ParamTypes(int& count) const override
-    {
-        count = 0;
-        return nullptr;
-    }
+    SearchCountingCallback(char const* name, u32 numParams, int& calls) : PlainCallback(name, numParams), m_calls(calls) {}
     UIMessageResponse::UIMessageResponse Call(Component*, std::vector<Parameter> const&) override
     {
         ++m_calls;
@@ -37,8 +29,6 @@ public:
     }
 
 private:
-    AsciiString m_name;
-    u32 m_numParams;
     int& m_calls;
 };
 
@@ -62,15 +52,6 @@ private:
 
 class UserInterfaceManagerSearchTest : public UIFixture
 {
-protected:
-    template <typename T>
-    T* MakeUnder(Component* parent, char const* id)
-    {
-        T* component = GameCore::Internal::CreateEntity<T>(T::GetTypeInfoStatic());
-        component->SetId(AsciiString(id));
-        parent->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        return component;
-    }
 };
 
 TEST_F(UserInterfaceManagerSearchTest, PathWordsNameTheStartAndItsAncestorsInAnyCase)

@@ -4,15 +4,12 @@
 #include "ui/UITestSupport.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
-#include "gamecore/EntityRegistry.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "uimath/Clipping.h"
 #include "uimath/UIConvexHull.h"
-
-#include <tinyxml.h>
 
 #include <memory>
 #include <string>
@@ -75,23 +72,7 @@ public:
 class UserInterfaceManagerTest : public UIFixture
 {
 protected:
-    void InitProject(char const* xml = kProject, char const* sku = "tablet")
-    {
-        TiXmlDocument document;
-        document.Parse(xml);
-        QuoinUIProjectConfiguration configuration;
-        ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
-        Manager().Init(configuration, AsciiString(sku));
-    }
-
-    template <typename T>
-    T* MakeUnder(Component* parent, char const* id)
-    {
-        T* component = GameCore::Internal::CreateEntity<T>(Component::GetTypeInfoStatic());
-        component->SetId(AsciiString(id));
-        parent->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        return component;
-    }
+    static void InitProject(char const* xml = kProject, char const* sku = "tablet") { InitFromProject(xml, sku); }
 };
 
 TEST_F(UserInterfaceManagerTest, InitResolvesSkusOnceAndASecondInitChangesNothing)
@@ -440,25 +421,13 @@ TEST_F(UserInterfaceManagerTest, DeferredEventsRunOnceAtTheSceneUpdatesEndAndTho
 }
 
 /// A callback under a given name that notes when it is deleted.
-class NamedCallback : public UICallback
+class NamedCallback : public UITestSupport::PlainCallback
 {
 public:
-    NamedCallback(char const* name, bool& deleted) : m_name(name), m_deleted(deleted) {}
+    NamedCallback(char const* name, bool& deleted) : PlainCallback(name, 0), m_deleted(deleted) {}
     ~NamedCallback() override { m_deleted = true; }
-    AsciiString GetName() const override { return m_name; }
-    u32 NumParams() const override { return 0; }
-    AsciiString const* ParamTypes(int& count) const override
-    {
-        count = 0;
-        return nullptr;
-    }
-    UIMessageResponse::UIMessageResponse Call(Component*, std::vector<Parameter> const&) override
-    {
-        return UIMessageResponse::Continue;
-    }
 
 private:
-    AsciiString m_name;
     bool& m_deleted;
 };
 

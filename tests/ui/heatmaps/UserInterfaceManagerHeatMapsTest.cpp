@@ -11,9 +11,6 @@
 #include "ui/heatmaps/TouchHeatMapContainer.h"
 #include "ui/input/InputEvent.h"
 #include "ui/input/PointerState.h"
-#include "ui/project/QuoinUIProjectConfiguration.h"
-
-#include <tinyxml.h>
 
 #include <vector>
 
@@ -42,11 +39,7 @@ protected:
     void SetUp() override
     {
         UIFixture::SetUp();
-        TiXmlDocument document;
-        document.Parse(kHeatMapProject);
-        QuoinUIProjectConfiguration configuration;
-        ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
-        Manager().Init(configuration, AsciiString("phone"));
+        ASSERT_NO_FATAL_FAILURE(InitFromProject(kHeatMapProject, "phone"));
         // Screen pixel p lies on cell p of a 128 x 256 map.
         Manager().SetScreenSize(127.0f, 255.0f);
         ASSERT_TRUE(Manager().SetCurrentHeatMap(AsciiString("menu")));

@@ -177,28 +177,14 @@ void VisualScene::DestroyScene()
     QuoinUI::SetVisualComponentHost(nullptr);
 }
 
-static void Place(ComponentVisual* component, Component* parent, char const* id, float x, float y, float width,
-                  float height)
-{
-    component->SetId(AsciiString(id));
-    SetProperty(component, "position", _Vector3<float>(x, y, 0.0f));
-    SetProperty(component, "width", width);
-    SetProperty(component, "height", height);
-    parent->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-}
-
 ComponentVisual* VisualScene::Make(char const* id, Component* parent, float x, float y, float width, float height)
 {
-    ComponentVisual* component = static_cast<ComponentVisual*>(ComponentVisual::GetTypeInfoStatic().CreateNew());
-    Place(component, parent != nullptr ? parent : m_screen, id, x, y, width, height);
-    return component;
+    return MakePlaced<ComponentVisual>(parent != nullptr ? parent : m_screen, id, x, y, width, height);
 }
 
 TestWidget* VisualScene::MakeWidget(char const* id, Component* parent, float x, float y, float width, float height)
 {
-    TestWidget* widget = static_cast<TestWidget*>(TestWidget::GetTypeInfoStatic().CreateNew());
-    Place(widget, parent != nullptr ? parent : m_screen, id, x, y, width, height);
-    return widget;
+    return MakePlaced<TestWidget>(parent != nullptr ? parent : m_screen, id, x, y, width, height);
 }
 
 void VisualScene::Load()

@@ -39,6 +39,19 @@ T GetProperty(Vantle::Component* component, char const* name)
     return static_cast<Vantle::UIPropertyMapEntry<T>*>(entry)->GetCachedValue();
 }
 
+/// A new component of the type with the id, at the position with the size, under the parent.
+template <typename T>
+T* MakePlaced(Vantle::Component* parent, char const* id, float x, float y, float width, float height)
+{
+    T* component = static_cast<T*>(T::GetTypeInfoStatic().CreateNew());
+    component->SetId(Vantle::AsciiString(id));
+    SetProperty(component, "position", _Vector3<float>(x, y, 0.0f));
+    SetProperty(component, "width", width);
+    SetProperty(component, "height", height);
+    parent->AddChild(component, Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    return component;
+}
+
 /// A screen that stands where the screen widget's viewport arithmetic will: a client area of a
 /// given size, scaled onto the device, clipping to the whole device area. It carries the two
 /// viewport flags the stretch correction reads.

@@ -198,6 +198,9 @@ private:
         RegisterProperty(member, name, defaultValue);
         m_ownEntries.push_back(member.first);
     }
+    /// Marks a build as running unless one already is; false when one is, or when the font is
+    /// missing (both blocks are then unloaded and the state is back to none).
+    bool BeginBlockBuild();
     void CreateBakedBox(bool async);
     void CreateFancyString(bool async);
     bool PopulateFancyBakedStringAsyncData(ComponentTextInternals::FancyBakedStringAsyncData& data);
@@ -205,6 +208,9 @@ private:
     void UpdateGradientsInternal(BakedStringBox& box);
     void UpdateTextEffectsInternal(BakedStringBox& box);
     void MarkBlockInstalled();
+    /// Puts the block in its slot, unloading both blocks first unless it is already there.
+    template <typename Block>
+    void ReplaceBlock(Block*& slot, Block* block);
     bool IsArcText() const;
     bool IsOneOf(UIPropertyMapEntryGeneric const* entry, std::initializer_list<UIPropertyMapEntryGeneric const*> entries) const;
 

@@ -120,22 +120,34 @@ static void WriteFloatProperty(Component* component, char const* name, float val
         static_cast<UIPropertyMapEntry<float>*>(entry)->SetValue(value);
 }
 
+// The text box's extent along one axis: -1 while the text sizes the component, else the
+// component's extent less both margins, at least 1.
+static float TextBoxExtent(Component const* component, bool autoSized, char const* extentName, int marginBefore,
+                           int marginAfter)
+{
+    if (autoSized)
+        return -1.0f;
+    float const extent = ReadFloatProperty(component, extentName) - float(marginBefore) - float(marginAfter);
+    return std::max(extent, 1.0f);
+}
+
+// Sizes the component along one axis to the text's extent plus both margins, at least 1.
+static void SizeToText(Component* component, char const* extentName, int textExtent, int marginBefore, int marginAfter)
+{
+    int const extent = textExtent + marginBefore + marginAfter;
+    WriteFloatProperty(component, extentName, float(std::max(extent, 1)));
+}
+
 float ComponentText::GetTextBoxWidth() const
 {
-    if (m_autoSizeWidthToText.first->GetCachedValue())
-        return -1.0f;
-    float const width = ReadFloatProperty(this, "width") - float(m_marginsLeft.first->GetCachedValue()) -
-                        float(m_marginsRight.first->GetCachedValue());
-    return std::max(width, 1.0f);
+    return TextBoxExtent(this, m_autoSizeWidthToText.first->GetCachedValue(), "width",
+                         m_marginsLeft.first->GetCachedValue(), m_marginsRight.first->GetCachedValue());
 }
 
 float ComponentText::GetTextBoxHeight() const
 {
-    if (m_autoSizeHeightToText.first->GetCachedValue())
-        return -1.0f;
-    float const height = ReadFloatProperty(this, "height") - float(m_marginsTop.first->GetCachedValue()) -
-                         float(m_marginsBottom.first->GetCachedValue());
-    return std::max(height, 1.0f);
+    return TextBoxExtent(this, m_autoSizeHeightToText.first->GetCachedValue(), "height",
+                         m_marginsTop.first->GetCachedValue(), m_marginsBottom.first->GetCachedValue());
 }
 
 bool ComponentText::IsArcText() const
@@ -166,22 +178,24 @@ void ComponentText::UnloadBakedBox()
     m_textBox = nullptr;
 }
 
-void ComponentText::SetBakedBox(BakedStringBox* box)
+template <typename Block>
+void ComponentText::ReplaceBlock(Block*& slot, Block* block)
 {
-    if (box == m_textBox)
+    if (block == slot)
         return;
     UnloadBakedBox();
     m_clippingDirty = 1;
-    m_textBox = box;
+    slot = block;
+}
+
+void ComponentText::SetBakedBox(BakedStringBox* box)
+{
+    ReplaceBlock(m_textBox, box);
 }
 
 void ComponentText::SetBakedBox(FancyBakedString* fancy)
 {
-    if (fancy == m_fancyString)
-        return;
-    UnloadBakedBox();
-    m_clippingDirty = 1;
-    m_fancyString = fancy;
+    ReplaceBlock(m_fancyString, fancy);
 }
 
 void ComponentText::MarkBlockInstalled()
@@ -267,17 +281,24 @@ void ComponentText::UpdateTextEffectsInternal(BakedStringBox& box)
                  m_bevelColourB.first->GetCachedValue());
 }
 
-void ComponentText::CreateBakedBox(bool async)
+bool ComponentText::BeginBlockBuild()
 {
     if (m_boxState == BOXSTATE_BUILDING)
-        return;
+        return false;
     m_boxState = BOXSTATE_BUILDING;
     if (!CheckFontExists())
     {
         UnloadBakedBox();
         m_boxState = BOXSTATE_NONE;
-        return;
+        return false;
     }
+    return true;
+}
+
+void ComponentText::CreateBakedBox(bool async)
+{
+    if (!BeginBlockBuild())
+        return;
     ScopedCriticalSection lock(UserInterfaceManager::GetInstance()->GetCriticalSectionCachedTextures());
     m_builtFontName = GetFinalFontName();
     float const pointSize = GetClampedFontSize();
@@ -432,15 +453,8 @@ FancyBakedString* ComponentText::CreateFancyBakedString(FancyBakedStringAsyncDat
 
 void ComponentText::CreateFancyString(bool async)
 {
-    if (m_boxState == BOXSTATE_BUILDING)
+    if (!BeginBlockBuild())
         return;
-    m_boxState = BOXSTATE_BUILDING;
-    if (!CheckFontExists())
-    {
-        UnloadBakedBox();
-        m_boxState = BOXSTATE_NONE;
-        return;
-    }
     FancyBakedStringAsyncData data;
     if (!PopulateFancyBakedStringAsyncData(data))
     {
@@ -522,17 +536,11 @@ void ComponentText::UpdateAutoSizing()
     m_textBox->Update();
     VantleRectangleT<int> const bounds = m_textBox->GetBounds();
     if (autoWidth)
-    {
-        int const width = (bounds.right - bounds.left) + m_marginsLeft.first->GetCachedValue() +
-                          m_marginsRight.first->GetCachedValue();
-        WriteFloatProperty(this, "width", float(std::max(width, 1)));
-    }
+        SizeToText(this, "width", bounds.right - bounds.left, m_marginsLeft.first->GetCachedValue(),
+                   m_marginsRight.first->GetCachedValue());
     if (autoHeight)
-    {
-        int const height = (bounds.top - bounds.bottom) + m_marginsTop.first->GetCachedValue() +
-                           m_marginsBottom.first->GetCachedValue();
-        WriteFloatProperty(this, "height", float(std::max(height, 1)));
-    }
+        SizeToText(this, "height", bounds.top - bounds.bottom, m_marginsTop.first->GetCachedValue(),
+                   m_marginsBottom.first->GetCachedValue());
 }
 
 void ComponentText::ForceUpdateAutoSizing()
@@ -578,61 +586,63 @@ namespace ComponentTextInternals
 {
 namespace InvokeTargets
 {
-namespace
-{
 
-/// Both build records run their work on the UI job pool and their finish on the UI thread. The
-/// delegates hold a reference, so a record stays alive until its job has finished.
-template <typename Record>
-void QueueBuildRecord(Record* record)
+template <typename Block>
+BuildRecord<Block>::BuildRecord(ComponentText* component, Block* block) : m_component(component), m_block(block)
 {
-    SmartPtr<Record> self(record);
+}
+
+template <typename Block>
+BuildRecord<Block>::~BuildRecord()
+{
+    Clear();
+}
+
+template <typename Block>
+void BuildRecord<Block>::Clear()
+{
+    ScopedCriticalSection lock(m_lock);
+    m_component = nullptr;
+    delete m_block;
+    m_block = nullptr;
+}
+
+template <typename Block>
+void BuildRecord<Block>::InvokeLater()
+{
+    ScopedCriticalSection lock(m_lock);
+    // The work runs on the UI job pool and the finish on the UI thread. The delegates hold a
+    // reference, so the record stays alive until its job has finished.
+    SmartPtr<BuildRecord> self(this);
     UserInterfaceManager::GetInstance()->InvokeAsync(
         QuoinUI::Async::InvokeJob::WorkDelegate([self]() { self->OnInvoke(); }),
         QuoinUI::Async::InvokeJob::FinishedDelegate(
             [self](QuoinUI::Async::InvokeJobEventParameters& parameters) { self->OnFinished(parameters); }));
 }
 
-} // namespace
+template <typename Block>
+void BuildRecord<Block>::OnFinished(QuoinUI::Async::InvokeJobEventParameters&)
+{
+    ScopedCriticalSection lock(m_lock);
+    if (m_component == nullptr || m_block == nullptr)
+        return;
+    m_component->ReceiveBuiltBlock(m_block);
+    m_block = nullptr;
+}
+
+template class BuildRecord<BakedStringBox>;
+template class BuildRecord<FancyBakedString>;
 
 namespace BakedBox
 {
 
-WorkingData::WorkingData(ComponentText* component, BakedStringBox* box) : m_component(component), m_box(box) {}
-
-WorkingData::~WorkingData()
-{
-    Clear();
-}
-
-void WorkingData::Clear()
-{
-    ScopedCriticalSection lock(m_lock);
-    m_component = nullptr;
-    delete m_box;
-    m_box = nullptr;
-}
-
-void WorkingData::InvokeLater()
-{
-    ScopedCriticalSection lock(m_lock);
-    QueueBuildRecord(this);
-}
+WorkingData::WorkingData(ComponentText* component, BakedStringBox* box) : BuildRecord(component, box) {}
 
 void WorkingData::OnInvoke()
 {
     ScopedCriticalSection lock(m_lock);
-    if (m_component != nullptr && m_box != nullptr)
-        m_box->Update();
-}
-
-void WorkingData::OnFinished(QuoinUI::Async::InvokeJobEventParameters&)
-{
-    ScopedCriticalSection lock(m_lock);
-    if (m_component == nullptr || m_box == nullptr)
-        return;
-    m_component->ReceiveBuiltBlock(m_box);
-    m_box = nullptr;
+    if (m_component != nullptr && m_block != nullptr)
+        m_block->Update();
 }
 
 } // namespace BakedBox
@@ -641,43 +651,15 @@ namespace FancyString
 {
 
 WorkingData::WorkingData(ComponentText* component, FancyBakedStringAsyncData const& data)
-    : m_component(component), m_data(data), m_fancy(nullptr)
+    : BuildRecord(component, nullptr), m_data(data)
 {
-}
-
-WorkingData::~WorkingData()
-{
-    Clear();
-}
-
-void WorkingData::Clear()
-{
-    ScopedCriticalSection lock(m_lock);
-    m_component = nullptr;
-    delete m_fancy;
-    m_fancy = nullptr;
-}
-
-void WorkingData::InvokeLater()
-{
-    ScopedCriticalSection lock(m_lock);
-    QueueBuildRecord(this);
 }
 
 void WorkingData::OnInvoke()
 {
     ScopedCriticalSection lock(m_lock);
-    if (m_component != nullptr && m_fancy == nullptr)
-        m_fancy = ComponentText::CreateFancyBakedString(m_data);
-}
-
-void WorkingData::OnFinished(QuoinUI::Async::InvokeJobEventParameters&)
-{
-    ScopedCriticalSection lock(m_lock);
-    if (m_component == nullptr || m_fancy == nullptr)
-        return;
-    m_component->ReceiveBuiltBlock(m_fancy);
-    m_fancy = nullptr;
+    if (m_component != nullptr && m_block == nullptr)
+        m_block = ComponentText::CreateFancyBakedString(m_data);
 }
 
 } // namespace FancyString

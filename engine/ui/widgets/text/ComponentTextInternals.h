@@ -40,33 +40,50 @@ struct FancyBakedStringAsyncData
 namespace InvokeTargets
 {
 
-namespace BakedBox
-{
-
-/// The record of one asynchronous text-box build: the worker lays the box out, the completion
-/// hands it to the component on the main thread. Detaching the component (Clear) makes both
-/// steps do nothing.
-class WorkingData : public virtual ReferenceCounter
+/// What both build records share: the worker builds the block (OnInvoke), the completion hands it
+/// to the component on the main thread. Detaching the component (Clear) makes both steps do
+/// nothing.
+template <typename Block>
+class BuildRecord : public virtual ReferenceCounter
 {
 public:
-    /// The box is owned from now on.
-    WorkingData(ComponentText* component, BakedStringBox* box);
-    ~WorkingData() override;
+    ~BuildRecord() override;
 
-    /// Forgets the component and deletes the box the record still owns.
+    /// Forgets the component and deletes the block the record still owns.
     void Clear();
-    /// Queues the layout on a worker and the hand-over on the UI's next update.
+    /// Queues the build on a worker and the hand-over on the UI's next update.
     void InvokeLater();
-    void OnInvoke();
+    /// The worker step.
+    virtual void OnInvoke() = 0;
     void OnFinished(QuoinUI::Async::InvokeJobEventParameters& parameters);
 
-private:
-    /// Guards the two fields below.
+protected:
+    /// The block is owned from now on.
+    BuildRecord(ComponentText* component, Block* block);
+
+    /// Guards the component and the block.
     CriticalSection m_lock;
     /// Not owned; null once detached.
     ComponentText* m_component;
     /// Owned until handed over.
-    BakedStringBox* m_box;
+    Block* m_block;
+};
+
+// Defined once, with the build code, for the two blocks a text component builds.
+extern template class BuildRecord<BakedStringBox>;
+extern template class BuildRecord<FancyBakedString>;
+
+namespace BakedBox
+{
+
+/// The record of one asynchronous text-box build: the worker lays the box out.
+class WorkingData : public BuildRecord<BakedStringBox>
+{
+public:
+    /// The box is owned from now on.
+    WorkingData(ComponentText* component, BakedStringBox* box);
+
+    void OnInvoke() override;
 };
 
 } // namespace BakedBox
@@ -74,25 +91,17 @@ private:
 namespace FancyString
 {
 
-/// The record of one asynchronous fancy-string build, as the text-box record.
-class WorkingData : public virtual ReferenceCounter
+/// The record of one asynchronous fancy-string build: the worker builds the string from a copy
+/// of the build data; the block is null until built.
+class WorkingData : public BuildRecord<FancyBakedString>
 {
 public:
     WorkingData(ComponentText* component, FancyBakedStringAsyncData const& data);
-    ~WorkingData() override;
 
-    void Clear();
-    void InvokeLater();
-    void OnInvoke();
-    void OnFinished(QuoinUI::Async::InvokeJobEventParameters& parameters);
+    void OnInvoke() override;
 
 private:
-    CriticalSection m_lock;
-    /// Not owned; null once detached.
-    ComponentText* m_component;
     FancyBakedStringAsyncData m_data;
-    /// Owned until handed over; null until built.
-    FancyBakedString* m_fancy;
 };
 
 } // namespace FancyString

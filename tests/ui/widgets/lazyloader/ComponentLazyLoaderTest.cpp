@@ -3,7 +3,6 @@
 // callback that points a loader at a screen.
 #include "ui/UITestSupport.h"
 
-#include "gamecore/EntityRegistry.h"
 #include "ui/LoadScreenJob.h"
 #include "ui/ScreenXmlData.h"
 #include "ui/components/ComponentTrigger.h"
@@ -14,6 +13,7 @@
 #include <vector>
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
 
 namespace
@@ -30,24 +30,15 @@ protected:
         WriteScreen("shop", kContentScreen);
         m_host = MakeScreen("host");
         m_button = Make("button", m_host);
-        m_loader = Add<ComponentLazyLoader>("loader");
+        m_loader = MakeUnder<ComponentLazyLoader>(m_host, "loader");
         m_loader->FinishLoading(true);
-        m_trigger = Add<ComponentTrigger>("done");
+        m_trigger = MakeUnder<ComponentTrigger>(m_host, "done");
         m_trigger->GetListeners().Add(ComponentTrigger::Listeners::DelegateType([this](ComponentTrigger*, Component* by) {
             m_events.push_back(std::string("trigger by ") + (by != nullptr ? by->GetId()._GetPtr() : "none"));
         }));
         m_loader->GetLoadingStartedEvent().AddListener([this](Component*, ComponentLazyLoader*) { m_events.push_back("started"); });
         m_loader->GetLoadingFailedEvent().AddListener([this](Component*, ComponentLazyLoader*) { m_events.push_back("failed"); });
         m_loader->GetLoadingFinishedEvent().AddListener([this](Component*, ComponentLazyLoader*) { m_events.push_back("finished"); });
-    }
-
-    template <typename T>
-    T* Add(char const* id)
-    {
-        T* component = GameCore::Internal::CreateEntity<T>(T::GetTypeInfoStatic());
-        component->SetId(AsciiString(id));
-        m_host->AddChild(component, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        return component;
     }
 
     /// One manager update, which updates the loader in its screen; then any background load the
@@ -70,14 +61,6 @@ protected:
         for (Component* child = m_loader->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
             ids.push_back(child->GetId()._GetPtr());
         return ids;
-    }
-
-    static std::vector<UICallback::Parameter> Params(std::vector<char const*> const& texts)
-    {
-        std::vector<UICallback::Parameter> parameters;
-        for (char const* text : texts)
-            parameters.push_back(UICallback::Parameter(text));
-        return parameters;
     }
 
     Component* m_host = nullptr;

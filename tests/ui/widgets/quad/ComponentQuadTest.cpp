@@ -1,22 +1,19 @@
 #include "ui/widgets/quad/ComponentQuad.h"
 
 #include "definitions/ComponentRotation.h"
-#include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManagerIphone.h"
 #include "renderer/GLFormatFinder.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/ShaderTestSupport.h"
 #include "ui/UserInterfaceManager.h"
-#include "ui/visual/VisualGLTestSupport.h"
+#include "ui/widgets/WidgetGLTestSupport.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
-#include <initializer_list>
 #include <memory>
 
 namespace ComponentQuadTestLocal
@@ -25,8 +22,6 @@ namespace ComponentQuadTestLocal
 using namespace Vantle;
 using namespace VisualTestSupport;
 
-typedef std::array<u8, 4> Pixel;
-
 static const Colour kRed(0xFFFF0000u);
 static const Colour kGreen(0xFF00FF00u);
 static const Colour kBlue(0xFF0000FFu);
@@ -34,13 +29,7 @@ static const Colour kBlack(0xFF000000u);
 
 static ComponentQuad* MakeQuad(Component* parent, char const* id, float x, float y, float width, float height)
 {
-    ComponentQuad* quad = static_cast<ComponentQuad*>(ComponentQuad::GetTypeInfoStatic().CreateNew());
-    quad->SetId(AsciiString(id));
-    SetProperty(quad, "position", _Vector3<float>(x, y, 0.0f));
-    SetProperty(quad, "width", width);
-    SetProperty(quad, "height", height);
-    parent->AddChild(quad, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-    return quad;
+    return MakePlaced<ComponentQuad>(parent, id, x, y, width, height);
 }
 
 static void SetCorners(ComponentQuad* quad, Colour topLeft, Colour topRight, Colour bottomRight, Colour bottomLeft)
@@ -153,21 +142,8 @@ TEST_F(ComponentQuadTest, ACornerColourChangedBeforeLoadingAppearsAtTheFirstPass
 // ---------------------------------------------------------------------------------------------
 // The quad drawn on the headless context.
 
-class ComponentQuadDrawTest : public VisualGLTest
+class ComponentQuadDrawTest : public WidgetGLTest
 {
-protected:
-    void Draw(std::initializer_list<ComponentQuad*> quads)
-    {
-        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
-        batch.SetNumLayers(1);
-        for (ComponentQuad* quad : quads)
-            quad->Draw(batch.GetLayer(0));
-        batch.GetLayer(0)->Draw(true);
-    }
-
-    /// The pixel at screen point (x, y), y counted from the top.
-    Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
-
 };
 
 static void ExpectNear(Pixel const& expected, Pixel const& actual, int tolerance)

@@ -15,14 +15,13 @@
 #include "text/fonts/FontInterface.h"
 #include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
-#include "ui/visual/VisualGLTestSupport.h"
+#include "ui/widgets/WidgetGLTestSupport.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,8 +33,6 @@ namespace ComponentTextDrawTestLocal
 using namespace Vantle;
 using namespace VisualTestSupport;
 
-typedef std::array<u8, 4> Pixel;
-
 // U+2588 FULL BLOCK: one glyph that fills its whole cell, so lit pixels are easy to find.
 static char const* const kBlock = "\xE2\x96\x88";
 static char const* const kFontName = "fonts/uiblock.ttf";
@@ -44,7 +41,7 @@ static const unsigned int kFontSystemId = 0xF049;
 // Text components laid out and drawn through the 2D batch into the headless surface, one surface
 // pixel per UI unit, y growing downwards, with the UI's vertical sign in force as the UI manager
 // sets it while it updates and draws.
-class ComponentTextDrawTest : public VisualGLTest
+class ComponentTextDrawTest : public WidgetGLTest
 {
 protected:
     void SetUp() override
@@ -130,20 +127,6 @@ protected:
         return component;
     }
 
-    void Draw(std::initializer_list<ComponentText*> texts)
-    {
-        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
-        batch.SetNumLayers(1);
-        for (ComponentText* text : texts)
-        {
-            text->PrepareToDraw();
-            text->Draw(batch.GetLayer(0));
-        }
-        batch.GetLayer(0)->Draw(true);
-    }
-
-    /// The pixel at screen point (x, y), y counted from the top.
-    Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
     static bool Lit(Pixel const& pixel) { return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200; }
     static bool Dark(Pixel const& pixel) { return pixel[0] < 30 && pixel[1] < 30 && pixel[2] < 30; }
     /// The pixel at the centre of the first glyph box of a text placed at (8, 8).

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
 
 namespace
@@ -28,14 +29,6 @@ protected:
         m_input->SetId(AsciiString("name"));
         m_screen->AddChild(m_input, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
         Make("button", m_screen);
-    }
-
-    static std::vector<UICallback::Parameter> Params(std::vector<char const*> const& texts)
-    {
-        std::vector<UICallback::Parameter> parameters;
-        for (char const* text : texts)
-            parameters.push_back(UICallback::Parameter(text));
-        return parameters;
     }
 
     Component* m_screen = nullptr;

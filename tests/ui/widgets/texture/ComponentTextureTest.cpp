@@ -1,7 +1,6 @@
 #include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/texture/ComponentTextureHandler.h"
 
-#include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManagerIphone.h"
 #include "renderer/GLFormatFinder.h"
 #include "renderer/MatrixManager.h"
@@ -9,13 +8,12 @@
 #include "renderer/shaders/ShaderTestSupport.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "ui/UserInterfaceManager.h"
-#include "ui/visual/VisualGLTestSupport.h"
+#include "ui/widgets/WidgetGLTestSupport.h"
 #include "ui/visual/VisualTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -26,8 +24,6 @@ namespace ComponentTextureTestLocal
 
 using namespace Vantle;
 using namespace VisualTestSupport;
-
-typedef std::array<u8, 4> Pixel;
 
 static std::string Text(AsciiString const& text)
 {
@@ -238,7 +234,7 @@ TEST_F(ComponentTextureTest, TheHullCarriesTheCornerColoursInOrder)
 // ---------------------------------------------------------------------------------------------
 // The widget drawn on the headless context.
 
-class ComponentTextureDrawTest : public VisualGLTest
+class ComponentTextureDrawTest : public WidgetGLTest
 {
 protected:
     /// A texture of the given size, each row's pixels given as RGBA, top row first.
@@ -266,30 +262,8 @@ protected:
 
     ComponentTexture* MakeTexture(char const* id, float x, float y, float width, float height)
     {
-        ComponentTexture* texture = static_cast<ComponentTexture*>(ComponentTexture::GetTypeInfoStatic().CreateNew());
-        texture->SetId(AsciiString(id));
-        SetProperty(texture, "position", _Vector3<float>(x, y, 0.0f));
-        SetProperty(texture, "width", width);
-        SetProperty(texture, "height", height);
-        m_screen->AddChild(texture, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        return texture;
+        return MakePlaced<ComponentTexture>(m_screen, id, x, y, width, height);
     }
-
-    void Draw(std::initializer_list<ComponentTexture*> textures)
-    {
-        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
-        batch.SetNumLayers(1);
-        for (ComponentTexture* texture : textures)
-        {
-            texture->PrepareToDraw();
-            texture->Draw(batch.GetLayer(0));
-        }
-        batch.GetLayer(0)->Draw(true);
-    }
-
-    /// The pixel at screen point (x, y), y counted from the top.
-    Pixel At(int x, int y) { return GetContext().ReadPixel(x, kSurfaceHeight - 1 - y); }
-
 };
 
 static const Pixel kBlack = {0, 0, 0, 255};
