@@ -14,15 +14,8 @@ namespace
 {
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
-
-std::vector<UICallback::Parameter> TransitionParams(std::vector<char const*> const& texts)
-{
-    std::vector<UICallback::Parameter> parameters;
-    for (char const* text : texts)
-        parameters.emplace_back(AsciiString(text));
-    return parameters;
-}
 
 /// "menu" is loaded and shown with a button and a plain component; "shop" is written but not
 /// loaded. Both go out in 0.05 s.
@@ -66,7 +59,7 @@ protected:
     }
     UIMessageResponse::UIMessageResponse Hide(std::vector<char const*> const& texts)
     {
-        return UICallback_HideScreen().Call(m_button, TransitionParams(texts));
+        return UICallback_HideScreen().Call(m_button, Params(texts));
     }
 
     ComponentScreen* m_menu = nullptr;
@@ -86,7 +79,7 @@ TEST_F(UIScreenTransitionCallbacksTest, BothCallbacksAreRegisteredWithTheirHelpA
     EXPECT_EQ(0u, std::string(hide.GetDescription()._GetPtr()).find("@Function: HideScreen(ComponentScreen targetScreen=this"));
     EXPECT_EQ(0u, std::string(transition.GetDescription()._GetPtr()).find("@Function: TransitionToScreen(string sourceScreen"));
     // One parameter is too few: nothing happens.
-    EXPECT_EQ(UIMessageResponse::Continue, transition.Call(m_button, TransitionParams({"this"})));
+    EXPECT_EQ(UIMessageResponse::Continue, transition.Call(m_button, Params({"this"})));
     EXPECT_FALSE(m_menu->IsTransitioningOut());
 }
 
@@ -187,7 +180,7 @@ TEST_F(UIScreenTransitionCallbacksTest, ATriggerOrScreenDeletedBeforeTheScreenIs
 TEST_F(UIScreenTransitionCallbacksTest, TransitionToScreenShowsTheTargetOnceTheSourceIsOut)
 {
     UICallback_TransitionToScreen callback;
-    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, TransitionParams({"THIS", "shop"})));
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, Params({"THIS", "shop"})));
     EXPECT_TRUE(m_menu->IsTransitioningOut());
     EXPECT_EQ(nullptr, Manager().GetLoadedScreen(AsciiString("shop")));
     RunUpdates(6);
@@ -200,7 +193,7 @@ TEST_F(UIScreenTransitionCallbacksTest, TransitionToScreenShowsTheTargetOnceTheS
 
     // Back again: the loaded target is only enabled, not loaded a second time.
     Component* shopCaller = Make("caller", shop);
-    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(shopCaller, TransitionParams({"shop", "menu"})));
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(shopCaller, Params({"shop", "menu"})));
     RunUpdates(3);
     EXPECT_TRUE(m_menu->IsEnabled());
     EXPECT_EQ(m_menu, Manager().GetLoadedScreen(AsciiString("menu")));
@@ -209,9 +202,9 @@ TEST_F(UIScreenTransitionCallbacksTest, TransitionToScreenShowsTheTargetOnceTheS
 TEST_F(UIScreenTransitionCallbacksTest, TransitionToScreenFromAnUnknownSourceDoesNothing)
 {
     UICallback_TransitionToScreen callback;
-    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, TransitionParams({"nonesuch", "shop"})));
-    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, TransitionParams({"menu.plain", "shop"})));
-    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, TransitionParams({"menu", "shop", "extra"})));
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, Params({"nonesuch", "shop"})));
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, Params({"menu.plain", "shop"})));
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(m_button, Params({"menu", "shop", "extra"})));
     RunUpdates(4);
     EXPECT_TRUE(m_menu->IsEnabled());
     EXPECT_EQ(nullptr, Manager().GetLoadedScreenData(AsciiString("shop")));

@@ -10,20 +10,13 @@
 #include <vector>
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
 
 namespace
 {
 
 typedef std::vector<UICallback::Parameter> Parameters;
-
-Parameters Texts(std::vector<char const*> const& texts)
-{
-    Parameters parameters;
-    for (char const* text : texts)
-        parameters.push_back(UICallback::Parameter(text));
-    return parameters;
-}
 
 std::vector<std::string> TypeNames(UICallback const& callback)
 {
@@ -71,8 +64,8 @@ TEST(UICallbackParamTypesTest, CheckParametersTreatsZeroBoundsAsNone)
             return UIMessageResponse::Continue;
         }
     } const open;
-    EXPECT_TRUE(open.CheckParameters(Texts({})));
-    EXPECT_TRUE(open.CheckParameters(Texts({"a", "b", "c"})));
+    EXPECT_TRUE(open.CheckParameters(Params({})));
+    EXPECT_TRUE(open.CheckParameters(Params({"a", "b", "c"})));
     EXPECT_STREQ(open.GetDescription()._GetPtr(), "");
 }
 
@@ -130,7 +123,7 @@ TEST_F(TypedCallbackTest, NumbersReadAsPercentIAndSaturate)
                        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"0x", 0}};
     for (auto const& c : cases)
     {
-        EXPECT_EQ(typed.Call(nullptr, Texts({"", "t", c.text})), UIMessageResponse::Continue) << c.text;
+        EXPECT_EQ(typed.Call(nullptr, Params({"", "t", c.text})), UIMessageResponse::Continue) << c.text;
         EXPECT_EQ(m_number, c.expected) << c.text;
     }
 }
@@ -140,7 +133,7 @@ TEST_F(TypedCallbackTest, UnreadableNumberFailsTheCommandWithoutCallingTheTarget
     Typed typed = MakeTyped();
     for (char const* text : {"abc", "", "-", " x1"})
     {
-        EXPECT_EQ(typed.Call(nullptr, Texts({"", "t", text})), UIMessageResponse::Abort) << text;
+        EXPECT_EQ(typed.Call(nullptr, Params({"", "t", text})), UIMessageResponse::Abort) << text;
     }
     EXPECT_EQ(m_calls, 0);
 }
@@ -156,15 +149,15 @@ TEST_F(TypedCallbackTest, TruthValuesAreTrueOrOneInAnyCase)
                        {"false", false}, {"no", false}, {"", false},    {"N", false},   {"0.0", false}};
     for (auto const& c : cases)
     {
-        typed.Call(nullptr, Texts({"", "t", "1", c.text}));
+        typed.Call(nullptr, Params({"", "t", "1", c.text}));
         EXPECT_TRUE(m_flag.IsPresent()) << c.text;
         EXPECT_EQ(m_flag.GetValue(), c.expected) << c.text;
     }
-    typed.Call(nullptr, Texts({"", "t", "1"}));
+    typed.Call(nullptr, Params({"", "t", "1"}));
     EXPECT_FALSE(m_flag.IsPresent());
     EXPECT_TRUE(m_flag.ValueOr(true));
     EXPECT_FALSE(m_extra.IsPresent());
-    typed.Call(nullptr, Texts({"", "t", "1", "0", ""}));
+    typed.Call(nullptr, Params({"", "t", "1", "0", ""}));
     EXPECT_TRUE(m_extra.IsPresent());
     EXPECT_TRUE(m_extra.GetValue().IsEmpty());
 }
@@ -172,10 +165,10 @@ TEST_F(TypedCallbackTest, TruthValuesAreTrueOrOneInAnyCase)
 TEST_F(TypedCallbackTest, CountOutsideTheBoundsOrUnboundTargetDoesNothing)
 {
     Typed typed = MakeTyped();
-    EXPECT_EQ(typed.Call(nullptr, Texts({"", "t"})), UIMessageResponse::Continue);
-    EXPECT_EQ(typed.Call(nullptr, Texts({"", "t", "1", "1", "x", "extra"})), UIMessageResponse::Continue);
+    EXPECT_EQ(typed.Call(nullptr, Params({"", "t"})), UIMessageResponse::Continue);
+    EXPECT_EQ(typed.Call(nullptr, Params({"", "t", "1", "1", "x", "extra"})), UIMessageResponse::Continue);
     Typed unbound(AsciiString("Unbound"), Typed::Target(), AsciiString());
-    EXPECT_EQ(unbound.Call(nullptr, Texts({"", "t", "1"})), UIMessageResponse::Continue);
+    EXPECT_EQ(unbound.Call(nullptr, Params({"", "t", "1"})), UIMessageResponse::Continue);
     EXPECT_EQ(m_calls, 0);
 }
 
@@ -186,12 +179,12 @@ TEST_F(TypedCallbackTest, ComponentPathsResolveFromTheCaller)
     Component* caller = Make("caller", parent);
     Make("below", caller);
     Typed typed = MakeTyped();
-    typed.Call(caller, Texts({"PARENT", "t", "1"}));
+    typed.Call(caller, Params({"PARENT", "t", "1"}));
     EXPECT_EQ(m_caller, caller);
     EXPECT_EQ(m_target, parent);
-    typed.Call(caller, Texts({"below", "t", "1"}));
+    typed.Call(caller, Params({"below", "t", "1"}));
     EXPECT_EQ(m_target, caller->FindChildComponent(AsciiString("below")));
-    typed.Call(nullptr, Texts({"parent", "t", "1"}));
+    typed.Call(nullptr, Params({"parent", "t", "1"}));
     EXPECT_EQ(m_target, nullptr);
     EXPECT_EQ(UICallback::GetComponent(caller, AsciiString()), nullptr);
 }

@@ -22,18 +22,11 @@
 #include <vector>
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
 
 namespace
 {
-
-std::vector<UICallback::Parameter> CallbackTexts(std::vector<char const*> const& texts)
-{
-    std::vector<UICallback::Parameter> parameters;
-    for (char const* text : texts)
-        parameters.push_back(UICallback::Parameter(text));
-    return parameters;
-}
 
 /// Records what the UI manager and the music callbacks ask of the sound manager; voices are
 /// numbered in creation order and play until they are stopped.
@@ -138,35 +131,35 @@ protected:
 TEST_F(ComponentAnimationSoundCallbacksTest, SetPropertyParsesByThePropertyWhateverTheSuffix)
 {
     UICallback_SetProperty setColour("SetProperty_colour");
-    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, CallbackTexts({"this", "alpha", "0.75"})));
+    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, Params({"this", "alpha", "0.75"})));
     EXPECT_FLOAT_EQ(0.75f, static_cast<UIPropertyMapEntry<float>*>(m_panel->GetPropertyPtr(AsciiString("alpha")))->GetValue());
-    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, CallbackTexts({"this", "nonesuch", "1"})));
+    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, Params({"this", "nonesuch", "1"})));
     EXPECT_EQ(nullptr, m_panel->GetPropertyPtr(AsciiString("nonesuch")));
-    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, CallbackTexts({"missing", "alpha", "1"})));
+    EXPECT_EQ(UIMessageResponse::Continue, setColour.Call(m_panel, Params({"missing", "alpha", "1"})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, DisableComponentStopsAnimationsOnlyWhenAsked)
 {
     UICallback_DisableComponent disable;
     m_panel->PlayAnimation(AsciiString("fade"), true);
-    EXPECT_EQ(UIMessageResponse::Continue, disable.Call(m_panel, CallbackTexts({"this"})));
+    EXPECT_EQ(UIMessageResponse::Continue, disable.Call(m_panel, Params({"this"})));
     EXPECT_FALSE(m_panel->IsEnabled());
     EXPECT_TRUE(m_left->GetAnimation(AsciiString("fade"))->IsRunning());
     m_panel->SetEnabled(true);
-    EXPECT_EQ(UIMessageResponse::Continue, disable.Call(m_panel, CallbackTexts({"this", "TRUE"})));
+    EXPECT_EQ(UIMessageResponse::Continue, disable.Call(m_panel, Params({"this", "TRUE"})));
     EXPECT_FALSE(m_panel->GetAnimation(AsciiString("fade"))->IsRunning());
     EXPECT_FALSE(m_left->GetAnimation(AsciiString("fade"))->IsRunning());
-    EXPECT_EQ(UIMessageResponse::Abort, disable.Call(m_panel, CallbackTexts({"missing"})));
+    EXPECT_EQ(UIMessageResponse::Abort, disable.Call(m_panel, Params({"missing"})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, SwapEnableShowsAtOnceAndHidesWhenTheQueueRuns)
 {
     UICallback_SwapEnableComponents swap;
     m_right->SetEnabled(false);
-    EXPECT_EQ(UIMessageResponse::Abort, swap.Call(m_panel, CallbackTexts({"missing", "right"})));
+    EXPECT_EQ(UIMessageResponse::Abort, swap.Call(m_panel, Params({"missing", "right"})));
     EXPECT_FALSE(m_right->IsEnabled());
 
-    EXPECT_EQ(UIMessageResponse::Continue, swap.Call(m_panel, CallbackTexts({"left", "right"})));
+    EXPECT_EQ(UIMessageResponse::Continue, swap.Call(m_panel, Params({"left", "right"})));
     EXPECT_TRUE(m_left->IsEnabled());
     EXPECT_TRUE(m_right->IsEnabled());
     NextFrame();
@@ -178,7 +171,7 @@ TEST_F(ComponentAnimationSoundCallbacksTest, SwapEnableShowsAtOnceAndHidesWhenTh
 TEST_F(ComponentAnimationSoundCallbacksTest, AQueuedHideOfADeletedComponentDoesNothing)
 {
     UICallback_SwapEnableComponents swap;
-    EXPECT_EQ(UIMessageResponse::Continue, swap.Call(m_panel, CallbackTexts({"left", "right"})));
+    EXPECT_EQ(UIMessageResponse::Continue, swap.Call(m_panel, Params({"left", "right"})));
     Manager().DeleteComponent(m_left);
     m_left = nullptr;
     NextFrame();
@@ -190,10 +183,10 @@ TEST_F(ComponentAnimationSoundCallbacksTest, AQueuedHideOfADeletedComponentDoesN
 TEST_F(ComponentAnimationSoundCallbacksTest, InvalidateLayoutFallsBackToTheCaller)
 {
     UICallback_InvalidateLayout invalidate;
-    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, CallbackTexts({})));
-    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, CallbackTexts({""})));
-    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, CallbackTexts({"nothing"})));
-    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(nullptr, CallbackTexts({})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, Params({})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, Params({""})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(m_panel, Params({"nothing"})));
+    EXPECT_EQ(UIMessageResponse::Continue, invalidate.Call(nullptr, Params({})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationReachesDescendantsUnlessToldOtherwise)
@@ -207,18 +200,18 @@ TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationReachesDescendantsUnle
     for (Case const& c : cases)
     {
         m_panel->StopAllAnimations(true);
-        EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts(c.parameters)));
+        EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, Params(c.parameters)));
         EXPECT_TRUE(Playing(m_panel));
         EXPECT_EQ(c.children, Playing(m_left));
         EXPECT_EQ(c.children, Playing(m_right));
     }
     m_panel->StopAllAnimations(true);
-    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts({"missing", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, Params({"missing", "fade"})));
     // An onFinished that names no trigger refuses the play.
-    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_panel, CallbackTexts({"this", "fade", "true", "left"})));
+    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_panel, Params({"this", "fade", "true", "left"})));
     EXPECT_FALSE(Playing(m_panel));
     m_panel->SetEnabled(false);
-    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, CallbackTexts({"this", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_panel, Params({"this", "fade"})));
     EXPECT_FALSE(Playing(m_left));
 }
 
@@ -257,7 +250,7 @@ TEST_F(AnimationTriggerCallbacksTest, TheTriggerFiresWhenTheLastStartedPlayFinis
     for (Case const& c : cases)
     {
         m_fired = 0;
-        ASSERT_EQ(UIMessageResponse::Continue, c.callback->Call(m_screen, CallbackTexts(c.parameters))) << c.parameters[0];
+        ASSERT_EQ(UIMessageResponse::Continue, c.callback->Call(m_screen, Params(c.parameters))) << c.parameters[0];
         ASSERT_TRUE(Playing(m_left));
         Finish(m_panel);
         Finish(m_left);
@@ -275,7 +268,7 @@ TEST_F(AnimationTriggerCallbacksTest, TheTriggerFiresWhenTheLastStartedPlayFinis
 TEST_F(AnimationTriggerCallbacksTest, OnlyTheTargetsOwnPlayCountsWithoutChildren)
 {
     UICallback_PlayAnimation play;
-    ASSERT_EQ(UIMessageResponse::Continue, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", "done"})));
+    ASSERT_EQ(UIMessageResponse::Continue, play.Call(m_screen, Params({"panel.left", "fade", "false", "done"})));
     ASSERT_TRUE(Playing(m_left));
     EXPECT_FALSE(Playing(m_right));
     Finish(m_left);
@@ -286,36 +279,36 @@ TEST_F(AnimationTriggerCallbacksTest, ADisabledTargetOrADestroyedTriggerFiresNot
 {
     UICallback_PlayAnimation play;
     m_panel->SetEnabled(false);
-    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_screen, CallbackTexts({"panel", "fade", "true", "done"})));
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_screen, Params({"panel", "fade", "true", "done"})));
     m_panel->SetEnabled(true);
     for (Component* component : {m_panel, m_left, m_right})
         Finish(component);
     EXPECT_EQ(0, m_fired);
 
-    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", "done"})));
+    EXPECT_EQ(UIMessageResponse::Continue, play.Call(m_screen, Params({"panel.left", "fade", "false", "done"})));
     GameCore::GameCoreEntityWeakPtr<ComponentTrigger> watched(m_trigger);
     Manager().DeleteComponent(m_trigger);
     ASSERT_EQ(nullptr, watched.Get());
     Finish(m_left);
     EXPECT_EQ(0, m_fired);
-    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", "done"})));
-    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_screen, CallbackTexts({"panel.left", "fade", "false", ""})));
+    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_screen, Params({"panel.left", "fade", "false", "done"})));
+    EXPECT_EQ(UIMessageResponse::Abort, play.Call(m_screen, Params({"panel.left", "fade", "false", ""})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, PlayAnimationLoopOverridesTheLoopCountForOnePlay)
 {
     UICallback_PlayAnimationLoop loop;
-    EXPECT_EQ(UIMessageResponse::Continue, loop.Call(m_panel, CallbackTexts({"left", "fade", "2", "false"})));
+    EXPECT_EQ(UIMessageResponse::Continue, loop.Call(m_panel, Params({"left", "fade", "2", "false"})));
     UIAnimation* fade = m_left->GetAnimation(AsciiString("fade"));
     EXPECT_EQ(2, fade->GetLoopsLeft());
     m_left->StopAllAnimations(false);
     UICallback_PlayAnimation play;
-    play.Call(m_panel, CallbackTexts({"left", "fade"}));
+    play.Call(m_panel, Params({"left", "fade"}));
     EXPECT_EQ(0, fade->GetLoopsLeft());
 
     UICallback_PlayAnimationDelayed delayed;
     m_left->StopAllAnimations(false);
-    EXPECT_EQ(UIMessageResponse::Continue, delayed.Call(m_panel, CallbackTexts({"left", "fade", "250", "false"})));
+    EXPECT_EQ(UIMessageResponse::Continue, delayed.Call(m_panel, Params({"left", "fade", "250", "false"})));
     EXPECT_EQ(250u, fade->GetDelayLeft().Millis());
 }
 
@@ -334,43 +327,43 @@ TEST_F(ComponentAnimationSoundCallbacksTest, StopCallbacksFollowTheirChildrenFla
     for (Case const& c : cases)
     {
         m_panel->PlayAnimation(AsciiString("fade"), true);
-        EXPECT_EQ(UIMessageResponse::Continue, c.all ? stopAll.Call(m_panel, CallbackTexts(c.parameters)) : stop.Call(m_panel, CallbackTexts(c.parameters)));
+        EXPECT_EQ(UIMessageResponse::Continue, c.all ? stopAll.Call(m_panel, Params(c.parameters)) : stop.Call(m_panel, Params(c.parameters)));
         EXPECT_FALSE(Playing(m_panel));
         EXPECT_EQ(!c.childrenStopped, Playing(m_left));
     }
-    EXPECT_EQ(UIMessageResponse::Continue, stop.Call(m_panel, CallbackTexts({"missing", "fade"})));
-    EXPECT_EQ(UIMessageResponse::Abort, stopAll.Call(m_panel, CallbackTexts({"missing"})));
+    EXPECT_EQ(UIMessageResponse::Continue, stop.Call(m_panel, Params({"missing", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, stopAll.Call(m_panel, Params({"missing"})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, IsAnimFinishedGoesOnOnlyInsideTheFinishedEvent)
 {
     UICallback_IsAnimFinished finished;
-    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, CallbackTexts({"left", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, Params({"left", "fade"})));
     // While "OnAnimationFinishedEvent" runs, the component's local variables name the animation.
     m_left->SetLocalVariables(AsciiString("fade"));
-    EXPECT_EQ(UIMessageResponse::Continue, finished.Call(m_panel, CallbackTexts({"left", "fade"})));
-    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, CallbackTexts({"left", "spin"})));
-    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, CallbackTexts({"missing", "fade"})));
-    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(nullptr, CallbackTexts({"left", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Continue, finished.Call(m_panel, Params({"left", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, Params({"left", "spin"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(m_panel, Params({"missing", "fade"})));
+    EXPECT_EQ(UIMessageResponse::Abort, finished.Call(nullptr, Params({"left", "fade"})));
 }
 
 TEST_F(ComponentAnimationSoundCallbacksTest, SoundCallbacksPlayOnTheManagersVoicesAndMusicOnTheSoundManager)
 {
     RecordingSoundPlayer player;
     QuoinUI::SetUISoundPlayer(&player);
-    UICallback_PlaySound().Call(m_panel, CallbackTexts({"click"}));
-    UICallback_StopSound().Call(m_panel, CallbackTexts({"click"}));
-    UICallback_StopSound().Call(m_panel, CallbackTexts({"click", "yes"}));
-    UICallback_PlayMusic().Call(m_panel, CallbackTexts({"theme"}));
-    UICallback_PlayMusic().Call(m_panel, CallbackTexts({"battle", "0.5"}));
-    UICallback_SetMusicVolume().Call(m_panel, CallbackTexts({"abc"}));
-    EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySoundCue().Call(m_panel, CallbackTexts({"cue"})));
+    UICallback_PlaySound().Call(m_panel, Params({"click"}));
+    UICallback_StopSound().Call(m_panel, Params({"click"}));
+    UICallback_StopSound().Call(m_panel, Params({"click", "yes"}));
+    UICallback_PlayMusic().Call(m_panel, Params({"theme"}));
+    UICallback_PlayMusic().Call(m_panel, Params({"battle", "0.5"}));
+    UICallback_SetMusicVolume().Call(m_panel, Params({"abc"}));
+    EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySoundCue().Call(m_panel, Params({"cue"})));
     EXPECT_EQ((std::vector<std::string>{"play click on 0", "stop 0", "song theme", "crossfade battle 0.500000",
                                         "volume 0.000000"}),
               player.m_calls);
     Manager().ReleaseSounds();
     QuoinUI::SetUISoundPlayer(nullptr);
-    EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySound().Call(m_panel, CallbackTexts({"click"})));
+    EXPECT_EQ(UIMessageResponse::Continue, UICallback_PlaySound().Call(m_panel, Params({"click"})));
     EXPECT_EQ("release 0", player.m_calls.back());
 }
 
@@ -410,7 +403,7 @@ TEST_F(ComponentAnimationSoundCallbacksTest, DisplayLanguageTakesOnlyLanguageTag
     char const* current = properties->GetProperty(DeviceProperties::LANGUAGE);
     std::string const before = current != nullptr ? current : "";
     UICallback_SetDisplayLanguageIETF setLanguage;
-    EXPECT_EQ(UIMessageResponse::Continue, setLanguage.Call(m_panel, CallbackTexts({"en-AU"})));
+    EXPECT_EQ(UIMessageResponse::Continue, setLanguage.Call(m_panel, Params({"en-AU"})));
     EXPECT_STREQ("en-AU", properties->GetProperty(DeviceProperties::LANGUAGE));
     for (char const* bad : {"../../etc", "en AU", "", "x%sy"})
     {
@@ -432,12 +425,12 @@ TEST_F(ComponentAnimationSoundCallbacksTest, SendMessagePostsKnownTypesFromTheCa
     });
     Manager().AddMessageHandler(handler);
     UICallback_SendMessage send;
-    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"Command", "go"})));
-    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"command", "go"})));
-    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"None"})));
-    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, CallbackTexts({"Draw"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, Params({"Command", "go"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, Params({"command", "go"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, Params({"None"})));
+    EXPECT_EQ(UIMessageResponse::Continue, send.Call(m_panel, Params({"Draw"})));
     answer = UIMessageResponse::Abort;
-    EXPECT_EQ(UIMessageResponse::Abort, send.Call(m_panel, CallbackTexts({"TouchUp", "x"})));
+    EXPECT_EQ(UIMessageResponse::Abort, send.Call(m_panel, Params({"TouchUp", "x"})));
     Manager().RemoveMessageHandler(handler);
     EXPECT_EQ((std::vector<std::string>{"9:go:panel", "1::panel", "6:x:panel"}), posted);
 }

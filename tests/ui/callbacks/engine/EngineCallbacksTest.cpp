@@ -10,18 +10,11 @@
 
 using namespace Vantle;
 using UITestSupport::QueueingHost;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
 
 namespace
 {
-
-std::vector<UICallback::Parameter> EngineTexts(std::vector<char const*> const& texts)
-{
-    std::vector<UICallback::Parameter> parameters;
-    for (char const* text : texts)
-        parameters.push_back(UICallback::Parameter(text));
-    return parameters;
-}
 
 class EngineCallbacksTest : public UIFixture
 {
@@ -65,17 +58,17 @@ TEST_F(EngineCallbacksTest, EnableComponentEnablesOrFailsWhenMissing)
     Component* target = Make("target", screen);
     target->SetEnabled(false);
     UICallback_EnableComponent enable;
-    EXPECT_EQ(enable.Call(screen, EngineTexts({"target"})), UIMessageResponse::Continue);
+    EXPECT_EQ(enable.Call(screen, Params({"target"})), UIMessageResponse::Continue);
     EXPECT_TRUE(target->IsEnabled());
-    EXPECT_EQ(enable.Call(screen, EngineTexts({"nothing"})), UIMessageResponse::Abort);
+    EXPECT_EQ(enable.Call(screen, Params({"nothing"})), UIMessageResponse::Abort);
 }
 
 TEST_F(EngineCallbacksTest, SetCurrentStateFailsForAMissingComponent)
 {
     Component* screen = MakeScreen("states");
     UICallback_SetCurrentState setState;
-    EXPECT_EQ(setState.Call(screen, EngineTexts({"missing", "pressed"})), UIMessageResponse::Abort);
-    EXPECT_EQ(setState.Call(screen, EngineTexts({"this", "pressed"})), UIMessageResponse::Continue);
+    EXPECT_EQ(setState.Call(screen, Params({"missing", "pressed"})), UIMessageResponse::Abort);
+    EXPECT_EQ(setState.Call(screen, Params({"this", "pressed"})), UIMessageResponse::Continue);
     EXPECT_STREQ(screen->GetCurrentStateName()._GetPtr(), "pressed");
     EXPECT_EQ(QuoinUI::CRUDScript::s_stackDepth, 0);
 }

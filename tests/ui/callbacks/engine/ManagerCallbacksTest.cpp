@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace Vantle;
+using UITestSupport::Params;
 using UITestSupport::UIFixture;
 
 namespace
@@ -40,14 +41,6 @@ public:
     int m_consoles = 0;
 };
 
-std::vector<UICallback::Parameter> ManagerCallbackTexts(std::vector<char const*> const& texts)
-{
-    std::vector<UICallback::Parameter> parameters;
-    for (char const* text : texts)
-        parameters.push_back(UICallback::Parameter(text));
-    return parameters;
-}
-
 class ManagerCallbacksTest : public UIFixture
 {
 protected:
@@ -72,9 +65,9 @@ TEST_F(ManagerCallbacksTest, RemoveScreenThisNamesTheCallersScreenWithCase)
     Component* screen = MakeScreen("shop");
     Component* button = Make("buy", screen);
     UICallback_RemoveScreen remove;
-    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(button, ManagerCallbackTexts({"this"})));
-    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(button, ManagerCallbackTexts({"This"})));
-    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(button, ManagerCallbackTexts({"other"})));
+    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(button, Params({"this"})));
+    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(button, Params({"This"})));
+    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(button, Params({"other"})));
     EXPECT_EQ(m_host.m_removed, (std::vector<std::string>{"shop", "This", "other"}));
 }
 
@@ -82,22 +75,22 @@ TEST_F(ManagerCallbacksTest, RemoveScreenThisOutsideAnyScreenDoesNothing)
 {
     Component* loose = Make("loose");
     UICallback_RemoveScreen remove;
-    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(loose, ManagerCallbackTexts({"this"})));
-    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(nullptr, ManagerCallbackTexts({"this"})));
+    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(loose, Params({"this"})));
+    EXPECT_EQ(UIMessageResponse::Continue, remove.Call(nullptr, Params({"this"})));
     EXPECT_TRUE(m_host.m_removed.empty());
 }
 
 TEST_F(ManagerCallbacksTest, LoadScreenAndSaveHeatMapsReachTheManager)
 {
     UICallback_LoadScreen load;
-    EXPECT_EQ(UIMessageResponse::Continue, load.Call(nullptr, ManagerCallbackTexts({"options"})));
+    EXPECT_EQ(UIMessageResponse::Continue, load.Call(nullptr, Params({"options"})));
     EXPECT_EQ(m_host.m_loaded, (std::vector<std::string>{"options"}));
     UICallback_SaveHeatMaps save;
-    EXPECT_EQ(UIMessageResponse::Continue, save.Call(nullptr, ManagerCallbackTexts({})));
+    EXPECT_EQ(UIMessageResponse::Continue, save.Call(nullptr, Params({})));
     EXPECT_EQ(1, m_host.m_saves);
     // Without a host (no manager) they do nothing.
     QuoinUI::SetEngineCallbackHost(nullptr);
-    EXPECT_EQ(UIMessageResponse::Continue, save.Call(nullptr, ManagerCallbackTexts({})));
+    EXPECT_EQ(UIMessageResponse::Continue, save.Call(nullptr, Params({})));
     EXPECT_EQ(1, m_host.m_saves);
 }
 
@@ -105,17 +98,17 @@ TEST_F(ManagerCallbacksTest, HeatMapStyleSetAndConsoleRequestsReachTheManagerAnd
 {
     UICallback_SetCurrentTouchHeatMap heatMap;
     // The manager reports an unknown name, but the script goes on.
-    EXPECT_EQ(UIMessageResponse::Continue, heatMap.Call(nullptr, ManagerCallbackTexts({"menu"})));
-    EXPECT_EQ(UIMessageResponse::Continue, heatMap.Call(nullptr, ManagerCallbackTexts({""})));
+    EXPECT_EQ(UIMessageResponse::Continue, heatMap.Call(nullptr, Params({"menu"})));
+    EXPECT_EQ(UIMessageResponse::Continue, heatMap.Call(nullptr, Params({""})));
     EXPECT_EQ(m_host.m_heatMaps, (std::vector<std::string>{"menu", ""}));
     UICallback_LoadComponentStyleSet styleSet;
-    EXPECT_EQ(UIMessageResponse::Continue, styleSet.Call(nullptr, ManagerCallbackTexts({"ui/sets/dark.qss"})));
+    EXPECT_EQ(UIMessageResponse::Continue, styleSet.Call(nullptr, Params({"ui/sets/dark.qss"})));
     EXPECT_EQ(m_host.m_styleSets, (std::vector<std::string>{"ui/sets/dark.qss"}));
     UICallback_ActivateConsole console;
-    EXPECT_EQ(UIMessageResponse::Continue, console.Call(nullptr, ManagerCallbackTexts({})));
+    EXPECT_EQ(UIMessageResponse::Continue, console.Call(nullptr, Params({})));
     EXPECT_EQ(1, m_host.m_consoles);
     QuoinUI::SetEngineCallbackHost(nullptr);
-    EXPECT_EQ(UIMessageResponse::Continue, console.Call(nullptr, ManagerCallbackTexts({})));
+    EXPECT_EQ(UIMessageResponse::Continue, console.Call(nullptr, Params({})));
     EXPECT_EQ(1, m_host.m_consoles);
 }
 
