@@ -17,8 +17,11 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Vantle;
 using namespace Vantle::QuoinUI::Serialization;
@@ -55,7 +58,7 @@ protected:
     static void SetUpTestSuite()
     {
         // The built-in definitions of the bundle and the test's own widget, in one UI folder.
-        std::filesystem::path ui = std::filesystem::path(::testing::TempDir()) / "screentool_test_ui";
+        std::filesystem::path const ui = UIFolder();
         std::filesystem::remove_all(ui);
         std::filesystem::create_directories(ui / "components");
         for (char const* source : {VANTLE_UI_DATA_DIR "/components/component.xml", VANTLE_UI_DATA_DIR "/components/componentscreen.xml",
@@ -63,6 +66,19 @@ protected:
             std::filesystem::copy_file(source, ui / "components" / std::filesystem::path(source).filename());
         std::string error;
         ASSERT_TRUE(ScreenTool::ConfigureUI(ui.string(), {"phone", "tablet:phone"}, "phone", error)) << error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(UIFolder(), ignored);
+    }
+
+    // ctest runs each test in a process of its own, side by side: each needs its own folder, or
+    // one process empties it while another reads it.
+    static std::filesystem::path UIFolder()
+    {
+        return std::filesystem::path(::testing::TempDir()) / ("screentool_test_ui_" + std::to_string(::getpid()));
     }
 };
 
@@ -91,7 +107,6 @@ void ExpectSameMaps(QuoinUI::LoadedPropertyMap const& expected, QuoinUI::LoadedP
     }
 }
 
-/// Every field a definition node carries, and its children, in order.
 /// A screen loaded from its XML, and the same screen compiled and loaded back from the bytes.
 struct LoadedBothWays
 {
@@ -115,6 +130,7 @@ void LoadBothWays(char const* screen, LoadedBothWays& out)
               SerializedScreenFileLoader::LoadFromSerializedData(*out.fromBinary, reader));
 }
 
+/// Every field a definition node carries, and its children, in order.
 void ExpectSameTrees(ComponentInstantiationDefinition const& expected, ComponentInstantiationDefinition const& actual)
 {
     std::string where = expected.GetId().GetValue()._GetPtr();
