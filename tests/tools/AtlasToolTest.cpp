@@ -151,13 +151,15 @@ TEST_F(AtlasToolTest, EmbeddedPagesCarryThePictures)
     EXPECT_EQ(FirstTexel(*blue), (std::vector<u8>{255, 0, 0}));
 }
 
-TEST_F(AtlasToolTest, DumpListsPagesAndImages)
+TEST_F(AtlasToolTest, DumpListsTheAtlasNamePagesAndImages)
 {
     std::vector<std::string> args = {"pack", m_folder / "small.atlas", "--size", "16"};
     args.push_back(MakePicture("dot.png", 2, 2, 1, 2, 3, 4));
     ASSERT_EQ(Run(args), 0) << m_err.str();
     ASSERT_EQ(Run({"dump", m_folder / "small.atlas"}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str().rfind("atlas \"small\", version 0xfe000003", 0), 0u) << m_out.str();
     EXPECT_NE(m_out.str().find("pages 1 of 16x16, padding 2"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("picture \"small_0.png\""), std::string::npos) << m_out.str();
     EXPECT_NE(m_out.str().find("2x2 at"), std::string::npos) << m_out.str();
 }
 
@@ -174,7 +176,7 @@ TEST_F(AtlasToolTest, BadCommandsFailWithAMessage)
         {{"pack", m_folder / "x.atlas"}, "usage"},
         {{"pack", m_folder / "x.atlas", "--size", "-3", picture}, "--size takes a number"},
         {{"pack", m_folder / "x.atlas", "--size", "32", picture}, "larger than a page"},
-        {{"pack", m_folder / "x.atlas", m_folder / "missing.png"}, "cannot be read"},
+        {{"pack", m_folder / "x.atlas", m_folder / "missing.png"}, "missing.png: no such file"},
         {{"dump", picture}, "unknown version"},
     };
     for (Case const& c : cases)

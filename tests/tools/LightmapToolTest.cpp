@@ -117,34 +117,36 @@ struct BadCall
     char const* sky;
     char const* hemisphere;
     char const* size;
+    // 2 for a mistake on the command line, 1 for a sky the tool cannot use.
+    int exitCode;
 };
 
 TEST_F(LightmapToolTest, BadArgumentsAndSkiesFailWithAReasonAndWriteNothing)
 {
     BadCall const cases[] = {
-        {"unknown hemisphere", kSky, "sideways", "16"},
-        {"size too small", kSky, "upper", "1"},
-        {"size too large", kSky, "upper", "1025"},
-        {"size not a number", kSky, "upper", "16px"},
+        {"unknown hemisphere", kSky, "sideways", "16", 2},
+        {"size too small", kSky, "upper", "1", 2},
+        {"size too large", kSky, "upper", "1025", 2},
+        {"size not a number", kSky, "upper", "16px", 2},
         {"missing colour", R"({"zenith": [0, 0, 255], "horizon": [0, 255, 0],
             "sun": {"direction": [0, 0, 1], "colour": [0, 0, 0], "sharpness": 8}})",
-         "upper", "16"},
+         "upper", "16", 1},
         {"channel out of range", R"({"zenith": [0, 0, 256], "horizon": [0, 255, 0], "ground": [1, 1, 1],
             "sun": {"direction": [0, 0, 1], "colour": [0, 0, 0], "sharpness": 8}})",
-         "upper", "16"},
+         "upper", "16", 1},
         {"zero sun direction", R"({"zenith": [0, 0, 255], "horizon": [0, 255, 0], "ground": [1, 1, 1],
             "sun": {"direction": [0, 0, 0], "colour": [0, 0, 0], "sharpness": 8}})",
-         "upper", "16"},
-        {"no sun", R"({"zenith": [0, 0, 255], "horizon": [0, 255, 0], "ground": [1, 1, 1]})", "upper", "16"},
+         "upper", "16", 1},
+        {"no sun", R"({"zenith": [0, 0, 255], "horizon": [0, 255, 0], "ground": [1, 1, 1]})", "upper", "16", 1},
     };
     for (BadCall const& bad : cases)
     {
         std::string const output = m_folder / "bad.tex";
-        EXPECT_EQ(1, Run({"probe", output, WriteSky(bad.sky), bad.hemisphere, bad.size})) << bad.what;
+        EXPECT_EQ(bad.exitCode, Run({"probe", output, WriteSky(bad.sky), bad.hemisphere, bad.size})) << bad.what;
         EXPECT_NE(std::string::npos, m_err.str().find("lightmaptool: ")) << bad.what;
         EXPECT_FALSE(VantleTestSupport::FileExists(output)) << bad.what;
     }
-    EXPECT_EQ(1, Run({"probe"}));
+    EXPECT_EQ(2, Run({"probe"}));
     EXPECT_EQ(0, Run({"--help"}));
     EXPECT_NE(std::string::npos, m_out.str().find("usage: lightmaptool"));
 }

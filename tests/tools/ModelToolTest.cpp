@@ -423,6 +423,7 @@ TEST_F(ModelToolTest, BadSourcesFailWithAMessage)
         {"matrix of eleven numbers", kSquareObj, R"({"meshes": {"panel": {"matrix": [1,2,3,4,5,6,7,8,9,10,11]}}})",
          "needs 12 numbers"},
         {"not JSON", kSquareObj, "{", "not a JSON object"},
+        {"no faces", "this is not a mesh\nv 0 0 0\n", "", "no faces: not an OBJ mesh"},
     };
     for (Case const& item : cases)
     {
@@ -440,10 +441,10 @@ TEST_F(ModelToolTest, HelpPrintsTheUsageAndUnknownCommandsFail)
 {
     EXPECT_EQ(0, Run({"--help"}));
     EXPECT_NE(std::string::npos, m_out.str().find("usage: modeltool model")) << m_out.str();
-    EXPECT_EQ(1, Run({}));
-    EXPECT_EQ(1, Run({"convert", "a", "b"}));
+    EXPECT_EQ(2, Run({}));
+    EXPECT_EQ(2, Run({"convert", "a", "b"}));
     EXPECT_EQ(1, Run({"model", m_folder / "x.binmodel", m_folder / "missing.obj"}));
-    EXPECT_NE(std::string::npos, m_err.str().find("cannot open")) << m_err.str();
+    EXPECT_NE(std::string::npos, m_err.str().find("missing.obj: no such file")) << m_err.str();
 }
 
 } // namespace ModelToolTestLocal

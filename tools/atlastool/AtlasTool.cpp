@@ -1,7 +1,5 @@
 #include "tools/atlastool/AtlasTool.h"
 
-#include "core/io/File.h"
-#include "core/io/FileSystem_Direct.h"
 #include "core/streams/DataStreamReader.h"
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasFile.h"
@@ -28,6 +26,7 @@ typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 char const* const kUsage = "usage: atlastool pack OUTPUT.atlas [--size N] [--padding N] [--embed] PICTURE.png... | "
                            "atlastool dump FILE.atlas";
 const int kExitFailure = 1;
+const int kExitUsage = 2;
 const u32 kDefaultPageSize = 1024;
 const u32 kDefaultPadding = 2;
 const u32 kMaxOption = 0xFFFF;
@@ -37,6 +36,12 @@ int Fail(std::ostream& err, std::string const& message)
 {
     err << "atlastool: " << message << "\n";
     return kExitFailure;
+}
+
+int Usage(std::ostream& err, std::string const& message)
+{
+    err << "atlastool: " << message << "\n";
+    return kExitUsage;
 }
 
 std::string BaseName(std::string const& path)
@@ -85,16 +90,14 @@ struct Picture
 
 bool LoadPicture(std::string const& path, Picture& picture, std::string& error)
 {
-    Vantle::FileSystem_Direct fileSystem;
-    fileSystem.Initialise(nullptr, false);
-    Vantle::File source(path.c_str(), Vantle::FileOpenMode::FILEOPENMODE_READ);
-    if (!source.Load(&fileSystem))
+    std::string bytes;
+    if (!Vantle::ToolFiles::Read(path, bytes, error))
     {
-        error = path + ": cannot be read";
         return false;
     }
     Vantle::TextureFileFormat::FreeImageLib::Initialise();
-    DataPtr decoded(Vantle::TextureFileFormat::FreeImageLib::Read(source.Data(), source.Size()));
+    DataPtr decoded(Vantle::TextureFileFormat::FreeImageLib::Read(reinterpret_cast<u8 const*>(bytes.data()),
+                                                                  unsigned(bytes.size())));
     if (!decoded)
     {
         error = path + ": not a picture file this tool reads";
@@ -109,14 +112,14 @@ bool LoadPicture(std::string const& path, Picture& picture, std::string& error)
         pixels = converted;
     }
     unsigned size = 0;
-    u8 const* bytes = pixels != nullptr ? pixels->GetLayer(0, 0, size) : nullptr;
+    u8 const* layer = pixels != nullptr ? pixels->GetLayer(0, 0, size) : nullptr;
     picture.name = BaseName(path);
     picture.width = decoded->info.width;
     picture.height = decoded->info.height;
-    bool const complete = bytes != nullptr && size >= picture.width * picture.height * kBytesPerPixel;
+    bool const complete = layer != nullptr && size >= picture.width * picture.height * kBytesPerPixel;
     if (complete)
     {
-        picture.pixels.assign(bytes, bytes + picture.width * picture.height * kBytesPerPixel);
+        picture.pixels.assign(layer, layer + picture.width * picture.height * kBytesPerPixel);
     }
     Vantle::TextureConverter::TryConvertCleanup(converted);
     if (!complete)
@@ -162,7 +165,7 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
             u32& target = arg == "--size" ? pageSize : padding;
             if (i + 1 >= args.size() || !ParseNumber(args[i + 1], target))
             {
-                return Fail(err, arg + " takes a number up to 65535");
+                return Usage(err, arg + " takes a number up to 65535");
             }
             ++i;
         }
@@ -181,7 +184,7 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
     }
     if (output.empty() || inputs.empty() || pageSize == 0)
     {
-        return Fail(err, kUsage);
+        return Usage(err, kUsage);
     }
     std::vector<Picture> pictures(inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i)
@@ -265,7 +268,7 @@ int Dump(std::string const& path, std::ostream& out, std::ostream& err)
     {
         return Fail(err, path + ": " + error);
     }
-    out << "version 0x" << std::hex << file.version << std::dec << ", pages " << file.pages.size() << " of "
+    out << "atlas \"" << file.name << "\", version 0x" << std::hex << file.version << std::dec << ", pages " << file.pages.size() << " of "
         << file.pageWidth << "x" << file.pageHeight << ", padding " << file.padding << ", mode " << file.textureMode
         << (file.embedded ? ", embedded" : "") << "\n";
     for (std::size_t j = 0; j < file.pages.size(); ++j)
@@ -283,7 +286,8 @@ int Dump(std::string const& path, std::ostream& out, std::ostream& err)
         for (auto const& entry : page.entries)
         {
             Vantle::TextureAtlasRec const& rec = page.nodes[entry.second].rec;
-            out << "  ";
+            // The file keeps a key made from each picture's name, not the name itself.
+            out << "  key ";
             PrintKey(out, entry.first);
             out << " " << rec.width << "x" << rec.height << " at " << rec.rect[0] << "," << rec.rect[1] << " uv "
                 << rec.uvMin.x << "," << rec.uvMin.y << " - " << rec.uvMax.x << "," << rec.uvMax.y << "\n";
@@ -304,8 +308,8 @@ int AtlasTool::Run(int argc, char const* const* argv, std::ostream& out, std::os
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help")
     {
-        (args.empty() ? err : out) << kUsage << "\n";
-        return args.empty() ? kExitFailure : 0;
+        (args.empty() ? err << "atlastool: " : out) << kUsage << "\n";
+        return args.empty() ? kExitUsage : 0;
     }
     std::string const command = args[0];
     args.erase(args.begin());
@@ -317,7 +321,7 @@ int AtlasTool::Run(int argc, char const* const* argv, std::ostream& out, std::os
     {
         return Dump(args[0], out, err);
     }
-    return Fail(err, kUsage);
+    return Usage(err, kUsage);
 }
 
 } // namespace Vantle

@@ -356,7 +356,7 @@ int FontCharMapWriter::Run(int argc, char const* const* argv, std::ostream& out,
     }
     if (argc < 3)
     {
-        err << kUsage << "\n";
+        err << "fonttool: " << kUsage << "\n";
         return 2;
     }
     std::vector<CodeMapping> mappings;
@@ -373,11 +373,19 @@ int FontCharMapWriter::Run(int argc, char const* const* argv, std::ostream& out,
     std::string text;
     std::string error;
     std::vector<u8> output;
-    if (!ToolFiles::Read(argv[1], text, error) ||
-        !AddMappings(std::vector<u8>(text.begin(), text.end()), mappings, output, error) ||
-        !ToolFiles::Write(argv[2], output, error))
+    if (!ToolFiles::Read(argv[1], text, error))
+    {
+        err << "fonttool: " << error << "\n";
+        return 1;
+    }
+    if (!AddMappings(std::vector<u8>(text.begin(), text.end()), mappings, output, error))
     {
         err << "fonttool: " << argv[1] << ": " << error << "\n";
+        return 1;
+    }
+    if (!ToolFiles::Write(argv[2], output, error))
+    {
+        err << "fonttool: " << error << "\n";
         return 1;
     }
     return 0;

@@ -24,6 +24,7 @@ namespace
 
 char const* const kUsage = "usage: lightmaptool probe OUTPUT.tex SKY.json upper|lower SIZE";
 const int kExitFailure = 1;
+const int kExitUsage = 2;
 const int kMinSize = 2;
 // The spherical-harmonics processor ignores probes larger than this.
 const int kMaxSize = 1024;
@@ -38,6 +39,12 @@ int Fail(std::ostream& err, std::string const& message)
 {
     err << "lightmaptool: " << message << "\n";
     return kExitFailure;
+}
+
+int Usage(std::ostream& err, std::string const& message)
+{
+    err << "lightmaptool: " << message << "\n";
+    return kExitUsage;
 }
 
 bool ReadColour(Json::Value const& root, char const* key, float colour[3], std::string& error)
@@ -151,19 +158,22 @@ int Probe(std::string const& output, std::string const& skyPath, std::string con
 {
     if (hemisphere != "upper" && hemisphere != "lower")
     {
-        return Fail(err, "the hemisphere is \"upper\" or \"lower\", not \"" + hemisphere + "\"");
+        return Usage(err, "the hemisphere is \"upper\" or \"lower\", not \"" + hemisphere + "\"");
     }
     int size = 0;
     if (!ParseSize(sizeText, size))
     {
-        return Fail(err, std::string("the size must be a whole number from 2 to 1024, not \"") + sizeText + "\"");
+        return Usage(err, std::string("the size must be a whole number from 2 to 1024, not \"") + sizeText + "\"");
     }
     std::string text;
     std::string error;
     Json::Value root;
     LightmapTool::Sky sky;
-    if (!ToolFiles::Read(skyPath, text, error) || !ToolFiles::ParseJsonObject(text, root, error) ||
-        !LightmapTool::ParseSky(root, sky, error))
+    if (!ToolFiles::Read(skyPath, text, error))
+    {
+        return Fail(err, error);
+    }
+    if (!ToolFiles::ParseJsonObject(text, root, error) || !LightmapTool::ParseSky(root, sky, error))
     {
         return Fail(err, skyPath + ": " + error);
     }
@@ -253,8 +263,7 @@ int LightmapTool::Run(int argc, char const* const* argv, std::ostream& out, std:
     {
         return Probe(argv[2], argv[3], argv[4], argv[5], err);
     }
-    err << kUsage << "\n";
-    return kExitFailure;
+    return Usage(err, kUsage);
 }
 
 } // namespace Vantle

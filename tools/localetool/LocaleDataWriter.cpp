@@ -395,16 +395,25 @@ int LocaleDataWriter::Run(int argc, char const* const* argv, std::ostream& out, 
     bool const bigEndian = argc == 4 && std::strcmp(argv[3], "--big-endian") == 0;
     if (argc != 3 && !bigEndian)
     {
-        err << kUsage << "\n";
+        err << "localetool: " << kUsage << "\n";
         return 2;
     }
     std::string text;
     std::string error;
     LocaleDataSourceText source;
-    if (!ToolFiles::Read(argv[1], text, error) || !ParseSource(text, source, error) ||
-        !WriteFiles(source, argv[2], bigEndian, error))
+    if (!ToolFiles::Read(argv[1], text, error))
+    {
+        err << "localetool: " << error << "\n";
+        return 1;
+    }
+    if (!ParseSource(text, source, error))
     {
         err << "localetool: " << argv[1] << ": " << error << "\n";
+        return 1;
+    }
+    if (!WriteFiles(source, argv[2], bigEndian, error))
+    {
+        err << "localetool: " << error << "\n";
         return 1;
     }
     return 0;

@@ -24,6 +24,7 @@ char const* const kUsage = "usage: modeltool model OUTPUT.binmodel INPUT.obj [DE
                            "modeltool skin OUTPUT INPUT.obj DESCRIPTION.json | modeltool anim OUTPUT INPUT.json | "
                            "modeltool dump FILE";
 const int kExitFailure = 1;
+const int kExitUsage = 2;
 // The folder the dump reads through: searched before every other system, an id no other uses.
 const unsigned int kDumpSystemId = 0x30DE;
 const int kDumpSystemPriority = 1000;
@@ -32,6 +33,12 @@ int Fail(std::ostream& err, std::string const& message)
 {
     err << "modeltool: " << message << "\n";
     return kExitFailure;
+}
+
+int Usage(std::ostream& err)
+{
+    err << "modeltool: " << kUsage << "\n";
+    return kExitUsage;
 }
 
 bool ReadDescription(std::string const& path, Json::Value& description, std::string& error)
@@ -54,7 +61,7 @@ int Model(std::vector<std::string> const& args, bool skinned, std::ostream& out,
 {
     if (args.size() < (skinned ? 3u : 2u) || args.size() > 3)
     {
-        return Fail(err, kUsage);
+        return Usage(err);
     }
     std::string text;
     std::string error;
@@ -66,6 +73,12 @@ int Model(std::vector<std::string> const& args, bool skinned, std::ostream& out,
     if (!Vantle::ObjMeshReader::Read(text, meshes, error))
     {
         return Fail(err, args[1] + ": " + error);
+    }
+    // The reader skips statements it does not know, so a file that is no mesh at all reads as
+    // one without faces: a model of nothing is never written.
+    if (meshes.empty())
+    {
+        return Fail(err, args[1] + ": no faces: not an OBJ mesh");
     }
     Json::Value description(Json::objectValue);
     if (args.size() == 3 && !ReadDescription(args[2], description, error))
@@ -91,7 +104,7 @@ int Animation(std::vector<std::string> const& args, std::ostream& out, std::ostr
 {
     if (args.size() != 2)
     {
-        return Fail(err, kUsage);
+        return Usage(err);
     }
     Json::Value description;
     std::string error;
@@ -187,6 +200,13 @@ void DumpAnimation(std::ostream& out, Vantle::AnimDataFile const& animation)
 // Reads the file as the engine does, through a folder mounted on the file manager for the call.
 int Dump(std::string const& path, std::ostream& out, std::ostream& err)
 {
+    // The engine's loaders do not tell a missing file from a bad one.
+    std::string text;
+    std::string error;
+    if (!Vantle::ToolFiles::Read(path, text, error))
+    {
+        return Fail(err, error);
+    }
     Vantle::FileSystem_Direct* folder = new Vantle::FileSystem_Direct();
     folder->Initialise(nullptr, true);
     ::FileManager::GetInstance()->AddSystem(folder, kDumpSystemId, kDumpSystemPriority);
@@ -232,8 +252,8 @@ int ModelTool::Run(int argc, char const* const* argv, std::ostream& out, std::os
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help")
     {
-        (args.empty() ? err : out) << kUsage << "\n";
-        return args.empty() ? kExitFailure : 0;
+        (args.empty() ? err << "modeltool: " : out) << kUsage << "\n";
+        return args.empty() ? kExitUsage : 0;
     }
     std::string const command = args[0];
     args.erase(args.begin());
@@ -249,7 +269,7 @@ int ModelTool::Run(int argc, char const* const* argv, std::ostream& out, std::os
     {
         return Dump(args[0], out, err);
     }
-    return Fail(err, kUsage);
+    return Usage(err);
 }
 
 } // namespace Vantle

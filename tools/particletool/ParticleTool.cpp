@@ -17,6 +17,7 @@ namespace
 
 char const* const kUsage = "usage: particletool build OUTPUT.ptc SOURCE.json";
 const int kExitFailure = 1;
+const int kExitUsage = 2;
 
 int Fail(std::ostream& err, std::string const& message)
 {
@@ -29,7 +30,11 @@ int Build(std::string const& output, std::string const& source, std::ostream& er
     std::string text;
     std::string error;
     Json::Value root;
-    if (!ToolFiles::Read(source, text, error) || !ToolFiles::ParseJsonObject(text, root, error))
+    if (!ToolFiles::Read(source, text, error))
+    {
+        return Fail(err, error);
+    }
+    if (!ToolFiles::ParseJsonObject(text, root, error))
     {
         return Fail(err, source + ": " + error);
     }
@@ -47,7 +52,7 @@ int Build(std::string const& output, std::string const& source, std::ostream& er
     }
     if (!ToolFiles::Write(output, bytes, error))
     {
-        return Fail(err, output + ": " + error);
+        return Fail(err, error);
     }
     return 0;
 }
@@ -59,14 +64,15 @@ int ParticleTool::Run(int argc, char const* const* argv, std::ostream& out, std:
     std::vector<std::string> const args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help")
     {
-        (args.empty() ? err : out) << kUsage << "\n";
-        return args.empty() ? kExitFailure : 0;
+        (args.empty() ? err << "particletool: " : out) << kUsage << "\n";
+        return args.empty() ? kExitUsage : 0;
     }
     if (args[0] == "build" && args.size() == 3)
     {
         return Build(args[1], args[2], err);
     }
-    return Fail(err, kUsage);
+    err << "particletool: " << kUsage << "\n";
+    return kExitUsage;
 }
 
 } // namespace Vantle

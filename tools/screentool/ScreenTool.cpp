@@ -24,16 +24,79 @@ namespace Vantle
 using namespace QuoinUI::Serialization;
 
 static char const* const kUsage =
-    "usage: screentool compile SCREEN.xml OUT.uiscreen --ui DIR [--sku NAME[:FALLBACK]]... [--primary NAME]\n"
-    "       screentool dump FILE.uiscreen [--ui DIR] [--sku NAME[:FALLBACK]]... [--primary NAME]\n";
+    "usage: screentool compile SCREEN.xml OUT.uiscreen --ui DIR [--sku NAME[:FALLBACK]]... [--primary NAME] | "
+    "screentool dump FILE.uiscreen [--ui DIR] [--sku NAME[:FALLBACK]]... [--primary NAME]\n";
 static const unsigned kToolFileSystemId = 0x5C2E;
 static const int kToolFileSystemPriority = 1000;
 static char const* const kDefaultFallback = "~default";
 
+static const int kExitFailure = 1;
+static const int kExitUsage = 2;
+
 static int Fail(std::ostream& err, std::string const& message)
 {
     err << "screentool: " << message << "\n";
-    return 1;
+    return kExitFailure;
+}
+
+static int Usage(std::ostream& err, std::string const& message)
+{
+    err << "screentool: " << message << "\n";
+    return kExitUsage;
+}
+
+static std::string SkuName(std::string const& sku)
+{
+    return sku.substr(0, sku.find(':'));
+}
+
+static std::string SkuFallback(std::string const& sku)
+{
+    std::string::size_type const colon = sku.find(':');
+    return colon == std::string::npos ? kDefaultFallback : sku.substr(colon + 1);
+}
+
+static bool IsSkuNamed(std::vector<std::string> const& skus, std::string const& name)
+{
+    for (std::string const& sku : skus)
+    {
+        if (AsciiString(SkuName(sku).c_str()).EqualsI(AsciiString(name.c_str())))
+            return true;
+    }
+    return false;
+}
+
+// The UI manager quietly treats a SKU it does not know as none: a misspelt name on the command
+// line would compile or dump the wrong values without a word, so every name must be declared.
+static bool CheckSkus(std::vector<std::string> const& skus, std::string const& primary, std::string& error)
+{
+    for (std::size_t index = 0; index < skus.size(); ++index)
+    {
+        std::string const name = SkuName(skus[index]);
+        if (name.empty())
+        {
+            error = "a SKU needs a name: \"" + skus[index] + "\"";
+            return false;
+        }
+        std::vector<std::string> const earlier(skus.begin(), skus.begin() + static_cast<std::ptrdiff_t>(index));
+        if (IsSkuNamed(earlier, name))
+        {
+            error = "the SKU \"" + name + "\" is given twice";
+            return false;
+        }
+        std::string const fallback = SkuFallback(skus[index]);
+        if (!AsciiString(fallback.c_str()).EqualsI(AsciiString(kDefaultFallback)) && !IsSkuNamed(skus, fallback))
+        {
+            error = "unknown SKU \"" + fallback + "\" as the fallback of \"" + name + "\" (give it with --sku)";
+            return false;
+        }
+    }
+    if (!primary.empty() && !IsSkuNamed(skus, primary))
+    {
+        error = "unknown SKU \"" + primary + "\" for --primary (give it with --sku)";
+        return false;
+    }
+    return true;
 }
 
 static std::string Text(SerializedPacketString const& packet)
@@ -144,6 +207,8 @@ static void PrintComponent(std::ostream& out, u32 index, SerializedPacketCompone
 bool ScreenTool::ConfigureUI(std::string const& uiDirectory, std::vector<std::string> const& skus,
                              std::string const& primarySku, std::string& error)
 {
+    if (!CheckSkus(skus, primarySku, error))
+        return false;
     UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
     if (!uiDirectory.empty())
     {
@@ -163,15 +228,7 @@ bool ScreenTool::ConfigureUI(std::string const& uiDirectory, std::vector<std::st
     std::vector<SkuDefinition> definitions;
     for (std::string const& sku : skus)
     {
-        std::string::size_type colon = sku.find(':');
-        std::string name = sku.substr(0, colon);
-        std::string fallback = colon == std::string::npos ? kDefaultFallback : sku.substr(colon + 1);
-        if (name.empty())
-        {
-            error = "a SKU needs a name: \"" + sku + "\"";
-            return false;
-        }
-        definitions.emplace_back(AsciiString(name.c_str()), AsciiString(fallback.c_str()), 0, 0);
+        definitions.emplace_back(AsciiString(SkuName(sku).c_str()), AsciiString(SkuFallback(sku).c_str()), 0, 0);
     }
     manager->SetSkus(definitions, AsciiString(primarySku.c_str()), AsciiString(primarySku.c_str()));
     return true;
@@ -259,7 +316,7 @@ int ScreenTool::Run(int argc, char** argv, std::ostream& out, std::ostream& err)
         }
         bool takesValue = argument == "--ui" || argument == "--sku" || argument == "--primary";
         if (takesValue && index + 1 >= argc)
-            return Fail(err, argument + " needs a value");
+            return Usage(err, argument + " needs a value");
         if (argument == "--ui")
             uiDirectory = argv[++index];
         else if (argument == "--sku")
@@ -267,7 +324,7 @@ int ScreenTool::Run(int argc, char** argv, std::ostream& out, std::ostream& err)
         else if (argument == "--primary")
             primary = argv[++index];
         else if (argument.rfind("--", 0) == 0)
-            return Fail(err, "unknown option " + argument);
+            return Usage(err, "unknown option " + argument);
         else
             positional.push_back(argument);
     }
@@ -276,11 +333,14 @@ int ScreenTool::Run(int argc, char** argv, std::ostream& out, std::ostream& err)
     bool dump = !positional.empty() && positional[0] == "dump" && positional.size() == 2;
     if (!compile && !dump)
     {
-        err << kUsage;
-        return 2;
+        err << "screentool: " << kUsage;
+        return kExitUsage;
     }
     if (compile && uiDirectory.empty())
-        return Fail(err, "compile needs --ui DIR");
+        return Usage(err, "compile needs --ui DIR");
+    // ConfigureUI checks them too; here a bad name is a mistake on the command line.
+    if (!CheckSkus(skus, primary, error))
+        return Usage(err, error);
     if (!ConfigureUI(uiDirectory, skus, primary, error))
         return Fail(err, error);
     std::string input;

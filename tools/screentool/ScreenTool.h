@@ -15,7 +15,8 @@ public:
     /// Runs one command; 0 on success, else non-zero with the reason on `err`.
     static int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
     /// Sets up the UI manager on the UI folder (holding "components/") with the project SKUs, each
-    /// "name" or "name:fallback"; the primary SKU by name (none when empty).
+    /// "name" or "name:fallback"; the primary SKU by name (none when empty). Refuses a SKU given
+    /// twice or without a name, and a fallback or primary SKU that names none of them.
     static bool ConfigureUI(std::string const& uiDirectory, std::vector<std::string> const& skus,
                             std::string const& primarySku, std::string& error);
     /// Compiles the XML screen text into screen-file bytes.

@@ -261,16 +261,25 @@ int StringTableWriter::Run(int argc, char const* const* argv, std::ostream& out,
     }
     if (argc != 3)
     {
-        err << kUsage << "\n";
+        err << "stringtabletool: " << kUsage << "\n";
         return 2;
     }
     std::string text;
     std::string error;
     StringTableSource source;
-    if (!ToolFiles::Read(argv[1], text, error) || !ParseSource(text, source, error) ||
-        !WriteFiles(source, argv[2], error))
+    if (!ToolFiles::Read(argv[1], text, error))
+    {
+        err << "stringtabletool: " << error << "\n";
+        return 1;
+    }
+    if (!ParseSource(text, source, error))
     {
         err << "stringtabletool: " << argv[1] << ": " << error << "\n";
+        return 1;
+    }
+    if (!WriteFiles(source, argv[2], error))
+    {
+        err << "stringtabletool: " << error << "\n";
         return 1;
     }
     return 0;

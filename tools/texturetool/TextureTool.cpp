@@ -1,12 +1,15 @@
 #include "tools/texturetool/TextureTool.h"
 
+#include "core/io/AtomicFile.h"
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureFileFormat.h"
 #include "renderer/texturedata/TextureWriter.h"
+#include "tools/common/ToolFiles.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -24,6 +27,7 @@ char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex 
                            "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex";
 char const* const kDefaultFormat = "rgba8888";
 const int kExitFailure = 1;
+const int kExitUsage = 2;
 
 // Number format byte 1 in memory form: 4 groups of 1 byte, and 2 groups of 1 byte.
 const u8 kGrouped4x1 = 0x30;
@@ -77,16 +81,17 @@ int Convert(std::string const& input, std::string const& output, std::string con
     TI::PixelFormat target;
     if (!FindFormat(formatName, target))
     {
-        return Fail(err, "unknown format \"" + formatName + "\"");
+        err << "texturetool: unknown format \"" << formatName << "\"\n";
+        return kExitUsage;
     }
-    Vantle::FileSystem_Direct fileSystem;
-    fileSystem.Initialise(nullptr, false);
-    Vantle::File source(input.c_str(), Vantle::FileOpenMode::FILEOPENMODE_READ);
-    if (!source.Load(&fileSystem))
+    std::string bytes;
+    std::string error;
+    if (!Vantle::ToolFiles::Read(input, bytes, error))
     {
-        return Fail(err, input + ": cannot be read");
+        return Fail(err, error);
     }
-    DataPtr picture(Vantle::TextureFileFormat::FreeImageLib::Read(source.Data(), source.Size()));
+    DataPtr picture(Vantle::TextureFileFormat::FreeImageLib::Read(reinterpret_cast<u8 const*>(bytes.data()),
+                                                                  unsigned(bytes.size())));
     if (!picture)
     {
         return Fail(err, input + ": not a picture file this tool reads");
@@ -103,13 +108,22 @@ int Convert(std::string const& input, std::string const& output, std::string con
         pixels = converted;
     }
 
-    Vantle::File file(output.c_str(), Vantle::FileOpenMode::FILEOPENMODE_CREATE);
-    bool written = file.Open(&fileSystem) && Vantle::TextureWriter::WriteTex3Format(file, *pixels);
-    file.Close();
+    // Written beside the target and renamed over it, so a failed run never leaves half a texture.
+    std::string const temporary = Vantle::AtomicFile::TemporaryPath(output);
+    Vantle::FileSystem_Direct fileSystem;
+    fileSystem.Initialise(nullptr, false);
+    Vantle::File file(temporary.c_str(), Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+    bool const written = file.Open(&fileSystem) && Vantle::TextureWriter::WriteTex3Format(file, *pixels);
+    bool const closed = file.Close();
     Vantle::TextureConverter::TryConvertCleanup(converted);
-    if (!written)
+    if (!written || !closed)
     {
+        std::remove(temporary.c_str());
         return Fail(err, output + ": cannot be written");
+    }
+    if (!Vantle::AtomicFile::Replace(temporary, output))
+    {
+        return Fail(err, output + ": cannot be replaced");
     }
     return 0;
 }
@@ -132,18 +146,17 @@ void PrintInfo(std::ostream& out, Vantle::TextureSource::Data const& data)
 int Dump(std::string const& input, std::ostream& out, std::ostream& err)
 {
     namespace TFF = Vantle::TextureFileFormat;
-    Vantle::FileSystem_Direct fileSystem;
-    fileSystem.Initialise(nullptr, false);
-    Vantle::File file(input.c_str(), Vantle::FileOpenMode::FILEOPENMODE_READ);
-    if (!file.Load(&fileSystem))
+    std::string bytes;
+    std::string error;
+    if (!Vantle::ToolFiles::Read(input, bytes, error))
     {
-        return Fail(err, input + ": cannot be read");
+        return Fail(err, error);
     }
     TFF::ReadFunction const readers[] = {&TFF::Tex3Format::Read, &TFF::Tex2Format::Read, &TFF::Tex1Format::Read};
     unsigned const generations[] = {3, 2, 1};
     for (unsigned i = 0; i < 3; ++i)
     {
-        DataPtr data(readers[i](file.Data(), file.Size()));
+        DataPtr data(readers[i](reinterpret_cast<u8 const*>(bytes.data()), unsigned(bytes.size())));
         if (!data)
         {
             continue;
@@ -203,8 +216,8 @@ int TextureTool::Run(int argc, char const* const* argv, std::ostream& out, std::
             return Convert(argv[2], argv[3], argv[5], err);
         }
     }
-    err << kUsage << "\n";
-    return kExitFailure;
+    err << "texturetool: " << kUsage << "\n";
+    return kExitUsage;
 }
 
 } // namespace Vantle

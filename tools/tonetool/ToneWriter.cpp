@@ -107,7 +107,7 @@ int ToneWriter::Run(int argc, char const* const* argv, std::ostream& out, std::o
     }
     if (argc < 4)
     {
-        err << kUsage;
+        err << "tonetool: " << kUsage;
         return 2;
     }
     float seconds = 0.0f;

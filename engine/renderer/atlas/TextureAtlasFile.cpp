@@ -5,6 +5,7 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Vantle
 {
@@ -27,13 +28,22 @@ bool Fail(std::string& error, char const* reason)
     return false;
 }
 
-void SkipStringPacket(DataStreamReader& reader)
+// Keeps the text of an inline packet, up to its first zero byte (the padding); a reference into
+// a string table leaves the name empty, as the table is not part of the file.
+void ReadStringPacket(DataStreamReader& reader, std::string& name)
 {
     u32 length = 0;
     reader.Read(length);
     if (length != kStringTableReference)
     {
-        reader.ReadTextBody(nullptr, length);
+        if (length > reader.GetRemaining())
+        {
+            reader.ReadTextBody(nullptr, length);
+            return;
+        }
+        name.assign(length, '\0');
+        reader.ReadTextBody(name.data(), length);
+        name.resize(std::strlen(name.c_str()));
         return;
     }
     u32 kind = 0;
@@ -207,7 +217,7 @@ bool ReadHeader(DataStreamReader& reader, TextureAtlasFile& file, u32& pageCount
     }
     if (file.version == TextureAtlasFile::kVersion3)
     {
-        SkipStringPacket(reader);
+        ReadStringPacket(reader, file.name);
     }
     reader.Read(file.pageWidth);
     reader.Read(file.pageHeight);

@@ -46,6 +46,9 @@ struct TextureAtlasFile
     };
 
     u32 version = 0;
+    /// The atlas's name as stored inline (version 3); empty when the file has none or refers to
+    /// a string table for it.
+    std::string name;
     u32 pageWidth = 0;
     u32 pageHeight = 0;
     u32 padding = 0;

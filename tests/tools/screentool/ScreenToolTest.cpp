@@ -258,7 +258,7 @@ TEST_F(ScreenToolTest, RefusesAnXmlFileThatIsNotAScreen)
     EXPECT_FALSE(ScreenTool::Compile("not xml", bytes, error));
 }
 
-TEST_F(ScreenToolTest, CommandLineAnswersHelpAndRefusesIncompleteCommands)
+TEST_F(ScreenToolTest, CommandLineAnswersHelpAndRefusesIncompleteCommandsAndUnknownSkus)
 {
     struct Case
     {
@@ -267,9 +267,12 @@ TEST_F(ScreenToolTest, CommandLineAnswersHelpAndRefusesIncompleteCommands)
     } const cases[] = {{{"screentool", "--help"}, 0},
                        {{"screentool"}, 2},
                        {{"screentool", "compile", "a.xml"}, 2},
-                       {{"screentool", "compile", "a.xml", "b.uiscreen"}, 1},
-                       {{"screentool", "dump", "a.uiscreen", "--sku"}, 1},
-                       {{"screentool", "dump", "a.uiscreen", "--bogus"}, 1}};
+                       {{"screentool", "compile", "a.xml", "b.uiscreen"}, 2},
+                       {{"screentool", "dump", "a.uiscreen", "--sku"}, 2},
+                       {{"screentool", "dump", "a.uiscreen", "--bogus"}, 2},
+                       {{"screentool", "dump", "a.uiscreen", "--sku", "phone", "--primary", "tablet"}, 2},
+                       {{"screentool", "dump", "a.uiscreen", "--sku", "tablet:fone"}, 2},
+                       {{"screentool", "dump", "a.uiscreen", "--sku", "phone", "--sku", "PHONE"}, 2}};
     for (Case const& c : cases)
     {
         std::ostringstream out;
