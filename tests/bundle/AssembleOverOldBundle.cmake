@@ -1,0 +1,45 @@
+# Assembling the bundle over one an older build left, with the tools' sources copied in and the
+# UI's models under "UI/", leaves a bundle the check passes; and the check refuses a bundle that
+# holds a tool's source or two folders whose names differ only in case.
+#   cmake -DSOURCE_DIR=. -DWORK_DIR=DIR -DTOOL_INPUTS=FILE -P AssembleOverOldBundle.cmake
+
+function(run_script result output)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${result} ${code} PARENT_SCOPE)
+  set(${output} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(old "${WORK_DIR}/old")
+file(WRITE "${old}/lightmaps/daySky.json" "{}")
+file(WRITE "${old}/sounds/tones.txt" "")
+file(WRITE "${old}/models/sources/robot.obj" "")
+file(WRITE "${old}/models/models.txt" "")
+file(WRITE "${old}/ui/screens/title.xml" "")
+file(WRITE "${old}/UI/mapBase0.binmodel" "")
+file(WRITE "${old}/ui/screens/title.uiscreen" "built")
+run_script(code output -DDATA_DIR=${SOURCE_DIR}/data -DBUNDLE_DIR=${old} -P ${SOURCE_DIR}/cmake/AssembleBundle.cmake)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "assembling over the old bundle failed:\n${output}")
+endif()
+foreach(kept ui/screens/title.uiscreen ui/Wyrmcrusher_SkuLayout.xml Info.plist)
+  if(NOT EXISTS "${old}/${kept}")
+    message(FATAL_ERROR "assembling removed or did not copy ${kept}")
+  endif()
+endforeach()
+run_script(code output -DBUNDLE_DIR=${old} -DTOOL_INPUTS=${TOOL_INPUTS} -P ${SOURCE_DIR}/cmake/CheckBundle.cmake)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the bundle assembled over an old one is not clean:\n${output}")
+endif()
+
+set(bad "${WORK_DIR}/bad")
+file(WRITE "${bad}/Info.plist" "")
+file(WRITE "${bad}/sounds/tones.txt" "")
+file(WRITE "${bad}/Lightmaps/lightingMap.tex" "")
+file(WRITE "${bad}/lightmaps/other.tex" "")
+run_script(code output -DBUNDLE_DIR=${bad} -DTOOL_INPUTS=${TOOL_INPUTS} -P ${SOURCE_DIR}/cmake/CheckBundle.cmake)
+if(code EQUAL 0 OR NOT output MATCHES "a tool's source: sounds/tones.txt"
+   OR NOT output MATCHES "names that differ only in case: lightmaps")
+  message(FATAL_ERROR "the check passed a bundle with a tool's source and case twins:\n${output}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
