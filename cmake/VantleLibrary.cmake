@@ -76,7 +76,10 @@ function(vantle_tests name)
   vantle_link_areas(${name} PRIVATE ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # ctest names are GoogleTest's own: the printed parameter that CMake would put in a
+  # parameterised test's name repeats a generated name or dumps a structure's bytes, and ctest
+  # pads every line of its report to its longest name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vantle_write_area_list(FILE)
