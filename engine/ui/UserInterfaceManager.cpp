@@ -1123,18 +1123,20 @@ Component* UserInterfaceManager::CreateComponent_Internal(Component* parent, Com
     return component;
 }
 
-void UserInterfaceManager::AddUICallback(UICallback* callback)
+bool UserInterfaceManager::AddUICallback(UICallback* callback)
 {
     if (callback == nullptr)
-        return;
-    std::unique_ptr<UICallback> owned(callback);
+        return false;
+    // A name already taken leaves the object with the caller, who may still hold or free it.
     AsciiString name = callback->GetName();
     for (auto const& existing : m_callbacks)
     {
         if (existing->GetName().Equals(name))
-            return;
+            return false;
     }
-    m_callbacks.push_back(std::move(owned));
+    m_callbacks.emplace_back(callback);
+    OnUICallbackAdded(callback);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -343,9 +343,11 @@ public:
     /// Makes each of the project's property overrides the default of its type's property; a type
     /// or property that does not exist changes nothing.
     void ApplyPropertyOverrides();
-    /// Registers a global callback, owned by the manager; a name already registered keeps its
-    /// first callback (the new one is deleted).
-    void AddUICallback(UICallback* callback);
+    /// Registers a global callback, owned by the manager from then on; true when stored. A name
+    /// already registered keeps its first callback and the new object stays the caller's.
+    bool AddUICallback(UICallback* callback) override;
+    /// Told with each callback `AddUICallback` stores; nothing here.
+    virtual void OnUICallbackAdded(UICallback*) {}
     void AddScriptEventToQueue(ScriptEventPair const& pair) override;
     void AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent> event) override;
     /// Queues slow work on the work group; its finished step runs here during an update.

@@ -434,13 +434,27 @@ private:
 TEST_F(UserInterfaceManagerTest, InitRegistersTheEngineCallbacksFirst)
 {
     InitProject();
-    // A name the engine registered keeps the engine's callback: a later one is deleted at once.
+    // A name the engine registered keeps the engine's callback; the later object stays ours.
     bool deleted = false;
-    Manager().AddUICallback(new NamedCallback("EnableComponent", deleted));
+    auto late = std::make_unique<NamedCallback>("EnableComponent", deleted);
+    EXPECT_FALSE(Manager().AddUICallback(late.get()));
+    EXPECT_FALSE(deleted);
+    late.reset();
     EXPECT_TRUE(deleted);
     bool ownDeleted = false;
-    Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted));
+    EXPECT_TRUE(Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted)));
     EXPECT_FALSE(ownDeleted);
+}
+
+TEST_F(UserInterfaceManagerTest, AddUICallbackOrDeleteFreesWhatTheHostRefuses)
+{
+    InitProject();
+    bool deleted = false;
+    EXPECT_FALSE(QuoinUI::AddUICallbackOrDelete(&Manager(), std::make_unique<NamedCallback>("EnableComponent", deleted)));
+    EXPECT_TRUE(deleted);
+    deleted = false;
+    EXPECT_FALSE(QuoinUI::AddUICallbackOrDelete(nullptr, std::make_unique<NamedCallback>("Anything", deleted)));
+    EXPECT_TRUE(deleted);
 }
 
 } // namespace
