@@ -153,6 +153,9 @@ UserInterfaceManager::~UserInterfaceManager()
     m_styleSet.reset();
     m_replacedStyleSets.clear();
     m_definitions.clear();
+    for (auto& entry : m_stringTables)
+        entry.second.Destroy();
+    m_stringTables.clear();
     GameCore::Internal::SetUILayerHooks(GameCore::Internal::UILayerHooks());
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(), Delegate0<bool>());
     QuoinUI::SetSkuProvider(nullptr);
