@@ -1,5 +1,6 @@
 #include "bundles/BundleTexture.h"
 
+#include "bundles/BundleManager.h"
 #include "bundles/BundleTextureWorkerJob.h"
 #include "renderer/Texture2D.h"
 
@@ -11,7 +12,8 @@ namespace Bundle
 BundleTexture::BundleTexture(AsciiString const& name, bool wrap, u32 rescaleMethod, bool mipMaps, bool filter)
     : m_rescaleMethod(rescaleMethod), m_mipMaps(mipMaps), m_wrap(wrap), m_filter(filter)
 {
-    m_name = name;
+    // Requests compare canonical names byte for byte, so an asset built from a raw name must match too.
+    m_name = BundleManager::NormalizePath(name);
 }
 
 BundleTexture::~BundleTexture()

@@ -153,6 +153,9 @@ UserInterfaceManager::~UserInterfaceManager()
     m_styleSet.reset();
     m_replacedStyleSets.clear();
     m_definitions.clear();
+    for (auto& entry : m_stringTables)
+        entry.second.Destroy();
+    m_stringTables.clear();
     GameCore::Internal::SetUILayerHooks(GameCore::Internal::UILayerHooks());
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(), Delegate0<bool>());
     QuoinUI::SetSkuProvider(nullptr);
@@ -1123,18 +1126,20 @@ Component* UserInterfaceManager::CreateComponent_Internal(Component* parent, Com
     return component;
 }
 
-void UserInterfaceManager::AddUICallback(UICallback* callback)
+bool UserInterfaceManager::AddUICallback(UICallback* callback)
 {
     if (callback == nullptr)
-        return;
-    std::unique_ptr<UICallback> owned(callback);
+        return false;
+    // A name already taken leaves the object with the caller, who may still hold or free it.
     AsciiString name = callback->GetName();
     for (auto const& existing : m_callbacks)
     {
         if (existing->GetName().Equals(name))
-            return;
+            return false;
     }
-    m_callbacks.push_back(std::move(owned));
+    m_callbacks.emplace_back(callback);
+    OnUICallbackAdded(callback);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

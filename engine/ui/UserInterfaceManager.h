@@ -19,6 +19,7 @@
 #include "ui/IComponentDrawLayerSource.h"
 #include "ui/ScreenXmlData.h"
 #include "ui/UIPlaceholderTextureType.h"
+#include "ui/UIStringTableReference.h"
 #include "ui/UITextureLoadParams.h"
 #include "ui/UIUpdateMask.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
@@ -92,6 +93,8 @@ struct InputEventParameters;
 } // namespace Input
 class ComponentStyleSet;
 class DebuggerScreen;
+/// An editor's console handler; no build of this system has one.
+class IConsoleHandler;
 } // namespace QuoinUI
 
 /// The UI manager: the root of every screen, the component definitions, type templates and style
@@ -343,9 +346,11 @@ public:
     /// Makes each of the project's property overrides the default of its type's property; a type
     /// or property that does not exist changes nothing.
     void ApplyPropertyOverrides();
-    /// Registers a global callback, owned by the manager; a name already registered keeps its
-    /// first callback (the new one is deleted).
-    void AddUICallback(UICallback* callback);
+    /// Registers a global callback, owned by the manager from then on; true when stored. A name
+    /// already registered keeps its first callback and the new object stays the caller's.
+    bool AddUICallback(UICallback* callback) override;
+    /// Told with each callback `AddUICallback` stores; nothing here.
+    virtual void OnUICallbackAdded(UICallback*) {}
     void AddScriptEventToQueue(ScriptEventPair const& pair) override;
     void AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent> event) override;
     /// Queues slow work on the work group; its finished step runs here during an update.
@@ -374,6 +379,24 @@ public:
     float PlayAnimation(AsciiString const& name);
     /// The group with that id, made empty when there is none.
     RadioButtonGroup* GetOrCreateRadioGroup(u32 groupId);
+
+    // Editor-facing queries: an editor build overrides them; this system has no editor, so they
+    // answer as a build without one.
+
+    virtual bool IsEditorBuild() const { return false; }
+    /// Whether a live editor is connected; none ever is.
+    virtual bool IsEditorConnected() const { return false; }
+    /// Every layer shows, since no editor hides any.
+    virtual bool IsDrawLayerEditorVisible(i32) const { return true; }
+    /// Always empty: nothing is selected without an editor.
+    virtual std::vector<Component*> const& GetSelectedComponents();
+    /// Always empty: nothing is selected without an editor.
+    virtual std::vector<GameCore::GameCoreEntity*> const& GetSelectedEntities();
+    /// The editor's console handlers; null here.
+    virtual QuoinUI::IConsoleHandler* GetConsoleHandlerCRUDS() { return nullptr; }
+    virtual QuoinUI::IConsoleHandler* GetConsoleHandlerLUA() { return nullptr; }
+    /// Whether text components set their text up as they load; never set, so they do not.
+    bool GetInitialiseTextOnLoad() const { return m_initialiseTextOnLoad == 1; }
 
     // Definitions.
 
@@ -682,6 +705,7 @@ private:
     /// The batch `DrawToRenderTarget` draws with; made on its first use.
     std::unique_ptr<VertBatchBase> m_renderTargetBatch;
     int m_heatMapOverlay = 0;
+    int m_initialiseTextOnLoad = 0;
     /// Screen load records by name, compared ignoring case; guarded by the update-scene lock.
     ScreenTable m_screens;
     ScreenListeners m_screenLoadedListeners;
@@ -782,14 +806,9 @@ private:
     ExternalPointerDelegate m_externalTap;
     /// What directional focus reads of the input manager.
     std::unique_ptr<InputManagerFocusInput> m_focusInput;
-    /// A registered string table; the manager deletes the tables it loaded itself.
-    struct StringTableReference
-    {
-        StringTable* m_table;
-        std::unique_ptr<StringTable> m_owned;
-    };
-    /// Names compared ignoring case, in registration order; guarded by the update-scene lock.
-    std::vector<std::pair<AsciiString, StringTableReference>> m_stringTables;
+    /// Names compared ignoring case, in registration order; the tables the manager loaded itself
+    /// are owned. Guarded by the update-scene lock.
+    std::vector<std::pair<AsciiString, QuoinUI::UIStringTableReference>> m_stringTables;
     StringTable* m_defaultStringTable = nullptr;
     /// Guards both caches and their file-changed listeners.
     CriticalSection m_cachedTexturesLock;

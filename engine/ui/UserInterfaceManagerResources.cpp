@@ -103,7 +103,7 @@ int UserInterfaceManager::LoadStringTable(AsciiString const& name, StringTable*&
     // With language mappings the table is registered even when its files failed: texts then show
     // their missing-string form instead of asking for the files again.
     table = created.get();
-    m_stringTables.emplace_back(name, StringTableReference{created.get(), std::move(created)});
+    m_stringTables.emplace_back(name, QuoinUI::UIStringTableReference(created.release(), true));
     return result;
 }
 
@@ -111,7 +111,7 @@ void UserInterfaceManager::AddStringTable(const char* name, StringTable* table)
 {
     if (name == nullptr || table == nullptr || GetStringTable(name) != nullptr)
         return;
-    m_stringTables.emplace_back(AsciiString(name), StringTableReference{table, nullptr});
+    m_stringTables.emplace_back(AsciiString(name), QuoinUI::UIStringTableReference(table, false));
 }
 
 StringTable* UserInterfaceManager::GetStringTable(const char* name) const
@@ -122,7 +122,11 @@ StringTable* UserInterfaceManager::GetStringTable(const char* name) const
     for (auto const& entry : m_stringTables)
     {
         if (entry.first.EqualsI(key))
-            return entry.second.m_table;
+        {
+            // A copy of the handle gives the writable table without touching the entry.
+            QuoinUI::UIStringTableReference reference = entry.second;
+            return reference;
+        }
     }
     return nullptr;
 }
@@ -136,8 +140,9 @@ void UserInterfaceManager::RemoveStringTable(const char* name)
     {
         if (it->first.EqualsI(key))
         {
-            if (m_defaultStringTable == it->second.m_table)
+            if (m_defaultStringTable == static_cast<StringTable*>(it->second))
                 m_defaultStringTable = nullptr;
+            it->second.Destroy();
             m_stringTables.erase(it);
             return;
         }

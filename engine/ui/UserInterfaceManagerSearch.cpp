@@ -179,13 +179,21 @@ UIMessageResponse::UIMessageResponse UserInterfaceManager::CallUICallback(
     return callback->Call(caller, parameters);
 }
 
+std::vector<Component*> const& UserInterfaceManager::GetSelectedComponents()
+{
+    static const std::vector<Component*> s_none;
+    return s_none;
+}
+
+std::vector<GameCore::GameCoreEntity*> const& UserInterfaceManager::GetSelectedEntities()
+{
+    static const std::vector<GameCore::GameCoreEntity*> s_none;
+    return s_none;
+}
+
 bool UserInterfaceManager::InvokeTrigger(AsciiString const& path)
 {
-    Component* found = FindComponent(path);
-    if (found == nullptr || !found->IsInstanceOf(ComponentTrigger::GetTypeInfoStatic()))
-        return false;
-    static_cast<ComponentTrigger*>(found)->Fire();
-    return true;
+    return !path.IsEmpty() && GetRootComponent()->InvokeTrigger(path);
 }
 
 float UserInterfaceManager::PlayAnimation(AsciiString const& name)

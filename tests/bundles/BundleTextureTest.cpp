@@ -28,6 +28,22 @@ struct UniqueIdCase
     char const* expected;
 };
 
+TEST(BundleTextureNames, AssetBuiltFromARawNameMatchesItsCanonicalRequest)
+{
+    struct Case
+    {
+        char const* given;
+        char const* canonical;
+    };
+    for (Case const& c : {Case{"UI\\Buttons\\Play.TEX", "ui/buttons/play.tex"}, Case{"ui/./a.png", "ui/a.png"},
+                          Case{"plain.tex", "plain.tex"}})
+    {
+        SmartPtr<BundleTexture> texture(new BundleTexture(AsciiString(c.given), false, 1, true, true));
+        EXPECT_STREQ(c.canonical, texture->GetName()._GetPtr()) << c.given;
+        EXPECT_TRUE(texture->CheckForMatch(AsciiString(c.canonical), false, 1, true, true)) << c.given;
+    }
+}
+
 TEST(BundleTextureIds, UniqueIdNamesTheSettings)
 {
     const UniqueIdCase cases[] = {

@@ -145,7 +145,8 @@ TEST_F(UIScreenCallbacksTest, ScrollPagesClampsToTheViewsPagesAndJumpsOnlyWhenAs
         EXPECT_EQ(c.expectedTarget, pages->GetTargetPage()) << c.parameters[1];
     }
     pages->SetCurrentPage(1, true);
-    EXPECT_EQ(UIMessageResponse::Abort, callback.Call(caller, Params({"parent.pages", "abc"})));
+    // A page count that holds no number leaves the view alone and lets the script go on.
+    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(caller, Params({"parent.pages", "abc"})));
     EXPECT_EQ(-1, pages->GetTargetPage());
     EXPECT_EQ(UIMessageResponse::Abort, callback.Call(caller, Params({"parent.caller", "1"})));
 }

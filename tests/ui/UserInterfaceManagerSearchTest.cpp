@@ -9,6 +9,7 @@
 #include "ui/widgets/ComponentScreen.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -139,6 +140,33 @@ TEST_F(UserInterfaceManagerSearchTest, TriggersFireByPathAndOtherComponentsAreRe
     EXPECT_FALSE(Manager().InvokeTrigger(AsciiString("menu.none")));
     EXPECT_FALSE(Manager().InvokeTrigger(AsciiString("")));
     EXPECT_EQ(1, fired);
+}
+
+TEST_F(UserInterfaceManagerSearchTest, AComponentFiresTriggersBelowItAndItsCodeTriggersWithTheSource)
+{
+    Component* screen = MakeScreen("menu");
+    Component* code = Make("code", Make("triggers", screen));
+    ComponentTrigger* start = MakeUnder<ComponentTrigger>(code, "start");
+    ComponentTrigger* direct = MakeUnder<ComponentTrigger>(screen, "go");
+    Make("plain", code);
+    Component* source = Make("button", screen);
+    std::vector<std::pair<ComponentTrigger*, Component*>> fired;
+    auto record = ComponentTrigger::Listeners::DelegateType(
+        [&](ComponentTrigger* trigger, Component* instigator) { fired.emplace_back(trigger, instigator); });
+    start->GetListeners().Add(record);
+    direct->GetListeners().Add(record);
+
+    EXPECT_TRUE(screen->InvokeCodeTrigger(AsciiString("start"), source));
+    EXPECT_TRUE(screen->InvokeTrigger(AsciiString("go")));
+    EXPECT_FALSE(screen->InvokeCodeTrigger(AsciiString("plain"), source));
+    EXPECT_FALSE(screen->InvokeCodeTrigger(AsciiString("none"), source));
+    EXPECT_FALSE(code->InvokeCodeTrigger(AsciiString("start"), source));
+    EXPECT_FALSE(screen->InvokeTrigger(AsciiString("triggers.code")));
+    ASSERT_EQ(2u, fired.size());
+    EXPECT_EQ(start, fired[0].first);
+    EXPECT_EQ(source, fired[0].second);
+    EXPECT_EQ(direct, fired[1].first);
+    EXPECT_EQ(nullptr, fired[1].second);
 }
 
 TEST_F(UserInterfaceManagerSearchTest, AnAnimationNoScreenHasPlaysForNothing)

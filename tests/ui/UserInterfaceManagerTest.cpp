@@ -1,6 +1,7 @@
 // The UI manager: initialisation from the project, geometry, the once-per-frame update, deferred
 // work, draw layers and their packing, and screens loaded from their files.
 #include "ui/ComponentDrawLayer.h"
+#include "ui/UIManagerAccess.h"
 #include "ui/UITestSupport.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
@@ -93,6 +94,46 @@ TEST_F(UserInterfaceManagerTest, InitResolvesSkusOnceAndASecondInitChangesNothin
     InitProject("<p><projectinfo><name>Other</name><rootPath>x</rootPath></projectinfo></p>", "phone");
     EXPECT_EQ(tablet, Manager().GetCurrentSkuDefinition());
     EXPECT_STREQ("Test", Manager().GetProjectConfiguration().m_projectName._GetPtr());
+}
+
+TEST_F(UserInterfaceManagerTest, NamespaceQueriesReachTheManagerSingleton)
+{
+    InitProject();
+    EXPECT_EQ(&Manager(), QuoinUI::GetManager());
+    EXPECT_TRUE(QuoinUI::IsManagerValid());
+    EXPECT_EQ(Manager().GetPrimarySkuDefinition(), QuoinUI::GetSku(AsciiString("PHONE")));
+    EXPECT_EQ(nullptr, QuoinUI::GetSku(AsciiString("watch")));
+    EXPECT_TRUE(QuoinUI::SkuExists(AsciiString("~DEFAULT")));
+    EXPECT_FALSE(QuoinUI::SkuExists(AsciiString("watch")));
+    EXPECT_FALSE(QuoinUI::IsEditorConnected());
+}
+
+TEST_F(UserInterfaceManagerTest, DrawLayerByNameSplitsAtTheFirstDot)
+{
+    InitProject();
+    struct Case
+    {
+        char const* name;
+        bool found;
+    };
+    for (Case const& c : {Case{"Popups", true}, Case{"Nowhere", false}, Case{"Game.Popups", false}, Case{".Popups", false}})
+    {
+        ComponentDrawLayer* layer = QuoinUI::GetComponentDrawLayer(AsciiString(c.name));
+        EXPECT_EQ(c.found ? Manager().GetComponentDrawLayer(12) : nullptr, layer) << c.name;
+    }
+}
+
+TEST_F(UserInterfaceManagerTest, EditorQueriesAnswerAsABuildWithoutAnEditor)
+{
+    InitProject();
+    EXPECT_FALSE(Manager().IsEditorBuild());
+    EXPECT_TRUE(Manager().IsDrawLayerEditorVisible(9));
+    EXPECT_TRUE(Manager().IsDrawLayerEditorVisible(-1));
+    EXPECT_TRUE(Manager().GetSelectedComponents().empty());
+    EXPECT_TRUE(Manager().GetSelectedEntities().empty());
+    EXPECT_EQ(nullptr, Manager().GetConsoleHandlerCRUDS());
+    EXPECT_EQ(nullptr, Manager().GetConsoleHandlerLUA());
+    EXPECT_FALSE(Manager().GetInitialiseTextOnLoad());
 }
 
 TEST_F(UserInterfaceManagerTest, SkuFallbackLoopsAreRefused)
@@ -434,13 +475,27 @@ private:
 TEST_F(UserInterfaceManagerTest, InitRegistersTheEngineCallbacksFirst)
 {
     InitProject();
-    // A name the engine registered keeps the engine's callback: a later one is deleted at once.
+    // A name the engine registered keeps the engine's callback; the later object stays ours.
     bool deleted = false;
-    Manager().AddUICallback(new NamedCallback("EnableComponent", deleted));
+    auto late = std::make_unique<NamedCallback>("EnableComponent", deleted);
+    EXPECT_FALSE(Manager().AddUICallback(late.get()));
+    EXPECT_FALSE(deleted);
+    late.reset();
     EXPECT_TRUE(deleted);
     bool ownDeleted = false;
-    Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted));
+    EXPECT_TRUE(Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted)));
     EXPECT_FALSE(ownDeleted);
+}
+
+TEST_F(UserInterfaceManagerTest, AddUICallbackOrDeleteFreesWhatTheHostRefuses)
+{
+    InitProject();
+    bool deleted = false;
+    EXPECT_FALSE(QuoinUI::AddUICallbackOrDelete(&Manager(), std::make_unique<NamedCallback>("EnableComponent", deleted)));
+    EXPECT_TRUE(deleted);
+    deleted = false;
+    EXPECT_FALSE(QuoinUI::AddUICallbackOrDelete(nullptr, std::make_unique<NamedCallback>("Anything", deleted)));
+    EXPECT_TRUE(deleted);
 }
 
 } // namespace

@@ -144,6 +144,11 @@ SoundCategory* SoundCue::GetCategory()
 bool SoundCue::FindFreeCue(SoundCueInstance*& instance)
 {
     instance = nullptr;
+    // A throttle type the cue does not know never plays, not even on an idle instance.
+    if (m_throttleType != THROTTLE_NONE && m_throttleType != THROTTLE_DONT_PLAY && m_throttleType != THROTTLE_REPLACE)
+    {
+        return false;
+    }
     for (size_t index = 0; index < m_instances.size(); ++index)
     {
         // A paused instance counts as idle.

@@ -1,5 +1,6 @@
 #include "bundles/model/BundleModel.h"
 
+#include "bundles/BundleManager.h"
 #include "bundles/model/BundleModelWorkerJob.h"
 #include "scene/RendererMaterial.h"
 
@@ -28,7 +29,8 @@ namespace Bundle
 
 BundleModel::BundleModel(AsciiString const& name, BundleModelSettings const& settings) : m_settings(settings)
 {
-    m_name = name;
+    // Requests compare canonical names, so an asset built from a raw name must match too.
+    m_name = BundleManager::NormalizePath(name);
 }
 
 BundleModel::~BundleModel()

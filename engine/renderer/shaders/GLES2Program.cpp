@@ -374,6 +374,18 @@ std::string GLES2Program::UpdatePrecision(const std::string& text)
     return rebuilt;
 }
 
+void GLES2Program::UpdatePrecision(std::unique_ptr<char[]>* text)
+{
+    if (text == nullptr || *text == nullptr)
+    {
+        return;
+    }
+    const std::string rebuilt = UpdatePrecision(std::string(text->get()));
+    std::unique_ptr<char[]> replaced(new char[rebuilt.size() + 1]);
+    std::copy(rebuilt.c_str(), rebuilt.c_str() + rebuilt.size() + 1, replaced.get());
+    *text = std::move(replaced);
+}
+
 bool GLES2Program::CompileShader(unsigned* shader, const char* path, int shaderType, GLES2UniformMap& uniforms,
                                  const DefineList* defines, std::string* infoLog)
 {

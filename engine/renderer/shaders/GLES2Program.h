@@ -8,6 +8,7 @@
 #include "renderer/shaders/GLES2Uniform.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
     /// Rebuilds a source text line by line: each token, passed through the manager's token
     /// replacements, is followed by one space, and each line ends with "\n".
     static std::string UpdatePrecision(const std::string& text);
+    /// The same rebuild of a NUL-terminated text held by the caller, replaced by the rebuilt text;
+    /// a null pointer or a null text is left alone.
+    static void UpdatePrecision(std::unique_ptr<char[]>* text);
     /// Appends the four places a program's sources may be, most specific first.
     static void GenerateFileNames(std::vector<std::string>& names, const std::string& name);
 

@@ -86,8 +86,9 @@ AsciiString AnalyticParameter_Json::GetValue(const Event& event) const
             object[(*child)->GetKey()._GetPtr()] = value._GetPtr();
         }
     }
+    // The compact writer's text as it stands, final line feed included: receivers were built
+    // against that form.
     Json::FastWriter writer;
-    writer.omitEndingLineFeed();
     return AsciiString(writer.write(object).c_str());
 }
 

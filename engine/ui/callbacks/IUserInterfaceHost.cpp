@@ -26,5 +26,13 @@ IUserInterfaceHost* GetUserInterfaceHost()
     return UserInterfaceHostLocal::s_host.load();
 }
 
+bool AddUICallbackOrDelete(IUserInterfaceHost* host, std::unique_ptr<UICallback> callback)
+{
+    if (host == nullptr || !host->AddUICallback(callback.get()))
+        return false;
+    callback.release();
+    return true;
+}
+
 } // namespace QuoinUI
 } // namespace Vantle

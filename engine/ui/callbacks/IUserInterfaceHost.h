@@ -73,9 +73,9 @@ public:
     virtual SkuDefinition* GetSkuDefinition(AsciiString const& name) = 0;
     /// The number of project SKUs, the default SKU not counted.
     virtual u32 GetSkuCount() = 0;
-    /// Registers a global callback, owned by the host from then on; a name already registered
-    /// keeps its first callback (the new one is deleted).
-    virtual void AddUICallback(UICallback* callback) = 0;
+    /// Registers a global callback, owned by the host from then on; true when stored. A name
+    /// already registered keeps its first callback and the new object stays the caller's.
+    virtual bool AddUICallback(UICallback* callback) = 0;
     /// Queues a keyframe event's script to run at the end of the scene update (`ScriptEventPair::
     /// Call`, at most 16 passes per update). A host without the queue drops it.
     virtual void AddScriptEventToQueue(ScriptEventPair const&) {}
@@ -109,6 +109,9 @@ public:
 void SetUserInterfaceHost(IUserInterfaceHost* host);
 /// The installed host, or null.
 IUserInterfaceHost* GetUserInterfaceHost();
+/// Hands a callback the caller does not keep to the host; deletes it when there is no host or
+/// the name is taken. True when stored.
+bool AddUICallbackOrDelete(IUserInterfaceHost* host, std::unique_ptr<UICallback> callback);
 
 } // namespace QuoinUI
 } // namespace Vantle

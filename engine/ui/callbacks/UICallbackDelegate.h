@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/base/Delegate.h"
-#include "core/text/DebugPrint.h"
 #include "ui/callbacks/UICallbackConversion.h"
 #include "ui/callbacks/UICallbackCustomTypes.h"
 #include "ui/callbacks/UICallbackGeneric.h"
@@ -28,13 +27,12 @@ public:
     static_assert(sizeof...(P) <= 7, "a callback declares at most seven parameters");
 
     UICallbackDelegate(AsciiString const& name, Target const& target, AsciiString const& description)
-        : UICallbackGeneric(name, MakeParamTypes(), description), m_paramCount(sizeof...(P)), m_target(target),
-          m_reportedUnreadableNumber(false)
+        : UICallbackGeneric(name, MakeParamTypes(), description), m_paramCount(sizeof...(P)), m_target(target)
     {
     }
 
-    /// Does nothing (Continue) for a count outside the bounds or an unbound target; a "Number"
-    /// that holds no number is an error: Abort, reported the first time.
+    /// Does nothing (Continue) for a count outside the bounds, an unbound target or a "Number"
+    /// that holds no number, so that a script goes on.
     Result Call(Component* caller, std::vector<Parameter> const& parameters) override
     {
         if (!CheckParameters(parameters) || m_target.IsEmpty())
@@ -62,20 +60,12 @@ private:
         std::tuple<std::decay_t<P>...> values{UICallbackConversion::Convert(
             caller, parameters, I, ok, static_cast<std::decay_t<P>*>(nullptr))...};
         if (!ok)
-        {
-            if (!m_reportedUnreadableNumber)
-            {
-                m_reportedUnreadableNumber = true;
-                DebugPrint("UI callback %s: a Number parameter holds no number; the command fails\n", GetName()._GetPtr());
-            }
-            return UIMessageResponse::Abort;
-        }
+            return UIMessageResponse::Continue;
         return m_target(caller, std::get<I>(values)...);
     }
 
     u32 m_paramCount;
     Target m_target;
-    bool m_reportedUnreadableNumber;
 };
 
 } // namespace Vantle

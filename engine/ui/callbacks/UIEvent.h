@@ -21,6 +21,8 @@ public:
     void AddListener(Listener const& listener) { m_listeners.Add(listener); }
     void RemoveListener(Listener const& listener) { m_listeners.Remove(listener); }
     bool HasListeners() const override { return m_listeners.GetSize() != 0; }
+    /// No commands and no listeners.
+    bool IsEmpty() const override { return UIEventBase::IsEmpty() && !HasListeners(); }
 
     /// Runs the script with the owner, then, unless the script aborted, the listeners, all under
     /// the UI manager's update-scene lock.
@@ -32,7 +34,7 @@ public:
         if (host != nullptr)
             host->GetUpdateSceneCriticalSection().Enter();
         ++s_callingDepth;
-        if (GetScript().Call(GetParent()))
+        if (CallScript())
             m_listeners.Dispatch(GetParent(), args...);
         --s_callingDepth;
         if (host != nullptr)

@@ -27,8 +27,14 @@ public:
     virtual ~UIEventBase() {}
 
     virtual bool HasListeners() const = 0;
+    /// The event record itself plus what it allocates (statistics only).
+    virtual std::size_t GetMemoryFootprint() const;
     /// The storage of the script and of the listener record.
     virtual std::size_t GetMemoryAllocationsSize() const { return m_script.GetMemoryAllocationsSize(); }
+    /// Runs the script for the parent; true when it has no commands or ran to the end.
+    virtual bool CallScript() { return m_script.Call(m_parent); }
+    /// Nothing to run: the script has no commands (typed events also ask for no listeners).
+    virtual bool IsEmpty() const { return m_script.NumCommands() == 0; }
 
     AsciiString const& GetName() const { return m_name; }
     Component* GetParent() const { return m_parent; }
@@ -40,8 +46,8 @@ public:
     bool IsSuspended() const { return m_suspension != nullptr && m_suspension->IsAlive(); }
 
 protected:
-    /// Nothing to do without commands or listeners, or while suspended.
-    bool ShouldFire() const { return (m_script.NumCommands() != 0 || HasListeners()) && !IsSuspended(); }
+    /// Nothing to do when empty or while suspended.
+    bool ShouldFire() const { return !IsEmpty() && !IsSuspended(); }
 
 private:
     /// Not owned: the component the event is a member of.

@@ -451,6 +451,11 @@ void Component::ApplyPercentageValues()
         child->ApplyPercentageValues();
 }
 
+bool Component::GetDropDownSourceEntries(Component*, AsciiString const&, std::vector<AsciiString>&)
+{
+    return false;
+}
+
 UIPropertyMapEntryGeneric* Component::GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button)
 {
     switch (static_cast<u32>(button))

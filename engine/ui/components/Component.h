@@ -119,6 +119,9 @@ public:
     void PrepareToSave() override;
     /// Quick buttons 1 "enabled", 2 "visible", 3 "inputEnabled".
     UIPropertyMapEntryGeneric* GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button) override;
+    /// The editor's drop-down entries this component adds to the names for a drop-down source of
+    /// the component's property; a plain component offers none and answers false.
+    virtual bool GetDropDownSourceEntries(Component* component, AsciiString const& source, std::vector<AsciiString>& names);
     void OnChildAdded(GameCore::HierarchyChangeEventArgs const& arguments) override;
     void OnChildRemoved(GameCore::HierarchyChangeEventArgs const& arguments) override;
     void PostLoad() override;
@@ -380,6 +383,10 @@ public:
     bool IsTransformChanged() const { return m_transformChanged != 0; }
     bool IsClippingChanged() const { return m_clippingChanged != 0; }
     bool IsDataChanged() const { return m_dataChanged != 0; }
+    /// The parent's tags as this component last saw them; 1 makes the next update count a change.
+    i32 GetParentTransformChangeTag() const { return m_parentTransformChangeTag; }
+    i32 GetParentClippingChangeTag() const { return m_parentClippingChangeTag; }
+    i32 GetParentDataChangeTag() const { return m_parentDataChangeTag; }
 
     // Definitions, loaded data, styles, states and aliases.
 
@@ -511,6 +518,11 @@ public:
     /// The animation update mask in force: the own one, or the parent's when it is -1.
     i32 GetEffectiveAnimationUpdateMask() const { return m_effectiveAnimationUpdateMask; }
     UIEvent<AsciiString const&, bool&>& GetOnAnimationFinishedEvent() { return m_onAnimationFinishedEvent; }
+    /// Fires the trigger at the path below this component; false when the path leads to no trigger.
+    bool InvokeTrigger(AsciiString const& path);
+    /// Fires, with the source as instigator, the trigger a screen keeps for code at
+    /// "triggers" / "code" / the trigger id below this component; false when there is none.
+    bool InvokeCodeTrigger(AsciiString const& triggerId, Component* source);
 
     // Per-frame steps and data-source bindings.
 
@@ -570,6 +582,7 @@ protected:
 
     void SetTransformChanged(bool changed) { m_transformChanged = changed ? 1 : 0; }
     void SetClippingChanged(bool changed) { m_clippingChanged = changed ? 1 : 0; }
+    void SetDataChanged(bool changed) { m_dataChanged = changed ? 1 : 0; }
     void AdvanceTransformChangeTag();
     void AdvanceClippingChangeTag();
     /// Derived widgets that follow touches they neither own nor focus, or that want touch-downs a

@@ -7,6 +7,7 @@
 #include "ui/animation/UIAnimation.h"
 #include "ui/callbacks/IUserInterfaceHost.h"
 #include "ui/callbacks/UIDeferredEvent.h"
+#include "ui/components/ComponentTrigger.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,9 @@ namespace Vantle
 
 static const unsigned int kRunningMarkWidth = 12;
 static char const* const kRunningMark = "  <running> ";
+/// Where a screen keeps the triggers that game code fires: the child and grandchild names.
+static char const* const kCodeTriggersChild = "triggers";
+static char const* const kCodeTriggersGrandchild = "code";
 
 namespace
 {
@@ -391,6 +395,40 @@ AsciiString Component::GetAnimationDebugStr(AsciiString const& name) const
     else
         text.Append(animation->GetDebugStr());
     return text;
+}
+
+namespace
+{
+
+/// The trigger at the path below the component, or null when there is none or it is another type.
+ComponentTrigger* FindTriggerBelow(Component* start, AsciiString const& path)
+{
+    Component* found = start != nullptr ? start->GetComponent(path) : nullptr;
+    if (found == nullptr || !found->IsInstanceOf(ComponentTrigger::GetTypeInfoStatic()))
+        return nullptr;
+    return static_cast<ComponentTrigger*>(found);
+}
+
+} // namespace
+
+bool Component::InvokeTrigger(AsciiString const& path)
+{
+    ComponentTrigger* trigger = FindTriggerBelow(this, path);
+    if (trigger == nullptr)
+        return false;
+    trigger->Fire();
+    return true;
+}
+
+bool Component::InvokeCodeTrigger(AsciiString const& triggerId, Component* source)
+{
+    Component* triggers = GetComponent(AsciiString(kCodeTriggersChild));
+    Component* code = triggers != nullptr ? triggers->GetComponent(AsciiString(kCodeTriggersGrandchild)) : nullptr;
+    ComponentTrigger* trigger = FindTriggerBelow(code, triggerId);
+    if (trigger == nullptr)
+        return false;
+    trigger->Fire(source);
+    return true;
 }
 
 } // namespace Vantle

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,7 @@ public:
     class KeyFrameType : public GenericKeyFrameType
     {
     public:
-        KeyFrameType() : GenericKeyFrameType(UIPropertyType::GetPropertyTypeId<T>()), m_value(), m_ghost(0) {}
+        KeyFrameType() : GenericKeyFrameType(UIPropertyType::GetPropertyTypeId<T>()), m_value(ZeroValue()), m_ghost(0) {}
 
         void FromString(AsciiString const& text) override
         {
@@ -107,6 +108,14 @@ public:
         void SetValue(T const& value) { m_value = value; }
 
     private:
+        /// A new keyframe holds zero; a default colour would be white, so colours start at 0.
+        static T ZeroValue()
+        {
+            if constexpr (std::is_same_v<T, Colour>)
+                return Colour(0u);
+            else
+                return T();
+        }
 
         T m_value;
         u32 m_ghost;

@@ -8,6 +8,7 @@
 #include "ui/components/Component.h"
 #include "ui/visual/ComponentVisual.h"
 
+#include <memory>
 #include <vector>
 
 // The three UI callbacks through which screens and scripts steer directional focus. Each only
@@ -119,15 +120,17 @@ void DpadFocusManager::RegisterUICallbacks()
     QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
     if (host == nullptr)
         return;
-    host->AddUICallback(new DpadComponentCallback(
-        this, "DpadNavigateToFirstDescendant",
-        "Navigate to first descendant that has Dpad support, and focus it. If none found, ignore.",
-        &DpadFocusManager::OnCallbackNavigateToFirstDescendant));
-    host->AddUICallback(new DpadComponentCallback(this, "DpadRequestFocus",
-                                                  "Navigate to this component. If this component does not support "
-                                                  "Dpad, or it is disabled or occluded, the request is ignored.",
-                                                  &DpadFocusManager::OnCallbackRequestFocus));
-    host->AddUICallback(new DpadSpoofTouchInFirstCallback(this));
+    QuoinUI::AddUICallbackOrDelete(
+        host, std::make_unique<DpadComponentCallback>(
+                  this, "DpadNavigateToFirstDescendant",
+                  "Navigate to first descendant that has Dpad support, and focus it. If none found, ignore.",
+                  &DpadFocusManager::OnCallbackNavigateToFirstDescendant));
+    QuoinUI::AddUICallbackOrDelete(
+        host, std::make_unique<DpadComponentCallback>(this, "DpadRequestFocus",
+                                                      "Navigate to this component. If this component does not support "
+                                                      "Dpad, or it is disabled or occluded, the request is ignored.",
+                                                      &DpadFocusManager::OnCallbackRequestFocus));
+    QuoinUI::AddUICallbackOrDelete(host, std::make_unique<DpadSpoofTouchInFirstCallback>(this));
 }
 
 void DpadFocusManager::SetPendingRequest(Component* component, bool spoof)

@@ -56,6 +56,13 @@ TEST_F(SoundCueTest, DontPlayRefusesWhileTheOnlyInstancePlays)
     EXPECT_TRUE(first->IsPlaying());
 }
 
+TEST_F(SoundCueTest, UnknownThrottleTypeRefusesEvenWithAnIdleInstance)
+{
+    Load(OneCue("<ThrottleType id=\"throttleType\" value=\"THROTTLE_TOTAL\"/>"));
+    Advance(1.0f);
+    EXPECT_EQ(nullptr, Cue("cue")->Play(-1));
+}
+
 TEST_F(SoundCueTest, ReplaceTakesTheNextInstanceInTurn)
 {
     Load(OneCue("<ThrottleType id=\"throttleType\" value=\"THROTTLE_REPLACE\"/>"

@@ -55,6 +55,13 @@ TEST(BundleModelSettingsTest, SupersetsServeRequestsTheyCover)
         EXPECT_EQ(c.serves, c.loaded.IsSuperSet(c.requested)) << c.what;
 }
 
+TEST(BundleModelNames, ModelBuiltFromARawNameMatchesItsCanonicalRequest)
+{
+    SmartPtr<BundleModel> model(new BundleModel(AsciiString("Models\\Ships\\Hull.BinModel"), Settings(true, {}, false)));
+    EXPECT_STREQ("models/ships/hull.binmodel", model->GetName()._GetPtr());
+    EXPECT_TRUE(model->CheckForMatch(AsciiString("models/ships/hull.binmodel"), Settings(true, {}, false)));
+}
+
 TEST(BundleModelWorkerJobTest, TextureNamesComeInSlotOrderWithoutNone)
 {
     RendererMaterial material;

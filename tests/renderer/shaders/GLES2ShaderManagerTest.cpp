@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -237,6 +239,20 @@ TEST_F(GLES2ShaderManagerTest, RebuiltTextHasOneSpaceAfterEveryTokenWhateverTheL
     std::string crlfAsCompiled = crlf;
     std::replace(crlfAsCompiled.begin(), crlfAsCompiled.end(), '\r', ' ');
     EXPECT_EQ(GLES2Program::UpdatePrecision(crlfAsCompiled), expected);
+}
+
+TEST_F(GLES2ShaderManagerTest, HeldTextIsRebuiltInPlaceAndANullTextIsLeftAlone)
+{
+    GLES2Program::UpdatePrecision(static_cast<std::unique_ptr<char[]>*>(nullptr));
+    std::unique_ptr<char[]> none;
+    GLES2Program::UpdatePrecision(&none);
+    EXPECT_EQ(none, nullptr);
+    const std::string source = "uniform  mediump\tvec4 tint;\n}";
+    std::unique_ptr<char[]> held(new char[source.size() + 1]);
+    std::copy(source.c_str(), source.c_str() + source.size() + 1, held.get());
+    GLES2Program::UpdatePrecision(&held);
+    ASSERT_NE(held, nullptr);
+    EXPECT_STREQ(held.get(), GLES2Program::UpdatePrecision(source).c_str());
 }
 
 TEST_F(GLES2ShaderManagerTest, CarriageReturnSourcesCompileLikeLineFeedSources)

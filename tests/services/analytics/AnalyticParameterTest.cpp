@@ -100,7 +100,8 @@ TEST(AnalyticParameterTest, JsonLeavesOutInvalidChildrenAndIsItselfInvalidThen)
                                                     "<param key=\"d\" value=\"4\"/>"
                                                     "</param>");
     ASSERT_NE(json, nullptr);
-    EXPECT_EQ(Value(*json), "{\"a\":\"1\"}");
+    // The compact writer ends its text with a line feed, which the value keeps.
+    EXPECT_EQ(Value(*json), "{\"a\":\"1\"}\n");
     EXPECT_FALSE(json->IsValid());
     EXPECT_EQ(static_cast<Vantle::AnalyticParameter_Json&>(*json).GetChildren().GetCount(), 2u);
 
@@ -109,7 +110,7 @@ TEST(AnalyticParameterTest, JsonLeavesOutInvalidChildrenAndIsItselfInvalidThen)
                                                     "</param>");
     EXPECT_TRUE(good->IsValid());
     std::unique_ptr<IAnalyticParameter> copy(good->Copy());
-    EXPECT_EQ(Value(*copy), "{\"a\":\"q\\\"\"}");
+    EXPECT_EQ(Value(*copy), "{\"a\":\"q\\\"\"}\n");
 }
 
 TEST(AnalyticParameterTest, RegisteredVarTakesTheRemainderWithTheValuesSign)

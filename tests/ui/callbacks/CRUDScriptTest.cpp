@@ -129,4 +129,26 @@ TEST_F(CRUDScriptTest, ScriptRunsBeforeListenersAndCanVetoThem)
     EXPECT_EQ(Called(), (std::vector<std::string>{"A()"}));
 }
 
+TEST_F(CRUDScriptTest, EventIsEmptyOnlyWithoutCommandsAndListeners)
+{
+    UIEvent<int> event(nullptr, AsciiString("OnPing"));
+    UIEventBase& base = event;
+    EXPECT_TRUE(base.IsEmpty());
+    EXPECT_TRUE(base.CallScript());
+    std::size_t const emptyFootprint = base.GetMemoryFootprint();
+    EXPECT_EQ(base.GetMemoryAllocationsSize() + 40u, emptyFootprint);
+
+    UIEvent<int>::Listener listener([](Component*, int) {});
+    event.AddListener(listener);
+    EXPECT_FALSE(base.IsEmpty());
+    event.RemoveListener(listener);
+    EXPECT_TRUE(base.IsEmpty());
+
+    Fill(event.GetScript(), {"A", "Fail", "B"});
+    EXPECT_FALSE(base.IsEmpty());
+    EXPECT_FALSE(base.CallScript());
+    EXPECT_EQ(Called(), (std::vector<std::string>{"A()", "Fail()"}));
+    EXPECT_GT(base.GetMemoryFootprint(), emptyFootprint);
+}
+
 } // namespace

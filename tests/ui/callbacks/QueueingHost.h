@@ -44,9 +44,10 @@ public:
         Vantle::Component* caller, Vantle::AsciiString const& name,
         std::vector<Vantle::UICallback::Parameter> const& parameters) override;
     /// Keeps the callback (owned) and its name, in order.
-    void AddUICallback(Vantle::UICallback* callback) override
+    bool AddUICallback(Vantle::UICallback* callback) override
     {
         m_registered.emplace_back(callback);
+        return true;
     }
     std::vector<std::unique_ptr<Vantle::UICallback>> const& Registered() const { return m_registered; }
     void AddScriptEventToQueue(Vantle::ScriptEventPair const& pair) override { m_scriptEvents.push_back(pair); }

@@ -128,12 +128,12 @@ TEST_F(TypedCallbackTest, NumbersReadAsPercentIAndSaturate)
     }
 }
 
-TEST_F(TypedCallbackTest, UnreadableNumberFailsTheCommandWithoutCallingTheTarget)
+TEST_F(TypedCallbackTest, UnreadableNumberSkipsTheCallAndLetsTheScriptGoOn)
 {
     Typed typed = MakeTyped();
     for (char const* text : {"abc", "", "-", " x1"})
     {
-        EXPECT_EQ(typed.Call(nullptr, Params({"", "t", text})), UIMessageResponse::Abort) << text;
+        EXPECT_EQ(typed.Call(nullptr, Params({"", "t", text})), UIMessageResponse::Continue) << text;
     }
     EXPECT_EQ(m_calls, 0);
 }

@@ -52,6 +52,33 @@ TEST_F(ComponentLifeCycleTest, ParentChangeReachesChildOnceThenSettles)
     EXPECT_NE(settled, child->GetTransformChangeTag());
 }
 
+/// Consumes its data channel the way a data-bound widget does.
+class DataConsumer : public Component
+{
+public:
+    void ConsumeData() { SetDataChanged(false); }
+};
+
+TEST_F(ComponentLifeCycleTest, ChildKeepsCopiesOfItsParentsTagsAndItsConsumerClearsTheDataFlag)
+{
+    Component* parent = Make("parent");
+    DataConsumer* child = MakeUnder<DataConsumer>(parent, "child");
+    EXPECT_EQ(1, child->GetParentTransformChangeTag());
+    EXPECT_EQ(1, child->GetParentClippingChangeTag());
+    EXPECT_EQ(1, child->GetParentDataChangeTag());
+    parent->UpdateChangeTags();
+    child->UpdateChangeTags();
+    EXPECT_EQ(parent->GetTransformChangeTag(), child->GetParentTransformChangeTag());
+    EXPECT_EQ(parent->GetDataChangeTag(), child->GetParentDataChangeTag());
+    // The clipping channel refreshes with the transform: its copy follows the parent's too.
+    EXPECT_EQ(parent->GetClippingChangeTag(), child->GetParentClippingChangeTag());
+    ASSERT_TRUE(child->IsDataChanged());
+    child->ConsumeData();
+    EXPECT_FALSE(child->IsDataChanged());
+    child->UpdateChangeTags();
+    EXPECT_FALSE(child->IsDataChanged());
+}
+
 TEST_F(ComponentLifeCycleTest, LayerNameFromNumberWhenEmptyAndNumberFromNameWhenGiven)
 {
     Component* numbered = Make("numbered");

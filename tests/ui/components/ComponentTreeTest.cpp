@@ -70,6 +70,15 @@ protected:
     }
 };
 
+TEST_F(ComponentTreeTest, PlainComponentOffersNoDropDownEntries)
+{
+    Component* component = Make("plain");
+    std::vector<AsciiString> names{AsciiString("kept")};
+    EXPECT_FALSE(component->GetDropDownSourceEntries(component, AsciiString("textAlignment"), names));
+    ASSERT_EQ(1u, names.size());
+    EXPECT_STREQ("kept", names[0]._GetPtr());
+}
+
 TEST_F(ComponentTreeTest, ChildUnderParentWithoutInputTakesNoInput)
 {
     Component* parent = Make("parent");

@@ -193,6 +193,18 @@ TEST_F(ComponentInstantiationAnimationTest, KeyframeValueTextRoundTripsWithTheGh
     EXPECT_STREQ("False", flag.ToString()._GetPtr());
 }
 
+TEST_F(ComponentInstantiationAnimationTest, NewKeyframesHoldTheZeroValueOfTheirType)
+{
+    EXPECT_EQ(0u, Animation::KeyFrameType<Colour>().GetValue().GetARGB());
+    EXPECT_FALSE(Animation::KeyFrameType<bool>().GetValue());
+    EXPECT_EQ(0, Animation::KeyFrameType<int>().GetValue());
+    EXPECT_EQ(0.0f, Animation::KeyFrameType<float>().GetValue());
+    EXPECT_TRUE(Animation::KeyFrameType<AsciiString>().GetValue().IsEmpty());
+    _Vector4<float> const quad = Animation::KeyFrameType<_Vector4<float>>().GetValue();
+    EXPECT_TRUE(quad.x == 0.0f && quad.y == 0.0f && quad.z == 0.0f && quad.w == 0.0f);
+    EXPECT_FALSE(Animation::KeyFrameType<Colour>().IsGhost());
+}
+
 TEST_F(ComponentInstantiationAnimationTest, SetKeyframeValueKeepsTracksSortedAndFindsTheFirstMatch)
 {
     Animation animation(m_definition);

@@ -9,6 +9,7 @@
 #include "ui/callbacks/engine/SoundCallbacks.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -138,7 +139,7 @@ void RegisterUICallbacks()
     for (CallbackRow const& row : kCallbackTable)
     {
         if (CallbackFactory create = FactoryFor(row))
-            host->AddUICallback(create());
+            QuoinUI::AddUICallbackOrDelete(host, std::unique_ptr<UICallback>(create()));
     }
 }
 
