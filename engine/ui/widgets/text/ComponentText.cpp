@@ -37,6 +37,9 @@ static char const* const kValueTypeStandard = "Standard";
 static char const* const kValueTypeInteger = "Integer";
 static char const* const kValueTypeDecimal = "Decimal";
 static char const* const kAlignmentSource = "textAlignment";
+// The words the alignment parser reads, in the order an editor lists them.
+static char const* const kAlignmentWords[] = {"TopLeft",    "TopCenter",    "TopRight",    "CenterLeft",  "CenterCenter",
+                                              "CenterRight", "BottomLeft", "BottomCenter", "BottomRight", "TextBox"};
 
 AsciiString const ComponentText::s_tableNameUseParent("< use parent screen >");
 AsciiString const ComponentText::s_tableNameUseDefault("< use default >");
@@ -204,6 +207,19 @@ bool ComponentText::IsPropertyIncludedInStyle(AsciiString const& propertyName) c
         return true;
     }
     return false;
+}
+
+bool ComponentText::GetDropDownSourceEntries(Component* component, AsciiString const& source,
+                                             std::vector<AsciiString>& names)
+{
+    bool offered = false;
+    if (source.EqualsI(AsciiString(kAlignmentSource)))
+    {
+        for (char const* word : kAlignmentWords)
+            names.emplace_back(word);
+        offered = true;
+    }
+    return ComponentVisual::GetDropDownSourceEntries(component, source, names) || offered;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -88,6 +88,9 @@ public:
     void PostUpdate() override;
     AsciiString GetResolvedStringTableName() const override;
     bool IsPropertyIncludedInStyle(AsciiString const& propertyName) const override;
+    /// Offers the ten alignment words for "textAlignment", then the base's entries.
+    bool GetDropDownSourceEntries(Component* component, AsciiString const& source,
+                                  std::vector<AsciiString>& names) override;
     void DisplayLanguageChanged() override;
     void AllowedFontSizesChanged() override;
     void FinalLoad(u32 flags, TextComponentList& textComponents) override;

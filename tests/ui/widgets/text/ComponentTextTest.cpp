@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,29 @@ TEST_F(ComponentTextTest, AMissingFontLeavesNoBlockAndTriesAgainLater)
     RunFrame();
     EXPECT_EQ(ComponentText::BOXSTATE_NONE, text->GetBoxState());
     EXPECT_EQ(nullptr, text->GetBakedStringBox());
+}
+
+TEST_F(ComponentTextTest, TheAlignmentListOffersTheTenWordsTheParserReadsForAnySpellingOfItsSource)
+{
+    ComponentText* text = MakeText("text", m_screen);
+    std::vector<AsciiString> names;
+    ASSERT_TRUE(text->GetDropDownSourceEntries(text, AsciiString("TEXTALIGNMENT"), names));
+    ASSERT_EQ(10u, names.size());
+    EXPECT_STREQ("TopLeft", names.front()._GetPtr());
+    EXPECT_STREQ("TextBox", names.back()._GetPtr());
+
+    // Each word must be one the parser understands, and no two may mean the same.
+    std::set<int> flags;
+    for (AsciiString const& name : names)
+    {
+        SetProperty(text, "alignment", name);
+        flags.insert(int(text->GetAlignmentFlags()));
+    }
+    EXPECT_EQ(10u, flags.size());
+
+    std::vector<AsciiString> none;
+    EXPECT_FALSE(text->GetDropDownSourceEntries(text, AsciiString("fontName"), none));
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace ComponentTextTestLocal
