@@ -1,8 +1,8 @@
 #include "core/io/FolderPath.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/text/StringFunctions.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -49,7 +49,7 @@ bool Join(char const* folder, char const* name, char* out, unsigned long size)
     out[0] = 0;
     if (!IsContainedName(name))
     {
-        std::fprintf(stderr, "Refused file name outside its folder: %s\n", name);
+        Vantle::ConsoleLog::WriteLine(std::string("Refused file name outside its folder: ") + name);
         return false;
     }
     // The joiner drops a leading separator; put it back so that an absolute
