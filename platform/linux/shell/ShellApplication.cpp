@@ -282,8 +282,8 @@ bool CheckBundleContents(const std::string& bundle, std::string& error)
     screens = screens.empty() ? screens : FindIgnoringCase(screens, kScreensFolder);
     if (screens.empty() || !HoldsExtension(screens, kCompiledScreenExtension))
     {
-        error = bundle + ": no compiled screens in " + kUIFolder + "/" + kScreensFolder + ": this is not a built bundle " +
-                "(the source folder data/ is not one; the build assembles build/bundle)";
+        error = bundle + ": not a built bundle (no compiled screens in " + kUIFolder + "/" + kScreensFolder +
+                "): --data takes the bundle the build assembles (build/bundle), not the source folder data/";
         return false;
     }
     for (const char* folder : kRequiredBundleFolders)

@@ -316,7 +316,7 @@ TEST_F(FileSystemDirectTest, FailedWriteKeepsThePreviousFile)
     EXPECT_FALSE(VantleTestSupport::FileExists(Path("big.dattmp")));
     // One line that names the file the caller wrote, never its temporary.
     std::string const message = VantleTestSupport::ReadFile(Path("stderr.txt"));
-    EXPECT_NE(message.find(Path("big.dat") + ";"), std::string::npos) << message;
+    EXPECT_NE(message.find(": Error writing file " + Path("big.dat") + ";"), std::string::npos) << message;
     EXPECT_EQ(message.find("big.dattmp"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 }

@@ -301,7 +301,7 @@ TEST_F(GLES2ProgramBinaryCacheTest, AWriteOnAFullDiskIsToldAndLeavesNoTemporary)
     std::string const message = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + "tmp")));
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_NE(message.find(target + ";"), std::string::npos) << message;
+    EXPECT_NE(message.find(": Error writing file " + target + ";"), std::string::npos) << message;
     EXPECT_EQ(message.find(target + "tmp"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 }
