@@ -1,10 +1,10 @@
 #include "platform/linux/shell/ShellApplication.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/device/DialogManager.h"
 #include "core/device/KeyStore.h"
 #include "core/device/Reachability.h"
 #include "core/device/Web.h"
-#include "core/base/ConsoleLog.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/FileFunctions.h"
 #include "core/io/FileManager.h"
@@ -33,12 +33,12 @@
 #include <SDL.h>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
