@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "audio/sound/SoundManager.h"
+#include "core/base/ConsoleLog.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Child.h"
 #include "core/io/FileSystem_Direct.h"
@@ -19,9 +20,11 @@
 #include "ui/callbacks/IUISoundPlayer.h"
 #include "ui/input/HandleOpenURL.h"
 #include "ui/input/InputManager.h"
+#include "ui/project/QuoinUIProjectConfiguration.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -78,6 +81,20 @@ const size_t kPathCapacityValue = 4096;
 u32 SystemId(const char* name)
 {
     return StringHash(name, static_cast<int>(std::strlen(name)));
+}
+
+/// Why the UI project could not be read, from the loader's result.
+const char* DescribeProjectFailure(int result)
+{
+    switch (result)
+    {
+    case Vantle::QuoinUIProjectConfiguration::kLoadFileMissing:
+        return "missing";
+    case Vantle::QuoinUIProjectConfiguration::kLoadPrimarySkuEmpty:
+        return "its primary SKU is empty";
+    default:
+        return "not XML, or a section lacks what it must hold";
+    }
 }
 } // namespace GameLocal
 } // namespace
@@ -171,8 +188,14 @@ void Game::InitialiseUserInterface()
     fonts->Initialize(GameLocal::kFontPointScale, GameLocal::kFontHdScale, Vantle::ATLAS_TEXTURE_MODE_LA8);
     fonts->GetDisplayGroup(Vantle::AsciiString())->SetDefaultFontName(Vantle::AsciiString(GameLocal::kMainFont));
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-    if (ui->Init(Vantle::AsciiString(GameLocal::kUIProjectFile), Vantle::AsciiString(sku)) != 0)
+    const int loaded = ui->Init(Vantle::AsciiString(GameLocal::kUIProjectFile), Vantle::AsciiString(sku));
+    if (loaded != Vantle::QuoinUIProjectConfiguration::kLoadOk)
     {
+        // Without its project the UI has nothing to show: a black screen would tell the player
+        // nothing, so the run ends, saying why.
+        Vantle::ConsoleLog::WriteLine(std::string("UI project ") + GameLocal::kUIProjectFile + ": " +
+                                      GameLocal::DescribeProjectFailure(loaded));
+        SystemManager::GetInstance()->QuitWithFailure();
         return;
     }
     ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);

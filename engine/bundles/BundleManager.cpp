@@ -5,6 +5,7 @@
 #include "bundles/BundleEntity.h"
 #include "bundles/BundleManagerRootNode.h"
 #include "bundles/BundleTextureReference.h"
+#include "core/base/ConsoleLog.h"
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/PathFunctions.h"
@@ -24,7 +25,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace Vantle
@@ -66,8 +66,7 @@ static bool IsSafeBundleName(AsciiString const& name)
 
 static void ReportToStandardError(char const* message)
 {
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
+    Vantle::ConsoleLog::WriteLine(message);
 }
 
 BundleManager* BundleManager::GetInstance()

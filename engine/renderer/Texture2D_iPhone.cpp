@@ -1,5 +1,6 @@
 #include "renderer/Texture2D_iPhone.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/base/WeakDelegate.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
@@ -12,7 +13,6 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace Vantle
 {
@@ -199,7 +199,8 @@ void Texture2D_iPhone::MarkFailed(char const* why)
     // Told once per failure: drawing does not try again until the source changes.
     if (!m_failed.exchange(true))
     {
-        std::fprintf(stderr, "Texture not drawn (%s), a placeholder stands in: %s\n", why, Debug_ToString()._GetPtr());
+        Vantle::ConsoleLog::WriteLine(std::string("Texture not drawn (") + why + "), a placeholder stands in: " +
+                              Debug_ToString()._GetPtr());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "renderer/TextureManager.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/PathFunctions.h"
@@ -10,7 +11,6 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "renderer/texturedata/TextureLoader.h"
 
-#include <cstdio>
 
 namespace Vantle
 {
@@ -119,7 +119,7 @@ void TextureManager::ReportOnce(u32 id, char const* what, AsciiString const& pat
             return;
         }
     }
-    std::fprintf(stderr, "Texture file %s: %s\n", what, path._GetPtr());
+    Vantle::ConsoleLog::WriteLine(std::string("Texture file ") + what + ": " + path._GetPtr());
 }
 
 SmartPtr<Texture> TextureManager::GetPlaceholder()

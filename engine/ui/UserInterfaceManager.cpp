@@ -1,5 +1,6 @@
 #include "ui/UserInterfaceManager.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/io/File.h"
 #include "core/runtime/Timing.h"
 #include "core/streams/XmlDocumentLoader.h"
@@ -51,7 +52,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Vantle
 {
@@ -266,7 +266,8 @@ void UserInterfaceManager::RefuseSkuFallbackLoops()
             seen.push_back(sku);
             if (std::find(seen.begin(), seen.end(), next) != seen.end())
             {
-                std::fprintf(stderr, "SKU fallback loop refused: %s falls back to the default\n", sku->GetName()._GetPtr());
+                Vantle::ConsoleLog::WriteLine(std::string("SKU fallback loop refused: ") + sku->GetName()._GetPtr() +
+                                      " falls back to the default");
                 sku->SetFallback(&m_defaultSku);
                 break;
             }

@@ -2,6 +2,7 @@
 // placeholder textures.
 #include "ui/UserInterfaceManager.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/PathFunctions.h"
@@ -25,7 +26,6 @@
 #include "ui/definitions/UIDataNames.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
-#include <cstdio>
 
 namespace Vantle
 {
@@ -68,7 +68,7 @@ int UserInterfaceManager::LoadStringTable(AsciiString const& name, StringTable*&
     // A table name from data is a plain file name: its files stay in the string-table folder.
     if (!QuoinUI::UIDataNames::IsPlainFileName(name))
     {
-        std::fprintf(stderr, "String table not loaded: \"%s\" is not a plain file name\n", name._GetPtr());
+        Vantle::ConsoleLog::WriteLine(std::string("String table not loaded: \"") + name._GetPtr() + "\" is not a plain file name");
         return kStringTableFailed;
     }
     AsciiString base(m_configuration->m_stringTableRootPath);

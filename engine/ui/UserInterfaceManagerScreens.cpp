@@ -2,6 +2,7 @@
 // screen files, internal screens, display and removal.
 #include "ui/UserInterfaceManager.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/io/File.h"
 #include "core/text/VersionParser.h"
 #include "core/threads/WorkGroup.h"
@@ -20,7 +21,6 @@
 #include "ui/screenfiles/SerializedScreenFileLoader.h"
 #include "ui/widgets/ComponentScreen.h"
 
-#include <cstdio>
 
 namespace Vantle
 {
@@ -196,7 +196,7 @@ void UserInterfaceManager::PerformLoadScreen(QuoinUI::ScreenXmlData& record)
     {
         record.m_definition.reset();
         // Named once per failed load; the rest of the UI goes on without the screen.
-        std::fprintf(stderr, "Screen \"%s\" not loaded: %s\n", record.m_name._GetPtr(), error._GetPtr());
+        Vantle::ConsoleLog::WriteLine(std::string("Screen \"") + record.m_name._GetPtr() + "\" not loaded: " + error._GetPtr());
         record.m_state = QuoinUI::ScreenXmlData::STATE_FAILED;
         return;
     }

@@ -6,8 +6,8 @@
 #include "audio/cues/SoundProperties.h"
 #include "audio/cues/SoundVariation.h"
 #include "audio/sound/SoundManager.h"
+#include "core/base/ConsoleLog.h"
 
-#include <cstdio>
 
 VANTLE_PROPERTY_CLASS_REGISTER(SoundCue, GamePropertyTemplate)
 
@@ -226,8 +226,8 @@ SoundCueInstance* SoundCue::Play(int variation)
         // Nothing would sound, so nothing is listed, ducked or timed; said once per variation.
         if (chosen->TakeMissingReport())
         {
-            std::fprintf(stderr, "Sound cue %s: the sound %s cannot be played\n", GetID()._GetPtr(),
-                         chosen->GetID()._GetPtr());
+            Vantle::ConsoleLog::WriteLine(std::string("Sound cue ") + GetID()._GetPtr() + ": the sound " +
+                                  chosen->GetID()._GetPtr() + " cannot be played");
         }
         return instance;
     }

@@ -1,13 +1,13 @@
 #include "audio/output/OpenALMixerOut.h"
 
 #include "audio/output/IAudioSession.h"
+#include "core/base/ConsoleLog.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <array>
-#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 
@@ -36,13 +36,12 @@ std::atomic<OpenALMixerOut*> s_liveOutput{nullptr};
 std::atomic<bool> s_exitHookRegistered{false};
 std::atomic<bool> s_silentReported{false};
 
-// Running without output is worth one line, not one per output mixer made; like every message
-// of the program it starts with the program's name.
+// Running without output is worth one line, not one per output mixer made.
 void ReportSilent(char const* reason)
 {
     if (s_silentReported.exchange(true))
         return;
-    std::fprintf(stderr, "%s: no sound: %s\n", program_invocation_short_name, reason);
+    Vantle::ConsoleLog::WriteLine(std::string("no sound: ") + reason);
 }
 
 ALCdevice* Device(void* device)

@@ -2,6 +2,7 @@
 
 #include "audio/StaticSoundSource.h"
 #include "audio/VAMAudioController.h"
+#include "core/base/ConsoleLog.h"
 #include "core/base/CriticalSection.h"
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
@@ -213,6 +214,15 @@ SmartPtr<ISoundDataSourceCache> SoundManagerVAM::GetSound(char const* name, bool
     return data;
 }
 
+void SoundManagerVAM::ReportUnplayableSong(char const* name)
+{
+    std::string const file = std::string(name) + kSoundExtension;
+    if (!m_reportedSongs.insert(file).second)
+        return;
+    char const* reason = FileManager::GetInstance()->FileExists(file.c_str()) ? "not an Ogg Vorbis sound" : "missing";
+    Vantle::ConsoleLog::WriteLine("song " + file + ": " + reason + "; the game goes on without it");
+}
+
 SmartPtr<ISoundDataSourceCache> SoundManagerVAM::GetSong(char const* name)
 {
     if (name == nullptr || !m_outputMixer)
@@ -322,6 +332,8 @@ void SoundManagerVAM::SongPlay_Internal(char const* name, float fadeSeconds, boo
     SmartPtr<ISoundDataSourceCache> data = GetSong(name);
     if (data)
         source = new Audio::StaticSoundSource(data, name);
+    else if (name != nullptr)
+        ReportUnplayableSong(name);
 
     // The whole change lands between two buffers.
     ScopedCriticalSection guard(m_outputMixer->GetOutputLock());

@@ -7,6 +7,9 @@
 #include "audio/sound/SoundManager.h"
 #include "core/base/SmartPtr.h"
 
+#include <set>
+#include <string>
+
 namespace Vantle
 {
 
@@ -82,6 +85,8 @@ protected:
 
 private:
     void PreloadSoundList();
+    /// Says once per name that the song cannot be played, and why; the game goes on without it.
+    void ReportUnplayableSong(char const* name);
     float MusicSubMixerLevel() const { return m_trackVolume * m_musicVolume * kMixerVoiceVolume; }
 
     SmartPtr<Audio::AudioMixerOut> m_outputMixer;
@@ -92,6 +97,8 @@ private:
     SmartPtr<Audio::Voice> m_songVoice;
     float m_musicVolume;
     float m_trackVolume;
+    /// The songs already reported as unplayable.
+    std::set<std::string> m_reportedSongs;
 };
 
 } // namespace Vantle

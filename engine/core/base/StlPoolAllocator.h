@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/base/ConsoleLog.h"
 #include "core/base/Types.h"
 
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Vantle
@@ -130,7 +130,7 @@ public:
         if (memory == nullptr)
         {
             // Containers cannot take a null answer and we throw nothing: stop rather than corrupt.
-            std::fputs("StlPoolAllocator: pool exhausted\n", stderr);
+            Vantle::ConsoleLog::WriteLine("StlPoolAllocator: pool exhausted");
             std::abort();
         }
         return static_cast<T*>(memory);

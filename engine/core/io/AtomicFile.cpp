@@ -73,18 +73,19 @@ bool Write(std::string const& target, void const* data, size_t size, mode_t mode
 {
     std::string const temporary = TemporaryPath(target);
     int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    // Messages name the target: the temporary file is a detail the reader never sees.
     if (descriptor < 0)
     {
-        SetError(error, "cannot create", temporary);
+        SetError(error, "cannot write", target);
         return false;
     }
     bool ok = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, static_cast<char const*>(data), size) &&
               ::fsync(descriptor) == 0;
     if (!ok)
-        SetError(error, "cannot write", temporary);
+        SetError(error, "cannot write", target);
     if (::close(descriptor) != 0 && ok)
     {
-        SetError(error, "cannot write", temporary);
+        SetError(error, "cannot write", target);
         ok = false;
     }
     if (!ok)

@@ -1,5 +1,6 @@
 #include "core/io/FileSystem_Direct.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/FileFunctions.h"
 #include "core/io/FileOpenMode.h"
@@ -10,9 +11,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -316,9 +319,12 @@ bool FileSystem_Direct::RemoveDirectory(char const* path)
     char translated[FolderPath::kMaxPath];
     if (!TranslateFileName(path, translated, sizeof(translated)))
         return false;
-    if (std::remove(translated) == 0 || FileFunctions::RemoveDirectory(translated))
+    if (std::remove(translated) == 0)
         return true;
-    std::perror("Error deleting file");
+    int const removeError = errno;
+    if (FileFunctions::RemoveDirectory(translated))
+        return true;
+    Vantle::ConsoleLog::WriteLine(std::string("Error deleting ") + translated + ": " + std::strerror(removeError));
     return false;
 }
 

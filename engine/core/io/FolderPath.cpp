@@ -1,8 +1,8 @@
 #include "core/io/FolderPath.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/text/StringFunctions.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -49,25 +49,12 @@ bool Join(char const* folder, char const* name, char* out, unsigned long size)
     out[0] = 0;
     if (!IsContainedName(name))
     {
-        std::fprintf(stderr, "Refused file name outside its folder: %s\n", name);
+        Vantle::ConsoleLog::WriteLine(std::string("Refused file name outside its folder: ") + name);
         return false;
     }
-    // The joiner drops a leading separator; put it back so that an absolute
-    // folder does not resolve against the working directory.
-    bool const anchored = folder && FolderPathLocal::IsSeparator(folder[0]);
-    char* joined = anchored ? out + 1 : out;
-    unsigned long const room = anchored ? size - 1 : size;
-    if (room == 0)
-        return false;
-    CombineFilePathsSized(folder, name, joined, room);
-    if (joined[0] == 0)
-    {
-        out[0] = 0;
-        return false;
-    }
-    if (anchored)
-        out[0] = '/';
-    return true;
+    // The joiner keeps an absolute folder absolute itself, with one leading separator.
+    CombineFilePathsSized(folder, name, out, size);
+    return out[0] != 0;
 }
 
 }  // namespace FolderPath

@@ -1,5 +1,6 @@
 #include "core/io/IFile_Direct.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/FileScramble.h"
@@ -22,10 +23,13 @@ IFile_Direct::IFile_Direct(IFileSystem* fileSystem, std::FILE* stream, u32 size,
 
 IFile_Direct::~IFile_Direct()
 {
-    // Destroyed without Close: the write is abandoned and the target keeps its
-    // previous content.
-    if (m_stream)
-        std::fclose(m_stream);
+    // Destroyed without Close: the write is abandoned, its temporary file goes
+    // and the target keeps its previous content.
+    if (!m_stream)
+        return;
+    std::fclose(m_stream);
+    if (FileOpenMode::IsWriting(m_mode))
+        std::remove(m_path.c_str());
 }
 
 u32 IFile_Direct::Size() const
@@ -57,7 +61,7 @@ void IFile_Direct::Close()
     if (!CommitWrite())
     {
         // An incomplete temporary file must never replace the target.
-        std::fprintf(stderr, "Error writing file %s; the previous version is kept\n", target.c_str());
+        Vantle::ConsoleLog::WriteLine("Error writing file " + target + "; the previous version is kept");
         std::remove(m_path.c_str());
         m_closeFailed = true;
         return;
@@ -66,8 +70,8 @@ void IFile_Direct::Close()
     if (!AtomicFile::Replace(m_path, target))
     {
         m_closeFailed = true;
-        std::fprintf(stderr, "Error replacing file %s (%s); the previous version is kept\n", target.c_str(),
-                     std::strerror(errno));
+        Vantle::ConsoleLog::WriteLine("Error replacing file " + target + " (" + std::strerror(errno) +
+                              "); the previous version is kept");
     }
 }
 

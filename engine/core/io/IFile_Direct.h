@@ -11,7 +11,7 @@ namespace Vantle
 // An open file of FileSystem_Direct. For writing modes the stream is the
 // temporary file, which Close renames over the target after flushing it to
 // the device; a failed write or a file destroyed without Close leaves the
-// target untouched.
+// target untouched and no temporary file behind.
 class IFile_Direct : public IFile
 {
 public:

@@ -6,7 +6,7 @@
 #include <cstring>
 
 SystemManager::SystemManager()
-    : m_running(true), m_quitState(QUITSTATE_NONE), m_totalTime(0.0f), m_frameTime(0.0f), m_deviceId{},
+    : m_running(true), m_failed(false), m_quitState(QUITSTATE_NONE), m_totalTime(0.0f), m_frameTime(0.0f), m_deviceId{},
       m_idleTimerDisabled(false)
 {
 }
@@ -23,6 +23,7 @@ SystemManager* SystemManager::GetInstance()
 void SystemManager::Init()
 {
     m_running = true;
+    m_failed = false;
     m_totalTime = 0.0f;
     m_frameTime = 0.0f;
     _RetrieveDeviceID();
@@ -53,6 +54,12 @@ void SystemManager::QuitGame()
 void SystemManager::RequestQuit()
 {
     m_quitState = QUITSTATE_REQUESTED;
+}
+
+void SystemManager::QuitWithFailure()
+{
+    m_failed = true;
+    QuitGame();
 }
 
 bool SystemManager::_RetrieveDeviceID()

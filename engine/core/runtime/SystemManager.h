@@ -37,6 +37,11 @@ public:
 
     /// Records a quit request for the game to act on; does not stop the loop by itself.
     void RequestQuit();
+    /// Ends the main loop because the game cannot go on (its data is broken and it said why in
+    /// a line of its own): the platform then ends the process with a failure status.
+    void QuitWithFailure();
+    /// Whether the run was ended by QuitWithFailure.
+    bool HasFailed() const { return m_failed; }
     QuitState GetQuitState() const { return m_quitState; }
     bool IsRunning() const { return m_running; }
     /// The frame time stored by the last Update, in seconds.
@@ -61,6 +66,7 @@ private:
     void SetAllowSleep(bool disableIdleTimer);
 
     bool m_running;
+    bool m_failed;
     QuitState m_quitState;
     float m_totalTime;
     float m_frameTime;

@@ -136,13 +136,10 @@ bool GLES2ProgramBinaryFile::Save(unsigned fileSystemId, AsciiString const& path
         return false;
     }
     bool const written = file->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
-    if (!written)
-    {
-        // Destroyed without Close, the write is abandoned and the old file stays.
-        return false;
-    }
+    // Close reports a short write as it reports a failed flush, under the file's own name, and
+    // removes the temporary file: the old file stays.
     file->Close();
-    return !file->CloseFailed();
+    return written && !file->CloseFailed();
 }
 
 void GLES2ProgramBinaryFile::Remove(unsigned fileSystemId, AsciiString const& path)

@@ -1,12 +1,12 @@
 #include "renderer/shaders/GLES2ProgramBinarySupport.h"
 
+#include "core/base/ConsoleLog.h"
 #include "renderer/ExtensionSupportTester.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <cstdio>
 
 namespace Vantle
 {
@@ -49,9 +49,8 @@ bool GLES2ProgramBinarySupport::Probe()
     if (!m_offered && !m_toldUnavailable)
     {
         m_toldUnavailable = true;
-        std::fputs("The GL driver offers no program binaries: shader programs are compiled from their sources "
-                   "and not cached.\n",
-                   stderr);
+        Vantle::ConsoleLog::WriteLine("The GL driver offers no program binaries: shader programs are compiled from their "
+                              "sources and not cached.");
     }
     return m_offered;
 }

@@ -1,5 +1,6 @@
 #include "renderer/shaders/GLES2ShaderManager.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/device/DeviceProperties.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/IFile.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -56,8 +56,7 @@ const char* const kPrecisionBugModels[] = {"SM-G920", "SM-N910"};
 
 void WriteToStandardError(const char* report)
 {
-    std::fputs(report, stderr);
-    std::fputc('\n', stderr);
+    Vantle::ConsoleLog::WriteLine(report);
 }
 
 bool Contains(const char* text, const char* part)

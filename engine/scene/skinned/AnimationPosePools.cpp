@@ -1,5 +1,9 @@
 #include "scene/skinned/AnimationPosePools.h"
 
+#include "core/base/ConsoleLog.h"
+
+#include <cstdlib>
+
 namespace
 {
 namespace AnimationPosePoolsLocal
@@ -37,7 +41,7 @@ void* AnimationPosePool::Allocate(std::size_t bytes)
     if (memory == nullptr)
     {
         // Containers cannot take a null answer and we throw nothing: stop rather than corrupt.
-        std::fputs("AnimationPosePool: pool exhausted\n", stderr);
+        Vantle::ConsoleLog::WriteLine("AnimationPosePool: pool exhausted");
         std::abort();
     }
     return memory;

@@ -129,4 +129,9 @@ std::string InfoPlist::GetString(const char* key) const
     return found != m_strings.end() ? found->second : std::string();
 }
 
+bool InfoPlist::HasString(const char* key) const
+{
+    return m_strings.count(key) != 0;
+}
+
 } // namespace Vantle

@@ -20,6 +20,8 @@ public:
     bool Parse(const std::string& text, std::string& error);
     /// The string under key; empty when absent or not a string.
     std::string GetString(const char* key) const;
+    /// Whether the dictionary holds a string (perhaps empty) under key.
+    bool HasString(const char* key) const;
 
 private:
     std::map<std::string, std::string> m_strings;

@@ -1,12 +1,12 @@
 #include "platform/linux/dialogs/DialogManager_Linux.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/device/Dialog.h"
 #include "platform/linux/dialogs/DialogAlertView.h"
 #include "platform/linux/dialogs/Dialog_Linux.h"
 
 #include <SDL_error.h>
 
-#include <cstdio>
 
 namespace Vantle
 {
@@ -117,7 +117,7 @@ bool DialogManager_Linux::TakeAnswer(Dialog const& dialog, int& answer)
     {
         // An alert that cannot be shown is dismissed rather than left to
         // block the queue for good. Only the error is logged, not the texts.
-        std::fprintf(stderr, "Dialog could not be shown: %s\n", SDL_GetError());
+        Vantle::ConsoleLog::WriteLine(std::string("Dialog could not be shown: ") + SDL_GetError());
         answer = kDismissAnswer;
     }
     return true;

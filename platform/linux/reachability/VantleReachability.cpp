@@ -1,5 +1,6 @@
 #include "platform/linux/reachability/VantleReachability.h"
 
+#include "core/base/ConsoleLog.h"
 #include "platform/linux/reachability/NetworkReachability.h"
 
 #include <cstdio>
@@ -25,7 +26,7 @@ char FlagLetter(u32 flags, u32 flag, char letter)
 void LogFlags(u32 flags, char const* conversion)
 {
     char line[kLogLineSize];
-    std::snprintf(line, sizeof(line), "Reachability Flag Status: %c%c %c%c%c%c%c%c%c %s\n",
+    std::snprintf(line, sizeof(line), "Reachability Flag Status: %c%c %c%c%c%c%c%c%c %s",
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_IS_WWAN, 'W'),
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_REACHABLE, 'R'),
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_TRANSIENT_CONNECTION, 't'),
@@ -35,7 +36,7 @@ void LogFlags(u32 flags, char const* conversion)
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_CONNECTION_ON_DEMAND, 'D'),
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_IS_LOCAL_ADDRESS, 'l'),
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_IS_DIRECT, 'd'), conversion);
-    std::fputs(line, stderr);
+    Vantle::ConsoleLog::WriteLine(line);
 }
 
 std::unique_ptr<VantleReachability> ForIPv4(u32 hostOrderAddress)

@@ -1,10 +1,12 @@
 #include "platform/linux/shell/ShellApplication.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/device/DialogManager.h"
 #include "core/device/KeyStore.h"
 #include "core/device/Reachability.h"
 #include "core/device/Web.h"
 #include "core/io/AtomicFile.h"
+#include "core/io/FileFunctions.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/math/Random.h"
@@ -36,6 +38,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
+#include <filesystem>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,12 +60,19 @@ const char* const kInfoPlistName = "/Info.plist";
 const unsigned int kDisplayStartFilesId = 0x5348;
 const char* const kBundleVersionKey = "CFBundleVersion";
 const char* const kLaunchImageKey = "UILaunchImageFile";
+/// The manifest's keys that a run reads; a manifest without one is refused.
+const char* const kRequiredManifestKeys[] = {kBundleVersionKey, "CFBundleShortVersionString", kLaunchImageKey};
+/// The bundle's folders of the built-in shader programs and of the game's fonts: without them
+/// nothing, or no text, could be drawn.
+const char* const kRequiredBundleFolders[] = {"shaders", "fonts"};
+/// Where the build puts the screens it compiles.
+const char* const kUIFolder = "ui";
+const char* const kScreensFolder = "screens";
+const char* const kCompiledScreenExtension = ".uiscreen";
 const char* const kEngineCacheFolder = "/engine";
 const char* const kGameCacheFolder = "/game";
 const int kWorkerThreadCount = 4;
 const mode_t kScreenshotMode = 0644;
-/// The game's own folders hold saves and caches of one user (the XDG base-directory rules).
-const mode_t kFolderMode = 0700;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
@@ -99,7 +111,73 @@ void InstallStopHandlers()
 
 void PrintError(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+    Vantle::ConsoleLog::WriteLine(message);
+}
+
+const char* const kAlsaLibrary = "libasound.so.2";
+
+/// The libraries' own log settings that keep their chatter off the terminal: what goes wrong that
+/// the player must hear of, the game tells in its own line. A variable the user set is kept, so
+/// their logs can still be asked for.
+const struct
+{
+    const char* m_name;
+    const char* m_value;
+} kQuietLibraries[] = {
+    // OpenAL Soft: no "[ALSOFT] (EE)" lines when a sound backend is missing.
+    {"ALSOFT_LOGLEVEL", "0"},
+    // Mesa's EGL: no "libEGL warning" lines while it looks for a display or a driver.
+    {"EGL_LOG_LEVEL", "fatal"},
+    // Mesa's GL drivers.
+    {"MESA_DEBUG", "silent"},
+};
+
+/// SDL's log: only what it marks critical reaches the terminal, and then as one of our lines.
+void WriteSdlLog(void*, int, SDL_LogPriority priority, const char* message)
+{
+    if (priority >= SDL_LOG_PRIORITY_CRITICAL)
+    {
+        Vantle::ConsoleLog::WriteLine(std::string("SDL: ") + message);
+    }
+}
+
+/// ALSA's error handler, which OpenAL Soft's ALSA backend leaves writing to stderr.
+typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int error, const char* format, ...);
+typedef int (*AlsaSetErrorHandler)(AlsaErrorHandler handler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+/// Without a sound card ALSA writes a dozen lines of its own while OpenAL Soft looks for a
+/// device. OpenAL Soft loads the library at run time, so it is loaded here first (the same
+/// instance OpenAL Soft then gets) and its errors are silenced; a machine without ALSA skips it.
+void QuietAlsa()
+{
+    void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr)
+    {
+        return;
+    }
+    const auto setHandler = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+    {
+        setHandler(&IgnoreAlsaError);
+    }
+    // The library stays loaded for the whole run, with the handler in place.
+}
+
+/// Before any library starts: every line the program writes carries its name, and the
+/// libraries' own logs stay quiet.
+void PrepareMessages()
+{
+    Vantle::ConsoleLog::SetProgramName(kProgramName);
+    for (const auto& library : kQuietLibraries)
+    {
+        setenv(library.m_name, library.m_value, 0);
+    }
+    SDL_LogSetOutputFunction(&WriteSdlLog, nullptr);
+    QuietAlsa();
 }
 
 std::string ParentFolder(const std::string& path)
@@ -147,26 +225,74 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-/// Creates the folder and its missing parents.
-bool MakeFolders(const std::string& path, std::string& error)
+/// Whether the manifest holds every key the run reads; false with the first one it lacks.
+bool CheckManifestKeys(const Vantle::InfoPlist& manifest, const std::string& path, std::string& error)
 {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
+    for (const char* key : kRequiredManifestKeys)
     {
-        const std::string prefix = path.substr(0, slash);
-        if (!prefix.empty() && mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST)
+        if (!manifest.HasString(key))
         {
-            error = "cannot create folder " + prefix + ": " + std::strerror(errno);
+            error = path + ": no string under \"" + key + "\"";
             return false;
         }
-        if (slash == std::string::npos)
+    }
+    return true;
+}
+
+/// The entry of the folder whose name matches without regard to ASCII case, as every lookup in
+/// the bundle does; empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const char* name)
+{
+    if (IsFolder(folder + "/" + name))
+    {
+        return folder + "/" + name;
+    }
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
+    {
+        if (strcasecmp(entry.path().filename().c_str(), name) == 0)
         {
-            break;
+            return entry.path().string();
         }
     }
-    if (!IsFolder(path))
+    return std::string();
+}
+
+/// Whether the folder holds a file with the extension.
+bool HoldsExtension(const std::string& folder, const char* extension)
+{
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
     {
-        error = "not a folder: " + path;
+        if (strcasecmp(entry.path().extension().c_str(), extension) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the bundle holds what only the build puts there: without it the game would start
+/// into a black screen. False with a one-line reason naming what is missing.
+bool CheckBundleContents(const std::string& bundle, std::string& error)
+{
+    // The source folder has the screens' XML and the shaders, but no compiled screens and no
+    // fonts: those the build makes or copies in.
+    std::string screens = FindIgnoringCase(bundle, kUIFolder);
+    screens = screens.empty() ? screens : FindIgnoringCase(screens, kScreensFolder);
+    if (screens.empty() || !HoldsExtension(screens, kCompiledScreenExtension))
+    {
+        error = bundle + ": not a built bundle (no compiled screens in " + kUIFolder + "/" + kScreensFolder +
+                "): --data takes the bundle the build assembles (build/bundle), not the source folder data/";
         return false;
+    }
+    for (const char* folder : kRequiredBundleFolders)
+    {
+        if (FindIgnoringCase(bundle, folder).empty())
+        {
+            error = "bundle folder " + bundle + "/" + folder + ": missing";
+            return false;
+        }
     }
     return true;
 }
@@ -196,6 +322,7 @@ namespace Vantle
 
 int ShellApplication::Run(int argc, const char* const* argv, const char* defaultBundle)
 {
+    ShellApplicationLocal::PrepareMessages();
     ShellOptions options;
     std::string error;
     if (!ShellOptions::Parse(argc, argv, options, error))
@@ -258,8 +385,9 @@ ShellApplication::~ShellApplication()
 bool ShellApplication::PrepareFolders(std::string& error) const
 {
     using namespace ShellApplicationLocal;
-    return MakeFolders(m_options.m_saveDir, error) && MakeFolders(m_options.m_cacheDir + kEngineCacheFolder, error) &&
-           MakeFolders(m_options.m_cacheDir + kGameCacheFolder, error);
+    return FileFunctions::CreateDirectory(m_options.m_saveDir.c_str(), &error) &&
+           FileFunctions::CreateDirectory((m_options.m_cacheDir + kEngineCacheFolder).c_str(), &error) &&
+           FileFunctions::CreateDirectory((m_options.m_cacheDir + kGameCacheFolder).c_str(), &error);
 }
 
 int ShellApplication::Start(const ShellOptions& options)
@@ -273,9 +401,15 @@ int ShellApplication::Start(const ShellOptions& options)
         return kExitFailure;
     }
     InfoPlist manifest;
-    if (!manifest.Load(m_options.m_dataPath + kInfoPlistName, error))
+    const std::string manifestPath = m_options.m_dataPath + kInfoPlistName;
+    if (!manifest.Load(manifestPath, error) || !CheckManifestKeys(manifest, manifestPath, error))
     {
         PrintError("bundle manifest " + error);
+        return kExitFailure;
+    }
+    if (!CheckBundleContents(m_options.m_dataPath, error))
+    {
+        PrintError(error);
         return kExitFailure;
     }
     if (!m_options.m_screenshotPath.empty() && !CheckScreenshotPath(m_options.m_screenshotPath, error))
@@ -369,6 +503,15 @@ int ShellApplication::Start(const ShellOptions& options)
     m_delegate->DelayedLaunchFinish();
 
     MainLoop();
+    if (SystemManager::GetInstance()->HasFailed())
+    {
+        // The game could not go on and said why.
+        if (!m_controller->HasFinished())
+        {
+            m_controller->DestroyGame();
+        }
+        return kExitFailure;
+    }
     if (s_stopSignal != 0)
     {
         // The picture first: the application may stop drawing once told it ends.

@@ -1,5 +1,6 @@
 #include "platform/linux/shell/ShellDisplay.h"
 
+#include "core/base/ConsoleLog.h"
 #include "platform/linux/gl/HeadlessEGLContext.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
@@ -9,7 +10,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -68,9 +68,7 @@ bool IsWindowDriver(const char* driver)
 // leave without running destructors that would talk to the dead connection.
 int OnDisplayLost(Display*)
 {
-    static const char kMessage[] = "wyrmcrusher: the display connection was lost\n";
-    const ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
-    (void)written;
+    Vantle::ConsoleLog::WriteLine("the display connection was lost");
     _exit(kExitDisplayLost);
 }
 } // namespace ShellDisplayLocal

@@ -117,7 +117,8 @@ TEST_F(AtomicFileTest, WriteRefusesASymbolicLinkAtTheTemporaryName)
 }
 
 // Whatever step fails, the reader still finds what was there before, nothing is left behind
-// under the temporary name, and the error says which file could not be written.
+// under the temporary name, and the error says which file could not be written by the name the
+// caller gave, never the temporary one.
 TEST_F(AtomicFileTest, FailedWriteKeepsTheTargetLeavesNoTemporaryAndNamesTheFile)
 {
     struct Case
@@ -158,6 +159,7 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheTargetLeavesNoTemporaryAndNamesTheFile
         EXPECT_TRUE(c.unchanged(target));
         EXPECT_FALSE(AtomicFileTestLocal::LinkExists(AtomicFile::TemporaryPath(target)));
         EXPECT_NE(error.find(target), std::string::npos) << error;
+        EXPECT_EQ(error.find(AtomicFile::TemporaryPath(target)), std::string::npos) << error;
     }
 }
 

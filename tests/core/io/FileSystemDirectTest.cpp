@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -70,11 +72,17 @@ TEST_F(FileSystemDirectTest, WriteGoesToTemporaryFileUntilClose)
     EXPECT_EQ(VantleTestSupport::ReadFile(Path("data/save.json")), "new contents");
 }
 
-TEST_F(FileSystemDirectTest, WritingCreatesMissingParentFolders)
+TEST_F(FileSystemDirectTest, WritingCreatesMissingParentFoldersForTheUserAlone)
 {
     ASSERT_TRUE(Save("a/b/c/save.json", "{}"));
     EXPECT_EQ(VantleTestSupport::ReadFile(Path("a/b/c/save.json")), "{}");
     EXPECT_TRUE(m_system.FileExists("a/b/c/save.json"));
+    for (char const* folder : {"a", "a/b", "a/b/c"})
+    {
+        struct stat status;
+        ASSERT_EQ(stat(Path(folder).c_str(), &status), 0) << folder;
+        EXPECT_EQ(status.st_mode & 0777u, 0700u) << folder;
+    }
 }
 
 TEST_F(FileSystemDirectTest, ReadOnlySystemAndEmptyNamesRefuseWriting)
@@ -282,7 +290,10 @@ TEST_F(FileSystemDirectTest, FailedWriteKeepsThePreviousFile)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        // A file-size limit makes the device refuse the write part-way.
+        // A file-size limit makes the device refuse the write part-way, as a full disk would.
+        int const errors = open(Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (errors < 0 || dup2(errors, STDERR_FILENO) < 0)
+            _exit(4);
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -303,6 +314,11 @@ TEST_F(FileSystemDirectTest, FailedWriteKeepsThePreviousFile)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(VantleTestSupport::ReadFile(Path("big.dat")), "previous");
     EXPECT_FALSE(VantleTestSupport::FileExists(Path("big.dattmp")));
+    // One line that names the file the caller wrote, never its temporary.
+    std::string const message = VantleTestSupport::ReadFile(Path("stderr.txt"));
+    EXPECT_NE(message.find(": Error writing file " + Path("big.dat") + ";"), std::string::npos) << message;
+    EXPECT_EQ(message.find("big.dattmp"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 }
 
 TEST_F(FileSystemDirectTest, FailedRenameKeepsThePreviousTarget)
@@ -327,6 +343,7 @@ TEST_F(FileSystemDirectTest, DestroyingWithoutCloseAbandonsTheWrite)
         EXPECT_TRUE(file->Write("lost", 4));
     }
     EXPECT_EQ(VantleTestSupport::ReadFile(Path("keep.dat")), "kept");
+    EXPECT_FALSE(VantleTestSupport::FileExists(Path("keep.dattmp")));
 }
 
 TEST_F(FileSystemDirectTest, ScrambledWritesReadBackThroughLoad)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -280,6 +281,29 @@ TEST_F(GLES2ProgramBinaryCacheTest, ALoadedBinaryDrawsLikeTheCompiledProgram)
     glGetProgramiv(cached.GetGLProgram(), GL_LINK_STATUS, &linked);
     EXPECT_EQ(linked, GL_TRUE);
     EXPECT_EQ(VantleTestSupport::ReadFile(m_folder.Path() + "/" + kCanary), "!");
+}
+
+// A full disk: the temporary file takes no bytes. The failed write is told in one line under the
+// cache file's own name, and nothing is left behind, neither the temporary file nor the target.
+TEST_F(GLES2ProgramBinaryCacheTest, AWriteOnAFullDiskIsToldAndLeavesNoTemporary)
+{
+    if (!DriverOffersBinaries())
+    {
+        GTEST_SKIP() << "the GL driver offers no program binaries";
+    }
+    std::unique_ptr<GLES2Program> compiled = Compiled();
+    std::string const target = CachePath(compiled->GenerateCacheName());
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+    // Opening the temporary name opens the full device, which refuses every byte written.
+    std::filesystem::create_symlink("/dev/full", target + "tmp");
+    ::testing::internal::CaptureStderr();
+    compiled->BinarySaveToDisk(0);
+    std::string const message = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + "tmp")));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_NE(message.find(": Error writing file " + target + ";"), std::string::npos) << message;
+    EXPECT_EQ(message.find(target + "tmp"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 }
 
 TEST_F(GLES2ProgramBinaryCacheTest, TheManagerCompilesOnceAndThenLoadsFromTheCache)

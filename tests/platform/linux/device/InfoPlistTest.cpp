@@ -10,22 +10,24 @@
 
 namespace InfoPlistTestLocal
 {
-/// A top-level dictionary body and the string the manifest answers for key "K".
+/// A top-level dictionary body, the string the manifest answers for key "K" and whether it
+/// holds a string there at all.
 struct DictionaryCase
 {
     const char* m_body;
     const char* m_value;
+    bool m_present;
 };
 
 const DictionaryCase kDictionaries[] = {
-    {"<key>K</key><string>v</string>", "v"},
-    {"<key>K</key>\n\t <string>a &lt;b&gt; &quot;c&apos; &amp;amp;</string>", "a <b> \"c' &amp;"},
-    {"<key>K</key><string></string>", ""},
-    {"<key>K</key><integer>3</integer><string>no</string>", ""},
-    {"<key>K</key><string>cut short", ""},
-    {"<key>Other</key><string>v</string>", ""},
-    {"<key>K</key>", ""},
-    {"", ""},
+    {"<key>K</key><string>v</string>", "v", true},
+    {"<key>K</key>\n\t <string>a &lt;b&gt; &quot;c&apos; &amp;amp;</string>", "a <b> \"c' &amp;", true},
+    {"<key>K</key><string></string>", "", true},
+    {"<key>K</key><integer>3</integer><string>no</string>", "", false},
+    {"<key>K</key><string>cut short", "", false},
+    {"<key>Other</key><string>v</string>", "", false},
+    {"<key>K</key>", "", false},
+    {"", "", false},
 };
 
 /// A manifest file that cannot be used and the words its one-line reason must hold.
@@ -109,6 +111,7 @@ TEST(InfoPlistTest, StringValueFollowsItsKeyOrIsEmpty)
         std::string error;
         manifest.Parse(std::string("<plist version=\"1.0\"><dict>") + dictionary.m_body + "</dict></plist>", error);
         EXPECT_EQ(dictionary.m_value, manifest.GetString("K")) << dictionary.m_body;
+        EXPECT_EQ(dictionary.m_present, manifest.HasString("K")) << dictionary.m_body;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/base/ConsoleLog.h"
 #include "core/device/Reachability.h"
 #include "platform/linux/reachability/NetworkReachability.h"
 #include "platform/linux/reachability/VantleReachability.h"
@@ -123,13 +124,16 @@ TEST_F(ReachabilityTest, EveryConversionWritesOneFlagLine)
     monitor->NetworkStatusForFlags(NETWORKREACHABILITYFLAG_REACHABLE | NETWORKREACHABILITYFLAG_IS_DIRECT);
     monitor->LocalWiFiStatusForFlags(0xFFFFFFFFu);
     std::string const log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "Reachability Flag Status: -R ------d networkStatusForFlags\n"
-                   "Reachability Flag Status: WR tcCiDld localWiFiStatusForFlags\n");
+    // Like every message, each line starts with the program's name.
+    std::string const prefix = std::string(ConsoleLog::GetProgramName()) + ": ";
+    EXPECT_EQ(log, prefix + "Reachability Flag Status: -R ------d networkStatusForFlags\n" + prefix +
+                       "Reachability Flag Status: WR tcCiDld localWiFiStatusForFlags\n");
 
     SetWiFi();
     testing::internal::CaptureStderr();
     monitor->CurrentReachabilityStatus();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Reachability Flag Status: -R ------- networkStatusForFlags\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              prefix + "Reachability Flag Status: -R ------- networkStatusForFlags\n");
 }
 
 TEST_F(ReachabilityTest, SharedMonitorChangesOnlyWhenAChangeIsDelivered)

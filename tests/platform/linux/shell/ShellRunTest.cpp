@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -256,6 +257,24 @@ int CountLines(const std::string& text)
     return lines;
 }
 
+/// The lines of stderr that do not start with the program's name: every message the game
+/// prints does, and nothing else reaches the terminal.
+std::string LinesWithoutThePrefix(const std::string& text)
+{
+    std::string strays;
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.rfind("wyrmcrusher: ", 0) != 0)
+        {
+            strays += line + "\n";
+        }
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return strays;
+}
+
 /// One frame of the start-up and what the splash shows in it: its opacity as a range.
 struct FrameCase
 {
@@ -368,6 +387,23 @@ TEST(ShellRunTest, WithoutASoundDeviceTheGameRunsSilentWithOneLine)
     EXPECT_EQ(0u, run.m_stderr.find("wyrmcrusher: no sound:")) << run.m_stderr;
 }
 
+// OpenAL Soft left to find a device of its own, as on a player's machine: where there is none
+// (a test machine without a sound card), the sound libraries looking for one say nothing
+// themselves; the game says at most its one line.
+TEST(ShellRunTest, TheSoundLibrariesSayNothingOfTheirOwn)
+{
+    using namespace ShellRunTestLocal;
+    const int kGameFrames = 200;
+    VantleTestSupport::TemporaryFolder folder;
+    Launch launch;
+    launch.m_environment["ALSOFT_DRIVERS"] = nullptr;
+    launch.m_environment["ALSOFT_LOGLEVEL"] = nullptr;
+    const RunResult run = RunGame(HeadlessArguments(folder, kGameFrames, folder / "frame.png"), folder.Path(), launch);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_LE(CountLines(run.m_stderr), 1) << run.m_stderr;
+    EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
+}
+
 // A headless run with OpenAL's wave backend writes what the game plays: the menu song from
 // start-up. The file is complete only when the audio thread closed the device at shutdown.
 TEST(ShellRunTest, AHeadlessRunWritesTheMenuSongToAWaveFile)
@@ -442,6 +478,7 @@ TEST(ShellRunTest, StartUpBundlesLoadAndWhatTheyLackIsReportedOnce)
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     EXPECT_EQ(1, Count(run.m_stderr, "Bundle file missing: bundles/Gone.xml\n")) << run.m_stderr;
     EXPECT_EQ(1, Count(run.m_stderr, "Asset failed to load: missing.png\n")) << run.m_stderr;
+    EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
 }
 
 TEST(ShellRunTest, ScreenshotReplacesAnEarlierFileWhole)
@@ -532,6 +569,14 @@ std::string BundleWithOtherXmlManifest(const VantleTestSupport::TemporaryFolder&
     return folder / "bundle";
 }
 
+std::string BundleWithManifestWithoutItsKeys(const VantleTestSupport::TemporaryFolder& folder)
+{
+    VantleTestSupport::WriteFile(folder / "bundle/Info.plist",
+                                 "<plist><dict><key>CFBundleVersion</key><string>1.0</string>"
+                                 "<key>UILaunchImageFile</key><string></string></dict></plist>");
+    return folder / "bundle";
+}
+
 const ShellRunFailureCase kFailures[] = {
     {"MissingBundle", "missing bundle folder", &MissingBundle, "bundle folder not found"},
     {"NoManifest", "no Info.plist", &BundleWithoutManifest, "Info.plist: missing"},
@@ -541,6 +586,8 @@ const ShellRunFailureCase kFailures[] = {
     {"RandomBytesManifest", "Info.plist is random bytes", &BundleWithRandomBytesManifest, "Info.plist: not XML"},
     {"ManifestOfAnotherKind", "Info.plist is XML of another kind", &BundleWithOtherXmlManifest,
      "Info.plist: not a property list"},
+    {"ManifestWithoutItsKeys", "Info.plist lacks a key the run reads", &BundleWithManifestWithoutItsKeys,
+     "Info.plist: no string under \"CFBundleShortVersionString\""},
 };
 } // namespace ShellRunTestLocal
 
@@ -825,6 +872,178 @@ INSTANTIATE_TEST_SUITE_P(Bundle, ShellRunLaunchImageTest, ::testing::ValuesIn(kL
                              return std::string(info.param.m_name);
                          });
 } // namespace ShellRunTestLocal
+
+namespace ShellRunTestLocal
+{
+/// The bundle's file at the path, each element matched without regard to case as the game
+/// matches it; the path as given when an element is not there.
+std::string FindInBundle(const std::string& bundle, const std::string& path)
+{
+    std::filesystem::path found = bundle;
+    std::string rest = path;
+    while (!rest.empty())
+    {
+        const size_t slash = rest.find('/');
+        const std::string element = rest.substr(0, slash);
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        std::filesystem::path next = found / element;
+        for (const auto& entry : std::filesystem::directory_iterator(found))
+        {
+            if (strcasecmp(entry.path().filename().c_str(), element.c_str()) == 0)
+            {
+                next = entry.path();
+                break;
+            }
+        }
+        found = next;
+    }
+    return found.string();
+}
+
+/// A bundle broken in one way, and what the run then does: it goes on without what is broken
+/// (status 0) or ends (status 1), and either way says what and why in one line.
+struct BrokenBundleCase
+{
+    const char* m_name;
+    /// Breaks the copy of the built bundle in the folder; answers the --data value.
+    std::string (*m_break)(const std::string& bundle);
+    int m_status;
+    /// What the line holds; "@" stands for the --data value.
+    const char* m_messagePart;
+};
+
+void PrintTo(const BrokenBundleCase& broken, std::ostream* out)
+{
+    *out << broken.m_name;
+}
+
+const char kGarbage[] = "\x13\xf7\x02zq\x81\xee\x7f garbage \x00\x01\x02 not what it should be";
+
+std::string GarbageUIProject(const std::string& bundle)
+{
+    VantleTestSupport::WriteFile(FindInBundle(bundle, "ui/Wyrmcrusher_SkuLayout.xml"),
+                                 std::string(kGarbage, sizeof(kGarbage) - 1));
+    return bundle;
+}
+
+std::string NoShaders(const std::string& bundle)
+{
+    std::filesystem::remove_all(FindInBundle(bundle, "shaders"));
+    return bundle;
+}
+
+std::string NoFonts(const std::string& bundle)
+{
+    std::filesystem::remove_all(FindInBundle(bundle, "fonts"));
+    return bundle;
+}
+
+std::string GarbageSong(const std::string& bundle)
+{
+    VantleTestSupport::WriteFile(FindInBundle(bundle, "music/musicMenu.ogg"), std::string(kGarbage, sizeof(kGarbage) - 1));
+    return bundle;
+}
+
+std::string GarbageScreen(const std::string& bundle)
+{
+    VantleTestSupport::WriteFile(FindInBundle(bundle, "ui/screens/title.uiscreen"),
+                                 std::string(kGarbage, sizeof(kGarbage) - 1));
+    return bundle;
+}
+
+std::string SourceFolder(const std::string&)
+{
+    return WYRMCRUSHER_SOURCE_DATA;
+}
+
+const BrokenBundleCase kBrokenBundles[] = {
+    {"GarbageUIProject", &GarbageUIProject, 1, "UI project UI/Wyrmcrusher_SkuLayout.xml: not XML"},
+    {"NoShadersFolder", &NoShaders, 1, "bundle folder @/shaders: missing"},
+    {"NoFontsFolder", &NoFonts, 1, "bundle folder @/fonts: missing"},
+    {"GarbageSong", &GarbageSong, 0, "song musicMenu.ogg: not an Ogg Vorbis sound; the game goes on without it"},
+    {"GarbageScreen", &GarbageScreen, 0, "Screen \"title\" not loaded: ui/screens/title.uiscreen: not a screen file"},
+    {"SourceFolderInsteadOfABundle", &SourceFolder, 1, "@: not a built bundle"},
+};
+
+class ShellRunBrokenBundleTest : public ::testing::TestWithParam<BrokenBundleCase>
+{
+};
+
+TEST_P(ShellRunBrokenBundleTest, IsToldInOneLineAndTheRunGoesOnOrEnds)
+{
+    const BrokenBundleCase& broken = GetParam();
+    VantleTestSupport::TemporaryFolder folder;
+    std::filesystem::copy(WYRMCRUSHER_BUNDLE, folder / "bundle", std::filesystem::copy_options::recursive);
+    const std::string data = broken.m_break(folder / "bundle");
+    // Past the splash: the game starts at about frame 127 and reads its UI, screens and song then.
+    std::vector<std::string> arguments = HeadlessArguments(folder, 200, folder / "frame.png");
+    arguments.back() = data;
+    const RunResult run = RunGame(arguments, folder.Path());
+    EXPECT_EQ(broken.m_status, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
+    std::string part = broken.m_messagePart;
+    const size_t at = part.find('@');
+    if (at != std::string::npos)
+    {
+        part.replace(at, 1, data);
+    }
+    EXPECT_NE(std::string::npos, run.m_stderr.find(part)) << run.m_stderr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundle, ShellRunBrokenBundleTest, ::testing::ValuesIn(kBrokenBundles),
+                         [](const ::testing::TestParamInfo<BrokenBundleCase>& info) {
+                             return std::string(info.param.m_name);
+                         });
+
+/// Makes the temporary name of each file directly in the folder the full device, so writing it
+/// fails as on a full disk; answers how many there were.
+int FillTheDiskFor(const std::string& folder, std::vector<std::string>& targets)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.is_regular_file())
+        {
+            files.push_back(entry.path().string());
+        }
+    }
+    for (const std::string& file : files)
+    {
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink("/dev/full", file + "tmp");
+    }
+    targets.insert(targets.end(), files.begin(), files.end());
+    return static_cast<int>(files.size());
+}
+} // namespace ShellRunTestLocal
+
+// A full disk: every save and cache file the run writes fails. Each failure is told in a line
+// under the file's own name (one slash between folder and file, never the temporary name), the
+// run goes on, and no temporary file is left behind.
+TEST(ShellRunTest, WritesOnAFullDiskAreToldAndLeaveNoTemporary)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    const std::vector<std::string> arguments = HeadlessArguments(folder, 200, folder / "frame.png");
+    const RunResult first = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, first.m_status) << first.m_stderr;
+    std::vector<std::string> targets;
+    ASSERT_GT(FillTheDiskFor(folder / "cache/engine/shaders", targets), 0);
+    ASSERT_GT(FillTheDiskFor(folder / "save", targets), 0);
+
+    const RunResult run = RunGame(arguments, folder.Path());
+    EXPECT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
+    EXPECT_EQ(std::string::npos, run.m_stderr.find("//")) << run.m_stderr;
+    for (const std::string& target : targets)
+    {
+        EXPECT_EQ(std::string::npos, run.m_stderr.find(target + "tmp")) << run.m_stderr;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + "tmp"))) << target;
+        EXPECT_NE(std::string::npos, run.m_stderr.find("Error writing file " + target + ";")) << target << "\n"
+                                                                                               << run.m_stderr;
+    }
+}
 
 TEST(ShellRunTest, LaunchImageIsFoundWhateverTheCaseOfItsName)
 {
