@@ -1,6 +1,6 @@
 #include "tools/common/ToolFiles.h"
 
-#include <json/reader.h>
+#include "core/json/JsonParser.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,9 +24,7 @@ bool ToolFiles::Read(std::string const& path, std::string& text, std::string& er
 
 bool ToolFiles::ParseJsonObject(std::string const& json, Json::Value& root, std::string& error)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &error) || !root.isObject())
+    if (!JsonParser::Parse(json, root, &error) || !root.isObject())
     {
         error = "not a JSON object: " + error;
         return false;
