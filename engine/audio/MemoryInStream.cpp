@@ -37,6 +37,9 @@ size_t MemoryInStream::Read(void* destination, size_t elementSize, size_t elemen
     size_t count = elementCount;
     if (count > remaining / elementSize)
         count = remaining / elementSize;
+    // An empty block may have no pointer at all: memcpy must not see it.
+    if (count == 0)
+        return 0;
     std::memcpy(destination, m_data + m_position, count * elementSize);
     m_position += static_cast<int64_t>(count * elementSize);
     return count;

@@ -3,6 +3,7 @@
 #include "core/device/UserDeviceSettings.h"
 #include "core/device/KeyStore.h"
 #include "core/io/File.h"
+#include "core/json/JsonParser.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/text/StringHash.h"
 #include "services/ServiceManager.h"
@@ -10,7 +11,6 @@
 #include "services/remoteconfig/RemoteConfigFetcher.h"
 #include "services/remoteconfig/RemoteConfigPayload.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <cstring>
@@ -488,11 +488,8 @@ void ServiceConfiguration::LoadLocalConfig()
         m_override.reset();
         return;
     }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value stored;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &stored, &errors) || !stored.isObject())
+    if (!JsonParser::Parse(text, stored) || !stored.isObject())
         return;
     const Json::Value& signature = stored[kSignatureMember];
     const Json::Value& data = stored[kDataMember];

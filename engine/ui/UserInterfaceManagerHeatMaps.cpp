@@ -4,6 +4,7 @@
 
 #include "core/base/Endian.h"
 #include "core/io/File.h"
+#include "core/json/JsonParser.h"
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
 #include "ui/components/UITouchInfo.h"
@@ -15,7 +16,6 @@
 #include "ui/project/QuoinUIProjectConfiguration.h"
 #include "uimath/QuoinUIUtil.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <memory>
@@ -176,17 +176,14 @@ bool UserInterfaceManager::LoadHeatMaps(DataStreamReader& reader)
     SerializedTouchHeatMapsFile loaded;
     if (!SerializedTouchHeatMapsFile::Load(reader, loaded))
         return false;
+    // Unreadable metadata rejects the whole file before anything held has changed.
+    Json::Value metadata;
+    char const* metadataText = loaded.GetMetadata().c_str();
+    if (metadataText != nullptr && metadataText[0] != '\0' && !JsonParser::Parse(std::string(metadataText), metadata))
+        return false;
     if (m_heatMapContainer == nullptr)
         m_heatMapContainer.reset(new TouchHeatMapContainer());
-    Json::Value& metadata = m_heatMapContainer->GetMetadata();
-    metadata = Json::Value();
-    char const* metadataText = loaded.GetMetadata().c_str();
-    if (metadataText != nullptr && metadataText[0] != '\0')
-    {
-        Json::Reader jsonReader;
-        if (!jsonReader.parse(std::string(metadataText), metadata, true))
-            return false;
-    }
+    m_heatMapContainer->GetMetadata().swap(metadata);
     TouchHeatMap* previous = m_currentHeatMap;
     TouchHeatMap* newCurrent = nullptr;
     // Kept alive until the change has been announced, so listeners may still look at it.

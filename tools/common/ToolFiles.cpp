@@ -1,6 +1,6 @@
 #include "tools/common/ToolFiles.h"
 
-#include <json/reader.h>
+#include "core/json/JsonParser.h"
 
 #include <cerrno>
 #include <cstring>
@@ -77,10 +77,8 @@ bool ToolFiles::Read(std::string const& path, std::string& text, std::string& er
 
 bool ToolFiles::ParseJsonObject(std::string const& json, Json::Value& root, std::string& error)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string reason;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &reason))
+    if (!JsonParser::Parse(json, root, &reason))
     {
         error = "not a JSON object: " + OneLine(reason);
         return false;

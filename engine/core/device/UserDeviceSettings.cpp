@@ -2,9 +2,9 @@
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "core/json/JsonParser.h"
 #include "core/text/DebugPrint.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <memory>
@@ -15,21 +15,6 @@ namespace
 namespace UserDeviceSettingsLocal
 {
 const char kSettingsFileName[] = "VantleUserDeviceSettings.json";
-
-// jsoncpp reports some malformed documents (nesting deeper than its stack limit) by throwing
-// rather than by its return value; either way the file is unreadable.
-bool Parse(Json::CharReader& reader, char const* begin, char const* end, Json::Value& parsed, std::string& errors)
-{
-    try
-    {
-        return reader.parse(begin, end, &parsed, &errors);
-    }
-    catch (Json::Exception const& exception)
-    {
-        errors = exception.what();
-        return false;
-    }
-}
 }  // namespace UserDeviceSettingsLocal
 }  // namespace
 
@@ -56,13 +41,8 @@ void UserDeviceSettings::LoadSettings()
         return;
 
     char const* begin = static_cast<char const*>(file.Data());
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
-    if (!UserDeviceSettingsLocal::Parse(*reader, begin, begin + file.Size(), parsed, errors) || !parsed.isObject())
+    if (!JsonParser::Parse(begin, begin + file.Size(), parsed) || !parsed.isObject())
     {
         // Keep what we had; the unreadable file stays on disk until a change
         // writes a good one over it.

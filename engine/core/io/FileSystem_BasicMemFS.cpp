@@ -168,8 +168,12 @@ bool FileSystem_BasicMemFS::GetFileData(char const* path, void** data, unsigned 
         if (!*data)
             return false;
     }
+    // An empty condensed file may have no block at all: memcpy must not see its null pointer.
     if (info->m_condensed)
-        std::memcpy(*data, info->m_data, count);
+    {
+        if (count > 0)
+            std::memcpy(*data, info->m_data, count);
+    }
     else
         BasicMemFSLocal::CopyFromChain(static_cast<Block const*>(info->m_data), static_cast<u8*>(*data), count);
     *size = count;

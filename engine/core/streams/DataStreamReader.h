@@ -78,6 +78,9 @@ public:
     /// zeroed, the position moves to the end and the error flag is set.
     bool ReadBytes(void* output, u32 count)
     {
+        // Nothing to copy: an empty destination may be a null pointer, which memcpy must never see.
+        if (count == 0)
+            return true;
         // Inline for the common case: formats read many small values from a block in memory.
         if (m_file == nullptr && m_base != nullptr && count <= GetRemaining())
         {

@@ -346,7 +346,9 @@ char* _spUtil_readFile(char const* path, int* length)
     char* buffer = static_cast<char*>(std::malloc(file.Size() + 1));
     if (!buffer)
         return nullptr;
-    std::memcpy(buffer, file.Data(), file.Size());
+    // An empty file may load as no block at all: memcpy must not see its null pointer.
+    if (file.Size() > 0)
+        std::memcpy(buffer, file.Data(), file.Size());
     *length = static_cast<int>(file.Size());
     file.Close();
     return buffer;

@@ -63,6 +63,10 @@ unsigned DLL_CALLCONV MemoryRead(void* buffer, unsigned size, unsigned count, fi
     }
     unsigned remaining = memory->size - memory->position;
     unsigned items = remaining / size < count ? remaining / size : count;
+    if (items == 0)
+    {
+        return 0;
+    }
     std::memcpy(buffer, memory->bytes + memory->position, size_t(items) * size);
     memory->position += items * size;
     return items;

@@ -1,11 +1,11 @@
 #include "services/remoteconfig/RemoteConfigPayload.h"
 
+#include "core/json/JsonParser.h"
 #include "core/security/AESEncryption.h"
 #include "core/streams/Base64.h"
 #include "services/remoteconfig/RemoteConfigKeys.h"
 #include "services/remoteconfig/RemoteConfigSignatureKey.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <cstring>
@@ -58,15 +58,12 @@ bool RemoteConfigPayload::Open(const u8* data, u32 dataLength, const u8* signatu
     std::vector<u8> plain(dataLength);
     GetRemoteConfigEncryptionKey().DecryptBytes(data, dataLength, plain.data());
     const char* begin = reinterpret_cast<const char*>(plain.data());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
     // The producer pads the plaintext to whole cipher blocks: stop at the first zero byte.
     const char* end = static_cast<const char*>(std::memchr(begin, '\0', plain.size()));
     if (end == nullptr)
         end = begin + plain.size();
-    if (!reader->parse(begin, end, &parsed, &errors))
+    if (!JsonParser::Parse(begin, end, parsed))
         return false;
     out.swap(parsed);
     return true;

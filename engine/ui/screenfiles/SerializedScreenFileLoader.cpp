@@ -98,12 +98,16 @@ SerializedScreenFileLoader::Result SerializedScreenFileLoader::LoadFromSerialize
             continue;
         nodes[parentIndex]->AppendChild(nodes[index]);
     }
-    // Top-level nodes besides the root belong to no tree; each takes its subtree with it.
+    // Top-level nodes besides the root belong to no tree; each takes its subtree with it. They are
+    // all found before any is deleted: a node listed after a deleted one may lie in its subtree.
+    std::vector<ComponentInstantiationDefinition*> detached;
     for (std::size_t index = 1; index < nodes.size(); ++index)
     {
         if (nodes[index]->GetParent() == nullptr)
-            delete nodes[index];
+            detached.push_back(nodes[index]);
     }
+    for (ComponentInstantiationDefinition* node : detached)
+        delete node;
     stream.Read(loader.m_endWord);
     loader.m_componentCount = 0;
     return result;

@@ -1,5 +1,7 @@
 #include "platform/linux/gameservices/LocalGameCenterStore.h"
 
+#include "core/json/JsonParser.h"
+
 #include <json/json.h>
 
 #include <cmath>
@@ -25,13 +27,8 @@ bool ParseRoot(const char* text, size_t size, const char* key, Json::Value& sect
     {
         return false;
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = kMaxDepth;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text, text + size, &root, &errors) || !root.isObject())
+    if (!Vantle::JsonParser::Parse(text, text + size, root, nullptr, kMaxDepth) || !root.isObject())
     {
         return false;
     }

@@ -28,6 +28,9 @@ public:
             m_failed = true;
             return false;
         }
+        // Nothing to copy: an empty destination or source may be a null pointer, which memcpy must not see.
+        if (count == 0)
+            return true;
         std::memcpy(out, m_bytes + m_offset, count);
         m_offset += count;
         return true;

@@ -1,10 +1,10 @@
 #include "platform/linux/skeleton/SkeletonJson.h"
 
+#include "core/json/JsonParser.h"
 #include "platform/linux/skeleton/SkeletonAtlas.h"
 #include "platform/linux/skeleton/SkeletonData.h"
 #include "platform/linux/skeleton/SkeletonHost.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <algorithm>
@@ -254,9 +254,10 @@ private:
             return Fail("a mesh's triangles are malformed");
         for (Json::Value const& index : triangles)
         {
-            if (!index.isIntegral() || index.asLargestInt() < 0 || static_cast<size_t>(index.asLargestInt()) >= vertexCount)
+            // isUInt first: jsoncpp throws when asked for a number in a type it does not fit.
+            if (!index.isUInt() || index.asUInt() >= vertexCount)
                 return Fail("a mesh's triangle names a missing vertex");
-            attachment->triangles.push_back(static_cast<unsigned short>(index.asLargestInt()));
+            attachment->triangles.push_back(static_cast<unsigned short>(index.asUInt()));
         }
         attachment->trianglesCount = static_cast<int>(attachment->triangles.size());
         // Mesh uvs run 0..1 over the region; the draw wants them on the page.
@@ -421,11 +422,8 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, char const
     if (!self || !json || length < 0)
         return nullptr;
     self->error.clear();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(json, json + length, &root, &errors))
+    if (!Vantle::JsonParser::Parse(json, json + length, root))
     {
         self->error = "the file is not JSON";
         return nullptr;

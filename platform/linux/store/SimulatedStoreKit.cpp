@@ -1,8 +1,8 @@
 #include "platform/linux/store/SimulatedStoreKit.h"
 
 #include "core/io/AtomicFile.h"
+#include "core/json/JsonParser.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
 
@@ -27,10 +27,7 @@ bool ParseFile(const std::string& path, Json::Value& out)
     if (!stream)
         return false;
     const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    return Vantle::JsonParser::Parse(text, out);
 }
 
 std::string FormatPrice(double price, const std::string& currency)

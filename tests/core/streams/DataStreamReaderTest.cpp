@@ -190,6 +190,23 @@ TEST(DataStreamReader, RawBytesFailWholeAndZeroTheOutput)
     EXPECT_TRUE(reader.HasError());
 }
 
+TEST(DataStreamReader, ZeroLengthReadsIntoNoBufferSucceedAnywhere)
+{
+    // An empty vector's data() is null: a zero-length read into it must neither fail nor copy.
+    const u8 bytes[] = {9, 8, 7};
+    DataStreamReader reader(bytes, sizeof(bytes), Endian::ENDIANNESS_BIG);
+    std::vector<u8> empty;
+    EXPECT_TRUE(reader.ReadBytes(empty.data(), 0));
+    EXPECT_EQ(reader.ReadUpTo(empty.data(), 0), 0u);
+    u8 out[3] = {};
+    ASSERT_TRUE(reader.ReadBytes(out, sizeof(out)));
+    EXPECT_TRUE(reader.ReadBytes(empty.data(), 0));
+    EXPECT_FALSE(reader.HasError());
+    DataStreamReader none(nullptr, 0, Endian::ENDIANNESS_BIG);
+    EXPECT_TRUE(none.ReadBytes(empty.data(), 0));
+    EXPECT_FALSE(none.HasError());
+}
+
 TEST(DataStreamReader, ReadUpToTakesWhatRemainsWithoutFailing)
 {
     const u8 bytes[] = {9, 8, 7};

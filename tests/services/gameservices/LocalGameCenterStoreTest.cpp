@@ -40,6 +40,24 @@ TEST(LocalGameCenterStoreTest, DamagedFilesReadAsEmpty)
     }
 }
 
+TEST(LocalGameCenterStoreTest, NestingPastTheJsonLibrarysLimitReadsAsDamaged)
+{
+    // Past its stack limit the JSON library throws instead of failing: each section must still fail.
+    const std::string texts[] = {"{\"boards\": " + std::string(5000, '[') + std::string(5000, ']') + "}",
+                                 "{\"players\": " + std::string(5000, '['),
+                                 "{\"integers\": {\"a\": " + std::string(100, '{')};
+    for (const std::string& text : texts)
+    {
+        LocalGameCenterStore::Boards boards;
+        EXPECT_FALSE(LocalGameCenterStore::ParseBoards(text.data(), text.size(), boards));
+        LocalGameCenterStore::PlayerAchievements achievements;
+        EXPECT_FALSE(LocalGameCenterStore::ParseAchievements(text.data(), text.size(), achievements));
+        LocalGameCenterStore::Integers integers;
+        EXPECT_FALSE(LocalGameCenterStore::ParseIntegers(text.data(), text.size(), integers));
+        EXPECT_TRUE(integers.empty());
+    }
+}
+
 TEST(LocalGameCenterStoreTest, EntriesOfTheWrongTypeArePassedOver)
 {
     const std::string text = "{\"boards\": {\"b\": {\"p\": 5, \"q\": {\"name\": 1, \"score\": 2, \"time\": 3},"

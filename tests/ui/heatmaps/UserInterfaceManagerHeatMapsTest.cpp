@@ -153,6 +153,27 @@ TEST_F(UserInterfaceManagerHeatMapsTest, ADamagedFileChangesNothing)
     EXPECT_EQ(game, Manager().FindHeatMap(AsciiString("game")));
 }
 
+TEST_F(UserInterfaceManagerHeatMapsTest, MetadataNestedPastTheJsonLibrarysLimitIsADamagedFile)
+{
+    // Past its stack limit the JSON library throws instead of failing.
+    Json::Value nested;
+    for (int level = 0; level < 5000; ++level)
+    {
+        Json::Value outer(Json::arrayValue);
+        outer.append(Json::Value());
+        outer[0].swap(nested);
+        nested.swap(outer);
+    }
+    Manager().GetHeatMapContainer()->GetMetadata() = nested;
+    std::vector<u8> const saved = Save();
+    Manager().GetHeatMapContainer()->GetMetadata() = Json::Value("kept");
+    TouchHeatMap* current = Manager().GetCurrentHeatMap();
+
+    EXPECT_FALSE(Load(saved));
+    EXPECT_EQ(current, Manager().GetCurrentHeatMap());
+    EXPECT_EQ(Json::Value("kept"), Manager().GetHeatMapContainer()->GetMetadata());
+}
+
 /// Touches reach the manager as input events and the manager's own update records them.
 class HeatMapRecordingTest : public UserInterfaceManagerHeatMapsTest
 {

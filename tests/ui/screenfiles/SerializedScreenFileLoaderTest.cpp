@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Vantle;
@@ -171,6 +172,60 @@ TEST_F(SerializedScreenFileLoaderTest, BadParentIndicesLinkNothingAndTheRootIsNe
     ASSERT_NE(nullptr, m_root->GetFirstChild());
     EXPECT_STREQ("kept", m_root->GetFirstChild()->GetId().GetValue()._GetPtr());
     EXPECT_EQ(m_root->GetFirstChild(), m_root->GetLastChild());
+}
+
+/// The tree below a node as text: each child's id, its own children in brackets.
+std::string DescribeChildren(ComponentInstantiationDefinition const& node)
+{
+    std::string text;
+    for (ComponentInstantiationDefinition const* child = node.GetFirstChild(); child != nullptr;
+         child = child->GetNextSibling())
+    {
+        if (!text.empty())
+            text += ",";
+        text += child->GetId().GetValue()._GetPtr();
+        if (child->GetFirstChild() != nullptr)
+            text += "(" + DescribeChildren(*child) + ")";
+    }
+    return text;
+}
+
+struct ParentLinksCase
+{
+    char const* name;
+    std::vector<i32> parents;
+    char const* tree;
+};
+
+TEST_F(SerializedScreenFileLoaderTest, ParentLinksInAnyOrderLeaveOnlyTheRootsTree)
+{
+    // Component 0 is the root; component N is named "nN". Detached nodes are freed with their subtrees
+    // (a sanitizer build sees any visit of a freed one).
+    ParentLinksCase const cases[] = {
+        {"detached parent listed before its subtree", {-1, -1, 1, 2, 1}, ""},
+        {"detached parent listed after its subtree", {-1, 3, 3, -1, 0}, "n4"},
+        {"parents named before they are read", {-1, 2, 3, 0}, "n3(n2(n1))"},
+        {"three-node cycle", {-1, 2, 3, 1}, ""},
+        {"cycle hanging below the root's tree", {-1, 0, 3, 2}, "n1"},
+        {"self-parent beside a kept node", {-1, 1, 0, 2}, "n2(n3)"},
+        {"kept subtree below a detached one's child", {-1, 5, 1, 0, 3, -1}, "n3(n4)"},
+    };
+    for (ParentLinksCase const& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        u32 const count = static_cast<u32>(entry.parents.size());
+        ScreenFileBuilder file;
+        file.Header(kLoaderTestVersion, {"phone"}, {"ComponentScreen", "Component"}).U(0x434F4D50u).U(count);
+        for (u32 index = 0; index < count; ++index)
+        {
+            std::string const id = "n" + std::to_string(index);
+            file.ComponentStart(id.c_str(), entry.parents[index], index == 0 ? 0 : 1).U(0x53504D45u).ComponentEnd();
+        }
+        file.U(0x55495345u);
+        ASSERT_EQ(SerializedScreenFileLoader::SCREENFILERESULT_OK, Load(file.Bytes()));
+        EXPECT_EQ(nullptr, m_root->GetParent());
+        EXPECT_EQ(entry.tree, DescribeChildren(*m_root));
+    }
 }
 
 TEST_F(SerializedScreenFileLoaderTest, ACountBeyondTheDataEndsAtTheLastWholeComponent)

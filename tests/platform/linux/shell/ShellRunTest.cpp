@@ -223,6 +223,26 @@ private:
     bool m_waited = false;
 };
 
+// Whether the user can run the game from the bundle into the folder: a build under a folder other
+// users cannot enter (a checkout in root's home) would make the launch fail before the game starts.
+bool UserCanRunTheGame(uid_t user, const std::string& folder)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (setgid(user) != 0 || setuid(user) != 0)
+        {
+            _exit(1);
+        }
+        const std::string manifest = std::string(WYRMCRUSHER_BUNDLE) + "/Info.plist";
+        const bool reachable = access(WYRMCRUSHER_EXECUTABLE, X_OK) == 0 && access(manifest.c_str(), R_OK) == 0 &&
+                               access(folder.c_str(), W_OK | X_OK) == 0;
+        _exit(reachable ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 RunResult RunGame(const std::vector<std::string>& arguments, const std::string& folder,
                   const Launch& launch = Launch())
 {
@@ -471,11 +491,18 @@ TEST(ShellRunTest, StartUpBundlesLoadAndWhatTheyLackIsReportedOnce)
                                  textures.substr(0, name) + "Missing.png" + textures.substr(name + 11));
     VantleTestSupport::WriteFile(folder / "bundle/bundles/bundlemanager.xml",
                                  "<BundleManager><B>Textures</B><B>Gone</B><B>Sounds</B><B>Gone</B></BundleManager>");
-    // Past the splash: the game starts at about frame 127 and loads its start-up bundles then.
-    std::vector<std::string> arguments = HeadlessArguments(folder, 220, folder / "frame.png");
-    arguments.back() = folder / "bundle";
-    const RunResult run = RunGame(arguments, folder.Path());
-    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    // The bundles load on worker threads once the splash is past, at no fixed frame: a busy
+    // machine may take many more frames, so the run lasts until both reports have come.
+    const std::vector<std::string> arguments = {"--headless", "--size", kSize, "--save-dir", folder / "save",
+                                                "--cache-dir", folder / "cache", "--data", folder / "bundle"};
+    GameProcess game(arguments, folder.Path());
+    ASSERT_TRUE(game.Started());
+    const bool missingBundle = game.WaitForStderr("Bundle file missing: bundles/Gone.xml\n");
+    const bool missingAsset = game.WaitForStderr("Asset failed to load: missing.png\n");
+    game.Signal(SIGTERM);
+    const RunResult run = game.Wait();
+    ASSERT_TRUE(missingBundle && missingAsset) << run.m_stderr;
+    EXPECT_EQ(128 + SIGTERM, run.m_status) << run.m_stderr;
     EXPECT_EQ(1, Count(run.m_stderr, "Bundle file missing: bundles/Gone.xml\n")) << run.m_stderr;
     EXPECT_EQ(1, Count(run.m_stderr, "Asset failed to load: missing.png\n")) << run.m_stderr;
     EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
@@ -1183,6 +1210,11 @@ TEST(ShellRunTest, WithoutAnyHomeFolderTheRunFailsWithOneLine)
     launch.m_environment["XDG_DATA_HOME"] = nullptr;
     launch.m_environment["XDG_CACHE_HOME"] = nullptr;
     chmod(folder.Path().c_str(), 0777);
+    if (!UserCanRunTheGame(stranger, folder.Path()))
+    {
+        GTEST_SKIP() << "user " << stranger << " cannot reach the game, its bundle or " << folder.Path()
+                     << " (a folder on the way lets only its owner in)";
+    }
     const RunResult run = RunGame({"--headless", "--frames", "1", "--data", WYRMCRUSHER_BUNDLE}, folder.Path(), launch);
     EXPECT_EQ(1, run.m_status) << run.m_stderr;
     EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;

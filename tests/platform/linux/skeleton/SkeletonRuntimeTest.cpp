@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -157,11 +158,18 @@ TEST_F(SkeletonRuntimeTest, InconsistentSkeletonsAreRejected)
 {
     struct Case
     {
-        const char* json;
+        std::string json;
         const char* why;
     };
+    // Deeper than the JSON library's own stack limit, where it throws rather than fails.
+    std::string const deep = "{ \"bones\": " + std::string(5000, '[') + std::string(5000, ']') + " }";
     const Case cases[] = {
         { "[]", "the file is not a JSON object" },
+        { deep, "the file is not JSON" },
+        { "{ \"bones\": [ { \"name\": \"a\" } ], \"slots\": [ { \"name\": \"s\", \"bone\": \"a\" } ], \"skins\": { \"default\": "
+          "{ \"s\": { \"arm\": { \"type\": \"mesh\", \"vertices\": [0,0], \"uvs\": [0,0], "
+          "\"triangles\": [0,0,18446744073709551615] } } } } }",
+          "a mesh's triangle names a missing vertex" },
         { "{ \"bones\": [ { \"name\": \"a\", \"parent\": \"b\" }, { \"name\": \"b\" } ] }",
           "a bone's parent is missing or comes after it" },
         { "{ \"bones\": [ { \"name\": \"a\", \"parent\": \"ghost\" } ] }", "a bone's parent is missing or comes after it" },
@@ -181,8 +189,8 @@ TEST_F(SkeletonRuntimeTest, InconsistentSkeletonsAreRejected)
     };
     for (Case const& c : cases)
     {
-        EXPECT_EQ(Read(c.json), nullptr) << c.json;
-        EXPECT_EQ(m_error, c.why) << c.json;
+        EXPECT_EQ(Read(c.json.c_str()), nullptr) << c.json.substr(0, 200);
+        EXPECT_EQ(m_error, c.why) << c.json.substr(0, 200);
     }
 }
 
