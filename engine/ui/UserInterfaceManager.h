@@ -345,7 +345,7 @@ public:
     void ApplyPropertyOverrides();
     /// Registers a global callback, owned by the manager; a name already registered keeps its
     /// first callback (the new one is deleted).
-    void AddUICallback(UICallback* callback);
+    void AddUICallback(UICallback* callback) override;
     void AddScriptEventToQueue(ScriptEventPair const& pair) override;
     void AddTemporaryEventToQueue(std::unique_ptr<UIDeferredEvent> event) override;
     /// Queues slow work on the work group; its finished step runs here during an update.
@@ -360,7 +360,7 @@ public:
     /// The component the path names from the start: "this", "parent", "parentscreen" and
     /// "parentRoot" (any case) name the start and its ancestors, anything else is searched below
     /// the start and then below the root.
-    Component* FindComponent(Component* from, AsciiString const& path);
+    Component* FindComponent(Component* from, AsciiString const& path) override;
     /// An entity by its path from the screen or layer root ids; a path without one is searched
     /// below the root.
     GameCore::GameCoreEntity* FindEntity(AsciiString const& path);
