@@ -62,12 +62,12 @@ private:
     EditorViewportType::Type m_viewportType;
     u32 m_firstValue;
     u32 m_secondValue;
-    bool m_active = true;
+    [[maybe_unused]] bool m_active = true;
     std::unique_ptr<u8[]> m_buffer;
-    bool m_firstFlag = false;
-    bool m_secondFlag = true;
-    u64 m_firstCounter = 0;
-    u64 m_secondCounter = 0;
+    [[maybe_unused]] bool m_firstFlag = false;
+    [[maybe_unused]] bool m_secondFlag = true;
+    [[maybe_unused]] u64 m_firstCounter = 0;
+    [[maybe_unused]] u64 m_secondCounter = 0;
 };
 
 } // namespace Vantle

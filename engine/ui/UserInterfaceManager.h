@@ -365,7 +365,7 @@ public:
     /// The component the path names from the start: "this", "parent", "parentscreen" and
     /// "parentRoot" (any case) name the start and its ancestors, anything else is searched below
     /// the start and then below the root.
-    Component* FindComponent(Component* from, AsciiString const& path);
+    Component* FindComponent(Component* from, AsciiString const& path) override;
     /// An entity by its path from the screen or layer root ids; a path without one is searched
     /// below the root.
     GameCore::GameCoreEntity* FindEntity(AsciiString const& path);

@@ -32,7 +32,7 @@ public:
     UIMessageListener* GetAt(u32 index) const;
 
 private:
-    u32 m_reserved;
+    [[maybe_unused]] u32 m_reserved;
     u32 m_capacity;
     u32 m_count;
     std::unique_ptr<UIMessageListener*[]> m_storage;

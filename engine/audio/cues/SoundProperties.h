@@ -43,6 +43,8 @@ public:
     bool KillLowerPrioritySound(int priority);
     /// Re-applies every instance's volume.
     void GlobalVolumeChanged(GameProperty* property);
+    /// The property's own update stays callable beside the per-frame one.
+    using SoundPropertiesIntermediate::Update;
     /// Once per frame: the sound manager, then every category.
     void Update(float seconds);
     /// A category child of "Categories" by exact name, or null.

@@ -27,6 +27,7 @@ public:
     void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
     void FetchAssetFromBundleManager() override;
     AsciiString const& GetAssetName() const override { return m_modelName; }
+    using BundleAssetReference::SetupNiceValues;
     /// Points the reference at a model loaded with the settings.
     void SetupNiceValues(AsciiString const& name, SettingsStruct const& settings);
     /// The flags from the properties, and every animation child's name added (never removed).

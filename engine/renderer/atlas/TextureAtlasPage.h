@@ -100,7 +100,7 @@ private:
     u32 m_fileNodeCount = 0;
     TextureAtlasRec* m_root = nullptr;
     /// The atlas's section; not owned.
-    CriticalSection* m_section;
+    [[maybe_unused]] CriticalSection* m_section;
     bool m_closed = false;
     AsciiString m_fileName;
 };

@@ -719,9 +719,9 @@ void SkinModelFile::SkinModelFileMesh::ProduceTransformedVertices(std::vector<fl
                                                                   AnimationBinding& binding, int frame) const
 {
     using SkinModelFileLocal::kFloatsPerCrowdVertex;
-    AnimationPose::MaterialMap materials(AnimationNameLess(),
-                                         AnimationPoolAllocator<AnimationPose::MaterialEntry>(
-                                             AnimationPosePools::MaterialNodes()));
+    AnimationPose::MaterialMap materials{AnimationNameLess{},
+                                         AnimationPoolAllocator<AnimationPose::MaterialEntry>{
+                                             AnimationPosePools::MaterialNodes()}};
     binding.GetAnimatedMaterials(frame, frame, 0.0f, materials);
     AnimationPose::MaterialMap::const_iterator const material = materials.find(m_material.GetName());
     textureOffset = _Vector2<float>(0.0f, 0.0f);

@@ -157,7 +157,7 @@ private:
     SmartPtr<SkinModelCrowd> const& FindOrCreateCrowd(AsciiString const& crowdName);
 
     /// Not used by the scene itself; kept as the game sets them.
-    i32 m_counts[2];
+    [[maybe_unused]] i32 m_counts[2];
     _Vector3<float> m_boxMin;
     _Vector3<float> m_boxMax;
     std::vector<DirectionalLight> m_directionalLights;

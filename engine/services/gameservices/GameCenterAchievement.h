@@ -27,7 +27,7 @@ public:
     bool IsVisible() const override;
 
 private:
-    GameCenterAchievementService* m_service;
+    [[maybe_unused]] GameCenterAchievementService* m_service;
     std::string m_id;
     std::string m_providerId;
     std::string m_name;

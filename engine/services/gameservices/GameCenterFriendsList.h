@@ -32,7 +32,7 @@ public:
     const std::string& GetPlayerId() const { return m_playerId; }
 
 private:
-    GameCenterPlayerCache* m_playerCache;
+    [[maybe_unused]] GameCenterPlayerCache* m_playerCache;
     IUser* m_user;
     std::string m_playerId;
     RefreshDelegate m_completion;

@@ -27,7 +27,7 @@ public:
     IFriendList* GetFriendList() override;
 
 private:
-    Provider_GameCenter* m_provider;
+    [[maybe_unused]] Provider_GameCenter* m_provider;
     GameCenterPlayerCache* m_playerCache;
     /// By player id.
     std::map<std::string, std::unique_ptr<GameCenterFriendsList>> m_lists;

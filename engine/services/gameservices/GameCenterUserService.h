@@ -36,7 +36,7 @@ public:
     void ClearLocalUser();
 
 private:
-    Provider_GameCenter* m_provider;
+    [[maybe_unused]] Provider_GameCenter* m_provider;
     std::unique_ptr<GameCenterUser> m_localUser;
 };
 

@@ -150,8 +150,8 @@ private:
 
     bool m_loaded = false;
     AsciiString m_fileName;
-    u32 m_sizeSettingA;
-    u32 m_sizeSettingB;
+    [[maybe_unused]] u32 m_sizeSettingA;
+    [[maybe_unused]] u32 m_sizeSettingB;
     // Not owned; each lives in a display group as long as this one.
     std::vector<FontCacheObjectTTF*> m_fallbacks;
     std::unique_ptr<u8[]> m_faceData;

@@ -131,7 +131,7 @@ private:
     Range m_selectRange;
     std::u16string m_text;
     int m_keyboardType;
-    int m_keyboardAppearance;
+    [[maybe_unused]] int m_keyboardAppearance;
     int m_returnKeyType;
     bool m_hasMarkedTextRange;
     Range m_markedTextRange;

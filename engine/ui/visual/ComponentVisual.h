@@ -87,9 +87,9 @@ public:
     // Operations this class adds.
 
     /// The client rectangle in the parent's client space (bounding box when rotated).
-    virtual VantleRectangleT<float> GetLocalBounds() const;
+    VantleRectangleT<float> GetLocalBounds() const override;
     /// Resizes and moves the component so that its local bounds become the rectangle.
-    virtual void SetLocalBounds(VantleRectangleT<float> const& bounds);
+    void SetLocalBounds(VantleRectangleT<float> const& bounds) override;
     /// Percentages, then anchors, then docking over the children.
     virtual void PerformLayout();
     virtual void OnAbsoluteColourChanged() {}
@@ -121,7 +121,7 @@ public:
     void SetAnchoring(u32 anchoring);
     u32 GetAnchoring() const { return m_anchoring; }
     void SetDock(int dock);
-    int GetDock() const { return m_dock; }
+    int GetDock() const override { return m_dock; }
     /// Writes the four margin properties (top, left, right, bottom).
     void SetLayoutMargins(VantleRectangleT<float> const& margins);
     bool IsLayoutValid() const { return m_layoutValid; }

@@ -103,7 +103,7 @@ TEST(DelegateTest, ReturnValuePassesThroughEveryCalleeKind)
     Derived object(5);
     Base& asBase = object;
     Base const& asConst = object;
-    int const offset = 7;
+    int offset = 7; // not const, so the lambda really holds it
 
     struct Case
     {
@@ -177,7 +177,7 @@ TEST(DelegateTest, EqualityFollowsTheBoundTarget)
 {
     Base first(1);
     Base second(1);
-    int const offset = 1;
+    int offset = 1; // not const, so the lambda really holds it
     auto lambda = [offset](int value) { return value + offset; };
     auto stateless = [](int value) { return value; };
     Delegate1<int, int> const boundLambda(lambda);

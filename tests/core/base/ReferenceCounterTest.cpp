@@ -103,7 +103,8 @@ TEST_F(ReferenceCounterTest, AssigningTheHeldObjectAgainKeepsItAliveAndCountUnch
     Vantle::SmartPtr<Counted> pointer(new Counted(m_tally));
     Counted* object = pointer.Get();
     pointer = object;
-    pointer = pointer;
+    Vantle::SmartPtr<Counted> const& same = pointer;
+    pointer = same;
     EXPECT_EQ(1u, object->GetReferenceCount());
     EXPECT_EQ(0, m_tally.destroyed.load());
     EXPECT_TRUE(object->LooksAlive());

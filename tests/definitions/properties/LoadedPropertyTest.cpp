@@ -183,7 +183,8 @@ TEST_F(SkuFixture, LoadedPropertyMapsOwnAndCloneTheirProperties)
     EXPECT_STREQ(map.GetProperty(AsciiString("size"))->GetValueAsString()._GetPtr(), "2");
 
     QuoinUI::LoadedPropertyMap copy(map);
-    copy = copy;
+    QuoinUI::LoadedPropertyMap const& same = copy;
+    copy = same;
     ASSERT_NE(copy.GetProperty(AsciiString("Size")), nullptr);
     EXPECT_NE(copy.GetProperty(AsciiString("Size")), map.GetProperty(AsciiString("Size")));
     copy.EraseProperty(AsciiString("SIZE"));
