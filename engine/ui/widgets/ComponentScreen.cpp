@@ -240,12 +240,6 @@ void ComponentScreen::FireScreenEnabledEvent()
     m_onScreenEnabledEvent.Invoke();
 }
 
-void ComponentScreen::SetUnsaved()
-{
-    // The editor's unsaved-changes notice has no effect in this system.
-    Component::SetUnsaved();
-}
-
 Bundle::BundleEntity* ComponentScreen::GetSceneBundle()
 {
     Bundle::BundleManager* manager = Bundle::BundleManager::GetInstance();

@@ -133,8 +133,6 @@ public:
 
     void OnFinishedLoading() override;
     void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
-    /// Tells the editor of unsaved changes (no effect in this system).
-    void SetUnsaved() override;
     /// The bundle "UIScreen_Bundle_" + id, loaded or created, following the screen's lifetime.
     Bundle::BundleEntity* GetSceneBundle() override;
     /// The base's layer, or the manager's default screen layer when that is -1.

@@ -1,8 +1,5 @@
 #include "ui/widgets/quad/ComponentSprite.h"
 
-#include "renderer/GLFormatFinder.h"
-#include "renderer/Texture2D.h"
-#include "renderer/texturedata/MemoryBlockTextureSource.h"
 #include "ui/visual/VisualTestSupport.h"
 #include "ui/widgets/WidgetGLTestSupport.h"
 
@@ -165,16 +162,7 @@ class ComponentSpriteDrawTest : public WidgetGLTest
 TEST_F(ComponentSpriteDrawTest, TheSpriteDrawsOnlyTheCurrentCellOfItsSheet)
 {
     // A 2 x 1 sheet: red cell, green cell.
-    TextureInfo::DataInfo info;
-    info.pixelFormat = GuaranteedPixelFormat_OpenGLES2::formats[3];
-    info.width = 2;
-    info.height = 1;
-    info.originalWidth = 2;
-    info.originalHeight = 1;
-    u8 const pixels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
-    SmartPtr<TextureSource> source(new MemoryBlockTextureSource(info, pixels, 8, AsciiString("sprite sheet")));
-    SmartPtr<Texture2D> sheet = Texture2D::Load(source, 1, Texture::POW2_PAD, true);
-    sheet->SetFilter(TextureSamplerSettings::FILTER_NEAREST, TextureSamplerSettings::FILTER_NEAREST);
+    SmartPtr<Texture2D> sheet = MakePixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255}, Texture::POW2_PAD);
     ComponentSprite* sprite = MakePlaced<ComponentSprite>(m_screen, "sprite", 8, 8, 32, 16);
     SetProperty(sprite, "spriteSheetColumns", 2);
     SetProperty(sprite, "spriteSheetFrameCount", -1);
