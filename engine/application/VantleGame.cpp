@@ -1,4 +1,5 @@
 #include "application/VantleGame.h"
+#include "ui/widgets/ComponentScreen.h"
 
 #include "bundles/BundleManager.h"
 #include "core/base/CriticalSection.h"
@@ -309,6 +310,8 @@ void VantleGame::OnViewInsetsUpdated(int left, int right, int top, int bottom)
     m_viewInsets[1] = top;
     m_viewInsets[2] = right;
     m_viewInsets[3] = bottom;
+    ComponentScreen::SetViewInsets(VantleRectangleT<float>(static_cast<float>(left), static_cast<float>(top),
+                                                           static_cast<float>(right), static_cast<float>(bottom)));
 }
 
 const char* VantleGame::GetObbVersionString()

@@ -122,7 +122,16 @@ UserInterfaceManager::UserInterfaceManager()
     screenHooks.m_transitionOutComplete =
         Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenTransitionOutComplete);
     screenHooks.m_removeScreen = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::RemoveScreenOfTransition);
+    screenHooks.m_screenDisplayed = Delegate<void(ComponentScreen*)>(
+        [this](ComponentScreen* screen) { m_screenDisplayedListeners.Dispatch(screen); });
+    screenHooks.m_screenEnabled =
+        Delegate<void(ComponentScreen*)>([this](ComponentScreen* screen) { m_screenEnabledListeners.Dispatch(screen); });
+    screenHooks.m_screenDisabled =
+        Delegate<void(ComponentScreen*)>([this](ComponentScreen* screen) { m_screenDisabledListeners.Dispatch(screen); });
+    screenHooks.m_allowedFontSizes = Delegate<std::vector<float>()>([this]() { return GetAllowedFontSizes(); });
+    screenHooks.m_defaultScreenDrawLayer = Delegate<i32()>([this]() { return m_defaultScreenDrawLayer; });
     ComponentScreen::SetManagerHooks(screenHooks);
+    ComponentTrigger::SetGlobalListeners(&m_triggerListeners, &m_triggerInstigatorListeners);
 }
 
 UserInterfaceManager::~UserInterfaceManager()
@@ -141,6 +150,7 @@ UserInterfaceManager::~UserInterfaceManager()
     }
     m_dpadFocusManager.reset();
     ComponentScreen::SetManagerHooks(ComponentScreen::ManagerHooks());
+    ComponentTrigger::SetGlobalListeners(nullptr, nullptr);
     ReleaseSounds();
     m_drawLayers.clear();
     DestroyLayerEntities();
@@ -161,6 +171,17 @@ UserInterfaceManager::~UserInterfaceManager()
     QuoinUI::SetSkuProvider(nullptr);
     if (QuoinUI::GetUserInterfaceHost() == this)
         QuoinUI::SetUserInterfaceHost(nullptr);
+}
+
+UserInterfaceManager::BuiltInComponentRegistration& UserInterfaceManager::BuiltInRegistration()
+{
+    static BuiltInComponentRegistration s_registration = nullptr;
+    return s_registration;
+}
+
+void UserInterfaceManager::SetBuiltInComponentRegistration(BuiltInComponentRegistration registration)
+{
+    BuiltInRegistration() = registration;
 }
 
 UserInterfaceManager* UserInterfaceManager::GetInstance()
@@ -185,6 +206,8 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
 {
     if (m_initialised != 0)
         return;
+    if (BuiltInComponentRegistration registration = BuiltInRegistration())
+        registration();
     m_configuration->Set(configuration);
     m_uiRootPath = m_configuration->m_rootPath;
     m_currentSku = TryGetSkuDefinition(skuName);

@@ -26,6 +26,7 @@
 #include "ui/callbacks/ScriptEventPair.h"
 #include "ui/callbacks/UIDeferredEvent.h"
 #include "ui/components/UITouchInfo.h"
+#include "ui/components/ComponentTrigger.h"
 #include "ui/components/InvokeJob.h"
 #include "ui/input/IInputEventHandler.h"
 #include "uimath/UIComponentTransform.h"
@@ -301,6 +302,20 @@ public:
     ScreenListeners& GetScreenLoadedListeners() { return m_screenLoadedListeners; }
     /// Told with each screen just before it is destroyed.
     ScreenListeners& GetScreenRemovedListeners() { return m_screenRemovedListeners; }
+    /// Told with each loaded screen the first time it is enabled.
+    ScreenListeners& GetScreenDisplayedListeners() { return m_screenDisplayedListeners; }
+    /// Told with each loaded screen every time it becomes enabled, after its in-transition started.
+    ScreenListeners& GetScreenEnabledListeners() { return m_screenEnabledListeners; }
+    /// Told with each loaded screen every time it becomes disabled.
+    ScreenListeners& GetScreenDisabledListeners() { return m_screenDisabledListeners; }
+    /// Every trigger of the system tells these when it fires, after its own listeners.
+    ComponentTrigger::GlobalListeners& GetTriggerListeners() { return m_triggerListeners; }
+    ComponentTrigger::GlobalInstigatorListeners& GetTriggerInstigatorListeners() { return m_triggerInstigatorListeners; }
+    /// What initialisation runs to register the built-in component types; the registry lives above
+    /// the manager and installs itself when it is linked.
+    typedef void (*BuiltInComponentRegistration)();
+    static void SetBuiltInComponentRegistration(BuiltInComponentRegistration registration);
+    static BuiltInComponentRegistration& BuiltInRegistration();
     /// The topmost enabled screen dialog of the last scene update, or null.
     ComponentScreen* GetModalDialog() const { return m_modalDialog; }
     Version const& GetDefaultScreenVersion() const { return m_defaultScreenVersion; }
@@ -710,6 +725,11 @@ private:
     ScreenTable m_screens;
     ScreenListeners m_screenLoadedListeners;
     ScreenListeners m_screenRemovedListeners;
+    ScreenListeners m_screenDisplayedListeners;
+    ScreenListeners m_screenEnabledListeners;
+    ScreenListeners m_screenDisabledListeners;
+    ComponentTrigger::GlobalListeners m_triggerListeners;
+    ComponentTrigger::GlobalInstigatorListeners m_triggerInstigatorListeners;
     Version m_defaultScreenVersion;
     u32 m_asyncScreenLoading;
     /// Not owned: a root child, cleared when it is deleted.

@@ -3,6 +3,7 @@
 #include "core/io/FileManager.h"
 #include "core/runtime/Timing.h"
 #include "gamecore/EntityRegistry.h"
+#include "ui/animation/UIAnimation.h"
 #include "tools/screentool/ScreenTool.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
@@ -21,6 +22,17 @@ using namespace Vantle;
 static const unsigned kUIFileSystemId = 0xC0DE;
 static const int kUIFileSystemPriority = 2000;
 static char const* const kBuiltInDefinitions[] = {"component.xml", "componentscreen.xml", "componentscreendialog.xml"};
+
+void AddFade(Component* component)
+{
+    UIPropertyMapEntry<float>* alpha = nullptr;
+    component->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("alpha"), 0.0f, alpha);
+    UIAnimation* animation = component->AddAnimation(UIAnimationData::Name(AsciiString("fade")), 0, AsciiString());
+    UIAnimationTrack<float>* track = animation->GetOrCreateTrack<float>(AsciiString("alpha"));
+    track->GetData()->AddKeyframe(UIValueKeyFrame<float>(0, 0.0f));
+    track->GetData()->AddKeyframe(UIValueKeyFrame<float>(1000, 1.0f));
+    animation->GetData()->KeyframeAdded(1000);
+}
 
 void UIFixture::SetUp()
 {

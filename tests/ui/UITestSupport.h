@@ -14,6 +14,9 @@
 namespace UITestSupport
 {
 
+/// Gives the component "fade": a float "alpha" from 0 to 1 over one second.
+void AddFade(Vantle::Component* component);
+
 /// The parameters a script passes, one per text.
 std::vector<Vantle::UICallback::Parameter> Params(std::vector<char const*> const& texts);
 

@@ -208,14 +208,14 @@ TEST_F(UserInterfaceManagerLayersTest, ChildrenOfATargetWidgetGoToItsLayerOrNowh
     Frame();
     EXPECT_EQ(kPictureLayer, m_band->GetResolvedDrawLayer());
     EXPECT_EQ(1u, Manager().GetComponentDrawLayer(kPictureLayer)->GetCount());
-    // The widget itself is never queued.
-    EXPECT_EQ(0u, Manager().GetComponentDrawLayer(kScreenLayer)->GetCount());
+    // The widget's type draws, so it is queued in its own layer; its draw adds nothing there.
+    EXPECT_EQ(1u, Manager().GetComponentDrawLayer(kScreenLayer)->GetCount());
     for (char const* name : {"", "NoSuchLayer"})
     {
         SetProperty(target, "renderTargetLayerName", AsciiString(name));
         Frame();
         EXPECT_EQ(0u, Manager().GetComponentDrawLayer(kPictureLayer)->GetCount()) << name;
-        EXPECT_EQ(0u, Manager().GetComponentDrawLayer(kScreenLayer)->GetCount()) << name;
+        EXPECT_EQ(1u, Manager().GetComponentDrawLayer(kScreenLayer)->GetCount()) << name;
     }
 }
 

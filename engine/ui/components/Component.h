@@ -600,6 +600,8 @@ protected:
     UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchUpEvent() { return m_onMultiTouchUpEvent; }
     /// Adds an event of a derived class to the event map; the event outlives the component's use of it.
     void RegisterDerivedEvent(UIEventBase& event) { RegisterEvent(event); }
+    /// Empties the event map, for a derived class that offers none of the base's events.
+    void ClearEventMap() { m_events.Clear(); }
 
 private:
     typedef std::vector<std::pair<AsciiString, std::vector<AnimationFinishedDelegate>>> AnimationListenerMap;

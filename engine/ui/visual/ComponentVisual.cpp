@@ -62,8 +62,7 @@ UIComponentTypeInfo& ComponentVisual::GetTypeInfoStatic()
 {
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentVisual"), QuoinUI::GenerateCustomTypeId(),
                                           kVisualCategoryBits,
-                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
-                                                                                UIComponentTypeInfo::kCapabilityFromParent},
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes, 0},
                                           &Component::GetContracts, &Component::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }

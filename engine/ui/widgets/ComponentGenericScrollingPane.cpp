@@ -9,7 +9,7 @@ namespace Vantle
 
 char const* const ComponentGenericScrollingPane::kScrollableSpaceId = "scrollableSpace";
 
-static const u32 kScrollingCategoryBits = 2;
+static const u32 kScrollingCategoryBits = 1;
 static char const* const kPositionProperty = "position";
 
 namespace
@@ -29,8 +29,7 @@ UIComponentTypeInfo& ComponentGenericScrollingPane::GetTypeInfoStatic()
 {
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentGenericScrollingPane"), QuoinUI::GenerateCustomTypeId(),
                                           kScrollingCategoryBits,
-                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
-                                                                                UIComponentTypeInfo::kCapabilityFromParent},
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes, 0},
                                           &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }
@@ -101,8 +100,8 @@ UIComponentTypeInfo& ComponentScrollableSpace::GetTypeInfoStatic()
 {
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentScrollableSpace"), QuoinUI::GenerateCustomTypeId(),
                                           kScrollingCategoryBits,
-                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
-                                                                                UIComponentTypeInfo::kCapabilityFromParent},
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes,
+                                                                                UIComponentTypeInfo::kCapabilityYes},
                                           &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }

@@ -1,5 +1,8 @@
 #include "ui/widgets/ComponentScreen.h"
 
+#include "bundles/BundleEntity.h"
+#include "bundles/BundleManager.h"
+#include "core/text/StringFormat.h"
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "gamecore/IGameTask.h"
@@ -22,7 +25,11 @@
 namespace Vantle
 {
 
-static const u32 kVisualCategoryBits = 2;
+static const u32 kScreenCategoryBits = 1;
+static char const* const kSceneBundleNamePattern = "UIScreen_Bundle_{0}";
+static char const* const kUseDefaultGameTask = "< use default >";
+static char const* const kFontSizeFormat = "%f";
+static char const* const kFontSizeSeparator = ", ";
 static char const* const kTrimmedCharacters = " \t\r\n";
 static const unsigned long kClippingVertices = 4;
 static char const* const kDefaultTransitionLerp = "EaseOutEaseIn";
@@ -40,15 +47,35 @@ ComponentScreen::ManagerHooks& Hooks()
     return s_hooks;
 }
 
+VantleRectangleT<float>& ViewInsets()
+{
+    static VantleRectangleT<float> s_insets(0.0f, 0.0f, 0.0f, 0.0f);
+    return s_insets;
+}
+
+/// The sizes as "%f" numbers joined by ", "; an empty list gives "".
+AsciiString FontSizesText(std::vector<float> const& sizes)
+{
+    std::string text;
+    for (float size : sizes)
+    {
+        char number[64];
+        std::snprintf(number, sizeof(number), kFontSizeFormat, static_cast<double>(size));
+        if (!text.empty())
+            text += kFontSizeSeparator;
+        text += number;
+    }
+    return AsciiString(text.c_str());
+}
+
 } // namespace
 
 UIComponentTypeInfo& ComponentScreen::GetTypeInfoStatic()
 {
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentScreen"), QuoinUI::GenerateCustomTypeId(),
-                                          kVisualCategoryBits,
-                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
-                                                                                UIComponentTypeInfo::kCapabilityFromParent},
-                                          &ComponentScreen::GetContracts, &Component::GetTypeInfoStatic(), new Builder());
+                                          kScreenCategoryBits,
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes, 0},
+                                          &Component::GetContracts, &Component::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }
 
@@ -57,8 +84,7 @@ static UIComponentTypeInfo& s_componentScreenTypeRegistration = ComponentScreen:
 
 void ComponentScreen::GetContracts(UIComponentTypeInfo::EntityContractSets& sets)
 {
-    sets.m_first.insert(UIComponentTypeInfo::ContractName("ComponentScreen"));
-    sets.m_second.insert(UIComponentTypeInfo::ContractName("ComponentScreen"));
+    Component::GetContracts(sets);
 }
 
 GameCore::GameCoreEntity* ComponentScreen::Builder::Create()
@@ -71,8 +97,18 @@ void ComponentScreen::SetManagerHooks(ManagerHooks const& hooks)
     Hooks() = hooks;
 }
 
+void ComponentScreen::SetViewInsets(VantleRectangleT<float> const& insets)
+{
+    ViewInsets() = insets;
+}
+
+VantleRectangleT<float> const& ComponentScreen::GetViewInsets()
+{
+    return ViewInsets();
+}
+
 ComponentScreen::ComponentScreen()
-    : m_workspaceSize(0.0f, 0.0f), m_transform(UIComponentTransform::Identity), m_inverse(UIComponentTransform::Identity),
+    : m_scaleMode(UIScaleToViewportMode::UISCALETOVIEWPORTMODE_SCALE), m_firstDisplay(true), m_workspaceSize(0.0f, 0.0f), m_transform(UIComponentTransform::Identity), m_inverse(UIComponentTransform::Identity),
       m_inverseStale(true), m_invertible(true), m_clippingHull(kClippingVertices),
       m_lastViewport(-1.0f, -1.0f, -1.0f, -1.0f), m_transformDirty(true), m_layoutValid(false),
       m_screenInterface(nullptr), m_gameTask(nullptr), m_transitioningIn(false), m_transitioningOut(false),
@@ -81,15 +117,22 @@ ComponentScreen::ComponentScreen()
       m_animateScale(false), m_currentPosition(0.0f, 0.0f, 0.0f), m_startPosition(0.0f, 0.0f, 0.0f),
       m_endPosition(0.0f, 0.0f, 0.0f), m_currentScale(1.0f, 1.0f, 1.0f), m_startScale(1.0f, 1.0f, 1.0f),
       m_endScale(1.0f, 1.0f, 1.0f), m_transitionInEnd(0.0f), m_transitionOutEnd(0.0f),
-      m_onScreenLoadedEvent(this, AsciiString("OnScreenLoaded")), m_onScreenRemovedEvent(this, AsciiString("OnScreenRemoved")),
+      m_onScreenLoadedEvent(this, AsciiString("OnScreenLoaded")),
+      m_onScreenDisplayedEvent(this, AsciiString("OnScreenDisplayed")),
+      m_onScreenEnabledEvent(this, AsciiString("OnScreenEnabled")),
+      m_onScreenDisabledEvent(this, AsciiString("OnScreenDisabled")),
+      m_onScreenRemovedEvent(this, AsciiString("OnScreenRemoved")),
       m_onScreenTransitionInCompleteEvent(this, AsciiString("OnScreenTransitionInComplete")),
       m_onScreenTransitionOutBeginEvent(this, AsciiString("OnScreenTransitionOutBegin"))
 {
     SetTypeInfo(&GetTypeInfoStatic());
-    RegisterProperty(m_scaleToViewportMode, "scaleToViewportMode", AsciiString("Scale"));
+    RegisterProperty(m_screenPriority, "screenPriority", 0);
     RegisterProperty(m_stringTable, "stringtable", AsciiString());
+    RegisterProperty(m_blocksInputFromGame, "blocksinputfromgame", false);
+    RegisterProperty(m_maintainViewportHeight, "maintainViewportHeight", false);
+    RegisterProperty(m_maintainViewportWidth, "maintainViewportWidth", false);
+    RegisterProperty(m_autoFinalLoad, "autoFinalLoad", false);
     RegisterProperty(m_fontDisplayGroup, "fontDisplayGroup", AsciiString());
-    RegisterProperty(m_allowedFontSizes, "allowedFontSizes", AsciiString());
     RegisterProperty(m_transitionIn, "transitionIn", AsciiString("none"));
     RegisterProperty(m_transitionInTime, "transitionInTime", 0.0f);
     RegisterProperty(m_transitionInLerp, "transitionInLerp", AsciiString(kDefaultTransitionLerp));
@@ -98,7 +141,18 @@ ComponentScreen::ComponentScreen()
     RegisterProperty(m_transitionOutTime, "transitionOutTime", 0.0f);
     RegisterProperty(m_transitionOutLerp, "transitionOutLerp", AsciiString(kDefaultTransitionLerp));
     RegisterProperty(m_transitionOutAnimation, "transitionOutAnimation", AsciiString(kDefaultTransitionOutAnimation));
+    RegisterProperty(m_scaleToViewportMode, "scaleToViewportMode", AsciiString("Scale"));
+    RegisterProperty(m_gameTaskName, "gameTask", AsciiString());
+    RegisterProperty(m_allowedFontSizes, "allowedFontSizes", AsciiString());
+    RegisterProperty(m_allowedFontSizesMaster, "allowedFontSizesMaster", AsciiString());
+    RegisterProperty(m_resolvedAllowedFontSizesText, "resolvedAllowedFontSizes", AsciiString());
+    RegisterProperty(m_originFromCenter, "originFromCenter", false);
+    RegisterProperty(m_balanceSafeAreaH, "balanceSafeAreaH", false);
+    RegisterProperty(m_balanceSafeAreaV, "balanceSafeAreaV", false);
     RegisterDerivedEvent(m_onScreenLoadedEvent);
+    RegisterDerivedEvent(m_onScreenDisplayedEvent);
+    RegisterDerivedEvent(m_onScreenEnabledEvent);
+    RegisterDerivedEvent(m_onScreenDisabledEvent);
     RegisterDerivedEvent(m_onScreenRemovedEvent);
     RegisterDerivedEvent(m_onScreenTransitionInCompleteEvent);
     RegisterDerivedEvent(m_onScreenTransitionOutBeginEvent);
@@ -128,14 +182,118 @@ void ComponentScreen::SetIGameTask(GameCore::IGameTask* task)
         task->OnScreenAdded(this);
 }
 
+void ComponentScreen::UpdateParentGameTask()
+{
+    AsciiString const& name = m_gameTaskName.first->GetCachedValue();
+    if (name.IsEmpty() || name.EqualsI(AsciiString(kUseDefaultGameTask)))
+        return;
+    // This game has no tasks to look up by name: the binding becomes none.
+    SetIGameTask(nullptr);
+}
+
 void ComponentScreen::OnFinishedLoading()
 {
     Component::OnFinishedLoading();
-    ParseAllowedFontSizes();
+    std::vector<float> master;
+    if (Hooks().m_allowedFontSizes)
+        master = Hooks().m_allowedFontSizes();
+    m_allowedFontSizesMaster.first->SetValue(FontSizesText(master));
+    ResolveAllowedFontSizes();
+    FireScreenLoadedEvent();
+    FireScreenEnableChangedEvent();
+}
+
+void ComponentScreen::FireScreenLoadedEvent()
+{
     if (Hooks().m_screenLoaded)
         Hooks().m_screenLoaded(this);
     m_onScreenLoadedEvent.Invoke();
-    FireScreenEnableChangedEvent();
+}
+
+void ComponentScreen::FireScreenEnableChangedEvent()
+{
+    if (!IsEnabled())
+    {
+        if (Hooks().m_screenDisabled)
+            Hooks().m_screenDisabled(this);
+        m_onScreenDisabledEvent.Invoke();
+        return;
+    }
+    if (m_firstDisplay)
+        FireScreenDisplayedEvent();
+    FireScreenEnabledEvent();
+}
+
+void ComponentScreen::FireScreenDisplayedEvent()
+{
+    m_firstDisplay = false;
+    if (Hooks().m_screenDisplayed)
+        Hooks().m_screenDisplayed(this);
+    m_onScreenDisplayedEvent.Invoke();
+}
+
+void ComponentScreen::FireScreenEnabledEvent()
+{
+    TransitionIn(ComponentScreenTransitionDelegate::Empty);
+    if (Hooks().m_screenEnabled)
+        Hooks().m_screenEnabled(this);
+    m_onScreenEnabledEvent.Invoke();
+}
+
+Bundle::BundleEntity* ComponentScreen::GetSceneBundle()
+{
+    Bundle::BundleManager* manager = Bundle::BundleManager::GetInstance();
+    if (manager == nullptr)
+        return nullptr;
+    std::string name;
+    FormatString(name, kSceneBundleNamePattern, GetId());
+    Bundle::BundleEntity* bundle = manager->LoadOrCreateBundle(AsciiString(name.c_str()), false);
+    if (bundle == nullptr)
+        return nullptr;
+    bundle->SetAutoUnload(true);
+    bundle->SetDependantSceneEntity(this);
+    bundle->LoadContent();
+    return bundle;
+}
+
+i32 ComponentScreen::GetDrawLayer() const
+{
+    i32 const layer = Component::GetDrawLayer();
+    if (layer != -1 || !Hooks().m_defaultScreenDrawLayer)
+        return layer;
+    return Hooks().m_defaultScreenDrawLayer();
+}
+
+bool ComponentScreen::PointInsideBlockingComponent(_Vector2<float> const& point, Component** out)
+{
+    if (!IsEnabled())
+        return false;
+    if (!UpdateMaskMatches())
+        return false;
+    if (BlocksInputFromGame())
+        return true;
+    return Component::PointInsideBlockingComponent(point, out);
+}
+
+void ComponentScreen::FirstUpdate()
+{
+    Component::FirstUpdate();
+    if (m_autoFinalLoad.first->GetCachedValue())
+        FinalLoad();
+    m_transformDirty = true;
+}
+
+void ComponentScreen::EnabledFirstUpdate()
+{
+    Component::EnabledFirstUpdate();
+    m_transformDirty = true;
+    InvalidateLayout();
+}
+
+void ComponentScreen::GetPlaceholderAnimationNames(std::vector<AsciiString>& names) const
+{
+    names.push_back(m_transitionInAnimation.first->GetCachedValue());
+    names.push_back(m_transitionOutAnimation.first->GetCachedValue());
 }
 
 void ComponentScreen::PostCreate()
@@ -154,8 +312,17 @@ void ComponentScreen::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
     Component::OnPropertyChanged(entry);
     if (GetFinishedLoading() && entry != nullptr && entry == GetEnabledEntry())
         FireScreenEnableChangedEvent();
+    if (entry == m_maintainViewportWidth.first || entry == m_maintainViewportHeight.first)
+        AdvanceTransformChangeTag();
     if (entry == m_scaleToViewportMode.first)
+    {
+        m_scaleMode = UIScaleToViewportMode::Deserialize(m_scaleToViewportMode.first->GetCachedValue()._GetPtr());
         m_transformDirty = true;
+    }
+    if (entry == m_originFromCenter.first)
+        m_transformDirty = true;
+    if (entry == m_balanceSafeAreaH.first || entry == m_balanceSafeAreaV.first)
+        InvalidateLayout();
     if (entry == m_transitionIn.first)
         m_inKind = UIScreenTransition::Deserialize(m_transitionIn.first->GetCachedValue());
     if (entry == m_transitionOut.first)
@@ -168,9 +335,9 @@ void ComponentScreen::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         return;
     if (entry == m_stringTable.first)
         NotifyDisplayLanguageChanged();
-    if (entry == m_allowedFontSizes.first || entry == m_fontDisplayGroup.first)
+    if (entry == m_allowedFontSizes.first || entry == m_allowedFontSizesMaster.first || entry == m_fontDisplayGroup.first)
     {
-        ParseAllowedFontSizes();
+        ResolveAllowedFontSizes();
         NotifyAllowedFontSizesChanged();
     }
 }
@@ -204,6 +371,12 @@ void ComponentScreen::ParseAllowedFontSizes(AsciiString const& text, std::vector
         if (size > 0.0f && std::find(sizes.begin(), sizes.end(), size) == sizes.end())
             sizes.push_back(size);
     }
+}
+
+void ComponentScreen::ResolveAllowedFontSizes()
+{
+    ParseAllowedFontSizes();
+    m_resolvedAllowedFontSizesText.first->SetValue(FontSizesText(m_resolvedAllowedFontSizes));
 }
 
 void ComponentScreen::ParseAllowedFontSizes()
@@ -266,32 +439,83 @@ _Vector2<float> ComponentScreen::GetScreenToViewportScale() const
         return _Vector2<float>(1.0f, 1.0f);
     float const w = (viewport.right - viewport.left) / workspace.x;
     float const h = (viewport.bottom - viewport.top) / workspace.y;
-    AsciiString const& mode = m_scaleToViewportMode.first->GetCachedValue();
-    if (mode.EqualsI(AsciiString("None")))
+    switch (m_scaleMode)
+    {
+    case UIScaleToViewportMode::UISCALETOVIEWPORTMODE_NONE:
         return _Vector2<float>(1.0f, 1.0f);
-    if (mode.EqualsI(AsciiString("KeepAspect")))
+    case UIScaleToViewportMode::UISCALETOVIEWPORTMODE_KEEPASPECT:
         return _Vector2<float>(std::min(w, h), std::min(w, h));
-    if (mode.EqualsI(AsciiString("ScaleX")))
+    case UIScaleToViewportMode::UISCALETOVIEWPORTMODE_SCALEX:
         return _Vector2<float>(w, w);
-    if (mode.EqualsI(AsciiString("ScaleY")))
+    case UIScaleToViewportMode::UISCALETOVIEWPORTMODE_SCALEY:
         return _Vector2<float>(h, h);
-    return _Vector2<float>(w, h);
+    default:
+        return _Vector2<float>(w, h);
+    }
 }
 
-VantleRectangleT<float> ComponentScreen::GetClientBounds() const
+float ComponentScreen::GetWorkspaceToViewportBaseScale() const
+{
+    VantleRectangleT<float> const viewport = GetViewportBounds();
+    _Vector2<float> const workspace = GetEffectiveWorkspaceSize();
+    if (workspace.x <= 0.0f || workspace.y <= 0.0f)
+        return 1.0f;
+    return std::min((viewport.right - viewport.left) / workspace.x, (viewport.bottom - viewport.top) / workspace.y);
+}
+
+_Vector2<float> ComponentScreen::GetScreenOriginOffset() const
+{
+    if (!m_originFromCenter.first->GetCachedValue())
+        return _Vector2<float>(0.0f, 0.0f);
+    VantleRectangleT<float> const viewport = GetViewportBounds();
+    return _Vector2<float>((viewport.right - viewport.left) * 0.5f, (viewport.bottom - viewport.top) * 0.5f);
+}
+
+_Vector2<float> ComponentScreen::GetScreenClientSize() const
 {
     VantleRectangleT<float> const viewport = GetViewportBounds();
     _Vector2<float> const scale = GetScreenToViewportScale();
     float const width = scale.x != 0.0f ? (viewport.right - viewport.left) / scale.x : 0.0f;
     float const height = scale.y != 0.0f ? (viewport.bottom - viewport.top) / scale.y : 0.0f;
-    return VantleRectangleT<float>(0.0f, 0.0f, width, height);
+    return _Vector2<float>(width, height);
+}
+
+_Vector2<float> ComponentScreen::GetScreenOriginClientOffset() const
+{
+    if (!m_originFromCenter.first->GetCachedValue())
+        return _Vector2<float>(0.0f, 0.0f);
+    _Vector2<float> const size = GetScreenClientSize();
+    return _Vector2<float>(size.x * 0.5f, size.y * 0.5f);
+}
+
+VantleRectangleT<float> ComponentScreen::GetClientBounds() const
+{
+    _Vector2<float> const size = GetScreenClientSize();
+    _Vector2<float> const offset = GetScreenOriginClientOffset();
+    return VantleRectangleT<float>(-offset.x, -offset.y, size.x - offset.x, size.y - offset.y);
+}
+
+VantleRectangleT<float> ComponentScreen::GetSafeAreaMargins() const
+{
+    VantleRectangleT<float> const& insets = ViewInsets();
+    float left = insets.left;
+    float right = insets.right;
+    float top = insets.top;
+    float bottom = insets.bottom;
+    if (m_balanceSafeAreaH.first->GetCachedValue())
+        left = right = std::max(left, right);
+    if (m_balanceSafeAreaV.first->GetCachedValue())
+        top = bottom = std::max(top, bottom);
+    _Vector2<float> const scale = GetScreenToViewportScale();
+    return VantleRectangleT<float>(left / scale.x, top / scale.y, right / scale.x, bottom / scale.y);
 }
 
 void ComponentScreen::UpdateBaseTransform()
 {
     VantleRectangleT<float> const viewport = GetViewportBounds();
     _Vector2<float> const scale = GetScreenToViewportScale();
-    m_transform.SetPosRotScale(_Vector3<float>(viewport.left, viewport.top, 0.0f), 0.0f,
+    _Vector2<float> const origin = GetScreenOriginOffset();
+    m_transform.SetPosRotScale(_Vector3<float>(viewport.left + origin.x, viewport.top + origin.y, 0.0f), 0.0f,
                                _Vector3<float>(scale.x, scale.y, 1.0f));
     AdvanceTransformChangeTag();
     AdvanceClippingChangeTag();
@@ -323,12 +547,6 @@ bool ComponentScreen::IsAbsoluteTransformInvertible() const
 {
     GetAbsoluteTransformInverse();
     return m_invertible;
-}
-
-void ComponentScreen::FireScreenEnableChangedEvent()
-{
-    if (IsEnabled())
-        TransitionIn(ComponentScreenTransitionDelegate::Empty);
 }
 
 float ComponentScreen::GetViewportWidth() const
@@ -528,6 +746,7 @@ void ComponentScreen::ApplyTransitionTransform(VantleRectangleT<float> const& vi
 
 void ComponentScreen::Update(float seconds)
 {
+    UpdateParentGameTask();
     Component::Update(seconds);
     VantleRectangleT<float> const viewport = GetViewportBounds();
     if (m_transformDirty || viewport.left != m_lastViewport.left || viewport.top != m_lastViewport.top ||
@@ -541,6 +760,7 @@ void ComponentScreen::Update(float seconds)
         PerformLayout();
     if (m_screenInterface != nullptr)
         m_screenInterface->Update(seconds);
+    UpdateDisabledChildrenDataSources();
 }
 
 void ComponentScreen::PerformLayout()

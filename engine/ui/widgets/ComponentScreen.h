@@ -8,8 +8,10 @@
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "ui/components/Component.h"
+#include "ui/visual/IUIDockable.h"
 #include "uimath/UIComponentTransform.h"
 #include "uimath/UIConvexHull.h"
+#include "uimath/UIScaleToViewportMode.h"
 
 #include <utility>
 #include <vector>
@@ -23,6 +25,11 @@ namespace GameCore
 {
 class IGameTask;
 } // namespace GameCore
+
+namespace Bundle
+{
+class BundleEntity;
+} // namespace Bundle
 
 namespace QuoinUI
 {
@@ -86,7 +93,7 @@ struct ComponentScreenTransitionDelegate
 /// display group its texts use and resolves the font sizes they may take. It holds its named
 /// callbacks, the game-side handle and game task bound to it and its file version, and raises the
 /// events of its life (loaded, in-transition complete, removed).
-class ComponentScreen : public Component
+class ComponentScreen : public Component, public QuoinUI::IUIDockable
 {
 public:
     static UIComponentTypeInfo& GetTypeInfoStatic();
@@ -106,18 +113,44 @@ public:
         Delegate<void(ComponentScreen*)> m_transitionOutComplete;
         /// Removes the screen by its id, now or at the end of the update.
         Delegate<void(ComponentScreen*)> m_removeScreen;
+        /// The manager's screen-displayed, screen-enabled and screen-disabled listeners.
+        Delegate<void(ComponentScreen*)> m_screenDisplayed;
+        Delegate<void(ComponentScreen*)> m_screenEnabled;
+        Delegate<void(ComponentScreen*)> m_screenDisabled;
+        /// The project's allowed font sizes.
+        Delegate<std::vector<float>()> m_allowedFontSizes;
+        /// The layer of screens whose own layer is -1.
+        Delegate<i32()> m_defaultScreenDrawLayer;
     };
     static void SetManagerHooks(ManagerHooks const& hooks);
+    /// The device's safe-area insets in pixels (left, top, right, bottom), kept for every screen;
+    /// the game passes them on when the view reports them.
+    static void SetViewInsets(VantleRectangleT<float> const& insets);
+    static VantleRectangleT<float> const& GetViewInsets();
 
     ComponentScreen();
     ~ComponentScreen() override;
 
     void OnFinishedLoading() override;
     void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
+    /// The bundle "UIScreen_Bundle_" + id, loaded or created, following the screen's lifetime.
+    Bundle::BundleEntity* GetSceneBundle() override;
+    /// The base's layer, or the manager's default screen layer when that is -1.
+    i32 GetDrawLayer() const override;
     /// Takes the workspace its definition was authored for.
     void PostCreate() override;
+    /// From minus the origin's client offset to the client size minus that offset.
     VantleRectangleT<float> GetClientBounds() const override;
     VantleRectangleT<float> GetClientSpaceLayoutBounds() const override { return GetClientBounds(); }
+    /// Not enabled or not in the manager's update mask: false; "blocksinputfromgame": the whole
+    /// screen blocks; otherwise the children decide.
+    bool PointInsideBlockingComponent(_Vector2<float> const& point, Component** out) override;
+    bool BlocksInputFromGame() const override { return m_blocksInputFromGame.first->GetCachedValue(); }
+    /// The final load when "autoFinalLoad" is set; then the base transform is redone.
+    void FirstUpdate() override;
+    void EnabledFirstUpdate() override;
+    /// Appends the names of the in and out transition animations.
+    void GetPlaceholderAnimationNames(std::vector<AsciiString>& names) const;
     /// The whole viewport.
     QuoinUI::Clipping::UIConvexHull const& GetScreenSpaceClippingBounds() const override { return m_clippingHull; }
     /// Change tags, the base transform when the viewport or workspace changed, the layout, the
@@ -135,6 +168,17 @@ public:
     _Vector2<float> const& GetWorkspaceSize() const { return m_workspaceSize; }
     /// Workspace units to pixels, by "scaleToViewportMode".
     _Vector2<float> GetScreenToViewportScale() const;
+    /// The smaller of the two axis scales.
+    float GetWorkspaceToViewportBaseScale() const;
+    /// The middle of the device screen with "originFromCenter", else (0, 0); pixels.
+    _Vector2<float> GetScreenOriginOffset() const;
+    /// The device screen in workspace units.
+    _Vector2<float> GetScreenClientSize() const;
+    /// Half the client size with "originFromCenter", else (0, 0).
+    _Vector2<float> GetScreenOriginClientOffset() const;
+    /// The view insets in workspace units (left, top, right, bottom), balanced when asked.
+    VantleRectangleT<float> GetSafeAreaMargins() const override;
+    UIScaleToViewportMode::UIScaleToViewportMode GetScaleMode() const { return m_scaleMode; }
     /// Places the screen on the viewport: transform, clipping hull and a fresh layout.
     void UpdateBaseTransform();
     /// Percentages, anchors, then docking over the children.
@@ -162,6 +206,8 @@ public:
     /// it joins.
     void SetIGameTask(GameCore::IGameTask* task);
     GameCore::IGameTask* GetIGameTask() const { return m_gameTask; }
+    /// Binds the task "gameTask" names, unless it is empty or "< use default >".
+    void UpdateParentGameTask();
 
     /// The screen file's version; the screen itself does not read it.
     void SetVersion(Version const& version) { m_version = version; }
@@ -187,7 +233,20 @@ public:
     /// Advances a running transition: its transform about the viewport's middle, then its end.
     void UpdateTransition(float seconds);
 
+    /// The event steps: manager listeners and the screen's own events, in their order.
+    void FireScreenLoadedEvent();
+    void FireScreenEnableChangedEvent();
+    void FireScreenDisplayedEvent();
+    void FireScreenEnabledEvent();
+    void FireTransitionInCompleteEvent();
+    /// The record's out-listeners, then the out-delegate, which is reset; the screen may be gone
+    /// afterwards.
+    void FireTransitionOutCompleteEvent();
+
     UIEvent<>& GetOnScreenLoadedEvent() { return m_onScreenLoadedEvent; }
+    UIEvent<>& GetOnScreenDisplayedEvent() { return m_onScreenDisplayedEvent; }
+    UIEvent<>& GetOnScreenEnabledEvent() { return m_onScreenEnabledEvent; }
+    UIEvent<>& GetOnScreenDisabledEvent() { return m_onScreenDisabledEvent; }
     UIEvent<>& GetOnScreenRemovedEvent() { return m_onScreenRemovedEvent; }
     UIEvent<>& GetOnScreenTransitionInCompleteEvent() { return m_onScreenTransitionInCompleteEvent; }
     UIEvent<>& GetOnScreenTransitionOutBeginEvent() { return m_onScreenTransitionOutBeginEvent; }
@@ -202,6 +261,28 @@ private:
     VantleRectangleT<float> GetViewportBounds() const;
     _Vector2<float> GetEffectiveWorkspaceSize() const;
 
+    // Docking reads the screen as the layout parent of its children; the screen itself is never
+    // docked.
+    VantleRectangleT<float> GetLocalBounds() const override { return GetClientBounds(); }
+    void SetLocalBounds(VantleRectangleT<float> const&) override {}
+    i32 GetDock() const override { return -1; }
+    VantleRectangleT<float> GetLayoutMargins() const override { return VantleRectangleT<float>(0.0f, 0.0f, 0.0f, 0.0f); }
+    /// Resolves the allowed sizes and writes the resolved text.
+    void ResolveAllowedFontSizes();
+
+    PropertyMember<int> m_screenPriority;
+    PropertyMember<bool> m_blocksInputFromGame;
+    PropertyMember<bool> m_maintainViewportHeight;
+    PropertyMember<bool> m_maintainViewportWidth;
+    PropertyMember<bool> m_autoFinalLoad;
+    PropertyMember<AsciiString> m_gameTaskName;
+    PropertyMember<AsciiString> m_allowedFontSizesMaster;
+    PropertyMember<AsciiString> m_resolvedAllowedFontSizesText;
+    PropertyMember<bool> m_originFromCenter;
+    PropertyMember<bool> m_balanceSafeAreaH;
+    PropertyMember<bool> m_balanceSafeAreaV;
+    UIScaleToViewportMode::UIScaleToViewportMode m_scaleMode;
+    bool m_firstDisplay;
     PropertyMember<AsciiString> m_scaleToViewportMode;
     PropertyMember<AsciiString> m_stringTable;
     PropertyMember<AsciiString> m_fontDisplayGroup;
@@ -216,11 +297,6 @@ private:
     VantleRectangleT<float> m_lastViewport;
     bool m_transformDirty;
     bool m_layoutValid;
-    void FireScreenEnableChangedEvent();
-    void FireTransitionInCompleteEvent();
-    /// The record's out-listeners, then the out-delegate, which is reset; the screen may be gone
-    /// afterwards.
-    void FireTransitionOutCompleteEvent();
     /// The transform of a running transition about the viewport's middle.
     void ApplyTransitionTransform(VantleRectangleT<float> const& viewport);
     float GetViewportWidth() const;
@@ -259,6 +335,9 @@ private:
     ComponentScreenTransitionDelegate m_inDelegate;
     ComponentScreenTransitionDelegate m_outDelegate;
     UIEvent<> m_onScreenLoadedEvent;
+    UIEvent<> m_onScreenDisplayedEvent;
+    UIEvent<> m_onScreenEnabledEvent;
+    UIEvent<> m_onScreenDisabledEvent;
     UIEvent<> m_onScreenRemovedEvent;
     UIEvent<> m_onScreenTransitionInCompleteEvent;
     UIEvent<> m_onScreenTransitionOutBeginEvent;

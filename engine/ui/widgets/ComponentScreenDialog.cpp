@@ -5,14 +5,13 @@
 namespace Vantle
 {
 
-static const u32 kDialogCategoryBits = 2;
+static const u32 kDialogCategoryBits = 1;
 
 UIComponentTypeInfo& ComponentScreenDialog::GetTypeInfoStatic()
 {
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentScreenDialog"), QuoinUI::GenerateCustomTypeId(),
                                           kDialogCategoryBits,
-                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityFromParent,
-                                                                                UIComponentTypeInfo::kCapabilityFromParent},
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes, 0},
                                           &ComponentScreenDialog::GetContracts, &ComponentScreen::GetTypeInfoStatic(),
                                           new Builder());
     return s_typeInfo;
@@ -24,8 +23,6 @@ static UIComponentTypeInfo& s_componentScreenDialogTypeRegistration = ComponentS
 void ComponentScreenDialog::GetContracts(UIComponentTypeInfo::EntityContractSets& sets)
 {
     ComponentScreen::GetContracts(sets);
-    sets.m_first.insert(UIComponentTypeInfo::ContractName("ComponentScreenDialog"));
-    sets.m_second.insert(UIComponentTypeInfo::ContractName("ComponentScreenDialog"));
 }
 
 GameCore::GameCoreEntity* ComponentScreenDialog::Builder::Create()

@@ -8,7 +8,7 @@
 namespace Vantle
 {
 
-static const u32 kSwipieCategoryBits = 2;
+static const u32 kSwipieCategoryBits = 1;
 static const int kNoTargetPage = -1;
 static char const* const kHorizontalText = "horizontal";
 static char const* const kVerticalText = "vertical";

@@ -36,8 +36,6 @@ GameCore::GameCoreEntity* TestScreen::Builder::Create()
 
 TestScreen::TestScreen()
 {
-    RegisterProperty(m_maintainViewportHeight, "maintainViewportHeight", false);
-    RegisterProperty(m_maintainViewportWidth, "maintainViewportWidth", false);
     SetTypeInfo(&GetTypeInfoStatic());
     SetViewport(320.0f, 240.0f, 1.0f, 1.0f);
 }

@@ -65,8 +65,8 @@ public:
 
     /// Client size in workspace units and the scale onto the device.
     void SetViewport(float width, float height, float scaleX, float scaleY);
-    void SetMaintainViewportHeight(bool maintain) { m_maintainViewportHeight.first->SetValue(maintain); }
-    void SetMaintainViewportWidth(bool maintain) { m_maintainViewportWidth.first->SetValue(maintain); }
+    void SetMaintainViewportHeight(bool maintain) { SetProperty(this, "maintainViewportHeight", maintain); }
+    void SetMaintainViewportWidth(bool maintain) { SetProperty(this, "maintainViewportWidth", maintain); }
 
     Vantle::VantleRectangleT<float> GetClientBounds() const override { return m_clientBounds; }
     Vantle::VantleRectangleT<float> GetClientSpaceLayoutBounds() const override { return m_clientBounds; }
@@ -81,8 +81,6 @@ public:
 
 private:
     bool m_layoutValid = false;
-    PropertyMember<bool> m_maintainViewportHeight;
-    PropertyMember<bool> m_maintainViewportWidth;
     Vantle::VantleRectangleT<float> m_clientBounds;
     Vantle::UIComponentTransform m_transform;
     Vantle::QuoinUI::Clipping::UIConvexHull m_hull;

@@ -10,7 +10,7 @@
 namespace Vantle
 {
 
-static const u32 kQuadCategoryBits = 2;
+static const u32 kQuadCategoryBits = 1;
 static const u32 kQuadCorners = 4;
 static const float kChannelScale = 1.0f / 255.0f;
 

@@ -6,7 +6,7 @@
 namespace Vantle
 {
 
-static const u32 kSpriteCategoryBits = 2;
+static const u32 kSpriteCategoryBits = 1;
 static const int kEveryCell = -1;
 
 // ---------------------------------------------------------------------------------------------

@@ -11,15 +11,17 @@
 namespace Vantle
 {
 
-static const u32 kRenderTargetCategoryBits = 2;
+static const u32 kRenderTargetCategoryBits = 1;
 static char const* const kClipsChildrenProperty = "clipsChildren";
 
 UIComponentTypeInfo& ComponentRenderTarget::GetTypeInfoStatic()
 {
-    // It updates its layer's target and draws nothing, so it is never queued itself.
+    // It counts as drawing, as every built-in visual that shows a picture does; its own draw adds
+    // nothing, the layer it feeds does.
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentRenderTarget"), QuoinUI::GenerateCustomTypeId(),
                                           kRenderTargetCategoryBits,
-                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes, 0},
+                                          UIComponentTypeInfo::TypeCapabilities{UIComponentTypeInfo::kCapabilityYes,
+                                                                                UIComponentTypeInfo::kCapabilityYes},
                                           &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }

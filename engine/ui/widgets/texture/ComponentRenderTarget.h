@@ -14,7 +14,7 @@ namespace Vantle
 class ComponentRenderTarget : public ComponentVisual
 {
 public:
-    /// The type record "ComponentRenderTarget" (updates, never queued itself; parent ComponentVisual).
+    /// The type record "ComponentRenderTarget" (updates and draws; parent ComponentVisual).
     static UIComponentTypeInfo& GetTypeInfoStatic();
     class Builder;
 

@@ -17,7 +17,7 @@
 namespace Vantle
 {
 
-static const u32 kTextureCategoryBits = 2;
+static const u32 kTextureCategoryBits = 1;
 static const float kChannelScale = 1.0f / 255.0f;
 static const unsigned int kQuadVertices = 4;
 static const u32 kIncludeInvisible = 2;

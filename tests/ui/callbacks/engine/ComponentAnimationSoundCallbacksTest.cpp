@@ -23,6 +23,7 @@
 
 using namespace Vantle;
 using UITestSupport::Params;
+using UITestSupport::AddFade;
 using UITestSupport::UIFixture;
 
 namespace
@@ -108,17 +109,6 @@ protected:
             AddFade(component);
     }
 
-    /// "fade": a float "alpha" from 0 to 1 over one second.
-    static void AddFade(Component* component)
-    {
-        UIPropertyMapEntry<float>* alpha = nullptr;
-        component->GetPropertyMap().SetOrCreateProperty(UIPropertyMap::Name("alpha"), 0.0f, alpha);
-        UIAnimation* animation = component->AddAnimation(UIAnimationData::Name(AsciiString("fade")), 0, AsciiString());
-        UIAnimationTrack<float>* track = animation->GetOrCreateTrack<float>(AsciiString("alpha"));
-        track->GetData()->AddKeyframe(UIValueKeyFrame<float>(0, 0.0f));
-        track->GetData()->AddKeyframe(UIValueKeyFrame<float>(1000, 1.0f));
-        animation->GetData()->KeyframeAdded(1000);
-    }
 
     static bool Playing(Component* component) { return component->IsAnimationPlaying(AsciiString("fade"), false); }
 

@@ -1,6 +1,9 @@
 #include "ui/widgets/quad/ComponentSprite.h"
 
 #include "ui/visual/VisualTestSupport.h"
+#include "ui/widgets/WidgetGLTestSupport.h"
+
+#include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{4, 2, 20, 12, 0.0f, 0.5f, 0.25f, 0.5f},
                       // A negative frame lies one cell to the left of the sheet's origin.
                       CellCase{2, 2, -1, -1, -0.5f, 0.0f, 0.5f, 0.5f},
+                      // A negative frame wraps by the frame count, keeping its sign.
+                      CellCase{4, 2, 3, -4, -0.25f, 0.0f, 0.25f, 0.5f},
+                      CellCase{4, 2, -1, -9, -0.25f, 0.0f, 0.25f, 0.5f},
+                      // A sheet whose cell count passes the int range still picks its cell.
+                      CellCase{65536, 65536, -1, 65537, 1.0f / 65536.0f, 1.0f / 65536.0f, 1.0f / 65536.0f,
+                               1.0f / 65536.0f},
                       // Invalid sheets show the whole texture.
                       CellCase{4, 0, -1, 5, 0.0f, 0.0f, 1.0f, 1.0f},
                       CellCase{-4, 2, -1, 5, 0.0f, 0.0f, 1.0f, 1.0f},
@@ -116,11 +125,62 @@ TEST_F(ComponentSpriteTest, ChangingTheFrameAfterLoadingRebuildsTheHullsCoordina
     EXPECT_FLOAT_EQ(1.0f, sprite->GetConvexHull()[1].u);
 }
 
+TEST_F(ComponentSpriteTest, AZeroSizedCellOrSpriteDrawsNothingAndStaysFinite)
+{
+    ComponentSprite* flat = MakeSprite("flat");
+    SetProperty(flat, "width", 0.0f);
+    Describe(flat, 4, 2, -1, 5);
+    // A texture region of no size gives cells of no size: positions stay numbers.
+    ComponentSprite* empty = MakeSprite("empty");
+    SetProperty(empty, "texCoordRange", _Vector2<float>(0.0f, 0.0f));
+    Describe(empty, 4, 2, -1, 5);
+    Load();
+    RunFrame();
+    EXPECT_EQ(0u, flat->GetConvexHull().GetVertexCount());
+    flat->PrepareToDraw();
+    EXPECT_EQ(0u, flat->GetVertexCount());
+    _Vector2<float> const position = empty->GetUVCoordPos();
+    EXPECT_FLOAT_EQ(0.0f, position.x);
+    EXPECT_FLOAT_EQ(0.0f, position.y);
+    EXPECT_FLOAT_EQ(0.0f, empty->GetUVCoordSize().x);
+}
+
 TEST_F(ComponentSpriteTest, TheDescriptionIsTheTypeAndTheId)
 {
     ComponentSprite* sprite = MakeSprite("walker");
     AsciiString const text = sprite->ToString();
     EXPECT_EQ(std::string("ComponentSprite\n{\n  id: \"walker\",\n}"), std::string(text._GetPtr()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sprite drawn on the headless context.
+
+class ComponentSpriteDrawTest : public WidgetGLTest
+{
+};
+
+TEST_F(ComponentSpriteDrawTest, TheSpriteDrawsOnlyTheCurrentCellOfItsSheet)
+{
+    // A 2 x 1 sheet: red cell, green cell.
+    SmartPtr<Texture2D> sheet = MakePixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255}, Texture::POW2_PAD);
+    ComponentSprite* sprite = MakePlaced<ComponentSprite>(m_screen, "sprite", 8, 8, 32, 16);
+    SetProperty(sprite, "spriteSheetColumns", 2);
+    SetProperty(sprite, "spriteSheetFrameCount", -1);
+    SetProperty(sprite, "spriteSheetCurrentFrame", 1);
+    Load();
+    sprite->SetTexturePtr(sheet);
+    RunFrame();
+    Draw({sprite});
+    Pixel const green{0, 255, 0, 255};
+    Pixel const red{255, 0, 0, 255};
+    EXPECT_EQ(green, At(10, 16));
+    EXPECT_EQ(green, At(38, 16));
+    SetProperty(sprite, "spriteSheetCurrentFrame", 2);
+    RunFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    Draw({sprite});
+    EXPECT_EQ(red, At(10, 16));
+    EXPECT_EQ(red, At(38, 16));
 }
 
 } // namespace ComponentSpriteTestLocal

@@ -237,23 +237,6 @@ TEST_F(ComponentTextureTest, TheHullCarriesTheCornerColoursInOrder)
 class ComponentTextureDrawTest : public WidgetGLTest
 {
 protected:
-    /// A texture of the given size, each row's pixels given as RGBA, top row first.
-    static SmartPtr<Texture2D> MakePixels(unsigned int width, unsigned int height, std::vector<u8> const& pixels,
-                                          Texture::Pow2RescaleMethod method)
-    {
-        TextureInfo::DataInfo info;
-        info.pixelFormat = GuaranteedPixelFormat_OpenGLES2::formats[3];
-        info.width = static_cast<u16>(width);
-        info.height = static_cast<u16>(height);
-        info.originalWidth = width;
-        info.originalHeight = height;
-        SmartPtr<TextureSource> source(new MemoryBlockTextureSource(
-            info, pixels.data(), static_cast<unsigned>(pixels.size()), AsciiString("texture widget pixels")));
-        SmartPtr<Texture2D> texture = Texture2D::Load(source, 1, method, true);
-        texture->SetFilter(TextureSamplerSettings::FILTER_NEAREST, TextureSamplerSettings::FILTER_NEAREST);
-        return texture;
-    }
-
     /// Left column red, right column green, opaque.
     static SmartPtr<Texture2D> RedBesideGreen()
     {
