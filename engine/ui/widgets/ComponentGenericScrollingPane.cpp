@@ -3,6 +3,10 @@
 #include "core/math/Vector3.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "gamecore/EntityRegistry.h"
+#include "ui/callbacks/IUserInterfaceHost.h"
+#include "uimath/UIConvexHull.h"
+
+#include <algorithm>
 
 namespace Vantle
 {
@@ -45,8 +49,12 @@ GameCore::GameCoreEntity* ComponentGenericScrollingPane::Builder::Create()
 }
 
 ComponentGenericScrollingPane::ComponentGenericScrollingPane()
+    : m_onScrollStartedEvent(this, AsciiString("OnScrollStartedEvent")),
+      m_onScrollStoppedEvent(this, AsciiString("OnScrollStoppedEvent"))
 {
     SetTypeInfo(&GetTypeInfoStatic());
+    RegisterDerivedEvent(m_onScrollStartedEvent);
+    RegisterDerivedEvent(m_onScrollStoppedEvent);
 }
 
 void ComponentGenericScrollingPane::PostCreate()
@@ -95,6 +103,67 @@ void ComponentGenericScrollingPane::SetScrollPosition(_Vector2<float> const& pos
         return;
     _Vector3<float> const origin = GetOriginFromPosition();
     content->SetValue(_Vector3<float>(position.x - origin.x, position.y - origin.y, 0.0f));
+}
+
+void ComponentGenericScrollingPane::GetVisibleLocalRange(_Vector2<float>& minimum, _Vector2<float>& maximum) const
+{
+    VantleRectangleT<float> const client = GetClientBounds();
+    VantleRectangleT<float> clip = client;
+    QuoinUI::Clipping::UIConvexHull const& hull = GetScreenSpaceClippingBounds();
+    if (hull.IsValid() && IsAbsoluteTransformInvertible())
+        clip = UIComponentTransform::Transform(GetAbsoluteTransformInverse(), hull.GetBounds());
+    minimum = _Vector2<float>(std::max(client.left, clip.left), std::max(client.top, clip.top));
+    maximum = _Vector2<float>(std::max(minimum.x, std::min(client.right, clip.right)),
+                              std::max(minimum.y, std::min(client.bottom, clip.bottom)));
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetMinVisibleScrollSpacePosition() const
+{
+    _Vector2<float> minimum;
+    _Vector2<float> maximum;
+    GetVisibleLocalRange(minimum, maximum);
+    UIPropertyMapEntry<_Vector3<float>>* position = m_scrollableSpace != nullptr ? PositionEntry(m_scrollableSpace) : nullptr;
+    if (position == nullptr)
+        return minimum;
+    _Vector3<float> const content = position->GetCachedValue();
+    return _Vector2<float>(minimum.x - content.x, minimum.y - content.y);
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetMaxVisibleScrollSpacePosition() const
+{
+    _Vector2<float> minimum;
+    _Vector2<float> maximum;
+    GetVisibleLocalRange(minimum, maximum);
+    UIPropertyMapEntry<_Vector3<float>>* position = m_scrollableSpace != nullptr ? PositionEntry(m_scrollableSpace) : nullptr;
+    if (position == nullptr)
+        return maximum;
+    _Vector3<float> const content = position->GetCachedValue();
+    return _Vector2<float>(maximum.x - content.x, maximum.y - content.y);
+}
+
+bool ComponentGenericScrollingPane::IsChildScrolling() const
+{
+    if (IsScrolling() || HasFocus())
+        return false;
+    QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
+    Component* focused = host != nullptr ? host->GetFocusedComponent() : nullptr;
+    if (focused == nullptr || !focused->IsInstanceOf(GetTypeInfoStatic()) || !focused->IsAncestor(this))
+        return false;
+    return static_cast<ComponentGenericScrollingPane*>(focused)->IsScrolling();
+}
+
+bool ComponentGenericScrollingPane::FireScrollStartedEvent()
+{
+    bool handled = false;
+    m_onScrollStartedEvent.Invoke(handled);
+    return handled;
+}
+
+bool ComponentGenericScrollingPane::FireScrollStoppedEvent()
+{
+    bool handled = false;
+    m_onScrollStoppedEvent.Invoke(handled);
+    return handled;
 }
 
 UIComponentTypeInfo& ComponentScrollableSpace::GetTypeInfoStatic()
