@@ -45,6 +45,8 @@ public:
     /// Fire "OnScrollStartedEvent" / "OnScrollStoppedEvent"; answer the handled flag.
     bool FireScrollStartedEvent();
     bool FireScrollStoppedEvent();
+    UIEvent<bool&>& GetOnScrollStartedEvent() { return m_onScrollStartedEvent; }
+    UIEvent<bool&>& GetOnScrollStoppedEvent() { return m_onScrollStoppedEvent; }
 
 protected:
     /// Finds or creates the scrollable space once; derived widgets extend it.
