@@ -46,6 +46,7 @@ protected:
         T* view = VisualTestSupport::MakePlaced<T>(m_screen, "swipie", 0.0f, 0.0f, vertical ? 100.0f : viewLength,
                                                    vertical ? viewLength : 100.0f);
         view->PostCreate();
+        view->SetIsInputEnabled(true);
         SetProperty(view, "orientation", Vantle::AsciiString(orientation));
         Vantle::Component* pageTemplate = static_cast<Vantle::Component*>(view->GetChild("SwipiePageTemplate"));
         SetProperty(pageTemplate, "width", vertical ? 100.0f : pageLength);
