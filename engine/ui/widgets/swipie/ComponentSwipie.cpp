@@ -512,6 +512,10 @@ void ComponentSwipie::ResizePageArray_Internal()
     }
     for (Component* stray : strays)
         ReleasePage(stray);
+    // New and reused pages may be neither culled nor supplied: the next passes look at all.
+    m_unculledLow = 0;
+    m_unculledHigh = -1;
+    m_lazyCursor = 0;
     InvalidateLayout();
     OnPageArrayChanged();
 }
@@ -825,7 +829,15 @@ float ComponentSwipie::GetCurrentScrollPos() const
 
 void ComponentSwipie::SetCurrentScrollPos(float position)
 {
+    m_movingContent = true;
     SetScrollPosition(IsVertical() ? _Vector2<float>(0.0f, position) : _Vector2<float>(position, 0.0f));
+    m_movingContent = false;
+}
+
+void ComponentSwipie::InvalidateLayout()
+{
+    if (!m_movingContent)
+        ComponentGenericScrollingPane::InvalidateLayout();
 }
 
 float ComponentSwipie::GetVelocity() const
@@ -886,10 +898,14 @@ void ComponentSwipie::PostUpdate()
         SortPages();
         m_sortPending = false;
     }
-    for (ComponentSwipiePage* page : m_pages)
+    // Pages outside the unculled range are culled, so only the range needs looking at.
+    bool const rangeKnown = m_unculledLow <= m_unculledHigh;
+    size_t const first = rangeKnown ? static_cast<size_t>(m_unculledLow) : 0;
+    size_t const end = rangeKnown ? std::min(static_cast<size_t>(m_unculledHigh) + 1, m_pages.size()) : m_pages.size();
+    for (size_t i = first; i < end; ++i)
     {
-        if (!page->IsAutoCulled())
-            page->UpdateContent();
+        if (!m_pages[i]->IsAutoCulled())
+            m_pages[i]->UpdateContent();
     }
     ComponentGenericScrollingPane::PostUpdate();
 }

@@ -122,6 +122,8 @@ public:
     void OnMultiTouchUp(UITouchInfo const& touch, bool& handled) override;
     /// Lays the pages out edge to edge along the axis and sizes the scrollable space to them.
     void PerformLayout() override;
+    /// Moving the content alone leaves the pages' layout as it is.
+    void InvalidateLayout() override;
     /// True only while a finger drags the content.
     bool IsScrolling() const override { return m_state == SwipieState::SWIPIESTATE_DRAGGED; }
 
@@ -225,6 +227,8 @@ public:
     void UpdateLazyLoading();
     /// Supplies one page's content; counts against the frame's budget.
     void PageContentRequired(ComponentSwipiePage* page);
+    /// A page lost its content: the lazy loader looks at it again.
+    void OnPageContentInvalidated(int pageIndex);
     /// Sets every page's dim amount from its distance to the current page.
     void UpdateDimming();
 
@@ -282,6 +286,11 @@ private:
     void UpdateScrolling(float seconds);
     void UpdateCurrentHighlightedPage();
     bool IsInsideHighlightedPageBounds(float position) const;
+    /// As `GetClosestPageAtPosition`, searching outwards from the hint page: the page positions
+    /// fall monotonically along the row, so the distance has one valley and the walk stops there.
+    bool GetClosestPageNear(float position, int hint, float& scroll, int& index) const;
+    /// The page is neither a separator nor excluded from layout.
+    bool IsCandidatePage(int index) const;
     void CurrentPageChanged_Internal(int previous, int current);
     /// The page nearest the position clamped to [lo, hi]; lo when there is none.
     int GetClampedClosestPage(float position) const;
@@ -397,6 +406,15 @@ private:
     float m_scrollBarOpacity = 0.0f;
     float m_scrollBarFadeWait = 0.0f;
     int m_contentRequestsThisFrame = 0;
+    /// Set while the view moves its own content, whose change of position would else lay every
+    /// page out again each scrolling frame.
+    bool m_movingContent = false;
+    /// Every page outside [low, high] is culled (excluded pages aside), so a frame's culling and
+    /// content pass touch only the pages near the view; low > high until a full pass ran.
+    int m_unculledLow = 0;
+    int m_unculledHigh = -1;
+    /// Every page below this index has its content.
+    int m_lazyCursor = 0;
 };
 
 class ComponentSwipie::Builder : public GameCore::Entities::EntityBuilderGeneric

@@ -18,12 +18,21 @@ void ComponentSwipie::UpdateCulling()
         m_forceCulling = false;
         return;
     }
+    if (m_forceCulling)
+    {
+        m_unculledLow = 0;
+        m_unculledHigh = -1;
+    }
+    bool const rangeKnown = m_unculledLow <= m_unculledHigh;
     _Vector2<float> const minimum = GetMinVisibleScrollSpacePosition();
     _Vector2<float> const maximum = GetMaxVisibleScrollSpacePosition();
     float const lo = IsVertical() ? minimum.y : minimum.x;
     float const hi = IsVertical() ? maximum.y : maximum.x;
-    size_t const highlighted = static_cast<size_t>(m_highlightedPage);
-    ComponentSwipiePage* page = m_pages[highlighted];
+    int const highlighted = m_highlightedPage;
+    int const count = static_cast<int>(m_pages.size());
+    int low = highlighted;
+    int high = highlighted;
+    ComponentSwipiePage* page = m_pages[static_cast<size_t>(highlighted)];
     if (!page->IsExcludedFromLayout() && (page->IsAutoCulled() || m_forceCulling))
     {
         page->SetAutoCulled(false);
@@ -32,11 +41,14 @@ void ComponentSwipie::UpdateCulling()
     float start = 0.0f;
     float end = 0.0f;
     float notch = 0.0f;
-    // Once one page lies beyond an edge, every further page does too: they are culled unmeasured.
+    // Once one page lies beyond an edge, every further page does too: they are culled unmeasured,
+    // and those beyond the last unculled range were culled already.
     bool beyond = false;
-    for (size_t i = highlighted + 1; i < m_pages.size(); ++i)
+    for (int i = highlighted + 1; i < count; ++i)
     {
-        page = m_pages[i];
+        if (beyond && rangeKnown && i > m_unculledHigh)
+            break;
+        page = m_pages[static_cast<size_t>(i)];
         if (page->IsExcludedFromLayout())
             continue;
         if (beyond)
@@ -49,17 +61,21 @@ void ComponentSwipie::UpdateCulling()
         {
             page->SetAutoCulled(true);
             beyond = true;
+            continue;
         }
-        else if (page->IsAutoCulled() || m_forceCulling)
+        if (page->IsAutoCulled() || m_forceCulling)
         {
             page->SetAutoCulled(false);
             PageContentRequired(page);
         }
+        high = i;
     }
     beyond = false;
-    for (size_t i = highlighted; i-- > 0;)
+    for (int i = highlighted - 1; i >= 0; --i)
     {
-        page = m_pages[i];
+        if (beyond && rangeKnown && i < m_unculledLow)
+            break;
+        page = m_pages[static_cast<size_t>(i)];
         if (page->IsExcludedFromLayout())
             continue;
         if (beyond)
@@ -72,13 +88,17 @@ void ComponentSwipie::UpdateCulling()
         {
             page->SetAutoCulled(true);
             beyond = true;
+            continue;
         }
-        else if (page->IsAutoCulled() || m_forceCulling)
+        if (page->IsAutoCulled() || m_forceCulling)
         {
             page->SetAutoCulled(false);
             PageContentRequired(page);
         }
+        low = i;
     }
+    m_unculledLow = low;
+    m_unculledHigh = high;
     m_forceCulling = false;
 }
 
@@ -88,12 +108,20 @@ void ComponentSwipie::UpdateLazyLoading()
     if (budget < 1)
         return;
     int const count = std::min(GetNumPages(), static_cast<int>(m_pages.size()));
-    for (int i = 0; i < count && m_contentRequestsThisFrame < budget; ++i)
+    // The pages below the cursor have their content already: the scan starts after them.
+    for (int i = m_lazyCursor; i < count && m_contentRequestsThisFrame < budget; ++i)
     {
         ComponentSwipiePage* page = m_pages[static_cast<size_t>(i)];
         if (!page->IsContentSupplied())
             PageContentRequired(page);
+        if (i == m_lazyCursor && page->IsContentSupplied())
+            ++m_lazyCursor;
     }
+}
+
+void ComponentSwipie::OnPageContentInvalidated(int pageIndex)
+{
+    m_lazyCursor = std::min(m_lazyCursor, std::max(pageIndex, 0));
 }
 
 void ComponentSwipie::PageContentRequired(ComponentSwipiePage* page)

@@ -94,12 +94,14 @@ void ComponentSwipiePage::SetAutoCulled(bool culled)
     bool const wasUpdating = IsUpdating();
     m_autoCulled = culled;
     // Listeners react as to a change of the property itself.
+    m_reportingCull = true;
     if (wasEnabled != IsEnabled())
         OnPropertyChanged(GetPropertyPtr(AsciiString("enabled")));
     if (wasVisible != IsVisible())
         OnPropertyChanged(GetPropertyPtr(AsciiString("visible")));
     if (wasUpdating != IsUpdating())
         OnPropertyChanged(GetPropertyPtr(AsciiString("updating")));
+    m_reportingCull = false;
 }
 
 bool ComponentSwipiePage::IsExcludedFromLayout() const
@@ -320,7 +322,7 @@ void ComponentSwipiePage::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
     AsciiString const name = entry->GetName().GetValue();
     for (char const* layoutName : kLayoutProperties)
     {
-        if (name.EqualsI(AsciiString(layoutName)))
+        if (!m_reportingCull && name.EqualsI(AsciiString(layoutName)))
         {
             InvalidateSwipieLayout();
             break;
@@ -338,6 +340,8 @@ void ComponentSwipiePage::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
     {
         SetContent(nullptr);
         m_contentSupplied = false;
+        if (ComponentSwipie* swipie = GetParentSwipie())
+            swipie->OnPageContentInvalidated(m_pageIndex);
     }
     else if (entry == &m_contentId.second)
     {

@@ -124,6 +124,8 @@ private:
     bool m_autoCulled = false;
     bool m_contentSupplied = false;
     bool m_expanded = false;
+    /// Set while culling reports its changed answers: the page's place in the row stays.
+    bool m_reportingCull = false;
     /// Not owned beyond the tree: a child of this page.
     ComponentVisual* m_content = nullptr;
 };

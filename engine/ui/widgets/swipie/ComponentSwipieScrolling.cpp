@@ -429,9 +429,51 @@ void ComponentSwipie::UpdateCurrentHighlightedPage()
         return;
     int const previous = m_highlightedPage;
     float scroll = 0.0f;
-    GetClosestPageAtPosition(position, scroll, m_highlightedPage);
+    GetClosestPageNear(position, previous, scroll, m_highlightedPage);
     if (previous != m_highlightedPage)
         CurrentPageChanged_Internal(previous, m_highlightedPage);
+}
+
+bool ComponentSwipie::IsCandidatePage(int index) const
+{
+    ComponentSwipiePage const* page = m_pages[static_cast<size_t>(index)];
+    return !page->IsSeparator() && !page->IsExcludedFromLayout();
+}
+
+bool ComponentSwipie::GetClosestPageNear(float position, int hint, float& scroll, int& index) const
+{
+    float const notch = m_detentNotchContent.second.GetCachedValue();
+    int const count = static_cast<int>(m_pages.size());
+    // The valley holds only while each page's notch lies within the page.
+    if (hint < 0 || hint >= count || notch < 0.0f || notch > 1.0f || !IsCandidatePage(hint))
+        return GetClosestPageAtPosition(position, scroll, index);
+    auto distance = [this, position](int page) {
+        return std::fabs(GetPageScrollPosition(static_cast<unsigned int>(page)) - position);
+    };
+    auto step = [this, count](int from, int direction) {
+        for (int page = from + direction; page >= 0 && page < count; page += direction)
+        {
+            if (IsCandidatePage(page))
+                return page;
+        }
+        return kNoPageIndex;
+    };
+    int best = hint;
+    float bestDistance = distance(best);
+    // Towards earlier pages a tie moves on, so that the earlier of two equal pages wins.
+    for (int earlier = step(best, -1); earlier != kNoPageIndex && distance(earlier) <= bestDistance; earlier = step(best, -1))
+    {
+        best = earlier;
+        bestDistance = distance(best);
+    }
+    for (int later = step(best, 1); later != kNoPageIndex && distance(later) < bestDistance; later = step(best, 1))
+    {
+        best = later;
+        bestDistance = distance(best);
+    }
+    index = best;
+    scroll = GetPageScrollPosition(static_cast<unsigned int>(best));
+    return true;
 }
 
 bool ComponentSwipie::IsInsideHighlightedPageBounds(float position) const

@@ -156,7 +156,9 @@ TEST_F(ComponentMarkdownSwipieTest, PagesFollowTheDocumentWithTheirKindsLooks)
         ASSERT_NE(nullptr, pageText);
         ASSERT_NE(nullptr, quad);
         if (i != 3)
+        {
             EXPECT_FLOAT_EQ(cases[i].m_fontSize, GetProperty<float>(pageText, "fontSize")) << i;
+        }
         EXPECT_EQ(cases[i].m_textVisible, GetProperty<bool>(pageText, "visible")) << i;
         EXPECT_EQ(cases[i].m_quadEnabled, GetProperty<bool>(quad, "enabled")) << i;
         EXPECT_EQ(cases[i].m_pageEnabled, GetProperty<bool>(page, "enabled")) << i;

@@ -75,7 +75,7 @@ TEST_F(ComponentSwipieCullingTest, PagesOutOfSightAreCulledAndContentArrivesWith
 
 TEST_F(ComponentSwipieCullingTest, WithoutABudgetOnlyPagesComingIntoViewAreSupplied)
 {
-    ComponentSwipie* view = MakeTenPages(0);
+    MakeTenPages(0);
     for (int frame = 0; frame < 5; ++frame)
         RunFrame();
     EXPECT_EQ((std::vector<int>{3, 4}), TakeSupplied());

@@ -95,7 +95,9 @@ TEST_F(ComponentSwipiePageTest, ScrollPagesClampsToTheViewsPagesAndJumpsOnlyWhen
         EXPECT_EQ(c.m_current, view->GetCurrentPage()) << c.m_parameters[1];
         EXPECT_EQ(c.m_target, view->GetTargetPage()) << c.m_parameters[1];
         if (c.m_target < 0)
+        {
             EXPECT_FLOAT_EQ(-100.0f * c.m_current, view->GetCurrentScrollPos()) << "jumped there";
+        }
         SetProperty(view, "targetPage", -1);
     }
     EXPECT_EQ(UIMessageResponse::Abort, callback.Call(caller, Params({"parent.swipie", "abc"})));
