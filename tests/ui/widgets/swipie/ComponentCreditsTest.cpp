@@ -4,6 +4,10 @@
 
 #include "ui/widgets/swipie/ComponentCredits.h"
 
+#include <tinyxml.h>
+
+#include <string>
+
 namespace ComponentCreditsTestLocal
 {
 
@@ -128,6 +132,26 @@ TEST_F(ComponentCreditsTest, OrientationTextIsNormalised)
     EXPECT_EQ(ComponentCreditsOrientation::COMPONENTCREDITSORIENTATION_NONE, roll->GetOrientation());
     SetProperty(roll, "numPages", -2);
     EXPECT_EQ(0, roll->GetNumPages());
+}
+
+TEST(ComponentCreditsDataTest, TheBundledCreditsFileHasHeadingsAndItems)
+{
+    TiXmlDocument document((std::string(VANTLE_BUNDLE_SOURCE_DIR) + "/xml/credits.xml").c_str());
+    ASSERT_TRUE(document.LoadFile());
+    int headings = 0;
+    int items = 0;
+    for (TiXmlElement const* element = document.RootElement()->FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement())
+    {
+        std::string const tag = element->ValueStr();
+        ASSERT_NE(nullptr, element->GetText()) << tag;
+        if (tag == "item")
+            ++items;
+        else if (tag == "category" || tag == "title")
+            ++headings;
+    }
+    EXPECT_GE(headings, 5);
+    EXPECT_GE(items, 10);
 }
 
 } // namespace ComponentCreditsTestLocal

@@ -5,6 +5,8 @@
 #include "ui/widgets/swipie/ComponentMarkdownSwipie.h"
 #include "ui/widgets/text/ComponentText.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,25 @@ TEST(ComponentMarkdownSwipieParseTest, UnclosedMarkupAtTheEndOfTheTextIsReadNoFu
         ASSERT_EQ(1u, lines.size()) << line;
         EXPECT_LE(lines[0].m_text.size(), std::string(line).size() + 2) << line;
     }
+}
+
+TEST(ComponentMarkdownSwipieParseTest, TheBundledHelpDocumentReadsAsHeadingsParagraphsListsAndARule)
+{
+    std::ifstream file(std::string(VANTLE_BUNDLE_SOURCE_DIR) + "/text/howtoplay.md", std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    ASSERT_FALSE(content.str().empty());
+    std::vector<Line> const lines = Parse(content.str());
+    int counts[Section::Unparsed + 1] = {};
+    for (Line const& line : lines)
+        ++counts[line.m_kind];
+    EXPECT_EQ(1, counts[Section::Heading1]);
+    EXPECT_EQ(3, counts[Section::Heading2]);
+    EXPECT_EQ(1, counts[Section::Rule]);
+    EXPECT_EQ(6, counts[Section::ListItem]);
+    EXPECT_EQ(0, counts[Section::Image]);
+    EXPECT_EQ(0, counts[Section::Unparsed]);
+    EXPECT_EQ("Good hunting & have fun!", lines.back().m_text);
 }
 
 class ComponentMarkdownSwipieTest : public SwipieFixture
