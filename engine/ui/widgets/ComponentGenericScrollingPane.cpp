@@ -117,28 +117,27 @@ void ComponentGenericScrollingPane::GetVisibleLocalRange(_Vector2<float>& minimu
                               std::max(minimum.y, std::min(client.bottom, clip.bottom)));
 }
 
-_Vector2<float> ComponentGenericScrollingPane::GetMinVisibleScrollSpacePosition() const
+_Vector2<float> ComponentGenericScrollingPane::GetVisibleScrollSpaceCorner(bool maximum) const
 {
     _Vector2<float> minimum;
-    _Vector2<float> maximum;
-    GetVisibleLocalRange(minimum, maximum);
+    _Vector2<float> maximumCorner;
+    GetVisibleLocalRange(minimum, maximumCorner);
+    _Vector2<float> const corner = maximum ? maximumCorner : minimum;
     UIPropertyMapEntry<_Vector3<float>>* position = m_scrollableSpace != nullptr ? PositionEntry(m_scrollableSpace) : nullptr;
     if (position == nullptr)
-        return minimum;
+        return corner;
     _Vector3<float> const content = position->GetCachedValue();
-    return _Vector2<float>(minimum.x - content.x, minimum.y - content.y);
+    return _Vector2<float>(corner.x - content.x, corner.y - content.y);
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetMinVisibleScrollSpacePosition() const
+{
+    return GetVisibleScrollSpaceCorner(false);
 }
 
 _Vector2<float> ComponentGenericScrollingPane::GetMaxVisibleScrollSpacePosition() const
 {
-    _Vector2<float> minimum;
-    _Vector2<float> maximum;
-    GetVisibleLocalRange(minimum, maximum);
-    UIPropertyMapEntry<_Vector3<float>>* position = m_scrollableSpace != nullptr ? PositionEntry(m_scrollableSpace) : nullptr;
-    if (position == nullptr)
-        return maximum;
-    _Vector3<float> const content = position->GetCachedValue();
-    return _Vector2<float>(maximum.x - content.x, maximum.y - content.y);
+    return GetVisibleScrollSpaceCorner(true);
 }
 
 bool ComponentGenericScrollingPane::IsChildScrolling() const

@@ -56,6 +56,8 @@ private:
     /// The visible corners in the pane's local space: per axis the larger of the client and the
     /// clipping minimum, and the smaller of the maxima but never below that minimum.
     void GetVisibleLocalRange(_Vector2<float>& minimum, _Vector2<float>& maximum) const;
+    /// One visible corner, in the scrollable space's coordinates.
+    _Vector2<float> GetVisibleScrollSpaceCorner(bool maximum) const;
 
     ComponentVisual* m_scrollableSpace = nullptr;
     UIEvent<bool&> m_onScrollStartedEvent;

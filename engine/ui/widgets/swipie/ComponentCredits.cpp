@@ -76,26 +76,14 @@ void ComponentCredits::InitChildPointers()
     ComponentGenericScrollingPane::InitChildPointers();
     ComponentVisual* space = GetScrollableSpace();
     if (m_pagesRoot == nullptr && space != nullptr)
-    {
-        GameCoreEntity* root = space->GetOrCreateChild(IDString(kCreditsPagesRootId), Component::GetTypeInfoStatic());
-        if (root != nullptr)
-        {
-            m_pagesRoot = static_cast<Component*>(root);
-            m_pagesRoot->SetCanRename(false);
-            m_pagesRoot->SetCanDelete(false);
-            m_pagesRoot->SetEnabled(true);
-        }
-    }
+        m_pagesRoot = SwipieProperty::GetOrCreateFixedChild(space, kCreditsPagesRootId, Component::GetTypeInfoStatic());
     if (m_pageTemplate == nullptr)
     {
-        GameCoreEntity* made = GetOrCreateChild(IDString(kCreditsPageTemplateId), ComponentVisual::GetTypeInfoStatic());
-        if (made != nullptr)
-        {
-            m_pageTemplate = static_cast<ComponentVisual*>(made);
-            m_pageTemplate->SetCanRename(false);
-            m_pageTemplate->SetCanDelete(false);
+        m_pageTemplate = static_cast<ComponentVisual*>(
+            SwipieProperty::GetOrCreateFixedChild(this, kCreditsPageTemplateId, ComponentVisual::GetTypeInfoStatic()));
+        // The template is only cloned, never shown.
+        if (m_pageTemplate != nullptr)
             m_pageTemplate->SetEnabled(false);
-        }
     }
 }
 

@@ -189,13 +189,7 @@ void ComponentSwipie::OnFinishedLoading()
     m_currentPageIndex = m_currentPage.second.GetCachedValue();
     if (m_pages.size() != static_cast<size_t>(GetNumPages()))
         ResizePageArray_Internal();
-    AsciiString const text = m_orientationText.second.GetValue();
-    if (text.EqualsI(AsciiString(kHorizontalText)))
-        SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_HORIZONTAL);
-    else if (text.EqualsI(AsciiString(kVerticalText)))
-        SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_VERTICAL);
-    else
-        SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_UNKNOWN);
+    ReadOrientation();
     if (m_snapToPages.second.GetCachedValue())
         m_pendingCurrentPage = true;
     ContentSaveStatusChanged();
@@ -234,15 +228,7 @@ void ComponentSwipie::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         FireCurrentPageChangedEvent();
     }
     else if (entry == &m_orientationText.second)
-    {
-        AsciiString const text = m_orientationText.second.GetValue();
-        if (text.EqualsI(AsciiString(kHorizontalText)))
-            SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_HORIZONTAL);
-        else if (text.EqualsI(AsciiString(kVerticalText)))
-            SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_VERTICAL);
-        else
-            SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_UNKNOWN);
-    }
+        ReadOrientation();
     else if (entry == &m_childrenCodeGenerated.second || entry == &m_excludePagesFromSave.second)
         ContentSaveStatusChanged();
     else if (entry == &m_multiTemplate.second)
@@ -274,6 +260,17 @@ void ComponentSwipie::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         m_forceCulling = true;
         InvalidateLayout();
     }
+}
+
+void ComponentSwipie::ReadOrientation()
+{
+    AsciiString const text = m_orientationText.second.GetValue();
+    if (text.EqualsI(AsciiString(kHorizontalText)))
+        SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_HORIZONTAL);
+    else if (text.EqualsI(AsciiString(kVerticalText)))
+        SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_VERTICAL);
+    else
+        SetOrientation(ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_UNKNOWN);
 }
 
 void ComponentSwipie::SetOrientation(ComponentSwipieOrientation::ComponentSwipieOrientation orientation)
@@ -308,16 +305,7 @@ void ComponentSwipie::InitChildPointers()
     ComponentGenericScrollingPane::InitChildPointers();
     ComponentVisual* space = GetScrollableSpace();
     if (m_pagesRoot == nullptr && space != nullptr)
-    {
-        GameCoreEntity* root = space->GetOrCreateChild(IDString(kPagesRootId), Component::GetTypeInfoStatic());
-        if (root != nullptr)
-        {
-            m_pagesRoot = static_cast<Component*>(root);
-            m_pagesRoot->SetCanRename(false);
-            m_pagesRoot->SetCanDelete(false);
-            m_pagesRoot->SetEnabled(true);
-        }
-    }
+        m_pagesRoot = SwipieProperty::GetOrCreateFixedChild(space, kPagesRootId, Component::GetTypeInfoStatic());
     if (m_pageTemplate == nullptr)
     {
         Component* existing = static_cast<Component*>(GetChild(kPageTemplateId));

@@ -278,6 +278,8 @@ private:
     void ContentSaveStatusChanged();
     void OnPagePropertyChangedHandler(Component* sender, UIPropertyMapEntryGeneric* entry, bool& handled);
     void ReadCullingMode();
+    /// "horizontal" or "vertical" without regard to case, else unknown; applied.
+    void ReadOrientation();
 
     // Motion (ComponentSwipieScrolling.cpp).
     bool SetTargetPage_Internal(int page);
@@ -294,6 +296,11 @@ private:
     void CurrentPageChanged_Internal(int previous, int current);
     /// The page nearest the position clamped to [lo, hi]; lo when there is none.
     int GetClampedClosestPage(float position) const;
+
+    // Culling (ComponentSwipieCulling.cpp).
+    /// Walks from the highlighted page by `step` (1 or -1), un-culling and supplying the pages
+    /// up to the visible edge and culling those beyond it; answers the last page left unculled.
+    int CullOutwards(int highlighted, int step, float edge, bool rangeKnown);
 
     // Input and indicators (ComponentSwipieInput.cpp).
     void TouchDownCommon(_Vector2<float> const& point, bool obscured, bool& handled);

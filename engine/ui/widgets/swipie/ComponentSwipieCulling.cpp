@@ -29,77 +29,57 @@ void ComponentSwipie::UpdateCulling()
     float const lo = IsVertical() ? minimum.y : minimum.x;
     float const hi = IsVertical() ? maximum.y : maximum.x;
     int const highlighted = m_highlightedPage;
-    int const count = static_cast<int>(m_pages.size());
-    int low = highlighted;
-    int high = highlighted;
     ComponentSwipiePage* page = m_pages[static_cast<size_t>(highlighted)];
     if (!page->IsExcludedFromLayout() && (page->IsAutoCulled() || m_forceCulling))
     {
         page->SetAutoCulled(false);
         PageContentRequired(page);
     }
-    float start = 0.0f;
-    float end = 0.0f;
-    float notch = 0.0f;
-    // Once one page lies beyond an edge, every further page does too: they are culled unmeasured,
-    // and those beyond the last unculled range were culled already.
-    bool beyond = false;
-    for (int i = highlighted + 1; i < count; ++i)
-    {
-        if (beyond && rangeKnown && i > m_unculledHigh)
-            break;
-        page = m_pages[static_cast<size_t>(i)];
-        if (page->IsExcludedFromLayout())
-            continue;
-        if (beyond)
-        {
-            page->SetAutoCulled(true);
-            continue;
-        }
-        GetContentPageDetails(page, start, end, notch);
-        if (start > hi)
-        {
-            page->SetAutoCulled(true);
-            beyond = true;
-            continue;
-        }
-        if (page->IsAutoCulled() || m_forceCulling)
-        {
-            page->SetAutoCulled(false);
-            PageContentRequired(page);
-        }
-        high = i;
-    }
-    beyond = false;
-    for (int i = highlighted - 1; i >= 0; --i)
-    {
-        if (beyond && rangeKnown && i < m_unculledLow)
-            break;
-        page = m_pages[static_cast<size_t>(i)];
-        if (page->IsExcludedFromLayout())
-            continue;
-        if (beyond)
-        {
-            page->SetAutoCulled(true);
-            continue;
-        }
-        GetContentPageDetails(page, start, end, notch);
-        if (end < lo)
-        {
-            page->SetAutoCulled(true);
-            beyond = true;
-            continue;
-        }
-        if (page->IsAutoCulled() || m_forceCulling)
-        {
-            page->SetAutoCulled(false);
-            PageContentRequired(page);
-        }
-        low = i;
-    }
+    int const high = CullOutwards(highlighted, 1, hi, rangeKnown);
+    int const low = CullOutwards(highlighted, -1, lo, rangeKnown);
     m_unculledLow = low;
     m_unculledHigh = high;
     m_forceCulling = false;
+}
+
+int ComponentSwipie::CullOutwards(int highlighted, int step, float edge, bool rangeKnown)
+{
+    int const count = static_cast<int>(m_pages.size());
+    int const rangeEnd = step > 0 ? m_unculledHigh : m_unculledLow;
+    int last = highlighted;
+    float start = 0.0f;
+    float end = 0.0f;
+    float notch = 0.0f;
+    // Once one page lies beyond the edge, every further page does too: they are culled unmeasured,
+    // and those beyond the last unculled range were culled already.
+    bool beyond = false;
+    for (int i = highlighted + step; i >= 0 && i < count; i += step)
+    {
+        if (beyond && rangeKnown && (step > 0 ? i > rangeEnd : i < rangeEnd))
+            break;
+        ComponentSwipiePage* page = m_pages[static_cast<size_t>(i)];
+        if (page->IsExcludedFromLayout())
+            continue;
+        if (beyond)
+        {
+            page->SetAutoCulled(true);
+            continue;
+        }
+        GetContentPageDetails(page, start, end, notch);
+        if (step > 0 ? start > edge : end < edge)
+        {
+            page->SetAutoCulled(true);
+            beyond = true;
+            continue;
+        }
+        if (page->IsAutoCulled() || m_forceCulling)
+        {
+            page->SetAutoCulled(false);
+            PageContentRequired(page);
+        }
+        last = i;
+    }
+    return last;
 }
 
 void ComponentSwipie::UpdateLazyLoading()

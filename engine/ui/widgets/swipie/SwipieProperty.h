@@ -38,5 +38,19 @@ void Set(Component* component, char const* name, T const& value)
         entry->SetValue(value);
 }
 
+/// The parent's child of the id and type, made when missing, as a fixed part: neither renamable
+/// nor deletable, and enabled. Null when a child of that id has another type.
+inline Component* GetOrCreateFixedChild(Component* parent, char const* id, UIComponentTypeInfo& type)
+{
+    GameCore::GameCoreEntity* child = parent->GetOrCreateChild(GameCore::GameCoreEntity::IDString(id), type);
+    if (child == nullptr)
+        return nullptr;
+    Component* component = static_cast<Component*>(child);
+    component->SetCanRename(false);
+    component->SetCanDelete(false);
+    component->SetEnabled(true);
+    return component;
+}
+
 } // namespace SwipieProperty
 } // namespace Vantle
