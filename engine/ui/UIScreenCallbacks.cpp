@@ -5,18 +5,11 @@
 #include "ui/callbacks/engine/RegisterUICallbacks.h"
 #include "ui/components/Component.h"
 #include "ui/components/ComponentTrigger.h"
-#include "ui/widgets/ComponentSwipie.h"
 
-#include <algorithm>
 
 namespace Vantle
 {
 
-static char const* const kScrollPagesHelp =
-    "@Function: ScrollPages(string targetComponent, int numPages, bool instant)@Description:  Scroll the target component, "
-    "by the specified number of pages.\n  Use negative values to scroll backwards.\n\n@Param 1: targetComponent: The "
-    "target Swipie.@Param 2: numPages       : The number of pages to scroll. Use negative value for backwards.@Param 3: "
-    "instant        : (Optional, default=false) Scroll there instantly, or over time.";
 static char const* const kDisplayScreenHelp =
     "@Function: DisplayScreen(string screenName, string onTransitionInComplete)@Description:  Load and Display the "
     "specified screen.\n\n@Param 1: screenName: The screen name. No path, no extension.@Param 2: onTransitionInComplete: "
@@ -53,7 +46,6 @@ struct ScreenCallbackRegistration
         RegisterEngineCallbackFactory("BeginLoadScreen", &MakeUICallback<UICallback_BeginLoadScreen>);
         RegisterEngineCallbackFactory("InvokeTrigger", &MakeUICallback<UICallback_InvokeTrigger>);
         RegisterEngineCallbackFactory("InvokeCodeTrigger", &MakeUICallback<UICallback_InvokeCodeTrigger>);
-        RegisterEngineCallbackFactory("ScrollPages", &MakeUICallback<UICallback_ScrollPages>);
     }
 };
 
@@ -154,31 +146,6 @@ UIMessageResponse::UIMessageResponse UICallback_InvokeCodeTrigger::Run(Component
     if (trigger == nullptr)
         return UIMessageResponse::Abort;
     trigger->Fire(caller);
-    return UIMessageResponse::Continue;
-}
-
-UICallback_ScrollPages::UICallback_ScrollPages()
-    : UICallbackDelegate(AsciiString("ScrollPages"), Target(&UICallback_ScrollPages::Run), AsciiString(kScrollPagesHelp))
-{
-}
-
-UIMessageResponse::UIMessageResponse UICallback_ScrollPages::Run(Component* caller, AsciiString targetComponent,
-                                                                int numPages, OptionalParam<bool> instant)
-{
-    Component* target = UICallback::GetComponent(caller, targetComponent);
-    if (target == nullptr || !target->IsInstanceOf(ComponentSwipie::GetTypeInfoStatic()))
-        return UIMessageResponse::Abort;
-    ComponentSwipie* swipie = static_cast<ComponentSwipie*>(target);
-    int pages = swipie->GetNumPages();
-    if (pages <= 0)
-        return UIMessageResponse::Continue;
-    // Widened so that a count near the int limits cannot overflow before the clamp.
-    long long wanted = static_cast<long long>(swipie->GetCurrentPage()) + numPages;
-    int page = static_cast<int>(std::clamp<long long>(wanted, 0, pages - 1));
-    if (instant.ValueOr(false))
-        swipie->SetCurrentPage(page, true);
-    else
-        swipie->SetTargetPage(page);
     return UIMessageResponse::Continue;
 }
 

@@ -56,14 +56,4 @@ public:
     static UIMessageResponse::UIMessageResponse Run(Component* caller, AsciiString triggerId);
 };
 
-/// Scrolls a swipe view by pages: ScrollPages(targetComponent, numPages, instant).
-class UICallback_ScrollPages
-    : public UICallbackDelegate<UIMessageResponse::UIMessageResponse(Component*, AsciiString, int, OptionalParam<bool>)>
-{
-public:
-    UICallback_ScrollPages();
-    static UIMessageResponse::UIMessageResponse Run(Component* caller, AsciiString targetComponent, int numPages,
-                                                     OptionalParam<bool> instant);
-};
-
 } // namespace Vantle

@@ -1,11 +1,10 @@
-// The named callbacks that load and show screens, fire triggers and scroll swipe views.
+// The named callbacks that load and show screens and fire triggers.
 #include "ui/UITestSupport.h"
 
 #include "ui/LoadScreenJob.h"
 #include "ui/UIScreenCallbacks.h"
 #include "ui/components/ComponentTrigger.h"
 #include "ui/widgets/ComponentScreen.h"
-#include "ui/widgets/ComponentSwipie.h"
 
 #include <string>
 #include <vector>
@@ -113,42 +112,6 @@ TEST_F(UIScreenCallbacksTest, TriggersFireWithTheCallerAsInstigator)
     EXPECT_EQ(UIMessageResponse::Abort, invokeCode.Call(caller, Params({"missing"})));
     EXPECT_EQ(UIMessageResponse::Abort, invokeCode.Call(Make("loose"), Params({"fromCode"})));
     EXPECT_EQ(2, m_fired);
-}
-
-TEST_F(UIScreenCallbacksTest, ScrollPagesClampsToTheViewsPagesAndJumpsOnlyWhenAskedTo)
-{
-    Component* screen = MakeScreen("home");
-    Component* caller = Make("caller", screen);
-    ComponentSwipie* pages = MakeUnder<ComponentSwipie>(screen, "pages");
-    for (char const* id : {"p0", "p1", "p2"})
-        Make(id, pages);
-    struct Case
-    {
-        std::vector<char const*> parameters;
-        int expectedCurrent;
-        int expectedTarget;
-    };
-    Case const cases[] = {
-        {{"parent.pages", "5"}, 1, 2},
-        {{"parent.pages", "-4"}, 1, 0},
-        {{"parent.pages", "1", "TRUE"}, 2, -1},
-        {{"parent.pages", "-1", "1"}, 0, -1},
-        {{"parent.pages", "1", "0"}, 1, 2},
-        {{"parent.pages", "0x10"}, 1, 2},
-    };
-    UICallback_ScrollPages callback;
-    for (Case const& c : cases)
-    {
-        pages->SetCurrentPage(1, true);
-        EXPECT_EQ(UIMessageResponse::Continue, callback.Call(caller, Params(c.parameters))) << c.parameters[1];
-        EXPECT_EQ(c.expectedCurrent, pages->GetCurrentPage()) << c.parameters[1];
-        EXPECT_EQ(c.expectedTarget, pages->GetTargetPage()) << c.parameters[1];
-    }
-    pages->SetCurrentPage(1, true);
-    // A page count that holds no number leaves the view alone and lets the script go on.
-    EXPECT_EQ(UIMessageResponse::Continue, callback.Call(caller, Params({"parent.pages", "abc"})));
-    EXPECT_EQ(-1, pages->GetTargetPage());
-    EXPECT_EQ(UIMessageResponse::Abort, callback.Call(caller, Params({"parent.caller", "1"})));
 }
 
 } // namespace

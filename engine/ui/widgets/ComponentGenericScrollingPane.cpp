@@ -3,6 +3,10 @@
 #include "core/math/Vector3.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "gamecore/EntityRegistry.h"
+#include "ui/callbacks/IUserInterfaceHost.h"
+#include "uimath/UIConvexHull.h"
+
+#include <algorithm>
 
 namespace Vantle
 {
@@ -44,8 +48,12 @@ GameCore::GameCoreEntity* ComponentGenericScrollingPane::Builder::Create()
 }
 
 ComponentGenericScrollingPane::ComponentGenericScrollingPane()
+    : m_onScrollStartedEvent(this, AsciiString("OnScrollStartedEvent")),
+      m_onScrollStoppedEvent(this, AsciiString("OnScrollStoppedEvent"))
 {
     SetTypeInfo(&GetTypeInfoStatic());
+    RegisterDerivedEvent(m_onScrollStartedEvent);
+    RegisterDerivedEvent(m_onScrollStoppedEvent);
 }
 
 void ComponentGenericScrollingPane::PostCreate()
@@ -94,6 +102,66 @@ void ComponentGenericScrollingPane::SetScrollPosition(_Vector2<float> const& pos
         return;
     _Vector3<float> const origin = GetOriginFromPosition();
     content->SetValue(_Vector3<float>(position.x - origin.x, position.y - origin.y, 0.0f));
+}
+
+void ComponentGenericScrollingPane::GetVisibleLocalRange(_Vector2<float>& minimum, _Vector2<float>& maximum) const
+{
+    VantleRectangleT<float> const client = GetClientBounds();
+    VantleRectangleT<float> clip = client;
+    QuoinUI::Clipping::UIConvexHull const& hull = GetScreenSpaceClippingBounds();
+    if (hull.IsValid() && IsAbsoluteTransformInvertible())
+        clip = UIComponentTransform::Transform(GetAbsoluteTransformInverse(), hull.GetBounds());
+    minimum = _Vector2<float>(std::max(client.left, clip.left), std::max(client.top, clip.top));
+    maximum = _Vector2<float>(std::max(minimum.x, std::min(client.right, clip.right)),
+                              std::max(minimum.y, std::min(client.bottom, clip.bottom)));
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetVisibleScrollSpaceCorner(bool maximum) const
+{
+    _Vector2<float> minimum;
+    _Vector2<float> maximumCorner;
+    GetVisibleLocalRange(minimum, maximumCorner);
+    _Vector2<float> const corner = maximum ? maximumCorner : minimum;
+    UIPropertyMapEntry<_Vector3<float>>* position = m_scrollableSpace != nullptr ? PositionEntry(m_scrollableSpace) : nullptr;
+    if (position == nullptr)
+        return corner;
+    _Vector3<float> const content = position->GetCachedValue();
+    return _Vector2<float>(corner.x - content.x, corner.y - content.y);
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetMinVisibleScrollSpacePosition() const
+{
+    return GetVisibleScrollSpaceCorner(false);
+}
+
+_Vector2<float> ComponentGenericScrollingPane::GetMaxVisibleScrollSpacePosition() const
+{
+    return GetVisibleScrollSpaceCorner(true);
+}
+
+bool ComponentGenericScrollingPane::IsChildScrolling() const
+{
+    if (IsScrolling() || HasFocus())
+        return false;
+    QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
+    Component* focused = host != nullptr ? host->GetFocusedComponent() : nullptr;
+    if (focused == nullptr || !focused->IsInstanceOf(GetTypeInfoStatic()) || !focused->IsAncestor(this))
+        return false;
+    return static_cast<ComponentGenericScrollingPane*>(focused)->IsScrolling();
+}
+
+bool ComponentGenericScrollingPane::FireScrollStartedEvent()
+{
+    bool handled = false;
+    m_onScrollStartedEvent.Invoke(handled);
+    return handled;
+}
+
+bool ComponentGenericScrollingPane::FireScrollStoppedEvent()
+{
+    bool handled = false;
+    m_onScrollStoppedEvent.Invoke(handled);
+    return handled;
 }
 
 UIComponentTypeInfo& ComponentScrollableSpace::GetTypeInfoStatic()

@@ -2,6 +2,7 @@
 
 #include "core/math/Vector2.h"
 #include "definitions/EntityBuilderGeneric.h"
+#include "ui/callbacks/UIEvent.h"
 #include "ui/visual/ComponentVisual.h"
 
 namespace Vantle
@@ -31,12 +32,36 @@ public:
     /// Not owned: a child of the pane, or null until found or created.
     ComponentVisual* GetScrollableSpace() const { return m_scrollableSpace; }
 
+    /// Whether the pane is scrolling right now; the pane itself never scrolls.
+    virtual bool IsScrolling() const { return false; }
+    /// The visible part of the content in the scrollable space's coordinates: the client bounds
+    /// cut by the clipping area, less the content's position; the maximum never lies below the
+    /// minimum.
+    _Vector2<float> GetMinVisibleScrollSpacePosition() const;
+    _Vector2<float> GetMaxVisibleScrollSpacePosition() const;
+    /// A focused pane nested inside this one is scrolling, while this one neither scrolls nor
+    /// holds the focus: the outer pane then leaves the drag to it.
+    bool IsChildScrolling() const;
+    /// Fire "OnScrollStartedEvent" / "OnScrollStoppedEvent"; answer the handled flag.
+    bool FireScrollStartedEvent();
+    bool FireScrollStoppedEvent();
+    UIEvent<bool&>& GetOnScrollStartedEvent() { return m_onScrollStartedEvent; }
+    UIEvent<bool&>& GetOnScrollStoppedEvent() { return m_onScrollStoppedEvent; }
+
 protected:
     /// Finds or creates the scrollable space once; derived widgets extend it.
     virtual void InitChildPointers();
 
 private:
+    /// The visible corners in the pane's local space: per axis the larger of the client and the
+    /// clipping minimum, and the smaller of the maxima but never below that minimum.
+    void GetVisibleLocalRange(_Vector2<float>& minimum, _Vector2<float>& maximum) const;
+    /// One visible corner, in the scrollable space's coordinates.
+    _Vector2<float> GetVisibleScrollSpaceCorner(bool maximum) const;
+
     ComponentVisual* m_scrollableSpace = nullptr;
+    UIEvent<bool&> m_onScrollStartedEvent;
+    UIEvent<bool&> m_onScrollStoppedEvent;
 };
 
 class ComponentGenericScrollingPane::Builder : public GameCore::Entities::EntityBuilderGeneric

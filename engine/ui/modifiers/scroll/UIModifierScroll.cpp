@@ -2,7 +2,7 @@
 
 #include "core/math/Vector2.h"
 #include "gamecore/EntityRegistry.h"
-#include "ui/widgets/ComponentSwipie.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
 
 namespace Vantle
 {

@@ -13,13 +13,17 @@
 #include "ui/widgets/ComponentGenericScrollingPane.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/ComponentScreenDialog.h"
-#include "ui/widgets/ComponentSwipie.h"
 #include "ui/widgets/clipping/ComponentClipper.h"
 #include "ui/widgets/clipping/ComponentClippingBounds.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
 #include "ui/widgets/lazyloader/ComponentLazyLoader.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 #include "ui/widgets/quad/ComponentSprite.h"
+#include "ui/widgets/swipie/ComponentCredits.h"
+#include "ui/widgets/swipie/ComponentMarkdownSwipie.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/swipie/ComponentSwipieDotsContainer.h"
+#include "ui/widgets/swipie/ComponentSwipiePage.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
 #include "ui/widgets/texture/ComponentRenderTarget.h"
@@ -46,6 +50,9 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentGenericScrollingPane::GetTypeInfoStatic(),
         &ComponentScrollableSpace::GetTypeInfoStatic(),
         &ComponentSwipie::GetTypeInfoStatic(),
+        &ComponentSwipiePage::GetTypeInfoStatic(),
+        &ComponentSwipieDotsContainer::GetTypeInfoStatic(),
+        &ComponentCredits::GetTypeInfoStatic(),
         &ComponentQuad::GetTypeInfoStatic(),
         &ComponentTextInput::GetTypeInfoStatic(),
         &ComponentVisual::GetTypeInfoStatic(),
@@ -67,6 +74,7 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &UIModifierRotate::GetTypeInfoStatic(),
         &UIModifierScroll::GetTypeInfoStatic(),
         &ComponentLazyLoader::GetTypeInfoStatic(),
+        &ComponentMarkdownSwipie::GetTypeInfoStatic(),
         nullptr,
     };
     return s_types;

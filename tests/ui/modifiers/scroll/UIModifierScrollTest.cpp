@@ -6,7 +6,7 @@
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/modifiers/scroll/UIModifierScroll.h"
 #include "ui/widgets/ComponentGenericScrollingPane.h"
-#include "ui/widgets/ComponentSwipie.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
 
 #include <string>
 

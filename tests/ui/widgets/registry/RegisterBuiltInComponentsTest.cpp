@@ -57,6 +57,9 @@ TEST(RegisterBuiltInComponentsTest, TheTableRegistersItsTypesInOrderWithTheirAnc
         {"ComponentGenericScrollingPane", "ComponentVisual", true, false, 3},
         {"ComponentScrollableSpace", "ComponentVisual", true, true, 3},
         {"ComponentSwipie", nullptr, true, false, 3},
+        {"ComponentSwipiePage", nullptr, true, false, 3},
+        {"ComponentSwipieDotsContainer", "ComponentVisual", true, false, 3},
+        {"ComponentCredits", nullptr, true, false, 3},
         {"ComponentQuad", "ComponentVisual", true, true, 3},
         {"ComponentTextInput", "ComponentText", true, true, 3},
         {"ComponentVisual", "Component", true, false, 3},
@@ -78,6 +81,7 @@ TEST(RegisterBuiltInComponentsTest, TheTableRegistersItsTypesInOrderWithTheirAnc
         {"UIModifierRotate", "UIModifier", true, true, 1},
         {"UIModifierScroll", "UIModifier", true, true, 1},
         {"ComponentLazyLoader", "ComponentVisual", true, false, 3},
+        {"ComponentMarkdownSwipie", "ComponentSwipie", true, false, 3},
     };
     UIComponentTypeInfo* const* types = QuoinUI::GetBuiltInComponentTypes();
     size_t index = 0;

@@ -1,0 +1,377 @@
+#include "ui/widgets/swipie/ComponentSwipiePage.h"
+
+#include "definitions/properties/LoadedProperty.h"
+#include "definitions/properties/SkuLookup.h"
+#include "gamecore/EntityRegistry.h"
+#include "ui/definitions/ComponentInstantiationDefinition.h"
+#include "ui/visual/UIDock.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/swipie/SwipieProperty.h"
+#include "uimath/QuoinUIUtil.h"
+
+namespace Vantle
+{
+
+static const u32 kSwipiePageCategoryBits = 1;
+static char const* const kContentTemplateSource = "SwipiePageContentTemplate";
+
+/// Changes of these properties move or resize the page within the row.
+static char const* const kLayoutProperties[] = {"enabled", "position", "rotation", "scale", "width", "height",
+                                                "origin", "originFromCenter", "allowStretchX", "allowStretchY",
+                                                "sizeToPane", "isSeparator"};
+
+UIComponentTypeInfo& ComponentSwipiePage::GetTypeInfoStatic()
+{
+    static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentSwipiePage"), QuoinUI::GenerateCustomTypeId(),
+                                          kSwipiePageCategoryBits, UIComponentTypeInfo::TypeCapabilities{1, 0},
+                                          &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
+    return s_typeInfo;
+}
+
+// Registers the type during static initialisation, as every component class does.
+static UIComponentTypeInfo& s_componentSwipiePageTypeRegistration = ComponentSwipiePage::GetTypeInfoStatic();
+
+GameCore::GameCoreEntity* ComponentSwipiePage::Builder::Create()
+{
+    return GameCore::Internal::CreateEntity<ComponentSwipiePage>(ComponentSwipiePage::GetTypeInfoStatic());
+}
+
+ComponentSwipiePage::ComponentSwipiePage()
+{
+    SetTypeInfo(&GetTypeInfoStatic());
+    RegisterProperty(m_sizeToPane, "sizeToPane", false);
+    RegisterProperty(m_contentTemplate, "contentTemplate", AsciiString());
+    RegisterProperty(m_contentId, "contentId", AsciiString());
+    RegisterProperty(m_isSeparator, "isSeparator", false);
+}
+
+ComponentSwipiePage::~ComponentSwipiePage() = default;
+
+ComponentSwipie* ComponentSwipiePage::GetParentSwipie() const
+{
+    return m_owner;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Culling.
+
+int ComponentSwipiePage::GetActiveCullingMode() const
+{
+    if (!m_autoCulled || m_owner == nullptr || !m_owner->IsAutoCullingEnabled())
+        return ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_NONE;
+    return m_owner->GetAutoCullingMode();
+}
+
+bool ComponentSwipiePage::IsEnabled() const
+{
+    if (GetActiveCullingMode() == ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED)
+        return false;
+    return ComponentVisual::IsEnabled();
+}
+
+bool ComponentSwipiePage::IsVisible() const
+{
+    if (GetActiveCullingMode() != ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_NONE)
+        return false;
+    return ComponentVisual::IsVisible();
+}
+
+bool ComponentSwipiePage::IsUpdating() const
+{
+    int const mode = GetActiveCullingMode();
+    if (mode == ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED ||
+        mode == ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETUPDATING)
+        return false;
+    return ComponentVisual::IsUpdating();
+}
+
+void ComponentSwipiePage::SetAutoCulled(bool culled)
+{
+    if (culled == m_autoCulled)
+        return;
+    bool const wasEnabled = IsEnabled();
+    bool const wasVisible = IsVisible();
+    bool const wasUpdating = IsUpdating();
+    m_autoCulled = culled;
+    // Listeners react as to a change of the property itself.
+    m_reportingCull = true;
+    if (wasEnabled != IsEnabled())
+        OnPropertyChanged(GetPropertyPtr(AsciiString("enabled")));
+    if (wasVisible != IsVisible())
+        OnPropertyChanged(GetPropertyPtr(AsciiString("visible")));
+    if (wasUpdating != IsUpdating())
+        OnPropertyChanged(GetPropertyPtr(AsciiString("updating")));
+    m_reportingCull = false;
+}
+
+bool ComponentSwipiePage::IsExcludedFromLayout() const
+{
+    return !SwipieProperty::Get(this, "enabled", true);
+}
+
+bool ComponentSwipiePage::IsPageActive() const
+{
+    return !IsSeparator() && !IsExcludedFromLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Content.
+
+void ComponentSwipiePage::PostCreate()
+{
+    ComponentVisual::PostCreate();
+    InitChildPointers();
+}
+
+void ComponentSwipiePage::InitChildPointers()
+{
+    AsciiString const id = m_contentId.second.GetValue();
+    if (m_content != nullptr || id.IsEmpty())
+        return;
+    Component* child = GetComponent(id);
+    if (child == nullptr || !child->IsInstanceOf(ComponentVisual::GetTypeInfoStatic()))
+        return;
+    m_content = static_cast<ComponentVisual*>(child);
+    PrepareContent();
+}
+
+void ComponentSwipiePage::PrepareContent()
+{
+    if (m_content == nullptr)
+        return;
+    m_content->SetCanRename(false);
+    m_content->SetCanDelete(false);
+    SwipieProperty::Set(m_content, "rotation", ComponentRotation());
+    SwipieProperty::Set(m_content, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f));
+    m_content->SetDock(QuoinUI::UIDock::None);
+    m_content->SetEnabled(true);
+    m_content->SetVisible(true);
+    m_content->SetUpdating(true);
+}
+
+void ComponentSwipiePage::SetContent(ComponentVisual* content)
+{
+    if (content == m_content)
+        return;
+    if (m_content != nullptr)
+    {
+        m_content->SetCanRename(true);
+        m_content->SetCanDelete(true);
+        GameCore::Internal::MarkEntityForDelete(m_content);
+    }
+    m_content = content;
+    if (m_content != nullptr)
+    {
+        PrepareContent();
+        if (Component* existing = FindChildComponent(m_content->GetId()))
+        {
+            existing->SetCanDelete(true);
+            GameCore::Internal::MarkEntityForDelete(existing);
+        }
+        AddChild(m_content, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    }
+    m_contentId.second.SetValue(m_content != nullptr ? m_content->GetId() : AsciiString());
+    InvalidateSwipieLayout();
+}
+
+void ComponentSwipiePage::UpdateContent()
+{
+    if (m_content == nullptr)
+        return;
+    PrepareContent();
+    UpdateContentExpandedState();
+    UpdateContentBounds();
+}
+
+void ComponentSwipiePage::UpdateContentExpandedState()
+{
+    // The content would mirror the expanded flag only as an expanding item, a type not built yet.
+}
+
+void ComponentSwipiePage::UpdateContentBounds()
+{
+    if (m_content == nullptr)
+        return;
+    VantleRectangleT<float> const client = GetClientBounds();
+    VantleRectangleT<float> const content = m_content->GetLocalBounds();
+    if (client.left == content.left && client.top == content.top && client.right == content.right &&
+        client.bottom == content.bottom)
+        return;
+    ComponentSwipie* swipie = GetParentSwipie();
+    bool const vertical = swipie != nullptr &&
+                          swipie->GetOrientation() != ComponentSwipieOrientation::COMPONENTSWIPIEORIENTATION_HORIZONTAL;
+    if (swipie == nullptr || !swipie->GetPagesFillLaterally())
+    {
+        SwipieProperty::Set(this, "width", content.right - content.left);
+        SwipieProperty::Set(this, "height", content.bottom - content.top);
+    }
+    else if (vertical)
+        SwipieProperty::Set(this, "height", content.bottom - content.top);
+    else
+        SwipieProperty::Set(this, "width", content.right - content.left);
+    m_content->SetLocalBounds(GetClientBounds());
+}
+
+void ComponentSwipiePage::PerformLayout()
+{
+    if (m_content != nullptr)
+        UpdateContent();
+    else
+        ComponentVisual::PerformLayout();
+}
+
+void ComponentSwipiePage::InvalidateSwipieLayout()
+{
+    if (ComponentSwipie* swipie = GetParentSwipie())
+        swipie->InvalidateLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expansion.
+
+void ComponentSwipiePage::SetExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    if (expanded && GetParentSwipie() != nullptr)
+        GetParentSwipie()->OnPageExpanded(this);
+}
+
+bool ComponentSwipiePage::CanExpand() const
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dimming.
+
+bool ComponentSwipiePage::GetTargetColourAndTweenRate(Colour& colour, float& rate) const
+{
+    ComponentSwipie const* swipie = GetParentSwipie();
+    if (swipie == nullptr || !swipie->GetPageDimmingEnabled())
+        return false;
+    if (m_pageIndex == swipie->GetCurrentPage())
+    {
+        colour = swipie->GetHighlightedColour();
+        rate = swipie->GetPageHighlightingRate();
+    }
+    else
+    {
+        colour = swipie->GetDimmedColour(m_dimAmount);
+        rate = swipie->GetPageDimmingRate();
+    }
+    return true;
+}
+
+void ComponentSwipiePage::Update(float seconds)
+{
+    ComponentVisual::Update(seconds);
+    Colour target;
+    float rate = 0.0f;
+    if (!GetTargetColourAndTweenRate(target, rate))
+        return;
+    Colour const current = SwipieProperty::Get(this, "colour", Colour::White);
+    SwipieProperty::Set(this, "colour", QuoinUIUtil::TweenWithDT(current, target, rate, seconds));
+}
+
+void ComponentSwipiePage::EnabledFirstUpdate()
+{
+    ComponentVisual::EnabledFirstUpdate();
+    Colour target;
+    float rate = 0.0f;
+    if (GetTargetColourAndTweenRate(target, rate))
+        SwipieProperty::Set(this, "colour", target);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touch: a page that holds input reports its own taps.
+
+void ComponentSwipiePage::OnTouchDown(_Vector2<float> const& point, bool& handled)
+{
+    ComponentVisual::OnTouchDown(point, handled);
+    if (!SwipieProperty::Get(this, "holdsInput", false))
+        return;
+    ComponentSwipie* swipie = GetParentSwipie();
+    if (swipie != nullptr && swipie->IsMultiTouchEnabled())
+        return;
+    RequestFocus();
+    handled = true;
+}
+
+void ComponentSwipiePage::OnTouchUp(_Vector2<float> const& point, bool& handled)
+{
+    ComponentVisual::OnTouchUp(point, handled);
+    if (!SwipieProperty::Get(this, "holdsInput", false))
+        return;
+    ComponentSwipie* swipie = GetParentSwipie();
+    if (HasFocus() && swipie != nullptr && swipie->GetCanTapPages())
+        swipie->OnChildPageTapped(this);
+    DropFocus();
+    handled = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Properties, saving and the editor.
+
+void ComponentSwipiePage::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
+{
+    ComponentVisual::OnPropertyChanged(entry);
+    if (entry == nullptr || !GetFinishedLoading())
+        return;
+    AsciiString const name = entry->GetName().GetValue();
+    for (char const* layoutName : kLayoutProperties)
+    {
+        if (!m_reportingCull && name.EqualsI(AsciiString(layoutName)))
+        {
+            InvalidateSwipieLayout();
+            break;
+        }
+    }
+    if (entry == &m_sizeToPane.second)
+    {
+        if (!m_sizeToPane.second.GetValue())
+        {
+            ResetProperty(AsciiString("width"));
+            ResetProperty(AsciiString("height"));
+        }
+    }
+    else if (entry == &m_contentTemplate.second)
+    {
+        SetContent(nullptr);
+        m_contentSupplied = false;
+        if (ComponentSwipie* swipie = GetParentSwipie())
+            swipie->OnPageContentInvalidated(m_pageIndex);
+    }
+    else if (entry == &m_contentId.second)
+    {
+        AsciiString const id = m_content != nullptr ? m_content->GetId() : AsciiString();
+        if (m_contentId.second.GetValue() != id)
+            m_contentId.second.SetValue(id);
+    }
+}
+
+void ComponentSwipiePage::PrepareToSave()
+{
+    ComponentVisual::PrepareToSave();
+    ComponentInstantiationDefinition* loaded = GetLoadedData();
+    if (loaded == nullptr)
+        return;
+    AsciiString const name("contentId");
+    loaded->GetLoadedProperties().EraseProperty(name);
+    QuoinUI::LoadedProperty<AsciiString>* saved = new QuoinUI::LoadedProperty<AsciiString>(QuoinUI::LoadedPropertyGeneric::Name(name));
+    saved->SetSkuValueFromString(QuoinUI::GetDefaultSku(), m_contentId.second.GetValue()._GetPtr());
+    loaded->GetLoadedProperties().SetProperty(saved);
+}
+
+bool ComponentSwipiePage::GetPropertyDropDowns(GameCore::GameCoreEntity*, AsciiString const& sourceName,
+                                               std::vector<AsciiString>& entries) const
+{
+    ComponentSwipie const* swipie = GetParentSwipie();
+    if (sourceName != AsciiString(kContentTemplateSource) || swipie == nullptr)
+        return false;
+    swipie->GetContentTemplateNames(entries);
+    return true;
+}
+
+} // namespace Vantle
