@@ -95,9 +95,6 @@ ComponentTimer::ComponentTimer()
     RegisterProperty(m_selfCountdown, "selfCountdown", true);
     RegisterDerivedEvent(m_countdownStarted);
     RegisterDerivedEvent(m_countdownFinished);
-    GetOnFinishedLoadingEvent().AddListener(UIEvent<bool&>::Listener(this, &ComponentTimer::OnFinishedLoadingHandler));
-    GetOnPropertyChangedEvent().AddListener(
-        UIEvent<UIPropertyMapEntryGeneric*, bool&>::Listener(this, &ComponentTimer::OnPropertyChangedHandler));
 }
 
 GameCore::GameCoreEntity* ComponentTimer::Clone() const
@@ -337,8 +334,9 @@ void ComponentTimer::BuildText()
 // ---------------------------------------------------------------------------------------------
 // Reactions.
 
-void ComponentTimer::OnFinishedLoadingHandler(Component*, bool&)
+void ComponentTimer::OnFinishedLoading()
 {
+    ComponentText::OnFinishedLoading();
     m_label = GetNamedProperty<AsciiString>(this, "text");
     SetNamedProperty(this, "localiseText", false);
     PopulateFormatEnum();
@@ -356,8 +354,9 @@ bool ComponentTimer::IsTimeProperty(UIPropertyMapEntryGeneric const* entry) cons
            entry == m_seconds.first;
 }
 
-void ComponentTimer::OnPropertyChangedHandler(Component*, UIPropertyMapEntryGeneric* entry, bool& handled)
+void ComponentTimer::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 {
+    ComponentText::OnPropertyChanged(entry);
     if (m_subtracting || !GetFinishedLoading() || entry == nullptr)
         return;
     if (entry == GetPropertyPtr(AsciiString("text")))
@@ -390,7 +389,6 @@ void ComponentTimer::OnPropertyChangedHandler(Component*, UIPropertyMapEntryGene
     {
         UpdateFullTimeFromProperties();
         BuildText();
-        handled = true;
         InvokeTimeChangedEvents();
     }
 }

@@ -39,6 +39,11 @@ public:
 
     /// The copy takes over the format, both units, the remaining time and the label.
     GameCore::GameCoreEntity* Clone() const override;
+    /// Takes the label from "text", reads the format and units and normalises the time.
+    void OnFinishedLoading() override;
+    /// Rebuilds the text for changes of the label, the settings and the time; a written time
+    /// also fires the started or finished event.
+    void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
     /// Counts down by the frame time while "selfCountdown" is set and time remains.
     void Update(float seconds) override;
 
@@ -70,8 +75,6 @@ public:
     UIEvent<bool&>& GetCountdownFinishedEvent() { return m_countdownFinished; }
 
 private:
-    void OnFinishedLoadingHandler(Component* sender, bool& handled);
-    void OnPropertyChangedHandler(Component* sender, UIPropertyMapEntryGeneric* entry, bool& handled);
     /// The Medium format's text: days, hours, minutes and seconds alone or in the label's entry.
     std::string BuildMediumText() const;
     bool IsTimeProperty(UIPropertyMapEntryGeneric const* entry) const;
