@@ -454,6 +454,9 @@ public:
     UIEvent<bool&>& GetOnFinishedLoadingEvent() { return m_onFinishedLoadingEvent; }
     UIEvent<bool&>& GetOnBeforeResetEvent() { return m_onBeforeResetEvent; }
     UIEvent<bool&>& GetOnResetEvent() { return m_onResetEvent; }
+    UIEvent<bool&>& GetOnFocusGainedEvent() { return m_onFocusGainedEvent; }
+    UIEvent<bool&>& GetOnFocusLostEvent() { return m_onFocusLostEvent; }
+    UIEvent<u32, bool&>& GetOnKeyPressedEvent() { return m_onKeyPressedEvent; }
     /// While the object stays alive, the component's events do not fire.
     void SuspendEvents(WeakPtr<ReferenceCounter> const& suspension) { m_eventSuspension = suspension; }
 
