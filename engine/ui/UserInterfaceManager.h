@@ -628,6 +628,11 @@ public:
     void RequestComponentFocus(Component* component, bool lock);
     void RequestComponentDropFocus(Component* component) override;
     Component* GetFocusedComponent() const override { return m_focusedComponent; }
+    typedef EventListenerList<Component*> TextInputListeners;
+    /// Told of every edit of any text input (the input), before its own edit event.
+    TextInputListeners& GetTextInputEditedListeners() { return m_textInputEditedListeners; }
+    /// Told when any text input finishes editing (the input), before its own event.
+    TextInputListeners& GetTextInputFinishedListeners() { return m_textInputFinishedListeners; }
     /// The pointer's record takes the component as owner unless another owns it.
     bool RequestTouchOwnership(u32 pointerId, Component* component);
     void DropTouchOwnership(u32 pointerId, Component* component);
@@ -805,6 +810,8 @@ private:
     void ForgetInputComponent(Component* component);
 
     std::vector<UITouchInfo> m_touchRecords;
+    TextInputListeners m_textInputEditedListeners;
+    TextInputListeners m_textInputFinishedListeners;
     UITouchInfo m_primaryPointerRecord;
     u32 m_primaryPointerId = 0;
     int m_primaryDown = 0;

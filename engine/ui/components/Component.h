@@ -461,6 +461,12 @@ public:
     UIEvent<bool&>& GetOnFinishedLoadingEvent() { return m_onFinishedLoadingEvent; }
     UIEvent<bool&>& GetOnBeforeResetEvent() { return m_onBeforeResetEvent; }
     UIEvent<bool&>& GetOnResetEvent() { return m_onResetEvent; }
+    UIEvent<bool&>& GetOnFocusGainedEvent() { return m_onFocusGainedEvent; }
+    UIEvent<bool&>& GetOnFocusLostEvent() { return m_onFocusLostEvent; }
+    UIEvent<u32, bool&>& GetOnKeyPressedEvent() { return m_onKeyPressedEvent; }
+    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchDownEvent() { return m_onMultiTouchDownEvent; }
+    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchMovedEvent() { return m_onMultiTouchMovedEvent; }
+    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchUpEvent() { return m_onMultiTouchUpEvent; }
     /// While the object stays alive, the component's events do not fire.
     void SuspendEvents(WeakPtr<ReferenceCounter> const& suspension) { m_eventSuspension = suspension; }
 
@@ -595,9 +601,6 @@ protected:
         m_subtreeBounds = bounds;
         m_hasSubtreeBounds = has ? 1 : 0;
     }
-    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchDownEvent() { return m_onMultiTouchDownEvent; }
-    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchMovedEvent() { return m_onMultiTouchMovedEvent; }
-    UIEvent<UITouchInfo const&, bool&>& GetOnMultiTouchUpEvent() { return m_onMultiTouchUpEvent; }
     /// Adds an event of a derived class to the event map; the event outlives the component's use of it.
     void RegisterDerivedEvent(UIEventBase& event) { RegisterEvent(event); }
     /// Empties the event map, for a derived class that offers none of the base's events.

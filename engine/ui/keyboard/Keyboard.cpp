@@ -44,10 +44,10 @@ void Keyboard::KeyboardUpdate(std::string const& text, unsigned selectionStart, 
 {
     if (m_activeField == nullptr)
         return;
-    TextInputField::Region selection;
+    TextInputField::TextRegion selection;
     selection.m_start = selectionStart;
     selection.m_end = selectionEnd;
-    TextInputField::Region composition;
+    TextInputField::TextRegion composition;
     composition.m_start = compositionStart;
     composition.m_end = compositionEnd;
     m_activeField->KeyboardUpdate(text, selection, composition);

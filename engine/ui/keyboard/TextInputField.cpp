@@ -2,6 +2,8 @@
 
 #include "ui/keyboard/Keyboard.h"
 
+#include <strings.h>
+
 namespace Vantle
 {
 
@@ -16,9 +18,33 @@ TextInputField::~TextInputField()
 
 void TextInputField::SetText(std::string const& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
     if (IsActive())
         Keyboard::GetInstance()->SetText(text);
+    Notify(m_changeListeners, this);
+}
+
+void TextInputField::SetCaretPosition(unsigned position)
+{
+    TextRegion region;
+    region.m_start = position;
+    region.m_end = position;
+    SetSelectedRegion(region);
+}
+
+KeyboardType TextInputField::ParseKeyboardType(char const* preference)
+{
+    if (preference == nullptr)
+        return KEYBOARDTYPE_DEFAULT;
+    if (strcasecmp(preference, "numberpad") == 0)
+        return KEYBOARDTYPE_NUMBERPAD;
+    if (strcasecmp(preference, "emailaddress") == 0)
+        return KEYBOARDTYPE_EMAILADDRESS;
+    if (strcasecmp(preference, "url") == 0)
+        return KEYBOARDTYPE_URL;
+    return KEYBOARDTYPE_DEFAULT;
 }
 
 void TextInputField::ActivateField()
@@ -37,7 +63,7 @@ bool TextInputField::IsActive() const
     return Keyboard::GetInstance()->GetActiveField() == this;
 }
 
-void TextInputField::SetSelectedRegion(Region const& region)
+void TextInputField::SetSelectedRegion(TextRegion const& region)
 {
     if (!IsActive())
         return;
@@ -45,7 +71,7 @@ void TextInputField::SetSelectedRegion(Region const& region)
     Keyboard::GetInstance()->SetSelection(region.m_start, region.m_end);
 }
 
-void TextInputField::KeyboardUpdate(std::string const& text, Region const& selection, Region const& composition)
+void TextInputField::KeyboardUpdate(std::string const& text, TextRegion const& selection, TextRegion const& composition)
 {
     m_selection = selection;
     m_composition = composition;

@@ -17,7 +17,7 @@ class TextInputField
 {
 public:
     /// A region as (start, end).
-    struct Region
+    struct TextRegion
     {
         unsigned m_start = 0;
         unsigned m_end = 0;
@@ -33,13 +33,18 @@ public:
     KeyboardType GetType() const { return m_type; }
     void SetType(KeyboardType type) { m_type = type; }
     std::string const& GetText() const { return m_text; }
-    /// Code changes the text: an active field hands it to the keyboard too.
+    /// Code changes the text: nothing when it is the same; otherwise an active field hands it to
+    /// the keyboard too, and the change listeners are told.
     void SetText(std::string const& text);
+    /// The end of the selection.
+    unsigned GetCaretPosition() const { return m_selection.m_end; }
+    /// A selection of no length at the position; only while the field is active.
+    void SetCaretPosition(unsigned position);
     /// The field's screen rectangle in pixels.
     VantleRectangleT<int> const& GetPosition() const { return m_position; }
     void SetPosition(VantleRectangleT<int> const& position) { m_position = position; }
-    Region const& GetSelectedRegion() const { return m_selection; }
-    Region const& GetCompositionRegion() const { return m_composition; }
+    TextRegion const& GetSelectedRegion() const { return m_selection; }
+    TextRegion const& GetCompositionRegion() const { return m_composition; }
 
     /// Makes this the keyboard's active field, which shows the keyboard.
     void ActivateField();
@@ -48,11 +53,14 @@ public:
     /// This is the keyboard's active field.
     bool IsActive() const;
     /// When active, stores the region and passes it to the keyboard.
-    void SetSelectedRegion(Region const& region);
+    void SetSelectedRegion(TextRegion const& region);
+    /// The keyboard type a "KeyboardTypePreference" text asks for (case ignored); default for any
+    /// other text.
+    static KeyboardType ParseKeyboardType(char const* preference);
 
     /// The keyboard's report of an edit: stores both regions, and the text when it changed,
     /// telling the change listeners then. Virtual so that a field can watch every report.
-    virtual void KeyboardUpdate(std::string const& text, Region const& selection, Region const& composition);
+    virtual void KeyboardUpdate(std::string const& text, TextRegion const& selection, TextRegion const& composition);
     /// The return key finished the input.
     void KeyboardSubmit();
 
@@ -65,8 +73,8 @@ private:
     KeyboardType m_type;
     std::string m_text;
     VantleRectangleT<int> m_position;
-    Region m_selection;
-    Region m_composition;
+    TextRegion m_selection;
+    TextRegion m_composition;
     std::vector<Listener> m_changeListeners;
     std::vector<Listener> m_submitListeners;
 };

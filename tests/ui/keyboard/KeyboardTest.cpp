@@ -27,11 +27,11 @@ public:
     struct Report
     {
         std::string m_text;
-        Region m_selection;
-        Region m_composition;
+        TextRegion m_selection;
+        TextRegion m_composition;
     };
 
-    void KeyboardUpdate(std::string const& text, Region const& selection, Region const& composition) override
+    void KeyboardUpdate(std::string const& text, TextRegion const& selection, TextRegion const& composition) override
     {
         m_reports.push_back(Report{text, selection, composition});
         TextInputField::KeyboardUpdate(text, selection, composition);
@@ -83,7 +83,7 @@ protected:
     int m_submits = 0;
 };
 
-void ExpectRegion(TextInputField::Region const& region, unsigned start, unsigned end, char const* what)
+void ExpectRegion(TextInputField::TextRegion const& region, unsigned start, unsigned end, char const* what)
 {
     EXPECT_EQ(start, region.m_start) << what;
     EXPECT_EQ(end, region.m_end) << what;

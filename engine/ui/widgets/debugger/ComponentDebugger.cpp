@@ -3,7 +3,9 @@
 #include "core/text/StringFunctions.h"
 #include "definitions/ComponentBuilderManager.h"
 #include "gamecore/EntityRegistry.h"
+#include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/widgets/text/ComponentText.h"
 
 #include <json/writer.h>
@@ -32,10 +34,22 @@ const size_t kLogBufferSize = 2047;
 const char* const kOutputPrefix = "ComponentDebugger.console> ";
 const char* const kRootPath = ".";
 const char* const kConsoleId = "console";
+const char* const kBackgroundId = "consoleBg";
 const char* const kOutputId = "consoleOutput";
+const char* const kInputBackgroundId = "consoleInputBg";
+const char* const kInputId = "consoleInput";
 const char* const kWatchId = "debugTextComponent";
 const char* const kVisualType = "ComponentVisual";
 const char* const kTextType = "ComponentText";
+const char* const kQuadType = "ComponentQuad";
+const char* const kTextInputType = "ComponentTextInput";
+/// Black at 75 of 255: the console's backgrounds.
+const Colour kBackgroundColour(0x4B000000u);
+const Colour kBlack(0xFF000000u);
+/// The width of the enter button's column beside the input.
+const float kEnterColumnWidth = 75.0f;
+/// The input row is this many lines of the input's text high at least.
+const float kInputRowLines = 1.25f;
 const char* const kTopLeft = "topLeft";
 /// Width of the type column of "ls".
 const unsigned kTypeColumnWidth = 14;
@@ -48,25 +62,6 @@ const float kSmallestFontSize = 0.0001f;
 bool EqualsIgnoringCase(std::string const& left, char const* right)
 {
     return strcasecmp(left.c_str(), right) == 0;
-}
-
-template <typename T>
-void SetNamed(Component* component, char const* name, T const& value)
-{
-    if (component == nullptr)
-        return;
-    UIPropertyMapEntryGeneric* entry = component->GetPropertyPtr(AsciiString(name));
-    if (entry != nullptr && entry->GetType() == UIPropertyType::GetPropertyTypeId<T>())
-        static_cast<UIPropertyMapEntry<T>*>(entry)->SetValue(value);
-}
-
-template <typename T>
-T GetNamed(Component const* component, char const* name, T const& fallback)
-{
-    UIPropertyMapEntryGeneric* entry = const_cast<Component*>(component)->GetPropertyPtr(AsciiString(name));
-    if (entry == nullptr || entry->GetType() != UIPropertyType::GetPropertyTypeId<T>())
-        return fallback;
-    return static_cast<UIPropertyMapEntry<T>*>(entry)->GetCachedValue();
 }
 
 /// Tokens separated by spaces; runs of spaces give no empty tokens.
@@ -86,8 +81,17 @@ std::vector<std::string> Tokenise(std::string const& line)
 }
 } // namespace DebuggerLocal
 
-using DebuggerLocal::GetNamed;
-using DebuggerLocal::SetNamed;
+template <typename T>
+void SetNamed(Component* component, char const* name, T const& value)
+{
+    SetNamedProperty(component, name, value);
+}
+
+template <typename T>
+T GetNamed(Component const* component, char const* name, T const& fallback)
+{
+    return GetNamedProperty(component, name, fallback);
+}
 } // namespace
 
 UIComponentTypeInfo& ComponentDebugger::GetTypeInfoStatic()
@@ -108,7 +112,8 @@ GameCore::GameCoreEntity* ComponentDebugger::Builder::Create()
 }
 
 ComponentDebugger::ComponentDebugger()
-    : m_currentPath(DebuggerLocal::kRootPath), m_watchMode(WATCHMODE_COMPONENT), m_fullScreen(false)
+    : m_currentPath(DebuggerLocal::kRootPath), m_watchMode(WATCHMODE_COMPONENT), m_fullScreen(false),
+      m_listenedInput(nullptr)
 {
     SetTypeInfo(&GetTypeInfoStatic());
     RegisterProperty(m_fontName, "fontName", AsciiString());
@@ -151,24 +156,47 @@ Component* ComponentDebugger::FindTextChild(char const* id) const
     return child != nullptr && child->IsInstanceOf(ComponentText::GetTypeInfoStatic()) ? child : nullptr;
 }
 
+ComponentTextInput* ComponentDebugger::GetInput() const
+{
+    Component* input = FindChild(DebuggerLocal::kInputId);
+    return input != nullptr && input->IsInstanceOf(ComponentTextInput::GetTypeInfoStatic())
+               ? static_cast<ComponentTextInput*>(input)
+               : nullptr;
+}
+
 void ComponentDebugger::CreateChildren()
 {
     using namespace DebuggerLocal;
     Component* console = FindOrCreateChild(this, kConsoleId, kVisualType);
+    Component* background = FindOrCreateChild(console, kBackgroundId, kQuadType);
     Component* output = FindOrCreateChild(console, kOutputId, kTextType);
+    Component* inputBackground = FindOrCreateChild(console, kInputBackgroundId, kQuadType);
+    FindOrCreateChild(console, kInputId, kTextInputType);
+    // There is no button widget yet: the input's return key and the submit key enter a line.
     Component* watch = FindOrCreateChild(this, kWatchId, kTextType);
+    SetNamed(background, "colour", kBackgroundColour);
+    SetNamed(inputBackground, "colour", kBackgroundColour);
     for (Component* text : {output, watch})
+        SetNamed(text, "alignment", AsciiString(kTopLeft));
+    ComponentTextInput* input = GetInput();
+    for (Component* text : {output, static_cast<Component*>(input), watch})
     {
         SetNamed(text, "localiseText", false);
-        SetNamed(text, "alignment", AsciiString(kTopLeft));
         SetNamed(text, "fontSize", m_fontSize.first->GetCachedValue());
     }
     SetNamed(output, "text", AsciiString(m_output.c_str()));
+    if (input == nullptr || input == m_listenedInput)
+        return;
+    m_listenedInput = input;
+    input->GetOnKeyPressedEvent().AddListener(UIEvent<u32, bool&>::Listener(this, &ComponentDebugger::OnKeyPressedHandler));
+    input->GetTextInputSubmittedEvent().AddListener(UIEvent<>::Listener(this, &ComponentDebugger::OnInputSubmitted));
+    input->GetTextSetListeners().Add(
+        ComponentTextInput::TextSetListeners::DelegateType(this, &ComponentDebugger::OnKeyboardInputEvent));
 }
 
 void ComponentDebugger::CopyFontToTexts()
 {
-    for (char const* id : {DebuggerLocal::kOutputId, DebuggerLocal::kWatchId})
+    for (char const* id : {DebuggerLocal::kOutputId, DebuggerLocal::kInputId, DebuggerLocal::kWatchId})
     {
         Component* text = FindTextChild(id);
         SetNamed(text, "fontName", m_fontName.first->GetCachedValue());
@@ -198,6 +226,8 @@ void ComponentDebugger::OnFinishedLoading()
     ComponentVisual::OnFinishedLoading();
     CreateChildren();
     UpdatePositioning();
+    if (ComponentTextInput* input = GetInput())
+        input->RequestFocus();
     CopyFontToTexts();
 }
 
@@ -219,7 +249,7 @@ void ComponentDebugger::PerformLayout()
     ComponentVisual::PerformLayout();
     const float width = GetNamed(this, "width", 0.0f);
     const float height = GetNamed(this, "height", 0.0f);
-    const float row = std::max(DebuggerLocal::kDefaultInputRowHeight, DebuggerLocal::kInputRowShare * height);
+    const float row = GetInputRowHeight(height);
     Component* watch = FindChild(DebuggerLocal::kWatchId);
     if (m_fullScreen)
     {
@@ -246,8 +276,38 @@ void ComponentDebugger::PerformLayout()
         SetNamed(output, "position", _Vector3<float>(0.0f, 0.0f, 0.0f));
         SetNamed(output, "width", consoleWidth);
         SetNamed(output, "height", height - row);
+        SetNamed(output, "strokeSize", 1.0f);
+        SetNamed(output, "strokeColour", DebuggerLocal::kBlack);
         output->SetEnabled(!m_fullScreen);
     }
+    SetNamed(FindChild(DebuggerLocal::kBackgroundId), "position", _Vector3<float>(0.0f, 0.0f, 0.0f));
+    SetNamed(FindChild(DebuggerLocal::kBackgroundId), "width", consoleWidth);
+    SetNamed(FindChild(DebuggerLocal::kBackgroundId), "height", height);
+    SetNamed(watch, "strokeSize", 1.0f);
+    SetNamed(watch, "strokeColour", DebuggerLocal::kBlack);
+    Component* input = GetInput();
+    if (input == nullptr)
+        return;
+    _Vector3<float> const inputPosition(0.0f, height - row, 0.0f);
+    const float inputWidth = consoleWidth - DebuggerLocal::kEnterColumnWidth;
+    SetNamed(input, "position", inputPosition);
+    SetNamed(input, "height", row);
+    SetNamed(input, "width", inputWidth);
+    SetNamed(input, "strokeSize", 1.0f);
+    SetNamed(input, "strokeColour", DebuggerLocal::kBlack);
+    Component* inputBackground = FindChild(DebuggerLocal::kInputBackgroundId);
+    SetNamed(inputBackground, "position", inputPosition);
+    SetNamed(inputBackground, "width", inputWidth);
+    SetNamed(inputBackground, "height", row);
+}
+
+float ComponentDebugger::GetInputRowHeight(float height) const
+{
+    ComponentTextInput* input = GetInput();
+    BakedStringBox* box = input != nullptr ? input->GetBakedStringBox() : nullptr;
+    const float line = box != nullptr ? DebuggerLocal::kInputRowLines * static_cast<float>(box->GetCurrentVerticalSpacing())
+                                      : DebuggerLocal::kDefaultInputRowHeight;
+    return std::max(line, DebuggerLocal::kInputRowShare * height);
 }
 
 void ComponentDebugger::Update(float seconds)
@@ -259,7 +319,21 @@ void ComponentDebugger::Update(float seconds)
     if (!UserInterfaceManager::UIDebug::s_enabled)
         return;
     UpdatePositioning();
+    UpdateOutputScroll();
     UpdateWatch();
+}
+
+void ComponentDebugger::UpdateOutputScroll()
+{
+    // The output only grows: its last line sits just above the input and older lines move up.
+    Component* output = FindTextChild(DebuggerLocal::kOutputId);
+    BakedStringBox* box = output != nullptr ? static_cast<ComponentText*>(output)->GetBakedStringBox() : nullptr;
+    if (box == nullptr)
+        return;
+    const float containerHeight = GetNamed(FindChild(DebuggerLocal::kConsoleId), "height", 0.0f);
+    const float inputHeight = GetNamed(static_cast<Component*>(GetInput()), "height", 0.0f);
+    const float textHeight = box->CalculateLocalBounds().Height();
+    SetNamed(output, "position", _Vector3<float>(0.0f, containerHeight - inputHeight - textHeight, 0.0f));
 }
 
 void ComponentDebugger::UpdateWatch()
@@ -308,6 +382,38 @@ void ComponentDebugger::ConsolePutString(char const* text)
 
 // ---------------------------------------------------------------------------------------------
 // Commands.
+
+void ComponentDebugger::OnKeyPressedHandler(Component* sender, u32 key, bool& handled)
+{
+    ComponentTextInput* input = GetInput();
+    if (sender != input || input == nullptr || !input->HasFocus() || key != kSubmitKeyCode)
+        return;
+    handled = true;
+    OnEnterPressed();
+}
+
+void ComponentDebugger::OnInputSubmitted(Component* sender)
+{
+    if (sender == GetInput())
+        OnEnterPressed();
+}
+
+void ComponentDebugger::OnKeyboardInputEvent(ComponentTextInput*, std::string const&, std::string&)
+{
+}
+
+void ComponentDebugger::OnEnterPressed()
+{
+    ComponentTextInput* input = GetInput();
+    if (input == nullptr)
+        return;
+    std::string const line = input->GetString();
+    if (line.empty())
+        return;
+    EnterLine(line);
+    SetNamed(input, "text", AsciiString());
+    input->SetRealText(std::string());
+}
 
 void ComponentDebugger::EnterLine(std::string const& line)
 {

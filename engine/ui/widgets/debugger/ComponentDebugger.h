@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/textinput/ComponentTextInput.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +12,9 @@ namespace Vantle
 /// The in-game console of the UI debugger screen: it walks the component tree like a file system
 /// (a current path, "ls", "cd"), shows a live description of one watched component or of one of
 /// its animations in its watch text, changes its font size and switches the watch text to full
-/// screen. Answers go to its output text. It builds its texts as children of its own; lines come
-/// in through `EnterLine`. Its watch and placement follow only while the debugger is shown.
+/// screen. Answers go to its output text. It builds its parts as children of its own: the output,
+/// an input line whose return key (or the engine's submit key while it has the focus) enters the
+/// typed line, and the watch text. Its watch and placement follow only while the debugger is shown.
 class ComponentDebugger : public ComponentVisual
 {
 public:
@@ -28,6 +30,8 @@ public:
 
     /// Longest watched path, with its terminating zero.
     static constexpr u32 kWatchPathCapacity = 1024;
+    /// The engine's key code that enters the typed line while the input has the focus.
+    static constexpr u32 kSubmitKeyCode = 29;
 
     ComponentDebugger();
 
@@ -44,6 +48,10 @@ public:
     void ConsolePutString(char const* text);
     /// A typed line: echoed, cut into tokens at spaces and run; an empty line does nothing.
     void EnterLine(std::string const& line);
+    /// Enters the input's text and clears the input.
+    void OnEnterPressed();
+    /// Not owned: the console's input line, or null before its parts exist.
+    ComponentTextInput* GetInput() const;
     /// Runs one command; the first token names it, ignoring case.
     void OnCommandEntered(std::vector<std::string> const& tokens);
     /// A path argument made full against the current path.
@@ -63,8 +71,16 @@ private:
     void CopyFontToTexts();
     void UpdatePositioning();
     void UpdateWatch();
+    void UpdateOutputScroll();
     /// The component a path names, from the UI root.
     Component* FindAtPath(std::string const& path) const;
+
+    void OnKeyPressedHandler(Component* sender, u32 key, bool& handled);
+    void OnInputSubmitted(Component* sender);
+    /// The input's text-set listener: the console takes the text as typed.
+    void OnKeyboardInputEvent(ComponentTextInput* input, std::string const& incoming, std::string& text);
+    /// The height of the input row.
+    float GetInputRowHeight(float height) const;
 
     void CommandWatch(std::vector<std::string> const& tokens);
     void CommandList();
@@ -82,6 +98,8 @@ private:
     bool m_fullScreen;
     /// Everything printed, as the output text shows it.
     std::string m_output;
+    /// Not owned: the input whose events this console listens to, so that it joins them once.
+    ComponentTextInput* m_listenedInput;
 };
 
 class ComponentDebugger::Builder : public GameCore::Entities::EntityBuilderGeneric

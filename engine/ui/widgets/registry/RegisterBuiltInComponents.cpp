@@ -16,15 +16,25 @@
 #include "ui/widgets/clipping/ComponentClipper.h"
 #include "ui/widgets/clipping/ComponentClippingBounds.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
+#include "ui/widgets/diagnostics/ComponentFPS.h"
+#include "ui/widgets/diagnostics/ComponentProfileBar.h"
+#include "ui/widgets/layout/ComponentFlow.h"
+#include "ui/widgets/layout/ComponentTableLayout.h"
+#include "ui/widgets/layout/ComponentTableRow.h"
 #include "ui/widgets/lazyloader/ComponentLazyLoader.h"
+#include "ui/widgets/marquee/ComponentMarquee.h"
+#include "ui/widgets/panzoom/ComponentPanZoom.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 #include "ui/widgets/quad/ComponentSprite.h"
+#include "ui/widgets/slidebar/ComponentSlideBar.h"
 #include "ui/widgets/swipie/ComponentCredits.h"
 #include "ui/widgets/swipie/ComponentMarkdownSwipie.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
 #include "ui/widgets/swipie/ComponentSwipieDotsContainer.h"
 #include "ui/widgets/swipie/ComponentSwipiePage.h"
 #include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/textformat/ComponentTextFormat.h"
+#include "ui/widgets/textformat/ComponentTimer.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
 #include "ui/widgets/texture/ComponentRenderTarget.h"
 #include "ui/widgets/texture/ComponentTexture.h"
@@ -59,12 +69,19 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentScreen::GetTypeInfoStatic(),
         &ComponentScreenDialog::GetTypeInfoStatic(),
         &ComponentDebugger::GetTypeInfoStatic(),
+        &ComponentTimer::GetTypeInfoStatic(),
         &ComponentTrigger::GetTypeInfoStatic(),
         &ComponentTriggerAnimation::GetTypeInfoStatic(),
         &ComponentTriggerGroup::GetTypeInfoStatic(),
+        &ComponentProfileBar::GetTypeInfoStatic(),
+        &ComponentTableLayout::GetTypeInfoStatic(),
+        &ComponentTableRow::GetTypeInfoStatic(),
         &ComponentClipper::GetTypeInfoStatic(),
         &ComponentClippingBounds::GetTypeInfoStatic(),
         &ComponentRenderTarget::GetTypeInfoStatic(),
+        &ComponentPanZoom::GetTypeInfoStatic(),
+        &ComponentFPS::GetTypeInfoStatic(),
+        &ComponentMarquee::GetTypeInfoStatic(),
         &UIModifier::GetTypeInfoStatic(),
         &UIModifierGroup::GetTypeInfoStatic(),
         &UIModifierSineWave::GetTypeInfoStatic(),
@@ -73,7 +90,10 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &UIModifierShake::GetTypeInfoStatic(),
         &UIModifierRotate::GetTypeInfoStatic(),
         &UIModifierScroll::GetTypeInfoStatic(),
+        &ComponentSlideBar::GetTypeInfoStatic(),
+        &ComponentFlow::GetTypeInfoStatic(),
         &ComponentLazyLoader::GetTypeInfoStatic(),
+        &ComponentTextFormat::GetTypeInfoStatic(),
         &ComponentMarkdownSwipie::GetTypeInfoStatic(),
         nullptr,
     };

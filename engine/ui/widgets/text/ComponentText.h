@@ -142,6 +142,8 @@ public:
     BoxState GetBoxState() const { return m_boxState; }
     bool IsRebuildPending() const { return m_rebuildPending != 0; }
     bool IsTextDirty() const { return m_textDirty != 0; }
+    /// The shown string is resolved again at the next post-update.
+    void MarkTextDirty() { m_textDirty = 1; }
     void RecreateTextBox();
     void ForceRecreateTextBox();
     /// Builds the block synchronously; nothing while a build runs.

@@ -1,3 +1,4 @@
+#include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleViewController.h"
 #include "ui/input/InputActionMapper.h"
@@ -5,6 +6,9 @@
 #include "ui/input/InputEvent.h"
 #include "ui/input/InputManager.h"
 #include "ui/input/ThreadedTouchInputDevice.h"
+#include "gamecore/EntityRegistry.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/textinput/ComponentTextInput.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -242,6 +246,56 @@ TEST_F(ShellInputEventsXvfbTest, RealClickAndCabinetKeyReachTheGameActions)
     manager.Update(1.0f / 60.0f);
     EXPECT_EQ(1, joystickUps);
     EXPECT_EQ(1, presses);
+}
+
+TEST_F(ShellInputEventsXvfbTest, RealKeysTypeIntoAFocusedTextInput)
+{
+    Vantle::VantleViewController::Settings settings;
+    Vantle::VantleViewController controller(settings, Vantle::VantleViewController::Clock([]() { return i64(0); }));
+    controller.SetViewSize(XvfbTestLocal::kWindowWidth, XvfbTestLocal::kWindowHeight);
+    Vantle::ShellInputEvents input(controller);
+    // The on-screen keyboard's stand-in takes the window's text input, as the shell sets it up.
+    Vantle::SDLKeyboard keyboard(m_window);
+
+    Vantle::UserInterfaceManager::GetInstance()->GetRootComponent();
+    Vantle::ComponentTextInput* field =
+        static_cast<Vantle::ComponentTextInput*>(Vantle::ComponentTextInput::GetTypeInfoStatic().CreateNew());
+    field->FinishLoading(true);
+    field->TextboxSelected();
+    ASSERT_TRUE(field->HasFocus());
+    ASSERT_TRUE(field->GetField().IsActive());
+    int edits = 0;
+    field->GetTextInputEditedEvent().AddListener([&edits](Vantle::Component*) { ++edits; });
+
+    for (KeySym key : {XK_h, XK_i})
+    {
+        XTestFakeKeyEvent(m_x, XKeysymToKeycode(m_x, key), True, CurrentTime);
+        XTestFakeKeyEvent(m_x, XKeysymToKeycode(m_x, key), False, CurrentTime);
+        XFlush(m_x);
+        // The shell hands every event to the keyboard before its own input handling.
+        const u32 deadline = SDL_GetTicks() + XvfbTestLocal::kEventTimeoutMilliseconds;
+        SDL_Event event;
+        bool typed = false;
+        while (!typed && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline))
+        {
+            if (SDL_WaitEventTimeout(&event, 100) == 0)
+            {
+                continue;
+            }
+            if (!keyboard.HandleEvent(event))
+            {
+                input.HandleEvent(event);
+            }
+            typed = event.type == SDL_TEXTINPUT;
+        }
+        ASSERT_TRUE(typed) << "no text arrived for the key";
+    }
+    EXPECT_EQ("hi", field->GetString());
+    EXPECT_EQ("hi", field->GetDisplayedString());
+    EXPECT_EQ(2, edits);
+    field->DropFocus();
+    EXPECT_FALSE(field->GetField().IsActive());
+    Vantle::GameCore::DestroyEntity(field);
 }
 
 } // namespace

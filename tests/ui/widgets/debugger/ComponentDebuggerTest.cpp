@@ -5,6 +5,7 @@
 #include "ui/visual/VisualTestSupport.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
 #include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/textinput/ComponentTextInput.h"
 
 #include <cstring>
 #include <string>
@@ -166,6 +167,64 @@ TEST_F(ComponentDebuggerTest, TheWatchTextFollowsTheWatchedComponentOnlyWhileThe
     m_console->Update(1.0f / 60.0f);
     UserInterfaceManager::UIDebug::s_enabled = false;
     EXPECT_EQ(described, VisualTestSupport::GetProperty<AsciiString>(watch, "text")._GetPtr());
+}
+
+TEST_F(ComponentDebuggerTest, ATypedLineRunsOnReturnOrTheSubmitKeyAndClearsTheInput)
+{
+    ComponentTextInput* input = m_console->GetInput();
+    ASSERT_NE(nullptr, input);
+    input->SetRealText("cd hud");
+    input->GetField().KeyboardSubmit();
+    EXPECT_EQ("$ROOT_Screen$.hud", m_console->GetCurrentPath());
+    EXPECT_EQ("", input->GetString());
+    // The submit key counts only while the input holds the focus.
+    input->SetRealText("cd ..");
+    bool handled = false;
+    input->OnKeyPressed(ComponentDebugger::kSubmitKeyCode, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ("$ROOT_Screen$.hud", m_console->GetCurrentPath());
+    input->RequestFocus();
+    ASSERT_TRUE(input->HasFocus());
+    input->OnKeyPressed(ComponentDebugger::kSubmitKeyCode + 1, handled);
+    EXPECT_FALSE(handled) << "another key";
+    input->OnKeyPressed(ComponentDebugger::kSubmitKeyCode, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ("$ROOT_Screen$", m_console->GetCurrentPath());
+    EXPECT_EQ("", input->GetString());
+    input->DropFocus();
+    // An empty input enters nothing.
+    size_t const printed = m_console->GetOutput().size();
+    m_console->OnEnterPressed();
+    EXPECT_EQ(printed, m_console->GetOutput().size());
+}
+
+TEST_F(ComponentDebuggerTest, ALongAnswerIsCutAndTheTypedLineStaysText)
+{
+    std::string const line = std::string(3000, 'x') + "%s%n%d";
+    std::string const printed = Run(line);
+    // The echo keeps the whole line; the answer is cut to what its buffer holds.
+    EXPECT_EQ(0u, printed.find("user>" + line + "\n"));
+    std::string const answer = printed.substr(std::strlen("user>") + line.size() + 1);
+    EXPECT_EQ(2046u + 1u, answer.size()) << "2046 characters and the line break";
+    EXPECT_EQ(0u, answer.find("Sorry, command not recognized: xxx"));
+}
+
+TEST_F(ComponentDebuggerTest, TheInputRowSitsBelowTheOutputBesideTheEnterColumn)
+{
+    VisualTestSupport::SetProperty(m_console, "width", 1000.0f);
+    VisualTestSupport::SetProperty(m_console, "height", 600.0f);
+    m_console->PerformLayout();
+    ComponentTextInput* input = m_console->GetInput();
+    ASSERT_NE(nullptr, input);
+    // 15% of 600 is more than the 50 units of an input without laid-out text.
+    EXPECT_EQ(90.0f, VisualTestSupport::GetProperty<float>(input, "height"));
+    EXPECT_EQ(500.0f - 75.0f, VisualTestSupport::GetProperty<float>(input, "width"));
+    EXPECT_EQ(510.0f, VisualTestSupport::GetProperty<_Vector3<float>>(input, "position").y);
+    Component* console = m_console->FindChildComponent(AsciiString("console"));
+    Component* background = console->FindChildComponent(AsciiString("consoleInputBg"));
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ(425.0f, VisualTestSupport::GetProperty<float>(background, "width"));
+    EXPECT_EQ(0x4B000000u, VisualTestSupport::GetProperty<Colour>(background, "colour").GetARGB());
 }
 
 } // namespace
