@@ -13,6 +13,20 @@
 #include "ui/widgets/ComponentGenericScrollingPane.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/ComponentScreenDialog.h"
+#include "ui/widgets/adspace/ComponentAdvertisingSpace.h"
+#include "ui/widgets/path/ComponentPath.h"
+#include "ui/widgets/path/ComponentPathFollower.h"
+#include "ui/widgets/path/ComponentPathPoint.h"
+#include "ui/widgets/path/ComponentPathWaypoint.h"
+#include "ui/widgets/propertycopy/UIModifierPropertyCopy.h"
+#include "ui/widgets/sound/ComponentSound.h"
+#include "ui/widgets/spine/ComponentSpine.h"
+#include "ui/widgets/trianglelist/ComponentDistortionMesh.h"
+#include "ui/widgets/trianglelist/ComponentLineGraph.h"
+#include "ui/widgets/trianglelist/ComponentPieChartSegment.h"
+#include "ui/widgets/trianglelist/ComponentPolygon.h"
+#include "ui/widgets/trianglelist/ComponentTriangleList.h"
+#include "ui/widgets/visual3d/ComponentVisual3d.h"
 #include "ui/widgets/clipping/ComponentClipper.h"
 #include "ui/widgets/clipping/ComponentClippingBounds.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
@@ -56,6 +70,7 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentVisual::GetTypeInfoStatic(),
         &ComponentTexture::GetTypeInfoStatic(),
         &ComponentSprite::GetTypeInfoStatic(),
+        &ComponentSound::GetTypeInfoStatic(),
         &ComponentText::GetTypeInfoStatic(),
         &ComponentGenericScrollingPane::GetTypeInfoStatic(),
         &ComponentScrollableSpace::GetTypeInfoStatic(),
@@ -76,11 +91,15 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentProfileBar::GetTypeInfoStatic(),
         &ComponentTableLayout::GetTypeInfoStatic(),
         &ComponentTableRow::GetTypeInfoStatic(),
+        &ComponentTriangleList::GetTypeInfoStatic(),
+        &ComponentPolygon::GetTypeInfoStatic(),
+        &ComponentAdvertisingSpace::GetTypeInfoStatic(),
         &ComponentClipper::GetTypeInfoStatic(),
         &ComponentClippingBounds::GetTypeInfoStatic(),
         &ComponentRenderTarget::GetTypeInfoStatic(),
         &ComponentPanZoom::GetTypeInfoStatic(),
         &ComponentFPS::GetTypeInfoStatic(),
+        &ComponentLineGraph::GetTypeInfoStatic(),
         &ComponentMarquee::GetTypeInfoStatic(),
         &UIModifier::GetTypeInfoStatic(),
         &UIModifierGroup::GetTypeInfoStatic(),
@@ -90,11 +109,20 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &UIModifierShake::GetTypeInfoStatic(),
         &UIModifierRotate::GetTypeInfoStatic(),
         &UIModifierScroll::GetTypeInfoStatic(),
+        &UIModifierPropertyCopy::GetTypeInfoStatic(),
         &ComponentSlideBar::GetTypeInfoStatic(),
         &ComponentFlow::GetTypeInfoStatic(),
+        &ComponentDistortionMesh::GetTypeInfoStatic(),
         &ComponentLazyLoader::GetTypeInfoStatic(),
+        &ComponentVisual3d::GetTypeInfoStatic(),
         &ComponentTextFormat::GetTypeInfoStatic(),
         &ComponentMarkdownSwipie::GetTypeInfoStatic(),
+        &ComponentPathPoint::GetTypeInfoStatic(),
+        &ComponentPathWaypoint::GetTypeInfoStatic(),
+        &ComponentPath::GetTypeInfoStatic(),
+        &ComponentPathFollower::GetTypeInfoStatic(),
+        &ComponentPieChartSegment::GetTypeInfoStatic(),
+        &ComponentSpine::GetTypeInfoStatic(),
         nullptr,
     };
     return s_types;
