@@ -53,7 +53,7 @@ const int kSoundProjectValue = 0x80000;
 const u32 kSampleRate = 44100;
 // The world map's menu plays this song from start-up.
 const char* const kMenuSong = "musicMenu";
-const char* const kUIProjectFile = "UI/Wyrmcrusher_SkuLayout.xml";
+const char* const kUIProjectFile = "ui/Wyrmcrusher_SkuLayout.xml";
 const char* const kPhoneSku = "phone";
 const char* const kTabletSku = "tablet";
 /// Screens narrower than this width-to-height ratio take the tablet layout.

@@ -984,7 +984,7 @@ std::string SourceFolder(const std::string&)
 }
 
 const BrokenBundleCase kBrokenBundles[] = {
-    {"GarbageUIProject", &GarbageUIProject, 1, "UI project UI/Wyrmcrusher_SkuLayout.xml: not XML"},
+    {"GarbageUIProject", &GarbageUIProject, 1, "UI project ui/Wyrmcrusher_SkuLayout.xml: not XML"},
     {"NoShadersFolder", &NoShaders, 1, "bundle folder @/shaders: missing"},
     {"NoFontsFolder", &NoFonts, 1, "bundle folder @/fonts: missing"},
     {"GarbageSong", &GarbageSong, 0, "song musicMenu.ogg: not an Ogg Vorbis sound; the game goes on without it"},
