@@ -1,5 +1,6 @@
 #include "ui/widgets/path/ComponentPathFollower.h"
 
+#include "gamecore/EntityRegistry.h"
 #include "ui/visual/VisualTestSupport.h"
 #include "ui/widgets/path/ComponentPath.h"
 #include "ui/widgets/path/ComponentPathWaypoint.h"
