@@ -256,10 +256,11 @@ void ComponentSpine::GetLocalSpaceClippingBounds(QuoinUI::Clipping::UIConvexHull
 // ---------------------------------------------------------------------------------------------
 // Editor and debugging.
 
-bool ComponentSpine::GetDropDownSourceEntries(AsciiString const& source, std::vector<AsciiString>& entries) const
+bool ComponentSpine::GetDropDownSourceEntries(Component* component, AsciiString const& source,
+                                              std::vector<AsciiString>& entries)
 {
     if (!m_sprite || !source.Equals(AsciiString(kAnimationsSource)))
-        return false;
+        return ComponentVisual::GetDropDownSourceEntries(component, source, entries);
     for (int i = 0; i < m_sprite->GetAnimationCount(); ++i)
         entries.push_back(m_sprite->GetAnimationName(i));
     return true;

@@ -40,8 +40,10 @@ public:
     /// The client rectangle with UVs (0, 0) to (1, 1).
     void GetLocalSpaceClippingBounds(QuoinUI::Clipping::UIConvexHull& hull) const override;
 
-    /// For the source "componentSpineAnimations" with a loaded sprite: the animation names.
-    bool GetDropDownSourceEntries(AsciiString const& source, std::vector<AsciiString>& entries) const;
+    /// For the source "componentSpineAnimations" with a loaded sprite: the animation names;
+    /// otherwise the base's answer.
+    bool GetDropDownSourceEntries(Component* component, AsciiString const& source,
+                                  std::vector<AsciiString>& entries) override;
 
     virtual float GetAnimationFraction() const;
     virtual void SetAnimationFraction(float fraction);

@@ -33,7 +33,7 @@ TEST_F(ComponentSpineTest, WithoutASkeletonTheWidgetKeepsItsSizeAndFiresNothing)
     EXPECT_FLOAT_EQ(40.0f, GetProperty<float>(spine, "width"));
     EXPECT_FLOAT_EQ(30.0f, GetProperty<float>(spine, "height"));
     std::vector<AsciiString> names;
-    EXPECT_FALSE(spine->GetDropDownSourceEntries(AsciiString("componentSpineAnimations"), names));
+    EXPECT_FALSE(spine->GetDropDownSourceEntries(spine, AsciiString("componentSpineAnimations"), names));
     EXPECT_EQ("ComponentSpine\n{\n  id: \"spine\",\n}", std::string(spine->ToString()._GetPtr()));
 }
 
