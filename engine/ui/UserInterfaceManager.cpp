@@ -6,6 +6,7 @@
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/threads/WorkGroup.h"
 #include "definitions/ComponentBuilderManager.h"
+#include "definitions/datasources/DataSourceManager.h"
 #include "definitions/IEntityBuilder.h"
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/GameCorePrefabReference.h"
@@ -19,6 +20,7 @@
 #include "text/StringTable.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "text/fonts/FontInterface.h"
+#include "renderer/fonts/FontDisplayGroup.h"
 #include "ui/ComponentDrawLayer.h"
 #include "ui/callbacks/CRUDScript.h"
 #include "ui/callbacks/UICallback.h"
@@ -70,6 +72,8 @@ static char const* const kVisualTypeName = "ComponentVisual";
 static char const* const kStrictSortingProperty = "strictSorting";
 
 static char const* const kUpdateMaskProperty = "updateMask";
+/// The screen-file version a screen without one is read as: 1.6.9.1.
+static const int kDefaultScreenVersion[4] = {1, 6, 9, 1};
 
 
 char const* const UserInterfaceManager::kUseParentLayerName = "< use parent >";
@@ -80,19 +84,29 @@ UserInterfaceManager::UserInterfaceManager()
     : m_applicationUpdateMask(UIUpdateMask::UIUPDATEMASK_GAME), m_updateMask(kAllUpdateBits),
       m_sceneUpdateInProgress(0), m_inCallback(0), m_sceneLocked(0), m_lastUpdatedFrame(-1),
       m_configuration(new QuoinUIProjectConfiguration()), m_initialised(0), m_screenSize(0.0f, 0.0f), m_safeZone(-1.0f, -1.0f, -1.0f, -1.0f), m_inputScale(1.0f, 1.0f),
-      m_defaultScreenDrawLayer(-1), m_defaultScreenVersion(1, 6, 9, 1), m_asyncScreenLoading(1), m_modalDialog(nullptr),
+      m_defaultScreenDrawLayer(-1), m_defaultScreenVersion(kDefaultScreenVersion[0], kDefaultScreenVersion[1], kDefaultScreenVersion[2], kDefaultScreenVersion[3]), m_asyncScreenLoading(1), m_modalDialog(nullptr),
       m_root(nullptr), m_uiRootPath(kDefaultUIRootPath), m_primarySku(nullptr), m_currentSku(&m_defaultSku)
 {
     s_instanceValid = 1;
-    // The UI camera looks from (0, 0, 1) at the origin with y up.
-    m_view = _Matrix44<float>::Identity;
-    m_view.m[14] = -1.0f;
-    m_projection = MakeScreenProjection(kConstructionScreenWidth, kConstructionScreenHeight);
-    m_screenTransform = UIComponentTransform(m_view * m_projection);
-    UIComponentTransform::TryGetInverse(m_screenTransform, m_screenTransformInverse);
+    ResetGeometry();
     // The manager destroys its components at exit, which detaches them through the entity layer;
     // statics that detaching reads must be made first so that they are destroyed after it.
     GameCore::GameCorePrefabReference::GetEmptyInstance();
+    m_dpadFocusManager.reset(new DpadFocusManager());
+    InitialiseTouchRecords();
+    m_focusInput = std::make_unique<InputManagerFocusInput>();
+    InstallGlobalHooks();
+}
+
+UserInterfaceManager::~UserInterfaceManager()
+{
+    // Other statics may be gone at exit: the font interface and the data sources are left alone.
+    DestroyInternal();
+    RemoveGlobalHooks();
+}
+
+void UserInterfaceManager::InstallGlobalHooks()
+{
     QuoinUI::SetUserInterfaceHost(this);
     QuoinUI::SetSkuProvider(this);
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(),
@@ -108,12 +122,9 @@ UserInterfaceManager::UserInterfaceManager()
         return CreateComponent(component, type, id);
     });
     GameCore::Internal::SetUILayerHooks(hooks);
-    m_dpadFocusManager.reset(new DpadFocusManager());
-    InitialiseTouchRecords();
     // Every input event reaches the manager before the game's actions; directional focus reads
     // the input manager through it.
     IInputEventHandler::SetInstance(this);
-    m_focusInput = std::make_unique<InputManagerFocusInput>();
     QuoinUI::SetDpadFocusInput(m_focusInput.get());
     ComponentScreen::ManagerHooks screenHooks;
     screenHooks.m_screenLoaded = Delegate<void(ComponentScreen*)>(this, &UserInterfaceManager::OnScreenFinishedLoading);
@@ -134,38 +145,14 @@ UserInterfaceManager::UserInterfaceManager()
     ComponentTrigger::SetGlobalListeners(&m_triggerListeners, &m_triggerInstigatorListeners);
 }
 
-UserInterfaceManager::~UserInterfaceManager()
+void UserInterfaceManager::RemoveGlobalHooks()
 {
-    m_debuggerScreen.reset();
-    // Loads still queued or running finish (or are cancelled) before their records go.
-    m_screens.clear();
-    s_instanceValid = 0;
     if (IInputEventHandler::GetInstance() == this)
-    {
         IInputEventHandler::SetInstance(nullptr);
-    }
     if (QuoinUI::GetDpadFocusInput() == m_focusInput.get())
-    {
         QuoinUI::SetDpadFocusInput(nullptr);
-    }
-    m_dpadFocusManager.reset();
     ComponentScreen::SetManagerHooks(ComponentScreen::ManagerHooks());
     ComponentTrigger::SetGlobalListeners(nullptr, nullptr);
-    ReleaseSounds();
-    m_drawLayers.clear();
-    DestroyLayerEntities();
-    GameCore::DestroyEntity(m_root);
-    m_root = nullptr;
-    for (auto& entry : m_templates)
-        GameCore::DestroyEntity(entry.second);
-    m_templates.clear();
-    m_styles.clear();
-    m_styleSet.reset();
-    m_replacedStyleSets.clear();
-    m_definitions.clear();
-    for (auto& entry : m_stringTables)
-        entry.second.Destroy();
-    m_stringTables.clear();
     GameCore::Internal::SetUILayerHooks(GameCore::Internal::UILayerHooks());
     GameCore::Internal::SetDeferEntityDeletesQueries(Delegate0<bool>(), Delegate0<bool>());
     QuoinUI::SetSkuProvider(nullptr);
@@ -182,6 +169,147 @@ UserInterfaceManager::BuiltInComponentRegistration& UserInterfaceManager::BuiltI
 void UserInterfaceManager::SetBuiltInComponentRegistration(BuiltInComponentRegistration registration)
 {
     BuiltInRegistration() = registration;
+}
+
+void UserInterfaceManager::ResetGeometry()
+{
+    m_screenSize = _Vector2<float>(0.0f, 0.0f);
+    m_safeZone = VantleRectangleT<float>(-1.0f, -1.0f, -1.0f, -1.0f);
+    m_inputScale = _Vector2<float>(1.0f, 1.0f);
+    // The UI camera looks from (0, 0, 1) at the origin with y up.
+    m_view = _Matrix44<float>::Identity;
+    m_view.m[14] = -1.0f;
+    m_projection = MakeScreenProjection(kConstructionScreenWidth, kConstructionScreenHeight);
+    m_screenTransform = UIComponentTransform(m_view * m_projection);
+    UIComponentTransform::TryGetInverse(m_screenTransform, m_screenTransformInverse);
+}
+
+void UserInterfaceManager::Destroy()
+{
+    // The font interface and the data sources outlive the manager's use of them only here: at
+    // exit the destructor cannot know they still exist.
+    UnmergeProjectConfiguration();
+    QuoinUI::DataSourceManager::GetInstance().Destroy();
+    DestroyInternal();
+    ResetToConstructed();
+}
+
+void UserInterfaceManager::DestroyInternal()
+{
+    // The debugger's handle stops listening while the manager can still hear it.
+    m_debuggerScreen.reset();
+    // Loads still queued or running finish (or are cancelled) before their records go.
+    m_screens.clear();
+    s_instanceValid = 0;
+    m_dpadFocusManager.reset();
+    ReleaseSounds();
+    m_drawLayers.clear();
+    DestroyLayerEntities();
+    // Queued work is dropped without running: what it would reach is going.
+    {
+        ScopedCriticalSection lock(m_invokeLaterLock);
+        m_invokeLater.clear();
+    }
+    m_invokeLaterProcessing.clear();
+    m_scriptEvents.clear();
+    m_scriptEventsProcessing.clear();
+    m_temporaryEvents.clear();
+    m_temporaryEventsProcessing.clear();
+    m_bringToFront.clear();
+    m_delayedScreenRemovals.clear();
+    GameCore::DestroyEntity(m_root);
+    m_root = nullptr;
+    m_modalDialog = nullptr;
+    {
+        ScopedCriticalSection lock(m_templateLock);
+        for (auto& entry : m_templates)
+            GameCore::DestroyEntity(entry.second);
+        m_templates.clear();
+    }
+    {
+        ScopedCriticalSection lock(m_styleLock);
+        m_styles.clear();
+        m_styleSet.reset();
+        m_replacedStyleSets.clear();
+    }
+    {
+        ScopedCriticalSection lock(m_componentDefinitionLock);
+        m_definitions.clear();
+    }
+    for (auto& entry : m_stringTables)
+        entry.second.Destroy();
+    m_stringTables.clear();
+    m_defaultStringTable = nullptr;
+    m_callbacks.clear();
+    m_radioGroups.clear();
+    m_currentHeatMap = nullptr;
+    m_heatMapTexture.reset();
+    m_heatMapContainer.reset();
+    for (SmartPtr<Texture2D>& placeholder : m_placeholderTextures)
+        placeholder = SmartPtr<Texture2D>();
+    m_colourEffect = SmartPtr<EffectGroup>();
+    {
+        ScopedCriticalSection lock(m_cachedTexturesLock);
+        m_textureCache.clear();
+        m_atlasCache.clear();
+    }
+    m_layerBatch.reset();
+    m_renderTargetBatch.reset();
+    m_visualComponentHost.reset();
+    m_engineCallbackHost.reset();
+    m_statistics.reset();
+    m_statisticsHost.reset();
+}
+
+void UserInterfaceManager::ResetToConstructed()
+{
+    m_applicationUpdateMask = UIUpdateMask::UIUPDATEMASK_GAME;
+    m_updateMask = kAllUpdateBits;
+    m_sceneUpdateInProgress = 0;
+    m_inCallback = 0;
+    m_sceneLocked = 0;
+    m_lastUpdatedFrame = -1;
+    m_configuration.reset(new QuoinUIProjectConfiguration());
+    m_initialised = 0;
+    m_languageSuffix = AsciiString();
+    m_gameLanguage = AsciiString();
+    ResetGeometry();
+    m_messageHandlers.clear();
+    m_defaultScreenDrawLayer = -1;
+    m_heatMapOverlay = 0;
+    m_initialiseTextOnLoad = 0;
+    m_screenLoadedListeners.Clear();
+    m_screenRemovedListeners.Clear();
+    m_screenDisplayedListeners.Clear();
+    m_screenEnabledListeners.Clear();
+    m_screenDisabledListeners.Clear();
+    m_triggerListeners.Clear();
+    m_triggerInstigatorListeners.Clear();
+    m_textInputEditedListeners.Clear();
+    m_textInputFinishedListeners.Clear();
+    m_defaultScreenVersion = Version(kDefaultScreenVersion[0], kDefaultScreenVersion[1], kDefaultScreenVersion[2],
+                                     kDefaultScreenVersion[3]);
+    m_asyncScreenLoading = 1;
+    m_uiRootPath = AsciiString(kDefaultUIRootPath);
+    m_skus.clear();
+    m_primarySku = nullptr;
+    m_currentSku = &m_defaultSku;
+    m_styleSetRequested = 0;
+    m_requestedStyleSetPath = AsciiString();
+    m_runningTemporaryEvent = kNoRunningEvent;
+    m_textureFileChangedListeners.Clear();
+    m_atlasFileChangedListeners.Clear();
+    m_textureDownscaleMultiplier = 1;
+    m_soundVoicesPlayer = nullptr;
+    UIDebug::s_enabled = false;
+    UIDebug::s_previouslyEnabled = false;
+    UIDebug::s_watchPath[0] = '\0';
+    UIDebug::s_layerNumber = -1;
+    UIDebug::s_layerName = AsciiString();
+    m_dpadFocusManager.reset(new DpadFocusManager());
+    ResetInputState();
+    s_instanceValid = 1;
+    InstallGlobalHooks();
 }
 
 UserInterfaceManager* UserInterfaceManager::GetInstance()
@@ -226,6 +354,7 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
         SetScreenSize(static_cast<float>(display->GetViewportWidth()), static_cast<float>(display->GetViewportHeight()));
     GetRootComponent();
     m_inputScale = GetScreenSize();
+    m_fontScaleBeforeInit = FontInterface::GetInstance()->GetDisplayGroup(AsciiString())->GetGlobalScale();
     CalculateAndSetFontScale();
     InstallEngineCallbackHost();
     InstallVisualComponentHost();
@@ -249,11 +378,39 @@ void UserInterfaceManager::Init(QuoinUIProjectConfiguration const& configuration
     }
     m_debuggerScreen.reset(new QuoinUI::DebuggerScreen());
     m_initialised = 1;
+    MergeProjectConfiguration();
+}
+
+void UserInterfaceManager::MergeProjectConfiguration()
+{
     FontInterface* fonts = FontInterface::GetInstance();
     for (auto const& alias : m_configuration->m_fontAliases)
+    {
+        // An alias taken before stays its owner's: only what this call adds is taken back.
+        if (fonts->HasFontAlias(alias.first))
+            continue;
         fonts->AddFontAlias(alias.second, alias.first);
+        if (fonts->HasFontAlias(alias.first))
+            m_addedFontAliases.push_back(alias.first);
+    }
     for (auto const& fallback : m_configuration->m_fontFallbacks)
+    {
         fonts->AddFontFallback(fallback.first, fallback.second);
+        m_addedFontFallbacks.push_back(fallback.first);
+    }
+}
+
+void UserInterfaceManager::UnmergeProjectConfiguration()
+{
+    FontInterface* fonts = FontInterface::GetInstance();
+    for (AsciiString const& alias : m_addedFontAliases)
+        fonts->RemoveFontAlias(alias);
+    m_addedFontAliases.clear();
+    for (AsciiString const& font : m_addedFontFallbacks)
+        fonts->RemoveFontFallback(font);
+    m_addedFontFallbacks.clear();
+    if (m_initialised != 0)
+        fonts->SetGlobalScalar(m_fontScaleBeforeInit);
 }
 
 void UserInterfaceManager::CreateDrawLayers(bool overlay)

@@ -136,6 +136,11 @@ public:
     int Init(AsciiString const& projectPath, AsciiString const& skuName);
     /// Sets the manager up from the configuration once; a second call does nothing.
     virtual void Init(QuoinUIProjectConfiguration const& configuration, AsciiString const& skuName);
+    /// Shuts the manager down: every screen and component, the registries, the queues, the input
+    /// state and what `Init` gave the font interface are released, dropped without running or
+    /// undone. The manager is then as constructed, so a later `Init` starts it afresh. The game
+    /// calls it at its end, while the GL context is current.
+    virtual void Destroy();
     bool IsInitialised() const { return m_initialised != 0; }
     QuoinUIProjectConfiguration const& GetProjectConfiguration() const { return *m_configuration; }
     /// The SKU of the project's configuration with that name (the built-in default by its name), or
@@ -664,6 +669,22 @@ private:
     /// Runs and deletes the queued deferred events, at most 16 passes.
     void RunTemporaryEventQueue();
     void RefuseSkuFallbackLoops();
+    /// Releases what the manager holds, in dependency order; the manager is unusable until
+    /// `ResetToConstructed` ran.
+    void DestroyInternal();
+    /// Gives every member its constructed value and installs the construction's hooks again.
+    void ResetToConstructed();
+    /// Makes this manager the UI host, the SKU provider, the entity layer's UI hooks, the input
+    /// handler and the screens' manager.
+    void InstallGlobalHooks();
+    /// Removes what `InstallGlobalHooks` installed, where it is still this manager's.
+    void RemoveGlobalHooks();
+    /// The screen geometry before any size is known: the UI camera and a 480 x 640 projection.
+    void ResetGeometry();
+    /// Adds the configuration's font aliases and fallbacks, remembering what it added.
+    void MergeProjectConfiguration();
+    /// Takes back what `MergeProjectConfiguration` and the font scale gave the font interface.
+    void UnmergeProjectConfiguration();
     /// An entity for each configured layer (and overlay layer) name not made yet, sorted by number.
     void CreateLayerEntities();
     void DestroyLayerEntities();
@@ -800,6 +821,8 @@ private:
 
     // Input routing.
     void InitialiseTouchRecords();
+    /// The touch records, pointer, focus, consumed flags and outside handlers as constructed.
+    void ResetInputState();
     bool AnyPointerDown() const;
     UITouchInfo* FindRecordOf(QuoinUI::Input::InputEventParameters const& parameters);
     bool PrimaryPointerOverBlockingComponent();
@@ -863,6 +886,11 @@ private:
     std::vector<SoundVoice> m_uiSounds;
     /// Not owned: the player that made the voices; voices of a player since replaced are forgotten.
     QuoinUI::IUISoundPlayer* m_soundVoicesPlayer = nullptr;
+    /// The font aliases and fallback fonts `Init` added to the font interface, taken back by `Destroy`.
+    std::vector<AsciiString> m_addedFontAliases;
+    std::vector<AsciiString> m_addedFontFallbacks;
+    /// The font interface's global scale before `Init` set it from the screen.
+    float m_fontScaleBeforeInit = 1.0f;
 };
 
 } // namespace Vantle

@@ -35,6 +35,26 @@ void UserInterfaceManager::InitialiseTouchRecords()
     m_primaryPointerRecord.m_index = -1;
 }
 
+void UserInterfaceManager::ResetInputState()
+{
+    InitialiseTouchRecords();
+    m_primaryPointerId = 0;
+    m_primaryDown = 0;
+    m_focusedComponent = nullptr;
+    m_focusLock = 0;
+    m_frameConsumed = 0;
+    m_lastFrameConsumed = 0;
+    m_frameStartPointerPosition = _Vector2<float>(0.0f, 0.0f);
+    m_blockingTestDone = 0;
+    m_touchedList.clear();
+    m_externalKeyPressed = ExternalKeyDelegate();
+    m_externalKeyReleased = ExternalKeyDelegate();
+    m_externalPointerPressed = ExternalPointerDelegate();
+    m_externalPointerMoved = ExternalPointerDelegate();
+    m_externalPointerReleased = ExternalPointerDelegate();
+    m_externalTap = ExternalPointerDelegate();
+}
+
 void UserInterfaceManager::BeginHandleInput(bool emulating)
 {
     m_frameConsumed = 0;

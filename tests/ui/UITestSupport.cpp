@@ -75,7 +75,8 @@ void UIFixture::TearDown()
     m_made.clear();
     Manager().GetRootComponent()->ClearChildren();
     GameCore::Internal::FlushEntityDeleteQueue();
-    Manager().SetSkus(std::vector<SkuDefinition>(), AsciiString(), AsciiString());
+    // The next test meets a manager as fresh as a new process's.
+    Manager().Destroy();
     FileManager::GetInstance()->RemoveSystem(m_files);
 }
 

@@ -37,7 +37,7 @@ static const Pixel kRed = {255, 0, 0, 255};
 static const i32 kPictureLayer = 5;
 static const i32 kScreenLayer = 9;
 
-// One project for every test of the file: the manager initialises once per process.
+// One project for every test of the file.
 char const kProject[] = R"(<project>
   <projectinfo><name>Layers</name><rootPath>ui</rootPath></projectinfo>
   <layers>
@@ -60,10 +60,6 @@ protected:
         QuoinUIProjectConfiguration configuration;
         ASSERT_EQ(0, QuoinUIProjectConfiguration::LoadFromXml(document.FirstChildElement(), configuration));
         Manager().Init(configuration, AsciiString());
-        // Tests sharing a process start from a picture layer without bounds or target.
-        Manager().GetComponentDrawLayer(kPictureLayer)->SetRenderTargetBounds(VantleRectangleT<int>(0, 0, 0, 0));
-        // The effect programs of an earlier test are gone with its shader table.
-        Manager().LoadEffects();
         CreateScene();
         m_screen->SetViewport(kSurfaceWidth, kSurfaceHeight, 1, 1);
         m_screen->SetDrawLayer(kScreenLayer);
@@ -78,6 +74,8 @@ protected:
             DestroyScene();
             StopFeedingMatrices();
         }
+        // The manager's batches, targets and effects go while their context is current.
+        Manager().Destroy();
         BundleDisplayGLTest::TearDown();
     }
 

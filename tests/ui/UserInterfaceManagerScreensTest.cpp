@@ -138,11 +138,17 @@ TEST_F(UserInterfaceManagerScreensTest, AnAsynchronousLoadCreatesTheScreenOnAWor
         ++loaded;
         seen = record.m_screen;
     });
-    QuoinUI::ScreenXmlData* record = Manager().BeginLoadScreen(AsciiString("async"), true, true, onLoaded);
-    ASSERT_NE(nullptr, record);
-    ASSERT_TRUE(record->m_job);
-    // A second request while the first runs returns the same record and drops its delegate.
-    EXPECT_EQ(record, Manager().BeginLoadScreen(AsciiString("async"), false, true, onLoaded));
+    QuoinUI::ScreenXmlData* record = nullptr;
+    {
+        // The worker puts the screen in place under this lock: held, the load cannot finish
+        // before the second request, however fast the worker is.
+        ScopedCriticalSection lock(Manager().GetUpdateSceneCriticalSection());
+        record = Manager().BeginLoadScreen(AsciiString("async"), true, true, onLoaded);
+        ASSERT_NE(nullptr, record);
+        ASSERT_TRUE(record->m_job);
+        // A second request while the first runs returns the same record and drops its delegate.
+        EXPECT_EQ(record, Manager().BeginLoadScreen(AsciiString("async"), false, true, onLoaded));
+    }
     record->m_job->WaitUntilDone();
     EXPECT_EQ(QuoinUI::ScreenXmlData::STATE_LOADED, record->m_state);
     EXPECT_EQ(0, loaded);

@@ -3,6 +3,7 @@
 #include "ui/ComponentDrawLayer.h"
 #include "ui/UIManagerAccess.h"
 #include "ui/UITestSupport.h"
+#include "ui/definitions/ComponentDefinition.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
 #include "renderer/2D/VertBatch_GLES2.h"
@@ -485,6 +486,95 @@ TEST_F(UserInterfaceManagerTest, InitRegistersTheEngineCallbacksFirst)
     bool ownDeleted = false;
     EXPECT_TRUE(Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted)));
     EXPECT_FALSE(ownDeleted);
+}
+
+// A project that sets every part of the manager that Init sets: SKUs, layers, a font alias, a
+// property override and heat maps.
+char const kFullProject[] = R"(<project>
+  <projectinfo><name>Full</name><rootPath>ui</rootPath></projectinfo>
+  <skulayout>
+    <skuDefinition><name>tablet</name><viewportWidth>1024</viewportWidth><viewportHeight>768</viewportHeight></skuDefinition>
+    <primarySku>tablet</primarySku>
+  </skulayout>
+  <layers>
+    <layer><name>Back</name><number>5</number></layer>
+    <layer><name>Screens</name><number>9</number><default/></layer>
+  </layers>
+  <fonts><font path="fonts/shutdowntest.ttf" alias="ShutdownTestAlias" fallback="fonts/other.ttf"/></fonts>
+  <propertyOverrides><propertyOverride component="Component" name="layerOffset" value="4"/></propertyOverrides>
+  <heatmaps><heatMap name="menu" width="64" height="64" isDefault="true"/></heatmaps>
+</project>)";
+
+TEST_F(UserInterfaceManagerTest, AManagerShutDownAndStartedAgainIsAsFresh)
+{
+    WriteFile("fonts/shutdowntest.ttf", "not read: the alias only needs the file to exist");
+    WriteScreen("menu", R"(<screen Id="menu"/>)");
+    InitProject(kFullProject, "tablet");
+    ASSERT_TRUE(Manager().IsInitialised());
+    ASSERT_TRUE(FontInterface::GetInstance()->HasFontAlias(AsciiString("ShutdownTestAlias")));
+    Manager().SetScreenSize(127.0f, 255.0f);
+    Manager().SetUpdateMask(1);
+    Manager().SetApplicationUpdateMask(UIUpdateMask::UIUPDATEMASK_OVERLAY);
+    ComponentScreen* menu = Manager().DisplayScreen(AsciiString("menu"));
+    ASSERT_NE(nullptr, menu);
+    Manager().RequestComponentFocus(menu, true);
+    bool ownDeleted = false;
+    ASSERT_TRUE(Manager().AddUICallback(new NamedCallback("ShutdownTestCallback", ownDeleted)));
+    Manager().GetOrCreateTouchInfo(99);
+    int handled = 0;
+    Manager().AddMessageHandler(UserInterfaceManager::MessageHandler([&handled](UIMessage const&) {
+        ++handled;
+        return UIMessageResponse::Continue;
+    }));
+    int invoked = 0;
+    Manager().InvokeLater(Delegate0<void>([&invoked]() { ++invoked; }));
+    UserInterfaceManager::UIDebug::s_layerNumber = 3;
+    ASSERT_NE(0u, Manager().GetDefinitionCount());
+
+    Manager().Destroy();
+
+    EXPECT_TRUE(UserInterfaceManager::IsInstanceValid());
+    EXPECT_FALSE(Manager().IsInitialised());
+    EXPECT_TRUE(ownDeleted);
+    EXPECT_EQ(0u, Manager().GetDrawLayerCount());
+    EXPECT_TRUE(Manager().GetLayerEntities().empty());
+    EXPECT_TRUE(Manager().GetLoadedScreens().empty());
+    EXPECT_EQ(0u, Manager().GetDefinitionCount());
+    EXPECT_EQ(nullptr, Manager().GetFocusedComponent());
+    EXPECT_EQ(nullptr, Manager().GetHeatMapContainer());
+    EXPECT_EQ(16u, Manager().GetTouchRecordCount());
+    EXPECT_EQ(0xFFFFFFFFu, Manager().GetUpdateMask());
+    EXPECT_EQ(UIUpdateMask::UIUPDATEMASK_GAME, Manager().GetApplicationUpdateMask());
+    EXPECT_EQ(0.0f, Manager().GetScreenSize().x);
+    EXPECT_EQ(Manager().GetDefaultSkuDefinition(), Manager().GetCurrentSkuDefinition());
+    EXPECT_EQ(nullptr, Manager().GetPrimarySkuDefinition());
+    EXPECT_EQ(-1, UserInterfaceManager::UIDebug::s_layerNumber);
+    EXPECT_FALSE(FontInterface::GetInstance()->HasFontAlias(AsciiString("ShutdownTestAlias")));
+    EXPECT_EQ(nullptr, Manager().GetRootComponent()->GetFirstChild());
+    // Queued work and handlers of the shut-down manager never run.
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ(0, invoked);
+    EXPECT_EQ(0, handled);
+
+    InitProject("<p><projectinfo><name>Second</name><rootPath>ui</rootPath></projectinfo>"
+                "<layers><layer><name>Only</name><number>3</number></layer></layers></p>",
+                "phone");
+    ASSERT_TRUE(Manager().IsInitialised());
+    EXPECT_STREQ("Second", Manager().GetProjectConfiguration().m_projectName._GetPtr());
+    EXPECT_EQ(1u, Manager().GetDrawLayerCount());
+    EXPECT_EQ(1u, Manager().GetLayerEntities().size());
+    EXPECT_EQ(nullptr, Manager().GetCurrentSkuDefinition());
+    EXPECT_EQ(nullptr, Manager().GetHeatMapContainer());
+    // The first project's override is gone with its definitions.
+    ComponentDefinition* component = Manager().LoadComponentDefinitionXML(AsciiString("Component"));
+    ASSERT_NE(nullptr, component);
+    EXPECT_STREQ("0", component->FindPropertyDefinition(AsciiString("layerOffset"))->GetDefaultValueAsString()._GetPtr());
+    // The engine's callbacks are there again; the name of the released one is free.
+    bool refusedDeleted = false;
+    EXPECT_TRUE(QuoinUI::AddUICallbackOrDelete(&Manager(), std::make_unique<NamedCallback>("ShutdownTestCallback", ownDeleted)));
+    EXPECT_FALSE(QuoinUI::AddUICallbackOrDelete(&Manager(), std::make_unique<NamedCallback>("EnableComponent", refusedDeleted)));
+    EXPECT_EQ(nullptr, Manager().GetLoadedScreen(AsciiString("menu")));
 }
 
 TEST_F(UserInterfaceManagerTest, AddUICallbackOrDeleteFreesWhatTheHostRefuses)

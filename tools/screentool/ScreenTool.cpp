@@ -212,10 +212,12 @@ bool ScreenTool::ConfigureUI(std::string const& uiDirectory, std::vector<std::st
     UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
     if (!uiDirectory.empty())
     {
-        std::filesystem::path folder = std::filesystem::absolute(uiDirectory).lexically_normal();
+        // The error-code forms: a folder that cannot be resolved or read is an error, not a throw.
+        std::error_code failure;
+        std::filesystem::path folder = std::filesystem::absolute(uiDirectory, failure).lexically_normal();
         if (!folder.has_filename())
             folder = folder.parent_path();
-        if (!std::filesystem::is_directory(folder))
+        if (failure || !std::filesystem::is_directory(folder, failure))
         {
             error = uiDirectory + ": not a folder";
             return false;

@@ -216,6 +216,18 @@ void FontInterface::AddFontFallback(AsciiString const& fontName, AsciiString con
     m_fallbacksDirty = true;
 }
 
+void FontInterface::RemoveFontAlias(AsciiString const& aliasName)
+{
+    ScopedCriticalSection lock(m_interfaceLock);
+    m_aliases.erase(aliasName.Trim().ToLowercase());
+}
+
+void FontInterface::RemoveFontFallback(AsciiString const& fontName)
+{
+    ScopedCriticalSection lock(m_interfaceLock);
+    m_fallbacks.erase(FontFileKey(fontName));
+}
+
 bool FontInterface::GetFontExists(AsciiString const& fontName)
 {
     AsciiString const name = FontFileKey(fontName);

@@ -62,6 +62,10 @@ public:
     void AddFontAlias(AsciiString const& fontName, AsciiString const& aliasName);
     /// Makes the fallback the one fallback of the font (a later call replaces it).
     void AddFontFallback(AsciiString const& fontName, AsciiString const& fallbackName);
+    /// Forgets the alias; fonts already loaded through it stay loaded.
+    void RemoveFontAlias(AsciiString const& aliasName);
+    /// Forgets the font's fallback; fonts already linked to it keep the link until they are deleted.
+    void RemoveFontFallback(AsciiString const& fontName);
     /// True for an alias, a font some group holds, or a file the file manager finds.
     bool GetFontExists(AsciiString const& fontName);
     /// Whether the name (trimmed, without regard to case) is a font alias.

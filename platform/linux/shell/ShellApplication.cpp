@@ -247,12 +247,14 @@ std::string FindIgnoringCase(const std::string& folder, const char* name)
     {
         return folder + "/" + name;
     }
+    // Stepped with an error code: a range-for's step throws when the folder cannot be read on.
     std::error_code failure;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
+         entry.increment(failure))
     {
-        if (strcasecmp(entry.path().filename().c_str(), name) == 0)
+        if (strcasecmp(entry->path().filename().c_str(), name) == 0)
         {
-            return entry.path().string();
+            return entry->path().string();
         }
     }
     return std::string();
@@ -262,9 +264,10 @@ std::string FindIgnoringCase(const std::string& folder, const char* name)
 bool HoldsExtension(const std::string& folder, const char* extension)
 {
     std::error_code failure;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
+         entry.increment(failure))
     {
-        if (strcasecmp(entry.path().extension().c_str(), extension) == 0)
+        if (strcasecmp(entry->path().extension().c_str(), extension) == 0)
         {
             return true;
         }

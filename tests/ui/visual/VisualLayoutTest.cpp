@@ -235,7 +235,9 @@ TEST_F(VisualLayoutTest, DockingAndAnchoringAfterLoadingRestoreTheBackedUpGeomet
 
 TEST_F(VisualLayoutTest, TheDockingPassRunsOnlyOnceInstalled)
 {
-    static Component* s_docked = nullptr;
+    // A capture-free pass reports through a static; a repeated run starts it afresh.
+    static Component* s_docked;
+    s_docked = nullptr;
     ComponentVisual* parent = Make("parent", nullptr, 0, 0, 50, 50);
     parent->PerformLayout();
     EXPECT_EQ(s_docked, nullptr);
