@@ -22,6 +22,7 @@
 #include "text/fonts/FontInterface.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "ui/ComponentDrawLayer.h"
+#include "ui/ComponentStyleSet.h"
 #include "ui/callbacks/CRUDScript.h"
 #include "ui/callbacks/UICallback.h"
 #include "ui/callbacks/UIEventBase.h"

@@ -16,7 +16,6 @@ namespace Vantle
 {
 namespace
 {
-const u32 kHeaderSize = 72;
 const u32 kIdSize = 64;
 const u32 kNewestVersion = 3;
 const u32 kFirstBlobVersion = 2;

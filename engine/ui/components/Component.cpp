@@ -30,7 +30,6 @@ static const u32 kMaxStyleDepth = 32;
 static char const* const kScreenTypeName = "ComponentScreen";
 static char const* const kRootId = "$ROOT_Screen$";
 static char const* const kDefaultStateName = "~default";
-static char const* const kEnabledName = "enabled";
 static char const* const kVisibleName = "visible";
 static char const* const kUpdatingName = "updating";
 static char const* const kInputEnabledName = "inputEnabled";

@@ -110,6 +110,7 @@ public:
         ++m_layouts;
         ComponentVisual::PerformLayout();
     }
+    using ComponentVisual::Draw;
     /// The clipped hull as a fan in the absolute colour, through the matrix.
     void Draw(Vantle::VertBatchLayer& layer, _Matrix44<float> const& matrix) const;
 

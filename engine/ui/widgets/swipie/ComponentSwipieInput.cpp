@@ -3,6 +3,7 @@
 #include "ui/widgets/swipie/ComponentSwipie.h"
 
 #include "ui/UserInterfaceManager.h"
+#include "ui/visual/UIDock.h"
 #include "ui/widgets/swipie/ComponentCredits.h"
 #include "ui/widgets/swipie/ComponentSwipieDotsContainer.h"
 #include "ui/widgets/swipie/ComponentSwipiePage.h"
