@@ -126,8 +126,9 @@ void ComponentSpine::UpdatePivot()
     if (spanX <= 0.0f || spanY <= 0.0f || origin == nullptr || position == nullptr || scale == nullptr ||
         fromCentre == nullptr || width == nullptr || height == nullptr)
         return;
-    // The skeleton's y axis points up: its origin lies maxY below the top.
-    _Vector3<float> const newOrigin(width->GetCachedValue() * bounds.right / spanX,
+    // The skeleton's origin lies -minX right of the left edge and, its y axis pointing up, maxY
+    // below the top; so an unflipped skeleton fills the rectangle it was sized to.
+    _Vector3<float> const newOrigin(width->GetCachedValue() * -bounds.left / spanX,
                                     height->GetCachedValue() * bounds.bottom / spanY, 0.0f);
     _Vector3<float> const oldOrigin = origin->GetCachedValue();
     origin->SetValue(newOrigin);
