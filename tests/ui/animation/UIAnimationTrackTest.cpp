@@ -87,8 +87,8 @@ TEST_F(UIAnimationTrackTest, SteppingTypesHoldUntilTheNextKey)
     UIPropertyMapEntry<unsigned int>* count = m_parent.Add("count", 0u);
     UIPropertyMapEntry<bool>* flag = m_parent.Add("flag", false);
     UIAnimationTrack<unsigned int>* counting = Track<unsigned int>("count", {{0, 5u}, {1000, 9u}});
-    UIValueKeyFrame<bool> const easedTrue(500, true, UIAnimationLerp::EaseInOutBack);
-    UIAnimationTrack<bool>* flagging = Track<bool>("flag", {{0, false, UIAnimationLerp::EaseOutExpo}, easedTrue});
+    UIValueKeyFrame<bool> const easedTrue(500, true, Vantle::UIAnimationLerp::EaseInOutBack);
+    UIAnimationTrack<bool>* flagging = Track<bool>("flag", {{0, false, Vantle::UIAnimationLerp::EaseOutExpo}, easedTrue});
     counting->Apply(UIAnimationTime::FromMillis(999));
     EXPECT_EQ(count->GetValue(), 5u);
     counting->Apply(UIAnimationTime::FromMillis(1000));
@@ -119,7 +119,7 @@ TEST_F(UIAnimationTrackTest, EnabledTrackWritesNothingBeforeItsFirstKeyNorWithOn
 TEST_F(UIAnimationTrackTest, GhostKeyframeTakesTheValueAtTheStartOfThePlay)
 {
     UIPropertyMapEntry<float>* alpha = m_parent.Add("alpha", 3.0f);
-    UIAnimationTrack<float>* track = Track<float>("alpha", {{0, 10.0f}, {1000, 99.0f, UIAnimationLerp::Linear, 1}});
+    UIAnimationTrack<float>* track = Track<float>("alpha", {{0, 10.0f}, {1000, 99.0f, Vantle::UIAnimationLerp::Linear, 1}});
     track->Apply(UIAnimationTime::Zero);
     EXPECT_FLOAT_EQ(alpha->GetValue(), 10.0f);
     track->Apply(UIAnimationTime::FromMillis(1000));
