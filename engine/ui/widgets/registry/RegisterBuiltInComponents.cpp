@@ -26,6 +26,7 @@
 #include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/trigger/ComponentTriggerAnimation.h"
 #include "ui/widgets/trigger/ComponentTriggerGroup.h"
+#include "ui/widgets/window/ComponentWindow.h"
 
 namespace Vantle
 {
@@ -42,6 +43,7 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentVisual::GetTypeInfoStatic(),
         &ComponentTexture::GetTypeInfoStatic(),
         &ComponentSprite::GetTypeInfoStatic(),
+        &ComponentWindow::GetTypeInfoStatic(),
         &ComponentText::GetTypeInfoStatic(),
         &ComponentGenericScrollingPane::GetTypeInfoStatic(),
         &ComponentScrollableSpace::GetTypeInfoStatic(),

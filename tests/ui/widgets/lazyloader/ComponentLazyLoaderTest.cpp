@@ -6,6 +6,7 @@
 #include "ui/LoadScreenJob.h"
 #include "ui/ScreenXmlData.h"
 #include "ui/components/ComponentTrigger.h"
+#include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/lazyloader/ComponentLazyLoader.h"
 #include "ui/widgets/lazyloader/LazyLoaderCallbacks.h"
 

@@ -53,6 +53,7 @@ TEST(RegisterBuiltInComponentsTest, TheTableRegistersItsTypesInOrderWithTheirAnc
         {"ComponentVisual", "Component", true, false, 3},
         {"ComponentTexture", "ComponentVisual", true, true, 3},
         {"ComponentSprite", "ComponentTexture", true, true, 3},
+        {"ComponentWindow", "ComponentTexture", true, true, 3},
         {"ComponentText", "ComponentVisual", true, true, 3},
         {"ComponentGenericScrollingPane", "ComponentVisual", true, false, 3},
         {"ComponentScrollableSpace", "ComponentVisual", true, true, 3},
