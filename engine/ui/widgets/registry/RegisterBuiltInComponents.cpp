@@ -22,6 +22,8 @@
 #include "ui/widgets/quad/ComponentSprite.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
+#include "ui/widgets/toggle/ComponentButtonRadio.h"
+#include "ui/widgets/toggle/ComponentButtonToggle.h"
 #include "ui/widgets/texture/ComponentRenderTarget.h"
 #include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/trigger/ComponentTriggerAnimation.h"
@@ -45,6 +47,8 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentSprite::GetTypeInfoStatic(),
         &ComponentWindow::GetTypeInfoStatic(),
         &ComponentText::GetTypeInfoStatic(),
+        &ComponentButtonToggle::GetTypeInfoStatic(),
+        &ComponentButtonRadio::GetTypeInfoStatic(),
         &ComponentGenericScrollingPane::GetTypeInfoStatic(),
         &ComponentScrollableSpace::GetTypeInfoStatic(),
         &ComponentSwipie::GetTypeInfoStatic(),

@@ -55,6 +55,8 @@ TEST(RegisterBuiltInComponentsTest, TheTableRegistersItsTypesInOrderWithTheirAnc
         {"ComponentSprite", "ComponentTexture", true, true, 3},
         {"ComponentWindow", "ComponentTexture", true, true, 3},
         {"ComponentText", "ComponentVisual", true, true, 3},
+        {"ComponentButtonToggle", "ComponentVisual", true, true, 3},
+        {"ComponentButtonRadio", "ComponentButtonToggle", true, true, 3},
         {"ComponentGenericScrollingPane", "ComponentVisual", true, false, 3},
         {"ComponentScrollableSpace", "ComponentVisual", true, true, 3},
         {"ComponentSwipie", nullptr, true, false, 3},
