@@ -28,6 +28,7 @@
 #include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/trigger/ComponentTriggerAnimation.h"
 #include "ui/widgets/trigger/ComponentTriggerGroup.h"
+#include "ui/widgets/window/ComponentButton.h"
 #include "ui/widgets/window/ComponentWindow.h"
 
 namespace Vantle
@@ -47,6 +48,7 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentSprite::GetTypeInfoStatic(),
         &ComponentWindow::GetTypeInfoStatic(),
         &ComponentText::GetTypeInfoStatic(),
+        &ComponentButton::GetTypeInfoStatic(),
         &ComponentButtonToggle::GetTypeInfoStatic(),
         &ComponentButtonRadio::GetTypeInfoStatic(),
         &ComponentGenericScrollingPane::GetTypeInfoStatic(),

@@ -37,15 +37,6 @@ GameCore::GameCoreEntity* ComponentButtonToggle::Builder::Create()
     return GameCore::Internal::CreateEntity<ComponentButtonToggle>(ComponentButtonToggle::GetTypeInfoStatic());
 }
 
-// Adds the listener to the base event of that name; the event lives as long as the component.
-template <typename... Args>
-static void Listen(Component* component, char const* name,
-                   typename UIEvent<Args...>::Listener const& listener)
-{
-    if (UIEventBase* event = component->FindEvent(AsciiString(name)))
-        static_cast<UIEvent<Args...>*>(event)->AddListener(listener);
-}
-
 ComponentButtonToggle::ComponentButtonToggle()
     : m_onCheckChangedEvent(this, AsciiString("OnCheckChangedEvent")),
       m_onCheckChangedEventEx(this, AsciiString("OnCheckChangedEventEx")),
@@ -61,11 +52,11 @@ ComponentButtonToggle::ComponentButtonToggle()
     RegisterDerivedEvent(m_onToggleOn);
     RegisterDerivedEvent(m_onToggleOff);
     typedef _Vector2<float> const& Point;
-    Listen<Point, bool&>(this, "OnTouchDownEvent", {this, &ComponentButtonToggle::TouchDownHandler});
-    Listen<Point, bool&>(this, "OnTouchUpEvent", {this, &ComponentButtonToggle::TouchUpHandler});
-    Listen<Point, bool&>(this, "OnTouchUpHeldOutsideEvent", {this, &ComponentButtonToggle::TouchUpOutsideHandler});
-    Listen<Point, bool&>(this, "OnTouchMovedOutsideEvent", {this, &ComponentButtonToggle::TouchMovedOutsidHandler});
-    Listen<bool&>(this, "OnFocusLostEvent", {this, &ComponentButtonToggle::FocusLostHandler});
+    AddEventListener<Point, bool&>(this, "OnTouchDownEvent", {this, &ComponentButtonToggle::TouchDownHandler});
+    AddEventListener<Point, bool&>(this, "OnTouchUpEvent", {this, &ComponentButtonToggle::TouchUpHandler});
+    AddEventListener<Point, bool&>(this, "OnTouchUpHeldOutsideEvent", {this, &ComponentButtonToggle::TouchUpOutsideHandler});
+    AddEventListener<Point, bool&>(this, "OnTouchMovedOutsideEvent", {this, &ComponentButtonToggle::TouchMovedOutsidHandler});
+    AddEventListener<bool&>(this, "OnFocusLostEvent", {this, &ComponentButtonToggle::FocusLostHandler});
     SetTypeInfo(&GetTypeInfoStatic());
 }
 
@@ -135,30 +126,16 @@ void ComponentButtonToggle::Update(float seconds)
 // ---------------------------------------------------------------------------------------------
 // State children.
 
-// Copies the owner's value of the property to the child and ties the child's to it; a property
-// either side lacks is left alone.
-template <typename T>
-static void CopyAndAlias(Component* child, Component* owner, char const* name)
-{
-    AsciiString const key(name);
-    u32 const type = UIPropertyType::GetPropertyTypeId<T>();
-    UIPropertyMapEntryGeneric* from = owner->GetPropertyPtr(key);
-    UIPropertyMapEntryGeneric* to = child->GetPropertyPtr(key);
-    if (from == nullptr || to == nullptr || from->GetType() != type || to->GetType() != type)
-        return;
-    static_cast<UIPropertyMapEntry<T>*>(to)->SetValue(static_cast<UIPropertyMapEntry<T>*>(from)->GetCachedValue());
-    child->AliasProperty(type, key, owner, key);
-}
 
 Component* ComponentButtonToggle::CacheStateChild(char const* path)
 {
     Component* child = GetComponent(AsciiString(path));
     if (child == nullptr)
         return nullptr;
-    CopyAndAlias<float>(child, this, "width");
-    CopyAndAlias<float>(child, this, "height");
-    CopyAndAlias<bool>(child, this, "drawNinePatch");
-    CopyAndAlias<bool>(child, this, "originFromCenter");
+    CopyAndAliasProperty<float>(child, this, "width");
+    CopyAndAliasProperty<float>(child, this, "height");
+    CopyAndAliasProperty<bool>(child, this, "drawNinePatch");
+    CopyAndAliasProperty<bool>(child, this, "originFromCenter");
     return child;
 }
 
@@ -182,14 +159,6 @@ void ComponentButtonToggle::UpdateCurrentToggleChild()
 
 // ---------------------------------------------------------------------------------------------
 // Touches and the pressed look.
-
-// The visual component's "colour".
-static void WriteColour(Component* component, Colour const& colour)
-{
-    UIPropertyMapEntryGeneric* entry = component->GetPropertyPtr(AsciiString("colour"));
-    if (entry != nullptr && entry->GetType() == UIPropertyType::GetPropertyTypeId<Colour>())
-        static_cast<UIPropertyMapEntry<Colour>*>(entry)->SetValue(colour);
-}
 
 bool ComponentButtonToggle::AcceptsInput() const
 {
@@ -249,7 +218,7 @@ void ComponentButtonToggle::SetStatePressed()
     if (HasAnimation(pressed))
         PlayAnimation(pressed, true);
     else
-        WriteColour(this, m_pressedStateColour.first->GetCachedValue());
+        SetColourValue(m_pressedStateColour.first->GetCachedValue());
     m_pressed = true;
 }
 
@@ -262,7 +231,7 @@ void ComponentButtonToggle::SetStateReleased()
     if (HasAnimation(released))
         PlayAnimation(released, true);
     else
-        WriteColour(this, m_normalStateColour.first->GetCachedValue());
+        SetColourValue(m_normalStateColour.first->GetCachedValue());
 }
 
 } // namespace Vantle

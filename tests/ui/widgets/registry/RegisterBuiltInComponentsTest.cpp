@@ -55,6 +55,7 @@ TEST(RegisterBuiltInComponentsTest, TheTableRegistersItsTypesInOrderWithTheirAnc
         {"ComponentSprite", "ComponentTexture", true, true, 3},
         {"ComponentWindow", "ComponentTexture", true, true, 3},
         {"ComponentText", "ComponentVisual", true, true, 3},
+        {"ComponentButton", "ComponentWindow", true, true, 3},
         {"ComponentButtonToggle", "ComponentVisual", true, true, 3},
         {"ComponentButtonRadio", "ComponentButtonToggle", true, true, 3},
         {"ComponentGenericScrollingPane", "ComponentVisual", true, false, 3},
