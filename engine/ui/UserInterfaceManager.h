@@ -315,6 +315,9 @@ public:
     ScreenListeners& GetScreenDisabledListeners() { return m_screenDisabledListeners; }
     /// Every trigger of the system tells these when it fires, after its own listeners.
     ComponentTrigger::GlobalListeners& GetTriggerListeners() { return m_triggerListeners; }
+    typedef EventListenerList<Component*> ButtonClickListeners;
+    /// Called with every clicked button, in list order, before the button's own click event.
+    ButtonClickListeners& GetButtonClickListeners() { return m_buttonClickListeners; }
     ComponentTrigger::GlobalInstigatorListeners& GetTriggerInstigatorListeners() { return m_triggerInstigatorListeners; }
     /// What initialisation runs to register the built-in component types; the registry lives above
     /// the manager and installs itself when it is linked.
@@ -755,6 +758,7 @@ private:
     ScreenListeners m_screenEnabledListeners;
     ScreenListeners m_screenDisabledListeners;
     ComponentTrigger::GlobalListeners m_triggerListeners;
+    ButtonClickListeners m_buttonClickListeners;
     ComponentTrigger::GlobalInstigatorListeners m_triggerInstigatorListeners;
     Version m_defaultScreenVersion;
     u32 m_asyncScreenLoading;

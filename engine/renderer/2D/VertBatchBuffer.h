@@ -22,6 +22,8 @@ public:
     void Clear() { m_count = 0; }
 
     VertBatchVertex const* GetVertices() const { return m_vertices.get(); }
+    /// The used vertices, to be rewritten in place (no more than the count).
+    VertBatchVertex* GetWritableVertices() { return m_vertices.get(); }
     u32 GetCount() const { return m_count; }
     u32 GetCapacity() const { return m_capacity; }
 

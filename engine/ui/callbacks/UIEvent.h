@@ -45,4 +45,13 @@ private:
     Listeners m_listeners;
 };
 
+/// Adds the listener to the component's event of that name when it has one of these arguments;
+/// a derived widget uses it to react to its base's events in the order listeners were added.
+template <typename... Args, typename TComponent>
+void AddEventListener(TComponent* component, char const* name, typename UIEvent<Args...>::Listener const& listener)
+{
+    if (UIEventBase* event = component->FindEvent(AsciiString(name)))
+        static_cast<UIEvent<Args...>*>(event)->AddListener(listener);
+}
+
 } // namespace Vantle

@@ -7,6 +7,7 @@
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
 #include "definitions/ComponentRotation.h"
+#include "definitions/properties/UIPropertyType.h"
 #include "renderer/2D/vertex/VertBatchVertex.h"
 #include "ui/components/Component.h"
 #include "ui/components/UITouchInfo.h"
@@ -143,6 +144,23 @@ public:
     float GetAbsoluteRotation() const { return m_absoluteRotation; }
     _Vector3<float> const& GetAbsoluteScale() const { return m_absoluteScale; }
     bool IsOnScreen() const { return m_isOnScreen; }
+    /// Writes "colour", as a pressed or released look does.
+    void SetColourValue(Colour const& colour) { m_colour.first->SetValue(colour); }
+    /// Copies the owner's value of the named property to the child and aliases the child's to
+    /// it, so a widget's part follows the widget; a property either lacks, or of another type,
+    /// is left alone.
+    template <typename T>
+    static void CopyAndAliasProperty(Component* child, Component* owner, char const* name)
+    {
+        AsciiString const key(name);
+        u32 const type = UIPropertyType::GetPropertyTypeId<T>();
+        UIPropertyMapEntryGeneric* from = owner->GetPropertyPtr(key);
+        UIPropertyMapEntryGeneric* to = child->GetPropertyPtr(key);
+        if (from == nullptr || to == nullptr || from->GetType() != type || to->GetType() != type)
+            return;
+        static_cast<UIPropertyMapEntry<T>*>(to)->SetValue(static_cast<UIPropertyMapEntry<T>*>(from)->GetCachedValue());
+        child->AliasProperty(type, key, owner, key);
+    }
     /// Derived widgets that draw clipped geometry need the hull even without "clipsChildren".
     void SetAlwaysCalculateConvexHull(bool always) { m_alwaysCalculateConvexHull = always; }
 

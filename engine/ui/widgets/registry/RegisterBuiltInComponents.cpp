@@ -50,10 +50,14 @@
 #include "ui/widgets/textformat/ComponentTextFormat.h"
 #include "ui/widgets/textformat/ComponentTimer.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
+#include "ui/widgets/toggle/ComponentButtonRadio.h"
+#include "ui/widgets/toggle/ComponentButtonToggle.h"
 #include "ui/widgets/texture/ComponentRenderTarget.h"
 #include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/trigger/ComponentTriggerAnimation.h"
 #include "ui/widgets/trigger/ComponentTriggerGroup.h"
+#include "ui/widgets/window/ComponentButton.h"
+#include "ui/widgets/window/ComponentWindow.h"
 
 namespace Vantle
 {
@@ -71,7 +75,11 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentTexture::GetTypeInfoStatic(),
         &ComponentSprite::GetTypeInfoStatic(),
         &ComponentSound::GetTypeInfoStatic(),
+        &ComponentWindow::GetTypeInfoStatic(),
         &ComponentText::GetTypeInfoStatic(),
+        &ComponentButton::GetTypeInfoStatic(),
+        &ComponentButtonToggle::GetTypeInfoStatic(),
+        &ComponentButtonRadio::GetTypeInfoStatic(),
         &ComponentGenericScrollingPane::GetTypeInfoStatic(),
         &ComponentScrollableSpace::GetTypeInfoStatic(),
         &ComponentSwipie::GetTypeInfoStatic(),

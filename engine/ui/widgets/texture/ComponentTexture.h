@@ -72,6 +72,14 @@ public:
     std::vector<VertBatchVertex> const& GetVertices() const { return m_vertices; }
     u32 GetVertexCount() const { return m_vertexCount; }
 
+protected:
+    /// Forgets the plain fan and keeps it from being rebuilt, for widgets that draw their own.
+    void ClearVertices()
+    {
+        m_vertexCount = 0;
+        m_verticesDirty = false;
+    }
+
 private:
     void HandOverToHandler();
 
