@@ -484,6 +484,25 @@ Component* Component::GetNextSibling() const
     return static_cast<Component*>(GameCoreEntity::GetNextSibling());
 }
 
+bool Component::GetWalkedChildren(std::vector<Component*>& out) const
+{
+    out.clear();
+    if (m_childWalkOwner == nullptr)
+        return false;
+    // The owner answers only while it is still an ancestor: a moved subtree is walked whole.
+    for (Component const* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent)
+    {
+        if (ancestor == m_childWalkOwner)
+            return m_childWalkOwner->ListWalkedChildrenOf(this, out);
+    }
+    return false;
+}
+
+bool Component::ListWalkedChildrenOf(Component const*, std::vector<Component*>&) const
+{
+    return false;
+}
+
 bool Component::IsAncestor(Component const* other) const
 {
     if (other == nullptr || other == this)
