@@ -487,15 +487,8 @@ Component* Component::GetNextSibling() const
 bool Component::GetWalkedChildren(std::vector<Component*>& out) const
 {
     out.clear();
-    if (m_childWalkOwner == nullptr)
-        return false;
-    // The owner answers only while it is still an ancestor: a moved subtree is walked whole.
-    for (Component const* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent)
-    {
-        if (ancestor == m_childWalkOwner)
-            return m_childWalkOwner->ListWalkedChildrenOf(this, out);
-    }
-    return false;
+    Component const* grandparent = m_parent != nullptr ? m_parent->m_parent : nullptr;
+    return grandparent != nullptr && grandparent->ListWalkedChildrenOf(this, out);
 }
 
 bool Component::ListWalkedChildrenOf(Component const*, std::vector<Component*>&) const

@@ -135,7 +135,7 @@ public:
     virtual bool IsUpdating() const { return m_parentUpdating != 0 && m_cachedUpdating != 0; }
     /// The parent's answer; true without parent.
     virtual bool GetStrictSortChildren() const;
-    /// The owner's side of `GetWalkedChildren` for parent, one of the components it owns the walk of.
+    /// The grandparent's side of `GetWalkedChildren` for parent; false for every child.
     virtual bool ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const;
     virtual bool IsMultiTouchEnabled() const { return false; }
     /// Sets the string "text", else the string "texture", else nothing.
@@ -324,10 +324,9 @@ public:
     Component* GetNextSibling() const;
     /// The children the per-frame walks (update, post-update, draw queueing, disabled-child data
     /// checks) visit, in child order, into out; false when they visit every child. A container
-    /// that culls this component's children answers for it, so culled ones cost nothing per frame.
+    /// two levels up that culls this component's children (the swipe view over its pages root)
+    /// answers for it, so culled ones cost nothing per frame.
     bool GetWalkedChildren(std::vector<Component*>& out) const;
-    /// Hands the choice of walked children to owner; null gives it back.
-    void SetChildWalkOwner(Component const* owner) { m_childWalkOwner = owner; }
     /// True when the other is a proper ancestor.
     bool IsAncestor(Component const* other) const;
     /// The nearest of this component and its ancestors that is a screen.
@@ -689,8 +688,6 @@ private:
     u32 m_enabledFirstUpdatePending;
     /// Not owned: the parent owns this component while it is attached.
     Component* m_parent;
-    /// The container choosing which children the per-frame walks visit; null for all of them.
-    Component const* m_childWalkOwner = nullptr;
     u32 m_containsBlockingComponent;
     StateName m_currentStateName;
     SmartPtr<QuoinUI::ComponentState> m_currentState;

@@ -306,8 +306,6 @@ void ComponentSwipie::InitChildPointers()
     ComponentVisual* space = GetScrollableSpace();
     if (m_pagesRoot == nullptr && space != nullptr)
         m_pagesRoot = SwipieProperty::GetOrCreateFixedChild(space, kPagesRootId, Component::GetTypeInfoStatic());
-    if (m_pagesRoot != nullptr)
-        m_pagesRoot->SetChildWalkOwner(this);
     if (m_pageTemplate == nullptr)
     {
         Component* existing = static_cast<Component*>(GetChild(kPageTemplateId));
