@@ -780,11 +780,20 @@ void UserInterfaceManager::UpdateInternal(Component* start, float frameTime)
     if (ShouldSkipUpdateComponent(start))
         return;
     UpdateComponentInternal(start, frameTime);
-    for (Component* child = start->GetFirstChild(); child != nullptr;)
+    std::vector<Component*> walked;
+    if (start->GetWalkedChildren(walked))
     {
-        Component* next = child->GetNextSibling();
-        UpdateInternal(child, frameTime);
-        child = next;
+        for (Component* child : walked)
+            UpdateInternal(child, frameTime);
+    }
+    else
+    {
+        for (Component* child = start->GetFirstChild(); child != nullptr;)
+        {
+            Component* next = child->GetNextSibling();
+            UpdateInternal(child, frameTime);
+            child = next;
+        }
     }
     if (start->GetParent() != nullptr)
         UpdateParentComponentCachedValues(start->GetParent(), start);
@@ -890,6 +899,13 @@ void UserInterfaceManager::UpdateInternalCurrentFrameIndices(Component* start)
         return;
     if (start->IsVisible() && start->IsUpdating())
         start->SetLastUpdatedFrame(m_lastUpdatedFrame);
+    std::vector<Component*> walked;
+    if (start->GetWalkedChildren(walked))
+    {
+        for (Component* child : walked)
+            UpdateInternalCurrentFrameIndices(child);
+        return;
+    }
     for (Component* child = start->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         UpdateInternalCurrentFrameIndices(child);
 }
@@ -899,6 +915,13 @@ void UserInterfaceManager::PostUpdateInternal(Component* start)
     if (ShouldSkipUpdateComponent(start))
         return;
     start->PostUpdate();
+    std::vector<Component*> walked;
+    if (start->GetWalkedChildren(walked))
+    {
+        for (Component* child : walked)
+            PostUpdateInternal(child);
+        return;
+    }
     for (Component* child = start->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         PostUpdateInternal(child);
 }
@@ -982,6 +1005,13 @@ void UserInterfaceManager::QueueForDrawInternal(QuoinUI::IComponentDrawLayerSour
         source->AddComponentToDrawQueue(component);
     if (!ResolveRenderTargetChildLayer(component, childLayer))
         return;
+    std::vector<Component*> walked;
+    if (component->GetWalkedChildren(walked))
+    {
+        for (Component* child : walked)
+            QueueForDrawInternal(source, child, childLayer);
+        return;
+    }
     for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         QueueForDrawInternal(source, child, childLayer);
 }

@@ -483,6 +483,18 @@ Component* Component::GetNextSibling() const
     return static_cast<Component*>(GameCoreEntity::GetNextSibling());
 }
 
+bool Component::GetWalkedChildren(std::vector<Component*>& out) const
+{
+    out.clear();
+    Component const* grandparent = m_parent != nullptr ? m_parent->m_parent : nullptr;
+    return grandparent != nullptr && grandparent->ListWalkedChildrenOf(this, out);
+}
+
+bool Component::ListWalkedChildrenOf(Component const*, std::vector<Component*>&) const
+{
+    return false;
+}
+
 bool Component::IsAncestor(Component const* other) const
 {
     if (other == nullptr || other == this)

@@ -135,6 +135,8 @@ public:
     virtual bool IsUpdating() const { return m_parentUpdating != 0 && m_cachedUpdating != 0; }
     /// The parent's answer; true without parent.
     virtual bool GetStrictSortChildren() const;
+    /// The grandparent's side of `GetWalkedChildren` for parent; false for every child.
+    virtual bool ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const;
     virtual bool IsMultiTouchEnabled() const { return false; }
     /// Sets the string "text", else the string "texture", else nothing.
     virtual void SetDataNameValue(AsciiString const& text);
@@ -320,6 +322,11 @@ public:
     bool HasParent() const { return m_parent != nullptr; }
     Component* GetFirstChild() const;
     Component* GetNextSibling() const;
+    /// The children the per-frame walks (update, post-update, draw queueing, disabled-child data
+    /// checks) visit, in child order, into out; false when they visit every child. A container
+    /// two levels up that culls this component's children (the swipe view over its pages root)
+    /// answers for it, so culled ones cost nothing per frame.
+    bool GetWalkedChildren(std::vector<Component*>& out) const;
     /// True when the other is a proper ancestor.
     bool IsAncestor(Component const* other) const;
     /// The nearest of this component and its ancestors that is a screen.

@@ -2,7 +2,8 @@
 // scrolled 7 units per frame through a view 320 wide. Only the pages in sight are laid out,
 // updated and drawn, so the view's own work per frame must stay flat in the page count. The
 // counters report the pages updated per frame and the microseconds the view itself spends per
-// frame (its update and post-update, without the tree walk that visits every child).
+// frame (its update and post-update); the frame time covers the whole walk, which like the UI
+// manager's visits only the children a component's walk owner lists, so it too stays flat.
 
 #include "core/math/Vector3.h"
 #include "gamecore/EntityRegistry.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 namespace SwipieBenchmarkLocal
 {
@@ -53,6 +55,21 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// Visits the children the UI manager's walks visit.
+template <typename Visit>
+void ForEachWalkedChild(Component* component, Visit const& visit)
+{
+    std::vector<Component*> walked;
+    if (component->GetWalkedChildren(walked))
+    {
+        for (Component* child : walked)
+            visit(child);
+        return;
+    }
+    for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        visit(child);
+}
+
 /// The UI manager's frame over the tree: update where updating, post-update, into enabled children.
 void UpdateTree(Component* component, int& updated)
 {
@@ -66,11 +83,10 @@ void UpdateTree(Component* component, int& updated)
         if (component->IsInstanceOf(ComponentSwipiePage::GetTypeInfoStatic()))
             ++updated;
     }
-    for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
+    ForEachWalkedChild(component, [&updated](Component* child) {
         if (child->IsEnabled())
             UpdateTree(child, updated);
-    }
+    });
 }
 
 void PostUpdateTree(Component* component)
@@ -79,11 +95,10 @@ void PostUpdateTree(Component* component)
     component->PostUpdate();
     if (component->IsInstanceOf(ComponentSwipie::GetTypeInfoStatic()))
         g_viewSeconds += SecondsSince(start);
-    for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
+    ForEachWalkedChild(component, [](Component* child) {
         if (child->IsEnabled())
             PostUpdateTree(child);
-    }
+    });
 }
 
 void BM_SwipieFrame(benchmark::State& state)

@@ -504,6 +504,14 @@ void ComponentSwipie::ResizePageArray_Internal()
     m_unculledLow = 0;
     m_unculledHigh = -1;
     m_lazyCursor = 0;
+    // Freshly made pages stand in index order; reused ones may not.
+    m_sortedCurrent = -1;
+    Component* child = m_pagesRoot->GetFirstChild();
+    size_t matched = 0;
+    for (; child != nullptr && matched < m_pages.size() && child == m_pages[matched]; child = child->GetNextSibling())
+        ++matched;
+    if (child == nullptr && matched == m_pages.size())
+        m_sortedCurrent = kPagesInIndexOrder;
     InvalidateLayout();
     OnPageArrayChanged();
 }
@@ -866,6 +874,36 @@ void ComponentSwipie::SortPages()
     for (int i = count - 1; i > current; --i)
         m_pagesRoot->MoveChildTo(m_pages[static_cast<size_t>(i)], slot++);
     m_pagesRoot->MoveChildTo(m_pages[static_cast<size_t>(current)], slot);
+    m_sortedCurrent = current;
+}
+
+bool ComponentSwipie::ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const
+{
+    int const current = m_currentPage.second.GetCachedValue();
+    int const count = static_cast<int>(m_pages.size());
+    if (parent != m_pagesRoot || m_pagesRoot == nullptr || !IsAutoCullingEnabled() ||
+        m_cullingMode != ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED ||
+        (m_sortedCurrent != current && m_sortedCurrent != kPagesInIndexOrder) || count != GetNumPages() ||
+        m_unculledLow > m_unculledHigh || m_unculledLow < 0 || m_unculledHigh >= count ||
+        m_pagesRoot->GetChildCount() != static_cast<u32>(count))
+        return false;
+    // The order SortPages gave the children: below the current page upwards, above it downwards,
+    // the current page last.
+    int const low = m_unculledLow;
+    int const high = m_unculledHigh;
+    if (m_sortedCurrent == kPagesInIndexOrder)
+    {
+        for (int i = low; i <= high; ++i)
+            out.push_back(m_pages[static_cast<size_t>(i)]);
+        return true;
+    }
+    for (int i = low; i <= high && i < current; ++i)
+        out.push_back(m_pages[static_cast<size_t>(i)]);
+    for (int i = high; i >= low && i > current; --i)
+        out.push_back(m_pages[static_cast<size_t>(i)]);
+    if (current >= low && current <= high)
+        out.push_back(m_pages[static_cast<size_t>(current)]);
+    return true;
 }
 
 void ComponentSwipie::PrepareToSave()
@@ -876,6 +914,7 @@ void ComponentSwipie::PrepareToSave()
     u32 slot = 0;
     for (ComponentSwipiePage* page : m_pages)
         m_pagesRoot->MoveChildTo(page, slot++);
+    m_sortedCurrent = kPagesInIndexOrder;
     m_sortPending = true;
 }
 

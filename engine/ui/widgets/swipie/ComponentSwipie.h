@@ -104,6 +104,9 @@ public:
     Json::Value GetDebugStrBody() const override;
     void Update(float seconds) override;
     void PostUpdate() override;
+    /// For the pages root: only the pages in the unculled range, in draw order, once the pages
+    /// are sorted and culled pages are disabled; every child otherwise.
+    bool ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const override;
     /// "current" (case ignored), "highlighted" or a page number; null when out of range.
     Component* GetComponentByKey(AsciiString const& key) override;
     void PostCreate() override;
@@ -403,6 +406,10 @@ private:
     bool m_pendingCurrentPage = false;
     bool m_dotsRebuild = false;
     bool m_sortPending = false;
+    /// The current page the pages root's children were last sorted around, `kPagesInIndexOrder`
+    /// while they stand in index order; -1 when their order is unknown.
+    static constexpr int kPagesInIndexOrder = -2;
+    int m_sortedCurrent = -1;
     bool m_forceCulling = false;
     ComponentSwipieCullingMode::ComponentSwipieCullingMode m_cullingMode =
         ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED;
