@@ -40,6 +40,10 @@ std::string Write(const Json::Value& root)
 {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
+    // Names are written byte for byte: escaping would turn every malformed UTF-8 sequence in a
+    // damaged file's names into the same replacement character, so distinct entries read back
+    // as one and the next save loses the others.
+    builder["emitUTF8"] = true;
     return Json::writeString(builder, root);
 }
 } // namespace LocalGameCenterStoreLocal

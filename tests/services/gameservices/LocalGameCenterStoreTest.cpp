@@ -95,4 +95,22 @@ TEST(LocalGameCenterStoreTest, IntegersRoundTrip)
     EXPECT_EQ(read, integers);
 }
 
+TEST(LocalGameCenterStoreTest, NamesThatAreNotUtf8SurviveASaveAsDistinctEntries)
+{
+    // Two names differing only in their malformed bytes, plus a well-formed non-ASCII one.
+    LocalGameCenterStore::Integers integers{{"a\xff\xfe", 1}, {"a\xff\xff", 2}, {"Zo\xc3\xab", 3}};
+    const std::string text = LocalGameCenterStore::WriteIntegers(integers);
+    LocalGameCenterStore::Integers read;
+    ASSERT_TRUE(LocalGameCenterStore::ParseIntegers(text.data(), text.size(), read));
+    EXPECT_EQ(read, integers);
+
+    LocalGameCenterStore::Boards boards;
+    boards["b\xff"]["p\xfe"].m_displayName = "n\xff\xc3";
+    const std::string boardText = LocalGameCenterStore::WriteBoards(boards);
+    LocalGameCenterStore::Boards boardsRead;
+    ASSERT_TRUE(LocalGameCenterStore::ParseBoards(boardText.data(), boardText.size(), boardsRead));
+    ASSERT_EQ(boardsRead.size(), 1u);
+    EXPECT_EQ(boardsRead["b\xff"]["p\xfe"].m_displayName, "n\xff\xc3");
+}
+
 } // namespace
