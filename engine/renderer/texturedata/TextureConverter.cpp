@@ -461,8 +461,16 @@ TextureSource::Data* TextureConverter::TryConvert(TextureSource::Data const* sou
     {
         return nullptr;
     }
-    TextureDataBuffer* result = new TextureDataBuffer(info);
     bool decodes = kind != TI::Compression::CMP_RAW;
+    // Blocks decode to 8-bit RGB (ETC) or RGBA (the rest), which the pixel conversion then reads
+    // in the channel layout the header declares: a header declaring any other pixel size would
+    // have it read past the decoded pixels.
+    unsigned const decodedBits = 8 * (kind == TI::Compression::CMP_ETC ? kDecodedEtcPixelBytes : kDecodedDxtPixelBytes);
+    if (decodes && from.GetBitsPerPixel() != decodedBits)
+    {
+        return nullptr;
+    }
+    TextureDataBuffer* result = new TextureDataBuffer(info);
     // Every byte of every level is written below: no need to clear them first.
     if (!result->GenerateLayers(false) ||
         (decodes && pixelCount * kDecodedDxtPixelBytes > TextureDataBuffer::kMaxBufferBytes))

@@ -256,6 +256,21 @@ TEST(TextureConverterTest, DecodesDxtAndEtcBlocks)
     EXPECT_EQ((std::vector<u8>{137, 5, 255, 7, 137, 5, 255, 8}), Convert(TI::PixelFormat::PF_ETC1_A8, 2, 1, etcA8, kRgba8));
     std::vector<u8> etc = {0x87, 0x03, 0xF8, 0x2B, 0, 0, 0, 0};
     EXPECT_EQ((std::vector<u8>{137, 5, 255}), Convert(TI::PixelFormat::PF_ETC1, 1, 1, etc, kRgb8));
+    // A header declaring a decoded pixel wider or narrower than the blocks decode to is refused:
+    // the conversion would read past the decoded pixels.
+    const Channel R16(Channel::CHANNEL_R, 16), G16(Channel::CHANNEL_G, 16), B16(Channel::CHANNEL_B, 16),
+        A16(Channel::CHANNEL_A, 16);
+    const TI::PixelFormat misdeclared[] = {
+        TI::PixelFormat(TI::PixelFormat::PF_DXT5.compression, {}, R16, G16, B16, A16),
+        TI::PixelFormat(TI::PixelFormat::PF_DXT1.compression, {}, R8, G8, B8),
+        TI::PixelFormat(TI::PixelFormat::PF_ETC1.compression, {}, R8, G8, B8, A8),
+        TI::PixelFormat(TI::PixelFormat::PF_ETC1_A8.compression, {}, R16, G16, B16, A16),
+    };
+    for (TI::PixelFormat const& format : misdeclared)
+    {
+        BytesData blocks(format, 8, 8, std::vector<u8>(256, 0x5A));
+        EXPECT_EQ(nullptr, TextureConverter::TryConvert(&blocks, kRgba8));
+    }
     // A level shorter than its alpha plane is left zero.
     EXPECT_EQ((std::vector<u8>(8, 0)), Convert(TI::PixelFormat::PF_ETC1_A8, 2, 1, {1}, kRgba8));
 }
