@@ -53,34 +53,46 @@ bool FindOfKind(Json::Value const& holder, std::string const& key, bool (Json::V
     }
     return true;
 }
-} // namespace
 
-bool ToolJson::GetString(Json::Value const& holder, std::string const& key, std::string& out, std::string& error)
+// The member read with `as` when it is of the kind `isKind` tells; `out` kept when it is absent.
+template <typename Out, typename As>
+bool GetOfKind(Json::Value const& holder, std::string const& key, bool (Json::Value::*isKind)() const,
+               char const* what, As (Json::Value::*as)() const, Out& out, std::string& error)
 {
     Json::Value const* member = nullptr;
-    if (!FindOfKind(holder, key, &Json::Value::isString, "a string", member, error))
+    if (!FindOfKind(holder, key, isKind, what, member, error))
     {
         return false;
     }
     if (member != nullptr)
     {
-        out = member->asString();
+        out = Out((member->*as)());
     }
     return true;
 }
 
-bool ToolJson::GetBool(Json::Value const& holder, std::string const& key, bool& out, std::string& error)
+// The member when it is of the kind `isKind` tells, or `empty` when it is absent.
+bool GetContainer(Json::Value const& holder, std::string const& key, bool (Json::Value::*isKind)() const,
+                  char const* what, Json::Value const& empty, Json::Value const*& out, std::string& error)
 {
     Json::Value const* member = nullptr;
-    if (!FindOfKind(holder, key, &Json::Value::isBool, "true or false", member, error))
+    if (!FindOfKind(holder, key, isKind, what, member, error))
     {
         return false;
     }
-    if (member != nullptr)
-    {
-        out = member->asBool();
-    }
+    out = member != nullptr ? member : &empty;
     return true;
+}
+} // namespace
+
+bool ToolJson::GetString(Json::Value const& holder, std::string const& key, std::string& out, std::string& error)
+{
+    return GetOfKind(holder, key, &Json::Value::isString, "a string", &Json::Value::asString, out, error);
+}
+
+bool ToolJson::GetBool(Json::Value const& holder, std::string const& key, bool& out, std::string& error)
+{
+    return GetOfKind(holder, key, &Json::Value::isBool, "true or false", &Json::Value::asBool, out, error);
 }
 
 bool ToolJson::GetFloat(Json::Value const& holder, std::string const& key, float& out, std::string& error)
@@ -94,7 +106,7 @@ bool ToolJson::GetFloat(Json::Value const& holder, std::string const& key, float
     {
         return true;
     }
-    // Narrowing a double beyond the float range is undefined, not infinity.
+    // Narrowed only once in range: a double beyond the float range narrows to undefined behaviour.
     double const number = member->asDouble();
     if (!std::isfinite(number) || std::fabs(number) > double(FLT_MAX))
     {
@@ -107,56 +119,27 @@ bool ToolJson::GetFloat(Json::Value const& holder, std::string const& key, float
 bool ToolJson::GetInt(Json::Value const& holder, std::string const& key, int& out, std::string& error)
 {
     // isInt() also takes a real with no fraction, and only in the int range: asInt() then holds.
-    Json::Value const* member = nullptr;
-    if (!FindOfKind(holder, key, &Json::Value::isInt, "a whole number", member, error))
-    {
-        return false;
-    }
-    if (member != nullptr)
-    {
-        out = member->asInt();
-    }
-    return true;
+    return GetOfKind(holder, key, &Json::Value::isInt, "a whole number", &Json::Value::asInt, out, error);
 }
 
 bool ToolJson::GetUInt(Json::Value const& holder, std::string const& key, u32& out, std::string& error)
 {
-    Json::Value const* member = nullptr;
-    if (!FindOfKind(holder, key, &Json::Value::isUInt, "a whole number of 0 or more", member, error))
-    {
-        return false;
-    }
-    if (member != nullptr)
-    {
-        out = member->asUInt();
-    }
-    return true;
+    return GetOfKind(holder, key, &Json::Value::isUInt, "a whole number of 0 or more", &Json::Value::asUInt, out,
+                     error);
 }
 
 bool ToolJson::GetObject(Json::Value const& holder, std::string const& key, Json::Value const*& out,
                          std::string& error)
 {
     static Json::Value const s_empty(Json::objectValue);
-    Json::Value const* member = nullptr;
-    if (!FindOfKind(holder, key, &Json::Value::isObject, "an object", member, error))
-    {
-        return false;
-    }
-    out = member != nullptr ? member : &s_empty;
-    return true;
+    return GetContainer(holder, key, &Json::Value::isObject, "an object", s_empty, out, error);
 }
 
 bool ToolJson::GetArray(Json::Value const& holder, std::string const& key, Json::Value const*& out,
                         std::string& error)
 {
     static Json::Value const s_empty(Json::arrayValue);
-    Json::Value const* member = nullptr;
-    if (!FindOfKind(holder, key, &Json::Value::isArray, "an array", member, error))
-    {
-        return false;
-    }
-    out = member != nullptr ? member : &s_empty;
-    return true;
+    return GetContainer(holder, key, &Json::Value::isArray, "an array", s_empty, out, error);
 }
 
 bool ToolJson::GetStrings(Json::Value const& holder, std::string const& key, std::vector<std::string>& out,
