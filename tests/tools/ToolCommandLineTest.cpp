@@ -195,5 +195,121 @@ TEST(ToolCommandLineTest, EveryToolRefusesAMissingOrGarbageInputWithExitOneAndOn
     }
 }
 
+// Stands for a small OBJ mesh, one triangle named "cube" with the material "m".
+char const* const kMesh = "{mesh}";
+char const* const kMeshText = "o cube\nusemtl m\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+struct WrongTypeCase
+{
+    char const* tool;
+    std::vector<std::string> command;
+    // The source, with one value of a kind its key does not take.
+    char const* json;
+    // What follows "tool: SOURCE: ".
+    char const* message;
+};
+
+std::vector<WrongTypeCase> const& WrongTypeCases()
+{
+    std::vector<std::string> const particle = {"build", kOutput, kInput};
+    std::vector<std::string> const table = {kInput, std::string(kOutput) + "_header.str"};
+    std::vector<std::string> const locale = {kInput, kOutput};
+    std::vector<std::string> const model = {"model", kOutput, kMesh, kInput};
+    std::vector<std::string> const skin = {"skin", kOutput, kMesh, kInput};
+    std::vector<std::string> const anim = {"anim", kOutput, kInput};
+    std::vector<std::string> const probe = {"probe", kOutput, kInput, "upper", "16"};
+    static std::vector<WrongTypeCase> const cases = {
+        {"particletool", particle,
+         R"({"images": {"dot": {}}, "emitters": [{"name": "fire", "types": [{"image": "dot", "rate": "fast"}]}]})",
+         "emitter \"fire\": \"rate\" is not a number"},
+        {"particletool", particle,
+         R"({"images": {"dot": {}}, "emitters": [{"name": "fire", "types": [{"image": "dot", "burst": -1}]}]})",
+         "emitter \"fire\": \"burst\" is not a whole number of 0 or more"},
+        {"particletool", particle,
+         R"({"images": {"dot": {}}, "emitters": [{"name": "fire", "types": [{"image": 3}]}]})",
+         "emitter \"fire\": \"image\" is not a string"},
+        {"particletool", particle,
+         R"({"images": {"dot": {}}, "emitters": [{"name": "fire", "seed": "x", "types": [{"image": "dot"}]}]})",
+         "emitter \"fire\": \"seed\" is not a whole number of 0 or more"},
+        {"particletool", particle,
+         R"({"images": {"dot": {}}, "emitters": [{"name": "fire", "interpolation": 1, "types": [{"image": "dot"}]}]})",
+         "emitter \"fire\": \"interpolation\" is not true or false"},
+        {"particletool", particle, R"({"images": {"dot": {}}, "emitters": [{"name": 7}]})",
+         "\"name\" is not a string"},
+        {"particletool", particle, R"({"images": {"dot": {}}, "emitters": [3]})", "every emitter must be an object"},
+        {"particletool", particle,
+         R"({"images": {"dot": {}}, "emitters": [{"name": "fire", "types": ["dot"]}]})",
+         "emitter \"fire\": every particle type must be an object"},
+        {"particletool", particle, R"({"images": {"dot": {"size": "big"}}, "emitters": []})",
+         "image \"dot\": \"size\" is not a whole number"},
+        {"particletool", particle, R"({"images": {"dot": [16]}, "emitters": []})",
+         "image \"dot\" must be an object"},
+        {"stringtabletool", table, R"({"version": "3", "languages": [{"tag": "en", "strings": {}}]})",
+         "\"version\" is not a whole number of 0 or more"},
+        {"stringtabletool", table, R"({"version": -1, "languages": [{"tag": "en", "strings": {}}]})",
+         "\"version\" is not a whole number of 0 or more"},
+        {"stringtabletool", table, R"({"id": 5, "languages": [{"tag": "en", "strings": {}}]})",
+         "\"id\" is not a string"},
+        {"stringtabletool", table, R"({"languages": [{"tag": "en", "file": ["en"], "strings": {}}]})",
+         "\"file\" is not a string"},
+        {"stringtabletool", table, R"({"languages": ["en"]})",
+         "every language needs a \"tag\" and a \"strings\" object"},
+        {"stringtabletool", table, R"({"languages": [{"tag": "en", "strings": {"hello": 1}}]})",
+         "the text of \"hello\" is not a string"},
+        {"localetool", locale, R"({"likelySubtags": ["en"]})", "\"likelySubtags\" is not an object"},
+        {"localetool", locale, R"({"likelySubtags": {"en": 5}})", "\"en\" is not a string"},
+        {"localetool", locale, R"({"regions": {"US": -1}})",
+         "region \"US\" needs two letters and a number below 65535"},
+        {"localetool", locale, R"({"contains": {"001": "019"}})", "\"001\" is not an array of strings"},
+        {"localetool", locale, R"({"contains": {"001": ["019", 2]}})", "\"001\" is not an array of strings"},
+        {"localetool", locale, R"({"registry": {"Type": "language"}})", "\"registry\" is not an array"},
+        {"localetool", locale, R"({"registry": [5]})", "every registry record must be an object"},
+        {"localetool", locale, R"({"registry": [{"Type": 1}]})", "\"Type\" is not a string"},
+        {"localetool", locale, R"({"registry": [{"Type": "language", "Subtag": {"a": "b"}}]})",
+         "\"Subtag\" is not a string"},
+        {"localetool", locale, R"({"registry": [{"Type": "language", "Description": ["a", 1]}]})",
+         "\"Description\" is not an array of strings"},
+        {"modeltool", model, R"({"meshes": {"cube": 5}})", "mesh \"cube\" must be an object"},
+        {"modeltool", skin, R"({"meshes": {"cube": "x"}})", "mesh \"cube\" must be an object"},
+        {"modeltool", model, R"({"materials": {"m": {"opacity": "full"}}})",
+         "material \"m\": \"opacity\" needs a number"},
+        {"modeltool", anim, R"({"materials": [5]})",
+         "each material needs a \"name\" and as many \"frames\" as the others"},
+        {"modeltool", anim, R"({"materials": [{"name": "m", "frames": 2}]})",
+         "each material needs a \"name\" and as many \"frames\" as the others"},
+        {"modeltool", anim, R"({"bones": [{"name": "a", "parent": ""}], "frames": [[{"rotation": "x"}]]})",
+         "frame 0: \"rotation\" needs 4 numbers"},
+        {"lightmaptool", probe, R"({"zenith": "blue"})", "\"zenith\" must be three numbers from 0 to 255"},
+        {"lightmaptool", probe,
+         R"({"zenith": [0, 0, 255], "horizon": [255, 255, 255], "ground": [0, 0, 0], "sun": "up"})",
+         "\"sun\" must be an object with a direction, a colour and a sharpness"},
+        {"lightmaptool", probe,
+         R"({"zenith": [0, 0, 255], "horizon": [255, 255, 255], "ground": [0, 0, 0],
+             "sun": {"direction": [0, 0, 1], "colour": [255, 255, 255], "sharpness": "high"}})",
+         "the sun's \"sharpness\" must be a number of at least 1"},
+    };
+    return cases;
+}
+
+TEST(ToolCommandLineTest, AJsonSourceWithAValueOfTheWrongKindExitsOneWithOneLineNamingTheFileAndKey)
+{
+    TemporaryFolder folder("tool-wrong-type");
+    std::string const input = folder / "source.json";
+    std::string const mesh = folder / "cube.obj";
+    std::ofstream(mesh, std::ios::binary) << kMeshText;
+    for (WrongTypeCase const& c : WrongTypeCases())
+    {
+        std::ofstream(input, std::ios::binary | std::ios::trunc) << c.json;
+        std::vector<std::string> args = Fill(c.command, input, folder / "output");
+        for (std::string& arg : args)
+            Replace(arg, kMesh, mesh);
+        SCOPED_TRACE(Describe(c.tool, args) + " with " + c.json);
+        ToolRun const run = RunTool(c.tool, args, folder);
+        EXPECT_EQ(1, run.code) << run.err;
+        EXPECT_EQ(std::string(c.tool) + ": " + input + ": " + c.message + "\n", run.err);
+        EXPECT_EQ(std::vector<std::string>(), Written(folder));
+    }
+}
+
 } // namespace ToolCommandLineTestLocal
 } // namespace

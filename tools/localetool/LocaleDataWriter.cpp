@@ -1,6 +1,7 @@
 #include "tools/localetool/LocaleDataWriter.h"
 
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolJson.h"
 
 #include <json/value.h>
 
@@ -115,6 +116,48 @@ bool RegionCode(LocaleDataSourceText const& source, std::string const& text, u16
     code = found->second;
     return true;
 }
+
+// One record of the language-subtag registry: its "Type" and its other fields, each a text or a
+// list of texts.
+bool ReadRegistryRecord(Json::Value const& record, LocaleDataSourceText& source, std::string& error)
+{
+    if (!record.isObject())
+    {
+        error = "every registry record must be an object";
+        return false;
+    }
+    LocaleDataSourceText::RegistryRecord parsed;
+    if (!ToolJson::GetString(record, "Type", parsed.m_type, error))
+    {
+        return false;
+    }
+    parsed.m_type = Lower(parsed.m_type);
+    for (std::string const& name : record.getMemberNames())
+    {
+        if (Lower(name) == "type")
+        {
+            continue;
+        }
+        LocaleDataSourceText::RegistryField field;
+        field.m_name = Lower(name);
+        field.m_list = record[name].isArray();
+        field.m_values.resize(field.m_list ? 0 : 1);
+        bool const read = field.m_list ? ToolJson::GetStrings(record, name, field.m_values, error)
+                                       : ToolJson::GetString(record, name, field.m_values.front(), error);
+        if (!read)
+        {
+            return false;
+        }
+        parsed.m_fields.push_back(field);
+    }
+    if (parsed.m_type.empty())
+    {
+        error = "a registry record without \"Type\"";
+        return false;
+    }
+    source.m_registry.push_back(parsed);
+    return true;
+}
 } // namespace
 
 bool LocaleDataWriter::ParseSource(std::string const& json, LocaleDataSourceText& source, std::string& error)
@@ -125,63 +168,47 @@ bool LocaleDataWriter::ParseSource(std::string const& json, LocaleDataSourceText
         return false;
     }
     source = LocaleDataSourceText();
-    Json::Value const& likely = root["likelySubtags"];
-    for (std::string const& key : likely.getMemberNames())
+    Json::Value const* likely = nullptr;
+    Json::Value const* regions = nullptr;
+    Json::Value const* contains = nullptr;
+    Json::Value const* registry = nullptr;
+    if (!ToolJson::GetObject(root, "likelySubtags", likely, error) || !ToolJson::GetObject(root, "regions", regions, error) ||
+        !ToolJson::GetObject(root, "contains", contains, error) || !ToolJson::GetArray(root, "registry", registry, error))
     {
-        source.m_likelySubtags[key] = likely[key].asString();
+        return false;
     }
-    Json::Value const& regions = root["regions"];
-    for (std::string const& key : regions.getMemberNames())
+    for (std::string const& key : likely->getMemberNames())
     {
-        if (key.size() != 2 || !regions[key].isUInt() || regions[key].asUInt() >= kSingleParent)
+        if (!ToolJson::GetString(*likely, key, source.m_likelySubtags[key], error))
+        {
+            return false;
+        }
+    }
+    for (std::string const& key : regions->getMemberNames())
+    {
+        Json::Value const& region = (*regions)[key];
+        if (key.size() != 2 || !region.isUInt() || region.asUInt() >= kSingleParent)
         {
             error = "region \"" + key + "\" needs two letters and a number below 65535";
             return false;
         }
-        source.m_regions[Upper(key)] = u16(regions[key].asUInt());
+        source.m_regions[Upper(key)] = u16(region.asUInt());
     }
-    Json::Value const& contains = root["contains"];
-    for (std::string const& key : contains.getMemberNames())
+    for (std::string const& key : contains->getMemberNames())
     {
         std::vector<std::string> children;
-        for (Json::Value const& child : contains[key])
+        if (!ToolJson::GetStrings(*contains, key, children, error))
         {
-            children.push_back(child.asString());
+            return false;
         }
         source.m_contains.emplace_back(key, children);
     }
-    for (Json::Value const& record : root["registry"])
+    for (Json::Value const& record : *registry)
     {
-        LocaleDataSourceText::RegistryRecord parsed;
-        parsed.m_type = Lower(record.get("Type", "").asString());
-        for (std::string const& name : record.getMemberNames())
+        if (!ReadRegistryRecord(record, source, error))
         {
-            if (Lower(name) == "type")
-            {
-                continue;
-            }
-            LocaleDataSourceText::RegistryField field;
-            field.m_name = Lower(name);
-            field.m_list = record[name].isArray();
-            if (field.m_list)
-            {
-                for (Json::Value const& value : record[name])
-                {
-                    field.m_values.push_back(value.asString());
-                }
-            }
-            else
-            {
-                field.m_values.push_back(record[name].asString());
-            }
-            parsed.m_fields.push_back(field);
-        }
-        if (parsed.m_type.empty())
-        {
-            error = "a registry record without \"Type\"";
             return false;
         }
-        source.m_registry.push_back(parsed);
     }
     return true;
 }

@@ -90,15 +90,18 @@ bool WriteFrames(Vantle::ModelFileWriter& writer, Json::Value const& frames, Jso
 
 bool WriteMaterials(Vantle::ModelFileWriter& writer, Json::Value const& materials, std::string& error)
 {
-    Json::ArrayIndex const frameCount = materials.empty() ? 0 : materials[0]["frames"].size();
-    for (Json::Value const& material : materials)
+    // Every material is checked to be one before its frames are counted.
+    Json::ArrayIndex frameCount = 0;
+    for (Json::ArrayIndex i = 0; i < materials.size(); ++i)
     {
+        Json::Value const& material = materials[i];
         if (!material.isObject() || !material["name"].isString() || !material["frames"].isArray()
-            || material["frames"].size() != frameCount)
+            || (i > 0 && material["frames"].size() != frameCount))
         {
             error = "each material needs a \"name\" and as many \"frames\" as the others";
             return false;
         }
+        frameCount = material["frames"].size();
     }
     writer.WriteKey("MaterialAnim");
     writer.WriteU32(materials.size());

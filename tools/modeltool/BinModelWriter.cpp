@@ -138,6 +138,11 @@ bool WriteMaterial(Vantle::ModelFileWriter& writer, std::string const& name, Jso
 
 bool WriteMatrix(Vantle::ModelFileWriter& writer, std::string const& name, Json::Value const& mesh, std::string& error)
 {
+    if (!mesh.isNull() && !mesh.isObject())
+    {
+        error = "mesh \"" + name + "\" must be an object";
+        return false;
+    }
     Json::Value const& matrix = mesh["matrix"];
     if (matrix.isNull())
     {

@@ -1,6 +1,7 @@
 #include "tools/particletool/ParticleEffectSource.h"
 
 #include "renderer/texturedata/PNGWriter.h"
+#include "tools/common/ToolJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ namespace
 
 const int kMinImageSize = 2;
 const int kMaxImageSize = 512;
+const int kDefaultImageSize = 32;
+const uint32_t kDefaultMaxParticles = 64;
 const float kDefaultSoftness = 0.5f;
 const float kDefaultStepMilliseconds = 1000.0f / 60.0f;
 // How thin the arms of a spark are, as a share of its size.
@@ -105,8 +108,17 @@ bool ParseColour(Json::Value const& value, ParticleKit::Colour4& out, std::strin
 bool ReadType(Json::Value const& value, std::map<std::string, uint32_t> const& images, ParticleKit::ParticleTypeData& type,
               std::string& error)
 {
-    type.name = value.get("name", "").asString();
-    std::string const image = value.get("image", "").asString();
+    std::string image;
+    std::string orientation = "camera";
+    if (!value.isObject())
+    {
+        error = "every particle type must be an object";
+        return false;
+    }
+    if (!ToolJson::GetString(value, "name", type.name, error) || !ToolJson::GetString(value, "image", image, error))
+    {
+        return false;
+    }
     auto found = images.find(image);
     if (found == images.end())
     {
@@ -114,12 +126,19 @@ bool ReadType(Json::Value const& value, std::map<std::string, uint32_t> const& i
         return false;
     }
     type.image = found->second;
-    type.additive = value.get("additive", false).asBool();
-    type.rate = value.get("rate", 0.0f).asFloat();
-    type.burst = value.get("burst", 0u).asUInt();
-    type.maxParticles = value.get("max", 64u).asUInt();
-    type.spread = value.get("spread", 0.0f).asFloat();
-    std::string const orientation = value.get("orientation", "camera").asString();
+    type.additive = false;
+    type.rate = 0.0f;
+    type.burst = 0;
+    type.maxParticles = kDefaultMaxParticles;
+    type.spread = 0.0f;
+    if (!ToolJson::GetBool(value, "additive", type.additive, error) || !ToolJson::GetFloat(value, "rate", type.rate, error) ||
+        !ToolJson::GetUInt(value, "burst", type.burst, error) ||
+        !ToolJson::GetUInt(value, "max", type.maxParticles, error) ||
+        !ToolJson::GetFloat(value, "spread", type.spread, error) ||
+        !ToolJson::GetString(value, "orientation", orientation, error))
+    {
+        return false;
+    }
     if (orientation != "camera" && orientation != "flat")
     {
         error = "\"orientation\" is \"camera\" or \"flat\"";
@@ -161,18 +180,38 @@ bool ReadType(Json::Value const& value, std::map<std::string, uint32_t> const& i
 bool ReadEmitter(Json::Value const& value, std::map<std::string, uint32_t> const& images,
                  ParticleKit::EffectFileData& data, ParticleKit::EmitterData& emitter, std::string& error)
 {
-    emitter.name = value.get("name", "").asString();
+    if (!value.isObject())
+    {
+        error = "every emitter must be an object";
+        return false;
+    }
+    emitter.name.clear();
+    if (!ToolJson::GetString(value, "name", emitter.name, error))
+    {
+        return false;
+    }
     if (emitter.name.empty() || emitter.name.size() > ParticleKit::kMaxNameLength)
     {
         error = "every emitter needs a name of at most 255 characters";
         return false;
     }
-    emitter.seed = value.get("seed", 1u).asUInt();
-    emitter.duration = value.get("duration", 1.0f).asFloat();
-    emitter.interpolation = value.get("interpolation", true).asBool();
-    emitter.updateStep = value.get("step", kDefaultStepMilliseconds).asFloat();
-    emitter.radius = value.get("radius", 0.0f).asFloat();
-    std::string const shape = value.get("shape", "point").asString();
+    emitter.seed = 1;
+    emitter.duration = 1.0f;
+    emitter.interpolation = true;
+    emitter.updateStep = kDefaultStepMilliseconds;
+    emitter.radius = 0.0f;
+    std::string shape = "point";
+    std::string folder;
+    if (!ToolJson::GetUInt(value, "seed", emitter.seed, error) ||
+        !ToolJson::GetFloat(value, "duration", emitter.duration, error) ||
+        !ToolJson::GetBool(value, "interpolation", emitter.interpolation, error) ||
+        !ToolJson::GetFloat(value, "step", emitter.updateStep, error) ||
+        !ToolJson::GetFloat(value, "radius", emitter.radius, error) || !ToolJson::GetString(value, "shape", shape, error) ||
+        !ToolJson::GetString(value, "folder", folder, error))
+    {
+        error = "emitter \"" + emitter.name + "\": " + error;
+        return false;
+    }
     if (shape == "point")
     {
         emitter.shape = ParticleKit::EMITTERSHAPE_POINT;
@@ -190,7 +229,7 @@ bool ReadEmitter(Json::Value const& value, std::map<std::string, uint32_t> const
         error = "emitter \"" + emitter.name + "\": \"shape\" is \"point\", \"disc\" or \"sphere\"";
         return false;
     }
-    if (!ParticleKit::AddFolderPath(data, value.get("folder", "").asString(), emitter.folder, error))
+    if (!ParticleKit::AddFolderPath(data, folder, emitter.folder, error))
     {
         return false;
     }
@@ -258,10 +297,17 @@ bool ParticleEffectSource::Build(Json::Value const& root, ParticleKit::EffectFil
     for (std::string const& name : images.getMemberNames())
     {
         Json::Value const& image = images[name];
-        int const size = image.get("size", 32).asInt();
+        int size = kDefaultImageSize;
+        std::string shape = "disc";
+        float softness = kDefaultSoftness;
         std::vector<unsigned char> bgra;
-        if (!DrawImage(image.get("shape", "disc").asString(), size, image.get("softness", kDefaultSoftness).asFloat(),
-                       bgra, error))
+        if (!image.isObject())
+        {
+            error = "image \"" + name + "\" must be an object";
+            return false;
+        }
+        if (!ToolJson::GetInt(image, "size", size, error) || !ToolJson::GetString(image, "shape", shape, error) ||
+            !ToolJson::GetFloat(image, "softness", softness, error) || !DrawImage(shape, size, softness, bgra, error))
         {
             error = "image \"" + name + "\": " + error;
             return false;

@@ -2,6 +2,7 @@
 
 #include "text/StringTable.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolJson.h"
 
 #include <json/value.h>
 
@@ -20,6 +21,7 @@ const u32 kIdSize = 64;
 const u32 kNewestVersion = 3;
 const u32 kFirstBlobVersion = 2;
 const char kUsage[] = "usage: stringtabletool SOURCE.json OUTPUT_header.str";
+const char kLanguageNeeds[] = "every language needs a \"tag\" and a \"strings\" object";
 
 void PutU32(std::vector<u8>& bytes, u32 value)
 {
@@ -105,8 +107,11 @@ bool StringTableWriter::ParseSource(std::string const& json, StringTableSource& 
         return false;
     }
     source = StringTableSource();
-    source.m_id = root.get("id", "").asString();
-    source.m_version = root.get("version", kNewestVersion).asUInt();
+    source.m_version = kNewestVersion;
+    if (!ToolJson::GetString(root, "id", source.m_id, error) || !ToolJson::GetUInt(root, "version", source.m_version, error))
+    {
+        return false;
+    }
     if (source.m_version > kNewestVersion)
     {
         error = "version must be 0 to 3";
@@ -121,13 +126,26 @@ bool StringTableWriter::ParseSource(std::string const& json, StringTableSource& 
     for (Json::Value const& entry : languages)
     {
         StringTableSource::Language language;
-        language.m_tag = entry.get("tag", "").asString();
-        language.m_fileId = entry.get("file", language.m_tag).asString();
-        language.m_secondName = entry.get("name", language.m_tag).asString();
+        if (!entry.isObject())
+        {
+            error = kLanguageNeeds;
+            return false;
+        }
+        if (!ToolJson::GetString(entry, "tag", language.m_tag, error))
+        {
+            return false;
+        }
+        language.m_fileId = language.m_tag;
+        language.m_secondName = language.m_tag;
+        if (!ToolJson::GetString(entry, "file", language.m_fileId, error) ||
+            !ToolJson::GetString(entry, "name", language.m_secondName, error))
+        {
+            return false;
+        }
         Json::Value const& strings = entry["strings"];
         if (language.m_tag.empty() || !strings.isObject())
         {
-            error = "every language needs a \"tag\" and a \"strings\" object";
+            error = kLanguageNeeds;
             return false;
         }
         for (std::string const& key : strings.getMemberNames())
