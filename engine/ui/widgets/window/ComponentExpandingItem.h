@@ -58,6 +58,8 @@ public:
     void OnTouchUpHeldOutside(_Vector2<float> const& point, bool& handled) override;
     void OnTouchMovedOutside(_Vector2<float> const& point, bool& handled) override;
 
+    /// The component's animation states by name stay reachable beside the item's own states.
+    using ComponentWindow::SetCurrentState;
     /// Jumps into a state; states above the last and the current one are ignored.
     void SetCurrentState(State state);
     /// Asks for an end state, which becomes the state change the current state allows.

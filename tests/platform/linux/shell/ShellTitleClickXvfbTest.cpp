@@ -3,10 +3,12 @@
 
 #include "support/TemporaryFolder.h"
 
+// Before Xlib, which defines None and Bool as macros that the test framework's names would meet.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
