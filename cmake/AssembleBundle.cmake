@@ -6,7 +6,8 @@
 # gets.
 
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
-# effects, the string tables, the locale data, the XML screens and the skeletons' page pictures.
+# effects, the string tables, the locale data, the XML screens, the window frames' list and the
+# skeletons' page pictures.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -16,6 +17,7 @@ set(tool_sources
   "^StringTables/[^/]*\\.json$"
   "^locale/[^/]*\\.json$"
   "^ui/screens/[^/]*\\.xml$"
+  "^ui/frames/frames\\.txt$"
   "^skeletons/[^/]*\\.png$")
 # Folders earlier builds wrote under another spelling of a folder the bundle holds: the UI's
 # models now go into ui/.

@@ -143,4 +143,80 @@ TEST_F(TextureToolTest, FailuresGoToStandardErrorWithNonZeroExit)
     EXPECT_FALSE(VantleTestSupport::FileExists(m_folder / "x.tex"));
 }
 
+// A 16-pixel frame: 4-pixel corners, a 2-pixel border, black to white inside.
+std::vector<std::string> FrameArguments(std::string const& output)
+{
+    return {"frame", output, "16", "4", "2", "FFFF0000", "FF000000", "FFFFFFFF"};
+}
+
+TEST_F(TextureToolTest, AFrameIsARoundedBorderAroundAShadedFillWithItsCutBesideIt)
+{
+    std::string const output = m_folder / "frame";
+    ASSERT_EQ(Run(FrameArguments(output)), 0) << m_err.str();
+    Bytes const pixels = ReadTexPixels(output + ".tex");
+    ASSERT_EQ(16u * 16u * 4u, pixels.size());
+    auto pixel = [&pixels](int x, int y) { return Bytes(&pixels[(y * 16 + x) * 4], &pixels[(y * 16 + x) * 4 + 4]); };
+    struct Case
+    {
+        int x;
+        int y;
+        Bytes rgba;
+    } const cases[] = {
+        // Outside the rounded corner.
+        {0, 0, {255, 0, 0, 0}},
+        {15, 15, {255, 0, 0, 0}},
+        // The border along the top edge and down the left one.
+        {8, 0, {255, 0, 0, 255}},
+        {0, 8, {255, 0, 0, 255}},
+        // The fill shades from the top inside the border to the bottom.
+        {8, 2, {11, 11, 11, 255}},
+        {8, 13, {244, 244, 244, 255}},
+    };
+    for (Case const& c : cases)
+    {
+        EXPECT_EQ(c.rgba, pixel(c.x, c.y)) << c.x << "," << c.y;
+    }
+    EXPECT_EQ("<segmentationmeta>\n  <segmentation>\n"
+              "    <w l=\"0\" t=\"0\" r=\"16\" b=\"16\"/>\n"
+              "    <tl l=\"0\" t=\"0\" r=\"4\" b=\"4\"/>\n"
+              "    <t l=\"4\" t=\"0\" r=\"12\" b=\"4\"/>\n"
+              "    <tr l=\"12\" t=\"0\" r=\"16\" b=\"4\"/>\n"
+              "    <l l=\"0\" t=\"4\" r=\"4\" b=\"12\"/>\n"
+              "    <m l=\"4\" t=\"4\" r=\"12\" b=\"12\"/>\n"
+              "    <r l=\"12\" t=\"4\" r=\"16\" b=\"12\"/>\n"
+              "    <bl l=\"0\" t=\"12\" r=\"4\" b=\"16\"/>\n"
+              "    <b l=\"4\" t=\"12\" r=\"12\" b=\"16\"/>\n"
+              "    <br l=\"12\" t=\"12\" r=\"16\" b=\"16\"/>\n"
+              "  </segmentation>\n</segmentationmeta>\n",
+              VantleTestSupport::ReadFile(output + ".meta"));
+}
+
+TEST_F(TextureToolTest, FramesThatCannotBeCutAreRefusedAndWriteNothing)
+{
+    std::string const output = m_folder / "bad";
+    struct Case
+    {
+        int argument;
+        char const* value;
+    } const cases[] = {
+        {2, "4"},        // too small
+        {2, "2048"},     // too large
+        {2, "x16"},      // not a number
+        {3, "8"},        // corners meet
+        {4, "5"},        // border wider than the corner
+        {4, "-1"},       // negative border
+        {5, "red"},      // not a colour
+        {6, "1FFFFFFFF"}, // more than 32 bits
+    };
+    for (Case const& c : cases)
+    {
+        std::vector<std::string> arguments = FrameArguments(output);
+        arguments[c.argument] = c.value;
+        EXPECT_NE(Run(arguments), 0) << c.value;
+        EXPECT_FALSE(m_err.str().empty()) << c.value;
+    }
+    EXPECT_FALSE(VantleTestSupport::FileExists(output + ".tex"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(output + ".meta"));
+}
+
 } // namespace TextureToolTestLocal

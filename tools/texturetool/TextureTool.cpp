@@ -8,12 +8,16 @@
 #include "renderer/texturedata/TextureFileFormat.h"
 #include "renderer/texturedata/TextureWriter.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/texturetool/FramePainter.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -24,7 +28,8 @@ typedef TI::ChannelDescription Channel;
 typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 
 char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex [--format "
-                           "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex";
+                           "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex | "
+                           "texturetool frame OUTPUT SIZE CORNER BORDER BORDER_COLOUR TOP_COLOUR BOTTOM_COLOUR";
 char const* const kDefaultFormat = "rgba8888";
 const int kExitFailure = 1;
 const int kExitUsage = 2;
@@ -76,6 +81,27 @@ int Fail(std::ostream& err, std::string const& message)
     return kExitFailure;
 }
 
+int WriteTexture(std::string const& output, Vantle::TextureSource::Data const& pixels, std::ostream& err)
+{
+    // Written beside the target and renamed over it, so a failed run never leaves half a texture.
+    std::string const temporary = Vantle::AtomicFile::TemporaryPath(output);
+    Vantle::FileSystem_Direct fileSystem;
+    fileSystem.Initialise(nullptr, false);
+    Vantle::File file(temporary.c_str(), Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+    bool const written = file.Open(&fileSystem) && Vantle::TextureWriter::WriteTex3Format(file, pixels);
+    bool const closed = file.Close();
+    if (!written || !closed)
+    {
+        std::remove(temporary.c_str());
+        return Fail(err, output + ": cannot be written");
+    }
+    if (!Vantle::AtomicFile::Replace(temporary, output))
+    {
+        return Fail(err, output + ": cannot be replaced");
+    }
+    return 0;
+}
+
 int Convert(std::string const& input, std::string const& output, std::string const& formatName, std::ostream& err)
 {
     TI::PixelFormat target;
@@ -108,22 +134,87 @@ int Convert(std::string const& input, std::string const& output, std::string con
         pixels = converted;
     }
 
-    // Written beside the target and renamed over it, so a failed run never leaves half a texture.
-    std::string const temporary = Vantle::AtomicFile::TemporaryPath(output);
-    Vantle::FileSystem_Direct fileSystem;
-    fileSystem.Initialise(nullptr, false);
-    Vantle::File file(temporary.c_str(), Vantle::FileOpenMode::FILEOPENMODE_CREATE);
-    bool const written = file.Open(&fileSystem) && Vantle::TextureWriter::WriteTex3Format(file, *pixels);
-    bool const closed = file.Close();
+    int const result = WriteTexture(output, *pixels, err);
     Vantle::TextureConverter::TryConvertCleanup(converted);
-    if (!written || !closed)
+    return result;
+}
+
+/// A picture held in memory: one layer, one level.
+class PixelData : public Vantle::TextureSource::Data
+{
+public:
+    u8 const* GetLayer(unsigned layer, unsigned mip, unsigned& size) const override
     {
-        std::remove(temporary.c_str());
-        return Fail(err, output + ": cannot be written");
+        size = layer == 0 && mip == 0 ? unsigned(m_pixels.size()) : 0;
+        return size != 0 ? m_pixels.data() : nullptr;
     }
-    if (!Vantle::AtomicFile::Replace(temporary, output))
+
+    std::vector<u8> m_pixels;
+};
+
+bool ParseNumber(char const* text, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 0);
+    return end != text && *end == '\0' && errno == 0;
+}
+
+bool ParseColour(char const* text, u32& colour)
+{
+    char* end = nullptr;
+    errno = 0;
+    unsigned long const value = std::strtoul(text, &end, 16);
+    if (end == text || *end != '\0' || errno != 0 || value > 0xFFFFFFFFul)
     {
-        return Fail(err, output + ": cannot be replaced");
+        return false;
+    }
+    colour = u32(value);
+    return true;
+}
+
+// A window frame picture OUTPUT.tex and its segmentation OUTPUT.meta.
+int Frame(char const* const* arguments, std::ostream& err)
+{
+    std::string const output = arguments[0];
+    long size = 0;
+    long corner = 0;
+    long border = 0;
+    Vantle::FrameStyle style;
+    if (!ParseNumber(arguments[1], size) || !ParseNumber(arguments[2], corner) || !ParseNumber(arguments[3], border) ||
+        !ParseColour(arguments[4], style.borderColour) || !ParseColour(arguments[5], style.topColour) ||
+        !ParseColour(arguments[6], style.bottomColour))
+    {
+        err << "texturetool: a frame's size, corner and border are numbers and its colours hexadecimal AARRGGBB\n";
+        return kExitUsage;
+    }
+    // Out-of-range numbers become -1, which the style check refuses.
+    style.size = size >= 0 && size <= 0xFFFF ? int(size) : -1;
+    style.corner = corner >= 0 && corner <= 0xFFFF ? int(corner) : -1;
+    style.border = border >= 0 && border <= 0xFFFF ? int(border) : -1;
+    std::string error;
+    if (!Vantle::FramePainter::Check(style, error))
+    {
+        return Fail(err, output + ": " + error);
+    }
+    Channel const r8(Channel::CHANNEL_R, 8), g8(Channel::CHANNEL_G, 8), b8(Channel::CHANNEL_B, 8),
+        a8(Channel::CHANNEL_A, 8);
+    PixelData picture;
+    picture.info.pixelFormat = Raw(0, r8, g8, b8, a8);
+    picture.info.width = u16(style.size);
+    picture.info.height = u16(style.size);
+    picture.info.originalWidth = u32(style.size);
+    picture.info.originalHeight = u32(style.size);
+    picture.m_pixels = Vantle::FramePainter::Paint(style);
+    int const result = WriteTexture(output + ".tex", picture, err);
+    if (result != 0)
+    {
+        return result;
+    }
+    std::string const meta = Vantle::FramePainter::GetSegmentationMeta(style);
+    if (!Vantle::ToolFiles::Write(output + ".meta", std::vector<u8>(meta.begin(), meta.end()), error))
+    {
+        return Fail(err, error);
     }
     return 0;
 }
@@ -215,6 +306,10 @@ int TextureTool::Run(int argc, char const* const* argv, std::ostream& out, std::
         {
             return Convert(argv[2], argv[3], argv[5], err);
         }
+    }
+    if (argc == 9 && std::strcmp(argv[1], "frame") == 0)
+    {
+        return Frame(argv + 2, err);
     }
     err << "texturetool: " << kUsage << "\n";
     return kExitUsage;

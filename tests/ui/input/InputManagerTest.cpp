@@ -1,5 +1,6 @@
 #include "core/runtime/Timing.h"
 #include "ui/input/FocusMouse.h"
+#include "ui/input/InputKeys.h"
 #include "ui/input/InputActionMapper.h"
 #include "ui/input/InputManager.h"
 #include "ui/input/NullControllerDevice.h"
@@ -29,7 +30,8 @@ protected:
         Vantle::Timing::Init();
         Vantle::Timing::Update();
         m_scripted = new InputTest::ScriptedDevice();
-        m_manager.AddInputDevice(new Vantle::FocusMouse());
+        m_focusMouse = new Vantle::FocusMouse();
+        m_manager.AddInputDevice(m_focusMouse);
         m_manager.AddInputDevice(m_scripted);
     }
 
@@ -49,6 +51,7 @@ protected:
     Vantle::InputManager m_manager;
     /// Owned by the manager.
     InputTest::ScriptedDevice* m_scripted = nullptr;
+    Vantle::FocusMouse* m_focusMouse = nullptr;
 };
 
 TEST_F(InputManagerTest, SpoofedTouchPressesMovesAndReleasesTheFocusPointer)
@@ -65,6 +68,22 @@ TEST_F(InputManagerTest, SpoofedTouchPressesMovesAndReleasesTheFocusPointer)
     EXPECT_TRUE(Frame().empty());
     EXPECT_FALSE(m_handler.m_lastEmulating);
     EXPECT_EQ(m_handler.m_begins, m_handler.m_ends);
+}
+
+TEST_F(InputManagerTest, TheFocusPointerNeverReportsAKeyPressedOrDownWhileItCarriesATap)
+{
+    m_manager.SpoofTouch(_Vector2<float>(0.5f, 0.25f));
+    Frame();
+    m_manager.SpoofTouch(_Vector2<float>(0.5f, 0.25f));
+    Frame();
+    for (unsigned key : {Vantle::InputKeys::kMouseButton1, 0u, 240u})
+    {
+        EXPECT_FALSE(m_focusMouse->IsPressed(key)) << key;
+        EXPECT_FALSE(m_focusMouse->IsReleased(key)) << key;
+        EXPECT_FALSE(m_focusMouse->IsDown(key)) << key;
+        EXPECT_FALSE(m_focusMouse->WasDown(key)) << key;
+    }
+    EXPECT_EQ(Vantle::FocusMouse::kDeviceType, m_focusMouse->GetDeviceType());
 }
 
 TEST_F(InputManagerTest, ConsumedPressReachesNoActionButKeyQueriesStillSeeIt)

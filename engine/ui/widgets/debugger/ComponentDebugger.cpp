@@ -7,6 +7,7 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <json/writer.h>
 
@@ -38,11 +39,14 @@ const char* const kBackgroundId = "consoleBg";
 const char* const kOutputId = "consoleOutput";
 const char* const kInputBackgroundId = "consoleInputBg";
 const char* const kInputId = "consoleInput";
+const char* const kEnterButtonId = "consoleEnterBtn";
+const char* const kEnterButtonText = "enter";
 const char* const kWatchId = "debugTextComponent";
 const char* const kVisualType = "ComponentVisual";
 const char* const kTextType = "ComponentText";
 const char* const kQuadType = "ComponentQuad";
 const char* const kTextInputType = "ComponentTextInput";
+const char* const kButtonType = "ComponentButton";
 /// Black at 75 of 255: the console's backgrounds.
 const Colour kBackgroundColour(0x4B000000u);
 const Colour kBlack(0xFF000000u);
@@ -113,7 +117,7 @@ GameCore::GameCoreEntity* ComponentDebugger::Builder::Create()
 
 ComponentDebugger::ComponentDebugger()
     : m_currentPath(DebuggerLocal::kRootPath), m_watchMode(WATCHMODE_COMPONENT), m_fullScreen(false),
-      m_listenedInput(nullptr)
+      m_listenedInput(nullptr), m_listenedButton(nullptr)
 {
     SetTypeInfo(&GetTypeInfoStatic());
     RegisterProperty(m_fontName, "fontName", AsciiString());
@@ -172,7 +176,7 @@ void ComponentDebugger::CreateChildren()
     Component* output = FindOrCreateChild(console, kOutputId, kTextType);
     Component* inputBackground = FindOrCreateChild(console, kInputBackgroundId, kQuadType);
     FindOrCreateChild(console, kInputId, kTextInputType);
-    // There is no button widget yet: the input's return key and the submit key enter a line.
+    Component* enter = FindOrCreateChild(console, kEnterButtonId, kButtonType);
     Component* watch = FindOrCreateChild(this, kWatchId, kTextType);
     SetNamed(background, "colour", kBackgroundColour);
     SetNamed(inputBackground, "colour", kBackgroundColour);
@@ -185,6 +189,9 @@ void ComponentDebugger::CreateChildren()
         SetNamed(text, "fontSize", m_fontSize.first->GetCachedValue());
     }
     SetNamed(output, "text", AsciiString(m_output.c_str()));
+    SetNamed(enter, "text", AsciiString(kEnterButtonText));
+    SetNamed(enter, "texture", AsciiString(UserInterfaceManager::PlaceholderTextureString));
+    ListenToEnterButton(enter);
     if (input == nullptr || input == m_listenedInput)
         return;
     m_listenedInput = input;
@@ -192,6 +199,18 @@ void ComponentDebugger::CreateChildren()
     input->GetTextInputSubmittedEvent().AddListener(UIEvent<>::Listener(this, &ComponentDebugger::OnInputSubmitted));
     input->GetTextSetListeners().Add(
         ComponentTextInput::TextSetListeners::DelegateType(this, &ComponentDebugger::OnKeyboardInputEvent));
+}
+
+void ComponentDebugger::ListenToEnterButton(Component* button)
+{
+    if (button == nullptr || button == m_listenedButton || !button->IsInstanceOf(ComponentButton::GetTypeInfoStatic()))
+        return;
+    UIEventBase* pressed = button->FindEvent(AsciiString("OnButtonPressed"));
+    if (pressed == nullptr)
+        return;
+    m_listenedButton = button;
+    static_cast<UIEvent<bool&>*>(pressed)->AddListener(
+        UIEvent<bool&>::Listener(this, &ComponentDebugger::OnEnterButtonPressed));
 }
 
 void ComponentDebugger::CopyFontToTexts()
@@ -299,6 +318,10 @@ void ComponentDebugger::PerformLayout()
     SetNamed(inputBackground, "position", inputPosition);
     SetNamed(inputBackground, "width", inputWidth);
     SetNamed(inputBackground, "height", row);
+    Component* enter = FindChild(DebuggerLocal::kEnterButtonId);
+    SetNamed(enter, "position", _Vector3<float>(inputWidth, height - row, 0.0f));
+    SetNamed(enter, "width", DebuggerLocal::kEnterColumnWidth);
+    SetNamed(enter, "height", row);
 }
 
 float ComponentDebugger::GetInputRowHeight(float height) const
@@ -389,6 +412,11 @@ void ComponentDebugger::OnKeyPressedHandler(Component* sender, u32 key, bool& ha
     if (sender != input || input == nullptr || !input->HasFocus() || key != kSubmitKeyCode)
         return;
     handled = true;
+    OnEnterPressed();
+}
+
+void ComponentDebugger::OnEnterButtonPressed(Component*, bool&)
+{
     OnEnterPressed();
 }
 

@@ -14,7 +14,7 @@ namespace Vantle
 /// its animations in its watch text, changes its font size and switches the watch text to full
 /// screen. Answers go to its output text. It builds its parts as children of its own: the output,
 /// an input line whose return key (or the engine's submit key while it has the focus) enters the
-/// typed line, and the watch text. Its watch and placement follow only while the debugger is shown.
+/// typed line, an "enter" button beside it that does the same, and the watch text. Its watch and placement follow only while the debugger is shown.
 class ComponentDebugger : public ComponentVisual
 {
 public:
@@ -77,6 +77,9 @@ private:
 
     void OnKeyPressedHandler(Component* sender, u32 key, bool& handled);
     void OnInputSubmitted(Component* sender);
+    void OnEnterButtonPressed(Component* sender, bool& handled);
+    /// Joins the button's press listeners once.
+    void ListenToEnterButton(Component* button);
     /// The input's text-set listener: the console takes the text as typed.
     void OnKeyboardInputEvent(ComponentTextInput* input, std::string const& incoming, std::string& text);
     /// The height of the input row.
@@ -100,6 +103,8 @@ private:
     std::string m_output;
     /// Not owned: the input whose events this console listens to, so that it joins them once.
     ComponentTextInput* m_listenedInput;
+    /// Not owned: the enter button whose presses this console listens to.
+    Component* m_listenedButton;
 };
 
 class ComponentDebugger::Builder : public GameCore::Entities::EntityBuilderGeneric

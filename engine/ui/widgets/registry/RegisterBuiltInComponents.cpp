@@ -57,6 +57,8 @@
 #include "ui/widgets/trigger/ComponentTriggerAnimation.h"
 #include "ui/widgets/trigger/ComponentTriggerGroup.h"
 #include "ui/widgets/window/ComponentButton.h"
+#include "ui/widgets/window/ComponentExpandingItem.h"
+#include "ui/widgets/window/ComponentFocusGlow.h"
 #include "ui/widgets/window/ComponentWindow.h"
 
 namespace Vantle
@@ -91,6 +93,7 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentVisual::GetTypeInfoStatic(),
         &ComponentScreen::GetTypeInfoStatic(),
         &ComponentScreenDialog::GetTypeInfoStatic(),
+        &ComponentExpandingItem::GetTypeInfoStatic(),
         &ComponentDebugger::GetTypeInfoStatic(),
         &ComponentTimer::GetTypeInfoStatic(),
         &ComponentTrigger::GetTypeInfoStatic(),
@@ -125,6 +128,7 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &ComponentVisual3d::GetTypeInfoStatic(),
         &ComponentTextFormat::GetTypeInfoStatic(),
         &ComponentMarkdownSwipie::GetTypeInfoStatic(),
+        &ComponentFocusGlow::GetTypeInfoStatic(),
         &ComponentPathPoint::GetTypeInfoStatic(),
         &ComponentPathWaypoint::GetTypeInfoStatic(),
         &ComponentPath::GetTypeInfoStatic(),

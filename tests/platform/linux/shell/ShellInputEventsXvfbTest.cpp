@@ -1,3 +1,5 @@
+#include "VirtualDisplay.h"
+
 #include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleViewController.h"
@@ -33,8 +35,7 @@ const int kWindowWidth = 320;
 const int kWindowHeight = 240;
 const int kClickX = 80;
 const int kClickY = 60;
-/// How long the server may take to start, and an event to arrive, at most.
-const int kStartTimeoutMilliseconds = 10000;
+/// How long an event may take to arrive, at most.
 const u32 kEventTimeoutMilliseconds = 5000;
 const u32 kTouchPressAction = 0x7001;
 const u32 kJoystickUpAction = 0x7002;
@@ -42,75 +43,6 @@ const unsigned kTouch1 = 137;
 const unsigned kTouchKeyCount = 16;
 const unsigned kDPadUp = 219;
 } // namespace XvfbTestLocal
-
-/// A virtual X server on a display number it chooses itself, stopped with the test.
-class VirtualDisplay
-{
-public:
-    /// Empty when the server could not start; the reason is kept.
-    bool Start()
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-        {
-            m_error = "no pipe";
-            return false;
-        }
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(pipeEnds[0]);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        if (m_pid < 0)
-        {
-            close(pipeEnds[0]);
-            m_error = "cannot fork";
-            return false;
-        }
-        // The server writes its display number once it accepts connections.
-        pollfd waiting{pipeEnds[0], POLLIN, 0};
-        std::string number;
-        while (poll(&waiting, 1, XvfbTestLocal::kStartTimeoutMilliseconds) > 0)
-        {
-            char c = 0;
-            if (read(pipeEnds[0], &c, 1) != 1 || c == '\n')
-            {
-                break;
-            }
-            number.push_back(c);
-        }
-        close(pipeEnds[0]);
-        if (number.empty())
-        {
-            m_error = "Xvfb did not start (is it installed? scripts/install-deps installs xvfb)";
-            return false;
-        }
-        m_display = ":" + number;
-        return true;
-    }
-
-    ~VirtualDisplay()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    std::string const& GetDisplay() const { return m_display; }
-    std::string const& GetError() const { return m_error; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-    std::string m_error;
-};
 
 /// A real window on a virtual X server: the X server's own input events, made with the XTest
 /// extension, travel through SDL and the shell into the input manager's devices and actions.
@@ -178,7 +110,7 @@ protected:
         return false;
     }
 
-    VirtualDisplay m_server;
+    ShellTestSupport::VirtualDisplay m_server;
     SDL_Window* m_window = nullptr;
     Display* m_x = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "ShellGameProcess.h"
+
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "renderer/texturedata/TextureLoader.h"
@@ -26,10 +28,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace ShellRunTestLocal
 {
+using ShellTestSupport::GameProcess;
+using ShellTestSupport::Launch;
+using ShellTestSupport::RunResult;
+
 const char* const kSize = "160x90";
 const int kWidth = 160;
 const int kHeight = 90;
@@ -90,138 +94,6 @@ bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const char* n
     picture.m_pixels.assign(bytes, bytes + size);
     return picture.m_pixels.size() == static_cast<size_t>(picture.m_width) * picture.m_height * kChannels;
 }
-
-struct RunResult
-{
-    int m_status = -1;
-    std::string m_stdout;
-    std::string m_stderr;
-};
-
-/// How the game process is started besides its arguments.
-struct Launch
-{
-    /// Variables set (a value) or removed (null) in the game's environment.
-    std::map<std::string, const char*> m_environment;
-    /// A user id to run as (only a root test can); 0 keeps the test's own.
-    uid_t m_user = 0;
-};
-
-/// A started game process whose output goes to files in the folder.
-class GameProcess
-{
-public:
-    GameProcess(const std::vector<std::string>& arguments, const std::string& folder, const Launch& launch = Launch())
-        : m_folder(folder)
-    {
-        // Everything the child needs is made before fork: after it only async-signal-safe calls run.
-        std::vector<std::string> all = {WYRMCRUSHER_EXECUTABLE};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all)
-        {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        std::map<std::string, std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry)
-        {
-            const std::string text = *entry;
-            const size_t equals = text.find('=');
-            variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
-        }
-        // The game's sound goes to OpenAL's null backend unless a test chooses another: a test
-        // machine may have no sound card, and its audio library would then speak up on stderr.
-        variables["ALSOFT_DRIVERS"] = "null";
-        for (const auto& change : launch.m_environment)
-        {
-            if (change.second == nullptr)
-            {
-                variables.erase(change.first);
-            }
-            else
-            {
-                variables[change.first] = change.second;
-            }
-        }
-        std::vector<std::string> environment;
-        for (const auto& variable : variables)
-        {
-            environment.push_back(variable.first + "=" + variable.second);
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-        {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        const int output = open((folder + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int errors = open((folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        m_child = fork();
-        if (m_child == 0)
-        {
-            dup2(output, STDOUT_FILENO);
-            dup2(errors, STDERR_FILENO);
-            if (launch.m_user != 0 && (setgid(launch.m_user) != 0 || setuid(launch.m_user) != 0))
-            {
-                _exit(126);
-            }
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        close(output);
-        close(errors);
-    }
-    ~GameProcess()
-    {
-        if (m_child > 0 && !m_waited)
-        {
-            kill(m_child, SIGKILL);
-            Wait();
-        }
-    }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    bool Started() const { return m_child > 0; }
-    void Signal(int signal) const { kill(m_child, signal); }
-    std::string Stderr() const { return VantleTestSupport::ReadFile(m_folder + "/stderr.txt"); }
-
-    /// Waits for stderr to hold the text, at most the bounded time; whether it came.
-    bool WaitForStderr(const std::string& text) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (Stderr().find(text) != std::string::npos)
-            {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    RunResult Wait()
-    {
-        RunResult result;
-        int status = 0;
-        if (m_child <= 0 || waitpid(m_child, &status, 0) != m_child)
-        {
-            return result;
-        }
-        m_waited = true;
-        result.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.m_stdout = VantleTestSupport::ReadFile(m_folder + "/stdout.txt");
-        result.m_stderr = Stderr();
-        return result;
-    }
-
-private:
-    std::string m_folder;
-    pid_t m_child = -1;
-    bool m_waited = false;
-};
 
 // Whether the user can run the game from the bundle into the folder: a build under a folder other
 // users cannot enter (a checkout in root's home) would make the launch fail before the game starts.

@@ -6,6 +6,7 @@
 #include "ui/widgets/debugger/ComponentDebugger.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <cstring>
 #include <string>
@@ -225,6 +226,42 @@ TEST_F(ComponentDebuggerTest, TheInputRowSitsBelowTheOutputBesideTheEnterColumn)
     ASSERT_NE(nullptr, background);
     EXPECT_EQ(425.0f, VisualTestSupport::GetProperty<float>(background, "width"));
     EXPECT_EQ(0x4B000000u, VisualTestSupport::GetProperty<Colour>(background, "colour").GetARGB());
+    Component* enter = console->FindChildComponent(AsciiString("consoleEnterBtn"));
+    ASSERT_NE(nullptr, enter);
+    _Vector3<float> const position = VisualTestSupport::GetProperty<_Vector3<float>>(enter, "position");
+    EXPECT_EQ(425.0f, position.x);
+    EXPECT_EQ(510.0f, position.y);
+    EXPECT_EQ(75.0f, VisualTestSupport::GetProperty<float>(enter, "width"));
+    EXPECT_EQ(90.0f, VisualTestSupport::GetProperty<float>(enter, "height"));
+    // Full screen, the input row spans the whole width, the button still at its end.
+    m_console->EnterLine("fs");
+    m_console->PerformLayout();
+    EXPECT_EQ(925.0f, VisualTestSupport::GetProperty<_Vector3<float>>(enter, "position").x);
+}
+
+TEST_F(ComponentDebuggerTest, TheEnterButtonBesideTheInputEntersTheTypedLine)
+{
+    Component* console = m_console->FindChildComponent(AsciiString("console"));
+    Component* enter = console->FindChildComponent(AsciiString("consoleEnterBtn"));
+    ASSERT_NE(nullptr, enter);
+    ASSERT_TRUE(enter->IsInstanceOf(ComponentButton::GetTypeInfoStatic()));
+    EXPECT_FALSE(enter->GetCanDelete());
+    EXPECT_FALSE(enter->GetCanRename());
+    EXPECT_EQ("enter", std::string(VisualTestSupport::GetProperty<AsciiString>(enter, "text")._GetPtr()));
+    EXPECT_EQ(UserInterfaceManager::PlaceholderTextureString,
+              std::string(VisualTestSupport::GetProperty<AsciiString>(enter, "texture")._GetPtr()));
+    ComponentTextInput* input = m_console->GetInput();
+    ASSERT_NE(nullptr, input);
+    input->SetRealText("cd hud");
+    static_cast<ComponentButton*>(enter)->FireButtonClickedEvent();
+    EXPECT_EQ("$ROOT_Screen$.hud", m_console->GetCurrentPath());
+    EXPECT_EQ("", input->GetString());
+    // Creating the parts again finds the same button and listens to it once: one press, one line.
+    m_console->OnFinishedLoading();
+    input->SetRealText("cd ..");
+    size_t const before = m_console->GetOutput().size();
+    static_cast<ComponentButton*>(enter)->FireButtonClickedEvent();
+    EXPECT_EQ("user>cd ..\nCurrent path: $ROOT_Screen$\n", m_console->GetOutput().substr(before));
 }
 
 } // namespace
