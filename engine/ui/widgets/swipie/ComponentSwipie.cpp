@@ -5,7 +5,6 @@
 #include "gamecore/EntityRegistry.h"
 #include "ui/animation/UIAnimationLerp.h"
 #include "ui/components/ComponentModifyTicket.h"
-#include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/widgets/swipie/ComponentSwipiePage.h"
 #include "ui/widgets/swipie/SwipieProperty.h"
 
