@@ -4,6 +4,8 @@
 #include "definitions/UIComponentTypeInfo.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "definitions/properties/UIPropertyType.h"
+#include "ui/widgets/pagearray/ComponentGenericPage.h"
+#include "ui/widgets/pagearray/ComponentGenericPageArray.h"
 
 #include <string>
 
@@ -77,8 +79,11 @@ void DpadFocusManager::QuoinUIFocusableComponent::SetFocus(bool focus)
     BaseFocusableComponent::SetFocus(focus);
     if (!gained)
         return;
-    if (ComponentVisual* component = m_component.Get())
-        OnFocusedCheckExpandingItem(component);
+    ComponentVisual* component = m_component.Get();
+    if (component == nullptr)
+        return;
+    OnFocusedCheckGenericPageArray(component);
+    OnFocusedCheckExpandingItem(component);
 }
 
 bool DpadFocusManager::QuoinUIFocusableComponent::IsValid() const
@@ -115,6 +120,15 @@ float DpadFocusManager::QuoinUIFocusableComponent::GetPriority() const
 {
     ComponentVisual* component = m_component.Get();
     return component != nullptr ? component->GetDpadFocusPriority() : 0.0f;
+}
+
+void DpadFocusManager::QuoinUIFocusableComponent::OnFocusedCheckGenericPageArray(ComponentVisual* component)
+{
+    ComponentGenericPage* page = ComponentGenericPageArray::FindAncestorGenericPage(component);
+    if (page == nullptr)
+        return;
+    if (ComponentGenericPageArray* pageArray = ComponentGenericPageArray::FindAncestorGenericPageArray(page))
+        pageArray->SetScrollToPage(page);
 }
 
 void DpadFocusManager::QuoinUIFocusableComponent::OnFocusedCheckExpandingItem(ComponentVisual* component)

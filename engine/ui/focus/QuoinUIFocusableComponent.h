@@ -10,7 +10,9 @@ namespace Vantle
 
 /// The focusable of one visual component: it navigates by the component's screen area, reads the
 /// component's priority and direct-navigation switch, shows its highlight through the cached value
-/// of the component's "scale", and expands the item around the component when it gains focus. It stops being valid once the component is deleted or leaves navigation.
+/// of the component's "scale", and when it gains focus scrolls the page array around the component
+/// to its page and expands the item around it. It stops being valid once the component is deleted
+/// or leaves navigation.
 class DpadFocusManager::QuoinUIFocusableComponent : public DpadFocusManager::BaseFocusableComponent
 {
 public:
@@ -20,7 +22,8 @@ public:
 
     /// The highlight, only while the component lives.
     void Update(float seconds) override;
-    /// Gaining focus also expands the expanding item around the component.
+    /// Gaining focus also brings the component's page into view and expands the expanding item
+    /// around the component.
     void SetFocus(bool focus) override;
     bool IsValid() const override;
     AsciiString const& GetType() const override;
@@ -32,6 +35,7 @@ public:
     ComponentVisual* GetComponent() const { return m_component.Get(); }
 
 private:
+    void OnFocusedCheckGenericPageArray(ComponentVisual* component);
     void OnFocusedCheckExpandingItem(ComponentVisual* component);
 
     GameCore::GameCoreEntityWeakPtr<ComponentVisual> m_component;

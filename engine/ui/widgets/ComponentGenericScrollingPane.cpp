@@ -56,6 +56,17 @@ ComponentGenericScrollingPane::ComponentGenericScrollingPane()
     RegisterDerivedEvent(m_onScrollStoppedEvent);
 }
 
+ComponentGenericScrollingPane::~ComponentGenericScrollingPane()
+{
+    // Only a content child still in the tree is reached: one deleted before the pane is gone.
+    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (child == m_scrollableSpace)
+            m_scrollableSpace->GetOnPropertyChangedEvent().RemoveListener(
+                MakeDelegate(this, &ComponentGenericScrollingPane::OnScrollableSpacePropertyChanged));
+    }
+}
+
 void ComponentGenericScrollingPane::PostCreate()
 {
     ComponentVisual::PostCreate();
@@ -79,6 +90,16 @@ void ComponentGenericScrollingPane::InitChildPointers()
     child->SetCanRename(false);
     child->SetCanDelete(false);
     m_scrollableSpace = static_cast<ComponentVisual*>(child);
+    m_scrollableSpace->GetOnPropertyChangedEvent().AddListener(
+        MakeDelegate(this, &ComponentGenericScrollingPane::OnScrollableSpacePropertyChanged));
+}
+
+void ComponentGenericScrollingPane::OnScrollableSpacePropertyChanged(Component*, UIPropertyMapEntryGeneric* entry, bool&)
+{
+    // Moves made while the screen loads place the content; they are nobody's scrolling.
+    if (!GetFinishedLoading() || entry == nullptr || entry != PositionEntry(m_scrollableSpace))
+        return;
+    ++m_contentPositionChangeCount;
 }
 
 _Vector2<float> ComponentGenericScrollingPane::GetScrollPosition() const

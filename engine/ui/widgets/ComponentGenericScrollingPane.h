@@ -20,6 +20,7 @@ public:
     static char const* const kScrollableSpaceId;
 
     ComponentGenericScrollingPane();
+    ~ComponentGenericScrollingPane() override;
 
     void PostCreate() override;
     void OnFinishedLoading() override;
@@ -47,6 +48,9 @@ public:
     bool FireScrollStoppedEvent();
     UIEvent<bool&>& GetOnScrollStartedEvent() { return m_onScrollStartedEvent; }
     UIEvent<bool&>& GetOnScrollStoppedEvent() { return m_onScrollStoppedEvent; }
+    /// Grows by one with each move of the content after loading; a derived widget compares it
+    /// with a value it remembered to notice moves made by others.
+    u32 GetContentPositionChangeCount() const { return m_contentPositionChangeCount; }
 
 protected:
     /// Finds or creates the scrollable space once; derived widgets extend it.
@@ -58,8 +62,10 @@ private:
     void GetVisibleLocalRange(_Vector2<float>& minimum, _Vector2<float>& maximum) const;
     /// One visible corner, in the scrollable space's coordinates.
     _Vector2<float> GetVisibleScrollSpaceCorner(bool maximum) const;
+    void OnScrollableSpacePropertyChanged(Component* sender, UIPropertyMapEntryGeneric* entry, bool& handled);
 
     ComponentVisual* m_scrollableSpace = nullptr;
+    u32 m_contentPositionChangeCount = 0;
     UIEvent<bool&> m_onScrollStartedEvent;
     UIEvent<bool&> m_onScrollStoppedEvent;
 };

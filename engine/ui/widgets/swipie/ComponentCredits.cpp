@@ -36,7 +36,7 @@ UIComponentTypeInfo& ComponentCredits::GetTypeInfoStatic()
     // Updates, and is never queued for drawing itself: its pages are.
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentCredits"), QuoinUI::GenerateCustomTypeId(),
                                           kCreditsCategoryBits, UIComponentTypeInfo::TypeCapabilities{1, 0},
-                                          &Component::GetContracts, &ComponentGenericScrollingPane::GetTypeInfoStatic(),
+                                          &Component::GetContracts, &ComponentGenericPageArray::GetTypeInfoStatic(),
                                           new Builder());
     return s_typeInfo;
 }
@@ -73,17 +73,26 @@ ComponentCredits::ComponentCredits()
 
 void ComponentCredits::InitChildPointers()
 {
-    ComponentGenericScrollingPane::InitChildPointers();
+    ComponentGenericPageArray::InitChildPointers();
     ComponentVisual* space = GetScrollableSpace();
     if (m_pagesRoot == nullptr && space != nullptr)
         m_pagesRoot = SwipieProperty::GetOrCreateFixedChild(space, kCreditsPagesRootId, Component::GetTypeInfoStatic());
     if (m_pageTemplate == nullptr)
     {
-        m_pageTemplate = static_cast<ComponentVisual*>(
-            SwipieProperty::GetOrCreateFixedChild(this, kCreditsPageTemplateId, ComponentVisual::GetTypeInfoStatic()));
+        Component* existing = static_cast<Component*>(GetChild(kCreditsPageTemplateId));
+        if (existing != nullptr)
+            m_pageTemplate = ConvertToPage(existing, ComponentGenericPage::GetTypeInfoStatic());
+        else
+            m_pageTemplate = static_cast<ComponentGenericPage*>(
+                GetOrCreateChild(IDString(kCreditsPageTemplateId), ComponentGenericPage::GetTypeInfoStatic()));
         // The template is only cloned, never shown.
         if (m_pageTemplate != nullptr)
+        {
+            m_pageTemplate->SetCanRename(false);
+            m_pageTemplate->SetCanDelete(false);
             m_pageTemplate->SetEnabled(false);
+            SetPagesParent(*m_pageTemplate);
+        }
     }
 }
 
@@ -124,42 +133,46 @@ void ComponentCredits::ResizePageArray_Internal()
     for (size_t i = 0; i < count; ++i)
     {
         AsciiString const id((std::string(kCreditsPageIdPrefix) + std::to_string(i)).c_str());
-        Component* page = static_cast<Component*>(m_pagesRoot->GetChild(id));
-        if (page != nullptr && !page->IsInstanceOf(ComponentVisual::GetTypeInfoStatic()))
-            page = nullptr;
-        if (page == nullptr && m_pageTemplate != nullptr)
-        {
-            page = m_pageTemplate->CloneComponent();
-            page->SetCanRename(true);
-            page->SetId(id);
-            page->SetEnabled(true);
-            m_pagesRoot->AddChild(page, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-            if (GetFinishedLoading())
-                page->FinishLoading(true);
-        }
+        Component* existing = static_cast<Component*>(m_pagesRoot->GetChild(id));
+        ComponentGenericPage* page = nullptr;
+        if (existing != nullptr)
+            page = ConvertToPage(existing, ComponentGenericPage::GetTypeInfoStatic());
+        else if (m_pageTemplate != nullptr)
+            page = AddPageFromTemplate(*m_pageTemplate, *m_pagesRoot, id, static_cast<int>(i));
         if (page == nullptr)
             continue;
         page->SetCanRename(false);
         page->SetCanDelete(false);
         page->SetIsIncludedInSave(included);
-        m_pages.push_back(static_cast<ComponentVisual*>(page));
+        SetPagesParentAndIndex(*page, static_cast<int>(i));
+        m_pages.push_back(page);
     }
     InvalidateLayout();
 }
 
-ComponentVisual* ComponentCredits::GetPageAt(unsigned int index) const
+Component* ComponentCredits::GetPageAt(unsigned int index) const
 {
     if (m_pagesRoot == nullptr)
         return nullptr;
-    Component* page = static_cast<Component*>(m_pagesRoot->GetChild(AsciiString((std::string(kCreditsPageIdPrefix) + std::to_string(index)).c_str())));
-    if (page == nullptr || !page->IsInstanceOf(ComponentVisual::GetTypeInfoStatic()))
-        return nullptr;
-    return static_cast<ComponentVisual*>(page);
+    return static_cast<Component*>(m_pagesRoot->GetChild(AsciiString((std::string(kCreditsPageIdPrefix) + std::to_string(index)).c_str())));
 }
 
-ComponentVisual* ComponentCredits::GetPage(int page) const
+Component* ComponentCredits::GetPage(int page) const
 {
     return page < 0 ? nullptr : GetPageAt(static_cast<unsigned int>(page));
+}
+
+ComponentGenericPage* ComponentCredits::GetGenericPageAt(unsigned int index)
+{
+    Component* page = GetPageAt(index);
+    if (page == nullptr || !page->IsInstanceOf(ComponentGenericPage::GetTypeInfoStatic()))
+        return nullptr;
+    return static_cast<ComponentGenericPage*>(page);
+}
+
+ComponentGenericPage* ComponentCredits::GetGenericPage(int page)
+{
+    return page < 0 ? nullptr : GetGenericPageAt(static_cast<unsigned int>(page));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,7 +180,7 @@ ComponentVisual* ComponentCredits::GetPage(int page) const
 
 void ComponentCredits::PostCreate()
 {
-    ComponentGenericScrollingPane::PostCreate();
+    ComponentGenericPageArray::PostCreate();
     InitChildPointers();
     ResizePageArray_Internal();
     InvalidateLayout();
@@ -175,7 +188,7 @@ void ComponentCredits::PostCreate()
 
 void ComponentCredits::OnFinishedLoading()
 {
-    ComponentGenericScrollingPane::OnFinishedLoading();
+    ComponentGenericPageArray::OnFinishedLoading();
     ResizePageArray_Internal();
     InitChildPointers();
     if (ComponentVisual* space = GetScrollableSpace())
@@ -200,7 +213,7 @@ void ComponentCredits::ReadOrientation()
 
 void ComponentCredits::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 {
-    ComponentGenericScrollingPane::OnPropertyChanged(entry);
+    ComponentGenericPageArray::OnPropertyChanged(entry);
     if (!GetFinishedLoading())
         return;
     if (entry == &m_numPages.second)
@@ -209,7 +222,7 @@ void ComponentCredits::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         ReadOrientation();
     else if (entry == &m_childrenCodeGenerated.second)
     {
-        for (ComponentVisual* page : m_pages)
+        for (ComponentGenericPage* page : m_pages)
             page->SetIsIncludedInSave(!m_childrenCodeGenerated.second.GetCachedValue());
     }
 }
@@ -297,7 +310,7 @@ void ComponentCredits::PerformLayout()
     ComponentVisual* space = GetScrollableSpace();
     float run = 0.0f;
     float cross = SwipieProperty::Get(this, IsHorizontal() ? "height" : "width", 0.0f);
-    for (ComponentVisual* page : m_pages)
+    for (ComponentGenericPage* page : m_pages)
     {
         _Vector3<float> const origin = page->GetOriginFromPosition();
         float const width = SwipieProperty::Get(page, "width", 0.0f);
@@ -331,7 +344,7 @@ void ComponentCredits::PerformLayout()
     float const dx = periodX != 0.0f ? WrapShift(content.left, content.right, view.left, view.right, periodX, wrapX) : 0.0f;
     if (!wrapX && !wrapY)
         return;
-    for (ComponentVisual* page : m_pages)
+    for (ComponentGenericPage* page : m_pages)
     {
         _Vector3<float> const position = SwipieProperty::Get(page, "position", _Vector3<float>(0.0f, 0.0f, 0.0f));
         SwipieProperty::Set(page, "position", _Vector3<float>(position.x + dx, position.y + dy, position.z));
@@ -343,7 +356,7 @@ void ComponentCredits::PerformLayout()
 
 void ComponentCredits::Update(float seconds)
 {
-    ComponentGenericScrollingPane::Update(seconds);
+    ComponentGenericPageArray::Update(seconds);
     UpdateScrolling(seconds);
 }
 
@@ -431,19 +444,19 @@ void ComponentCredits::TouchDownCommon(_Vector2<float> const& point, bool obscur
 
 void ComponentCredits::OnTouchDown(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchDown(point, handled);
+    ComponentGenericPageArray::OnTouchDown(point, handled);
     TouchDownCommon(point, false, handled);
 }
 
 void ComponentCredits::OnTouchDownObscured(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchDownObscured(point, handled);
+    ComponentGenericPageArray::OnTouchDownObscured(point, handled);
     TouchDownCommon(point, true, handled);
 }
 
 void ComponentCredits::OnTouchMoved(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchMoved(point, handled);
+    ComponentGenericPageArray::OnTouchMoved(point, handled);
     if (!ContainsFocus() || IsChildScrolling())
         return;
     if (UserInterfaceManager::GetInstance()->GetPrimaryDown() != 0 && (!HasFocus() || !m_dragStarted))
@@ -462,14 +475,14 @@ void ComponentCredits::OnTouchMoved(_Vector2<float> const& point, bool& handled)
 
 void ComponentCredits::OnTouchMovedOutside(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchMovedOutside(point, handled);
+    ComponentGenericPageArray::OnTouchMovedOutside(point, handled);
     if (HasFocus())
         m_lastTouch = point;
 }
 
 void ComponentCredits::OnTouchUp(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchUp(point, handled);
+    ComponentGenericPageArray::OnTouchUp(point, handled);
     if (!IsEnabled() || !IsInputEnabled())
     {
         handled = false;
@@ -482,7 +495,7 @@ void ComponentCredits::OnTouchUp(_Vector2<float> const& point, bool& handled)
 
 void ComponentCredits::OnTouchUpHeldOutside(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchUpHeldOutside(point, handled);
+    ComponentGenericPageArray::OnTouchUpHeldOutside(point, handled);
     m_dragStarted = false;
     DropFocus();
 }

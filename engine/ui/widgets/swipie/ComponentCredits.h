@@ -2,7 +2,8 @@
 
 #include "core/math/Vector2.h"
 #include "definitions/EntityBuilderGeneric.h"
-#include "ui/widgets/ComponentGenericScrollingPane.h"
+#include "ui/widgets/pagearray/ComponentGenericPageArray.h"
+#include "ui/widgets/pagearray/ComponentGenericPage.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ enum ComponentCreditsOrientation
 /// drifting to rest. With looping (the default) the block of pages reappears on the far side
 /// once it has left the view by a tenth of the view's size, so the roll never ends. Every factor
 /// applies once per update; only the auto-scroll target uses the frame time. Main thread only.
-class ComponentCredits : public ComponentGenericScrollingPane
+class ComponentCredits : public ComponentGenericPageArray
 {
 public:
     static UIComponentTypeInfo& GetTypeInfoStatic();
@@ -58,14 +59,17 @@ public:
     void OnTouchMovedOutside(_Vector2<float> const& point, bool& handled) override;
 
     /// "numPages", never below 0.
-    int GetNumPages() const;
+    int GetNumPages() const override;
     /// Writes the count to "numPages"; the page list follows.
-    void ResizePageArray(unsigned long count);
+    void ResizePageArray(unsigned long count) override;
     /// Deletes every page and clones them afresh.
-    void RebuildNow();
-    /// The page with the number; null when there is none.
-    ComponentVisual* GetPage(int page) const;
-    ComponentVisual* GetPageAt(unsigned int index) const;
+    void RebuildNow() override;
+    /// The child "SwipiePage_" and the number of the pages root; null when there is none.
+    Component* GetPage(int page) const;
+    Component* GetPageAt(unsigned int index) const;
+    /// As `GetPageAt`, but null when that child is not a generic page.
+    ComponentGenericPage* GetGenericPageAt(unsigned int index) override;
+    ComponentGenericPage* GetGenericPage(int page) override;
 
     float GetOrientedScrollPosition() const;
     /// The scroll position along the axis; 0 across it.
@@ -106,9 +110,9 @@ private:
     PropertyMember<bool> m_childrenCodeGenerated;
 
     /// Not owned: children of the pages root, in page order.
-    std::vector<ComponentVisual*> m_pages;
+    std::vector<ComponentGenericPage*> m_pages;
     /// Not owned: the child "SwipiePageTemplate" and the pages root under the scrollable space.
-    ComponentVisual* m_pageTemplate = nullptr;
+    ComponentGenericPage* m_pageTemplate = nullptr;
     Component* m_pagesRoot = nullptr;
     _Vector2<float> m_touchStart = _Vector2<float>(0.0f, 0.0f);
     _Vector2<float> m_lastTouch = _Vector2<float>(0.0f, 0.0f);

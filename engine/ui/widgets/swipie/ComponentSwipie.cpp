@@ -5,7 +5,6 @@
 #include "gamecore/EntityRegistry.h"
 #include "ui/animation/UIAnimationLerp.h"
 #include "ui/components/ComponentModifyTicket.h"
-#include "ui/definitions/ComponentInstantiationDefinition.h"
 #include "ui/widgets/swipie/ComponentSwipiePage.h"
 #include "ui/widgets/swipie/SwipieProperty.h"
 
@@ -41,7 +40,7 @@ UIComponentTypeInfo& ComponentSwipie::GetTypeInfoStatic()
     // Updates, and is never queued for drawing itself: its pages are.
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentSwipie"), QuoinUI::GenerateCustomTypeId(), kSwipieCategoryBits,
                                           UIComponentTypeInfo::TypeCapabilities{1, 0}, &ComponentSwipie::GetContracts,
-                                          &ComponentGenericScrollingPane::GetTypeInfoStatic(), new Builder());
+                                          &ComponentGenericPageArray::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }
 
@@ -172,7 +171,7 @@ ComponentSwipie::ComponentSwipie()
 
 void ComponentSwipie::PostCreate()
 {
-    ComponentGenericScrollingPane::PostCreate();
+    ComponentGenericPageArray::PostCreate();
     InitChildPointers();
     if (ComponentVisual* space = GetScrollableSpace())
         SwipieProperty::Set(space, "position", _Vector3<float>(0.0f, 0.0f, 0.0f));
@@ -184,7 +183,7 @@ void ComponentSwipie::PostCreate()
 
 void ComponentSwipie::OnFinishedLoading()
 {
-    ComponentGenericScrollingPane::OnFinishedLoading();
+    ComponentGenericPageArray::OnFinishedLoading();
     ReadCullingMode();
     m_currentPageIndex = m_currentPage.second.GetCachedValue();
     if (m_pages.size() != static_cast<size_t>(GetNumPages()))
@@ -203,7 +202,7 @@ void ComponentSwipie::ReadCullingMode()
 
 void ComponentSwipie::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 {
-    ComponentGenericScrollingPane::OnPropertyChanged(entry);
+    ComponentGenericPageArray::OnPropertyChanged(entry);
     if (entry == &m_stopMovementThreshold.second)
     {
         if (m_stopMovementThreshold.second.GetValue() < kMinStopMovementThreshold)
@@ -289,7 +288,7 @@ void ComponentSwipie::SetOrientation(ComponentSwipieOrientation::ComponentSwipie
 
 Json::Value ComponentSwipie::GetDebugStrBody() const
 {
-    Json::Value body = ComponentGenericScrollingPane::GetDebugStrBody();
+    Json::Value body = ComponentGenericPageArray::GetDebugStrBody();
     body["swipieState"] = SwipieState::GetDebugName(m_state);
     body["scrolledPos"] = GetCurrentScrollPos();
     body["scrollDiff"] = GetVelocity();
@@ -302,7 +301,7 @@ Json::Value ComponentSwipie::GetDebugStrBody() const
 
 void ComponentSwipie::InitChildPointers()
 {
-    ComponentGenericScrollingPane::InitChildPointers();
+    ComponentGenericPageArray::InitChildPointers();
     ComponentVisual* space = GetScrollableSpace();
     if (m_pagesRoot == nullptr && space != nullptr)
         m_pagesRoot = SwipieProperty::GetOrCreateFixedChild(space, kPagesRootId, Component::GetTypeInfoStatic());
@@ -342,36 +341,7 @@ void ComponentSwipie::InitChildPointers()
 
 ComponentSwipiePage* ComponentSwipie::ConvertToSwipiePage(Component* component)
 {
-    if (component->IsInstanceOf(ComponentSwipiePage::GetTypeInfoStatic()))
-        return static_cast<ComponentSwipiePage*>(component);
-    // The tree may change even inside the scene update: the ticket lets this view rebuild it.
-    SmartPtr<QuoinUI::Internal::ComponentModifyTicket> ticket = RequestModifyDescendantTree();
-    bool const canDelete = component->GetCanDelete();
-    bool const canRename = component->GetCanRename();
-    bool const finished = component->GetFinishedLoading();
-    Component* parent = component->GetParent();
-    u32 const index = parent != nullptr ? parent->GetChildIndex(component) : Component::kNoIndex;
-    ComponentSwipiePage* page = static_cast<ComponentSwipiePage*>(ComponentSwipiePage::GetTypeInfoStatic().CreateNew());
-    page->SetId(component->GetId());
-    page->SetCanDelete(canDelete);
-    page->SetCanRename(canRename);
-    component->CloneLoadedData(page);
-    component->CloneProperties(page);
-    component->CloneAnimations(page);
-    component->CloneEvents(page);
-    while (Component* child = component->GetFirstChild())
-    {
-        child->DetachFromParent(GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-        page->AddChild(child, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-    }
-    component->SetCanDelete(true);
-    component->DetachFromParent(GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-    GameCore::Internal::MarkEntityForDelete(component);
-    if (parent != nullptr)
-        parent->InsertChildAt(page, index, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-    if (finished)
-        page->FinishLoading(true);
-    return page;
+    return static_cast<ComponentSwipiePage*>(ConvertToPage(component, ComponentSwipiePage::GetTypeInfoStatic()));
 }
 
 void ComponentSwipie::ReleasePage(Component* page)
@@ -386,28 +356,28 @@ void ComponentSwipie::ReleasePage(Component* page)
 
 void ComponentSwipie::OnChildAdded(Component* child)
 {
-    ComponentGenericScrollingPane::OnChildAdded(child);
+    ComponentGenericPageArray::OnChildAdded(child);
     if (child->GetId().EqualsI(AsciiString("scrollbarContainer")) || child->GetId().EqualsI(AsciiString("scrollbar")))
         m_scrollBarLookup = true;
 }
 
 void ComponentSwipie::OnChildRemoved(Component* child)
 {
-    ComponentGenericScrollingPane::OnChildRemoved(child);
+    ComponentGenericPageArray::OnChildRemoved(child);
     if (child == m_scrollBar || child == m_scrollBarContainer)
         m_scrollBarLookup = true;
 }
 
 void ComponentSwipie::OnDescendantAdded(Component* descendant)
 {
-    ComponentGenericScrollingPane::OnDescendantAdded(descendant);
+    ComponentGenericPageArray::OnDescendantAdded(descendant);
     if (descendant->GetId().EqualsI(AsciiString("scrollbar")))
         m_scrollBarLookup = true;
 }
 
 void ComponentSwipie::OnDescendantRemoved(Component* formerParent, Component* descendant)
 {
-    ComponentGenericScrollingPane::OnDescendantRemoved(formerParent, descendant);
+    ComponentGenericPageArray::OnDescendantRemoved(formerParent, descendant);
     if (descendant == m_scrollBar || descendant == m_scrollBarContainer)
         m_scrollBarLookup = true;
 }
@@ -471,16 +441,7 @@ void ComponentSwipie::ResizePageArray_Internal()
         else if (existing != nullptr)
             page = ConvertToSwipiePage(existing);
         else if (m_pageTemplate != nullptr)
-        {
-            page = static_cast<ComponentSwipiePage*>(m_pageTemplate->CloneComponent());
-            page->SetCanRename(true);
-            page->SetId(id);
-            page->SetEnabled(true);
-            m_pagesRoot->AddChild(page, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
-            page->SetPagesParentAndIndex(this, static_cast<int>(i));
-            if (GetFinishedLoading())
-                page->FinishLoading(true);
-        }
+            page = static_cast<ComponentSwipiePage*>(AddPageFromTemplate(*m_pageTemplate, *m_pagesRoot, id, static_cast<int>(i)));
         if (page == nullptr)
             continue;
         page->GetOnPropertyChangedEvent().AddListener(MakeDelegate(this, &ComponentSwipie::OnPagePropertyChangedHandler));
@@ -661,7 +622,7 @@ float ComponentSwipie::GetViewLength() const
 
 void ComponentSwipie::PerformLayout()
 {
-    ComponentGenericScrollingPane::PerformLayout();
+    ComponentGenericPageArray::PerformLayout();
     InitChildPointers();
     float const width = SwipieProperty::Get(this, "width", 0.0f);
     float const height = SwipieProperty::Get(this, "height", 0.0f);
@@ -833,7 +794,7 @@ void ComponentSwipie::SetCurrentScrollPos(float position)
 void ComponentSwipie::InvalidateLayout()
 {
     if (!m_movingContent)
-        ComponentGenericScrollingPane::InvalidateLayout();
+        ComponentGenericPageArray::InvalidateLayout();
 }
 
 float ComponentSwipie::GetVelocity() const
@@ -908,7 +869,7 @@ bool ComponentSwipie::ListWalkedChildrenOf(Component const* parent, std::vector<
 
 void ComponentSwipie::PrepareToSave()
 {
-    ComponentGenericScrollingPane::PrepareToSave();
+    ComponentGenericPageArray::PrepareToSave();
     if (m_pages.empty() || m_pagesRoot == nullptr)
         return;
     u32 slot = 0;
@@ -934,7 +895,7 @@ void ComponentSwipie::PostUpdate()
         if (!m_pages[i]->IsAutoCulled())
             m_pages[i]->UpdateContent();
     }
-    ComponentGenericScrollingPane::PostUpdate();
+    ComponentGenericPageArray::PostUpdate();
 }
 
 } // namespace Vantle

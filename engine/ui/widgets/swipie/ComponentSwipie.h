@@ -6,14 +6,13 @@
 #include "core/text/AsciiString.h"
 #include "definitions/EntityBuilderGeneric.h"
 #include "ui/callbacks/UIEvent.h"
-#include "ui/widgets/ComponentGenericScrollingPane.h"
+#include "ui/widgets/pagearray/ComponentGenericPageArray.h"
+#include "ui/widgets/swipie/ComponentSwipiePage.h"
 
 #include <vector>
 
 namespace Vantle
 {
-
-class ComponentSwipiePage;
 
 /// How a swipe view lays out its pages: 0 until its "orientation" text is read, or for an unknown
 /// text; every axis choice then takes the vertical branch.
@@ -29,20 +28,8 @@ enum ComponentSwipieOrientation
 };
 }
 
-/// What a culled page answers when automatic culling is on.
 namespace ComponentSwipieCullingMode
 {
-enum ComponentSwipieCullingMode
-{
-    /// Culled pages stay enabled, visible and updating.
-    COMPONENTSWIPIECULLINGMODE_NONE = 0,
-    /// Disabled, invisible and frozen.
-    COMPONENTSWIPIECULLINGMODE_SETENABLED = 1,
-    /// Invisible and frozen.
-    COMPONENTSWIPIECULLINGMODE_SETUPDATING = 2,
-    /// Invisible.
-    COMPONENTSWIPIECULLINGMODE_SETVISIBLE = 3
-};
 /// "SetEnabled", "SetUpdating" or "SetVisible" without regard to case; anything else is none.
 ComponentSwipieCullingMode Deserialize(AsciiString const& text);
 } // namespace ComponentSwipieCullingMode
@@ -74,7 +61,7 @@ char const* GetDebugName(SwipieState state);
 /// their distance from the current page. All positions along the paging axis are scroll
 /// positions: they fall as later pages come into view. Velocities and smoothing factors apply
 /// once per update, not per second. Main thread only.
-class ComponentSwipie : public ComponentGenericScrollingPane
+class ComponentSwipie : public ComponentGenericPageArray
 {
 public:
     static UIComponentTypeInfo& GetTypeInfoStatic();
@@ -95,8 +82,8 @@ public:
 
     // Component operations this class overrides.
 
-    using ComponentGenericScrollingPane::OnChildAdded;
-    using ComponentGenericScrollingPane::OnChildRemoved;
+    using ComponentGenericPageArray::OnChildAdded;
+    using ComponentGenericPageArray::OnChildRemoved;
     void OnFinishedLoading() override;
     void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
     /// Saves the pages in page order and restores the draw order at the next post-update.
@@ -133,23 +120,23 @@ public:
     // The page array.
 
     /// "numPages", never below 0.
-    int GetNumPages() const;
+    int GetNumPages() const override;
     /// Writes the count to "numPages".
-    void ResizePageArray(unsigned long count);
+    void ResizePageArray(unsigned long count) override;
     /// Deletes every page and clones them afresh, keeping each page's "contentTemplate".
-    void RebuildNow();
+    void RebuildNow() override;
     /// The page with the number; null below 0 or from `GetNumPages` on.
     ComponentSwipiePage* GetPage(int page);
-    ComponentSwipiePage* GetGenericPage(int page) { return GetPage(page); }
+    ComponentSwipiePage* GetGenericPage(int page) override { return GetPage(page); }
     /// The page at the index, bringing the page list up to date first; null out of range.
     ComponentSwipiePage* GetPageAt(unsigned int index);
-    ComponentSwipiePage* GetGenericPageAt(unsigned int index) { return GetPageAt(index); }
+    ComponentSwipiePage* GetGenericPageAt(unsigned int index) override { return GetPageAt(index); }
     /// As `GetPageAt` without rebuilding; null also beyond the list.
     ComponentSwipiePage* GetPageAt(unsigned int index) const;
     /// When the component is a page, writes its index to "targetPage" and answers true.
-    bool SetScrollToPage(Component* component);
-    bool IsAutoCullingEnabled() const { return m_autoCullingEnabled.second.GetCachedValue(); }
-    ComponentSwipieCullingMode::ComponentSwipieCullingMode GetAutoCullingMode() const { return m_cullingMode; }
+    bool SetScrollToPage(Component* component) override;
+    bool IsAutoCullingEnabled() const override { return m_autoCullingEnabled.second.GetCachedValue(); }
+    ComponentSwipieCullingMode::ComponentSwipieCullingMode GetAutoCullingMode() const override { return m_cullingMode; }
     /// Index of the first / last page that is neither a separator nor excluded from layout; 0
     /// when there is none.
     int GetMinPageIndex() const;

@@ -49,21 +49,21 @@ void ComponentSwipie::TouchDownCommon(_Vector2<float> const& point, bool obscure
 
 void ComponentSwipie::OnTouchDown(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchDown(point, handled);
+    ComponentGenericPageArray::OnTouchDown(point, handled);
     if (!IsMultiTouchEnabled())
         TouchDownCommon(point, false, handled);
 }
 
 void ComponentSwipie::OnTouchDownObscured(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchDownObscured(point, handled);
+    ComponentGenericPageArray::OnTouchDownObscured(point, handled);
     if (!IsMultiTouchEnabled())
         TouchDownCommon(point, true, handled);
 }
 
 void ComponentSwipie::OnTouchMoved(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchMoved(point, handled);
+    ComponentGenericPageArray::OnTouchMoved(point, handled);
     if (IsMultiTouchEnabled() || !ContainsFocus() || IsChildScrolling())
         return;
     if (m_necLock.second.GetCachedValue() && GetScrollableSpaceLength() < GetViewLength() + kInputShortContentMargin)
@@ -75,14 +75,14 @@ void ComponentSwipie::OnTouchMoved(_Vector2<float> const& point, bool& handled)
 
 void ComponentSwipie::OnTouchMovedOutside(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchMovedOutside(point, handled);
+    ComponentGenericPageArray::OnTouchMovedOutside(point, handled);
     if (!IsMultiTouchEnabled() && IsScrolling())
         DragContinue(point);
 }
 
 void ComponentSwipie::OnTouchUp(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchUp(point, handled);
+    ComponentGenericPageArray::OnTouchUp(point, handled);
     if (IsMultiTouchEnabled())
         return;
     if (!IsEnabled() || !IsInputEnabled())
@@ -97,7 +97,7 @@ void ComponentSwipie::OnTouchUp(_Vector2<float> const& point, bool& handled)
 
 void ComponentSwipie::OnTouchUpHeldOutside(_Vector2<float> const& point, bool& handled)
 {
-    ComponentGenericScrollingPane::OnTouchUpHeldOutside(point, handled);
+    ComponentGenericPageArray::OnTouchUpHeldOutside(point, handled);
     if (IsMultiTouchEnabled())
         return;
     DragEnd(point);
@@ -109,7 +109,7 @@ void ComponentSwipie::OnTouchUpHeldOutside(_Vector2<float> const& point, bool& h
 
 void ComponentSwipie::OnMultiTouchDown(UITouchInfo const& touch, bool& handled)
 {
-    ComponentGenericScrollingPane::OnMultiTouchDown(touch, handled);
+    ComponentGenericPageArray::OnMultiTouchDown(touch, handled);
     if (m_trackedTouchId != 0 || IsScrolling())
         return;
     _Vector3<float> const client = ScreenToClient(_Vector3<float>(touch.m_position.x, touch.m_position.y, 0.0f));
@@ -120,7 +120,7 @@ void ComponentSwipie::OnMultiTouchDown(UITouchInfo const& touch, bool& handled)
 
 void ComponentSwipie::OnMultiTouchMoved(UITouchInfo const& touch, bool& handled)
 {
-    ComponentGenericScrollingPane::OnMultiTouchMoved(touch, handled);
+    ComponentGenericPageArray::OnMultiTouchMoved(touch, handled);
     if (touch.m_touchId != m_trackedTouchId || IsChildScrolling())
         return;
     Component* owner = touch.m_owner;
@@ -144,7 +144,7 @@ void ComponentSwipie::OnMultiTouchMoved(UITouchInfo const& touch, bool& handled)
 
 void ComponentSwipie::OnMultiTouchUp(UITouchInfo const& touch, bool& handled)
 {
-    ComponentGenericScrollingPane::OnMultiTouchUp(touch, handled);
+    ComponentGenericPageArray::OnMultiTouchUp(touch, handled);
     if (touch.m_touchId != m_trackedTouchId)
         return;
     _Vector3<float> const client = ScreenToClient(_Vector3<float>(touch.m_position.x, touch.m_position.y, 0.0f));

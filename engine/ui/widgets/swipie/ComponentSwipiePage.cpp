@@ -24,7 +24,7 @@ UIComponentTypeInfo& ComponentSwipiePage::GetTypeInfoStatic()
 {
     static UIComponentTypeInfo s_typeInfo(AsciiString("ComponentSwipiePage"), QuoinUI::GenerateCustomTypeId(),
                                           kSwipiePageCategoryBits, UIComponentTypeInfo::TypeCapabilities{1, 0},
-                                          &Component::GetContracts, &ComponentVisual::GetTypeInfoStatic(), new Builder());
+                                          &Component::GetContracts, &ComponentGenericPage::GetTypeInfoStatic(), new Builder());
     return s_typeInfo;
 }
 
@@ -49,50 +49,23 @@ ComponentSwipiePage::~ComponentSwipiePage() = default;
 
 ComponentSwipie* ComponentSwipiePage::GetParentSwipie() const
 {
-    return m_owner;
+    ComponentGenericPageArray* owner = GetPageArray();
+    if (owner == nullptr || !owner->IsInstanceOf(ComponentSwipie::GetTypeInfoStatic()))
+        return nullptr;
+    return static_cast<ComponentSwipie*>(owner);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Culling.
 
-int ComponentSwipiePage::GetActiveCullingMode() const
-{
-    if (!m_autoCulled || m_owner == nullptr || !m_owner->IsAutoCullingEnabled())
-        return ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_NONE;
-    return m_owner->GetAutoCullingMode();
-}
-
-bool ComponentSwipiePage::IsEnabled() const
-{
-    if (GetActiveCullingMode() == ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED)
-        return false;
-    return ComponentVisual::IsEnabled();
-}
-
-bool ComponentSwipiePage::IsVisible() const
-{
-    if (GetActiveCullingMode() != ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_NONE)
-        return false;
-    return ComponentVisual::IsVisible();
-}
-
-bool ComponentSwipiePage::IsUpdating() const
-{
-    int const mode = GetActiveCullingMode();
-    if (mode == ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED ||
-        mode == ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETUPDATING)
-        return false;
-    return ComponentVisual::IsUpdating();
-}
-
 void ComponentSwipiePage::SetAutoCulled(bool culled)
 {
-    if (culled == m_autoCulled)
+    if (culled == IsAutoCulled())
         return;
     bool const wasEnabled = IsEnabled();
     bool const wasVisible = IsVisible();
     bool const wasUpdating = IsUpdating();
-    m_autoCulled = culled;
+    SetAutoCulledFlag(culled);
     // Listeners react as to a change of the property itself.
     m_reportingCull = true;
     if (wasEnabled != IsEnabled())
@@ -119,7 +92,7 @@ bool ComponentSwipiePage::IsPageActive() const
 
 void ComponentSwipiePage::PostCreate()
 {
-    ComponentVisual::PostCreate();
+    ComponentGenericPage::PostCreate();
     InitChildPointers();
 }
 
@@ -217,7 +190,7 @@ void ComponentSwipiePage::PerformLayout()
     if (m_content != nullptr)
         UpdateContent();
     else
-        ComponentVisual::PerformLayout();
+        ComponentGenericPage::PerformLayout();
 }
 
 void ComponentSwipiePage::InvalidateSwipieLayout()
@@ -251,7 +224,7 @@ bool ComponentSwipiePage::GetTargetColourAndTweenRate(Colour& colour, float& rat
     ComponentSwipie const* swipie = GetParentSwipie();
     if (swipie == nullptr || !swipie->GetPageDimmingEnabled())
         return false;
-    if (m_pageIndex == swipie->GetCurrentPage())
+    if (GetPageIndex() == swipie->GetCurrentPage())
     {
         colour = swipie->GetHighlightedColour();
         rate = swipie->GetPageHighlightingRate();
@@ -266,7 +239,7 @@ bool ComponentSwipiePage::GetTargetColourAndTweenRate(Colour& colour, float& rat
 
 void ComponentSwipiePage::Update(float seconds)
 {
-    ComponentVisual::Update(seconds);
+    ComponentGenericPage::Update(seconds);
     Colour target;
     float rate = 0.0f;
     if (!GetTargetColourAndTweenRate(target, rate))
@@ -277,7 +250,7 @@ void ComponentSwipiePage::Update(float seconds)
 
 void ComponentSwipiePage::EnabledFirstUpdate()
 {
-    ComponentVisual::EnabledFirstUpdate();
+    ComponentGenericPage::EnabledFirstUpdate();
     Colour target;
     float rate = 0.0f;
     if (GetTargetColourAndTweenRate(target, rate))
@@ -289,7 +262,7 @@ void ComponentSwipiePage::EnabledFirstUpdate()
 
 void ComponentSwipiePage::OnTouchDown(_Vector2<float> const& point, bool& handled)
 {
-    ComponentVisual::OnTouchDown(point, handled);
+    ComponentGenericPage::OnTouchDown(point, handled);
     if (!SwipieProperty::Get(this, "holdsInput", false))
         return;
     ComponentSwipie* swipie = GetParentSwipie();
@@ -301,7 +274,7 @@ void ComponentSwipiePage::OnTouchDown(_Vector2<float> const& point, bool& handle
 
 void ComponentSwipiePage::OnTouchUp(_Vector2<float> const& point, bool& handled)
 {
-    ComponentVisual::OnTouchUp(point, handled);
+    ComponentGenericPage::OnTouchUp(point, handled);
     if (!SwipieProperty::Get(this, "holdsInput", false))
         return;
     ComponentSwipie* swipie = GetParentSwipie();
@@ -316,7 +289,7 @@ void ComponentSwipiePage::OnTouchUp(_Vector2<float> const& point, bool& handled)
 
 void ComponentSwipiePage::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 {
-    ComponentVisual::OnPropertyChanged(entry);
+    ComponentGenericPage::OnPropertyChanged(entry);
     if (entry == nullptr || !GetFinishedLoading())
         return;
     AsciiString const name = entry->GetName().GetValue();
@@ -341,7 +314,7 @@ void ComponentSwipiePage::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
         SetContent(nullptr);
         m_contentSupplied = false;
         if (ComponentSwipie* swipie = GetParentSwipie())
-            swipie->OnPageContentInvalidated(m_pageIndex);
+            swipie->OnPageContentInvalidated(GetPageIndex());
     }
     else if (entry == &m_contentId.second)
     {
@@ -353,7 +326,7 @@ void ComponentSwipiePage::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 
 void ComponentSwipiePage::PrepareToSave()
 {
-    ComponentVisual::PrepareToSave();
+    ComponentGenericPage::PrepareToSave();
     ComponentInstantiationDefinition* loaded = GetLoadedData();
     if (loaded == nullptr)
         return;

@@ -2,7 +2,7 @@
 
 #include "core/math/Colour.h"
 #include "definitions/EntityBuilderGeneric.h"
-#include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/pagearray/ComponentGenericPage.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ class ComponentSwipie;
 /// state; the colour tween that dims it by its distance from the current page; and the culled
 /// flag through which it answers disabled, invisible or frozen. A page without an owning swipe
 /// view neither dims nor reports taps nor culls. Main thread only.
-class ComponentSwipiePage : public ComponentVisual
+class ComponentSwipiePage : public ComponentGenericPage
 {
 public:
     static UIComponentTypeInfo& GetTypeInfoStatic();
@@ -27,15 +27,9 @@ public:
 
     // Component operations this class overrides.
 
-    /// False while culled under culling mode 1.
-    bool IsEnabled() const override;
     void OnPropertyChanged(UIPropertyMapEntryGeneric* entry) override;
     /// The saved file names the current content.
     void PrepareToSave() override;
-    /// False while culled under culling modes 1 to 3.
-    bool IsVisible() const override;
-    /// False while culled under culling modes 1 and 2.
-    bool IsUpdating() const override;
     /// Tweens the colour towards the dimming target.
     void Update(float seconds) override;
     void PostCreate() override;
@@ -53,14 +47,6 @@ public:
 
     /// The owning page array when it is a swipe view, else null.
     ComponentSwipie* GetParentSwipie() const;
-    /// Not owned: the view guarantees it outlives its pages' use of it.
-    void SetPagesParent(ComponentSwipie* owner) { m_owner = owner; }
-    void SetPagesParentAndIndex(ComponentSwipie* owner, int index)
-    {
-        m_owner = owner;
-        m_pageIndex = index;
-    }
-    int GetPageIndex() const { return m_pageIndex; }
 
     // Content.
 
@@ -85,7 +71,6 @@ public:
     /// Culls or un-culls the page, reporting a change of its enabled, visible and updating
     /// answers as changes of those properties.
     void SetAutoCulled(bool culled);
-    bool IsAutoCulled() const { return m_autoCulled; }
     /// The "enabled" property is false.
     bool IsExcludedFromLayout() const;
     bool IsSeparator() const { return m_isSeparator.second.GetCachedValue(); }
@@ -109,19 +94,13 @@ public:
 
 private:
     void InvalidateSwipieLayout();
-    /// The view's culling answer for the flag, or -1 when the page is not culled by it.
-    int GetActiveCullingMode() const;
 
     PropertyMember<bool> m_sizeToPane;
     PropertyMember<AsciiString> m_contentTemplate;
     PropertyMember<AsciiString> m_contentId;
     PropertyMember<bool> m_isSeparator;
 
-    /// Not owned: set by the owning view, which deletes its pages before itself.
-    ComponentSwipie* m_owner = nullptr;
-    int m_pageIndex = 0;
     float m_dimAmount = 0.0f;
-    bool m_autoCulled = false;
     bool m_contentSupplied = false;
     bool m_expanded = false;
     /// Set while culling reports its changed answers: the page's place in the row stays.

@@ -31,7 +31,7 @@ static char const* const kHighlightOutName = "pageHighlight_Out";
 void ComponentSwipie::Update(float seconds)
 {
     m_contentRequestsThisFrame = 0;
-    ComponentGenericScrollingPane::Update(seconds);
+    ComponentGenericPageArray::Update(seconds);
     if (!GetFinishedLoading())
         return;
     if (m_targetPage.second.GetCachedValue() >= 0)

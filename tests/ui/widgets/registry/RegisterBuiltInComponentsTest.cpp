@@ -9,6 +9,8 @@
 #include "gamecore/GameCoreEntity.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/pagearray/ComponentGenericPage.h"
+#include "ui/widgets/pagearray/ComponentGenericPageArray.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +63,10 @@ TEST(RegisterBuiltInComponentsTest, TheTableRegistersItsTypesInOrderWithTheirAnc
         {"ComponentButtonRadio", "ComponentButtonToggle", true, true, 3},
         {"ComponentGenericScrollingPane", "ComponentVisual", true, false, 3},
         {"ComponentScrollableSpace", "ComponentVisual", true, true, 3},
-        {"ComponentSwipie", nullptr, true, false, 3},
-        {"ComponentSwipiePage", nullptr, true, false, 3},
+        {"ComponentSwipie", "ComponentGenericPageArray", true, false, 3},
+        {"ComponentSwipiePage", "ComponentGenericPage", true, false, 3},
         {"ComponentSwipieDotsContainer", "ComponentVisual", true, false, 3},
-        {"ComponentCredits", nullptr, true, false, 3},
+        {"ComponentCredits", "ComponentGenericPageArray", true, false, 3},
         {"ComponentQuad", "ComponentVisual", true, true, 3},
         {"ComponentTextInput", "ComponentText", true, true, 3},
         {"ComponentVisual", "Component", true, false, 3},
@@ -168,6 +170,31 @@ TEST(RegisterBuiltInComponentsTest, AncestorIdsRunFromTheRootAndAnswerDerivation
     for (u32 i = 0; i < ids.size(); ++i)
         EXPECT_EQ(ids[i], sprite->GetAncestorId(i)) << i;
     EXPECT_EQ(0u, sprite->GetAncestorId(static_cast<u32>(ids.size())));
+}
+
+TEST(RegisterBuiltInComponentsTest, ThePageParentsRegisterThemselvesOutsideTheTable)
+{
+    UIComponentTypeInfo& pageArray = ComponentGenericPageArray::GetTypeInfoStatic();
+    UIComponentTypeInfo& page = ComponentGenericPage::GetTypeInfoStatic();
+    for (UIComponentTypeInfo* const* type = QuoinUI::GetBuiltInComponentTypes(); *type != nullptr; ++type)
+    {
+        EXPECT_NE(&pageArray, *type);
+        EXPECT_NE(&page, *type);
+    }
+    // The abstract page array has no builder to find and makes nothing; the page is concrete.
+    EXPECT_TRUE(pageArray.IsAbstract());
+    EXPECT_EQ(nullptr, pageArray.CreateNew());
+    EXPECT_EQ(nullptr, Record("ComponentGenericPageArray"));
+    EXPECT_FALSE(page.IsAbstract());
+    EXPECT_EQ(&page, Record("ComponentGenericPage"));
+    EXPECT_EQ((std::vector<std::string>{"GameCoreEntity", "Component", "ComponentVisual", "ComponentGenericScrollingPane",
+                                        "ComponentGenericPageArray", "ComponentSwipie"}),
+              Ancestry(Record("ComponentSwipie")));
+    EXPECT_TRUE(Record("ComponentCredits")->GetInheritsFrom(pageArray));
+    EXPECT_TRUE(Record("ComponentMarkdownSwipie")->GetInheritsFrom(pageArray));
+    EXPECT_TRUE(Record("ComponentSwipiePage")->GetInheritsFrom(page));
+    EXPECT_FALSE(Record("ComponentPanZoom")->GetInheritsFrom(pageArray));
+    EXPECT_FALSE(Record("ComponentSwipieDotsContainer")->GetInheritsFrom(page));
 }
 
 TEST(RegisterBuiltInComponentsTest, TypeIdsAreDistinctAndNeverZero)

@@ -154,4 +154,35 @@ TEST(ComponentCreditsDataTest, TheBundledCreditsFileHasHeadingsAndItems)
     EXPECT_GE(items, 10);
 }
 
+TEST_F(ComponentCreditsTest, PagesAreGenericPagesOfTheRollAndAPlainPageIsConvertedInPlace)
+{
+    ComponentCredits* roll = MakeRoll(0, 100.0f, false);
+    Component* pageTemplate = static_cast<Component*>(roll->GetChild("SwipiePageTemplate"));
+    ASSERT_TRUE(pageTemplate->IsInstanceOf(ComponentGenericPage::GetTypeInfoStatic()));
+    EXPECT_EQ(roll, static_cast<ComponentGenericPage*>(pageTemplate)->GetPageArray());
+    EXPECT_FALSE(pageTemplate->GetCanDelete());
+    Component* root = roll->GetScrollableSpace()->FindChildComponent(AsciiString("SwipiePagesRoot"));
+    ASSERT_NE(nullptr, root);
+    ComponentVisual* plain = VisualTestSupport::MakePlaced<ComponentVisual>(root, "SwipiePage_1", 0, 0, 100, 70);
+    UIFixture::Make("inside", plain);
+    SetProperty(roll, "numPages", 3);
+    ASSERT_EQ(3, roll->GetNumPages());
+    for (int i = 0; i < 3; ++i)
+    {
+        ComponentGenericPage* page = roll->GetGenericPage(i);
+        ASSERT_NE(nullptr, page) << i;
+        EXPECT_EQ(static_cast<Component*>(page), roll->GetPage(i)) << i;
+        EXPECT_EQ(roll, page->GetPageArray()) << i;
+        EXPECT_EQ(i, page->GetPageIndex()) << i;
+    }
+    // The plain child was replaced by a page with its size and children.
+    EXPECT_TRUE(plain->IsMarkedForDeletion());
+    EXPECT_EQ(70.0f, GetProperty<float>(roll->GetPage(1), "height"));
+    EXPECT_NE(nullptr, roll->GetPage(1)->FindChildComponent(AsciiString("inside")));
+    EXPECT_EQ(nullptr, roll->GetGenericPage(3));
+    EXPECT_EQ(nullptr, roll->GetGenericPage(-1));
+    // Nothing here scrolls a roll to a page.
+    EXPECT_FALSE(roll->SetScrollToPage(roll->GetPage(2)));
+}
+
 } // namespace ComponentCreditsTestLocal

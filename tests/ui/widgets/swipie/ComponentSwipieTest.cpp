@@ -2,6 +2,10 @@
 // physics, as tables of the cases the paging rules name.
 #include "ui/widgets/swipie/SwipieTestSupport.h"
 
+#include "definitions/textforms/Serialization.h"
+#include "ui/definitions/DataSourceComponentBinding.h"
+#include "ui/widgets/pagearray/PageArrayTestSupport.h"
+
 #include <cmath>
 #include <vector>
 
@@ -84,6 +88,57 @@ TEST_F(ComponentSwipieTest, APlainPageChildBecomesASwipePageInItsPlace)
     EXPECT_EQ(70.0f, GetProperty<float>(page, "width"));
     EXPECT_NE(nullptr, page->FindChildComponent(AsciiString("inside")));
     EXPECT_TRUE(plain->IsMarkedForDeletion());
+}
+
+TEST_F(ComponentSwipieTest, AViewBoundToADataArrayHasAPagePerElementEachSeeingItsOwn)
+{
+    PageArrayTestSupport::SourceHost* host = UIFixture::MakeUnder<PageArrayTestSupport::SourceHost>(m_screen, "host");
+    SetProperty(host, "width", 320.0f);
+    SetProperty(host, "height", 240.0f);
+    host->m_reference = new PageArrayTestSupport::TestSourceReference();
+    host->m_reference->Set(PageArrayTestSupport::ParseJson(R"({"pages": [ {"w": 40}, {"w": 50}, {"w": 60} ]})"));
+    ComponentSwipie* view = VisualTestSupport::MakePlaced<ComponentSwipie>(host, "bound", 0, 0, 100, 100);
+    view->PostCreate();
+    Component* pageTemplate = static_cast<Component*>(view->GetChild("SwipiePageTemplate"));
+    pageTemplate->GetModifiableDataBindings()->SetBinding(AsciiString("width"),
+                                                          Deserialize<QuoinUI::DataSourcePath>("@(^).w"));
+    SetProperty(view, "pageDataSourcePath", AsciiString("@(items).pages"));
+    view->FinishLoading(true);
+    RunFrame();
+    RunFrame();
+    ASSERT_EQ(3, view->GetNumPages());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(40.0f + 10.0f * static_cast<float>(i), GetProperty<float>(view->GetPage(i), "width")) << i;
+    // The elements change: the pages follow at the next frames.
+    host->m_reference->Set(PageArrayTestSupport::ParseJson(R"({"pages": [ {"w": 70} ]})"));
+    RunFrame();
+    RunFrame();
+    ASSERT_EQ(1, view->GetNumPages());
+    EXPECT_FLOAT_EQ(70.0f, GetProperty<float>(view->GetPage(0), "width"));
+}
+
+TEST_F(ComponentSwipieTest, OnlyASwipePageIsScrolledTo)
+{
+    ComponentSwipie* view = MakeView(3, 100.0f, 100.0f);
+    Component* inside = UIFixture::Make("inside", view->GetPage(2));
+    struct Case
+    {
+        char const* name;
+        Component* target;
+        bool answered;
+        int targetPage;
+    } const cases[] = {
+        {"a page", view->GetPage(2), true, 2},
+        {"inside a page", inside, false, -1},
+        {"the view", view, false, -1},
+        {"nothing", nullptr, false, -1},
+    };
+    for (Case const& c : cases)
+    {
+        view->SetTargetPage(-1);
+        EXPECT_EQ(c.answered, view->SetScrollToPage(c.target)) << c.name;
+        EXPECT_EQ(c.targetPage, view->GetTargetPage()) << c.name;
+    }
 }
 
 TEST_F(ComponentSwipieTest, KeysNameTheCurrentPageOrAPageNumber)
