@@ -90,6 +90,7 @@ void ComponentDataSourceNode::OnPropertyChanged(UIPropertyMapEntryGeneric* entry
     if (entry != m_dataSourcePath.first)
         return;
     m_nodePath = Deserialize<DataSourcePath>(m_dataSourcePath.first->GetValue()._GetPtr());
+    SetEditorHeaderDirty();
     if (!GetFinishedLoading())
         return;
     // Depending on its own reference, the node sees the new count at its next data-source update.
