@@ -40,13 +40,7 @@ void UIFixture::SetUp()
     FileManager::GetInstance()->AddSystem(m_files, kUIFileSystemId, kUIFileSystemPriority);
     Manager().SetUIRootPath(AsciiString("ui"));
     for (char const* name : kBuiltInDefinitions)
-    {
-        std::ifstream file(std::string(VANTLE_UI_DATA_DIR) + "/components/" + name, std::ios::binary);
-        std::stringstream content;
-        content << file.rdbuf();
-        ASSERT_FALSE(content.str().empty()) << name;
-        WriteFile((std::string("ui/components/") + name).c_str(), content.str().c_str());
-    }
+        WriteBuiltInDefinition(name);
     Manager().SetSkus(std::vector<SkuDefinition>(), AsciiString(), AsciiString());
     // The manager updates only once it has its root.
     Manager().GetRootComponent();
@@ -58,6 +52,15 @@ std::vector<UICallback::Parameter> Params(std::vector<char const*> const& texts)
     for (char const* text : texts)
         parameters.push_back(UICallback::Parameter(text));
     return parameters;
+}
+
+void UIFixture::WriteBuiltInDefinition(char const* fileName)
+{
+    std::ifstream file(std::string(VANTLE_UI_DATA_DIR) + "/components/" + fileName, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    ASSERT_FALSE(content.str().empty()) << fileName;
+    WriteFile((std::string("ui/components/") + fileName).c_str(), content.str().c_str());
 }
 
 void UIFixture::NextFrame()

@@ -58,6 +58,9 @@ protected:
     /// Writes a file of the memory file system.
     void WriteFile(char const* path, char const* content);
     void WriteFile(char const* path, std::vector<unsigned char> const& bytes);
+    /// Copies the bundle's definition file of a built-in type ("componentx.xml") into the memory
+    /// file system, so that screen files can set the type's properties.
+    void WriteBuiltInDefinition(char const* fileName);
     /// Compiles the XML screen with the screen tool into "ui/screens/NAME.uiscreen".
     void WriteScreen(char const* name, char const* xml);
     /// A plain component with the id, under the parent when given (else destroyed at tear-down).

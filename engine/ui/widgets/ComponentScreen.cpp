@@ -16,6 +16,7 @@
 #include "ui/visual/IVisualComponentHost.h"
 #include "ui/visual/PercentageLayout.h"
 #include "ui/visual/UIDocking.h"
+#include "ui/widgets/IScreenDataSource.h"
 #include "uimath/Clipping.h"
 
 #include <algorithm>
@@ -273,6 +274,25 @@ bool ComponentScreen::PointInsideBlockingComponent(_Vector2<float> const& point,
     if (BlocksInputFromGame())
         return true;
     return Component::PointInsideBlockingComponent(point, out);
+}
+
+QuoinUI::IDataSourceReference* ComponentScreen::GetDataSource(AsciiString const& name)
+{
+    // A screen ends the lookup: names it does not answer are unknown to its subtree.
+    QuoinUI::IScreenDataSource const* source = dynamic_cast<QuoinUI::IScreenDataSource const*>(GetChild(name));
+    return source != nullptr ? source->GetDataSourceReference() : nullptr;
+}
+
+Component::DataSourceMap ComponentScreen::GetDataSources()
+{
+    DataSourceMap sources;
+    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        QuoinUI::IScreenDataSource const* source = dynamic_cast<QuoinUI::IScreenDataSource const*>(child);
+        if (source != nullptr && source->GetDataSourceReference() != nullptr)
+            sources.emplace_back(child->GetId(), SmartPtr<QuoinUI::IDataSourceReference>(source->GetDataSourceReference()));
+    }
+    return sources;
 }
 
 void ComponentScreen::FirstUpdate()

@@ -162,6 +162,10 @@ public:
     UIComponentTransform GetAbsoluteTransformInverse() const override;
     UIComponentTransform CalculateAbsoluteTransform() override;
     void InvalidateLayout() override { m_layoutValid = false; }
+    /// The reference of the direct data-source child with that id; null for any other name.
+    QuoinUI::IDataSourceReference* GetDataSource(AsciiString const& name) override;
+    /// Every direct data-source child holding a source, by id.
+    DataSourceMap GetDataSources() override;
 
     /// The workspace the screen was authored for; a size below 1 follows the viewport.
     void SetWorkspaceSize(_Vector2<float> const& size);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -58,6 +60,82 @@ TEST(DataSourceTest, EqualityFilterKeepsOnlyValuesOfTheSameType)
     // A path that does not resolve compares as the null value.
     Json::Value empty;
     EXPECT_TRUE(source->GetFilter(AsciiString("!="))(empty, path, Json::Value(3)));
+}
+
+/// An element holding the key "n", or none for the null value.
+Json::Value Keyed(Json::Value const& key)
+{
+    Json::Value element(Json::objectValue);
+    if (!key.isNull())
+        element["n"] = key;
+    return element;
+}
+
+TEST(DataSourceTest, BuiltInFiltersCompareTypeBeforeValue)
+{
+    // Against the integer 5: a real 5.0 or the text "5" is another type, never equal; types order
+    // null, int, unsigned, real, string, boolean, array, object, so a missing key comes first.
+    Json::Value const intFive(5);
+    Json::Value const realFive(5.0);
+    Json::Value const textFive("5");
+    Json::Value const missing;
+    Json::Value const intFour(4);
+    Json::Value const intSix(6);
+    Json::Value const unsignedFive(5u);
+    struct Case
+    {
+        char const* filter;
+        Json::Value const* key;
+        bool kept;
+    } const cases[] = {
+        {"==", &intFive, true},       {"==", &realFive, false},     {"==", &textFive, false},
+        {"==", &missing, false},      {"==", &unsignedFive, false}, {"!=", &intFive, false},
+        {"!=", &realFive, true},      {"!=", &textFive, true},      {"!=", &missing, true},
+        {"<", &intFour, true},        {"<", &intFive, false},       {"<", &missing, true},
+        {"<", &realFive, false},      {"<", &textFive, false},      {"<=", &intFive, true},
+        {"<=", &missing, true},       {"<=", &intSix, false},       {"<=", &realFive, false},
+        {">", &intSix, true},         {">", &intFive, false},       {">", &realFive, true},
+        {">", &textFive, true},       {">", &missing, false},       {">=", &intFive, true},
+        {">=", &intFour, false},      {">=", &missing, false},      {">=", &unsignedFive, true},
+    };
+    SmartPtr<DataSource> source(new DataSource());
+    DataSourcePath path(AsciiString(), std::vector<AsciiString>{AsciiString("n")});
+    for (Case const& c : cases)
+    {
+        DataSource::Filter filter = source->GetFilter(AsciiString(c.filter));
+        ASSERT_FALSE(filter.IsEmpty()) << c.filter;
+        EXPECT_EQ(c.kept, filter(Keyed(*c.key), path, intFive)) << c.filter << " " << c.key->toStyledString();
+    }
+}
+
+TEST(DataSourceTest, TheJsonValueSorterOrdersByTypeThenValueAndKeepsEqualKeysInOrder)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<Json::Value> keys;
+        /// Indices of the keys in sorted order.
+        std::vector<size_t> order;
+    } const cases[] = {
+        {"numbers", {Json::Value(3), Json::Value(1), Json::Value(2)}, {1, 2, 0}},
+        {"equal keys keep array order", {Json::Value(2), Json::Value(1), Json::Value(2), Json::Value(1)}, {1, 3, 0, 2}},
+        {"null first, then int, real, string",
+         {Json::Value("a"), Json::Value(7.5), Json::Value(), Json::Value(9), Json::Value(1.0)},
+         {2, 3, 4, 1, 0}},
+        {"an int and an equal real are not equal", {Json::Value(5.0), Json::Value(5), Json::Value(5.0)}, {1, 0, 2}},
+        {"texts by bytes", {Json::Value("b"), Json::Value("B"), Json::Value("a"), Json::Value("b")}, {1, 2, 0, 3}},
+    };
+    SmartPtr<DataSource> source(new DataSource());
+    DataSource::Sorter sorter = source->GetSorter(AsciiString("By JSON Value"));
+    ASSERT_FALSE(sorter.IsEmpty());
+    for (Case const& c : cases)
+    {
+        std::vector<size_t> indices;
+        for (size_t i = 0; i < c.keys.size(); ++i)
+            indices.push_back(i);
+        std::stable_sort(indices.begin(), indices.end(), [&](size_t a, size_t b) { return sorter(c.keys[a], c.keys[b]); });
+        EXPECT_EQ(c.order, indices) << c.name;
+    }
 }
 
 TEST(DataSourceTest, NewDataReachesTheListeners)

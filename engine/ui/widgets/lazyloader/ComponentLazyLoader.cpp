@@ -8,6 +8,7 @@
 #include "ui/components/ComponentModifyTicket.h"
 #include "ui/components/ComponentTrigger.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/datasource/ComponentDataSource.h"
 
 #include <vector>
 
@@ -174,6 +175,9 @@ void ComponentLazyLoader::OnScreenLoadFinished(QuoinUI::ScreenXmlData& record)
     std::vector<Component*> content;
     for (Component* child = screen->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
     {
+        // Data sources answer their own screen's lookups: they stay with it.
+        if (child->IsInstanceOf(QuoinUI::ComponentDataSource::GetTypeInfoStatic()))
+            continue;
         Component* taken = copy ? child->CloneComponent() : child;
         if (taken != nullptr)
             content.push_back(taken);

@@ -28,10 +28,13 @@
 #include "ui/widgets/trianglelist/ComponentTriangleList.h"
 #include "ui/widgets/visual3d/ComponentVisual3d.h"
 #include "ui/widgets/clipping/ComponentClipper.h"
+#include "ui/widgets/datasource/ComponentDataSource.h"
+#include "ui/widgets/datasource/ComponentDataSourceNode.h"
 #include "ui/widgets/clipping/ComponentClippingBounds.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
 #include "ui/widgets/diagnostics/ComponentFPS.h"
 #include "ui/widgets/diagnostics/ComponentProfileBar.h"
+#include "ui/widgets/instance/ComponentInstance.h"
 #include "ui/widgets/layout/ComponentFlow.h"
 #include "ui/widgets/layout/ComponentTableLayout.h"
 #include "ui/widgets/layout/ComponentTableRow.h"
@@ -121,12 +124,15 @@ UIComponentTypeInfo* const* GetBuiltInComponentTypes()
         &UIModifierRotate::GetTypeInfoStatic(),
         &UIModifierScroll::GetTypeInfoStatic(),
         &UIModifierPropertyCopy::GetTypeInfoStatic(),
+        &ComponentDataSource::GetTypeInfoStatic(),
+        &ComponentDataSourceNode::GetTypeInfoStatic(),
         &ComponentSlideBar::GetTypeInfoStatic(),
         &ComponentFlow::GetTypeInfoStatic(),
         &ComponentDistortionMesh::GetTypeInfoStatic(),
         &ComponentLazyLoader::GetTypeInfoStatic(),
         &ComponentVisual3d::GetTypeInfoStatic(),
         &ComponentTextFormat::GetTypeInfoStatic(),
+        &ComponentInstance::GetTypeInfoStatic(),
         &ComponentMarkdownSwipie::GetTypeInfoStatic(),
         &ComponentFocusGlow::GetTypeInfoStatic(),
         &ComponentPathPoint::GetTypeInfoStatic(),

@@ -7,6 +7,7 @@
 #include "ui/ScreenXmlData.h"
 #include "ui/components/ComponentTrigger.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/datasource/ComponentDataSource.h"
 #include "ui/widgets/lazyloader/ComponentLazyLoader.h"
 #include "ui/widgets/lazyloader/LazyLoaderCallbacks.h"
 
@@ -48,7 +49,7 @@ protected:
     {
         NextFrame();
         Manager().Update(seconds);
-        for (char const* name : {"shop", "absent"})
+        for (char const* name : {"shop", "absent", "stock"})
         {
             QuoinUI::ScreenXmlData* record = Manager().GetLoadedScreenData(AsciiString(name));
             if (record != nullptr && record->m_job)
@@ -130,6 +131,89 @@ TEST_F(ComponentLazyLoaderTest, AScreenThatCannotLoadFailsOnceAndHidesTheLoader)
     EXPECT_EQ((std::vector<std::string>{"started", "failed"}), m_events);
     EXPECT_EQ(ComponentLazyLoader::STATE_UNLOADED, m_loader->GetState());
     EXPECT_FALSE(m_loader->IsVisible());
+}
+
+TEST_F(ComponentLazyLoaderTest, DataSourcesStayWithTheirScreenWhetherMovedOrCopied)
+{
+    WriteScreen("stock", R"(<screen Id="stock"><component type="ComponentDataSource" Id="prices"/>)"
+                         R"(<component type="Component" Id="title"/></screen>)");
+    for (bool shownElsewhere : {false, true})
+    {
+        ComponentScreen* shown = shownElsewhere ? Manager().DisplayScreen(AsciiString("stock")) : nullptr;
+        m_loader->SetScreenName(AsciiString("stock"), nullptr, AsciiString());
+        for (int i = 0; i < 4 && m_loader->GetState() != ComponentLazyLoader::STATE_LOADED; ++i)
+            Step();
+        ASSERT_EQ(ComponentLazyLoader::STATE_LOADED, m_loader->GetState()) << shownElsewhere;
+        EXPECT_EQ(std::vector<std::string>{"title"}, ContentIds()) << shownElsewhere;
+        if (shown != nullptr)
+        {
+            Component* prices = static_cast<Component*>(shown->GetChild("prices"));
+            ASSERT_NE(nullptr, prices);
+            EXPECT_TRUE(prices->IsInstanceOf(QuoinUI::ComponentDataSource::GetTypeInfoStatic()));
+        }
+        // Back to an empty loader for the next round.
+        m_loader->SetScreenName(AsciiString(), nullptr, AsciiString());
+        m_loader->SetVisible(false);
+        for (int i = 0; i < 4 && m_loader->GetState() != ComponentLazyLoader::STATE_UNLOADED; ++i)
+            Step();
+        ASSERT_TRUE(ContentIds().empty());
+        m_loader->SetVisible(true);
+    }
+}
+
+TEST_F(ComponentLazyLoaderTest, ALoaderWhoseScreenIsRemovedMidLoadIsNeverCalledBack)
+{
+    m_loader->SetScreenName(AsciiString("shop"), m_button, AsciiString("parent.done"));
+    NextFrame();
+    Manager().Update(0.1f);
+    ASSERT_EQ(ComponentLazyLoader::STATE_LOADING, m_loader->GetState());
+    // The load may still run on a worker while the loader goes with its screen.
+    Manager().RemoveActiveScreen(AsciiString("host"));
+    m_host = m_button = m_loader = nullptr;
+    m_trigger = nullptr;
+    for (int i = 0; i < 4; ++i)
+        Step();
+    EXPECT_EQ((std::vector<std::string>{"started"}), m_events);
+    ComponentScreen* loaded = Manager().GetLoadedScreen(AsciiString("shop"));
+    ASSERT_NE(nullptr, loaded) << "the screen loads for nobody and stays whole";
+    EXPECT_NE(nullptr, loaded->GetChild("title"));
+}
+
+TEST_F(ComponentLazyLoaderTest, AScreenRemovedBeforeTheLoaderTakesItIsAskedForAgain)
+{
+    m_loader->SetScreenName(AsciiString("shop"), nullptr, AsciiString());
+    Step();
+    ASSERT_EQ(ComponentLazyLoader::STATE_LOADING, m_loader->GetState());
+    ASSERT_NE(nullptr, Manager().GetLoadedScreen(AsciiString("shop")));
+    // Someone else drops the loaded screen (and its record) before the loader looks.
+    Manager().RemoveActiveScreen(AsciiString("shop"));
+    ASSERT_EQ(nullptr, Manager().GetLoadedScreen(AsciiString("shop")));
+    Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_UNLOADED, m_loader->GetState());
+    EXPECT_TRUE(ContentIds().empty());
+    for (int i = 0; i < 4 && m_loader->GetState() != ComponentLazyLoader::STATE_LOADED; ++i)
+        Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_LOADED, m_loader->GetState());
+    EXPECT_EQ((std::vector<std::string>{"title", "list"}), ContentIds());
+    EXPECT_EQ((std::vector<std::string>{"started", "started", "finished"}), m_events);
+}
+
+TEST_F(ComponentLazyLoaderTest, AScreenFileLoaderStreamsItsScreen)
+{
+    WriteBuiltInDefinition("componentvisual.xml");
+    WriteBuiltInDefinition("componentlazyloader.xml");
+    WriteScreen("lobby", R"(<screen Id="lobby"><component type="ComponentLazyLoader" Id="slot">)"
+                         R"(<property name="screenName" value="shop"/></component></screen>)");
+    ComponentScreen* lobby = Manager().DisplayScreen(AsciiString("lobby"));
+    ASSERT_NE(nullptr, lobby);
+    Component* slot = lobby->GetComponent(AsciiString("slot"));
+    ASSERT_NE(nullptr, slot);
+    ASSERT_TRUE(slot->IsInstanceOf(ComponentLazyLoader::GetTypeInfoStatic()));
+    ComponentLazyLoader* loader = static_cast<ComponentLazyLoader*>(slot);
+    for (int i = 0; i < 6 && loader->GetState() != ComponentLazyLoader::STATE_LOADED; ++i)
+        Step();
+    EXPECT_EQ(ComponentLazyLoader::STATE_LOADED, loader->GetState());
+    EXPECT_NE(nullptr, loader->GetComponent(AsciiString("title")));
 }
 
 TEST_F(ComponentLazyLoaderTest, SetLazyLoaderContentNeedsALazyLoader)
