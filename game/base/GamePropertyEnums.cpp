@@ -27,6 +27,19 @@ EnumDefinition VantlePropertyEnumBuild(Colour*)
 VANTLE_REGISTER_PROPERTY_ENUM(Colour)
 } // namespace SegmentColour
 
+namespace SegmentInsertion
+{
+EnumDefinition VantlePropertyEnumBuild(SegmentInsertion*)
+{
+    EnumDefinition definition;
+    definition.AddValue(INSERTION_AUTO, "INSERTION_AUTO");
+    definition.AddValue(INSERTION_UNCLICK, "INSERTION_UNCLICK");
+    return definition;
+}
+
+VANTLE_REGISTER_PROPERTY_ENUM(SegmentInsertion)
+} // namespace SegmentInsertion
+
 namespace Vantle::TextureInfo
 {
 EnumDefinition VantlePropertyEnumBuild(TextureBlendMode*)

@@ -37,6 +37,22 @@ inline char const* VantlePropertyEnumName(Colour*)
 EnumDefinition VantlePropertyEnumBuild(Colour*);
 } // namespace SegmentColour
 
+namespace SegmentInsertion
+{
+/// How a dropped segment goes into the robot.
+enum SegmentInsertion : int
+{
+    INSERTION_AUTO = 0,
+    INSERTION_UNCLICK = 1,
+};
+
+inline char const* VantlePropertyEnumName(SegmentInsertion*)
+{
+    return "SegmentInsertion";
+}
+EnumDefinition VantlePropertyEnumBuild(SegmentInsertion*);
+} // namespace SegmentInsertion
+
 namespace Vantle::TextureInfo
 {
 /// The renderer's blend modes as a property type, registered as "TextureBlend".
