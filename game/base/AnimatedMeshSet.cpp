@@ -59,7 +59,8 @@ bool AnimatedMeshSet::Load(Vantle::AsciiString const& path)
             {
                 continue;
             }
-            Vantle::SmartPtr<Vantle::AnimDataFile> data(Vantle::AnimDataFile::LoadAnimDataFile(Vantle::AsciiString(file)));
+            Vantle::SmartPtr<Vantle::AnimDataFile> data(
+                Vantle::AnimDataFile::LoadAnimDataFile(Vantle::AsciiString(file)));
             if (!data)
             {
                 continue;

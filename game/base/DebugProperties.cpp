@@ -1,5 +1,7 @@
 #include "DebugProperties.h"
 
+#include "GamePropertyDeclare.h"
+
 #include "GameCamera.h"
 
 #include "core/text/DebugPrint.h"
@@ -48,27 +50,6 @@ const int kBytesPerKilobyte = 1024;
 const char* const kWaypointModeSwitches[] = {"Free Camera", "godMode", "disableEnemySpawn", "disableSnakeMovement",
                                              "disableScenarioProgression"};
 
-typedef void (DebugProperties::*Handler)(GameProperty*);
-
-/// Declares one switch in code order with its default, binds the member and hooks the handler.
-template <typename T, typename TDefault>
-GamePropertyBaseType<T>* Declare(DebugProperties* owner, T& member, char const* key, TDefault const& defaultValue,
-                                 Handler handler = nullptr)
-{
-    GamePropertyBaseType<T>* property = nullptr;
-    GamePropertyContainer::MakeOrUpdateProperty<T>(owner, property, Vantle::AsciiString(key), defaultValue);
-    if (property == nullptr)
-    {
-        return nullptr;
-    }
-    member = property->m_value;
-    property->AddLink(&member);
-    if (handler != nullptr)
-    {
-        property->GetOnValueChangedEvent().Add(GameProperty::ValueChangedEvent::DelegateType(owner, handler));
-    }
-    return property;
-}
 
 Vantle::Component* FindFromRoot(char const* path)
 {
@@ -182,51 +163,52 @@ DebugProperties::~DebugProperties() = default;
 
 void DebugProperties::SetupProperty()
 {
-    using DebugPropertiesLocal::Declare;
     typedef Vantle::AsciiString Text;
     SetSaveXmlPath(Text(kFilePath));
     SetID(Text(kId));
-    Declare(this, m_powerupSpawnStyle, "powerupSpawnStyle", PowerupSpawnStyle::POWERUP_SPAWN_BUILDINGS);
-    Declare(this, m_debugTap, "debug tap", DebugTap::DEBUGTAP_NONE, &DebugProperties::DebugInputChanged);
-    Declare(this, m_segmentInsertion, "segmentInsertion", SegmentInsertion::INSERTION_AUTO);
-    Declare(this, m_godMode, "godMode", false);
-    Declare(this, m_showRangeIndicator, "showRangeIndicator", false);
-    Declare(this, m_disableEnemySpawn, "disableEnemySpawn", false);
-    Declare(this, m_disableSnakeMovement, "disableSnakeMovement", false);
-    Declare(this, m_disableScenarioProgression, "disableScenarioProgression", false);
-    Declare(this, m_disableBuildingDamage, "disableBuildingDamage", false);
-    Declare(this, m_showCollision, "show collision", Collision::CF_NONE);
-    Declare(this, m_disableSnakeWeapons, "disableSnakeWeapons", false);
-    Declare(this, m_disableEnemyWeapons, "disableEnemyWeapons", false);
-    Declare(this, m_freeCamera, "Free Camera", false);
-    Declare(this, m_showWaypoints, "showWaypoints", false, &DebugProperties::ShowWaypointsChanged);
-    Declare(this, m_forceShortScenarios, "forceShortScenarios", false);
-    Declare(this, m_forceShortMissions, "Force Short Missions", false);
-    Declare(this, m_forceShortCapitals, "Force Short Capitals", false);
-    Declare(this, m_jumpToCapital, "jumpToCapital", -1, &DebugProperties::JumpToCapitalChanged);
-    Declare(this, m_fastLifeRespawn, "Fast Life Respawn", false);
-    Declare(this, m_showDebugInfo, "showDebugInfo", false, &DebugProperties::ShowDebugInfoChanged);
-    Declare(this, m_showTimeControls, "showTimeControls", false, &DebugProperties::ShowTimeControlsChanged);
+    DeclareLinkedProperty(this, m_powerupSpawnStyle, "powerupSpawnStyle", PowerupSpawnStyle::POWERUP_SPAWN_BUILDINGS);
+    DeclareLinkedProperty(this, m_debugTap, "debug tap", DebugTap::DEBUGTAP_NONE, &DebugProperties::DebugInputChanged);
+    DeclareLinkedProperty(this, m_segmentInsertion, "segmentInsertion", SegmentInsertion::INSERTION_AUTO);
+    DeclareLinkedProperty(this, m_godMode, "godMode", false);
+    DeclareLinkedProperty(this, m_showRangeIndicator, "showRangeIndicator", false);
+    DeclareLinkedProperty(this, m_disableEnemySpawn, "disableEnemySpawn", false);
+    DeclareLinkedProperty(this, m_disableSnakeMovement, "disableSnakeMovement", false);
+    DeclareLinkedProperty(this, m_disableScenarioProgression, "disableScenarioProgression", false);
+    DeclareLinkedProperty(this, m_disableBuildingDamage, "disableBuildingDamage", false);
+    DeclareLinkedProperty(this, m_showCollision, "show collision", Collision::CF_NONE);
+    DeclareLinkedProperty(this, m_disableSnakeWeapons, "disableSnakeWeapons", false);
+    DeclareLinkedProperty(this, m_disableEnemyWeapons, "disableEnemyWeapons", false);
+    DeclareLinkedProperty(this, m_freeCamera, "Free Camera", false);
+    DeclareLinkedProperty(this, m_showWaypoints, "showWaypoints", false, &DebugProperties::ShowWaypointsChanged);
+    DeclareLinkedProperty(this, m_forceShortScenarios, "forceShortScenarios", false);
+    DeclareLinkedProperty(this, m_forceShortMissions, "Force Short Missions", false);
+    DeclareLinkedProperty(this, m_forceShortCapitals, "Force Short Capitals", false);
+    DeclareLinkedProperty(this, m_jumpToCapital, "jumpToCapital", -1, &DebugProperties::JumpToCapitalChanged);
+    DeclareLinkedProperty(this, m_fastLifeRespawn, "Fast Life Respawn", false);
+    DeclareLinkedProperty(this, m_showDebugInfo, "showDebugInfo", false, &DebugProperties::ShowDebugInfoChanged);
+    DeclareLinkedProperty(this, m_showTimeControls, "showTimeControls", false,
+                          &DebugProperties::ShowTimeControlsChanged);
     // The editor offers the particle system's emitter names here once the game sets its picker.
-    Declare(this, m_testEmitterName, "Test emitter name", Text(), &DebugProperties::TestEmitterChanged);
-    Declare(this, m_testEmitterLayer, "Test emitter layer", DRAWLAYER_SHADOWS);
-    Declare(this, m_gadgetEquipped[0], "gadgetEquipped0", Text(), &DebugProperties::GadgetChanged);
-    Declare(this, m_gadgetEquipped[1], "gadgetEquipped1", Text(), &DebugProperties::GadgetChanged);
-    Declare(this, m_gadgetEquipped[2], "gadgetEquipped2", Text(), &DebugProperties::GadgetChanged);
-    Declare(this, m_segmentSpawnColour, "segmentSpawnColour", SegmentColour::head);
-    Declare(this, m_overrideScenarioSelect, "overrideScenarioSelect", Text());
-    Declare(this, m_enableGameProfile, "enableGameProfile", false, &DebugProperties::ProfilingChanged);
-    Declare(this, m_lotsOfPowerups, "lotsOfPowerups", false);
-    Declare(this, m_freezeSnakeConfiguration, "freezeSnakeConfiguration", false, &DebugProperties::FreezeSegments);
-    Declare(this, m_disableWorldProgression, "disableWorldProgression", false);
-    Declare(this, m_overridePrestige, "overridePrestige", -1);
-    Declare(this, m_doPrestigeNow, "doPrestigeNow", false, &DebugProperties::DoPrestige);
-    Declare(this, m_redWeapon, "redWeapon", Text("missile"), &DebugProperties::WeaponChanged);
-    Declare(this, m_blueWeapon, "blueWeapon", Text("lightning"), &DebugProperties::WeaponChanged);
-    Declare(this, m_yellowWeapon, "yellowWeapon", Text("sniper"), &DebugProperties::WeaponChanged);
-    Declare(this, m_greenWeapon, "greenWeapon", Text(), &DebugProperties::WeaponChanged);
-    Declare(this, m_orangeWeapon, "orangeWeapon", Text("flameThrower"), &DebugProperties::WeaponChanged);
-    Declare(this, m_purpleWeapon, "purpleWeapon", Text("droneLauncher"), &DebugProperties::WeaponChanged);
+    DeclareLinkedProperty(this, m_testEmitterName, "Test emitter name", Text(), &DebugProperties::TestEmitterChanged);
+    DeclareLinkedProperty(this, m_testEmitterLayer, "Test emitter layer", DRAWLAYER_SHADOWS);
+    DeclareLinkedProperty(this, m_gadgetEquipped[0], "gadgetEquipped0", Text(), &DebugProperties::GadgetChanged);
+    DeclareLinkedProperty(this, m_gadgetEquipped[1], "gadgetEquipped1", Text(), &DebugProperties::GadgetChanged);
+    DeclareLinkedProperty(this, m_gadgetEquipped[2], "gadgetEquipped2", Text(), &DebugProperties::GadgetChanged);
+    DeclareLinkedProperty(this, m_segmentSpawnColour, "segmentSpawnColour", SegmentColour::head);
+    DeclareLinkedProperty(this, m_overrideScenarioSelect, "overrideScenarioSelect", Text());
+    DeclareLinkedProperty(this, m_enableGameProfile, "enableGameProfile", false, &DebugProperties::ProfilingChanged);
+    DeclareLinkedProperty(this, m_lotsOfPowerups, "lotsOfPowerups", false);
+    DeclareLinkedProperty(this, m_freezeSnakeConfiguration, "freezeSnakeConfiguration", false,
+                          &DebugProperties::FreezeSegments);
+    DeclareLinkedProperty(this, m_disableWorldProgression, "disableWorldProgression", false);
+    DeclareLinkedProperty(this, m_overridePrestige, "overridePrestige", -1);
+    DeclareLinkedProperty(this, m_doPrestigeNow, "doPrestigeNow", false, &DebugProperties::DoPrestige);
+    DeclareLinkedProperty(this, m_redWeapon, "redWeapon", Text("missile"), &DebugProperties::WeaponChanged);
+    DeclareLinkedProperty(this, m_blueWeapon, "blueWeapon", Text("lightning"), &DebugProperties::WeaponChanged);
+    DeclareLinkedProperty(this, m_yellowWeapon, "yellowWeapon", Text("sniper"), &DebugProperties::WeaponChanged);
+    DeclareLinkedProperty(this, m_greenWeapon, "greenWeapon", Text(), &DebugProperties::WeaponChanged);
+    DeclareLinkedProperty(this, m_orangeWeapon, "orangeWeapon", Text("flameThrower"), &DebugProperties::WeaponChanged);
+    DeclareLinkedProperty(this, m_purpleWeapon, "purpleWeapon", Text("droneLauncher"), &DebugProperties::WeaponChanged);
 
     m_paused = 0;
     m_timeButtonHeld = 0;
@@ -241,7 +223,7 @@ void DebugProperties::SetupProperty()
 
     Vantle::AsciiString language;
     GamePropertyBaseType<Vantle::AsciiString>* languageProperty =
-        Declare(this, language, "Language Override", Text(), &DebugProperties::LanguageChanged);
+        DeclareLinkedProperty(this, language, "Language Override", Text(), &DebugProperties::LanguageChanged);
     if (languageProperty != nullptr)
     {
         languageProperty->RemoveLink(&language);
@@ -394,9 +376,12 @@ void DebugProperties::WeaponChanged(GameProperty* property)
         Vantle::AsciiString const* m_name;
     };
     WeaponSwitch const switches[] = {
-        {"redWeapon", SegmentColour::red, &m_redWeapon},          {"yellowWeapon", SegmentColour::yellow, &m_yellowWeapon},
-        {"blueWeapon", SegmentColour::blue, &m_blueWeapon},       {"orangeWeapon", SegmentColour::orange, &m_orangeWeapon},
-        {"greenWeapon", SegmentColour::green, &m_greenWeapon},    {"purpleWeapon", SegmentColour::purple, &m_purpleWeapon},
+        {"redWeapon", SegmentColour::red, &m_redWeapon},
+        {"yellowWeapon", SegmentColour::yellow, &m_yellowWeapon},
+        {"blueWeapon", SegmentColour::blue, &m_blueWeapon},
+        {"orangeWeapon", SegmentColour::orange, &m_orangeWeapon},
+        {"greenWeapon", SegmentColour::green, &m_greenWeapon},
+        {"purpleWeapon", SegmentColour::purple, &m_purpleWeapon},
     };
     for (WeaponSwitch const& entry : switches)
     {
@@ -501,11 +486,8 @@ bool DebugProperties::CamMouseWheel(Vantle::InputEvent* event)
 
 void DebugProperties::SetupEditorFunctions(GamePropertyTypeInfo* record)
 {
-    if (record == nullptr)
-    {
-        record = &DebugPropertiesIntermediate::TypeInfo;
-    }
-    GamePropertyContainer::SetupEditorFunctions(record);
+    // The functions go on the debug type whatever record the builder passes.
+    record = &DebugPropertiesIntermediate::TypeInfo;
     record->AddEditorFunction(Vantle::AsciiString(DebugPropertiesLocal::kPrintCountsFunction),
                               [](Vantle::AsciiString const&, GameProperty* property) {
                                   if (auto* debug = dynamic_cast<DebugProperties*>(property))

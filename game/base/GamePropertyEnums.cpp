@@ -1,5 +1,6 @@
 #include "GamePropertyEnums.h"
 
+#include "GamePropertyDeclare.h"
 #include "properties/GamePropertyEnum.h"
 
 VANTLE_REGISTER_PROPERTY_ENUM(DrawLayer)
@@ -8,20 +9,18 @@ namespace SegmentColour
 {
 EnumDefinition VantlePropertyEnumBuild(Colour*)
 {
-    EnumDefinition definition;
-    definition.AddValue(red, "red");
-    definition.AddValue(orange, "orange");
-    definition.AddValue(yellow, "yellow");
-    definition.AddValue(green, "green");
-    definition.AddValue(blue, "blue");
-    definition.AddValue(purple, "purple");
-    definition.AddValue(head, "head");
-    definition.AddValue(tail, "tail");
-    definition.AddValue(powerupNuke, "powerupNuke");
-    definition.AddValue(powerupRapidFire, "powerupRapidFire");
-    definition.AddValue(powerupShield, "powerupShield");
-    definition.AddValue(RESOURCE, "RESOURCE");
-    return definition;
+    return MakeEnumDefinition({{red, "red"},
+                               {orange, "orange"},
+                               {yellow, "yellow"},
+                               {green, "green"},
+                               {blue, "blue"},
+                               {purple, "purple"},
+                               {head, "head"},
+                               {tail, "tail"},
+                               {powerupNuke, "powerupNuke"},
+                               {powerupRapidFire, "powerupRapidFire"},
+                               {powerupShield, "powerupShield"},
+                               {RESOURCE, "RESOURCE"}});
 }
 
 VANTLE_REGISTER_PROPERTY_ENUM(Colour)
@@ -31,10 +30,8 @@ namespace SegmentInsertion
 {
 EnumDefinition VantlePropertyEnumBuild(SegmentInsertion*)
 {
-    EnumDefinition definition;
-    definition.AddValue(INSERTION_AUTO, "INSERTION_AUTO");
-    definition.AddValue(INSERTION_UNCLICK, "INSERTION_UNCLICK");
-    return definition;
+    return MakeEnumDefinition({{INSERTION_AUTO, "INSERTION_AUTO"},
+                               {INSERTION_UNCLICK, "INSERTION_UNCLICK"}});
 }
 
 VANTLE_REGISTER_PROPERTY_ENUM(SegmentInsertion)
@@ -44,12 +41,10 @@ namespace Vantle::TextureInfo
 {
 EnumDefinition VantlePropertyEnumBuild(TextureBlendMode*)
 {
-    EnumDefinition definition;
-    definition.AddValue(TB_None, "TB_None");
-    definition.AddValue(TB_Blended, "TB_Blended");
-    definition.AddValue(TB_Additive, "TB_Additive");
-    definition.AddValue(TB_Premultiplied, "TB_Premultiplied");
-    return definition;
+    return MakeEnumDefinition({{TB_None, "TB_None"},
+                               {TB_Blended, "TB_Blended"},
+                               {TB_Additive, "TB_Additive"},
+                               {TB_Premultiplied, "TB_Premultiplied"}});
 }
 } // namespace Vantle::TextureInfo
 

@@ -285,7 +285,6 @@ TEST_F(StateMachineTest, InstantForcedChangeFinishesAClosingState)
 
 TEST(GameStateMachineTest, InitRegistersTheGameStatesAndLeavesMainPending)
 {
-    Log log;
     GameStateMachine::RegisterStateFactory(GAME_STATE_MAIN,
                                            []() -> StateMachine::State* { return new StateMachine::State("main"); });
     GameStateMachine machine;
@@ -321,7 +320,7 @@ TEST(StateMachineLifetimeTest, DestroyedMachineMarksItselfAndItsGuards)
     alignas(StateMachine) unsigned char storage[sizeof(StateMachine)];
     StateMachine* machine = new (storage) StateMachine();
     EXPECT_FALSE(machine->IsDestroyed());
-    machine->~StateMachine();
+    machine->StateMachine::~StateMachine();
     // The words are read as raw bytes of the storage the machine lived in.
     u32 words[sizeof(StateMachine) / sizeof(u32)];
     std::memcpy(words, storage, sizeof(words));
