@@ -21,6 +21,11 @@
 #include "ui/input/HandleOpenURL.h"
 #include "ui/input/InputManager.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
+#include "game/base/DeveloperHooks.h"
+#include "game/base/GameCoordinates.h"
+#include "game/base/GameScreen.h"
+#include "game/base/GameTextureLoading.h"
+#include "properties/GamePropertyManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,6 +80,13 @@ const char* const kTabletValue = "false";
 const char* const kMainMenuEvent = "OnMainMenu";
 const char* const kInputMappingFile = "input/Input.txt";
 
+const char* const kBasePropertiesFile = "properties/base.xml";
+const char* const kRootPropertiesId = "base";
+const char* const kGameCameraName = "Camera";
+const char* const kMenuCameraName = "CameraMenu";
+// The game camera follows its target zoom slowly; the menu camera keeps its own rate.
+const float kGameCameraZoomRate = 0.02f;
+
 /// Room for a folder path built from the shell's paths.
 const size_t kPathCapacityValue = 4096;
 
@@ -102,11 +114,28 @@ const char* DescribeProjectFailure(int result)
 Game::Game() : m_splashTexture()
 {
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Add(&Game::AllowOrientation);
+    Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&Game::AppLaunchedFromUrl));
 }
 
 Game::~Game()
 {
+    auto& callbacks = Vantle::HandleOpenURL::s_callbacks;
+    Vantle::HandleOpenURL::Callback const own(&Game::AppLaunchedFromUrl);
+    for (auto entry = callbacks.begin(); entry != callbacks.end(); ++entry)
+    {
+        if (*entry == own)
+        {
+            callbacks.erase(entry);
+            break;
+        }
+    }
+    ReleaseGameFoundation();
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Remove(&Game::AllowOrientation);
+}
+
+void Game::AppLaunchedFromUrl(char const* url)
+{
+    DeveloperHooks::OnLaunchUrl(url);
 }
 
 float Game::GetFloatParameter()
@@ -123,10 +152,17 @@ void Game::Update(float frameTime)
 {
     // Input first: every event goes to the UI before the game's actions see it.
     Vantle::InputManager::GetInstance()->Update(frameTime);
+    UpdateScreenSize();
+    if (m_gameCamera)
+    {
+        m_gameCamera->Update(frameTime);
+    }
+    m_stateMachine.Update(frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.
     Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
     Vantle::ServiceManager::GetInstance()->Update(frameTime);
+    DeveloperHooks::OnFrame(frameTime);
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
     {
@@ -136,6 +172,7 @@ void Game::Update(float frameTime)
 
 void Game::End()
 {
+    ReleaseGameFoundation();
     Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
     // The UI's voices go back to the sound manager while it is still there.
@@ -169,6 +206,7 @@ void Game::GameInit(int, const char**)
     sound->SongPlay(GameLocal::kMenuSong);
     m_uiSoundPlayer.reset(new Vantle::UISoundPlayer(sound));
     Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundPlayer.get());
+    InitialiseGameFoundation();
     InitialiseServices();
     InitialiseUserInterface();
     Vantle::InputManager* input = Vantle::InputManager::GetInstance();
@@ -207,6 +245,7 @@ void Game::InitialiseUserInterface()
 
 void Game::Draw(float)
 {
+    m_stateMachine.Draw();
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {
@@ -282,4 +321,127 @@ void Game::AllowOrientation(Vantle::Orientation orientation, bool& allowed)
     {
         allowed = false;
     }
+}
+
+void Game::UpdateScreenSize()
+{
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (display == nullptr || display->GetViewportWidth() <= 0 || display->GetViewportHeight() <= 0)
+    {
+        return;
+    }
+    _Vector2<float> const size(static_cast<float>(display->GetViewportWidth()),
+                               static_cast<float>(display->GetViewportHeight()));
+    GameScreen::SetDeviceDisplaySize(display->GetDeviceDisplaySize());
+    if (size.x == GameScreen::GetSize().x && size.y == GameScreen::GetSize().y)
+    {
+        return;
+    }
+    GameScreen::SetSize(size.x, size.y);
+    if (m_gameCamera)
+    {
+        m_gameCamera->ChangeResolution();
+    }
+}
+
+void Game::InitialiseGameFoundation()
+{
+    GamePropertyManager::Init(false, Vantle::AsciiString());
+    UpdateScreenSize();
+    m_rootProperties = GamePropertyContainer::NewContainer(Vantle::AsciiString(GameLocal::kRootPropertiesId));
+    m_rootProperties->LoadFromXml(Vantle::AsciiString(GameLocal::kBasePropertiesFile));
+    m_gameCamera.reset(new GameCamera(Vantle::AsciiString(GameLocal::kGameCameraName), m_rootProperties.Get()));
+    m_gameCamera->SetZoomRate(GameLocal::kGameCameraZoomRate);
+    m_menuCamera.reset(new GameCamera(Vantle::AsciiString(GameLocal::kMenuCameraName), m_rootProperties.Get()));
+    m_debugProperties = new DebugProperties();
+    m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
+    m_debugProperties->SetGameCamera(m_gameCamera.get());
+    m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
+    m_stateMachine.Init();
+    m_stateMachine.ChangeState(GAME_STATE_MAIN);
+}
+
+void Game::ReleaseGameFoundation()
+{
+    if (m_debugProperties)
+    {
+        m_debugProperties->SetGameCamera(nullptr);
+    }
+    m_debugProperties = _GamePropertyPtr<DebugProperties>();
+    m_gameCamera.reset();
+    m_menuCamera.reset();
+    m_rootProperties = _GamePropertyPtr<GamePropertyContainer>();
+}
+
+_Vector3<float> Game::ScreenToUI(_Vector2<float> const& screen) const
+{
+    return GameCoordinates::ScreenToUI(screen, GameScreen::GetSize(),
+                                       Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}
+
+_Vector3<float> Game::ScreenToUIAbsolute(_Vector2<float> const& screen) const
+{
+    return GameCoordinates::ScreenToUIAbsolute(screen, GameScreen::GetSize());
+}
+
+_Vector2<float> Game::UIToScreen(_Vector3<float> const& ui) const
+{
+    return GameCoordinates::UIToScreen(ui, GameScreen::GetSize(),
+                                       Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}
+
+_Vector2<float> Game::UIAbsoluteToScreen(_Vector3<float> const& ui) const
+{
+    return GameCoordinates::UIAbsoluteToScreen(ui, GameScreen::GetSize(),
+                                               Vantle::UserInterfaceManager::GetInstance()->GetScreenSize());
+}
+
+_Vector3<float> Game::WorldToUI(_Vector3<float> const& world) const
+{
+    if (!m_gameCamera)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::WorldToUI(*m_gameCamera, world, GameScreen::GetSize(),
+                                      Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}
+
+_Vector3<float> Game::WorldMenuToUI(_Vector3<float> const& globe) const
+{
+    if (!m_menuCamera)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::WorldToUI(*m_menuCamera, globe, GameScreen::GetSize(),
+                                      Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}
+
+_Vector3<float> Game::UIToWorld(_Vector3<float> const& ui) const
+{
+    if (!m_gameCamera)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::UIToWorld(*m_gameCamera, ui, GameScreen::GetSize(),
+                                      Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}
+
+_Vector3<float> Game::UIAbsoluteToWorld(_Vector3<float> const& ui) const
+{
+    if (!m_gameCamera)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::UIAbsoluteToWorld(*m_gameCamera, ui, GameScreen::GetSize(),
+                                              Vantle::UserInterfaceManager::GetInstance()->GetScreenSize());
+}
+
+_Vector3<float> Game::UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const
+{
+    if (!m_menuCamera)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::UIAbsoluteToWorld(*m_menuCamera, ui, GameScreen::GetSize(),
+                                              Vantle::UserInterfaceManager::GetInstance()->GetScreenSize());
 }

@@ -241,6 +241,23 @@ public:
         m_links->push_back(variable);
     }
 
+    /// Stops writing into `variable` (its slots stay, empty): for owners that go before the
+    /// property.
+    void RemoveLink(T* variable)
+    {
+        if (!m_links)
+        {
+            return;
+        }
+        for (T*& link : *m_links)
+        {
+            if (link == variable)
+            {
+                link = nullptr;
+            }
+        }
+    }
+
     /// The current value; code reads it directly.
     T m_value;
     /// The value code declared; `ResetToDefaultValues` restores it.

@@ -3,6 +3,7 @@
 #include "core/io/File.h"
 #include "core/io/FolderPath.h"
 #include "core/text/StringHash.h"
+#include "properties/EnumDefinition.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyPipe.h"
@@ -273,6 +274,9 @@ void GamePropertyManager::SaveClassList()
 void GamePropertyManager::InitInternal()
 {
     Vantle::AutoInstanceList<GamePropertyBuilderRegister>::Walk();
+    // The enumerations' tables are registered by name with their property types, so that an
+    // enumeration named by a property type can be found by that name before any file is read.
+    Vantle::AutoInstanceList<EnumDefinitionRegister>::Walk();
     SetupInheritance();
     SaveClassList();
     SetupAlternateBuilderNames();

@@ -29,6 +29,7 @@
 #include "renderer/texturedata/PNGWriter.h"
 #include "renderer/texturedata/TextureLimits.h"
 #include "renderer/texturedata/TextureSource.h"
+#include "ui/input/HandleOpenURL.h"
 
 #include <SDL.h>
 
@@ -50,6 +51,13 @@ namespace
 namespace ShellApplicationLocal
 {
 const char* const kProgramName = "wyrmcrusher";
+/// Links of this scheme are the game's own: they launch it rather than another program.
+const char* const kGameLinkScheme = "wyrmcrusher://";
+
+bool IsGameLink(const std::string& url)
+{
+    return url.rfind(kGameLinkScheme, 0) == 0;
+}
 #ifndef WYRMCRUSHER_VERSION
 #define WYRMCRUSHER_VERSION "unknown"
 #endif
@@ -424,6 +432,13 @@ int ShellApplication::Start(const ShellOptions& options)
     {
         PrintError(error);
         return kExitFailure;
+    }
+    if (IsGameLink(m_options.m_openUrl))
+    {
+        // A link of the game's own scheme opens the game itself: the game is told of it once it
+        // is ready, as when the system launches it through the link.
+        HandleOpenURL::s_url = m_options.m_openUrl;
+        m_urlOpened = true;
     }
     if (m_options.m_seedGiven)
     {

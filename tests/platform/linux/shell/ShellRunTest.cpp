@@ -1066,6 +1066,21 @@ INSTANTIATE_TEST_SUITE_P(Link, ShellRunOpenUrlTest, ::testing::ValuesIn(kOpenUrl
                              return std::string(info.param.m_name);
                          });
 
+TEST(ShellRunTest, LinkOfTheGamesOwnSchemeOpensTheGameNotAnotherProgram)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::vector<std::string> arguments = HeadlessArguments(folder, 160, folder / "frame.png");
+    // A build-tool link: a game built without the developer tools ignores it.
+    arguments.push_back("--open-url=wyrmcrusher://open?buildTool=http://127.0.0.1:1/");
+    Launch launch;
+    launch.m_environment["DISPLAY"] = nullptr;
+    launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
+    const RunResult run = RunGame(arguments, folder.Path(), launch);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(std::string::npos, run.m_stderr.find("open")) << run.m_stderr;
+}
+
 TEST(ShellRunTest, WithoutAnyHomeFolderTheRunFailsWithOneLine)
 {
     using namespace ShellRunTestLocal;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "properties/EnumDefinition.h"
+#include "renderer/texturedata/TextureInfo.h"
+
+/// The game's draw layers. The table order, which the editor lists, is not the numeric order:
+/// the air units draw above the floating segments and the projectiles.
+VANTLE_PROPERTY_ENUM(DrawLayer, DRAWLAYER_SHADOWS = 0, DRAWLAYER_GROUND_UNITS = 1, DRAWLAYER_WYRMCRUSHER_SEGMENTS = 2,
+                     DRAWLAYER_BUILDINGS = 3, DRAWLAYER_BUILDINGS_DAMAGE = 4, DRAWLAYER_AIR_UNITS = 7,
+                     DRAWLAYER_FLOATING_SEGMENTS = 6, DRAWLAYER_PROJECTILES = 5, DRAWLAYER_EFFECTS = 8,
+                     DRAWLAYER_UI = 9, DRAWLAYER_OVER_ALL_UI = 10, DRAWLAYER_UI_POPUPS = 11)
+
+namespace SegmentColour
+{
+/// The colours and special kinds of a robot segment; property files name them in lower case.
+enum Colour : int
+{
+    red = 0,
+    orange = 1,
+    yellow = 2,
+    green = 3,
+    blue = 4,
+    purple = 5,
+    head = 6,
+    tail = 7,
+    powerupNuke = 8,
+    powerupRapidFire = 9,
+    powerupShield = 10,
+    RESOURCE = 11,
+};
+
+/// Registered as "SegmentColour": the files name the type, not the nested enumeration.
+inline char const* VantlePropertyEnumName(Colour*)
+{
+    return "SegmentColour";
+}
+EnumDefinition VantlePropertyEnumBuild(Colour*);
+} // namespace SegmentColour
+
+namespace SegmentInsertion
+{
+/// How a dropped segment goes into the robot.
+enum SegmentInsertion : int
+{
+    INSERTION_AUTO = 0,
+    INSERTION_UNCLICK = 1,
+};
+
+inline char const* VantlePropertyEnumName(SegmentInsertion*)
+{
+    return "SegmentInsertion";
+}
+EnumDefinition VantlePropertyEnumBuild(SegmentInsertion*);
+} // namespace SegmentInsertion
+
+namespace Vantle::TextureInfo
+{
+/// The renderer's blend modes as a property type, registered as "TextureBlend".
+inline char const* VantlePropertyEnumName(TextureBlendMode*)
+{
+    return "TextureBlend";
+}
+EnumDefinition VantlePropertyEnumBuild(TextureBlendMode*);
+} // namespace Vantle::TextureInfo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "StateMachine.h"
+
+extern Vantle::AsciiString const GAME_STATE_MAIN;
+extern Vantle::AsciiString const GAME_STATE_GAME;
+extern Vantle::AsciiString const GAME_STATE_GADGETS;
+extern Vantle::AsciiString const GAME_STATE_WEAPONS;
+extern Vantle::AsciiString const GAME_STATE_SPRITE_EDIT;
+extern Vantle::AsciiString const GAME_STATE_INTRO;
+extern Vantle::AsciiString const GAME_STATE_CREDITS;
+
+/// The game's state machine: it registers the game states at load time, starts in the main
+/// menu and changes by name without forcing.
+class GameStateMachine : public StateMachine
+{
+public:
+    /// Makes a new state of one name.
+    typedef StateMachine::State* (*StateFactory)();
+
+    /// Registers the states in the game's fixed order, from the factories their own sources
+    /// registered (a name without one is left to the generic state), then requests "main".
+    void Init() override;
+    using StateMachine::ChangeState;
+    /// A request for the current or the pending state does nothing.
+    virtual void ChangeState(Vantle::AsciiString const& name);
+
+    /// Called by a state's source at static initialisation: the states sit above this layer.
+    static void RegisterStateFactory(Vantle::AsciiString const& name, StateFactory factory);
+};
