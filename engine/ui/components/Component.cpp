@@ -438,16 +438,16 @@ VantleRectangleT<float> Component::GetUVBounds() const
     return VantleRectangleT<float>(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
+// A plain component passes its parent's layout on to the walked children only: a culled child is
+// laid out when it is walked again, since enabling it invalidates this layout.
 void Component::ApplyAnchorValues()
 {
-    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        child->ApplyAnchorValues();
+    ForEachWalkedChild([](Component* child) { child->ApplyAnchorValues(); });
 }
 
 void Component::ApplyPercentageValues()
 {
-    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        child->ApplyPercentageValues();
+    ForEachWalkedChild([](Component* child) { child->ApplyPercentageValues(); });
 }
 
 bool Component::GetDropDownSourceEntries(Component*, AsciiString const&, std::vector<AsciiString>&)
