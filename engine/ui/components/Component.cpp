@@ -495,6 +495,8 @@ bool Component::ListWalkedChildrenOf(Component const*, std::vector<Component*>&)
     return false;
 }
 
+void Component::OnWalkedChildMoved(Component const*, Component*, u32) {}
+
 bool Component::IsAncestor(Component const* other) const
 {
     if (other == nullptr || other == this)
@@ -594,6 +596,8 @@ void Component::MoveChildTo(Component* child, u32 index)
     }
     SetEditorHeaderDirty();
     InvalidateLayout();
+    if (Component* grandparent = m_parent != nullptr ? m_parent->m_parent : nullptr)
+        grandparent->OnWalkedChildMoved(this, child, index == kNoIndex || index + 1 >= count ? kNoIndex : index);
 }
 
 u32 Component::AttachChild(Component* child)

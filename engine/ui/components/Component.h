@@ -137,6 +137,9 @@ public:
     virtual bool GetStrictSortChildren() const;
     /// The grandparent's side of `GetWalkedChildren` for parent; false for every child.
     virtual bool ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const;
+    /// The same grandparent's news that parent moved child to index (`kNoIndex`: to the end), so
+    /// that it keeps the order of the children it lists; nothing by default.
+    virtual void OnWalkedChildMoved(Component const* parent, Component* child, u32 index);
     virtual bool IsMultiTouchEnabled() const { return false; }
     /// Sets the string "text", else the string "texture", else nothing.
     virtual void SetDataNameValue(AsciiString const& text);
