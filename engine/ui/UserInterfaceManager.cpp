@@ -780,21 +780,7 @@ void UserInterfaceManager::UpdateInternal(Component* start, float frameTime)
     if (ShouldSkipUpdateComponent(start))
         return;
     UpdateComponentInternal(start, frameTime);
-    std::vector<Component*> walked;
-    if (start->GetWalkedChildren(walked))
-    {
-        for (Component* child : walked)
-            UpdateInternal(child, frameTime);
-    }
-    else
-    {
-        for (Component* child = start->GetFirstChild(); child != nullptr;)
-        {
-            Component* next = child->GetNextSibling();
-            UpdateInternal(child, frameTime);
-            child = next;
-        }
-    }
+    start->ForEachWalkedChild([this, frameTime](Component* child) { UpdateInternal(child, frameTime); });
     if (start->GetParent() != nullptr)
         UpdateParentComponentCachedValues(start->GetParent(), start);
 }
@@ -899,15 +885,7 @@ void UserInterfaceManager::UpdateInternalCurrentFrameIndices(Component* start)
         return;
     if (start->IsVisible() && start->IsUpdating())
         start->SetLastUpdatedFrame(m_lastUpdatedFrame);
-    std::vector<Component*> walked;
-    if (start->GetWalkedChildren(walked))
-    {
-        for (Component* child : walked)
-            UpdateInternalCurrentFrameIndices(child);
-        return;
-    }
-    for (Component* child = start->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        UpdateInternalCurrentFrameIndices(child);
+    start->ForEachWalkedChild([this](Component* child) { UpdateInternalCurrentFrameIndices(child); });
 }
 
 void UserInterfaceManager::PostUpdateInternal(Component* start)
@@ -915,15 +893,7 @@ void UserInterfaceManager::PostUpdateInternal(Component* start)
     if (ShouldSkipUpdateComponent(start))
         return;
     start->PostUpdate();
-    std::vector<Component*> walked;
-    if (start->GetWalkedChildren(walked))
-    {
-        for (Component* child : walked)
-            PostUpdateInternal(child);
-        return;
-    }
-    for (Component* child = start->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        PostUpdateInternal(child);
+    start->ForEachWalkedChild([this](Component* child) { PostUpdateInternal(child); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1005,15 +975,8 @@ void UserInterfaceManager::QueueForDrawInternal(QuoinUI::IComponentDrawLayerSour
         source->AddComponentToDrawQueue(component);
     if (!ResolveRenderTargetChildLayer(component, childLayer))
         return;
-    std::vector<Component*> walked;
-    if (component->GetWalkedChildren(walked))
-    {
-        for (Component* child : walked)
-            QueueForDrawInternal(source, child, childLayer);
-        return;
-    }
-    for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        QueueForDrawInternal(source, child, childLayer);
+    component->ForEachWalkedChild(
+        [this, source, childLayer](Component* child) { QueueForDrawInternal(source, child, childLayer); });
 }
 
 bool UserInterfaceManager::ShouldDrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber)

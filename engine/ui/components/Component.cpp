@@ -438,16 +438,16 @@ VantleRectangleT<float> Component::GetUVBounds() const
     return VantleRectangleT<float>(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
+// A plain component passes its parent's layout on to the walked children only: a culled child is
+// laid out when it is walked again, since enabling it invalidates this layout.
 void Component::ApplyAnchorValues()
 {
-    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        child->ApplyAnchorValues();
+    ForEachWalkedChild([](Component* child) { child->ApplyAnchorValues(); });
 }
 
 void Component::ApplyPercentageValues()
 {
-    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        child->ApplyPercentageValues();
+    ForEachWalkedChild([](Component* child) { child->ApplyPercentageValues(); });
 }
 
 bool Component::GetDropDownSourceEntries(Component*, AsciiString const&, std::vector<AsciiString>&)
@@ -494,6 +494,8 @@ bool Component::ListWalkedChildrenOf(Component const*, std::vector<Component*>&)
 {
     return false;
 }
+
+void Component::OnWalkedChildMoved(Component const*, Component*, u32) {}
 
 bool Component::IsAncestor(Component const* other) const
 {
@@ -594,6 +596,8 @@ void Component::MoveChildTo(Component* child, u32 index)
     }
     SetEditorHeaderDirty();
     InvalidateLayout();
+    if (Component* grandparent = m_parent != nullptr ? m_parent->m_parent : nullptr)
+        grandparent->OnWalkedChildMoved(this, child, index == kNoIndex || index + 1 >= count ? kNoIndex : index);
 }
 
 u32 Component::AttachChild(Component* child)

@@ -137,6 +137,9 @@ public:
     virtual bool GetStrictSortChildren() const;
     /// The grandparent's side of `GetWalkedChildren` for parent; false for every child.
     virtual bool ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const;
+    /// The same grandparent's news that parent moved child to index (`kNoIndex`: to the end), so
+    /// that it keeps the order of the children it lists; nothing by default.
+    virtual void OnWalkedChildMoved(Component const* parent, Component* child, u32 index);
     virtual bool IsMultiTouchEnabled() const { return false; }
     /// Sets the string "text", else the string "texture", else nothing.
     virtual void SetDataNameValue(AsciiString const& text);
@@ -323,10 +326,29 @@ public:
     Component* GetFirstChild() const;
     Component* GetNextSibling() const;
     /// The children the per-frame walks (update, post-update, draw queueing, disabled-child data
-    /// checks) visit, in child order, into out; false when they visit every child. A container
+    /// checks, percentage and anchor layout through a plain component) visit, in child order, into out; false when they visit every child. A container
     /// two levels up that culls this component's children (the swipe view over its pages root)
     /// answers for it, so culled ones cost nothing per frame.
     bool GetWalkedChildren(std::vector<Component*>& out) const;
+    /// Calls visit with each child `GetWalkedChildren` names, or with every child, in order; a
+    /// child may leave its parent while it is visited.
+    template <typename Visit>
+    void ForEachWalkedChild(Visit&& visit) const
+    {
+        std::vector<Component*> walked;
+        if (GetWalkedChildren(walked))
+        {
+            for (Component* child : walked)
+                visit(child);
+            return;
+        }
+        for (Component* child = GetFirstChild(); child != nullptr;)
+        {
+            Component* next = child->GetNextSibling();
+            visit(child);
+            child = next;
+        }
+    }
     /// True when the other is a proper ancestor.
     bool IsAncestor(Component const* other) const;
     /// The nearest of this component and its ancestors that is a screen.

@@ -321,21 +321,10 @@ void Component::UpdateDataSources()
 void Component::UpdateDisabledChildrenDataSources()
 {
     // Children culled by a container are enabled again by it, not by their data.
-    std::vector<Component*> walked;
-    if (GetWalkedChildren(walked))
-    {
-        for (Component* child : walked)
-        {
-            if (!child->IsEnabled())
-                child->UpdateDataSourcesWhileDisabled();
-        }
-        return;
-    }
-    for (Component* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
+    ForEachWalkedChild([](Component* child) {
         if (!child->IsEnabled())
             child->UpdateDataSourcesWhileDisabled();
-    }
+    });
 }
 
 void Component::UpdateDataSourcesWhileDisabled()

@@ -16,8 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <vector>
-
 namespace SwipieBenchmarkLocal
 {
 using namespace Vantle;
@@ -55,21 +53,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// Visits the children the UI manager's walks visit.
-template <typename Visit>
-void ForEachWalkedChild(Component* component, Visit const& visit)
-{
-    std::vector<Component*> walked;
-    if (component->GetWalkedChildren(walked))
-    {
-        for (Component* child : walked)
-            visit(child);
-        return;
-    }
-    for (Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        visit(child);
-}
-
 /// The UI manager's frame over the tree: update where updating, post-update, into enabled children.
 void UpdateTree(Component* component, int& updated)
 {
@@ -83,7 +66,7 @@ void UpdateTree(Component* component, int& updated)
         if (component->IsInstanceOf(ComponentSwipiePage::GetTypeInfoStatic()))
             ++updated;
     }
-    ForEachWalkedChild(component, [&updated](Component* child) {
+    component->ForEachWalkedChild([&updated](Component* child) {
         if (child->IsEnabled())
             UpdateTree(child, updated);
     });
@@ -95,7 +78,7 @@ void PostUpdateTree(Component* component)
     component->PostUpdate();
     if (component->IsInstanceOf(ComponentSwipie::GetTypeInfoStatic()))
         g_viewSeconds += SecondsSince(start);
-    ForEachWalkedChild(component, [](Component* child) {
+    component->ForEachWalkedChild([](Component* child) {
         if (child->IsEnabled())
             PostUpdateTree(child);
     });

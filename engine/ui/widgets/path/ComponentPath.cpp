@@ -145,9 +145,13 @@ void ComponentPath::RebuildPath()
     }
     else
     {
-        float const scale = UserInterfaceManager::IsInstanceValid()
-                                ? UserInterfaceManager::GetInstance()->GetWorkspaceToViewportBaseScale()
-                                : 1.0f;
+        float scale = UserInterfaceManager::IsInstanceValid()
+                          ? UserInterfaceManager::GetInstance()->GetWorkspaceToViewportBaseScale()
+                          : 1.0f;
+        // Before the manager knows its viewport the scale reads 0, which would give every
+        // segment the fewest samples: the curve is sampled as on a screen of workspace size.
+        if (!(scale > 0.0f))
+            scale = 1.0f;
         std::vector<Parabola> parabolas;
         std::vector<int> m;
         for (size_t k = 0; k + 2 < n; ++k)

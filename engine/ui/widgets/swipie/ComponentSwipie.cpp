@@ -371,6 +371,8 @@ void ComponentSwipie::OnChildRemoved(Component* child)
 void ComponentSwipie::OnDescendantAdded(Component* descendant)
 {
     ComponentGenericPageArray::OnDescendantAdded(descendant);
+    if (m_pagesRoot != nullptr && descendant->GetParent() == m_pagesRoot)
+        m_drawOrderStale = true;
     if (descendant->GetId().EqualsI(AsciiString("scrollbar")))
         m_scrollBarLookup = true;
 }
@@ -378,6 +380,8 @@ void ComponentSwipie::OnDescendantAdded(Component* descendant)
 void ComponentSwipie::OnDescendantRemoved(Component* formerParent, Component* descendant)
 {
     ComponentGenericPageArray::OnDescendantRemoved(formerParent, descendant);
+    if (m_pagesRoot != nullptr && formerParent == m_pagesRoot)
+        m_drawOrderStale = true;
     if (descendant == m_scrollBar || descendant == m_scrollBarContainer)
         m_scrollBarLookup = true;
 }
@@ -465,14 +469,7 @@ void ComponentSwipie::ResizePageArray_Internal()
     m_unculledLow = 0;
     m_unculledHigh = -1;
     m_lazyCursor = 0;
-    // Freshly made pages stand in index order; reused ones may not.
-    m_sortedCurrent = -1;
-    Component* child = m_pagesRoot->GetFirstChild();
-    size_t matched = 0;
-    for (; child != nullptr && matched < m_pages.size() && child == m_pages[matched]; child = child->GetNextSibling())
-        ++matched;
-    if (child == nullptr && matched == m_pages.size())
-        m_sortedCurrent = kPagesInIndexOrder;
+    RecordDrawOrder();
     InvalidateLayout();
     OnPageArrayChanged();
 }
@@ -828,6 +825,7 @@ void ComponentSwipie::SortPages()
     if (current < 0 || current >= count || m_pagesRoot == nullptr || static_cast<size_t>(count) != m_pages.size())
         return;
     SmartPtr<QuoinUI::Internal::ComponentModifyTicket> ticket = RequestModifyDescendantTree();
+    m_reorderingPages = true;
     // Later children draw over earlier ones: nearer pages over further ones, the current on top.
     u32 slot = 0;
     for (int i = 0; i < current; ++i)
@@ -835,35 +833,67 @@ void ComponentSwipie::SortPages()
     for (int i = count - 1; i > current; --i)
         m_pagesRoot->MoveChildTo(m_pages[static_cast<size_t>(i)], slot++);
     m_pagesRoot->MoveChildTo(m_pages[static_cast<size_t>(current)], slot);
-    m_sortedCurrent = current;
+    m_reorderingPages = false;
+    RecordDrawOrder();
+}
+
+void ComponentSwipie::RecordDrawOrder()
+{
+    m_drawOrderStale = false;
+    m_drawOrderKnown = false;
+    if (m_pagesRoot == nullptr || m_pagesRoot->GetChildCount() != m_pages.size())
+        return;
+    m_drawKeys.assign(m_pages.size(), 0);
+    i64 key = 0;
+    for (Component* child = m_pagesRoot->GetFirstChild(); child != nullptr; child = child->GetNextSibling(), ++key)
+    {
+        if (!child->IsInstanceOf(ComponentSwipiePage::GetTypeInfoStatic()))
+            return;
+        int const index = static_cast<ComponentSwipiePage*>(child)->GetPageIndex();
+        if (index < 0 || static_cast<size_t>(index) >= m_pages.size() || m_pages[static_cast<size_t>(index)] != child)
+            return;
+        m_drawKeys[static_cast<size_t>(index)] = key;
+    }
+    m_firstDrawKey = 0;
+    m_lastDrawKey = key - 1;
+    m_drawOrderKnown = true;
+}
+
+void ComponentSwipie::OnWalkedChildMoved(Component const* parent, Component* child, u32 index)
+{
+    ComponentGenericScrollingPane::OnWalkedChildMoved(parent, child, index);
+    if (parent != m_pagesRoot || m_pagesRoot == nullptr || m_reorderingPages || !m_drawOrderKnown || m_drawOrderStale)
+        return;
+    int const page = child->IsInstanceOf(ComponentSwipiePage::GetTypeInfoStatic())
+                         ? static_cast<ComponentSwipiePage*>(child)->GetPageIndex()
+                         : -1;
+    bool const isPage = page >= 0 && static_cast<size_t>(page) < m_pages.size() &&
+                        m_pages[static_cast<size_t>(page)] == child && m_drawKeys.size() == m_pages.size();
+    // A page brought to the front (drawn last) or sent to the back keeps every other page's place.
+    if (isPage && index == Component::kNoIndex)
+        m_drawKeys[static_cast<size_t>(page)] = ++m_lastDrawKey;
+    else if (isPage && index == 0)
+        m_drawKeys[static_cast<size_t>(page)] = --m_firstDrawKey;
+    else
+        m_drawOrderStale = true;
 }
 
 bool ComponentSwipie::ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const
 {
-    int const current = m_currentPage.second.GetCachedValue();
     int const count = static_cast<int>(m_pages.size());
     if (parent != m_pagesRoot || m_pagesRoot == nullptr || !IsAutoCullingEnabled() ||
-        m_cullingMode != ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED ||
-        (m_sortedCurrent != current && m_sortedCurrent != kPagesInIndexOrder) || count != GetNumPages() ||
+        m_cullingMode != ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED || !m_drawOrderKnown ||
+        m_drawOrderStale || m_drawKeys.size() != m_pages.size() || count != GetNumPages() ||
         m_unculledLow > m_unculledHigh || m_unculledLow < 0 || m_unculledHigh >= count ||
         m_pagesRoot->GetChildCount() != static_cast<u32>(count))
         return false;
-    // The order SortPages gave the children: below the current page upwards, above it downwards,
-    // the current page last.
-    int const low = m_unculledLow;
-    int const high = m_unculledHigh;
-    if (m_sortedCurrent == kPagesInIndexOrder)
-    {
-        for (int i = low; i <= high; ++i)
-            out.push_back(m_pages[static_cast<size_t>(i)]);
-        return true;
-    }
-    for (int i = low; i <= high && i < current; ++i)
+    for (int i = m_unculledLow; i <= m_unculledHigh; ++i)
         out.push_back(m_pages[static_cast<size_t>(i)]);
-    for (int i = high; i >= low && i > current; --i)
-        out.push_back(m_pages[static_cast<size_t>(i)]);
-    if (current >= low && current <= high)
-        out.push_back(m_pages[static_cast<size_t>(current)]);
+    // In the order they stand among the children, which is the order they draw in.
+    std::sort(out.begin(), out.end(), [this](Component const* a, Component const* b) {
+        return m_drawKeys[static_cast<size_t>(static_cast<ComponentSwipiePage const*>(a)->GetPageIndex())] <
+               m_drawKeys[static_cast<size_t>(static_cast<ComponentSwipiePage const*>(b)->GetPageIndex())];
+    });
     return true;
 }
 
@@ -872,10 +902,12 @@ void ComponentSwipie::PrepareToSave()
     ComponentGenericPageArray::PrepareToSave();
     if (m_pages.empty() || m_pagesRoot == nullptr)
         return;
+    m_reorderingPages = true;
     u32 slot = 0;
     for (ComponentSwipiePage* page : m_pages)
         m_pagesRoot->MoveChildTo(page, slot++);
-    m_sortedCurrent = kPagesInIndexOrder;
+    m_reorderingPages = false;
+    RecordDrawOrder();
     m_sortPending = true;
 }
 
@@ -886,6 +918,8 @@ void ComponentSwipie::PostUpdate()
         SortPages();
         m_sortPending = false;
     }
+    if (m_drawOrderStale)
+        RecordDrawOrder();
     // Pages outside the unculled range are culled, so only the range needs looking at.
     bool const rangeKnown = m_unculledLow <= m_unculledHigh;
     size_t const first = rangeKnown ? static_cast<size_t>(m_unculledLow) : 0;

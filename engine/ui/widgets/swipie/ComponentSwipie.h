@@ -94,6 +94,9 @@ public:
     /// For the pages root: only the pages in the unculled range, in draw order, once the pages
     /// are sorted and culled pages are disabled; every child otherwise.
     bool ListWalkedChildrenOf(Component const* parent, std::vector<Component*>& out) const override;
+    /// A page moved to either end of the pages root keeps the draw order known; any other move
+    /// leaves it to be read again.
+    void OnWalkedChildMoved(Component const* parent, Component* child, u32 index) override;
     /// "current" (case ignored), "highlighted" or a page number; null when out of range.
     Component* GetComponentByKey(AsciiString const& key) override;
     void PostCreate() override;
@@ -263,6 +266,9 @@ private:
     ComponentSwipiePage* ConvertToSwipiePage(Component* component);
     void ReleasePage(Component* page);
     void SortPages();
+    /// Reads every page's place among the pages root's children; the order is unknown when the
+    /// children are not exactly the pages.
+    void RecordDrawOrder();
     void CenterPageTemplate();
     bool GetPagesIncludedInSave() const;
     void ContentSaveStatusChanged();
@@ -393,10 +399,18 @@ private:
     bool m_pendingCurrentPage = false;
     bool m_dotsRebuild = false;
     bool m_sortPending = false;
-    /// The current page the pages root's children were last sorted around, `kPagesInIndexOrder`
-    /// while they stand in index order; -1 when their order is unknown.
-    static constexpr int kPagesInIndexOrder = -2;
-    int m_sortedCurrent = -1;
+    /// Per page, a key that orders the pages as they stand among the pages root's children (the
+    /// draw order), valid while the order is known and not stale; the moves the view hears of
+    /// extend the keys past either end.
+    std::vector<i64> m_drawKeys;
+    i64 m_firstDrawKey = 0;
+    i64 m_lastDrawKey = 0;
+    bool m_drawOrderKnown = false;
+    /// Set when the pages root's children changed in a way the keys do not follow; read again at
+    /// the next post-update.
+    bool m_drawOrderStale = false;
+    /// Set while the view reorders the pages itself and records the order afterwards.
+    bool m_reorderingPages = false;
     bool m_forceCulling = false;
     ComponentSwipieCullingMode::ComponentSwipieCullingMode m_cullingMode =
         ComponentSwipieCullingMode::COMPONENTSWIPIECULLINGMODE_SETENABLED;

@@ -1,5 +1,7 @@
 #include "ui/widgets/path/ComponentPath.h"
 
+#include "gamecore/EntityRegistry.h"
+#include "ui/UserInterfaceManager.h"
 #include "ui/visual/VisualTestSupport.h"
 #include "ui/widgets/path/ComponentPathPoint.h"
 #include "ui/widgets/path/ComponentPathWaypoint.h"
@@ -115,6 +117,35 @@ TEST_F(ComponentPathTest, ASharpZigzagIsCappedAt256SamplesPerSegment)
     Waypoint(path, 20, 0);
     path->PerformLayout();
     EXPECT_EQ(512u, path->GetSamples().size());
+}
+
+TEST_F(ComponentPathTest, SamplesFollowTheViewportScaleAndAnUnknownViewportCountsAsWorkspaceSized)
+{
+    UserInterfaceManager* manager = UserInterfaceManager::GetInstance();
+    _Vector2<float> const workspace = manager->GetWorkspaceSize();
+    struct Case
+    {
+        float m_screenScale;
+        size_t m_samples;
+    } const cases[] = {
+        // No viewport yet: as at scale 1.
+        {0.0f, 28u},
+        {1.0f, 28u},
+        // Sixteen times the scale about doubles the samples (a fourth root).
+        {16.0f, 54u},
+    };
+    for (Case const& c : cases)
+    {
+        manager->SetScreenSize(workspace.x * c.m_screenScale, workspace.y * c.m_screenScale);
+        ComponentPath* path = MakePath(0, 0);
+        Waypoint(path, 0, 0);
+        Waypoint(path, 10, 100);
+        Waypoint(path, 20, 0);
+        path->PerformLayout();
+        EXPECT_EQ(c.m_samples, path->GetSamples().size()) << c.m_screenScale;
+        GameCore::DestroyEntity(path);
+    }
+    manager->SetScreenSize(0.0f, 0.0f);
 }
 
 TEST_F(ComponentPathTest, CoincidentNodesAndMissingNodesAnswerFalseWithoutDividingByZero)

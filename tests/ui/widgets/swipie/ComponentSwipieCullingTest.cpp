@@ -2,7 +2,11 @@
 // per-frame budget, multi-template content, and the dimming of pages by their distance.
 #include "ui/widgets/swipie/SwipieTestSupport.h"
 
+#include "ui/IComponentDrawLayerSource.h"
+#include "ui/widgets/quad/ComponentQuad.h"
+
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace ComponentSwipieCullingTestLocal
@@ -15,14 +19,17 @@ class ComponentSwipieCullingTest : public SwipieFixture
 {
 protected:
     /// Ten free-scrolling pages 100 wide in a view 100 wide, showing the second half of page 3
-    /// and the first half of page 4; every supplied page is recorded.
-    ComponentSwipie* MakeTenPages(int budget)
+    /// and the first half of page 4; every supplied page is recorded. With `filled`, each page
+    /// holds a quad, which draws where a page itself does not.
+    ComponentSwipie* MakeTenPages(int budget, bool filled = false)
     {
         ComponentSwipie* view = VisualTestSupport::MakePlaced<ComponentSwipie>(m_screen, "swipie", 0, 0, 100, 100);
         view->PostCreate();
         Component* pageTemplate = static_cast<Component*>(view->GetChild("SwipiePageTemplate"));
         SetProperty(pageTemplate, "width", 100.0f);
         SetProperty(pageTemplate, "height", 100.0f);
+        if (filled)
+            VisualTestSupport::MakePlaced<ComponentQuad>(pageTemplate, "fill", 0, 0, 100, 100);
         SetProperty(view, "numPages", 10);
         SetProperty(view, "snapToPages", false);
         SetProperty(view, "lazyLoadPagesPerFrame", budget);
@@ -51,7 +58,32 @@ protected:
         return supplied;
     }
 
+    /// The page indices of the pages root's walked children, in walk order; empty when every
+    /// child is walked.
+    static std::vector<int> Walked(ComponentSwipie* view)
+    {
+        Component* pagesRoot = view->GetPage(0)->GetParent();
+        std::vector<Component*> walked;
+        std::vector<int> indices;
+        if (pagesRoot->GetWalkedChildren(walked))
+        {
+            for (Component* child : walked)
+                indices.push_back(static_cast<ComponentSwipiePage*>(child)->GetPageIndex());
+        }
+        return indices;
+    }
+
     std::vector<int> m_supplied;
+};
+
+/// Records what a draw-queue walk hands over.
+class RecordingDrawSource : public QuoinUI::IComponentDrawLayerSource
+{
+public:
+    ComponentDrawLayer* GetComponentDrawLayer(i32) override { return nullptr; }
+    ComponentDrawLayer* GetComponentDrawLayer(AsciiString const&) override { return nullptr; }
+    void AddComponentToDrawQueue(Component* component) override { m_queued.push_back(component); }
+    std::vector<Component*> m_queued;
 };
 
 TEST_F(ComponentSwipieCullingTest, PagesOutOfSightAreCulledAndContentArrivesWithinTheBudget)
@@ -213,6 +245,106 @@ TEST_F(ComponentSwipieCullingTest, MultiTemplatePagesTakeACloneOfTheirNamedTempl
     SetProperty(view->GetPage(1), "contentTemplate", AsciiString("missing"));
     RunFrame();
     EXPECT_EQ(nullptr, view->GetPage(1)->GetContent());
+}
+
+} // namespace ComponentSwipieCullingTestLocal
+
+namespace ComponentSwipieCullingTestLocal
+{
+
+TEST_F(ComponentSwipieCullingTest, ThePagesRootWalksOnlyTheUnculledPages)
+{
+    struct Case
+    {
+        float m_scroll;
+        char const* m_mode;
+        std::vector<int> m_walked;
+    } const cases[] = {
+        {-350.0f, "SetEnabled", {3, 4}},
+        {-450.0f, "SetEnabled", {4, 5}},
+        {0.0f, "SetEnabled", {0, 1}},
+        {-900.0f, "SetEnabled", {8, 9}},
+        // Culled pages that stay enabled are walked, so every child is.
+        {-350.0f, "SetUpdating", {}},
+        {-350.0f, "SetVisible", {}},
+    };
+    for (Case const& c : cases)
+    {
+        ComponentSwipie* view = MakeTenPages(2);
+        SetProperty(view, "autoCullingMode", AsciiString(c.m_mode));
+        view->SetCurrentScrollPos(c.m_scroll);
+        RunFrame();
+        std::vector<int> walked = Walked(view);
+        std::sort(walked.begin(), walked.end());
+        EXPECT_EQ(c.m_walked, walked) << c.m_scroll << " " << c.m_mode;
+        GameCore::DestroyEntity(view);
+    }
+}
+
+TEST_F(ComponentSwipieCullingTest, EachManagerFrameUpdatesAndQueuesOnlyThePagesInSight)
+{
+    Manager().GetRootComponent()->AddChild(m_screen, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    ComponentSwipie* view = MakeTenPages(2, true);
+    // Each frame: the pages the manager updated, those it queued for drawing, and those its walks
+    // reach at all.
+    auto frame = [this, view](std::set<int>& updated, std::set<int>& queued, std::set<int>& walked) {
+        NextFrame();
+        Manager().Update(1.0f / 60.0f);
+        RecordingDrawSource source;
+        Manager().QueueForDrawInternal(&source, m_screen, 0);
+        updated.clear();
+        queued.clear();
+        for (int i = 0; i < view->GetNumPages(); ++i)
+        {
+            if (view->GetPage(i)->GetLastUpdatedFrame() == Manager().GetLastUpdatedFrame())
+                updated.insert(i);
+        }
+        for (Component* component : source.m_queued)
+        {
+            if (ComponentSwipiePage* page = ComponentSwipie::GetParentSwipiePage(view, component))
+                queued.insert(page->GetPageIndex());
+        }
+        std::vector<int> list = Walked(view);
+        walked = std::set<int>(list.begin(), list.end());
+        // The walk keeps the children's order, the order they draw in, with the current page
+        // brought to the front.
+        std::vector<int> inChildOrder;
+        for (Component* child = view->GetPage(0)->GetParent()->GetFirstChild(); child != nullptr;
+             child = child->GetNextSibling())
+        {
+            int const index = static_cast<ComponentSwipiePage*>(child)->GetPageIndex();
+            if (walked.count(index) != 0)
+                inChildOrder.push_back(index);
+        }
+        EXPECT_EQ(inChildOrder, list);
+        EXPECT_EQ(view->GetCurrentPage(), list.empty() ? -1 : list.back());
+    };
+    std::set<int> updated;
+    std::set<int> queued;
+    std::set<int> walked;
+    for (int i = 0; i < 3; ++i)
+        frame(updated, queued, walked);
+    EXPECT_EQ((std::set<int>{3, 4}), updated);
+    EXPECT_EQ((std::set<int>{3, 4}), queued);
+    EXPECT_EQ((std::set<int>{3, 4}), walked);
+    // Scrolling a page on brings page 5 into sight: from the next frame it is walked, updated and
+    // queued, and page 3 no longer is.
+    view->SetCurrentScrollPos(-450.0f);
+    frame(updated, queued, walked);
+    frame(updated, queued, walked);
+    EXPECT_EQ((std::set<int>{4, 5}), updated);
+    EXPECT_EQ((std::set<int>{4, 5}), queued);
+    EXPECT_EQ((std::set<int>{4, 5}), walked);
+    // Back and forth across several pages, the walk keeps to the pages in sight.
+    for (float scroll : {-150.0f, -720.0f, -30.0f})
+    {
+        view->SetCurrentScrollPos(scroll);
+        frame(updated, queued, walked);
+        frame(updated, queued, walked);
+        EXPECT_EQ(updated, walked) << scroll;
+        EXPECT_EQ(queued, walked) << scroll;
+        EXPECT_EQ(2u, walked.size()) << scroll;
+    }
 }
 
 } // namespace ComponentSwipieCullingTestLocal
