@@ -861,7 +861,7 @@ void ComponentSwipie::RecordDrawOrder()
 
 void ComponentSwipie::OnWalkedChildMoved(Component const* parent, Component* child, u32 index)
 {
-    ComponentGenericScrollingPane::OnWalkedChildMoved(parent, child, index);
+    ComponentGenericPageArray::OnWalkedChildMoved(parent, child, index);
     if (parent != m_pagesRoot || m_pagesRoot == nullptr || m_reorderingPages || !m_drawOrderKnown || m_drawOrderStale)
         return;
     int const page = child->IsInstanceOf(ComponentSwipiePage::GetTypeInfoStatic())
