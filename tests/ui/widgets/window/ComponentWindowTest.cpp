@@ -78,8 +78,8 @@ TEST(ComponentWindowUtilTest, TheUVPartOverridesOnlyTheCellsItNames)
 TEST(ComponentWindowUtilTest, ADocumentWithoutItsRootOrPositionsGivesTheDefaults)
 {
     char const* const documents[] = {"<other><segmentation><m l='1' t='1' r='2' b='2'/></segmentation></other>",
-                                     "<segmentationmeta><segmentationuv><m l='1' t='1' r='2' b='2'/></segmentationuv>"
-                                     "</segmentationmeta>",
+                                     ("<segmentationmeta><segmentationuv><m l='1' t='1' r='2' b='2'/></segmentationuv>"
+                                      "</segmentationmeta>"),
                                      "<segmentationmeta><Segmentation/></segmentationmeta>", "not xml <"};
     for (char const* document : documents)
     {
