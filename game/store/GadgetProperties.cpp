@@ -3,6 +3,7 @@
 #include "game/base/GamePropertyDeclare.h"
 
 #include <string>
+#include <type_traits>
 
 VANTLE_PROPERTY_CLASS_REGISTER(GadgetProperties, GamePropertyTemplate)
 
