@@ -3,7 +3,6 @@
 #include "game/base/GamePropertyDeclare.h"
 
 #include <string>
-#include <type_traits>
 
 VANTLE_PROPERTY_CLASS_REGISTER(GadgetProperties, GamePropertyTemplate)
 
@@ -44,30 +43,19 @@ void GadgetProperties::IntroProperties::Init(GamePropertyContainer* container)
     {
         return;
     }
-    using Vantle::AsciiString;
-    auto declare = [container](auto& member, char const* key, auto defaultValue) {
-        typedef std::remove_reference_t<decltype(member)> Value;
-        GamePropertyBaseType<Value>* property = nullptr;
-        GamePropertyContainer::MakeOrUpdateProperty<Value>(container, property, AsciiString(key), defaultValue);
-        if (property != nullptr)
-        {
-            member = property->m_value;
-            property->AddLink(&member);
-        }
-    };
-    declare(m_buySegmentPrice, "buySegmentPrice", 5000000);
-    declare(m_buySegmentPriceMult, "buySegmentPriceMult", 2);
-    declare(m_buyPowerupPrice, "buyPowerupPrice", 10000000);
-    declare(m_buyPowerupPriceMult, "buyPowerupPriceMult", 10);
-    declare(m_buyRepairPrice, "buyRepairPrice", 40000000);
-    declare(m_buyRearrangePrice, "buyRearrangePrice", 80000000);
-    declare(m_buyRetryPrice, "buyRetryPrice", 15000000);
-    declare(m_buyRestoreIntegrityPrice, "buyRestoreIntegrityPrice", 5);
-    declare(m_screenScrollSpeed, "screenScrollSpeed", 100.0f);
-    declare(m_repairAllEffectTimePerSeg, "repairAllEffectTimePerSeg", 0.6f);
-    declare(m_repairAllEffectTimeExponent, "repairAllEffectTimeExponent", 2.0f);
-    declare(m_repairAllEffectDelayFinalSplosion, "repairAllEffectDelayFinalSplosion", 1.0f);
-    declare(m_repairAllEffectDelayStart, "repairAllEffectDelayStart", 1.0f);
+    DeclareLinkedProperty(container, m_buySegmentPrice, "buySegmentPrice", 5000000);
+    DeclareLinkedProperty(container, m_buySegmentPriceMult, "buySegmentPriceMult", 2);
+    DeclareLinkedProperty(container, m_buyPowerupPrice, "buyPowerupPrice", 10000000);
+    DeclareLinkedProperty(container, m_buyPowerupPriceMult, "buyPowerupPriceMult", 10);
+    DeclareLinkedProperty(container, m_buyRepairPrice, "buyRepairPrice", 40000000);
+    DeclareLinkedProperty(container, m_buyRearrangePrice, "buyRearrangePrice", 80000000);
+    DeclareLinkedProperty(container, m_buyRetryPrice, "buyRetryPrice", 15000000);
+    DeclareLinkedProperty(container, m_buyRestoreIntegrityPrice, "buyRestoreIntegrityPrice", 5);
+    DeclareLinkedProperty(container, m_screenScrollSpeed, "screenScrollSpeed", 100.0f);
+    DeclareLinkedProperty(container, m_repairAllEffectTimePerSeg, "repairAllEffectTimePerSeg", 0.6f);
+    DeclareLinkedProperty(container, m_repairAllEffectTimeExponent, "repairAllEffectTimeExponent", 2.0f);
+    DeclareLinkedProperty(container, m_repairAllEffectDelayFinalSplosion, "repairAllEffectDelayFinalSplosion", 1.0f);
+    DeclareLinkedProperty(container, m_repairAllEffectDelayStart, "repairAllEffectDelayStart", 1.0f);
 }
 
 GadgetProperties::GadgetProperties()
