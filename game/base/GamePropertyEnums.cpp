@@ -26,6 +26,28 @@ EnumDefinition VantlePropertyEnumBuild(Colour*)
 VANTLE_REGISTER_PROPERTY_ENUM(Colour)
 } // namespace SegmentColour
 
+namespace SegmentPowerup
+{
+EnumDefinition VantlePropertyEnumBuild(SegmentPowerup*)
+{
+    return MakeEnumDefinition({{SEGMENTPOWERUP_NONE, "SEGMENTPOWERUP_NONE"},
+                               {SEGMENTPOWERUP_SHIELD, "SEGMENTPOWERUP_SHIELD"},
+                               {SEGMENTPOWERUP_RAPIDFIRE, "SEGMENTPOWERUP_RAPIDFIRE"},
+                               {SEGMENTPOWERUP_HEAL_GADGET, "SEGMENTPOWERUP_HEAL_GADGET"},
+                               {SEGMENTPOWERUP_HEAL, "SEGMENTPOWERUP_HEAL"},
+                               {SEGMENTPOWERUP_SEGMENT_MAGNET, "SEGMENTPOWERUP_SEGMENT_MAGNET"},
+                               {SEGMENTPOWERUP_MINI_SHIELD, "SEGMENTPOWERUP_MINI_SHIELD"},
+                               {SEGMENTPOWERUP_INVINCIBLE, "SEGMENTPOWERUP_INVINCIBLE"},
+                               {SEGMENTPOWERUP_BUTTON_NUKE, "SEGMENTPOWERUP_BUTTON_NUKE"},
+                               {SEGMENTPOWERUP_BUTTON_HEAL, "SEGMENTPOWERUP_BUTTON_HEAL"},
+                               {SEGMENTPOWERUP_HEAL_DRONE, "SEGMENTPOWERUP_HEAL_DRONE"},
+                               {SEGMENTPOWERUP_MONEY_GET, "SEGMENTPOWERUP_MONEY_GET"},
+                               {SEGMENTPOWERUP_PREMIUM_GET, "SEGMENTPOWERUP_PREMIUM_GET"}});
+}
+
+VANTLE_REGISTER_PROPERTY_ENUM(SegmentPowerup)
+} // namespace SegmentPowerup
+
 namespace SegmentInsertion
 {
 EnumDefinition VantlePropertyEnumBuild(SegmentInsertion*)

@@ -37,6 +37,33 @@ inline char const* VantlePropertyEnumName(Colour*)
 EnumDefinition VantlePropertyEnumBuild(Colour*);
 } // namespace SegmentColour
 
+namespace SegmentPowerup
+{
+/// The powerup a robot segment carries; files name it by the enumerator.
+enum SegmentPowerup : int
+{
+    SEGMENTPOWERUP_NONE = 0,
+    SEGMENTPOWERUP_SHIELD = 1,
+    SEGMENTPOWERUP_RAPIDFIRE = 2,
+    SEGMENTPOWERUP_HEAL_GADGET = 3,
+    SEGMENTPOWERUP_HEAL = 4,
+    SEGMENTPOWERUP_SEGMENT_MAGNET = 5,
+    SEGMENTPOWERUP_MINI_SHIELD = 6,
+    SEGMENTPOWERUP_INVINCIBLE = 7,
+    SEGMENTPOWERUP_BUTTON_NUKE = 8,
+    SEGMENTPOWERUP_BUTTON_HEAL = 9,
+    SEGMENTPOWERUP_HEAL_DRONE = 10,
+    SEGMENTPOWERUP_MONEY_GET = 11,
+    SEGMENTPOWERUP_PREMIUM_GET = 12,
+};
+
+inline char const* VantlePropertyEnumName(SegmentPowerup*)
+{
+    return "SegmentPowerup";
+}
+EnumDefinition VantlePropertyEnumBuild(SegmentPowerup*);
+} // namespace SegmentPowerup
+
 namespace SegmentInsertion
 {
 /// How a dropped segment goes into the robot.

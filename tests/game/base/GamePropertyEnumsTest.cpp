@@ -62,6 +62,12 @@ TEST_F(GamePropertyEnumsTest, EachEnumIsRegisteredUnderItsFileNameWithItsRowsInT
          {"red", "orange", "yellow", "green", "blue", "purple", "head", "tail", "powerupNuke", "powerupRapidFire",
           "powerupShield", "RESOURCE"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"SegmentPowerup",
+         {"SEGMENTPOWERUP_NONE", "SEGMENTPOWERUP_SHIELD", "SEGMENTPOWERUP_RAPIDFIRE", "SEGMENTPOWERUP_HEAL_GADGET",
+          "SEGMENTPOWERUP_HEAL", "SEGMENTPOWERUP_SEGMENT_MAGNET", "SEGMENTPOWERUP_MINI_SHIELD",
+          "SEGMENTPOWERUP_INVINCIBLE", "SEGMENTPOWERUP_BUTTON_NUKE", "SEGMENTPOWERUP_BUTTON_HEAL",
+          "SEGMENTPOWERUP_HEAL_DRONE", "SEGMENTPOWERUP_MONEY_GET", "SEGMENTPOWERUP_PREMIUM_GET"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (Case const& entry : cases)
     {
@@ -89,6 +95,7 @@ TEST_F(GamePropertyEnumsTest, NewPropertiesStartAtTheFirstRowAndUnknownNamesRead
         {"TextureBlend", "TB_None", "tb_additive"},
         {"DrawLayer", "DRAWLAYER_SHADOWS", "DRAWLAYER_SKY"},
         {"SegmentColour", "red", "Purple"},
+        {"SegmentPowerup", "SEGMENTPOWERUP_NONE", "SEGMENTPOWERUP_heal"},
     };
     for (Case const& entry : cases)
     {
