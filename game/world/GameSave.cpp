@@ -1,0 +1,149 @@
+#include "GameSave.h"
+
+#include "core/io/File.h"
+#include "core/io/FileOpenMode.h"
+#include "core/streams/XmlDocumentLoader.h"
+#include "core/text/StringHash.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+// The original platform's drive prefix named the root of the documents folder; here the file
+// lies there directly.
+const char* const GameSave::kFileName = "save.xml";
+const char* const GameSave::kFileSystemName = "save";
+
+namespace
+{
+namespace GameSaveLocal
+{
+const char* const kRoot = "save_file";
+const char* const kInventory = "inventory";
+
+/// Clears a flag when the scope ends, whichever way it ends.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(FlagScope const&) = delete;
+    FlagScope& operator=(FlagScope const&) = delete;
+
+private:
+    bool& m_flag;
+};
+} // namespace GameSaveLocal
+} // namespace
+
+GameSave::GameSave()
+    : m_fileSystemId(0), m_world(nullptr), m_host(nullptr), m_loading(false), m_savePending(false)
+{
+    m_playerSaveData.Init();
+}
+
+void GameSave::Init(unsigned int fileSystemId)
+{
+    m_fileName = Vantle::AsciiString(kFileName);
+    m_fileSystemId = fileSystemId != 0
+                         ? fileSystemId
+                         : StringHash(kFileSystemName, static_cast<int>(std::strlen(kFileSystemName)));
+}
+
+bool GameSave::Save(SAVE_TYPE)
+{
+    using namespace GameSaveLocal;
+    if (m_loading)
+    {
+        // The document being read replaces these values: writing now would keep old ones.
+        m_savePending = true;
+        return false;
+    }
+    if (m_fileName.IsEmpty())
+    {
+        return false;
+    }
+    TiXmlDocument document;
+    TiXmlElement* root = new TiXmlElement(kRoot);
+    document.LinkEndChild(root);
+    SoundSettings const sound = m_host != nullptr ? m_host->GetSoundSettings() : SoundSettings();
+    if (m_world != nullptr)
+    {
+        m_world->ToCloud(root, sound);
+    }
+    m_playerSaveData.ToCloud(root);
+    TiXmlElement* inventory = new TiXmlElement(kInventory);
+    root->LinkEndChild(inventory);
+    if (m_host != nullptr)
+    {
+        m_host->SaveInventory(inventory);
+    }
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    Vantle::File file(m_fileName._GetPtr(), Vantle::FileOpenMode::FILEOPENMODE_CREATE, m_fileSystemId);
+    if (!file.Open())
+    {
+        return false;
+    }
+    bool const written = file.Write(printer.CStr(), static_cast<unsigned int>(printer.Size()));
+    // The file system renames the finished file over the old one only when the whole write
+    // went through; otherwise the old save stays.
+    bool const closed = file.Close();
+    return written && closed;
+}
+
+bool GameSave::Load(SAVE_TYPE)
+{
+    if (m_fileName.IsEmpty() || !Vantle::File::Exists(m_fileName._GetPtr(), m_fileSystemId))
+    {
+        return false;
+    }
+    Vantle::File file(m_fileName._GetPtr(), Vantle::FileOpenMode::FILEOPENMODE_READ, m_fileSystemId);
+    if (!file.Load(nullptr, 0) || file.Data() == nullptr)
+    {
+        return false;
+    }
+    TiXmlDocument document;
+    if (!Vantle::XmlDocumentLoader::LoadFromMemory(document, static_cast<char const*>(file.Data()), file.Size()))
+    {
+        return false;
+    }
+    return LoadFromDocument(document.RootElement());
+}
+
+bool GameSave::LoadFromDocument(TiXmlElement const* root)
+{
+    using namespace GameSaveLocal;
+    if (root == nullptr || std::strcmp(root->Value(), kRoot) != 0)
+    {
+        return false;
+    }
+    if (m_world != nullptr && !m_world->IsProgressValid(root))
+    {
+        return false;
+    }
+    {
+        FlagScope loading(m_loading);
+        SoundSettings sound = m_host != nullptr ? m_host->GetSoundSettings() : SoundSettings();
+        if (m_world != nullptr)
+        {
+            m_world->FromCloud(root, sound);
+        }
+        if (m_host != nullptr)
+        {
+            m_host->SetSoundSettings(sound);
+        }
+        m_playerSaveData.FromCloud(root, m_world != nullptr ? m_world->GetLeaderboardIds() : std::vector<Vantle::AsciiString>());
+        if (m_host != nullptr)
+        {
+            m_host->EquipLoadout(m_playerSaveData);
+            m_host->LoadInventory(root->FirstChildElement(kInventory));
+        }
+    }
+    if (m_savePending)
+    {
+        m_savePending = false;
+        Save(SAVE_TYPE_PROGRESS);
+    }
+    return true;
+}
