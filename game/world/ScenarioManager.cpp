@@ -183,7 +183,8 @@ void ScenarioManager::Init(MissionProperties* mission)
                                                               : capital->m_allowedScenarios.Get()));
         }
         // A capital without its own list draws from every scenario.
-        for (int index = 0; m_candidates.empty() && m_scenarios && index < m_scenarios->GetSize(); ++index)
+        bool const everyScenario = m_candidates.empty();
+        for (int index = 0; everyScenario && m_scenarios && index < m_scenarios->GetSize(); ++index)
         {
             AddCandidate(static_cast<ScenarioProperties*>(
                 GameProperty::TryCastTo(m_scenarios->GetChild(index).Get(), &ScenarioProperties::TypeInfo)));
