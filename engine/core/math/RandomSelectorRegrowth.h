@@ -41,7 +41,10 @@ public:
     u32 GetNumUnMaskedSelections() const;
 
     u32 GetNumItems() const { return static_cast<u32>(m_items.size()); }
+    /// Callers keep the index below GetNumItems.
     ChanceItem& GetItem(u32 index) { return m_items[index]; }
+    /// The sum the next draw scales by.
+    float GetTotalChance() const { return m_totalChance; }
 
 private:
     std::vector<ChanceItem> m_items;

@@ -77,3 +77,57 @@ TEST(RandomSelectorRegrowthTest, SelectorsFromTheSameGlobalStateDrawAlike)
     // The draws came from private copies: the global sequence is untouched.
     EXPECT_EQ(Math::Random(2024).m_state, Math::g_random.m_state);
 }
+
+TEST(RandomSelectorRegrowthTest, AHeavierItemIsDrawnForTheShareOfTheUnitItsWeightCovers)
+{
+    for (u64 seed = 1; seed <= 40; ++seed)
+    {
+        Math::g_random = Math::Random(seed * 7919);
+        RandomSelectorRegrowth selector;
+        selector.AddItem(Item(3.0f, 1.0f, 0));
+        selector.AddItem(Item(1.0f, 1.0f, 1));
+        // The selector draws from a copy of the global state: the same step gives its fraction.
+        Math::Random copy = Math::g_random;
+        float const unit = copy.NextUnit();
+        EXPECT_EQ(unit < 0.75f ? 0u : 1u, selector.SelectItem()) << seed;
+    }
+}
+
+TEST(RandomSelectorRegrowthTest, AddItemCountsTheMaximumUntilTheNextUpdate)
+{
+    RandomSelectorRegrowth selector;
+    RandomSelectorRegrowth::ChanceItem item = Item(2.0f, 0.25f, 0);
+    item.m_currentChance = 0.5f;
+    selector.AddItem(item);
+    EXPECT_EQ(2.0f, selector.GetTotalChance());
+    selector.UpdateRegrowth();
+    EXPECT_EQ(1.0f, selector.GetTotalChance());
+}
+
+TEST(RandomSelectorRegrowthTest, AnUnmaskedItemRegrowsFromTheChanceItKeptWhileMasked)
+{
+    RandomSelectorRegrowth selector;
+    RandomSelectorRegrowth::ChanceItem item = Item(1.0f, 0.5f, 0, true);
+    item.m_currentChance = 0.4f;
+    selector.AddItem(item);
+    selector.UpdateRegrowth();
+    selector.GetItem(0).m_masked = false;
+    selector.UpdateRegrowth();
+    EXPECT_FLOAT_EQ(0.9f, selector.GetItem(0).m_currentChance);
+    selector.UpdateRegrowth();
+    EXPECT_FLOAT_EQ(1.0f, selector.GetItem(0).m_currentChance);
+}
+
+TEST(RandomSelectorRegrowthTest, ADrawnItemSitsOutItsCooldownThenRegrowsToItsMaximum)
+{
+    RandomSelectorRegrowth selector;
+    selector.SetSize(1, 0.5f);
+    selector.UpdateRegrowth();
+    EXPECT_EQ(0u, selector.SelectItem());
+    selector.UpdateRegrowth();
+    EXPECT_EQ(0.0f, selector.GetItem(0).m_currentChance);
+    selector.UpdateRegrowth();
+    EXPECT_FLOAT_EQ(0.5f, selector.GetItem(0).m_currentChance);
+    selector.UpdateRegrowth();
+    EXPECT_FLOAT_EQ(1.0f, selector.GetItem(0).m_currentChance);
+}
