@@ -33,9 +33,10 @@ public:
 
     Vantle::FileSystem_BasicMemFS& System() { return *m_system; }
 
-private:
     // Searched before anything else; the id is no other system's.
     static const unsigned kSystemId = 0xF022;
+
+private:
     static const int kPriority = 1000;
 
     MemoryFiles() : m_system(new Vantle::FileSystem_BasicMemFS())
