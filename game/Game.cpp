@@ -158,6 +158,10 @@ void Game::Update(float frameTime)
         m_gameCamera->Update(frameTime);
     }
     m_stateMachine.Update(frameTime);
+    if (m_worldManager)
+    {
+        m_worldManager->Update(frameTime);
+    }
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.
     Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
@@ -356,9 +360,31 @@ void Game::InitialiseGameFoundation()
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
+    InitialiseCampaign();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
     m_stateMachine.Init();
     m_stateMachine.ChangeState(GAME_STATE_MAIN);
+}
+
+void Game::InitialiseCampaign()
+{
+    m_worldManager.reset(new WorldManager());
+    m_worldManager->SetDebugProperties(m_debugProperties.Get());
+    m_worldManager->SetGameSave(&m_gameSave);
+    m_worldManager->StaticInit(m_rootProperties.Get());
+    m_gameSave.SetWorldManager(m_worldManager.get());
+    m_gameSave.Init();
+    DebugProperties::Actions actions;
+    actions.m_jumpToCapital = Vantle::Delegate<void(int)>(m_worldManager.get(), &WorldManager::DebugJumpToCapital);
+    actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
+    m_debugProperties->SetActions(actions);
+    if (!m_gameSave.Load(GameSave::SAVE_TYPE_PROGRESS))
+    {
+        m_worldManager->SetUpStartingWorld();
+    }
+    m_worldManager->GetProgress().m_introSeen = 1;
+    m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
+    m_scoring.Init();
 }
 
 void Game::ReleaseGameFoundation()
@@ -366,7 +392,9 @@ void Game::ReleaseGameFoundation()
     if (m_debugProperties)
     {
         m_debugProperties->SetGameCamera(nullptr);
+        m_debugProperties->SetActions(DebugProperties::Actions());
     }
+    m_worldManager.reset();
     m_debugProperties = _GamePropertyPtr<DebugProperties>();
     m_gameCamera.reset();
     m_menuCamera.reset();

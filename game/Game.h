@@ -8,6 +8,9 @@
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
+#include "game/world/GameSave.h"
+#include "game/world/Scoring.h"
+#include "game/world/WorldManager.h"
 #include "properties/GamePropertyContainer.h"
 
 #include <memory>
@@ -46,6 +49,10 @@ public:
     GameCamera* GetGameCamera() const { return m_gameCamera.get(); }
     GameCamera* GetMenuCamera() const { return m_menuCamera.get(); }
     DebugProperties* GetDebugProperties() const { return m_debugProperties.Get(); }
+    /// Null before the game foundation is set up.
+    WorldManager* GetWorldManager() const { return m_worldManager.get(); }
+    GameSave& GetGameSave() { return m_gameSave; }
+    Scoring& GetScoring() { return m_scoring; }
 
     _Vector3<float> ScreenToUI(_Vector2<float> const& screen) const;
     _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const;
@@ -70,6 +77,9 @@ private:
     /// Takes the screen size the display reports.
     void UpdateScreenSize();
     void ReleaseGameFoundation();
+    /// Loads the campaign world and the save, or starts a new campaign when there is no save
+    /// that can be read, then marks the intro seen and saves.
+    void InitialiseCampaign();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
@@ -80,4 +90,9 @@ private:
     std::unique_ptr<GameCamera> m_gameCamera;
     std::unique_ptr<GameCamera> m_menuCamera;
     _GamePropertyPtr<DebugProperties> m_debugProperties;
+    /// The campaign; made after the root properties, whose tunables it binds.
+    std::unique_ptr<WorldManager> m_worldManager;
+    GameSave m_gameSave;
+    /// The score record of the current attack.
+    Scoring m_scoring;
 };
