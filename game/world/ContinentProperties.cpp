@@ -67,10 +67,5 @@ int ContinentProperties::GetNumNonCapitals()
 
 NonCapitalProperties* ContinentProperties::GetNonCapital(int index)
 {
-    if (!m_nonCapitals || index < 0 || index >= m_nonCapitals->GetSize())
-    {
-        return nullptr;
-    }
-    return static_cast<NonCapitalProperties*>(
-        GameProperty::TryCastTo(m_nonCapitals->GetChild(index).Get(), &NonCapitalProperties::TypeInfo));
+    return ChildAtOfClass<NonCapitalProperties>(m_nonCapitals.Get(), index);
 }

@@ -87,10 +87,6 @@ void MissionProperties::DeclareAvailability(WorldProperties* world)
 
 bool MissionProperties::IsAvailableOn(int index)
 {
-    if (!m_availability || index < 0 || index >= m_availability->GetSize())
-    {
-        return false;
-    }
-    GameProperty* flag = GameProperty::TryCastTo(m_availability->GetChild(index).Get(), &GamePropertyBaseType<bool>::TypeInfo);
-    return flag != nullptr && static_cast<GamePropertyBaseType<bool>*>(flag)->m_value;
+    GamePropertyBaseType<bool> const* flag = ChildAtOfClass<GamePropertyBaseType<bool>>(m_availability.Get(), index);
+    return flag != nullptr && flag->m_value;
 }

@@ -75,7 +75,7 @@ void WaveEnemyGroup::SetUpGameVars(IEnemyTemplateSource const& templates)
     m_behaviour = kBehaviourGround;
     for (int index = 0; m_enemies && index < m_enemies->GetSize(); ++index)
     {
-        WaveEnemy* entry = static_cast<WaveEnemy*>(GameProperty::TryCastTo(m_enemies->GetChild(index).Get(), &WaveEnemy::TypeInfo));
+        WaveEnemy* entry = ChildAtOfClass<WaveEnemy>(m_enemies.Get(), index);
         EnemyTemplateInfo info;
         if (entry == nullptr || !templates.FindEnemyTemplate(entry->m_enemyType, info))
         {
@@ -125,9 +125,5 @@ int PhaseProperties::GetNumGroups()
 
 WaveEnemyGroup* PhaseProperties::GetGroup(int index)
 {
-    if (!m_groups || index < 0 || index >= m_groups->GetSize())
-    {
-        return nullptr;
-    }
-    return static_cast<WaveEnemyGroup*>(GameProperty::TryCastTo(m_groups->GetChild(index).Get(), &WaveEnemyGroup::TypeInfo));
+    return ChildAtOfClass<WaveEnemyGroup>(m_groups.Get(), index);
 }

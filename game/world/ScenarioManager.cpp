@@ -186,8 +186,7 @@ void ScenarioManager::Init(MissionProperties* mission)
         bool const everyScenario = m_candidates.empty();
         for (int index = 0; everyScenario && m_scenarios && index < m_scenarios->GetSize(); ++index)
         {
-            AddCandidate(static_cast<ScenarioProperties*>(
-                GameProperty::TryCastTo(m_scenarios->GetChild(index).Get(), &ScenarioProperties::TypeInfo)));
+            AddCandidate(ChildAtOfClass<ScenarioProperties>(m_scenarios.Get(), index));
         }
     }
     NextScenario();
@@ -278,10 +277,9 @@ void ScenarioManager::NextScenario()
             chosen = forced;
         }
     }
-    if (chosen == nullptr && m_scenarios && m_scenarios->GetSize() > 0)
+    if (chosen == nullptr)
     {
-        chosen = static_cast<ScenarioProperties*>(
-            GameProperty::TryCastTo(m_scenarios->GetChild(0).Get(), &ScenarioProperties::TypeInfo));
+        chosen = ChildAtOfClass<ScenarioProperties>(m_scenarios.Get(), 0);
     }
     bool const cadence = StepPowerupCadence(number);
     m_lastPowerups = m_mission != nullptr && number == 1 ? 1 : (cadence ? 1 : 0);

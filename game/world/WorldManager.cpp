@@ -11,6 +11,8 @@
 #include "services/ServiceManager.h"
 #include "services/interfaces/IAchievementService.h"
 #include "services/interfaces/ILeaderboardService.h"
+#include "ui/components/Component.h"
+#include "ui/widgets/text/ComponentText.h"
 
 #include <tinyxml.h>
 
@@ -30,6 +32,9 @@ namespace WorldManagerLocal
 const char* const kProviderName = "Provider_Quoinnet";
 const char* const kAchievementFormat = "Destroyed";
 const char* const kDefaultLeaderboardId = "0";
+const char* const kMedalTrigger = "@triggerMedal";
+const char* const kMedalCount = "@medalCount";
+const i32 kHighestMedal = 10;
 
 const char* const kProgress = "player_progress";
 const char* const kMusic = "music";
@@ -528,7 +533,9 @@ float WorldManager::GetPrestigeDifficultyAdjust() const
     {
         return 1.0f;
     }
-    return 1.0f / (m_worldProperties->m_prestigeDifficultyFactor * static_cast<float>(m_progress.m_prestigeLevel) + 1.0f);
+    float const divisor = m_worldProperties->m_prestigeDifficultyFactor * static_cast<float>(m_progress.m_prestigeLevel) + 1.0f;
+    // A factor in the data that makes the divisor 0 or less would make segments invulnerable.
+    return divisor > 0.0f ? 1.0f / divisor : 1.0f;
 }
 
 void WorldManager::InitMission()
@@ -586,6 +593,29 @@ void WorldManager::DebugJumpToCapital(i32 index)
     m_progress.m_previousThreatLevel = 0;
     m_progress.m_segmentsBought = 0;
     m_progress.m_powerupsBought = 0;
+}
+
+Vantle::AsciiString WorldManager::PrestigeMedalTrigger(i32 prestigeLevel)
+{
+    return Vantle::AsciiString(std::to_string(std::min(prestigeLevel, WorldManagerLocal::kHighestMedal)).c_str());
+}
+
+void WorldManager::SetUpPretigeMedalUI(Vantle::Component* component) const
+{
+    if (component == nullptr)
+    {
+        return;
+    }
+    if (Vantle::Component* medal = component->GetComponent(Vantle::AsciiString(WorldManagerLocal::kMedalTrigger)))
+    {
+        medal->InvokeTrigger(PrestigeMedalTrigger(m_progress.m_prestigeLevel));
+    }
+    Vantle::Component* count = component->GetComponent(Vantle::AsciiString(WorldManagerLocal::kMedalCount));
+    if (count != nullptr && count->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic()))
+    {
+        static_cast<Vantle::ComponentText*>(count)->SetDataNameValue(
+            Vantle::AsciiString(std::to_string(m_progress.m_prestigeLevel).c_str()));
+    }
 }
 
 CapitalProperties* WorldManager::GetCapitalProps(int index) const

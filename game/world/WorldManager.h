@@ -19,6 +19,11 @@ class ScenarioManager;
 class TiXmlElement;
 class WorldProperties;
 
+namespace Vantle
+{
+class Component;
+}
+
 /// The game's sound switches, kept in the progress part of the save file.
 struct SoundSettings
 {
@@ -173,6 +178,11 @@ public:
     /// Unlocks the capitals destroyed and sets the progress of the next one.
     void UpdateAchievements() const;
     void DebugJumpToCapital(i32 index);
+    /// Fires the medal trigger of "@triggerMedal" and shows the prestige level in "@medalCount";
+    /// either child may be missing.
+    void SetUpPretigeMedalUI(Vantle::Component* component) const;
+    /// The name of the medal trigger for a prestige level: its decimal form, capped at 10.
+    static Vantle::AsciiString PrestigeMedalTrigger(i32 prestigeLevel);
 
     int GetNumCapitals() const { return static_cast<int>(m_capitals.size()); }
     CapitalProperties* GetCapitalProps(int index) const;

@@ -17,17 +17,6 @@ namespace
 namespace WorldPropertiesLocal
 {
 const float kDefaultPrestigeDifficultyFactor = 0.9f;
-
-/// The child at `index` as class T, or null.
-template <typename T>
-T* ChildAt(GamePropertyContainer* container, int index)
-{
-    if (container == nullptr || index < 0 || index >= container->GetSize())
-    {
-        return nullptr;
-    }
-    return static_cast<T*>(GameProperty::TryCastTo(container->GetChild(index).Get(), &T::TypeInfo));
-}
 } // namespace WorldPropertiesLocal
 } // namespace
 
@@ -99,7 +88,7 @@ int WorldProperties::GetNumContinents()
 
 ContinentProperties* WorldProperties::GetContinent(int index)
 {
-    return WorldPropertiesLocal::ChildAt<ContinentProperties>(m_continents.Get(), index);
+    return ChildAtOfClass<ContinentProperties>(m_continents.Get(), index);
 }
 
 int WorldProperties::GetNumMissions()
@@ -109,5 +98,5 @@ int WorldProperties::GetNumMissions()
 
 MissionProperties* WorldProperties::GetMission(int index)
 {
-    return WorldPropertiesLocal::ChildAt<MissionProperties>(m_missions.Get(), index);
+    return ChildAtOfClass<MissionProperties>(m_missions.Get(), index);
 }

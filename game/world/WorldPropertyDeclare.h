@@ -5,6 +5,17 @@
 
 #include <vector>
 
+/// The child at `index` of `container` as class T; null out of range or of another type.
+template <typename T>
+T* ChildAtOfClass(GamePropertyContainer* container, int index)
+{
+    if (container == nullptr || index < 0 || index >= container->GetSize())
+    {
+        return nullptr;
+    }
+    return static_cast<T*>(GameProperty::TryCastTo(container->GetChild(index).Get(), &T::TypeInfo));
+}
+
 /// Gets or creates the child `key` of `owner` as an object of class T (a code-declared property
 /// class), in code order; a child of another type is replaced. Null when it cannot be made.
 template <typename T>
@@ -65,10 +76,6 @@ T* FindChildOfClass(GamePropertyContainer* container, Vantle::AsciiString const&
     {
         return nullptr;
     }
-    int const index = container->FindChildIterator(id);
-    if (index < 0 || index >= container->GetSize())
-    {
-        return nullptr;
-    }
-    return static_cast<T*>(GameProperty::TryCastTo(container->GetChild(index).Get(), &T::TypeInfo));
+    return ChildAtOfClass<T>(container, container->FindChildIterator(id));
 }
+

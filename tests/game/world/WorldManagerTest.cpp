@@ -157,6 +157,21 @@ TEST_F(WorldManagerTest, DisabledProgressionStillReportsWinsAndChoosesTheNextCit
     m_world->SetDebugProperties(nullptr);
 }
 
+TEST_F(WorldManagerTest, TheMedalTriggerIsThePrestigeLevelCappedAtTen)
+{
+    struct Case
+    {
+        i32 m_level;
+        char const* m_trigger;
+    };
+    Case const cases[] = {{0, "0"}, {1, "1"}, {10, "10"}, {11, "10"}, {250, "10"}};
+    for (Case const& entry : cases)
+    {
+        EXPECT_STREQ(entry.m_trigger, WorldManager::PrestigeMedalTrigger(entry.m_level)._GetPtr()) << entry.m_level;
+    }
+    m_world->SetUpPretigeMedalUI(nullptr);
+}
+
 TEST_F(WorldManagerTest, CapitalLookupsRefuseIndicesAndIdsThatNameNoCapital)
 {
     EXPECT_EQ(nullptr, m_world->GetCapital(-1));
