@@ -25,6 +25,7 @@
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/entities/EntityManager.h"
 #include "properties/GamePropertyManager.h"
 
 #include <cstdio>
@@ -360,6 +361,9 @@ void Game::InitialiseGameFoundation()
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
+    LoadEntityManager();
+    SetUpBuilders();
+    LoadEntityContent();
     InitialiseCampaign();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
     m_stateMachine.Init();
@@ -387,8 +391,27 @@ void Game::InitialiseCampaign()
     m_scoring.Init();
 }
 
+void Game::LoadEntityManager()
+{
+    m_entityManager.reset(new EntityManager());
+    EntityManager::SetInstance(m_entityManager.get());
+}
+
+void Game::LoadEntityContent()
+{
+    m_entityManager->LoadContent();
+}
+
 void Game::ReleaseGameFoundation()
 {
+    if (m_entityManager)
+    {
+        m_entityManager->Destroy();
+        EntityManager::SetInstance(nullptr);
+        m_entityManager.reset();
+    }
+    m_gunsContainer = _GamePropertyPtr<GamePropertyContainer>();
+    m_textureAtlases = _GamePropertyPtr<GamePropertyContainer>();
     if (m_debugProperties)
     {
         m_debugProperties->SetGameCamera(nullptr);
