@@ -17,6 +17,11 @@
 
 class EntityManager;
 
+namespace Vantle
+{
+class VertBatchBase;
+}
+
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame
 {
@@ -57,6 +62,9 @@ public:
     Scoring& GetScoring() { return m_scoring; }
     /// Null until the foundation is loaded.
     EntityManager* GetEntityManager() const { return m_entityManager.get(); }
+    /// The batch the game's entities draw into, one layer per draw layer; the play states draw
+    /// its layers. Null outside the game foundation's life.
+    Vantle::VertBatchBase* GetVertBatch() const { return m_vertBatch.get(); }
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.
@@ -100,6 +108,9 @@ private:
     /// Loads the campaign world and the save, or starts a new campaign when there is no save
     /// that can be read, then marks the intro seen and saves.
     void InitialiseCampaign();
+    /// Makes the entities' vertex batch and hands it and the current state's name to the entities.
+    void LinkEntitiesToGame();
+    void UnlinkEntitiesFromGame();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
@@ -116,4 +127,5 @@ private:
     /// The score record of the current attack.
     Scoring m_scoring;
     std::unique_ptr<EntityManager> m_entityManager;
+    std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
 };

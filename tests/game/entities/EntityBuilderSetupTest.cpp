@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 namespace EntityBuilderSetupTestLocal
@@ -30,19 +33,34 @@ using EntityBuilderSetupTest = EntityFixture;
 
 TEST_F(EntityBuilderSetupTest, TableSetsBuildersUpInOrder)
 {
+    // The table also holds the rows of the game's own builders linked into this binary.
     std::vector<EntityBuilderSetup::Row> const rows = EntityBuilderSetup::GetRows();
-    ASSERT_EQ(2u, rows.size());
-    EXPECT_STREQ("Early", rows[0].m_typeName);
-    EXPECT_STREQ("Late", rows[1].m_typeName);
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
+                               [](EntityBuilderSetup::Row const& a, EntityBuilderSetup::Row const& b) { return a.m_order < b.m_order; }));
+    auto indexOf = [&rows](char const* type) {
+        return std::find_if(rows.begin(), rows.end(), [type](EntityBuilderSetup::Row const& row) {
+                   return std::string(row.m_typeName) == type;
+               }) - rows.begin();
+    };
+    ASSERT_LT(indexOf("Early"), static_cast<long>(rows.size()));
+    ASSERT_LT(indexOf("Late"), static_cast<long>(rows.size()));
+    EXPECT_LT(indexOf("Early"), indexOf("Late"));
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(2, EntityBuilderSetup::SetUpBuilders(m_manager));
-    EXPECT_EQ("Created builder T\nCreated builder T\n", testing::internal::GetCapturedStdout());
-    ASSERT_EQ(2, m_manager.GetBuilderCount());
-    EXPECT_STREQ("Early", m_manager.GetBuilderAtIndex(0)->GetType()._GetPtr());
-    EXPECT_STREQ("Late", m_manager.GetBuilderAtIndex(1)->GetType()._GetPtr());
-    EXPECT_EQ(&m_manager, m_manager.GetBuilderAtIndex(1)->GetManager());
-    EXPECT_EQ(3, static_cast<TestBuilder*>(m_manager.GetBuilderAtIndex(0))->GetPoolCapacity());
+    EXPECT_EQ(static_cast<int>(rows.size()), EntityBuilderSetup::SetUpBuilders(m_manager));
+    std::string expected;
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        expected += "Created builder T\n";
+    }
+    EXPECT_EQ(expected, testing::internal::GetCapturedStdout());
+    ASSERT_EQ(static_cast<int>(rows.size()), m_manager.GetBuilderCount());
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        EXPECT_STREQ(rows[row].m_typeName, m_manager.GetBuilderAtIndex(static_cast<int>(row))->GetType()._GetPtr());
+        EXPECT_EQ(&m_manager, m_manager.GetBuilderAtIndex(static_cast<int>(row))->GetManager());
+    }
+    EXPECT_EQ(3, static_cast<TestBuilder*>(m_manager.GetBuilder(Vantle::AsciiString("Early")))->GetPoolCapacity());
 }
 } // namespace EntityBuilderSetupTestLocal
 } // namespace
