@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/base/EventListenerList.h"
+#include "core/math/Vector2.h"
+#include "core/text/AsciiString.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class IEntity;
+class IEntityBuilder;
+struct EntitySpawnInfo;
+
+/// The game's single entry to entities: owns the builders of every type, creates entities by
+/// type and template name, drives the per-frame hooks of all active entities, runs the collision
+/// pass and destroys entities wholesale. Main thread only.
+class EntityManager
+{
+public:
+    /// Fired once at the end of `LoadContent`.
+    typedef Vantle::EventListenerList<> ContentLoadedEvent;
+
+    EntityManager();
+    /// Deletes the builders that are still registered.
+    ~EntityManager();
+    EntityManager(EntityManager const&) = delete;
+    EntityManager& operator=(EntityManager const&) = delete;
+
+    /// The game's manager, or null while there is none.
+    static EntityManager* GetInstance() { return s_instance; }
+    /// Made the game's manager by the game's loading; null clears it.
+    static void SetInstance(EntityManager* manager) { s_instance = manager; }
+
+    /// Takes ownership of the builder and registers it under its type name; a later builder of the
+    /// same name replaces the earlier one in name lookups. Registration order is pass order.
+    void AddBuilder(IEntityBuilder* builder);
+    IEntityBuilder* GetBuilder(Vantle::AsciiString const& typeName) const;
+    int GetBuilderCount() const { return static_cast<int>(m_builders.size()); }
+    /// Null outside [0, count).
+    IEntityBuilder* GetBuilderAtIndex(int index) const;
+    /// An entity of the type with the named template (the builder's choice when there is no
+    /// such template); loads the builder's content first when needed. Null for an unknown type
+    /// or when the pool cannot supply one.
+    IEntity* Create(Vantle::AsciiString const& typeName, EntitySpawnInfo* info,
+                    Vantle::AsciiString const& templateName = Vantle::AsciiString());
+    /// A type's active entities are walked from `GetFirst` with each entity's `GetNext` until
+    /// `GetLast`, which is always null.
+    IEntity* GetFirst(Vantle::AsciiString const& typeName) const;
+    IEntity* GetLast(Vantle::AsciiString const& typeName) const;
+    void LoadContent();
+    void UnLoadContent();
+    /// Unloads and deletes every builder.
+    void Destroy();
+    /// Pre-updates, then updates every active entity, then runs the collision pass.
+    void Update(float dt);
+    /// Visits each pair of distinct entities in the builders' collision lists once.
+    void UpdateCollision();
+    /// Post-updates every active entity, then returns the entities set to destroy to their pools.
+    void PostUpdate(float dt);
+    void Draw();
+    void DestroyAllEntities();
+    /// Unknown types do nothing; the removal pass runs over every builder.
+    void DestroyAllEntitiesOfType(Vantle::AsciiString const& typeName);
+    /// The type's active entity nearest to the point with a squared distance within
+    /// [minimum², maximum²]; the earlier one wins a tie. Null when there is none.
+    IEntity* GetClosestToWithRange(Vantle::AsciiString const& typeName, _Vector2<float> const& point, float minimum,
+                                   float maximum, bool attackableOnly) const;
+    /// One pair test with a separation vector: the second entity answers first with it, the
+    /// first with its negation.
+    void CheckCollisionWithProjectionAndDoResponse(IEntity* a, IEntity* b);
+    /// One pair test without: the first entity answers first.
+    void CheckCollisionNoProjectionAndDoResponse(IEntity* a, IEntity* b);
+
+    ContentLoadedEvent& GetOnContentLoadedEvent() { return m_contentLoaded; }
+
+private:
+    struct NameHash
+    {
+        size_t operator()(Vantle::AsciiString const& name) const { return name.Hash(); }
+    };
+
+    /// Collides e1 (from list `outerList` of builder `outer`) with the later entities.
+    void CollideWithLater(int outer, int outerList, IEntity* e1);
+
+    static EntityManager* s_instance;
+
+    /// Not owning: the same builders as `m_builders`.
+    std::unordered_map<Vantle::AsciiString, IEntityBuilder*, NameHash> m_buildersByName;
+    /// In registration order; deleted in that order by `Destroy`.
+    std::vector<std::unique_ptr<IEntityBuilder>> m_builders;
+    ContentLoadedEvent m_contentLoaded;
+};

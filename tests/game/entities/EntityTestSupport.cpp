@@ -1,0 +1,3 @@
+#include "EntityTestSupport.h"
+
+int EntityTestSupport::TestEntity::s_nextId = 0;
