@@ -178,3 +178,27 @@ void GamePropertyTexture::UnloadStandaloneOverride()
         m_textureRef.SetTexture(Vantle::SmartPtr<Vantle::Texture2D>());
     }
 }
+
+_GamePropertyPtr<GamePropertyTexture> GamePropertyTexture::Declare(GamePropertyContainer* owner, char const* key)
+{
+    GameProperty* found = nullptr;
+    _GamePropertyPtr<GameProperty> child;
+    if (GamePropCheckChildAndReorder(owner, Vantle::AsciiString(key), found, &GamePropertyTexture::TypeInfo))
+    {
+        child = found;
+    }
+    else
+    {
+        _GamePropertyPtr<GamePropertyTexture> created(new GamePropertyTexture());
+        created->SetID(Vantle::AsciiString(key));
+        created->SetParent(owner);
+        child = GamePropAddChild(owner, created.Get());
+    }
+    _GamePropertyPtr<GamePropertyTexture> texture(
+        static_cast<GamePropertyTexture*>(GameProperty::TryCastTo(child.Get(), &GamePropertyTexture::TypeInfo)));
+    if (texture)
+    {
+        texture->SetupDefaults();
+    }
+    return texture;
+}

@@ -25,6 +25,9 @@ public:
     ~GamePropertyTexture() override;
 
     void SetupProperty() override;
+    /// The texture child of that id in `owner`, retyped or created when missing, in code order
+    /// and set up; null when it cannot be made.
+    static _GamePropertyPtr<GamePropertyTexture> Declare(GamePropertyContainer* owner, char const* key);
     /// Prepares the texture from the current settings (the "File Path" hook).
     void TextureChanged(GameProperty* property);
     /// Re-points the texture at the new atlas, or loads it standalone without one.

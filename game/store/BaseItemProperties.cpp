@@ -12,31 +12,6 @@ namespace BaseItemPropertiesLocal
 {
 // What a string key holds until the file names a real string-table entry.
 const char* const kStringPlaceholder = "String";
-
-/// The texture child of that id, retyped or created when missing, in code order and set up.
-_GamePropertyPtr<GamePropertyTexture> DeclareTexture(GamePropertyContainer* owner, char const* key)
-{
-    GameProperty* found = nullptr;
-    _GamePropertyPtr<GameProperty> child;
-    if (GamePropCheckChildAndReorder(owner, Vantle::AsciiString(key), found, &GamePropertyTexture::TypeInfo))
-    {
-        child = found;
-    }
-    else
-    {
-        _GamePropertyPtr<GamePropertyTexture> created(new GamePropertyTexture());
-        created->SetID(Vantle::AsciiString(key));
-        created->SetParent(owner);
-        child = GamePropAddChild(owner, created.Get());
-    }
-    _GamePropertyPtr<GamePropertyTexture> texture(
-        static_cast<GamePropertyTexture*>(GameProperty::TryCastTo(child.Get(), &GamePropertyTexture::TypeInfo)));
-    if (texture)
-    {
-        texture->SetupDefaults();
-    }
-    return texture;
-}
 } // namespace BaseItemPropertiesLocal
 } // namespace
 
@@ -62,5 +37,5 @@ void BaseItemProperties::SetupProperty()
     DeclareLinkedProperty(this, m_analyticTag, "analyticTag", placeholder);
     DeclareLinkedProperty(this, m_shopTexUVPos, "shopTexUVPos", _Vector2<float>(0.0f, 0.0f));
     DeclareLinkedProperty(this, m_shopTexUVSize, "shopTexUVSize", _Vector2<float>(1.0f, 1.0f));
-    m_shopIconTex = DeclareTexture(this, "shopIconTex");
+    m_shopIconTex = GamePropertyTexture::Declare(this, "shopIconTex");
 }
