@@ -179,8 +179,21 @@ void GamePropertyTexture::UnloadStandaloneOverride()
     }
 }
 
-_GamePropertyPtr<GamePropertyTexture> GamePropertyTexture::Declare(GamePropertyContainer* owner, char const* key)
+Vantle::GameTextureContainer const* GamePropertyTexture::GetTextureContainer() const
 {
+    if (m_textureRef.GetTexture())
+    {
+        return &m_textureRef;
+    }
+    return m_batchTexture.Get();
+}
+
+_GamePropertyPtr<GamePropertyTexture> DeclareTextureProperty(GamePropertyContainer* owner, char const* key)
+{
+    if (owner == nullptr)
+    {
+        return _GamePropertyPtr<GamePropertyTexture>();
+    }
     GameProperty* found = nullptr;
     _GamePropertyPtr<GameProperty> child;
     if (GamePropCheckChildAndReorder(owner, Vantle::AsciiString(key), found, &GamePropertyTexture::TypeInfo))

@@ -8,6 +8,7 @@
 
 namespace Vantle
 {
+class GameTextureContainer;
 class VertBatchTexture;
 }
 
@@ -25,9 +26,6 @@ public:
     ~GamePropertyTexture() override;
 
     void SetupProperty() override;
-    /// The texture child of that id in `owner`, retyped or created when missing, in code order
-    /// and set up; null when it cannot be made.
-    static _GamePropertyPtr<GamePropertyTexture> Declare(GamePropertyContainer* owner, char const* key);
     /// Prepares the texture from the current settings (the "File Path" hook).
     void TextureChanged(GameProperty* property);
     /// Re-points the texture at the new atlas, or loads it standalone without one.
@@ -44,6 +42,9 @@ public:
     /// The atlas named by "Atlas" among the game's atlases, or null.
     GamePropertyTextureAtlas* FindAtlas() const;
     Vantle::SmartPtr<Vantle::VertBatchTexture> const& GetBatchTexture() const { return m_batchTexture; }
+    /// What batch draws take: the standalone container while it holds a texture, else the own
+    /// batch texture (which gives no texture while nothing is placed in it).
+    Vantle::GameTextureContainer const* GetTextureContainer() const;
     GameTextureReference const& GetTextureRef() const { return m_textureRef; }
 
     Vantle::TextureInfo::TextureBlendMode m_blendMode;
@@ -60,3 +61,7 @@ private:
     GameTextureReference m_textureRef;
     Vantle::SmartPtr<Vantle::VertBatchTexture> m_batchTexture;
 };
+
+/// The texture child of that id in `owner`, retyped or created when missing, in code order and
+/// set up; null without an owner.
+_GamePropertyPtr<GamePropertyTexture> DeclareTextureProperty(GamePropertyContainer* owner, char const* key);

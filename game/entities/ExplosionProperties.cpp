@@ -56,7 +56,7 @@ void ExplosionProperties::SetupProperty()
     DeclareLinkedProperty(this, m_specialType, "specialType", SpecialExplosions::EXPLOSION_NORMAL);
     DeclareLinkedProperty(this, m_shockwaveRadiusMax, "shockwaveRadiusMax", 400.0f);
     DeclareLinkedProperty(this, m_shockwaveExplansionTime, "shockwaveExplansionTime", 2.0f);
-    m_shockwaveTexture = GamePropertyTexture::Declare(this, "shockwaveTexture");
+    m_shockwaveTexture = DeclareTextureProperty(this, "shockwaveTexture");
     DeclareLinkedProperty(this, m_shockwaveRotationSpeed, "shockwaveRotationSpeed", 120.0f);
     DeclareLinkedProperty(this, m_shockwaveWidth, "shockwaveWidth", 100.0f);
     DeclareLinkedProperty(this, m_shockwaveSecondaryExplosion, "shockwaveSecondaryExplosion",

@@ -37,5 +37,5 @@ void BaseItemProperties::SetupProperty()
     DeclareLinkedProperty(this, m_analyticTag, "analyticTag", placeholder);
     DeclareLinkedProperty(this, m_shopTexUVPos, "shopTexUVPos", _Vector2<float>(0.0f, 0.0f));
     DeclareLinkedProperty(this, m_shopTexUVSize, "shopTexUVSize", _Vector2<float>(1.0f, 1.0f));
-    m_shopIconTex = GamePropertyTexture::Declare(this, "shopIconTex");
+    m_shopIconTex = DeclareTextureProperty(this, "shopIconTex");
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/base/FreeList.h"
 #include "core/base/Types.h"
 
+#include <new>
 
-// Doubly linked list that owns its nodes (allocated on the heap). Keeps first, last and a
-// count. Iterators hold (first, last, current); the position past either end (current null)
+
+// Doubly linked list that owns its nodes (allocated on the heap, or from an attached free list).
+// Keeps first, last and a count. Iterators hold (first, last, current); the position past either end (current null)
 // acts as a ring sentinel: stepping forward from it reaches the first node, stepping back the last.
 // An iterator keeps the ends it was made with, so take a new one after adding or removing nodes.
 template <typename T>
@@ -65,10 +68,16 @@ public:
         Node* m_current;
     };
 
-    List() : m_first(nullptr), m_last(nullptr), m_count(0) {}
+    List() : m_first(nullptr), m_last(nullptr), m_count(0), m_freeList(nullptr) {}
     ~List() { Clear(); }
     List(const List&) = delete;
     List& operator=(const List&) = delete;
+
+    /// Nodes made from now on come from the free list (not owned; it must outlive the list, hold
+    /// blocks of sizeof(Node) and draw from the general heap) and go back to it when removed.
+    /// Attach while the list is empty; null returns to the heap.
+    void AttachFreeList(Vantle::FreeList* freeList) { m_freeList = freeList; }
+    Vantle::FreeList* GetFreeList() const { return m_freeList; }
 
     u32 GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -123,7 +132,7 @@ public:
         while (node != nullptr)
         {
             Node* next = node->next;
-            delete node;
+            ReleaseNode(node);
             node = next;
         }
         m_first = nullptr;
@@ -136,7 +145,7 @@ private:
     Node* InsertBefore(Node* next, const T& value)
     {
         Node* prev = next != nullptr ? next->prev : m_last;
-        Node* node = new Node{value, prev, next};
+        Node* node = MakeNode(value, prev, next);
         if (prev != nullptr)
         {
             prev->next = node;
@@ -180,10 +189,32 @@ private:
             m_last = node->prev;
         }
         --m_count;
-        delete node;
+        ReleaseNode(node);
+    }
+
+    Node* MakeNode(const T& value, Node* prev, Node* next)
+    {
+        if (m_freeList == nullptr)
+        {
+            return new Node{value, prev, next};
+        }
+        return new (m_freeList->Allocate()) Node{value, prev, next};
+    }
+
+    void ReleaseNode(Node* node)
+    {
+        if (m_freeList == nullptr)
+        {
+            delete node;
+            return;
+        }
+        node->~Node();
+        m_freeList->Release(node);
     }
 
     Node* m_first;
     Node* m_last;
     u32 m_count;
+    /// Not owned: see AttachFreeList.
+    Vantle::FreeList* m_freeList;
 };

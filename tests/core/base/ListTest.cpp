@@ -149,3 +149,24 @@ TEST(ListTest, ClearAndDestructionReleaseEveryNode)
     }
     EXPECT_EQ(0, ListTestLocal::Tracked::s_live);
 }
+
+TEST(ListTest, AttachedFreeListRecyclesNodesAndDestroysTheirData)
+{
+    ListTestLocal::Tracked::s_live = 0;
+    Vantle::FreeList freeList(sizeof(List<ListTestLocal::Tracked>::Node));
+    {
+        List<ListTestLocal::Tracked> list;
+        list.AttachFreeList(&freeList);
+        list.PushBack(ListTestLocal::Tracked(1));
+        list.PushBack(ListTestLocal::Tracked(2));
+        List<ListTestLocal::Tracked>::Node* released = list.GetLast();
+        list.PopBack();
+        EXPECT_EQ(1, ListTestLocal::Tracked::s_live);
+        // The block just released is the next one handed out.
+        list.PushFront(ListTestLocal::Tracked(3));
+        EXPECT_EQ(released, list.GetFirst());
+        EXPECT_EQ(3, list.First().value);
+        EXPECT_EQ(1, list.Last().value);
+    }
+    EXPECT_EQ(0, ListTestLocal::Tracked::s_live);
+}

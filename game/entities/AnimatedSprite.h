@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/base/Delegate.h"
+#include "core/base/SmartPtr.h"
+#include "core/math/Colour.h"
+#include "game/entities/Entity.h"
+#include "game/entities/TypedEntityBuilder.h"
+#include "renderer/shaders/DrawEffectContainer.h"
+
+#include <atomic>
+#include <vector>
+
+class SpriteAnimationProperties;
+class SpriteProperties;
+
+namespace Vantle
+{
+class EffectGroup;
+}
+
+/// The pooled entity that shows a flip-book animation: one textured quad whose texture
+/// rectangle steps through the frames of the current animation of its sprite template. Its
+/// owner places, turns, scales and colours it every frame and plays animations by name.
+class AnimatedSprite : public Entity
+{
+public:
+    /// Animation events; each gets the sprite.
+    typedef Vantle::Delegate<void(AnimatedSprite*)> AnimationEvent;
+
+    static const char* const kTypeName;
+
+    AnimatedSprite();
+    ~AnimatedSprite() override;
+
+    /// Advances the clock when auto-update is set; nothing else.
+    void Update(float dt) override;
+    /// DrawNow with key 0 when auto-draw is set.
+    void Draw() override;
+    /// Keeps the template as a sprite template when it is one, else keeps none.
+    void SetProperty(_GamePropertyPtr<GamePropertyContainer> property) override;
+    /// Position and draw layer from the spawn information (without it: a provisional position
+    /// the creator replaces, and the ground-unit layer); no animation until one is played.
+    void Init(EntitySpawnInfo* info) override;
+    /// Drops the current animation and clears all three events.
+    void Destroy() override;
+    /// Stores the wrapped angle and turns the drawing direction to it.
+    void SetAngle(float degrees) override;
+
+    /// Advances the clock by at most one frame.
+    virtual void UpdateAnimation(float dt);
+    /// Adds the quad of the current frame to the sprite's draw layer, with the draw-call key.
+    virtual void DrawNow(int key);
+    /// Plays the template's animation of that name from its first frame; without one the sprite
+    /// stops playing and null is returned.
+    virtual SpriteAnimationProperties* PlayAnimation(Vantle::AsciiString const& name);
+    virtual void SetScale(_Vector2<float> const& scale);
+    virtual void SetScale(float scale);
+    /// Expected to be of unit length.
+    virtual void SetDirection(_Vector2<float> const& direction);
+    /// A value of the game's DrawLayer enumeration.
+    virtual void SetDrawLayer(int layer);
+
+    /// Makes the animation current and starts it; an animation still playing is interrupted.
+    SpriteAnimationProperties* PlayAnimation(SpriteAnimationProperties* animation);
+    /// Restarts the current animation (required) from its first frame and cuts its frames.
+    void Start();
+    /// The template's animation of that name, or null.
+    SpriteAnimationProperties* FindAnimation(Vantle::AsciiString const& name);
+    SpriteAnimationProperties* GetCurrentAnimation() const { return m_currentAnimation; }
+    /// The sprite's own effect selection; callers write per-sprite values into it.
+    Vantle::DrawEffectContainer* GetCurrentEffect() { return &m_effect; }
+    /// Binds the group to the sprite's effect and selects the group's effect of that name.
+    void SetEffect(Vantle::SmartPtr<Vantle::EffectGroup> const& group, char const* name);
+    /// True draws with the sprite's own effect; false with none.
+    void SetEffectActive(bool active);
+    /// Frame size of the current animation (required) times the scale.
+    float GetWidth() const;
+    float GetHeight() const;
+
+    bool IsPlaying() const { return m_playing != 0; }
+    i32 GetFrameIndex() const { return m_frameIndex; }
+    float GetFrameTime() const { return m_frameTime; }
+    float GetFrameDuration() const { return m_frameDuration; }
+    /// Left u, right u, top v, bottom v of a frame-list entry; null outside the list.
+    float const* GetFrameRect(int index) const;
+    int GetDrawLayer() const { return m_drawLayer; }
+    _Vector2<float> const& GetDirection() const { return m_direction; }
+    _Vector2<float> const& GetScale() const { return m_scale; }
+    SpriteProperties* GetSpriteTemplate() const { return m_template.Get(); }
+    void SetPlaybackSpeed(float speed) { m_playbackSpeed = speed; }
+    Colour const& GetColour() const { return m_colour; }
+    void SetColour(Colour const& colour) { m_colour = colour; }
+    void SetRotationPivot(_Vector2<float> const& pivot) { m_rotationPivot = pivot; }
+    void SetAutoUpdate(bool autoUpdate) { m_autoUpdate = autoUpdate ? 1 : 0; }
+    void SetAutoDraw(bool autoDraw) { m_autoDraw = autoDraw ? 1 : 0; }
+    void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
+    bool IsVisible() const { return m_visible != 0; }
+    void SetFlip(bool flipX, bool flipY);
+
+    /// A looping animation wrapped from its last frame to its first.
+    AnimationEvent m_onLoop;
+    /// A non-looping animation passed its last frame.
+    AnimationEvent m_onFinish;
+    /// PlayAnimation replaced an animation that was still playing.
+    AnimationEvent m_onInterrupt;
+
+    class Builder;
+
+private:
+    /// The quad's angle in degrees, read back from the direction through the angle table.
+    float GetDrawAngle() const;
+
+    _GamePropertyPtr<SpriteProperties> m_template;
+    float m_playbackSpeed;
+    /// Not owning: a child of the template, which the sprite holds.
+    SpriteAnimationProperties* m_currentAnimation;
+    int m_drawLayer;
+    Colour m_colour;
+    _Vector2<float> m_direction;
+    _Vector2<float> m_scale;
+    /// Relative to the quad's centre: the point put on the position and turned about.
+    _Vector2<float> m_rotationPivot;
+    i32 m_frameIndex;
+    /// Seconds spent in the current frame, scaled by the playback speed.
+    float m_frameTime;
+    float m_frameDuration;
+    /// Length of the frame list when the animation started: what the rectangles cover.
+    i32 m_frameCount;
+    /// Four floats per frame-list entry: left u, right u, top v, bottom v.
+    std::vector<float> m_frameRects;
+    u8 m_playing;
+    u8 m_autoUpdate;
+    u8 m_flipX;
+    u8 m_flipY;
+    Vantle::DrawEffectContainer m_effect;
+    /// &m_effect or null.
+    Vantle::DrawEffectContainer* m_activeEffect;
+    u8 m_visible;
+    u8 m_autoDraw;
+};
+
+/// The sprites' builder: a fixed pool of 1280, the templates of the sprite property file, the
+/// colour-override effect every sprite can switch on, and the developer's test sprite shown in
+/// the sprite-editing state.
+class AnimatedSprite::Builder : public TypedEntityBuilder<AnimatedSprite>
+{
+public:
+    static constexpr int kPoolSize = 1280;
+
+    Builder();
+    /// Releases the names and the effect group before the pool goes.
+    ~Builder() override;
+
+    /// Loads the templates, declares the shared keys and gives every pooled sprite the
+    /// colour-override effect.
+    void LoadContent() override;
+    /// Outside the sprite-editing state the test sprite is let go.
+    void PreUpdate(float dt) override;
+    /// Replaces the test sprite by one of the newly named template.
+    void TestSpriteChanged(GameProperty* property);
+    /// Notes that the test animation name changed.
+    void TestAnimChanged(GameProperty* property);
+
+    Vantle::SmartPtr<Vantle::EffectGroup> const& GetEffectGroup() const { return m_effectGroup; }
+    Vantle::AsciiString const& GetEffectName() const { return m_effectName; }
+    AnimatedSprite* GetTestSprite() const { return m_testSprite; }
+    bool HasAnimationChanged() const { return m_animationChanged.load() != 0; }
+
+private:
+    /// Loads the named effect with its per-vertex override colour into the group.
+    void LoadOverrideEffect();
+
+    Vantle::SmartPtr<Vantle::EffectGroup> m_effectGroup;
+    Vantle::AsciiString m_effectName;
+    Vantle::AsciiString m_testTemplateName;
+    Vantle::AsciiString m_testAnimationName;
+    /// Not owning: a sprite of this builder's pool.
+    AnimatedSprite* m_testSprite;
+    std::atomic<u32> m_animationChanged;
+};
