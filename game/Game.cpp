@@ -26,6 +26,7 @@
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/GunProperties.h"
 #include "properties/GamePropertyManager.h"
 
 #include <cstdio>
@@ -384,6 +385,7 @@ void Game::ReleaseGameFoundation()
         EntityManager::SetInstance(nullptr);
         m_entityManager.reset();
     }
+    GunProperties::SetGuns(_GamePropertyPtr<GamePropertyContainer>());
     m_gunsContainer = _GamePropertyPtr<GamePropertyContainer>();
     m_textureAtlases = _GamePropertyPtr<GamePropertyContainer>();
     if (m_debugProperties)

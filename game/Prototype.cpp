@@ -2,6 +2,7 @@
 
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/GunProperties.h"
 #include "properties/GamePropertyContainer.h"
 
 namespace
@@ -39,6 +40,7 @@ void Prototype::SetUpBuilders()
     EntityBuilderSetup::SetUpBuilders(*GetEntityManager());
     m_gunsContainer = PrototypeLocal::LoadPropertyList(PrototypeLocal::kGunsId, PrototypeLocal::kGunsType,
                                                        PrototypeLocal::kGunsFile);
+    GunProperties::SetGuns(m_gunsContainer);
     m_textureAtlases = PrototypeLocal::LoadPropertyList(PrototypeLocal::kTextureAtlasesId,
                                                         PrototypeLocal::kTextureAtlasesType,
                                                         PrototypeLocal::kTextureAtlasesFile);

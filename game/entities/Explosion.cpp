@@ -3,6 +3,7 @@
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "CombatHit.h"
+#include "EntityBuilderSetup.h"
 #include "EntityGameLinks.h"
 #include "EntityManager.h"
 #include "EntitySpawnInfo.h"
@@ -43,6 +44,8 @@ const char* const kExplodeAnimation = "explode";
 /// The sprite art points along +y.
 const float kSpriteAngleOffset = 90.0f;
 const float kEmitterAngleBase = 90.0f;
+
+EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_EXPLOSION, "Explosion", &MakeEntityBuilder<Explosion::Builder>);
 
 Vantle::VertBatchVertex s_ring[kRingVertexCount];
 Explosion::SegmentSweep s_segmentSweep;

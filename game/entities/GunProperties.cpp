@@ -24,8 +24,6 @@ Vantle::AsciiString ChildText(GamePropertyContainer* container, char const* key)
 } // namespace GunPropertiesLocal
 } // namespace
 
-char const* const GunProperties::kLoadFile = "Properties/Guns.xml";
-char const* const GunProperties::kContainerId = "Guns";
 _GamePropertyPtr<GamePropertyContainer> GunProperties::s_guns;
 
 GunProperties::GunProperties()
@@ -94,15 +92,6 @@ void GunProperties::SetupProperty()
     DeclareLinkedProperty(this, m_demoWallsKillBullets, "Demo walls kill bullets", true);
     DeclareLinkedProperty(this, m_useCameraFollowInDemo, "Use camera follow in demo", false);
     DeclareLinkedProperty(this, m_segmentHealthMod, "segmentHealthMod", 1.0f);
-}
-
-_GamePropertyPtr<GamePropertyContainer> GunProperties::LoadGuns()
-{
-    _GamePropertyPtr<GamePropertyContainer> guns = GamePropertyContainer::NewContainer(Vantle::AsciiString(kContainerId));
-    guns->SetCreateChildrenOfType(Vantle::AsciiString("GunProperties"));
-    guns->LoadFromXml(Vantle::AsciiString(kLoadFile));
-    s_guns = guns;
-    return guns;
 }
 
 void GunProperties::SetGuns(_GamePropertyPtr<GamePropertyContainer> const& guns)

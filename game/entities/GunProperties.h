@@ -12,20 +12,12 @@ VANTLE_PROPERTY_CLASS_INTERMEDIATE(GunProperties, GamePropertyTemplate)
 class GunProperties : public GunPropertiesIntermediate
 {
 public:
-    /// Where the game's weapon types are read from.
-    static char const* const kLoadFile;
-    /// The id of the container that holds them.
-    static char const* const kContainerId;
-
     GunProperties();
     ~GunProperties() override;
 
     void SetupProperty() override;
 
-    /// Makes the game's "Guns" container (its children are made as `GunProperties`), loads the
-    /// weapon types into it and keeps it for `FindGun`.
-    static _GamePropertyPtr<GamePropertyContainer> LoadGuns();
-    /// Keeps the given container as the game's "Guns" (null forgets it).
+    /// Keeps the game's "Guns" container for `FindGun` (null forgets it); the game loads it.
     static void SetGuns(_GamePropertyPtr<GamePropertyContainer> const& guns);
     static GamePropertyContainer* GetGuns();
     /// The weapon type of that name among the "Guns", or null.

@@ -140,7 +140,13 @@ protected:
     }
 
     /// Reads the "Guns" from the files.
-    void LoadGuns() { GunProperties::LoadGuns(); }
+    void LoadGuns()
+    {
+        _GamePropertyPtr<GamePropertyContainer> guns = GamePropertyContainer::NewContainer(Vantle::AsciiString("Guns"));
+        guns->SetCreateChildrenOfType(Vantle::AsciiString("GunProperties"));
+        guns->LoadFromXml(Vantle::AsciiString("Properties/Guns.xml"));
+        GunProperties::SetGuns(guns);
+    }
 
     /// Owned by the file manager once added.
     Vantle::FileSystem_BasicMemFS* m_files = nullptr;
