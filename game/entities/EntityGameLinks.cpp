@@ -26,6 +26,12 @@ EntityGameLinks::SectionBoundsQuery& SectionBounds()
     static EntityGameLinks::SectionBoundsQuery s_query;
     return s_query;
 }
+
+EntityGameLinks::GameClockQuery& GameClock()
+{
+    static EntityGameLinks::GameClockQuery s_query;
+    return s_query;
+}
 } // namespace EntityGameLinksLocal
 } // namespace
 
@@ -76,6 +82,17 @@ bool GetSectionVisualBounds(float* bounds)
 {
     SectionBoundsQuery const& query = EntityGameLinksLocal::SectionBounds();
     return !query.IsEmpty() && query(bounds);
+}
+
+void SetGameClockQuery(GameClockQuery const& query)
+{
+    EntityGameLinksLocal::GameClock() = query;
+}
+
+float GetGameTime()
+{
+    GameClockQuery const& query = EntityGameLinksLocal::GameClock();
+    return query.IsEmpty() ? 0.0f : query();
 }
 
 void PlayCue(Vantle::AsciiString const& name)

@@ -36,6 +36,10 @@ void SetSectionBoundsQuery(SectionBoundsQuery const& query);
 /// Fills `bounds` (left, top, right, bottom) with the current section's visual bounds; false
 /// while the map has no current section.
 bool GetSectionVisualBounds(float* bounds);
+typedef Vantle::Delegate<float()> GameClockQuery;
+void SetGameClockQuery(GameClockQuery const& query);
+/// The play session's clock in seconds (it time-stamps trail points); 0 without a session.
+float GetGameTime();
 /// Plays the game's sound cue of that name; an empty name, a missing cue or a game without sound
 /// properties plays nothing.
 void PlayCue(Vantle::AsciiString const& name);
