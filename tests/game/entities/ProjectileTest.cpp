@@ -6,12 +6,12 @@
 #include "game/entities/GunProperties.h"
 #include "game/entities/Projectile.h"
 #include "game/entities/ProjectileProperties.h"
-#include "game/entities/Path.h"
 #include "game/entities/Trail.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -51,6 +51,27 @@ char const* const kTrails = R"(<container id="Trail"><container id="CommonProper
       <float id="lightningSegmentLengthVariation" value="0"/><float id="lightningAngleChange" value="0"/>
     </TrailProperties></container>)";
 
+/// A trail that records the points it is given.
+class RecordingTrail : public Trail
+{
+public:
+    void AddPos(_Vector2<float> const& position, float time) override
+    {
+        m_points.push_back(position);
+        Trail::AddPos(position, time);
+    }
+    std::vector<_Vector2<float>> m_points;
+};
+
+class RecordingTrailBuilder : public TypedEntityBuilder<RecordingTrail>
+{
+public:
+    RecordingTrailBuilder()
+        : TypedEntityBuilder<RecordingTrail>(Vantle::AsciiString("Trail"), Vantle::AsciiString("TrailProperties"), 8, 0)
+    {
+    }
+};
+
 class ProjectileTest : public WeaponTestSupport::WeaponFixture
 {
 protected:
@@ -62,7 +83,7 @@ protected:
         AddFile("properties/Trail.xml", kTrails);
         m_projectiles = Add(new Projectile::Builder());
         m_explosions = Add(new Explosion::Builder());
-        m_trails = Add(new Trail::Builder());
+        Add(new RecordingTrailBuilder());
         m_enemies = Add(new TargetBuilder("Enemy"));
         m_segments = Add(new TargetBuilder("SnakeSegment"));
         m_robot = m_segments->Spawn(_Vector2<float>(0.0f, -1000.0f), 0, 0);
@@ -96,7 +117,6 @@ protected:
 
     Projectile::Builder* m_projectiles = nullptr;
     Explosion::Builder* m_explosions = nullptr;
-    Trail::Builder* m_trails = nullptr;
     TargetBuilder* m_enemies = nullptr;
     TargetBuilder* m_segments = nullptr;
     Target* m_robot = nullptr;
@@ -327,12 +347,16 @@ TEST_F(ProjectileTest, ReachingTheTargetPointExplodes)
 TEST_F(ProjectileTest, ALightningBoltJoinsItsSegmentsToTheTarget)
 {
     Projectile* bolt = Fire("bolt", _Vector2<float>(0.0f, 0.0f), _Vector2<float>(1.0f, 0.0f));
-    ASSERT_NE(nullptr, bolt->GetTrail());
-    u32 const before = bolt->GetTrail()->GetPath().GetNodeCount();
+    auto* trail = static_cast<RecordingTrail*>(bolt->GetTrail());
+    ASSERT_NE(nullptr, trail);
+    trail->m_points.clear();
     bolt->SetTarget(_Vector2<float>(100.0f, 0.0f));
     EXPECT_FLOAT_EQ(100.0f, bolt->GetPos().x);
     // Two joints 40 apart, then the target.
-    EXPECT_EQ(before + 3u, bolt->GetTrail()->GetPath().GetNodeCount());
+    ASSERT_EQ(3u, trail->m_points.size());
+    EXPECT_NEAR(40.0f, trail->m_points[0].x, 0.01f);
+    EXPECT_NEAR(80.0f, trail->m_points[1].x, 0.01f);
+    EXPECT_FLOAT_EQ(100.0f, trail->m_points[2].x);
 }
 } // namespace ProjectileTestLocal
 } // namespace
