@@ -8,6 +8,7 @@ namespace
 namespace EntityGameLinksLocal
 {
 Vantle::VertBatchBase* s_vertBatch = nullptr;
+GameCamera* s_gameCamera = nullptr;
 
 EntityGameLinks::StateNameQuery& StateQuery()
 {
@@ -82,6 +83,16 @@ bool GetSectionVisualBounds(float* bounds)
 {
     SectionBoundsQuery const& query = EntityGameLinksLocal::SectionBounds();
     return !query.IsEmpty() && query(bounds);
+}
+
+void SetGameCamera(GameCamera* camera)
+{
+    EntityGameLinksLocal::s_gameCamera = camera;
+}
+
+GameCamera* GetGameCamera()
+{
+    return EntityGameLinksLocal::s_gameCamera;
 }
 
 void SetGameClockQuery(GameClockQuery const& query)

@@ -4,6 +4,8 @@
 #include "core/base/SmartPtr.h"
 #include "core/text/AsciiString.h"
 
+class GameCamera;
+
 namespace Vantle
 {
 class IVantleParticleEmitter;
@@ -36,6 +38,10 @@ void SetSectionBoundsQuery(SectionBoundsQuery const& query);
 /// Fills `bounds` (left, top, right, bottom) with the current section's visual bounds; false
 /// while the map has no current section.
 bool GetSectionVisualBounds(float* bounds);
+/// Not owned: the game keeps its camera while entities run.
+void SetGameCamera(GameCamera* camera);
+/// The game's play camera; null while the game has none.
+GameCamera* GetGameCamera();
 typedef Vantle::Delegate<float()> GameClockQuery;
 void SetGameClockQuery(GameClockQuery const& query);
 /// The play session's clock in seconds (it time-stamps trail points); 0 without a session.
