@@ -26,6 +26,8 @@
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntityGameLinks.h"
+#include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "properties/GamePropertyManager.h"
 
@@ -358,6 +360,7 @@ void Game::InitialiseGameFoundation()
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
+    EntityGameLinks::SetGameCamera(m_gameCamera.get());
     LoadEntityManager();
     SetUpBuilders();
     LoadEntityContent();
@@ -386,6 +389,10 @@ void Game::ReleaseGameFoundation()
         m_entityManager.reset();
     }
     GunProperties::SetGuns(_GamePropertyPtr<GamePropertyContainer>());
+    // Forgets the weapon types of the released list.
+    Gun::SetupGunsWithLoopingSounds();
+    Gun::SetBuilders(nullptr, nullptr);
+    EntityGameLinks::SetGameCamera(nullptr);
     m_gunsContainer = _GamePropertyPtr<GamePropertyContainer>();
     m_textureAtlases = _GamePropertyPtr<GamePropertyContainer>();
     if (m_debugProperties)
