@@ -31,8 +31,7 @@ const float kViewWidthShare = 0.8f;
 } // namespace EnemyLocal
 } // namespace
 
-Enemy::Enemy()
-    : m_properties(nullptr), m_state(STATE_DEAD), m_group(nullptr), m_inCollisionList(false)
+Enemy::Enemy() : m_properties(nullptr), m_state(STATE_DEAD), m_group(nullptr), m_inCollisionList(false)
 {
     m_collisionShape = &m_circle;
 }
@@ -118,7 +117,8 @@ void Enemy::LeaveCollisionList()
     {
         return;
     }
-    (m_collisionTarget == EnemyLocal::kContactTargets ? builder->GetContactList() : builder->GetQuietList()).Remove(this);
+    (m_collisionTarget == EnemyLocal::kContactTargets ? builder->GetContactList() : builder->GetQuietList())
+        .Remove(this);
     m_inCollisionList = false;
 }
 

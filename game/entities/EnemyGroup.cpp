@@ -116,7 +116,8 @@ void EnemyGroup::SetNextWaypoint(WayPointInstance* waypoint)
         return;
     }
     EnemyBehaviour::EnemyBehaviour const behaviour = m_leader->GetEnemyProperties()->m_behaviour;
-    bool const linked = behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_GROUND || behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_TURRET;
+    bool const linked =
+        behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_GROUND || behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_TURRET;
     if (linked && s_worldLink.m_linkGroup != nullptr)
     {
         s_worldLink.m_linkGroup(waypoint, this);

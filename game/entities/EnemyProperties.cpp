@@ -32,7 +32,8 @@ namespace EnemyObjective
 {
 EnumDefinition VantlePropertyEnumBuild(EnemyObjective*)
 {
-    return MakeEnumDefinition({{ENEMYOBJECTIVE_NONE, "ENEMYOBJECTIVE_NONE"}, {ENEMYOBJECTIVE_DESTROY, "ENEMYOBJECTIVE_DESTROY"}});
+    return MakeEnumDefinition(
+        {{ENEMYOBJECTIVE_NONE, "ENEMYOBJECTIVE_NONE"}, {ENEMYOBJECTIVE_DESTROY, "ENEMYOBJECTIVE_DESTROY"}});
 }
 
 VANTLE_REGISTER_PROPERTY_ENUM(EnemyObjective)

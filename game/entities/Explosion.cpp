@@ -63,6 +63,21 @@ int TakeWholeTicks(float& owed, float perTick, float dt)
     return static_cast<int>(whole);
 }
 
+/// A white vertex of the ring at `radius` along `direction`.
+Vantle::VertBatchVertex RingVertex(float radius, _Vector2<float> const& direction, float u, float v, float alpha)
+{
+    Vantle::VertBatchVertex vertex = {};
+    vertex.x = radius * direction.x;
+    vertex.y = radius * direction.y;
+    vertex.u = u;
+    vertex.v = v;
+    vertex.r = 255.0f;
+    vertex.g = 255.0f;
+    vertex.b = 255.0f;
+    vertex.a = alpha;
+    return vertex;
+}
+
 float Square(float value)
 {
     return value * value;
@@ -148,8 +163,8 @@ void Explosion::Init(EntitySpawnInfo* info)
 
     if (!properties.m_particleEmitter.IsEmpty())
     {
-        Vantle::SmartPtr<Vantle::IVantleParticleEmitter> emitter =
-            EntityGameLinks::CreateEmitter(properties.m_particleEmitter, static_cast<unsigned int>(properties.m_particleLayer));
+        Vantle::SmartPtr<Vantle::IVantleParticleEmitter> emitter = EntityGameLinks::CreateEmitter(
+            properties.m_particleEmitter, static_cast<unsigned int>(properties.m_particleLayer));
         if (emitter)
         {
             emitter->SetPosition(_Vector3<float>(m_position.x, m_position.y, 0.0f));
@@ -424,12 +439,8 @@ void Explosion::Draw()
     {
         float const along = static_cast<float>(step) / static_cast<float>(kRingSteps);
         _Vector2<float> const direction = AngleIndex::UnitVector(along * 360.0f);
-        Vantle::VertBatchVertex& in = s_ring[2 * step];
-        Vantle::VertBatchVertex& out = s_ring[2 * step + 1];
-        in = Vantle::VertBatchVertex{inner * direction.x, inner * direction.y, 0.0f, 0.0f, along, 255.0f, 255.0f,
-                                     255.0f, alpha, 0.0f, 0.0f, 0.0f};
-        out = Vantle::VertBatchVertex{outer * direction.x, outer * direction.y, 0.0f, 1.0f, along, 255.0f, 255.0f,
-                                      255.0f, alpha, 0.0f, 0.0f, 0.0f};
+        s_ring[2 * step] = RingVertex(inner, direction, 0.0f, along, alpha);
+        s_ring[2 * step + 1] = RingVertex(outer, direction, 1.0f, along, alpha);
     }
     Vantle::GameTextureContainer const* texture =
         properties.m_shockwaveTexture ? properties.m_shockwaveTexture->GetTextureContainer() : nullptr;

@@ -30,7 +30,8 @@ ExplosionProperties::ExplosionProperties()
       m_life(0.5f), m_radius(20.0f), m_hitImpulse(0.0f), m_hitImpulsePeriod(0.0f), m_particleLayer(DRAWLAYER_EFFECTS),
       m_specialType(SpecialExplosions::EXPLOSION_NORMAL), m_shockwaveRadiusMax(400.0f), m_shockwaveExplansionTime(2.0f),
       m_shockwaveRotationSpeed(120.0f), m_shockwaveWidth(100.0f),
-      m_shockwaveSecondaryExplosion(ExplosionPropertiesLocal::kDefaultSecondaryExplosion), m_shockwaveSecondaryAmount(1.0f)
+      m_shockwaveSecondaryExplosion(ExplosionPropertiesLocal::kDefaultSecondaryExplosion),
+      m_shockwaveSecondaryAmount(1.0f)
 {
 }
 

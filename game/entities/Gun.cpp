@@ -131,10 +131,12 @@ void Gun::SetProps(_GamePropertyPtr<GunProperties> properties)
     {
         GunProperties& weapon = *m_properties;
         m_cooldown = weapon.m_fireImmediately ? 0.0f : weapon.m_cooldownTime;
-        Vantle::AsciiString const name =
-            weapon.m_projectileType.GetStringProperty() != nullptr ? weapon.m_projectileType.GetStringProperty()->m_value : Vantle::AsciiString();
+        Vantle::AsciiString const name = weapon.m_projectileType.GetStringProperty() != nullptr
+                                             ? weapon.m_projectileType.GetStringProperty()->m_value
+                                             : Vantle::AsciiString();
         m_projectileTemplate = _GamePropertyPtr<GamePropertyContainer>(
-            s_projectileBuilder != nullptr && !name.IsEmpty() ? s_projectileBuilder->GetPropertyTemplate(name) : nullptr);
+            s_projectileBuilder != nullptr && !name.IsEmpty() ? s_projectileBuilder->GetPropertyTemplate(name)
+                                                              : nullptr);
         if (weapon.m_targeting == GunTargeting::TARGETING_SEGMENTS)
         {
             m_noAcquisition = true;
@@ -258,15 +260,18 @@ bool Gun::Update(float dt, _Vector2<float> const& ownerPosition, Angle const& ow
     if (targetPoint != nullptr)
     {
         m_targetPoint = *targetPoint;
-        m_targetAngle = AngleIndex::Heading(_Vector2<float>(m_targetPoint.x - m_position.x, m_targetPoint.y - m_position.y));
+        m_targetAngle =
+            AngleIndex::Heading(_Vector2<float>(m_targetPoint.x - m_position.x, m_targetPoint.y - m_position.y));
         if (weapon.m_targeting != GunTargeting::TARGETING_FIXED_FORWARD)
         {
             window = 0.0f;
         }
         GamePropertyContainer* shot = GunProperties::Resolve(weapon.m_projectileType);
-        auto* shotProperties = static_cast<ProjectileProperties*>(GameProperty::TryCastTo(shot, &ProjectileProperties::TypeInfo));
-        bool const reaches = shotProperties != nullptr && (shotProperties->m_travelType == ProjectileTravel::TRAVEL_LIGHTNING ||
-                                                          shotProperties->m_travelType == ProjectileTravel::TRAVEL_LASER);
+        auto* shotProperties =
+            static_cast<ProjectileProperties*>(GameProperty::TryCastTo(shot, &ProjectileProperties::TypeInfo));
+        bool const reaches =
+            shotProperties != nullptr && (shotProperties->m_travelType == ProjectileTravel::TRAVEL_LIGHTNING ||
+                                          shotProperties->m_travelType == ProjectileTravel::TRAVEL_LASER);
         if (reaches && DistanceSquared(m_targetPoint, m_position) > reach * reach)
         {
             m_targetPoint = Offset(m_position, AngleIndex::UnitVector(m_targetAngle), reach);
@@ -285,7 +290,8 @@ bool Gun::Update(float dt, _Vector2<float> const& ownerPosition, Angle const& ow
             m_previousTarget = m_target;
         }
         m_targetPoint = m_target->GetPos();
-        m_targetAngle = AngleIndex::Heading(_Vector2<float>(m_targetPoint.x - m_position.x, m_targetPoint.y - m_position.y));
+        m_targetAngle =
+            AngleIndex::Heading(_Vector2<float>(m_targetPoint.x - m_position.x, m_targetPoint.y - m_position.y));
         if (weapon.m_isBeamWeapon && m_target->GetType() == ENTITY_TYPE_SEGMENT)
         {
             PullBackFromShield();
@@ -496,7 +502,8 @@ void Gun::CreateProjectile()
         EntitySpawnInfo spawn;
         spawn.m_position = Offset(Offset(m_position, forward, weapon.m_spawnDistance), left, place.m_side);
         spawn.m_secondary = m_explosionBonus;
-        float const speed = weapon.m_projectileSpeed - weapon.m_projectileSpeed * weapon.m_projectileSpeedVariation * Random();
+        float const speed =
+            weapon.m_projectileSpeed - weapon.m_projectileSpeed * weapon.m_projectileSpeedVariation * Random();
         spawn.m_velocity = _Vector2<float>(forward.x * speed, forward.y * speed);
         spawn.m_owner = m_owner;
 
@@ -536,7 +543,8 @@ void Gun::CreateProjectile()
             if (weapon.m_targeting == GunTargeting::TARGETING_SEGMENTS)
             {
                 // Neighbours alternate about the served segment: 0, +1, -1, +2, ...
-                IEntity* served = s_droneLink.m_servedSegment != nullptr ? s_droneLink.m_servedSegment(m_owner) : nullptr;
+                IEntity* served =
+                    s_droneLink.m_servedSegment != nullptr ? s_droneLink.m_servedSegment(m_owner) : nullptr;
                 int const step = (count - shotsLeft + 1) / 2;
                 int const distance = shotsLeft % 2 != 0 ? step : -step;
                 IEntity* neighbour = served != nullptr && s_droneLink.m_neighbourAtDistance != nullptr
@@ -611,7 +619,8 @@ void Gun::AcquireTarget(float, Entity* forced, Entity*& second)
         return;
     }
     EntityManager* manager = EntityManager::GetInstance();
-    auto* enemies = manager != nullptr ? dynamic_cast<Enemy::Builder*>(manager->GetBuilder(ENTITY_TYPE_ENEMY)) : nullptr;
+    auto* enemies =
+        manager != nullptr ? dynamic_cast<Enemy::Builder*>(manager->GetBuilder(ENTITY_TYPE_ENEMY)) : nullptr;
     if (enemies != nullptr)
     {
         m_target = enemies->GetTargetEnemy(m_position, weapon.m_rangeMin, weapon.m_rangeMax, second);
@@ -625,7 +634,8 @@ void Gun::UpdateDrones(float)
     _Vector2<float> const home = m_owner != nullptr ? m_owner->GetPos() : m_position;
     for (auto drone = m_drones.begin(); drone != m_drones.end();)
     {
-        DroneStatus const status = GunLocal::s_droneLink.m_status != nullptr ? GunLocal::s_droneLink.m_status(*drone) : DRONE_IDLE;
+        DroneStatus const status =
+            GunLocal::s_droneLink.m_status != nullptr ? GunLocal::s_droneLink.m_status(*drone) : DRONE_IDLE;
         if ((*drone)->IsSetToDestroy() || status == DRONE_FINISHED)
         {
             drone = m_drones.erase(drone);
@@ -701,7 +711,8 @@ void Gun::SetTurretFlash(float value)
 {
     if (m_turretSprite != nullptr)
     {
-        m_turretSprite->SetEffectActive(value > 0.0f || m_turretSprite->GetDrawLayer() == DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        m_turretSprite->SetEffectActive(value > 0.0f ||
+                                        m_turretSprite->GetDrawLayer() == DRAWLAYER_WYRMCRUSHER_SEGMENTS);
     }
 }
 

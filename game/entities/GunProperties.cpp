@@ -31,13 +31,13 @@ GunProperties::GunProperties()
       m_rangeMax(300.0f), m_rangeFiringProportion(1.0f), m_spawnDistance(30.0f), m_turretSpeed(3.0f),
       m_projectileSpeed(100.0f), m_turretInAccuracy(0.0f), m_turretAngleLenience(0.0f),
       m_projectileSpeedVariation(0.0f), m_turrentMinEnemyTrackTime(0.5f), m_freezeTurretOnFire(0.0f),
-      m_targeting(GunTargeting::TARGETING_POINT_AT),       m_numProjectilesInSalvo(1), m_salvoAngleVariation(0.0f), m_salvoPerpendicularOffset(20.0f),
-      m_salvoTimeOffset(0.0f), m_salvoPhaseOffset(0.0f), m_salvoTickTock(false), m_salvoMultiply(1),
-      m_salvoMultiplyPhaseOffset(1.0f), m_isBeamWeapon(false), m_sweepingTarget(false), m_turretScale(1.0f),
-      m_fireEffectOffset(0.0f), m_fireEffectScale(1.0f), m_fireEffectSpriteLimit(0), m_turretKickOffset(10.0f),
-      m_turretKickScale(0.0f), m_recreateDronesOnFiring(false), m_useZoomedOutViewInDemo(false),
-      m_demoWallsKillBullets(true), m_useCameraFollowInDemo(false), m_segmentHealthMod(1.0f),
-      m_firedThisFrame(false), m_wasFiring(false), m_askingHealing(false)
+      m_targeting(GunTargeting::TARGETING_POINT_AT), m_numProjectilesInSalvo(1), m_salvoAngleVariation(0.0f),
+      m_salvoPerpendicularOffset(20.0f), m_salvoTimeOffset(0.0f), m_salvoPhaseOffset(0.0f), m_salvoTickTock(false),
+      m_salvoMultiply(1), m_salvoMultiplyPhaseOffset(1.0f), m_isBeamWeapon(false), m_sweepingTarget(false),
+      m_turretScale(1.0f), m_fireEffectOffset(0.0f), m_fireEffectScale(1.0f), m_fireEffectSpriteLimit(0),
+      m_turretKickOffset(10.0f), m_turretKickScale(0.0f), m_recreateDronesOnFiring(false),
+      m_useZoomedOutViewInDemo(false), m_demoWallsKillBullets(true), m_useCameraFollowInDemo(false),
+      m_segmentHealthMod(1.0f), m_firedThisFrame(false), m_wasFiring(false), m_askingHealing(false)
 {
 }
 

@@ -80,7 +80,8 @@ Projectile::~Projectile()
 void Projectile::SetProperty(_GamePropertyPtr<GamePropertyContainer> property)
 {
     Entity::SetProperty(property);
-    m_properties = static_cast<ProjectileProperties*>(GameProperty::TryCastTo(property.Get(), &ProjectileProperties::TypeInfo));
+    m_properties =
+        static_cast<ProjectileProperties*>(GameProperty::TryCastTo(property.Get(), &ProjectileProperties::TypeInfo));
 }
 
 Projectile::Builder* Projectile::GetProjectileBuilder() const
@@ -117,7 +118,8 @@ void Projectile::Init(EntitySpawnInfo* info)
         return;
     }
     ProjectileProperties& properties = *m_properties;
-    float const variation = properties.m_lifeTimeVariation > 0.0f ? properties.m_lifeTimeVariation * Math::g_random.NextUnit() : 0.0f;
+    float const variation =
+        properties.m_lifeTimeVariation > 0.0f ? properties.m_lifeTimeVariation * Math::g_random.NextUnit() : 0.0f;
     m_lifeLeft = properties.m_lifeTime - properties.m_lifeTime * variation;
     m_spinRate = properties.m_visualSpinSpeed * 0.5f -
                  properties.m_visualSpinSpeedVariation * properties.m_visualSpinSpeed * Math::g_random.NextUnit();
@@ -125,8 +127,8 @@ void Projectile::Init(EntitySpawnInfo* info)
     m_previousPool = m_damagePool;
 
     IEntity* owner = spawn.m_owner;
-    bool const robotSide = owner != nullptr &&
-                           (owner->GetType() == ENTITY_TYPE_SEGMENT || owner->GetType() == ENTITY_TYPE_DRONE);
+    bool const robotSide =
+        owner != nullptr && (owner->GetType() == ENTITY_TYPE_SEGMENT || owner->GetType() == ENTITY_TYPE_DRONE);
     SetCollisionTarget(robotSide && properties.m_damage >= 0.0f ? kEnemy : kPlayer, true);
 
     m_position = spawn.m_position;
@@ -207,7 +209,8 @@ void Projectile::Update(float dt)
         }
         if (properties.m_scalePerSecond != 0.0f && properties.m_lifeTime > 0.0f)
         {
-            float const growth = properties.m_scalePerSecond * (properties.m_lifeTime - m_lifeLeft) / properties.m_lifeTime;
+            float const growth =
+                properties.m_scalePerSecond * (properties.m_lifeTime - m_lifeLeft) / properties.m_lifeTime;
             m_sprite->SetScale(properties.m_scale * (1.0f + growth));
             m_circle.SetRadius(properties.m_radius * (1.0f + growth));
         }
@@ -270,8 +273,8 @@ void Projectile::Update(float dt)
     {
         // The circle sweeps the beam once per hit window.
         float const period = properties.m_multiHitPeriod;
-        float const along = period > 0.0f ? m_hitTimer / period + dt / period * Math::g_random.NextUnit()
-                                          : Math::g_random.NextUnit();
+        float const along =
+            period > 0.0f ? m_hitTimer / period + dt / period * Math::g_random.NextUnit() : Math::g_random.NextUnit();
         m_circle.SetPosition(_Vector2<float>(m_startPoint.x + (m_targetPoint.x - m_startPoint.x) * along,
                                              m_startPoint.y + (m_targetPoint.y - m_startPoint.y) * along));
     }
@@ -355,8 +358,8 @@ void Projectile::UpdateMovement(float dt)
     {
         // cos((life + phase / f) × f × 2π) written as cos((life × f + phase) × 2π): the same wave,
         // and a frequency of 0 holds the phase's displacement instead of dividing by zero.
-        m_sineDisplacement = properties.m_sinWaveDisplacement *
-                             std::cos((m_lifeLeft * properties.m_sinWaveFreq + m_phase) * kTwoPi);
+        m_sineDisplacement =
+            properties.m_sinWaveDisplacement * std::cos((m_lifeLeft * properties.m_sinWaveFreq + m_phase) * kTwoPi);
     }
     if (properties.m_travelType != ProjectileTravel::TRAVEL_LIGHTNING && !m_beam)
     {
@@ -496,7 +499,8 @@ void Projectile::SetUpLightning()
         _Vector2<float> point = m_position;
         for (int joint = 0; joint < joints; ++joint)
         {
-            float const turn = Entity::WrapAngle(HeadingTo(point, m_targetPoint)) + change * Math::g_random.NextUnit() - change / 2.0f;
+            float const turn =
+                Entity::WrapAngle(HeadingTo(point, m_targetPoint)) + change * Math::g_random.NextUnit() - change / 2.0f;
             float const step = segment - segment * shape->m_lightningSegmentLengthVariation * Math::g_random.NextUnit();
             _Vector2<float> const direction = AngleIndex::UnitVector(turn);
             point = _Vector2<float>(point.x + direction.x * step, point.y + direction.y * step);

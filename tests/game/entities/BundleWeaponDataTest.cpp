@@ -56,16 +56,14 @@ protected:
         GamePropertyManager::Destroy();
     }
 
-    template <typename TBuilder>
-    TBuilder* Load(TBuilder* builder)
+    template <typename TBuilder> TBuilder* Load(TBuilder* builder)
     {
         m_manager.AddBuilder(builder);
         builder->LoadContent();
         return builder;
     }
 
-    template <typename T>
-    static std::vector<T*> Templates(IEntityBuilder* builder)
+    template <typename T> static std::vector<T*> Templates(IEntityBuilder* builder)
     {
         std::vector<T*> found;
         for (int index = 0; index < builder->GetPropertyTemplateCount(); ++index)
@@ -102,7 +100,8 @@ protected:
         for (TiXmlElement* list = root != nullptr ? root->FirstChildElement("container") : nullptr; list != nullptr;
              list = list->NextSiblingElement("container"))
         {
-            for (TiXmlElement* cue = list->FirstChildElement("SoundCue"); cue != nullptr; cue = cue->NextSiblingElement("SoundCue"))
+            for (TiXmlElement* cue = list->FirstChildElement("SoundCue"); cue != nullptr;
+                 cue = cue->NextSiblingElement("SoundCue"))
             {
                 names.insert(cue->Attribute("id"));
             }
@@ -136,7 +135,9 @@ TEST_F(BundleWeaponDataTest, EveryNameTheDataGivesResolves)
 {
     std::set<std::string> const cues = CueNames();
     std::set<std::string> const emitters = EmitterNames();
-    auto const cueKnown = [&cues](Vantle::AsciiString const& name) { return name.IsEmpty() || cues.count(name._GetPtr()) == 1; };
+    auto const cueKnown = [&cues](Vantle::AsciiString const& name) {
+        return name.IsEmpty() || cues.count(name._GetPtr()) == 1;
+    };
     std::vector<GunProperties*> const guns = Guns();
     ASSERT_GE(guns.size(), 40u);
     for (GunProperties* gun : guns)
@@ -170,7 +171,8 @@ TEST_F(BundleWeaponDataTest, EveryNameTheDataGivesResolves)
         for (Vantle::AsciiString const* blast : {&enemy->m_deathExplosion, &enemy->m_finalDeathExplosion,
                                                  &enemy->m_deathSmallExplosions, &enemy->m_landingExplosion})
         {
-            EXPECT_TRUE(blast->IsEmpty() || m_explosions->GetPropertyTemplate(*blast) != nullptr) << enemy->GetID()._GetPtr();
+            EXPECT_TRUE(blast->IsEmpty() || m_explosions->GetPropertyTemplate(*blast) != nullptr)
+                << enemy->GetID()._GetPtr();
         }
     }
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
@@ -216,8 +218,9 @@ TEST_F(BundleWeaponDataTest, FightsCanBeWonAndLost)
             EXPECT_GT(shot->m_damage, 0.0f) << enemy->GetID()._GetPtr();
             armed += 1;
         }
-        nukeTicks = nukeTicks || (enemy->m_behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_NUKE && enemy->m_lifeTime > 0.0f &&
-                                  enemy->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY);
+        nukeTicks =
+            nukeTicks || (enemy->m_behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_NUKE && enemy->m_lifeTime > 0.0f &&
+                          enemy->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY);
     }
     EXPECT_GE(armed, 8);
     EXPECT_TRUE(nukeTicks);

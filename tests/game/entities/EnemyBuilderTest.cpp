@@ -106,7 +106,8 @@ TEST_F(EnemyBuilderTest, SuccessiveSearchesInAFrameSpreadOverTheEnemiesInRange)
 
 TEST_F(EnemyBuilderTest, TheViewCircleOutsidePlayCoversEverything)
 {
-    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([] { return Vantle::AsciiString("main"); }));
+    EntityGameLinks::SetCurrentStateNameQuery(
+        EntityGameLinks::StateNameQuery([] { return Vantle::AsciiString("main"); }));
     m_enemies->PreUpdate(0.0f);
     EXPECT_FLOAT_EQ(10000.0f, m_enemies->GetViewCircle().GetRadius());
     EXPECT_FLOAT_EQ(0.0f, m_enemies->GetViewCircle().GetPosition().x);

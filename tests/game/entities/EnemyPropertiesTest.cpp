@@ -36,8 +36,7 @@ protected:
         return *m_root;
     }
 
-    template <typename T>
-    T* Child(char const* id)
+    template <typename T> T* Child(char const* id)
     {
         GameProperty* child = m_root->GetChild(id).Get();
         return child != nullptr && child->GetInheritsFrom(&T::TypeInfo) ? static_cast<T*>(child) : nullptr;

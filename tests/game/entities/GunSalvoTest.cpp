@@ -50,15 +50,20 @@ TEST_P(GunSalvoTest, ShotsTakeTheirPlaceInTheFan)
 
 INSTANTIATE_TEST_SUITE_P(
     Salvos, GunSalvoTest,
-    ::testing::Values(SalvoCase{"centredFan", 3, 30.0f, false, 1, 1.0f, {{0.0f, 345.0f}, {0.5f, 0.0f}, {1.0f, 15.0f}}},
-                      SalvoCase{"fullCircle", 4, 360.0f, false, 1, 1.0f,
-                                {{0.0f, 0.0f}, {1.0f / 3.0f, 120.0f}, {2.0f / 3.0f, 240.0f}, {1.0f, 0.0f}}},
-                      SalvoCase{"tickTock", 3, 0.0f, true, 1, 1.0f, {{1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}}},
-                      SalvoCase{"multiplied", 2, 0.0f, false, 2, 0.5f, {{0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}}},
-                      SalvoCase{"single", 1, 30.0f, false, 1, 1.0f, {{0.0f, 0.0f}}},
-                      // One shot of three projectiles: no 0/0, the projectiles step from the fan's start.
-                      SalvoCase{"singleShotMultiplied", 1, 40.0f, false, 3, 0.5f,
-                                {{0.0f, 340.0f}, {0.5f, 0.0f}, {1.0f, 20.0f}}}),
+    ::testing::Values(
+        SalvoCase{"centredFan", 3, 30.0f, false, 1, 1.0f, {{0.0f, 345.0f}, {0.5f, 0.0f}, {1.0f, 15.0f}}},
+        SalvoCase{"fullCircle",
+                  4,
+                  360.0f,
+                  false,
+                  1,
+                  1.0f,
+                  {{0.0f, 0.0f}, {1.0f / 3.0f, 120.0f}, {2.0f / 3.0f, 240.0f}, {1.0f, 0.0f}}},
+        SalvoCase{"tickTock", 3, 0.0f, true, 1, 1.0f, {{1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}}},
+        SalvoCase{"multiplied", 2, 0.0f, false, 2, 0.5f, {{0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}}},
+        SalvoCase{"single", 1, 30.0f, false, 1, 1.0f, {{0.0f, 0.0f}}},
+        // One shot of three projectiles: no 0/0, the projectiles step from the fan's start.
+        SalvoCase{"singleShotMultiplied", 1, 40.0f, false, 3, 0.5f, {{0.0f, 340.0f}, {0.5f, 0.0f}, {1.0f, 20.0f}}}),
     [](::testing::TestParamInfo<SalvoCase> const& info) { return std::string(info.param.name); });
 
 TEST(GunSalvoSingleTest, ASingleShotHasNoFanNoSideShiftAndNoPhase)

@@ -141,7 +141,8 @@ TEST_F(GunTest, ASalvoFansItsShotsAcrossTheSpread)
         for (size_t index = 0; index < headings.size(); ++index)
         {
             // The angle tables step a degree in 182 parts, so directions come back within a few tenths.
-            EXPECT_NEAR(c.headings[index], headings[index] < 359.5f ? headings[index] : 0.0f, 0.5f) << c.weapon << index;
+            EXPECT_NEAR(c.headings[index], headings[index] < 359.5f ? headings[index] : 0.0f, 0.5f)
+                << c.weapon << index;
         }
     }
 }

@@ -99,13 +99,15 @@ protected:
         WeaponFixture::TearDown();
     }
 
-    Projectile* Fire(char const* name, _Vector2<float> const& at, _Vector2<float> const& velocity, IEntity* owner = nullptr)
+    Projectile* Fire(char const* name, _Vector2<float> const& at, _Vector2<float> const& velocity,
+                     IEntity* owner = nullptr)
     {
         EntitySpawnInfo info;
         info.m_position = at;
         info.m_velocity = velocity;
         info.m_owner = owner != nullptr ? owner : m_robot;
-        auto* shot = static_cast<Projectile*>(m_manager.Create(ENTITY_TYPE_PROJECTILE, &info, Vantle::AsciiString(name)));
+        auto* shot =
+            static_cast<Projectile*>(m_manager.Create(ENTITY_TYPE_PROJECTILE, &info, Vantle::AsciiString(name)));
         if (shot != nullptr)
         {
             shot->SetWeapon(m_weapon.Get());

@@ -124,8 +124,7 @@ protected:
     }
 
     /// Registers a builder with the manager (which owns it) and loads its templates.
-    template <typename TBuilder>
-    TBuilder* Add(TBuilder* builder)
+    template <typename TBuilder> TBuilder* Add(TBuilder* builder)
     {
         m_manager.AddBuilder(builder);
         builder->LoadContent();
