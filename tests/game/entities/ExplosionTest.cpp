@@ -25,6 +25,9 @@ char const* const kExplosions = R"(<container id="Explosion"><container id="Comm
       <float id="Damage" value="0"/><float id="radius" value="20"/><float id="shockwaveRadiusMax" value="400"/>
       <float id="shockwaveExplansionTime" value="2"/><float id="shockwaveSecondaryAmount" value="1"/>
     </ExplosionProperties>
+    <ExplosionProperties id="pulse"><SpecialExplosions id="specialType" value="EXPLOSION_SHOCKWAVE"/>
+      <float id="Damage" value="1"/><float id="radius" value="50"/><float id="shockwaveRadiusMax" value="50"/>
+      <string id="shockwaveSecondaryExplosion" value=""/></ExplosionProperties>
     <ExplosionProperties id="nukeShockwave"><SpecialExplosions id="specialType" value="EXPLOSION_SHOCKWAVE"/>
       <float id="Damage" value="1"/><float id="radius" value="20"/><float id="shockwaveRadiusMax" value="400"/>
       <float id="shockwaveExplansionTime" value="2"/><string id="shockwaveSecondaryExplosion" value=""/>
@@ -245,6 +248,22 @@ TEST_F(ExplosionTest, TheNukeSweepDealsTheSameDamageAtThirtyAndSixtyFramesPerSec
     }
     EXPECT_NEAR(940.0f, health[1], 1.0f) << "one point a sixtieth of a second";
     EXPECT_NEAR(health[1], health[0], 1.0f);
+}
+
+TEST_F(ExplosionTest, AShockwaveHitsEachListedTargetOnceInEveryCollisionPass)
+{
+    Target* near = m_enemies->Spawn(_Vector2<float>(10.0f, 0.0f), Collision::CF_ENEMY, 0);
+    Target* edge = m_enemies->Spawn(_Vector2<float>(0.0f, 45.0f), Collision::CF_ENEMY, 0);
+    Target* outside = m_enemies->Spawn(_Vector2<float>(200.0f, 0.0f), Collision::CF_ENEMY, 0);
+    Blast("pulse", _Vector2<float>(0.0f, 0.0f), m_owner);
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        Step(1.0f / 60.0f);
+    }
+    EXPECT_FLOAT_EQ(6.0f, near->GetHealth());
+    EXPECT_FLOAT_EQ(6.0f, edge->GetHealth());
+    EXPECT_FLOAT_EQ(10.0f, outside->GetHealth());
+    EXPECT_EQ(1, m_explosions->GetList(Explosion::Builder::kListEnemy).GetCount()) << "it never leaves its list";
 }
 
 TEST_F(ExplosionTest, AHarmlessNukeSweepsNothing)
