@@ -9,6 +9,9 @@
 #include "core/runtime/Timing.h"
 #include "core/text/StringHash.h"
 #include "game/Prototype.h"
+#include "game/entities/EntityBuilderSetup.h"
+#include "game/entities/EntityManager.h"
+#include "properties/GamePropertyContainer.h"
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
 #include "ui/input/HandleOpenURL.h"
@@ -109,6 +112,28 @@ TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
     EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
     Vantle::ServiceManager::Destroy();
     Vantle::SoundManager::DestroyInstance();
+}
+
+TEST(GameTest, GameInitSetsUpTheEntityManagerWithTheBuilderTableAndPropertyLists)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    {
+        Prototype game;
+        game.GameInit(0, nullptr);
+        EntityManager* manager = game.GetEntityManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(EntityManager::GetInstance(), manager);
+        EXPECT_EQ(static_cast<size_t>(manager->GetBuilderCount()), EntityBuilderSetup::GetRows().size());
+        ASSERT_NE(game.GetGunsContainer(), nullptr);
+        EXPECT_STREQ(game.GetGunsContainer()->GetID()._GetPtr(), "Guns");
+        EXPECT_STREQ(game.GetGunsContainer()->CreatesChildrenOfType()._GetPtr(), "GunProperties");
+        ASSERT_NE(game.GetTextureAtlases(), nullptr);
+        EXPECT_STREQ(game.GetTextureAtlases()->GetID()._GetPtr(), "Texture Atlases");
+        EXPECT_STREQ(game.GetTextureAtlases()->CreatesChildrenOfType()._GetPtr(), "GamePropertyTextureAtlas");
+        Vantle::ServiceManager::Destroy();
+        Vantle::SoundManager::DestroyInstance();
+    }
+    EXPECT_EQ(EntityManager::GetInstance(), nullptr);
 }
 
 /// Records the main-menu event and each link callback in the order they happen.

@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST(EntityAngleTest, AngleWrapsAsTheFormulaGives)
+TEST(EntityBaseTest, AngleWrapsAsTheFormulaGives)
 {
     struct Case
     {
@@ -44,7 +44,7 @@ TEST(EntityAngleTest, AngleWrapsAsTheFormulaGives)
     EXPECT_GT(entity.GetAngle(), -0.001f);
 }
 
-TEST(EntityAngleTest, FreshEntityIsPooledAndSetToDestroy)
+TEST(EntityBaseTest, FreshEntityIsPooledAndSetToDestroy)
 {
     TestEntity entity;
     EXPECT_TRUE(entity.IsSetToDestroy());
