@@ -156,7 +156,7 @@ void Explosion::Init(EntitySpawnInfo* info)
     if (m_sprite != nullptr)
     {
         m_sprite->SetDrawLayer(DRAWLAYER_EFFECTS);
-        m_sprite->PlayAnimation(m_sprite->FindAnimation(Vantle::AsciiString(kExplodeAnimation)));
+        m_sprite->PlayAnimation(Vantle::AsciiString(kExplodeAnimation));
         m_sprite->SetScale(_Vector2<float>(properties.m_size.x + m_sizeBonus, properties.m_size.y + m_sizeBonus));
         m_sprite->SetAngle(m_angle + kSpriteAngleOffset);
     }

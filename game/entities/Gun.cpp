@@ -176,7 +176,7 @@ void Gun::InitTurret(bool controlsDirection, _Vector2<float> const& mountPoint, 
         if (m_turretSprite != nullptr)
         {
             m_turretSprite->SetDrawLayer(static_cast<int>(drawLayer));
-            m_turretSprite->PlayAnimation(m_turretSprite->FindAnimation(Vantle::AsciiString(kIdleAnimation)));
+            m_turretSprite->PlayAnimation(Vantle::AsciiString(kIdleAnimation));
             m_turretSprite->SetAutoDraw(false);
             if (drawLayer == DRAWLAYER_WYRMCRUSHER_SEGMENTS)
             {

@@ -144,7 +144,7 @@ void Projectile::Init(EntitySpawnInfo* info)
     {
         Builder* builder = GetProjectileBuilder();
         Vantle::AsciiString const idle = builder != nullptr ? builder->GetIdleName() : Vantle::AsciiString(kIdleName);
-        m_sprite->PlayAnimation(m_sprite->FindAnimation(idle));
+        m_sprite->PlayAnimation(idle);
         m_sprite->SetPos(m_position);
         float const facing = Angle::Difference(m_angle - kSpriteAngleOffset, 0.0f);
         m_sprite->SetDirection(AngleIndex::UnitVector(facing));

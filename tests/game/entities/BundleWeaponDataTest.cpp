@@ -109,6 +109,27 @@ protected:
         return names;
     }
 
+    /// The ids of the elements named `element` at the top of a property file of the bundle.
+    static std::set<std::string> TemplateIds(char const* path, char const* element)
+    {
+        std::set<std::string> ids;
+        TiXmlDocument document;
+        EXPECT_TRUE(document.LoadFile(path)) << path;
+        TiXmlElement* root = document.RootElement();
+        for (TiXmlElement* child = root != nullptr ? root->FirstChildElement(element) : nullptr; child != nullptr;
+             child = child->NextSiblingElement(element))
+        {
+            ids.insert(child->Attribute("id"));
+        }
+        return ids;
+    }
+
+    static bool Names(std::set<std::string> const& ids, EntityPicker const& picker)
+    {
+        Vantle::AsciiString const& name = picker.GetStringProperty()->m_value;
+        return name.IsEmpty() || ids.count(name._GetPtr()) == 1;
+    }
+
     static std::set<std::string> EmitterNames()
     {
         std::set<std::string> names;
@@ -146,14 +167,19 @@ TEST_F(BundleWeaponDataTest, EveryNameTheDataGivesResolves)
         EXPECT_TRUE(cueKnown(gun->m_soundStart) && cueKnown(gun->m_soundLooping) && cueKnown(gun->m_soundStop))
             << gun->GetID()._GetPtr();
     }
+    std::set<std::string> const sprites = TemplateIds(VANTLE_PROPERTIES_DIR "/AnimatedSprite.xml", "SpriteProperties");
+    std::set<std::string> const trails = TemplateIds(VANTLE_PROPERTIES_DIR "/Trail.xml", "TrailProperties");
     for (ProjectileProperties* shot : Templates<ProjectileProperties>(m_projectiles))
     {
+        EXPECT_TRUE(Names(sprites, shot->m_sprite)) << shot->GetID()._GetPtr();
+        EXPECT_TRUE(Names(trails, shot->m_trail)) << shot->GetID()._GetPtr();
         bool const drawn = shot->m_explosion.GetStringProperty()->m_value.IsEmpty() ||
                            GunProperties::Resolve(shot->m_explosion) != nullptr;
         EXPECT_TRUE(drawn) << shot->GetID()._GetPtr();
     }
     for (ExplosionProperties* blast : Templates<ExplosionProperties>(m_explosions))
     {
+        EXPECT_TRUE(Names(sprites, blast->m_sprite)) << blast->GetID()._GetPtr();
         EXPECT_TRUE(cueKnown(blast->m_sound)) << blast->GetID()._GetPtr();
         EXPECT_TRUE(blast->m_particleEmitter.IsEmpty() || emitters.count(blast->m_particleEmitter._GetPtr()) == 1)
             << blast->GetID()._GetPtr();
