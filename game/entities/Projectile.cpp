@@ -574,8 +574,9 @@ void Projectile::Destroy()
     }
     // The trail is let go: it fades out by itself.
     m_trail = nullptr;
+    // The side stays readable: a hit effect made in the projectile's last step takes its own
+    // side from it in its first update, after the projectile has gone.
     RemoveFromCurrentColList();
-    m_collisionTarget = 0;
     m_pendingTarget = 0;
 }
 

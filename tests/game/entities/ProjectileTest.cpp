@@ -39,12 +39,16 @@ char const* const kProjectiles = R"(<container id="Projectile"><container id="Co
     </ProjectileProperties>
     <ProjectileProperties id="homer"><bool id="explodesOnReachTarget" value="true"/>
       <string id="Explosion" value="hit"/></ProjectileProperties>
+    <ProjectileProperties id="grenade"><float id="damage" value="4"/><string id="Explosion" value="burst"/>
+    </ProjectileProperties>
     <ProjectileProperties id="bolt"><ProjectileTravel id="travelType" value="TRAVEL_LIGHTNING"/>
       <string id="Trail" value="zap"/></ProjectileProperties>
   </container>)";
 
 char const* const kExplosions = R"(<container id="Explosion"><container id="CommonProperties"/>
-    <ExplosionProperties id="hit"><float id="Damage" value="0"/></ExplosionProperties></container>)";
+    <ExplosionProperties id="hit"><float id="Damage" value="0"/></ExplosionProperties>
+    <ExplosionProperties id="burst"><float id="Damage" value="3"/><float id="radius" value="40"/></ExplosionProperties>
+  </container>)";
 
 char const* const kTrails = R"(<container id="Trail"><container id="CommonProperties"/>
     <TrailProperties id="zap"><float id="lightningSegmentLength" value="40"/>
@@ -344,6 +348,21 @@ TEST_F(ProjectileTest, ReachingTheTargetPointExplodes)
     EXPECT_TRUE(shot->IsSetToDestroy());
     EXPECT_GT(shot->GetPos().x, 68.0f);
     EXPECT_EQ(1, HitEffects());
+}
+
+TEST_F(ProjectileTest, TheBurstOfAShotThatHasGoneStillHurtsTheShotsEnemies)
+{
+    Target* struck = m_enemies->Spawn(_Vector2<float>(20.0f, 0.0f), Collision::CF_ENEMY, 0);
+    Target* beside = m_enemies->Spawn(_Vector2<float>(20.0f, 30.0f), Collision::CF_ENEMY, 0, 5.0f);
+    Target* robot = m_segments->Spawn(_Vector2<float>(20.0f, -30.0f), Collision::CF_PLAYER, 0, 5.0f);
+    Fire("grenade", _Vector2<float>(0.0f, 0.0f), _Vector2<float>(600.0f, 0.0f));
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        Step(1.0f / 60.0f);
+    }
+    EXPECT_FLOAT_EQ(3.0f, struck->GetHealth()) << "the shot's 4 and the burst's 3";
+    EXPECT_FLOAT_EQ(7.0f, beside->GetHealth());
+    EXPECT_FLOAT_EQ(10.0f, robot->GetHealth());
 }
 
 TEST_F(ProjectileTest, ALightningBoltJoinsItsSegmentsToTheTarget)
