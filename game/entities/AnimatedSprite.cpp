@@ -8,6 +8,7 @@
 #include "SpriteAnimationProperties.h"
 #include "SpriteProperties.h"
 #include "TemplateNamePickerDelegate.h"
+#include "TypedTemplate.h"
 
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyTexture.h"
@@ -95,12 +96,7 @@ void AnimatedSprite::Draw()
 void AnimatedSprite::SetProperty(_GamePropertyPtr<GamePropertyContainer> property)
 {
     Entity::SetProperty(property);
-    if (property && property->DoesInherit(SpriteProperties::kTypeName))
-    {
-        m_template = _GamePropertyPtr<SpriteProperties>(static_cast<SpriteProperties*>(property.Get()));
-        return;
-    }
-    m_template = _GamePropertyPtr<SpriteProperties>();
+    m_template = TypedTemplate<SpriteProperties>(property, SpriteProperties::kTypeName);
 }
 
 void AnimatedSprite::Init(EntitySpawnInfo* info)
@@ -359,21 +355,22 @@ AnimatedSprite::Builder::Builder()
 
 AnimatedSprite::Builder::~Builder()
 {
-    // The common keys may outlive the builder in the property tree: stop them writing here.
+    // The common keys may outlive the builder in the property tree: stop them reaching it.
     GamePropertyContainer* common = GetCommonProperties();
-    if (common != nullptr)
+    for (int index = 0; common != nullptr && index < common->GetSize(); ++index)
     {
-        for (auto* link : {&m_effectName, &m_testTemplateName, &m_testAnimationName})
+        GameProperty* child = common->GetChild(index).Get();
+        if (child == nullptr || !child->GetIsType(&GamePropertyBaseType<Vantle::AsciiString>::TypeInfo))
         {
-            for (int index = 0; index < common->GetSize(); ++index)
-            {
-                GameProperty* child = common->GetChild(index).Get();
-                if (child != nullptr && child->GetIsType(&GamePropertyBaseType<Vantle::AsciiString>::TypeInfo))
-                {
-                    static_cast<GamePropertyBaseType<Vantle::AsciiString>*>(child)->RemoveLink(link);
-                }
-            }
+            continue;
         }
+        auto* text = static_cast<GamePropertyBaseType<Vantle::AsciiString>*>(child);
+        for (Vantle::AsciiString* link : {&m_effectName, &m_testTemplateName, &m_testAnimationName})
+        {
+            text->RemoveLink(link);
+        }
+        text->GetOnValueChangedEvent().Remove(GameProperty::ValueChangedEvent::DelegateType(this, &Builder::TestSpriteChanged));
+        text->GetOnValueChangedEvent().Remove(GameProperty::ValueChangedEvent::DelegateType(this, &Builder::TestAnimChanged));
     }
     m_effectName = Vantle::AsciiString();
     m_testTemplateName = Vantle::AsciiString();
@@ -401,13 +398,18 @@ void AnimatedSprite::Builder::LoadContent()
         testSprite->StringValues() = MakeTemplateNamePickerDelegate(this, true);
         testSprite->SetEditorColour(kTestKeyColour);
         testSprite->SetValueFromString(Vantle::AsciiString());
-        testSprite->GetOnValueChangedEvent().Add(GameProperty::ValueChangedEvent::DelegateType(this, &Builder::TestSpriteChanged));
+        // A reload finds the listener already there: keep one.
+        GameProperty::ValueChangedEvent::DelegateType const listener(this, &Builder::TestSpriteChanged);
+        testSprite->GetOnValueChangedEvent().Remove(listener);
+        testSprite->GetOnValueChangedEvent().Add(listener);
     }
     if (testAnimation != nullptr)
     {
         testAnimation->SetEditorColour(kTestKeyColour);
         testAnimation->SetValueFromString(Vantle::AsciiString());
-        testAnimation->GetOnValueChangedEvent().Add(GameProperty::ValueChangedEvent::DelegateType(this, &Builder::TestAnimChanged));
+        GameProperty::ValueChangedEvent::DelegateType const listener(this, &Builder::TestAnimChanged);
+        testAnimation->GetOnValueChangedEvent().Remove(listener);
+        testAnimation->GetOnValueChangedEvent().Add(listener);
     }
     m_testSprite = nullptr;
     LoadOverrideEffect();

@@ -115,6 +115,13 @@ void SpriteEffect::Update(float scaleFactor)
     {
         return;
     }
+    if (m_sprite->IsSetToDestroy() || !m_sprite->IsActive())
+    {
+        // Released by someone else (all entities destroyed at the end of a session): the pool
+        // slot is no longer this effect's.
+        m_sprite = nullptr;
+        return;
+    }
     if (!m_sprite->IsPlaying())
     {
         m_sprite->SetToDestroy();

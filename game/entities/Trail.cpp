@@ -6,6 +6,7 @@
 #include "EntitySpawnInfo.h"
 #include "EntityTypes.h"
 #include "TrailProperties.h"
+#include "TypedTemplate.h"
 
 #include "core/base/FreeList.h"
 #include "core/math/Matrix44.h"
@@ -82,12 +83,7 @@ void Trail::SetHeldQuery(HeldQuery const& query)
 void Trail::SetProperty(_GamePropertyPtr<GamePropertyContainer> property)
 {
     Entity::SetProperty(property);
-    if (property && property->DoesInherit(TrailProperties::kTypeName))
-    {
-        m_template = _GamePropertyPtr<TrailProperties>(static_cast<TrailProperties*>(property.Get()));
-        return;
-    }
-    m_template = _GamePropertyPtr<TrailProperties>();
+    m_template = TypedTemplate<TrailProperties>(property, TrailProperties::kTypeName);
 }
 
 void Trail::Init(EntitySpawnInfo* info)

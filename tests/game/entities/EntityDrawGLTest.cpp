@@ -1,3 +1,5 @@
+#include "EntityVisualsTestSupport.h"
+
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
@@ -18,7 +20,6 @@
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <array>
 #include <memory>
@@ -114,8 +115,9 @@ protected:
         m_manager->AddBuilder(m_sprites);
         m_manager->AddBuilder(new Trail::Builder());
         m_manager->LoadContent();
-        AddTemplate(*m_sprites, kSprite);
-        AddTemplate(*m_manager->GetBuilder(Vantle::AsciiString(Trail::kTypeName)), kTrail);
+        EntityVisualsTestSupport::AddTemplateFromXml(*m_sprites, kSprite);
+        EntityVisualsTestSupport::AddTemplateFromXml(*m_manager->GetBuilder(Vantle::AsciiString(Trail::kTypeName)),
+                                                     kTrail);
         m_batch = std::make_unique<Vantle::VertBatch_GLES2>(64, 64, 4096, 1, 0);
         m_batch->SetNumLayers(kLayers);
         EntityGameLinks::SetVertBatch(m_batch.get());
@@ -135,19 +137,6 @@ protected:
             GamePropertyManager::Destroy();
         }
         BundleDisplayGLTest::TearDown();
-    }
-
-    static void AddTemplate(IEntityBuilder& builder, char const* xml)
-    {
-        TiXmlDocument document;
-        document.Parse(xml);
-        ASSERT_NE(nullptr, document.RootElement());
-        _GamePropertyPtr<GameProperty> property =
-            GamePropertyManager::GetInstance()->CreateGamePropertyOfType(builder.GetPropertyType()._GetPtr());
-        ASSERT_TRUE(property);
-        property->Parse(document.RootElement());
-        builder.GetPropertyContainer()->AddProperty(property, true, -1);
-        static_cast<GamePropertyContainer*>(property.Get())->SetupDefaults();
     }
 
     /// Clears the surface, draws every entity into the batch and the batch's layers in order.

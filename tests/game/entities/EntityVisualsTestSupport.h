@@ -35,6 +35,23 @@ public:
     unsigned int GetGLTextureName() override { return 0; }
 };
 
+/// Reads the XML text into a new template of the builder's property type and adds it, set up.
+inline void AddTemplateFromXml(IEntityBuilder& builder, char const* xml)
+{
+    TiXmlDocument document;
+    document.Parse(xml);
+    ASSERT_NE(nullptr, document.RootElement());
+    _GamePropertyPtr<GameProperty> property =
+        GamePropertyManager::GetInstance()->CreateGamePropertyOfType(builder.GetPropertyType()._GetPtr());
+    ASSERT_TRUE(property);
+    property->Parse(document.RootElement());
+    builder.GetPropertyContainer()->AddProperty(property, true, -1);
+    if (auto* container = dynamic_cast<GamePropertyContainer*>(property.Get()))
+    {
+        container->SetupDefaults();
+    }
+}
+
 /// The sprite and trail builders in a manager of their own, with templates made from XML text
 /// and a batch of 12 layers (one per draw layer) that the entities draw into without a GL.
 class EntityVisualsTest : public ::testing::Test
@@ -76,22 +93,7 @@ protected:
         GamePropertyManager::Destroy();
     }
 
-    /// Reads the XML text into a new template of the builder's property type and adds it.
-    static void AddTemplate(IEntityBuilder& builder, char const* xml)
-    {
-        TiXmlDocument document;
-        document.Parse(xml);
-        ASSERT_NE(nullptr, document.RootElement());
-        _GamePropertyPtr<GameProperty> property =
-            GamePropertyManager::GetInstance()->CreateGamePropertyOfType(builder.GetPropertyType()._GetPtr());
-        ASSERT_TRUE(property);
-        property->Parse(document.RootElement());
-        builder.GetPropertyContainer()->AddProperty(property, true, -1);
-        if (auto* container = dynamic_cast<GamePropertyContainer*>(property.Get()))
-        {
-            container->SetupDefaults();
-        }
-    }
+    static void AddTemplate(IEntityBuilder& builder, char const* xml) { AddTemplateFromXml(builder, xml); }
 
     AnimatedSprite* MakeSprite(char const* templateName, EntitySpawnInfo* info = nullptr)
     {

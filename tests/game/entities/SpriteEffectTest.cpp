@@ -135,5 +135,25 @@ TEST_F(SpriteEffectTest, UnknownTemplateNameLeavesTheEffectEmptyAndReleasesTheOl
     EXPECT_EQ(0, m_sprites->GetCount());
 }
 
+TEST_F(SpriteEffectTest, SpriteReleasedElsewhereIsForgottenNotReleasedAgain)
+{
+    m_effect.SetSprite(Vantle::AsciiString("shock1"), DRAWLAYER_EFFECTS, _Vector2<float>(0.0f, 0.0f), 0.0f, 1.0f, false);
+    AnimatedSprite* sprite = m_effect.GetSprite();
+    ASSERT_NE(nullptr, sprite);
+    m_manager->DestroyAllEntitiesOfType(Vantle::AsciiString(AnimatedSprite::kTypeName));
+    ASSERT_FALSE(sprite->IsActive());
+    m_effect.Update(1.0f);
+    EXPECT_EQ(nullptr, m_effect.GetSprite());
+    // The slot now serves another owner, which the effect leaves alone.
+    AnimatedSprite* other = nullptr;
+    for (int count = 0; count < AnimatedSprite::Builder::kPoolSize && other != sprite; ++count)
+    {
+        other = MakeSprite("shock1");
+    }
+    ASSERT_EQ(sprite, other);
+    m_effect.ClearEffect();
+    EXPECT_FALSE(other->IsSetToDestroy());
+}
+
 } // namespace SpriteEffectTestLocal
 } // namespace
