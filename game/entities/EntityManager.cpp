@@ -40,16 +40,11 @@ void SetAllToDestroy(IEntityBuilder& builder)
         entity->SetToDestroy();
     }
 }
-/// The two entities' shapes; false when either entity is set to destroy or has no shape.
-bool GetTestableShapes(IEntity* a, IEntity* b, Vantle::ABCollision2D*& shapeA, Vantle::ABCollision2D*& shapeB)
+/// The entity's shape, or null when it is set to destroy or has none: such an entity is tested
+/// against nothing.
+Vantle::ABCollision2D* LiveShapeOf(IEntity* entity)
 {
-    if (a->IsSetToDestroy() || b->IsSetToDestroy())
-    {
-        return false;
-    }
-    shapeA = a->GetCollisionShape();
-    shapeB = b->GetCollisionShape();
-    return shapeA != nullptr && shapeB != nullptr;
+    return entity->IsSetToDestroy() ? nullptr : entity->GetCollisionShape();
 }
 } // namespace EntityManagerLocal
 } // namespace
@@ -282,6 +277,14 @@ void EntityManager::UpdateCollision()
 
 void EntityManager::CollideWithLater(size_t outer, size_t outerList, IEntity* e1)
 {
+    // While e1 is set to destroy or shapeless every pair check with it stops at once, so no
+    // response can change anything for the rest of its walk; its state can only change through a
+    // response, so it is read again only after shapes touched.
+    Vantle::ABCollision2D* e1Shape = EntityManagerLocal::LiveShapeOf(e1);
+    if (e1Shape == nullptr)
+    {
+        return;
+    }
     PassBuilder const& a = m_passBuilders[outer];
     IEntityList* own = (*a.m_lists)[outerList];
     for (size_t inner = outer; inner < m_passBuilders.size(); ++inner)
@@ -308,31 +311,58 @@ void EntityManager::CollideWithLater(size_t outer, size_t outerList, IEntity* e1
                 {
                     continue;
                 }
-                if (projection)
+                if (!CheckPassPair(candidate, e1, e1Shape, projection))
                 {
-                    CheckCollisionWithProjectionAndDoResponse(candidate, e1);
+                    continue;
                 }
-                else
+                e1Shape = EntityManagerLocal::LiveShapeOf(e1);
+                if (e1Shape == nullptr)
                 {
-                    CheckCollisionNoProjectionAndDoResponse(candidate, e1);
+                    return;
                 }
             }
         }
     }
 }
 
+bool EntityManager::CheckPassPair(IEntity* candidate, IEntity* e1, Vantle::ABCollision2D* e1Shape, bool projection)
+{
+    Vantle::ABCollision2D* shape = EntityManagerLocal::LiveShapeOf(candidate);
+    if (shape == nullptr)
+    {
+        return false;
+    }
+    return projection ? CollideWithProjection(candidate, shape, e1, e1Shape)
+                      : CollideNoProjection(candidate, shape, e1, e1Shape);
+}
+
 void EntityManager::CheckCollisionWithProjectionAndDoResponse(IEntity* a, IEntity* b)
 {
-    Vantle::ABCollision2D* shapeA = nullptr;
-    Vantle::ABCollision2D* shapeB = nullptr;
-    if (!EntityManagerLocal::GetTestableShapes(a, b, shapeA, shapeB))
+    Vantle::ABCollision2D* shapeA = EntityManagerLocal::LiveShapeOf(a);
+    Vantle::ABCollision2D* shapeB = EntityManagerLocal::LiveShapeOf(b);
+    if (shapeA != nullptr && shapeB != nullptr)
     {
-        return;
+        CollideWithProjection(a, shapeA, b, shapeB);
     }
+}
+
+void EntityManager::CheckCollisionNoProjectionAndDoResponse(IEntity* a, IEntity* b)
+{
+    Vantle::ABCollision2D* shapeA = EntityManagerLocal::LiveShapeOf(a);
+    Vantle::ABCollision2D* shapeB = EntityManagerLocal::LiveShapeOf(b);
+    if (shapeA != nullptr && shapeB != nullptr)
+    {
+        CollideNoProjection(a, shapeA, b, shapeB);
+    }
+}
+
+bool EntityManager::CollideWithProjection(IEntity* a, Vantle::ABCollision2D* shapeA, IEntity* b,
+                                          Vantle::ABCollision2D* shapeB)
+{
     _Vector2<float> separation;
     if (!shapeA->Collide(*shapeB, separation))
     {
-        return;
+        return false;
     }
     // Both sides answer even when the first response destroys one of them.
     if (b->WantsCollisionResponseFrom(a))
@@ -344,19 +374,15 @@ void EntityManager::CheckCollisionWithProjectionAndDoResponse(IEntity* a, IEntit
         _Vector2<float> const negated(-separation.x, -separation.y);
         a->CollisionResponse(b, &negated);
     }
+    return true;
 }
 
-void EntityManager::CheckCollisionNoProjectionAndDoResponse(IEntity* a, IEntity* b)
+bool EntityManager::CollideNoProjection(IEntity* a, Vantle::ABCollision2D* shapeA, IEntity* b,
+                                        Vantle::ABCollision2D* shapeB)
 {
-    Vantle::ABCollision2D* shapeA = nullptr;
-    Vantle::ABCollision2D* shapeB = nullptr;
-    if (!EntityManagerLocal::GetTestableShapes(a, b, shapeA, shapeB))
-    {
-        return;
-    }
     if (!shapeA->Collide(*shapeB))
     {
-        return;
+        return false;
     }
     if (a->WantsCollisionResponseFrom(b))
     {
@@ -366,4 +392,5 @@ void EntityManager::CheckCollisionNoProjectionAndDoResponse(IEntity* a, IEntity*
     {
         b->CollisionResponse(a, nullptr);
     }
+    return true;
 }

@@ -10,6 +10,12 @@
 
 class IEntity;
 class IEntityBuilder;
+
+namespace Vantle
+{
+class ABCollision2D;
+} // namespace Vantle
+
 class IEntityList;
 struct EntitySpawnInfo;
 
@@ -91,6 +97,14 @@ private:
 
     /// Collides e1 (from list `outerList` of builder `outer`) with the later entities.
     void CollideWithLater(size_t outer, size_t outerList, IEntity* e1);
+    /// The pair check of the pass, e1 known to be in play with that shape; true when the shapes
+    /// touched (so that a response may have changed e1).
+    bool CheckPassPair(IEntity* candidate, IEntity* e1, Vantle::ABCollision2D* e1Shape, bool projection);
+    /// The shape test and the responses of the two pair checks; true when the shapes touched.
+    static bool CollideWithProjection(IEntity* a, Vantle::ABCollision2D* shapeA, IEntity* b,
+                                      Vantle::ABCollision2D* shapeB);
+    static bool CollideNoProjection(IEntity* a, Vantle::ABCollision2D* shapeA, IEntity* b,
+                                    Vantle::ABCollision2D* shapeB);
 
     static EntityManager* s_instance;
 

@@ -172,6 +172,35 @@ TEST_F(EntityManagerTest, EntitiesSetToDestroyOrWithoutShapeAreNotTested)
     EXPECT_TRUE(a->m_responses.empty());
 }
 
+TEST_F(EntityManagerTest, ResponseThatEndsAnEntityEndsItsLaterPairsButNotTheOtherAnswer)
+{
+    TestBuilder& builder = AddBuilder("Fragile", 4);
+    builder.m_projection = false;
+    TestEntity* a = Player(builder, CF_PLAYER, CF_PLAYER);
+    TestEntity* b = Player(builder, CF_PLAYER, CF_PLAYER);
+    TestEntity* c = Player(builder, CF_PLAYER, CF_PLAYER);
+    b->m_dieOnResponse = true;
+    m_manager.UpdateCollision();
+    // b answers first and ends itself; a still answers; b is tested with nothing after that.
+    EXPECT_EQ((std::vector<std::string>{PairOf(b, a), PairOf(c, a)}), PairShape::Pairs());
+    EXPECT_EQ(1u, b->m_responses.size());
+    EXPECT_EQ(2u, a->m_responses.size());
+    EXPECT_EQ(1u, c->m_responses.size());
+}
+
+TEST_F(EntityManagerTest, OuterEntityEndedByAResponseIsTestedNoFurther)
+{
+    TestBuilder& builder = AddBuilder("Fragile", 4);
+    builder.m_projection = false;
+    TestEntity* a = Player(builder, CF_PLAYER, CF_PLAYER);
+    TestEntity* b = Player(builder, CF_PLAYER, CF_PLAYER);
+    TestEntity* c = Player(builder, CF_PLAYER, CF_PLAYER);
+    a->m_dieOnResponse = true;
+    m_manager.UpdateCollision();
+    EXPECT_EQ((std::vector<std::string>{PairOf(b, a), PairOf(c, b)}), PairShape::Pairs());
+    EXPECT_EQ(1u, a->m_responses.size());
+}
+
 TEST_F(EntityManagerTest, ShapesThatDoNotTouchGiveNoResponse)
 {
     TestBuilder& builder = AddBuilder("Apart", 2);

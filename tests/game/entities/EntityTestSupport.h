@@ -113,6 +113,10 @@ public:
     {
         m_responses.push_back(Response{other, separation != nullptr, separation != nullptr ? *separation : _Vector2<float>()});
         Record("Response");
+        if (m_dieOnResponse)
+        {
+            SetToDestroy();
+        }
     }
 
     void SetPos(_Vector2<float> const& position) override
@@ -145,6 +149,7 @@ public:
     int m_inits = 0;
     int m_destroys = 0;
     bool m_dieInInit = false;
+    bool m_dieOnResponse = false;
     std::vector<Response> m_responses;
     Vantle::ColCircle m_circle;
     PairShape m_pairShape;
