@@ -28,6 +28,9 @@
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntityGameLinks.h"
+#include "game/entities/Gun.h"
+#include "game/entities/GunProperties.h"
 #include "properties/GamePropertyManager.h"
 
 #include <cstdio>
@@ -367,6 +370,7 @@ void Game::InitialiseGameFoundation()
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
+    EntityGameLinks::SetGameCamera(m_gameCamera.get());
     LoadEntityManager();
     SetUpBuilders();
     LoadEntityContent();
@@ -437,6 +441,11 @@ void Game::ReleaseGameFoundation()
         EntityManager::SetInstance(nullptr);
         m_entityManager.reset();
     }
+    GunProperties::SetGuns(_GamePropertyPtr<GamePropertyContainer>());
+    // Forgets the weapon types of the released list.
+    Gun::SetupGunsWithLoopingSounds();
+    Gun::SetBuilders(nullptr, nullptr);
+    EntityGameLinks::SetGameCamera(nullptr);
     m_gunsContainer = _GamePropertyPtr<GamePropertyContainer>();
     m_textureAtlases = _GamePropertyPtr<GamePropertyContainer>();
     if (m_debugProperties)

@@ -2,6 +2,9 @@
 
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/Gun.h"
+#include "game/entities/GunProperties.h"
 #include "properties/GamePropertyContainer.h"
 
 namespace
@@ -39,6 +42,10 @@ void Prototype::SetUpBuilders()
     EntityBuilderSetup::SetUpBuilders(*GetEntityManager());
     m_gunsContainer = PrototypeLocal::LoadPropertyList(PrototypeLocal::kGunsId, PrototypeLocal::kGunsType,
                                                        PrototypeLocal::kGunsFile);
+    GunProperties::SetGuns(m_gunsContainer);
+    EntityManager* manager = GetEntityManager();
+    Gun::SetBuilders(manager->GetBuilder(ENTITY_TYPE_PROJECTILE), manager->GetBuilder(ENTITY_TYPE_SPRITE));
+    Gun::SetupGunsWithLoopingSounds();
     m_textureAtlases = PrototypeLocal::LoadPropertyList(PrototypeLocal::kTextureAtlasesId,
                                                         PrototypeLocal::kTextureAtlasesType,
                                                         PrototypeLocal::kTextureAtlasesFile);

@@ -5,6 +5,7 @@
 #include "EntityManager.h"
 #include "EntityPicker.h"
 #include "IEntity.h"
+#include "SpriteProperties.h"
 
 #include "core/base/WrappingElement.h"
 
