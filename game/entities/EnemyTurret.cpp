@@ -1,0 +1,36 @@
+#include "EnemyTurret.h"
+
+#include "GunProperties.h"
+
+#include "game/base/GamePropertyDeclare.h"
+
+#include <cstdio>
+
+VANTLE_PROPERTY_CLASS_REGISTER(EnemyTurret, GamePropertyTemplate)
+
+EnemyTurret::EnemyTurret()
+    : m_gun("Default"), m_controlsEnemyDirection(false), m_isAutomatic(true), m_reportedMissingGun(false)
+{
+}
+
+EnemyTurret::~EnemyTurret() = default;
+
+void EnemyTurret::SetupProperty()
+{
+    DeclareLinkedProperty(this, m_gun, "Gun", Vantle::AsciiString("Default"));
+    DeclareLinkedProperty(this, m_offset, "offset", _Vector3<float>(0.0f, 0.0f, 0.0f));
+    DeclareLinkedProperty(this, m_controlsEnemyDirection, "controlsEnemyDirection", false);
+    DeclareLinkedProperty(this, m_isAutomatic, "isAutomatic", true);
+}
+
+GunProperties* EnemyTurret::FindGun()
+{
+    GunProperties* gun = GunProperties::FindGun(m_gun);
+    if (gun == nullptr && !m_reportedMissingGun)
+    {
+        m_reportedMissingGun = true;
+        std::fprintf(stderr, "Enemy turret %s names no weapon \"%s\"; the turret stays inert\n", GetID()._GetPtr(),
+                     m_gun._GetPtr());
+    }
+    return gun;
+}
