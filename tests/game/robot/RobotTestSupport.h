@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
