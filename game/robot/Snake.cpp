@@ -4,6 +4,7 @@
 #include "game/base/DebugEnums.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "game/base/GameStateMachine.h"
+#include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -38,6 +39,8 @@ constexpr float kDyingDecayPerFrame = 0.95f;
 constexpr float kReferenceFrameRate = 60.0f;
 constexpr float kCentralBox = 0.8f;
 constexpr float kSegmentScaleExponent = 1.4f;
+
+EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE, "Snake", &MakeEntityBuilder<Snake::Builder>);
 
 _Vector2<float> Direction(float degrees)
 {

@@ -6,6 +6,7 @@
 #include "game/base/GamePropertyDeclare.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -91,6 +92,9 @@ AnimatedSprite* CreateSprite(Vantle::AsciiString const& templateName, _Vector2<f
     IEntity* entity = manager->Create(ENTITY_TYPE_SPRITE, &info, templateName);
     return static_cast<AnimatedSprite*>(entity);
 }
+
+EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE_SEGMENT, "SnakeSegment",
+                                       &MakeEntityBuilder<SnakeSegment::Builder>);
 
 bool HasSpriteBuilder()
 {
