@@ -35,14 +35,20 @@ inline bool ParseInto(GamePropertyContainer* container, char const* file)
 
 /// An entity manager with the robot's builders holding the bundle's robot, segment, weapon and
 /// powerup files, and a world of its own with nothing equipped.
-class RobotFixture : public ::testing::Test
+class RobotEnvironment
 {
-protected:
-    void SetUp() override
+public:
+    /// `before` (may be null) is registered ahead of the robot's builders, as the game's table
+    /// puts the sprites first.
+    void StartRobot(IEntityBuilder* before = nullptr)
     {
         GamePropertyManager::Init(false, "base");
         m_manager = new EntityManager();
         EntityManager::SetInstance(m_manager);
+        if (before != nullptr)
+        {
+            m_manager->AddBuilder(before);
+        }
         m_segments = new SnakeSegment::Builder();
         m_snakes = new Snake::Builder();
         m_manager->AddBuilder(m_segments);
@@ -58,10 +64,10 @@ protected:
         m_powerups->SetupDefaults();
         SegmentPowerupProperties::SetInstance(m_powerups);
         SnakeWorld::SetInstance(&m_world);
-        m_world.m_onCue = SnakeWorld::CueEvent(this, &RobotFixture::OnCue);
+        m_world.m_onCue = SnakeWorld::CueEvent(this, &RobotEnvironment::OnCue);
     }
 
-    void TearDown() override
+    void StopRobot()
     {
         SnakeWorld::SetInstance(nullptr);
         SegmentPowerupProperties::SetInstance(_GamePropertyPtr<SegmentPowerupProperties>());
@@ -124,7 +130,7 @@ protected:
     }
 
     /// Frames of dt until `seconds` have passed.
-    void Run(float seconds, float dt)
+    void RunFor(float seconds, float dt)
     {
         int const frames = static_cast<int>(seconds / dt + 0.5f);
         for (int frame = 0; frame < frames; ++frame)
@@ -140,6 +146,13 @@ protected:
     _GamePropertyPtr<SegmentPowerupProperties> m_powerups;
     SnakeWorld m_world;
     std::vector<std::string> m_cues;
+};
+
+class RobotFixture : public ::testing::Test, public RobotEnvironment
+{
+protected:
+    void SetUp() override { StartRobot(); }
+    void TearDown() override { StopRobot(); }
 };
 
 } // namespace RobotTestSupport

@@ -102,9 +102,9 @@ TEST_F(SnakeCombinationTest, OnlyOneCombinationHappensPerTransformDelay)
     Snake* snake = MakeChain({"red", "red", "red", "red2", "red2"});
     snake->StartCreditsState();
     float const delay = snake->GetSnakeProperties()->m_transformDelay;
-    Run(delay + 0.05f, 1.0f / 60.0f);
+    RunFor(delay + 0.05f, 1.0f / 60.0f);
     EXPECT_EQ((std::vector<std::string>{"red2", "red2", "red2"}), ChainNames(snake));
-    Run(delay, 1.0f / 60.0f);
+    RunFor(delay, 1.0f / 60.0f);
     EXPECT_EQ((std::vector<std::string>{"red3"}), ChainNames(snake));
 }
 

@@ -35,20 +35,20 @@ TEST_F(SnakeMovementTest, TheRunFliesInAlongTheDiagonalThenLandsAndWalks)
     _Vector2<float> const start = snake->GetPos();
     EXPECT_EQ(SNAKEMOVE_FLYING_IN, snake->GetMovementMode());
     EXPECT_TRUE(snake->GetHead()->IsFlying());
-    Run(properties.m_flyInTime - 0.05f, 1.0f / 60.0f);
+    RunFor(properties.m_flyInTime - 0.05f, 1.0f / 60.0f);
     EXPECT_EQ(SNAKEMOVE_FLYING_IN, snake->GetMovementMode());
     _Vector2<float> const flown = snake->GetPos() - start;
     EXPECT_NEAR(properties.m_landingSpeed * (properties.m_flyInTime - 0.05f), flown.Length(), 20.0f);
     EXPECT_NEAR(flown.x, -flown.y, 1.0f);
-    Run(0.1f, 1.0f / 60.0f);
+    RunFor(0.1f, 1.0f / 60.0f);
     EXPECT_EQ(SNAKEMOVE_LANDING, snake->GetMovementMode());
     EXPECT_FALSE(snake->FinishedLanding());
-    Run(properties.m_landingTime + 0.1f, 1.0f / 60.0f);
+    RunFor(properties.m_landingTime + 0.1f, 1.0f / 60.0f);
     EXPECT_EQ(SNAKEMOVE_WANDER, snake->GetMovementMode());
     EXPECT_TRUE(snake->FinishedLanding());
     EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("wyrmImpactLand")));
     // The segments stop flying once they pass the landing point.
-    Run(2.0f, 1.0f / 60.0f);
+    RunFor(2.0f, 1.0f / 60.0f);
     for (SnakeSegment* segment = snake->GetHead(); segment != nullptr; segment = segment->GetNextSegment())
     {
         EXPECT_FALSE(segment->IsFlying());
@@ -65,9 +65,9 @@ TEST_F(SnakeMovementTest, ARunEndsInTheSamePlaceAtThirtyAndSixtyFramesPerSecond)
         m_world.m_sessionTime = 0.0f;
         Snake* snake = StartRun();
         _Vector2<float> const start = snake->GetPos();
-        Run(1.5f, steps[run]);
+        RunFor(1.5f, steps[run]);
         snake->SetMapTarget(start + _Vector2<float>(2500.0f, -900.0f));
-        Run(4.5f, steps[run]);
+        RunFor(4.5f, steps[run]);
         EXPECT_GT((snake->GetPos() - start).Length(), 1000.0f);
         heads[run] = snake->GetHead()->GetPos();
         tails[run] = snake->GetTail()->GetPos();
@@ -87,7 +87,7 @@ TEST_F(SnakeMovementTest, ARunEndsInTheSamePlaceAtThirtyAndSixtyFramesPerSecond)
 TEST_F(SnakeMovementTest, ScriptedTouchesSteerTheRobotThroughEveryWaypoint)
 {
     Snake* snake = StartRun();
-    Run(1.2f, 1.0f / 60.0f);
+    RunFor(1.2f, 1.0f / 60.0f);
     ASSERT_TRUE(snake->FinishedLanding());
     _Vector2<float> const origin = snake->GetPos();
     // Touch navigation sets map targets; the section travels right (direction 3: arrive at x).
@@ -214,7 +214,7 @@ TEST_F(SnakeMovementTest, AChainWithoutPlayableSegmentsDiesAndExplodesAtTheDeath
     snake->StartCreditsState();
     Step(1.0f / 60.0f);
     EXPECT_EQ(SNAKESTATE_DYING, snake->GetState());
-    Run(snake->GetSnakeProperties()->m_deathTime + 0.1f, 1.0f / 60.0f);
+    RunFor(snake->GetSnakeProperties()->m_deathTime + 0.1f, 1.0f / 60.0f);
     EXPECT_EQ(SNAKESTATE_DEAD, snake->GetState());
     EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("wyrmDeathBuild")));
 }
@@ -224,7 +224,7 @@ TEST_F(SnakeMovementTest, TheDeathBuildUpCuePlaysEvenWhenDeathIsShorterThanTheBu
     Snake* snake = MakeChain({});
     const_cast<SnakeProperties*>(snake->GetSnakeProperties())->m_deathTime = 1.0f;
     snake->StartCreditsState();
-    Run(1.2f, 1.0f / 60.0f);
+    RunFor(1.2f, 1.0f / 60.0f);
     EXPECT_EQ(SNAKESTATE_DEAD, snake->GetState());
     EXPECT_EQ(1, std::count(m_cues.begin(), m_cues.end(), std::string("wyrmDeathBuild")));
 }

@@ -79,12 +79,12 @@ TEST_F(SnakeSegmentTest, AnEmergencySegmentIsEjectedAfterTheAlarmAndDiesAfterThe
     snake->StartCreditsState();
     SnakeSegment* red = snake->GetHead()->GetNextSegment();
     red->TakeDamage(red->GetMaxHealth() + 1.0f, nullptr);
-    Run(m_segments->m_emergencyTime + 0.05f, 1.0f / 60.0f);
+    RunFor(m_segments->m_emergencyTime + 0.05f, 1.0f / 60.0f);
     EXPECT_EQ(SnakeSegment::STATE_DYING, red->GetState());
     EXPECT_FALSE(red->IsAttached());
     EXPECT_EQ((std::vector<std::string>{"green"}), ChainNames(snake));
     ASSERT_EQ(1u, snake->GetEjectedSegments().size());
-    Run(m_segments->m_dyingTime + 0.05f, 1.0f / 60.0f);
+    RunFor(m_segments->m_dyingTime + 0.05f, 1.0f / 60.0f);
     EXPECT_TRUE(snake->GetEjectedSegments().empty());
     EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("segmentEjectAlarm")));
     EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("segmentDeathBeep")));
