@@ -25,6 +25,8 @@
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/GunProperties.h"
 #include "properties/GamePropertyManager.h"
 
 #include <cstdio>
@@ -356,13 +358,36 @@ void Game::InitialiseGameFoundation()
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
+    LoadEntityManager();
+    SetUpBuilders();
+    LoadEntityContent();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
     m_stateMachine.Init();
     m_stateMachine.ChangeState(GAME_STATE_MAIN);
 }
 
+void Game::LoadEntityManager()
+{
+    m_entityManager.reset(new EntityManager());
+    EntityManager::SetInstance(m_entityManager.get());
+}
+
+void Game::LoadEntityContent()
+{
+    m_entityManager->LoadContent();
+}
+
 void Game::ReleaseGameFoundation()
 {
+    if (m_entityManager)
+    {
+        m_entityManager->Destroy();
+        EntityManager::SetInstance(nullptr);
+        m_entityManager.reset();
+    }
+    GunProperties::SetGuns(_GamePropertyPtr<GamePropertyContainer>());
+    m_gunsContainer = _GamePropertyPtr<GamePropertyContainer>();
+    m_textureAtlases = _GamePropertyPtr<GamePropertyContainer>();
     if (m_debugProperties)
     {
         m_debugProperties->SetGameCamera(nullptr);

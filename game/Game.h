@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class EntityManager;
+
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame
 {
@@ -46,6 +48,12 @@ public:
     GameCamera* GetGameCamera() const { return m_gameCamera.get(); }
     GameCamera* GetMenuCamera() const { return m_menuCamera.get(); }
     DebugProperties* GetDebugProperties() const { return m_debugProperties.Get(); }
+    /// Null until the foundation is loaded.
+    EntityManager* GetEntityManager() const { return m_entityManager.get(); }
+    /// The guns' templates, made by `SetUpBuilders`.
+    GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
+    /// The texture atlases' property list, made by `SetUpBuilders`.
+    GamePropertyContainer* GetTextureAtlases() const { return m_textureAtlases.Get(); }
 
     _Vector3<float> ScreenToUI(_Vector2<float> const& screen) const;
     _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const;
@@ -56,6 +64,18 @@ public:
     _Vector3<float> UIToWorld(_Vector3<float> const& ui) const;
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const;
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
+
+protected:
+    /// Makes the game's entity manager, empty.
+    void LoadEntityManager();
+    /// Creates the game's entity builders and hands them to the manager, then loads the property
+    /// lists their entities need. The concrete game supplies it.
+    virtual void SetUpBuilders() {}
+    /// Loads the content of every builder.
+    void LoadEntityContent();
+
+    _GamePropertyPtr<GamePropertyContainer> m_gunsContainer;
+    _GamePropertyPtr<GamePropertyContainer> m_textureAtlases;
 
 private:
     /// Reads the service configuration, registers the providers and runs the first version
@@ -80,4 +100,5 @@ private:
     std::unique_ptr<GameCamera> m_gameCamera;
     std::unique_ptr<GameCamera> m_menuCamera;
     _GamePropertyPtr<DebugProperties> m_debugProperties;
+    std::unique_ptr<EntityManager> m_entityManager;
 };

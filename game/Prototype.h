@@ -8,6 +8,11 @@ class Prototype : public Game
 public:
     Prototype() = default;
     ~Prototype() override = default;
+
+protected:
+    /// Creates the builders of the set-up table in order, then loads the guns' templates and the
+    /// texture atlases' list.
+    void SetUpBuilders() override;
 };
 
 /// The game's factory: the one game object. The engine calls it once, the first time the game

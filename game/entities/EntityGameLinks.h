@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/base/Delegate.h"
+#include "core/base/SmartPtr.h"
 #include "core/text/AsciiString.h"
 
 namespace Vantle
 {
+class IVantleParticleEmitter;
 class VertBatchBase;
-}
+} // namespace Vantle
 
 /// What the entities need of the game object above them: the game's layered vertex batch they
 /// draw into and the name of the game's current state. The game sets them when it starts and
@@ -14,6 +16,11 @@ class VertBatchBase;
 namespace EntityGameLinks
 {
 typedef Vantle::Delegate<Vantle::AsciiString()> StateNameQuery;
+/// An emitter of the game's particle system by name, on a draw layer; null without one.
+typedef Vantle::Delegate<Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(Vantle::AsciiString const&, unsigned int)>
+    EmitterFactory;
+/// The current map section's visual bounds (left, top, right, bottom); false without a section.
+typedef Vantle::Delegate<bool(float*)> SectionBoundsQuery;
 
 /// Not owned: the game keeps its batch while entities draw.
 void SetVertBatch(Vantle::VertBatchBase* batch);
@@ -22,4 +29,20 @@ Vantle::VertBatchBase* GetVertBatch();
 void SetCurrentStateNameQuery(StateNameQuery const& query);
 /// The current game state's name; empty without a query or outside any state.
 Vantle::AsciiString GetCurrentStateName();
+void SetEmitterFactory(EmitterFactory const& factory);
+/// An emitter from the game's particle system; null without a factory or such an effect.
+Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer);
+void SetSectionBoundsQuery(SectionBoundsQuery const& query);
+/// Fills `bounds` (left, top, right, bottom) with the current section's visual bounds; false
+/// while the map has no current section.
+bool GetSectionVisualBounds(float* bounds);
+typedef Vantle::Delegate<float()> GameClockQuery;
+void SetGameClockQuery(GameClockQuery const& query);
+/// The play session's clock in seconds (it time-stamps trail points); 0 without a session.
+float GetGameTime();
+/// Plays the game's sound cue of that name; an empty name, a missing cue or a game without sound
+/// properties plays nothing.
+void PlayCue(Vantle::AsciiString const& name);
+/// Stops the cue's playing instances at once.
+void StopCue(Vantle::AsciiString const& name);
 } // namespace EntityGameLinks

@@ -2,6 +2,9 @@
 
 #include "properties/GamePropertyTemplate.h"
 
+#include "game/entities/EntityPicker.h"
+#include "game/entities/EntityTypes.h"
+
 VANTLE_PROPERTY_CLASS_INTERMEDIATE(GunProperties, GamePropertyTemplate)
 /// One weapon type: how its turret aims, how often and how many times it fires, what it fires and
 /// how it sounds. Every weapon type is a child of the game's "Guns" container; its id is the
@@ -9,24 +12,24 @@ VANTLE_PROPERTY_CLASS_INTERMEDIATE(GunProperties, GamePropertyTemplate)
 class GunProperties : public GunPropertiesIntermediate
 {
 public:
-    /// Where the game's weapon types are read from.
-    static char const* const kLoadFile;
-    /// The id of the container that holds them.
-    static char const* const kContainerId;
-
     GunProperties();
     ~GunProperties() override;
 
     void SetupProperty() override;
 
-    /// Makes the game's "Guns" container (its children are made as `GunProperties`), loads the
-    /// weapon types into it and keeps it for `FindGun`.
-    static _GamePropertyPtr<GamePropertyContainer> LoadGuns();
-    /// Keeps the given container as the game's "Guns" (null forgets it).
+    /// Keeps the game's "Guns" container for `FindGun` (null forgets it); the game loads it.
     static void SetGuns(_GamePropertyPtr<GamePropertyContainer> const& guns);
     static GamePropertyContainer* GetGuns();
     /// The weapon type of that name among the "Guns", or null.
     static GunProperties* FindGun(Vantle::AsciiString const& name);
+
+    /// True when the weapon heals: its projectile's "damage" is negative, or its drones carry a
+    /// weapon that heals.
+    bool IsHealing();
+    /// True when the weapon's drones stick to their target and drain it for their parent.
+    bool IsVampiric();
+    /// The template a picker names, resolving it when it has a name and is not resolved yet.
+    static GamePropertyContainer* Resolve(EntityPicker& picker);
 
     bool m_fireImmediately;
     float m_cooldownTime;
@@ -43,6 +46,7 @@ public:
     float m_projectileSpeedVariation;
     float m_turrentMinEnemyTrackTime;
     float m_freezeTurretOnFire;
+    GunTargeting::GunTargeting m_targeting;
     int m_numProjectilesInSalvo;
     float m_salvoAngleVariation;
     float m_salvoPerpendicularOffset;
@@ -59,12 +63,16 @@ public:
     Vantle::AsciiString m_soundStart;
     Vantle::AsciiString m_soundSwitchTarget;
     Vantle::AsciiString m_soundInsertSpecial;
+    EntityPicker m_fireEffectSprite;
+    EntityPicker m_turretSprite;
     float m_turretScale;
     float m_fireEffectOffset;
     float m_fireEffectScale;
     int m_fireEffectSpriteLimit;
     float m_turretKickOffset;
     float m_turretKickScale;
+    EntityPicker m_projectileType;
+    EntityPicker m_droneType;
     bool m_recreateDronesOnFiring;
     bool m_useZoomedOutViewInDemo;
     bool m_demoWallsKillBullets;
@@ -76,5 +84,8 @@ public:
     bool m_wasFiring;
 
 private:
+    /// Guards `IsHealing` against drones whose weapons lead back to this one.
+    bool m_askingHealing;
+
     static _GamePropertyPtr<GamePropertyContainer> s_guns;
 };
