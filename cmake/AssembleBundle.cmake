@@ -6,8 +6,8 @@
 # gets.
 
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
-# effects, the string tables, the locale data, the XML screens, the window frames' list and the
-# skeletons' page pictures.
+# effects, the string tables, the locale data, the XML screens, the window frames' list, the
+# sprite sheets' list and the skeletons' page pictures.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -18,6 +18,7 @@ set(tool_sources
   "^locale/[^/]*\\.json$"
   "^ui/screens/[^/]*\\.xml$"
   "^ui/frames/frames\\.txt$"
+  "^sprites/sheets\\.txt$"
   "^skeletons/[^/]*\\.png$")
 # Folders earlier builds wrote under another spelling of a folder the bundle holds: the UI's
 # models now go into ui/.

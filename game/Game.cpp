@@ -10,6 +10,7 @@
 #include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
+#include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/fonts/FontDisplayGroup.h"
@@ -25,6 +26,7 @@
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/GunProperties.h"
 #include "properties/GamePropertyManager.h"
@@ -39,6 +41,10 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
+// The entities' batch: room for every pooled sprite's quad and every trail's longest strip.
+const u16 kEntityBatchAtlasSize = 64;
+const int kEntityBatchVertices = 32768;
+const int kEntityBatchLayers = DRAWLAYER_UI_POPUPS + 1;
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
@@ -361,6 +367,7 @@ void Game::InitialiseGameFoundation()
     LoadEntityManager();
     SetUpBuilders();
     LoadEntityContent();
+    LinkEntitiesToGame();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
     m_stateMachine.Init();
     m_stateMachine.ChangeState(GAME_STATE_MAIN);
@@ -377,8 +384,28 @@ void Game::LoadEntityContent()
     m_entityManager->LoadContent();
 }
 
+void Game::LinkEntitiesToGame()
+{
+    m_vertBatch.reset(new Vantle::VertBatch_GLES2(GameLocal::kEntityBatchAtlasSize, GameLocal::kEntityBatchAtlasSize,
+                                                  GameLocal::kEntityBatchVertices, 1, 0));
+    m_vertBatch->SetNumLayers(GameLocal::kEntityBatchLayers);
+    EntityGameLinks::SetVertBatch(m_vertBatch.get());
+    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
+        StateMachine::State* state = GetCurrentGameState();
+        return state != nullptr ? state->GetName() : Vantle::AsciiString();
+    }));
+}
+
+void Game::UnlinkEntitiesFromGame()
+{
+    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
+    EntityGameLinks::SetVertBatch(nullptr);
+    m_vertBatch.reset();
+}
+
 void Game::ReleaseGameFoundation()
 {
+    UnlinkEntitiesFromGame();
     if (m_entityManager)
     {
         m_entityManager->Destroy();

@@ -14,6 +14,11 @@
 
 class EntityManager;
 
+namespace Vantle
+{
+class VertBatchBase;
+}
+
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame
 {
@@ -50,6 +55,9 @@ public:
     DebugProperties* GetDebugProperties() const { return m_debugProperties.Get(); }
     /// Null until the foundation is loaded.
     EntityManager* GetEntityManager() const { return m_entityManager.get(); }
+    /// The batch the game's entities draw into, one layer per draw layer; the play states draw
+    /// its layers. Null outside the game foundation's life.
+    Vantle::VertBatchBase* GetVertBatch() const { return m_vertBatch.get(); }
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.
@@ -90,6 +98,9 @@ private:
     /// Takes the screen size the display reports.
     void UpdateScreenSize();
     void ReleaseGameFoundation();
+    /// Makes the entities' vertex batch and hands it and the current state's name to the entities.
+    void LinkEntitiesToGame();
+    void UnlinkEntitiesFromGame();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
@@ -101,4 +112,5 @@ private:
     std::unique_ptr<GameCamera> m_menuCamera;
     _GamePropertyPtr<DebugProperties> m_debugProperties;
     std::unique_ptr<EntityManager> m_entityManager;
+    std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
 };

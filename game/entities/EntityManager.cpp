@@ -40,6 +40,17 @@ void SetAllToDestroy(IEntityBuilder& builder)
         entity->SetToDestroy();
     }
 }
+/// The two entities' shapes; false when either entity is set to destroy or has no shape.
+bool GetTestableShapes(IEntity* a, IEntity* b, Vantle::ABCollision2D*& shapeA, Vantle::ABCollision2D*& shapeB)
+{
+    if (a->IsSetToDestroy() || b->IsSetToDestroy())
+    {
+        return false;
+    }
+    shapeA = a->GetCollisionShape();
+    shapeB = b->GetCollisionShape();
+    return shapeA != nullptr && shapeB != nullptr;
+}
 } // namespace EntityManagerLocal
 } // namespace
 
@@ -48,6 +59,10 @@ EntityManager::EntityManager() = default;
 EntityManager::~EntityManager()
 {
     Destroy();
+    if (s_instance == this)
+    {
+        s_instance = nullptr;
+    }
 }
 
 void EntityManager::AddBuilder(IEntityBuilder* builder)
@@ -244,38 +259,43 @@ IEntity* EntityManager::GetClosestToWithRange(Vantle::AsciiString const& typeNam
 
 void EntityManager::UpdateCollision()
 {
-    int const count = GetBuilderCount();
-    for (int outer = 0; outer < count; ++outer)
+    // The builders' answers are read once per pass rather than once per entity and builder.
+    m_passBuilders.clear();
+    for (auto const& builder : m_builders)
     {
-        std::vector<IEntityList*> const& lists = *m_builders[static_cast<size_t>(outer)]->GetCollisionLists();
+        m_passBuilders.push_back(PassBuilder{builder->GetCollisionLists(), builder->HasUniformCollisionLists(),
+                                             builder->UsesCollisionProjection()});
+    }
+    for (size_t outer = 0; outer < m_passBuilders.size(); ++outer)
+    {
+        std::vector<IEntityList*> const& lists = *m_passBuilders[outer].m_lists;
         for (size_t listIndex = 0; listIndex < lists.size(); ++listIndex)
         {
             IEntityList* list = lists[listIndex];
             for (IEntity* e1 = list->GetFirst(); e1 != list->GetLast(); e1 = list->GetNext(e1))
             {
-                CollideWithLater(outer, static_cast<int>(listIndex), e1);
+                CollideWithLater(outer, listIndex, e1);
             }
         }
     }
 }
 
-void EntityManager::CollideWithLater(int outer, int outerList, IEntity* e1)
+void EntityManager::CollideWithLater(size_t outer, size_t outerList, IEntity* e1)
 {
-    IEntityBuilder* a = m_builders[static_cast<size_t>(outer)].get();
-    IEntityList* own = (*a->GetCollisionLists())[static_cast<size_t>(outerList)];
-    int const count = GetBuilderCount();
-    for (int inner = outer; inner < count; ++inner)
+    PassBuilder const& a = m_passBuilders[outer];
+    IEntityList* own = (*a.m_lists)[outerList];
+    for (size_t inner = outer; inner < m_passBuilders.size(); ++inner)
     {
-        IEntityBuilder* b = m_builders[static_cast<size_t>(inner)].get();
-        bool const projection = a->UsesCollisionProjection() || b->UsesCollisionProjection();
-        bool const uniform = a->HasUniformCollisionLists() && b->HasUniformCollisionLists();
-        std::vector<IEntityList*> const& lists = *b->GetCollisionLists();
+        PassBuilder const& b = m_passBuilders[inner];
+        bool const projection = a.m_projection || b.m_projection;
+        bool const uniform = a.m_uniform && b.m_uniform;
+        std::vector<IEntityList*> const& lists = *b.m_lists;
         // Pairs with the lists before e1's own were visited from their side.
-        size_t const firstList = inner == outer ? static_cast<size_t>(outerList) : 0;
+        size_t const firstList = inner == outer ? outerList : 0;
         for (size_t listIndex = firstList; listIndex < lists.size(); ++listIndex)
         {
             IEntityList* list = lists[listIndex];
-            bool const sameList = inner == outer && listIndex == static_cast<size_t>(outerList);
+            bool const sameList = inner == outer && listIndex == outerList;
             IEntity* first = sameList ? own->GetNext(e1) : list->GetFirst();
             if (uniform && (first == list->GetLast() || !first->CanCollideWith(e1)))
             {
@@ -303,13 +323,9 @@ void EntityManager::CollideWithLater(int outer, int outerList, IEntity* e1)
 
 void EntityManager::CheckCollisionWithProjectionAndDoResponse(IEntity* a, IEntity* b)
 {
-    if (a->IsSetToDestroy() || b->IsSetToDestroy())
-    {
-        return;
-    }
-    Vantle::ABCollision2D* shapeA = a->GetCollisionShape();
-    Vantle::ABCollision2D* shapeB = b->GetCollisionShape();
-    if (shapeA == nullptr || shapeB == nullptr)
+    Vantle::ABCollision2D* shapeA = nullptr;
+    Vantle::ABCollision2D* shapeB = nullptr;
+    if (!EntityManagerLocal::GetTestableShapes(a, b, shapeA, shapeB))
     {
         return;
     }
@@ -332,13 +348,9 @@ void EntityManager::CheckCollisionWithProjectionAndDoResponse(IEntity* a, IEntit
 
 void EntityManager::CheckCollisionNoProjectionAndDoResponse(IEntity* a, IEntity* b)
 {
-    if (a->IsSetToDestroy() || b->IsSetToDestroy())
-    {
-        return;
-    }
-    Vantle::ABCollision2D* shapeA = a->GetCollisionShape();
-    Vantle::ABCollision2D* shapeB = b->GetCollisionShape();
-    if (shapeA == nullptr || shapeB == nullptr)
+    Vantle::ABCollision2D* shapeA = nullptr;
+    Vantle::ABCollision2D* shapeB = nullptr;
+    if (!EntityManagerLocal::GetTestableShapes(a, b, shapeA, shapeB))
     {
         return;
     }

@@ -10,6 +10,7 @@
 
 class IEntity;
 class IEntityBuilder;
+class IEntityList;
 struct EntitySpawnInfo;
 
 /// The game's single entry to entities: owns the builders of every type, creates entities by
@@ -80,8 +81,16 @@ private:
         size_t operator()(Vantle::AsciiString const& name) const { return name.Hash(); }
     };
 
+    /// What the collision pass reads of a builder.
+    struct PassBuilder
+    {
+        std::vector<IEntityList*>* m_lists;
+        bool m_uniform;
+        bool m_projection;
+    };
+
     /// Collides e1 (from list `outerList` of builder `outer`) with the later entities.
-    void CollideWithLater(int outer, int outerList, IEntity* e1);
+    void CollideWithLater(size_t outer, size_t outerList, IEntity* e1);
 
     static EntityManager* s_instance;
 
@@ -90,4 +99,6 @@ private:
     /// In registration order; deleted in that order by `Destroy`.
     std::vector<std::unique_ptr<IEntityBuilder>> m_builders;
     ContentLoadedEvent m_contentLoaded;
+    /// Refilled by each collision pass; kept to spare the allocation.
+    std::vector<PassBuilder> m_passBuilders;
 };

@@ -219,4 +219,39 @@ TEST_F(TextureToolTest, FramesThatCannotBeCutAreRefusedAndWriteNothing)
     EXPECT_FALSE(VantleTestSupport::FileExists(output + ".meta"));
 }
 
+
+TEST_F(TextureToolTest, ASheetLaysItsFramesInRowsAndStepsTheirShape)
+{
+    std::string const output = m_folder / "burst.tex";
+    // Five 16-pixel frames, two a row: three rows, the last cell empty.
+    ASSERT_EQ(Run({"sheet", output, "burst", "16", "16", "5", "2", "FFFFFF00", "FFFF0000"}), 0) << m_err.str();
+    Bytes const pixels = ReadTexPixels(output);
+    ASSERT_EQ(32u * 48u * 4u, pixels.size());
+    auto alpha = [&pixels](int x, int y) { return pixels[(y * 32 + x) * 4 + 3]; };
+    auto centre = [&pixels](int x, int y) { return Bytes(&pixels[(y * 32 + x) * 4], &pixels[(y * 32 + x) * 4 + 4]); };
+    // Each frame's middle is the core colour, fading as the burst grows.
+    EXPECT_EQ(255, centre(8, 8)[0]);
+    EXPECT_GT(centre(8, 8)[1], 100);
+    EXPECT_GT(alpha(8, 8), alpha(24, 8));
+    EXPECT_GT(alpha(24, 8), alpha(8, 40));
+    // The first frame is small, the last one reaches near its cell's edge.
+    EXPECT_EQ(0, alpha(1, 8));
+    EXPECT_GT(alpha(1, 40), 0);
+    // Past the last frame the sheet is clear.
+    EXPECT_EQ(0, alpha(24, 40));
+
+    struct Bad
+    {
+        int argument;
+        char const* value;
+    } const bads[] = {{2, "sparkle"}, {3, "2"}, {5, "0"}, {6, "0"}, {3, "1024"}, {7, "red"}};
+    for (Bad const& bad : bads)
+    {
+        std::vector<std::string> args = {"sheet", m_folder / "bad.tex", "body", "16", "16", "4", "2", "FF00FF00", "FF000000"};
+        args[static_cast<size_t>(bad.argument)] = bad.value;
+        EXPECT_NE(Run(args), 0) << bad.value;
+        EXPECT_FALSE(VantleTestSupport::FileExists(m_folder / "bad.tex")) << bad.value;
+    }
+}
+
 } // namespace TextureToolTestLocal

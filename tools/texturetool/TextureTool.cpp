@@ -9,6 +9,7 @@
 #include "renderer/texturedata/TextureWriter.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/texturetool/FramePainter.h"
+#include "tools/texturetool/SheetPainter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +30,9 @@ typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 
 char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex [--format "
                            "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex | "
-                           "texturetool frame OUTPUT SIZE CORNER BORDER BORDER_COLOUR TOP_COLOUR BOTTOM_COLOUR";
+                           "texturetool frame OUTPUT SIZE CORNER BORDER BORDER_COLOUR TOP_COLOUR BOTTOM_COLOUR | "
+                           "texturetool sheet OUTPUT.tex body|turret|burst|streak FRAME_WIDTH FRAME_HEIGHT FRAMES "
+                           "COLUMNS COLOUR SECOND_COLOUR";
 char const* const kDefaultFormat = "rgba8888";
 const int kExitFailure = 1;
 const int kExitUsage = 2;
@@ -173,6 +176,21 @@ bool ParseColour(char const* text, u32& colour)
     return true;
 }
 
+/// Pixels of the given size, bytes red, green, blue, alpha, as one texture.
+PixelData MakePicture(int width, int height, std::vector<u8> pixels)
+{
+    Channel const r8(Channel::CHANNEL_R, 8), g8(Channel::CHANNEL_G, 8), b8(Channel::CHANNEL_B, 8),
+        a8(Channel::CHANNEL_A, 8);
+    PixelData picture;
+    picture.info.pixelFormat = Raw(0, r8, g8, b8, a8);
+    picture.info.width = u16(width);
+    picture.info.height = u16(height);
+    picture.info.originalWidth = u32(width);
+    picture.info.originalHeight = u32(height);
+    picture.m_pixels = std::move(pixels);
+    return picture;
+}
+
 // A window frame picture OUTPUT.tex and its segmentation OUTPUT.meta.
 int Frame(char const* const* arguments, std::ostream& err)
 {
@@ -197,16 +215,7 @@ int Frame(char const* const* arguments, std::ostream& err)
     {
         return Fail(err, output + ": " + error);
     }
-    Channel const r8(Channel::CHANNEL_R, 8), g8(Channel::CHANNEL_G, 8), b8(Channel::CHANNEL_B, 8),
-        a8(Channel::CHANNEL_A, 8);
-    PixelData picture;
-    picture.info.pixelFormat = Raw(0, r8, g8, b8, a8);
-    picture.info.width = u16(style.size);
-    picture.info.height = u16(style.size);
-    picture.info.originalWidth = u32(style.size);
-    picture.info.originalHeight = u32(style.size);
-    picture.m_pixels = Vantle::FramePainter::Paint(style);
-    int const result = WriteTexture(output + ".tex", picture, err);
+    int const result = WriteTexture(output + ".tex", MakePicture(style.size, style.size, Vantle::FramePainter::Paint(style)), err);
     if (result != 0)
     {
         return result;
@@ -217,6 +226,37 @@ int Frame(char const* const* arguments, std::ostream& err)
         return Fail(err, error);
     }
     return 0;
+}
+
+// A sprite sheet OUTPUT.tex of frames of one shape.
+int Sheet(char const* const* arguments, std::ostream& err)
+{
+    std::string const output = arguments[0];
+    Vantle::SheetStyle style;
+    long numbers[4] = {0, 0, 0, 0};
+    bool parsed = Vantle::SheetPainter::FindKind(arguments[1], style.kind);
+    for (int index = 0; index < 4 && parsed; ++index)
+    {
+        parsed = ParseNumber(arguments[2 + index], numbers[index]) && numbers[index] >= 0 && numbers[index] <= 0xFFFF;
+    }
+    if (!parsed || !ParseColour(arguments[6], style.colour) || !ParseColour(arguments[7], style.secondColour))
+    {
+        err << "texturetool: a sheet's kind is body, turret, burst or streak, its sizes and counts numbers and its "
+               "colours hexadecimal AARRGGBB\n";
+        return kExitUsage;
+    }
+    style.frameWidth = int(numbers[0]);
+    style.frameHeight = int(numbers[1]);
+    style.frames = int(numbers[2]);
+    style.columns = int(numbers[3]);
+    std::string error;
+    if (!Vantle::SheetPainter::Check(style, error))
+    {
+        return Fail(err, output + ": " + error);
+    }
+    return WriteTexture(output, MakePicture(Vantle::SheetPainter::GetWidth(style), Vantle::SheetPainter::GetHeight(style),
+                                            Vantle::SheetPainter::Paint(style)),
+                        err);
 }
 
 void PrintInfo(std::ostream& out, Vantle::TextureSource::Data const& data)
@@ -310,6 +350,10 @@ int TextureTool::Run(int argc, char const* const* argv, std::ostream& out, std::
     if (argc == 9 && std::strcmp(argv[1], "frame") == 0)
     {
         return Frame(argv + 2, err);
+    }
+    if (argc == 10 && std::strcmp(argv[1], "sheet") == 0)
+    {
+        return Sheet(argv + 2, err);
     }
     err << "texturetool: " << kUsage << "\n";
     return kExitUsage;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -34,37 +33,34 @@ using EntityBuilderSetupTest = EntityFixture;
 
 TEST_F(EntityBuilderSetupTest, TableSetsBuildersUpInOrder)
 {
-    // The game's own builders join the table too; the test's two must come in set-up order.
+    // The table also holds the rows of the game's own builders linked into this binary.
     std::vector<EntityBuilderSetup::Row> const rows = EntityBuilderSetup::GetRows();
-    auto const indexOf = [](std::vector<std::string> const& names, char const* name) {
-        return std::find(names.begin(), names.end(), std::string(name)) - names.begin();
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
+                               [](EntityBuilderSetup::Row const& a, EntityBuilderSetup::Row const& b) { return a.m_order < b.m_order; }));
+    auto indexOf = [&rows](char const* type) {
+        return std::find_if(rows.begin(), rows.end(), [type](EntityBuilderSetup::Row const& row) {
+                   return std::string(row.m_typeName) == type;
+               }) - rows.begin();
     };
-    std::vector<std::string> rowNames;
-    for (EntityBuilderSetup::Row const& row : rows)
-    {
-        rowNames.push_back(row.m_typeName);
-    }
-    ASSERT_LT(indexOf(rowNames, "Early"), static_cast<long>(rowNames.size()));
-    ASSERT_LT(indexOf(rowNames, "Late"), static_cast<long>(rowNames.size()));
-    EXPECT_LT(indexOf(rowNames, "Early"), indexOf(rowNames, "Late"));
-    for (size_t index = 1; index < rows.size(); ++index)
-    {
-        EXPECT_LE(rows[index - 1].m_order, rows[index].m_order);
-    }
+    ASSERT_LT(indexOf("Early"), static_cast<long>(rows.size()));
+    ASSERT_LT(indexOf("Late"), static_cast<long>(rows.size()));
+    EXPECT_LT(indexOf("Early"), indexOf("Late"));
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(static_cast<int>(rows.size()), EntityBuilderSetup::SetUpBuilders(m_manager));
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(static_cast<int>(rows.size()), m_manager.GetBuilderCount());
-    std::vector<std::string> builderNames;
-    for (int index = 0; index < m_manager.GetBuilderCount(); ++index)
+    std::string expected;
+    for (size_t row = 0; row < rows.size(); ++row)
     {
-        builderNames.push_back(m_manager.GetBuilderAtIndex(index)->GetType()._GetPtr());
-        EXPECT_EQ(&m_manager, m_manager.GetBuilderAtIndex(index)->GetManager());
+        expected += "Created builder T\n";
     }
-    EXPECT_EQ(rowNames, builderNames);
-    auto* early = static_cast<TestBuilder*>(m_manager.GetBuilderAtIndex(static_cast<int>(indexOf(builderNames, "Early"))));
-    EXPECT_EQ(3, early->GetPoolCapacity());
+    EXPECT_EQ(expected, testing::internal::GetCapturedStdout());
+    ASSERT_EQ(static_cast<int>(rows.size()), m_manager.GetBuilderCount());
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        EXPECT_STREQ(rows[row].m_typeName, m_manager.GetBuilderAtIndex(static_cast<int>(row))->GetType()._GetPtr());
+        EXPECT_EQ(&m_manager, m_manager.GetBuilderAtIndex(static_cast<int>(row))->GetManager());
+    }
+    EXPECT_EQ(3, static_cast<TestBuilder*>(m_manager.GetBuilder(Vantle::AsciiString("Early")))->GetPoolCapacity());
 }
 } // namespace EntityBuilderSetupTestLocal
 } // namespace

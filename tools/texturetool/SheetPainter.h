@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/base/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace Vantle
+{
+
+/// What a sprite sheet shows: frames of one size laid left to right, then top to bottom, each
+/// drawing the same shape at a step of its animation. Colours are 0xAARRGGBB.
+struct SheetStyle
+{
+    enum Kind
+    {
+        /// A rounded plate with a border, its inner glow pulsing over the frames.
+        KIND_BODY,
+        /// A round base with a barrel pointing along +x that recoils over the frames.
+        KIND_TURRET,
+        /// A disc that grows and fades over the frames, its core in the first colour.
+        KIND_BURST,
+        /// A ribbon texture: opaque along its middle, fading out towards u = 0 and u = 1.
+        KIND_STREAK,
+    };
+
+    Kind kind = KIND_BODY;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frames = 0;
+    int columns = 0;
+    u32 colour = 0;
+    u32 secondColour = 0;
+};
+
+/// Draws sprite sheets for the animated sprites and trails.
+class SheetPainter
+{
+public:
+    /// The kind of that name ("body", "turret", "burst", "streak"); false for another name.
+    static bool FindKind(std::string const& name, SheetStyle::Kind& kind);
+    /// Whether the style can be drawn: frames of 4 to 512 pixels, 1 to 256 frames, 1 to 64
+    /// columns, and a sheet no larger than 2048 pixels either way.
+    static bool Check(SheetStyle const& style, std::string& error);
+    static int GetWidth(SheetStyle const& style) { return style.frameWidth * style.columns; }
+    /// Whole rows of frames.
+    static int GetHeight(SheetStyle const& style);
+    /// The sheet's pixels, bytes red, green, blue, alpha, top row first; cells past the last
+    /// frame are transparent.
+    static std::vector<u8> Paint(SheetStyle const& style);
+};
+
+} // namespace Vantle
