@@ -5,17 +5,25 @@
 #include "game/base/DebugEnums.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/GamePropertyTexture.h"
+#include "game/base/GamePropertyTextureAtlas.h"
+#include "game/base/GameTextureLoading.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/GunProperties.h"
+#include "game/entities/SpriteAnimationProperties.h"
+#include "game/entities/SpriteProperties.h"
 #include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetProperties.h"
 #include "properties/GamePropertyManager.h"
+#include "renderer/atlas/DynamicTextureAtlas.h"
+#include "renderer/atlas/TextureAtlasRec.h"
+#include "renderer/texturedata/TextureLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +56,10 @@ constexpr float kHealthLow = 0.3f;
 constexpr float kHealthHigh = 0.7f;
 constexpr float kReflectTurn = 90.0f;
 constexpr int kBodyColourCount = 6;
+constexpr int kArmourTiers = 3;
+Vantle::AsciiString const kAtlasName("snakeAtlas");
+char const* const kIconSuffix = "Icon";
+char const* const kNukeShadow = "powerupNukeShadow";
 char const* const kColourMixNames[kBodyColourCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
 
 /// The mixing table: two primaries in either order give the secondary.
@@ -164,22 +176,126 @@ void SnakeSegment::Builder::Draw()
     }
 }
 
+std::vector<SnakeSegment::Builder::ArmourOverlay> SnakeSegment::Builder::GetArmourOverlays()
+{
+    using namespace SnakeSegmentLocal;
+    std::vector<ArmourOverlay> overlays;
+    EntityManager* manager = EntityManager::GetInstance();
+    IEntityBuilder* sprites = manager != nullptr ? manager->GetBuilder(ENTITY_TYPE_SPRITE) : nullptr;
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    for (int level = 1; level < GadgetProperties::kArmourLevelCount; ++level)
+    {
+        for (int tier = 1; tier <= kArmourTiers; ++tier)
+        {
+            for (int colour = 0; colour < kBodyColourCount; ++colour)
+            {
+                if (world.GetColourLevel(static_cast<SegmentColour::Colour>(colour)) != level)
+                {
+                    continue;
+                }
+                char file[48];
+                std::snprintf(file, sizeof(file), "Snake/tier%dArmour0%d.tex", tier, level);
+                char name[32];
+                std::snprintf(name, sizeof(name), tier == 1 ? "%s" : "%s%d", kColourMixNames[colour], tier);
+                GamePropertyContainer* segment = GetPropertyTemplate(Vantle::AsciiString(name));
+                if (segment == nullptr || !segment->GetInheritsFrom(&SnakeSegmentProperties::TypeInfo) || sprites == nullptr)
+                {
+                    continue;
+                }
+                GamePropertyContainer* body = sprites->GetPropertyTemplate(
+                    static_cast<SnakeSegmentProperties*>(segment)->m_visual.m_defaultBody);
+                SpriteProperties* sprite = body != nullptr && body->GetInheritsFrom(&SpriteProperties::TypeInfo)
+                                               ? static_cast<SpriteProperties*>(body)
+                                               : nullptr;
+                SpriteAnimationProperties* idle = sprite != nullptr ? sprite->FindAnimation(Vantle::AsciiString("idle")) : nullptr;
+                if (idle == nullptr || !idle->m_texture)
+                {
+                    continue;
+                }
+                overlays.push_back(ArmourOverlay{Vantle::AsciiString(file), idle->m_texture->GetTextureFileName()});
+            }
+        }
+    }
+    return overlays;
+}
+
 void SnakeSegment::Builder::GenerateAtlas()
 {
+    using namespace SnakeSegmentLocal;
     if (!m_atlasRebuildRequired)
     {
         return;
     }
     m_atlasRebuildRequired = false;
+    GamePropertyContainer* atlases = GameTextureLoading::GetAtlasContainer();
+    GameProperty* found = atlases != nullptr ? atlases->GetChild(kAtlasName._GetPtr()).Get() : nullptr;
+    GamePropertyTextureAtlas* atlas = dynamic_cast<GamePropertyTextureAtlas*>(found);
+    if (atlas == nullptr)
+    {
+        return;
+    }
+    atlas->RevertToSaved();
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    for (int colour = 0; colour < kBodyColourCount; ++colour)
+    {
+        Vantle::AsciiString const weapon = world.GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
+        if (!weapon.IsEmpty())
+        {
+            AddSpriteTextures(*atlas, (std::string(weapon._GetPtr()) + kIconSuffix).c_str(), false);
+        }
+    }
+    for (int index = 0; index < GetPropertyTemplateCount(); ++index)
+    {
+        GamePropertyContainer* segment = GetPropertyTemplate(index);
+        if (segment != nullptr && segment->GetInheritsFrom(&SnakeSegmentProperties::TypeInfo))
+        {
+            AddSpriteTextures(*atlas, static_cast<SnakeSegmentProperties*>(segment)->m_visual.m_spriteIcon._GetPtr(), false);
+        }
+    }
+    AddSpriteTextures(*atlas, kNukeShadow, true);
+    atlas->InstantiateDeferredTextures();
+    Vantle::DynamicTextureAtlas* packed = atlas->GetAtlas();
+    for (ArmourOverlay const& overlay : GetArmourOverlays())
+    {
+        Vantle::TextureAtlasRec* rec = packed != nullptr ? packed->FindItem(overlay.m_entry._GetPtr()) : nullptr;
+        Vantle::SmartPtr<Vantle::TextureLoader> armour = Vantle::TextureLoader::CreateLoader(overlay.m_file, nullptr);
+        if (rec != nullptr && armour)
+        {
+            rec->CompositeTextureOnExistingRect(Vantle::SmartPtr<Vantle::TextureSource>(armour.Get()),
+                                                Vantle::TextureInfo::TB_Blended);
+        }
+    }
+    atlas->InstantiateDeferredTextures();
 }
 
-void SnakeSegment::Builder::ArmourOverlayNames(int level, Vantle::AsciiString names[3])
+void SnakeSegment::Builder::AddSpriteTextures(GamePropertyTextureAtlas& atlas, char const* templateName, bool firstOnly)
 {
-    for (int tier = 1; tier <= 3; ++tier)
+    EntityManager* manager = EntityManager::GetInstance();
+    IEntityBuilder* sprites = manager != nullptr ? manager->GetBuilder(ENTITY_TYPE_SPRITE) : nullptr;
+    GamePropertyContainer* found =
+        sprites != nullptr && templateName != nullptr && templateName[0] != 0
+            ? sprites->GetPropertyTemplate(Vantle::AsciiString(templateName))
+            : nullptr;
+    if (found == nullptr || !found->GetInheritsFrom(&SpriteProperties::TypeInfo))
     {
-        char name[48];
-        std::snprintf(name, sizeof(name), "Snake/tier%dArmour0%d.tex", tier, level);
-        names[tier - 1] = Vantle::AsciiString(name);
+        return;
+    }
+    for (int index = 0; index < found->GetSize(); ++index)
+    {
+        GameProperty* child = found->GetChild(index).Get();
+        if (child == nullptr || !child->GetInheritsFrom(&SpriteAnimationProperties::TypeInfo))
+        {
+            continue;
+        }
+        SpriteAnimationProperties* animation = static_cast<SpriteAnimationProperties*>(child);
+        if (animation->m_texture)
+        {
+            atlas.AddTextureDeferred(animation->m_texture.Get());
+            if (firstOnly)
+            {
+                return;
+            }
+        }
     }
 }
 

@@ -5,7 +5,10 @@
 #include "game/robot/SnakeSegmentProperties.h"
 #include "gamecore/shapes/ColCircle.h"
 
+#include <vector>
+
 class AnimatedSprite;
+class GamePropertyTextureAtlas;
 class GunProperties;
 class Snake;
 
@@ -43,12 +46,23 @@ public:
         /// The robot draws its attached segments itself.
         void Draw() override;
 
-        /// Rebuilds "snakeAtlas" when a rebuild was asked for; see `SetAtlasRebuildRequired`.
+        /// One armour picture laid over a body's place in the segment atlas.
+        struct ArmourOverlay
+        {
+            /// The armour texture file, "Snake/tier" b "Armour0" j ".tex".
+            Vantle::AsciiString m_file;
+            /// The atlas entry of the tier's body texture.
+            Vantle::AsciiString m_entry;
+        };
+
+        /// Rebuilds "snakeAtlas" when a rebuild was asked for: the weapon icons of the equipped
+        /// weapons, every template's icon and the nuke shadow are packed, then the bought armour
+        /// is laid over the bodies. Clears the request; without the atlas nothing else happens.
         void GenerateAtlas();
         void SetAtlasRebuildRequired() { m_atlasRebuildRequired = true; }
         bool IsAtlasRebuildRequired() const { return m_atlasRebuildRequired; }
-        /// The armour overlay files a colour at that bought level gets, tier 1 to 3.
-        static void ArmourOverlayNames(int level, Vantle::AsciiString names[3]);
+        /// The overlays the bought armour levels ask for, by level, tier and colour.
+        std::vector<ArmourOverlay> GetArmourOverlays();
 
         float m_damageFlashTime;
         float m_dyingTime;
@@ -66,6 +80,10 @@ public:
         bool m_turretsMayFire;
 
     private:
+        /// Adds the textures of the sprite template's animations to the atlas (the first one only
+        /// when asked); nothing for a missing template.
+        void AddSpriteTextures(GamePropertyTextureAtlas& atlas, char const* templateName, bool firstOnly);
+
         bool m_atlasRebuildRequired;
     };
 
