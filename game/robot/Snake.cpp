@@ -2,7 +2,6 @@
 
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
-#include "game/base/GamePropertyDeclare.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
@@ -91,10 +90,7 @@ void Snake::Builder::LoadContent()
     {
         return;
     }
-    static float s_unusedBaseScale = 1.0f;
-    GamePropertyBaseType<float>* property =
-        DeclareLinkedProperty(defaults, s_unusedBaseScale, "p_baseScale", 1.0f);
-    m_baseScale = property != nullptr ? &property->m_value : nullptr;
+    GamePropertyContainer::MakeOrUpdateProperty<float>(defaults, m_baseScale, Vantle::AsciiString("p_baseScale"), 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,7 +384,8 @@ void Snake::UpdateDying(float dt)
         {
             float const angle = 360.0f * Math::g_random.NextUnit();
             SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentExplosionSmall"),
-                                        m_position + Direction(angle) * kDyingExplosionDistance, this);
+                                        m_position + Direction(angle) * kDyingExplosionDistance, this,
+                                        &EXPLOSION_TAG_SNAKE_DYING);
             m_dyingExplosionTimer = m_properties->m_dyingExplosionInterval * (1.0f - 0.5f * Math::g_random.NextUnit());
         }
         // With a death time shorter than the build-up the cue plays on the first dying frame
@@ -406,8 +403,10 @@ void Snake::UpdateDying(float dt)
 void Snake::ToDead()
 {
     SnakeWorld& world = SnakeWorld::GetInstance();
-    SnakeWorld::CreateExplosion(Vantle::AsciiString("wyrmcrusherDeathShockwave"), m_position, this);
-    SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentExplosionFinal"), m_position, this);
+    SnakeWorld::CreateExplosion(Vantle::AsciiString("wyrmcrusherDeathShockwave"), m_position, this,
+                                &EXPLOSION_TAG_FINAL_DEATH);
+    SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentExplosionFinal"), m_position, this,
+                                &EXPLOSION_TAG_SNAKE_DYING);
     world.PlayCue("wyrmDeathShockwave");
     world.PlayCue("wyrmDeathStingST");
     m_state = SNAKESTATE_DEAD;
@@ -851,6 +850,46 @@ void Snake::SetMapTarget(_Vector2<float> const& point)
     }
 }
 
+void Snake::SetFocusTarget(_Vector2<float> const& point)
+{
+    using namespace SnakeLocal;
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    m_focusTarget = point;
+    if (world.m_focusFunction == SnakeWorld::FOCUS_FIRE)
+    {
+        m_focusFiring = true;
+        return;
+    }
+    if (world.m_focusFunction != SnakeWorld::FOCUS_MOVE)
+    {
+        return;
+    }
+    m_focusMoving = true;
+    SegmentPowerupProperties const* powerups = SegmentPowerupProperties::GetInstance();
+    float const deadzone = powerups != nullptr ? powerups->m_focusMoveDeadzoneAngle : 0.0f;
+    _Vector2<float> const toward = point - m_position;
+    float const length = toward.Length();
+    float const back = Entity::WrapAngle(m_angle + 180.0f);
+    float difference = ShortestTurn(back, HeadingOf(toward));
+    if (difference != 0.0f && std::fabs(difference) < deadzone)
+    {
+        difference = difference > 0.0f ? deadzone : -deadzone;
+    }
+    m_focusTarget = m_position + Direction(back + difference) * length;
+}
+
+bool Snake::CanFocusMove() const
+{
+    return SnakeWorld::GetInstance().IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE) &&
+           (m_movementMode == SNAKEMOVE_TARGET || m_movementMode == SNAKEMOVE_WANDER);
+}
+
+bool Snake::CanFocusFire() const
+{
+    return SnakeWorld::GetInstance().IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) &&
+           m_movementMode > SNAKEMOVE_LANDING;
+}
+
 void Snake::ForceRetarget()
 {
     m_targetRestTimer = m_properties != nullptr ? m_properties->m_buildingTargetRest : 0.0f;
@@ -1265,7 +1304,7 @@ void Snake::DoComboExplosion(SnakeSegment* segment)
         powerups != nullptr && segment->GetSegmentProperties() != nullptr)
     {
         int const level = std::clamp(static_cast<int>(segment->GetSegmentProperties()->m_upgradeLevel), 0, 2);
-        SnakeWorld::CreateExplosion(powerups->m_comboExplosion[level], segment->GetPos(), m_head);
+        SnakeWorld::CreateExplosion(powerups->m_comboExplosion[level], segment->GetPos(), m_head, &EXPLOSION_TAG_COMBO);
     }
     segment->DoCombineEffects();
 }

@@ -5,6 +5,7 @@
 #include "game/entities/Path.h"
 #include "game/entities/TypedEntityBuilder.h"
 #include "game/robot/SnakeProperties.h"
+#include "properties/GamePropertyBaseType.h"
 #include "gamecore/shapes/ColCircle.h"
 
 #include <vector>
@@ -54,8 +55,8 @@ public:
         /// Also adds "p_baseScale" to the default template.
         void LoadContent() override;
 
-        /// Not owning: the default template owns it.
-        float* m_baseScale;
+        /// The default template's "p_baseScale"; not owning: the template owns it.
+        GamePropertyBaseType<float>* m_baseScale;
     };
 
     /// A place between two links where a held segment may go in.
@@ -99,6 +100,12 @@ public:
     void ForceRetarget();
     bool FinishedLanding() const { return m_movementMode > SNAKEMOVE_LANDING; }
     bool IsFlying() const { return m_movementMode == SNAKEMOVE_FLYING_IN; }
+    /// Sets the point of a focus fire or a focus move; a move never aims into the cone straight
+    /// behind the head.
+    void SetFocusTarget(_Vector2<float> const& point);
+    _Vector2<float> const& GetFocusTarget() const { return m_focusTarget; }
+    bool CanFocusMove() const;
+    bool CanFocusFire() const;
     bool IsFocusFiring() const { return m_focusFiring; }
     void ClearFocusFireTarget() { m_focusFiring = false; }
 

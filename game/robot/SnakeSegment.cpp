@@ -14,6 +14,7 @@
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/GunProperties.h"
+#include "game/entities/Projectile.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/entities/SpriteProperties.h"
 #include "game/robot/SegmentPowerupProperties.h"
@@ -22,6 +23,8 @@
 #include "game/store/GadgetProperties.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/atlas/DynamicTextureAtlas.h"
+#include "renderer/shaders/EffectProperty.h"
+#include "renderer/shaders/EffectPropertyList.h"
 #include "renderer/atlas/TextureAtlasRec.h"
 #include "renderer/texturedata/TextureLoader.h"
 
@@ -57,6 +60,12 @@ constexpr float kHealthHigh = 0.7f;
 constexpr float kReflectTurn = 90.0f;
 constexpr int kBodyColourCount = 6;
 constexpr int kArmourTiers = 3;
+/// The overlap test starts this many links toward the tail.
+constexpr int kOverlapSkip = 6;
+constexpr float kPi = 3.14159265f;
+constexpr float kFocusFlashRate = 8.0f;
+constexpr float kFocusFlashBase = 1.5f;
+constexpr float kFocusFlashScale = 3.0f;
 Vantle::AsciiString const kAtlasName("snakeAtlas");
 char const* const kIconSuffix = "Icon";
 char const* const kNukeShadow = "powerupNukeShadow";
@@ -505,6 +514,7 @@ void SnakeSegment::Update(float dt)
     }
     m_stateTime += dt;
     m_colourCycleTime += dt;
+    UpdateFlash();
     UpdateFlashTimers(dt);
     switch (m_state)
     {
@@ -595,6 +605,7 @@ void SnakeSegment::UpdateAttached(float dt)
     }
     if (!m_flying)
     {
+        ApplyOverlapScale();
         UpdateWobble();
     }
     UpdateTurret(dt);
@@ -612,8 +623,17 @@ void SnakeSegment::UpdateEmergency(float dt)
         return;
     }
     UpdateTurret(0.0f);
-    RunExplosionTimer(dt);
     Builder* builder = GetSegmentBuilder();
+    if (m_warning != nullptr && builder != nullptr && builder->m_emergencyWarningTime > 0.0f)
+    {
+        // The crosshair shrinks onto the segment and fades in over the warning time.
+        float const t = std::max((builder->m_emergencyWarningTime - m_stateTime) / builder->m_emergencyWarningTime, 0.0f);
+        m_warning->SetPos(m_position);
+        m_warning->SetScale(std::max(t * builder->m_emergencyWarningBeginSize, 1.0f));
+        u32 const alpha = static_cast<u32>((1.0f - t) * 255.0f);
+        m_warning->SetColour(Colour((alpha << 24) | 0x00FFFFFFu));
+    }
+    RunExplosionTimer(dt);
     float const emergencyTime = builder != nullptr ? builder->m_emergencyTime : 2.0f;
     if (m_stateTime >= emergencyTime && (m_snake == nullptr || !m_snake->HasVictory()))
     {
@@ -633,7 +653,8 @@ void SnakeSegment::RunExplosionTimer(float dt)
     float const angle = Math::g_random.NextUnit() * 2.0f * 3.14159265f;
     float const length = m_properties != nullptr ? m_properties->m_length : 0.0f;
     _Vector2<float> const offset(std::cos(angle) * length * 0.25f, std::sin(angle) * length * 0.25f);
-    SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentExplosionSmall"), m_position + offset, this);
+    SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentExplosionSmall"), m_position + offset, this,
+                                &EXPLOSION_TAG_SEGMENT_DEATH);
     float const interval = m_properties != nullptr ? m_properties->m_dyingExplosionInterval : 0.2f;
     m_explosionTimer = interval * (1.0f - 0.5f * Math::g_random.NextUnit());
 }
@@ -829,11 +850,11 @@ void SnakeSegment::ToDead()
     {
         char name[32];
         std::snprintf(name, sizeof(name), "gadgetSegmentNuke%d", static_cast<int>(m_properties->m_upgradeLevel) + 1);
-        SnakeWorld::CreateExplosion(Vantle::AsciiString(name), m_position, this);
+        SnakeWorld::CreateExplosion(Vantle::AsciiString(name), m_position, this, &EXPLOSION_TAG_SEGMENT_DEATH);
     }
     if (m_properties != nullptr)
     {
-        SnakeWorld::CreateExplosion(m_properties->m_deathExplosion, m_position, this);
+        SnakeWorld::CreateExplosion(m_properties->m_deathExplosion, m_position, this, &EXPLOSION_TAG_SEGMENT_DEATH);
     }
     m_state = STATE_DEAD;
     SetToDestroy();
@@ -881,7 +902,12 @@ float SnakeSegment::TakeDamage(float damage, IEntity* source)
         Math::g_random.NextUnit() <= powerups->m_reflectiveArmourChance)
     {
         SnakeWorld::GetInstance().PlayCue("gadgetReflect");
-        source->SetAngle(Entity::WrapAngle(m_angle + kReflectTurn));
+        if (source->GetType() == ENTITY_TYPE_PROJECTILE)
+        {
+            Projectile* projectile = static_cast<Projectile*>(source);
+            projectile->BounceOff(WrappingElement<float, 360>(Entity::WrapAngle(m_angle + kReflectTurn)));
+            projectile->SetCollisionTarget(Collision::CF_ENEMY, false);
+        }
         SnakeWorld::CreateExplosion(Vantle::AsciiString("gadgetReflect"), source->GetPos(), source);
         return 0.0f;
     }
@@ -1171,7 +1197,8 @@ void SnakeSegment::SetDamageSprite(float damage)
     }
     if (changed && level > 0 && damage > 0.0f)
     {
-        SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentStateChange"), m_position, this);
+        SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentStateChange"), m_position, this,
+                                    &EXPLOSION_TAG_SEGMENT_DAMAGE);
     }
     if (damage > 0.0f)
     {
@@ -1198,6 +1225,72 @@ void SnakeSegment::UpdateWobble()
                          (distance * std::sin(t * builder->m_wobbleFrequencyX)) +
                      _Vector2<float>(std::cos(heading), std::sin(heading)) *
                          (distance * std::cos(t * builder->m_wobbleFrequencyY));
+}
+
+void SnakeSegment::ApplyOverlapScale()
+{
+    Builder* builder = GetSegmentBuilder();
+    if (m_body == nullptr || builder == nullptr || m_properties == nullptr)
+    {
+        return;
+    }
+    SnakeSegment* later = this;
+    for (int step = 0; step < SnakeSegmentLocal::kOverlapSkip && later != nullptr; ++step)
+    {
+        later = later->m_nextSegment;
+    }
+    float const radius = m_body->GetWidth() * 0.5f;
+    float deepest = -1.0f;
+    for (; later != nullptr; later = later->m_nextSegment)
+    {
+        if (later->m_body == nullptr)
+        {
+            continue;
+        }
+        _Vector2<float> const offset = later->m_position - m_position;
+        float const reach = radius + later->m_body->GetWidth() * 0.5f;
+        float const distance = offset.Length();
+        if (distance >= reach)
+        {
+            continue;
+        }
+        _Vector2<float> const direction = distance > 0.0f ? offset * (1.0f / distance) : _Vector2<float>(1.0f, 0.0f);
+        _Vector2<float> const penetration = direction * (reach - distance);
+        deepest = std::max(deepest, std::max(std::fabs(penetration.x), std::fabs(penetration.y)));
+    }
+    if (deepest < 0.0f)
+    {
+        m_drawScale = 1.0f;
+        return;
+    }
+    float const plateau = builder->m_overlapPlateauPoint;
+    float const addition = builder->m_overlapScaleAddition;
+    float const collisionRadius = m_properties->m_collisionExtents.y;
+    float const overlap = std::min(collisionRadius > 0.0f ? deepest / (2.0f * collisionRadius) : plateau, plateau);
+    m_drawScale = plateau > 0.0f ? std::min(1.0f + overlap * addition / plateau, 1.0f + addition) : 1.0f;
+}
+
+void SnakeSegment::SetOverrideColour(float value)
+{
+    Vantle::EffectPropertyList* properties = m_body != nullptr ? m_body->GetCurrentEffect()->GetProperties() : nullptr;
+    Vantle::EffectProperty* property = properties != nullptr ? properties->GetProperty("OverrideColour") : nullptr;
+    if (property != nullptr)
+    {
+        property->Value<float>() = value;
+    }
+}
+
+void SnakeSegment::UpdateFlash()
+{
+    using namespace SnakeSegmentLocal;
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    if (m_snake != nullptr && m_snake->IsFocusFiring() && !IsHead() && !IsTail() && !world.m_focusCharging)
+    {
+        float const pulse = std::sin(kFocusFlashRate * kPi * world.m_sessionTime) + kFocusFlashBase;
+        SetOverrideColour(kFocusFlashScale * pulse);
+        return;
+    }
+    SetOverrideColour(m_flashAmount);
 }
 
 float SnakeSegment::CurrentBodyScale() const

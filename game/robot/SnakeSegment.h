@@ -156,6 +156,10 @@ public:
     void SetFlying(bool flying);
     void SetDamageSprite(float damage);
     void UpdateWobble();
+    /// Draws a segment that lies over a later stretch of its own chain larger.
+    void ApplyOverlapScale();
+    /// The body's colour override: the focus-fire pulse or the flash amount.
+    void UpdateFlash();
     void DrawSprites();
     void DrawShadows();
 
@@ -210,6 +214,7 @@ private:
     bool CreateSprites(bool reinitialise);
     void ReleaseSprites();
     float CurrentBodyScale() const;
+    void SetOverrideColour(float value);
 
     /// Null when the template is not of that class.
     SnakeSegmentProperties* m_properties;

@@ -3,8 +3,15 @@
 #include "game/base/DebugProperties.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/Explosion.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
+
+Vantle::AsciiString const EXPLOSION_TAG_FINAL_DEATH("finalDeath");
+Vantle::AsciiString const EXPLOSION_TAG_COMBO("comboExplosion");
+Vantle::AsciiString const EXPLOSION_TAG_SNAKE_DYING("exSnakeDying");
+Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_DEATH("segDeath");
+Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_DAMAGE("exSnakeDamage");
 
 namespace
 {
@@ -23,7 +30,7 @@ SnakeWorld::SnakeWorld()
     : m_colourLevels{}, m_gadgetProperties(nullptr), m_debugProperties(nullptr), m_gameState(GAME_STATE_GAME),
       m_sessionTime(0.0f), m_prestigeAdjustment(1.0f), m_damageFactor(1.0f), m_sectionMin(-2000.0f, -2000.0f),
       m_sectionMax(2000.0f, 2000.0f), m_sectionEdge(0.0f), m_travelDirection(0), m_tablet(false),
-      m_focusCharging(false), m_sessionOver(false), m_score(0), m_snake(nullptr)
+      m_focusFunction(FOCUS_NONE), m_focusCharging(false), m_sessionOver(false), m_score(0), m_snake(nullptr)
 {
 }
 
@@ -72,7 +79,7 @@ void SnakeWorld::PlayCue(char const* name)
 }
 
 IEntity* SnakeWorld::CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,
-                                     IEntity* owner)
+                                     IEntity* owner, Vantle::AsciiString const* tag)
 {
     EntityManager* manager = EntityManager::GetInstance();
     if (manager == nullptr || templateName.IsEmpty() || manager->GetBuilder(ENTITY_TYPE_EXPLOSION) == nullptr)
@@ -82,5 +89,10 @@ IEntity* SnakeWorld::CreateExplosion(Vantle::AsciiString const& templateName, _V
     EntitySpawnInfo info;
     info.m_position = position;
     info.m_owner = owner;
-    return manager->Create(ENTITY_TYPE_EXPLOSION, &info, templateName);
+    IEntity* explosion = manager->Create(ENTITY_TYPE_EXPLOSION, &info, templateName);
+    if (explosion != nullptr && explosion->GetType() == ENTITY_TYPE_EXPLOSION)
+    {
+        static_cast<Explosion*>(explosion)->SetTag(tag);
+    }
+    return explosion;
 }

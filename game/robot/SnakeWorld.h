@@ -14,6 +14,13 @@ class GadgetProperties;
 class IEntity;
 class Snake;
 
+/// The causes the robot's explosions carry.
+extern Vantle::AsciiString const EXPLOSION_TAG_FINAL_DEATH;
+extern Vantle::AsciiString const EXPLOSION_TAG_COMBO;
+extern Vantle::AsciiString const EXPLOSION_TAG_SNAKE_DYING;
+extern Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_DEATH;
+extern Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_DAMAGE;
+
 /// What the robot reads of the camera and writes back: the game camera (or a test) copies it in
 /// before the robot's update and out after it.
 struct SnakeCameraState
@@ -61,8 +68,9 @@ public:
     void PlayCue(char const* name);
     /// An "Explosion" entity of that template at the position, when the game has explosions;
     /// null otherwise (a missing effect is skipped).
+    /// `tag` names the cause (one of the constants below, compared by identity); null for none.
     static IEntity* CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,
-                                    IEntity* owner);
+                                    IEntity* owner, Vantle::AsciiString const* tag = nullptr);
 
     static constexpr int kBodyColourCount = 6;
 
@@ -88,6 +96,14 @@ public:
     int m_travelDirection;
     /// The display is of the tablet size class.
     bool m_tablet;
+    /// What the focus gadget's input does when it fires.
+    enum FocusFunction : int
+    {
+        FOCUS_NONE = 0,
+        FOCUS_FIRE = 1,
+        FOCUS_MOVE = 2,
+    };
+    FocusFunction m_focusFunction;
     /// The focus input is charging (no turret fires).
     bool m_focusCharging;
     bool m_sessionOver;

@@ -240,5 +240,54 @@ TEST_F(SnakeMovementTest, CollisionTestsPushAwayFromTheFirstSegmentInReach)
     EXPECT_NEAR(0.0f, push.x, 1e-3f);
     EXPECT_NEAR(-20.0f, push.y, 1e-3f);
 }
+TEST_F(SnakeMovementTest, AFocusMovePointNearlyBehindTheHeadIsTurnedOutOfTheDeadZone)
+{
+    Snake* snake = MakeChain({"red"});
+    snake->StartCreditsState();
+    m_world.m_focusFunction = SnakeWorld::FOCUS_MOVE;
+    float const deadzone = m_powerups->m_focusMoveDeadzoneAngle;
+    struct Case
+    {
+        float m_offBehind;
+        float m_expected;
+    };
+    // The robot faces 0 degrees: straight behind is 180.
+    Case const cases[] = {{10.0f, deadzone}, {-10.0f, -deadzone}, {0.0f, 0.0f}, {45.0f, 45.0f}, {-90.0f, -90.0f}};
+    for (Case const& each : cases)
+    {
+        float const radians = (180.0f + each.m_offBehind) * 3.14159265f / 180.0f;
+        // Straight behind is given exactly; the others through the angle.
+        _Vector2<float> const offset = each.m_offBehind == 0.0f ? _Vector2<float>(-400.0f, 0.0f)
+                                                                : _Vector2<float>(std::cos(radians), std::sin(radians)) * 400.0f;
+        _Vector2<float> const point = snake->GetPos() + offset;
+        snake->SetFocusTarget(point);
+        _Vector2<float> const aimed = snake->GetFocusTarget() - snake->GetPos();
+        float const expected = (180.0f + each.m_expected) * 3.14159265f / 180.0f;
+        EXPECT_NEAR(400.0f, aimed.Length(), 0.05f) << each.m_offBehind;
+        EXPECT_NEAR(std::cos(expected) * 400.0f, aimed.x, 0.05f) << each.m_offBehind;
+        EXPECT_NEAR(std::sin(expected) * 400.0f, aimed.y, 0.05f) << each.m_offBehind;
+    }
+    EXPECT_FALSE(snake->IsFocusFiring());
+    m_world.m_focusFunction = SnakeWorld::FOCUS_FIRE;
+    snake->SetFocusTarget(snake->GetPos());
+    EXPECT_TRUE(snake->IsFocusFiring());
+    snake->ClearFocusFireTarget();
+    EXPECT_FALSE(snake->IsFocusFiring());
+}
+
+TEST_F(SnakeMovementTest, FocusCommandsNeedTheirGadgetAndAWalkingRobot)
+{
+    Snake* snake = StartRun();
+    m_world.SetGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE, true);
+    m_world.SetGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE, true);
+    EXPECT_FALSE(snake->CanFocusMove());
+    EXPECT_FALSE(snake->CanFocusFire());
+    RunFor(1.2f, 1.0f / 60.0f);
+    EXPECT_TRUE(snake->CanFocusMove());
+    EXPECT_TRUE(snake->CanFocusFire());
+    snake->SetMapTarget(snake->GetPos() + _Vector2<float>(500.0f, 0.0f));
+    EXPECT_FALSE(snake->CanFocusMove());
+    EXPECT_TRUE(snake->CanFocusFire());
+}
 } // namespace SnakeMovementTestLocal
 } // namespace

@@ -1,5 +1,6 @@
 #include "RobotTestSupport.h"
 
+#include "game/base/DebugEnums.h"
 #include "game/store/GadgetProperties.h"
 
 #include <cmath>
@@ -71,6 +72,31 @@ TEST_F(SnakeSegmentTest, MoreArmourScalesDamageAndTheGunsHealthModToo)
     SnakeSegment* yellow = snake->GetHead()->GetNextSegment();
     m_world.SetGadgetEquipped(GadgetType::GADGET_MORE_ARMOR, true);
     EXPECT_FLOAT_EQ(10.0f * m_powerups->m_moreArmorFactor, yellow->TakeDamage(10.0f, nullptr));
+}
+
+/// A stand-in source of damage with the collision type of a projectile or an explosion.
+class Source : public Entity
+{
+public:
+    explicit Source(u32 type) { m_collisionType = type; }
+    void Init(EntitySpawnInfo*) override {}
+    void Destroy() override {}
+};
+
+TEST_F(SnakeSegmentTest, ReflectiveArmourTurnsEveryProjectileAwayButNoExplosion)
+{
+    Snake* snake = MakeChain({"blue"});
+    SnakeSegment* blue = snake->GetHead()->GetNextSegment();
+    m_world.SetGadgetEquipped(GadgetType::GADGET_REFLECTIVE_ARMOUR, true);
+    m_powerups->m_reflectiveArmourChance = 1.0f;
+    Source projectile(Collision::CF_PROJECTILE);
+    Source explosion(Collision::CF_EXPLOSION);
+    float const full = blue->GetHealth();
+    EXPECT_FLOAT_EQ(0.0f, blue->TakeDamage(20.0f, &projectile));
+    EXPECT_FLOAT_EQ(full, blue->GetHealth());
+    EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("gadgetReflect")));
+    EXPECT_FLOAT_EQ(20.0f, blue->TakeDamage(20.0f, &explosion));
+    EXPECT_FLOAT_EQ(full - 20.0f, blue->GetHealth());
 }
 
 TEST_F(SnakeSegmentTest, AnEmergencySegmentIsEjectedAfterTheAlarmAndDiesAfterTheDyingTime)
