@@ -1235,14 +1235,35 @@ void Snake::UpdateCombinationEffects()
     ScanCombinations(false);
 }
 
-void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString const& name, bool quick)
+bool Snake::CanBecome(SnakeSegment* mid, Vantle::AsciiString const& name)
 {
-    // The upgrade must exist before anything is consumed: a template naming a missing upgrade is
+    // The new type must exist before anything is consumed: a template naming a missing type is
     // reported and the chain stays as it is.
     IEntityBuilder* builder = mid->GetBuilder();
-    if (builder == nullptr || builder->GetPropertyTemplate(name) == nullptr)
+    if (builder != nullptr && builder->GetPropertyTemplate(name) != nullptr)
     {
-        mid->ReInit(name);
+        return true;
+    }
+    mid->ReInit(name);
+    return false;
+}
+
+void Snake::BecomeInPlace(SnakeSegment* mid, Vantle::AsciiString const& name)
+{
+    SnakeSegment* before = mid->GetPrevSegment();
+    SnakeSegment* after = mid->GetNextSegment();
+    mid->ReInit(name);
+    mid->Insert(this, before, after, 0, false);
+    if (mid->GetSegmentProperties() != nullptr)
+    {
+        SnakeWorld::GetInstance().PlayCue(mid->GetSegmentProperties()->m_soundCreated._GetPtr());
+    }
+}
+
+void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString const& name, bool quick)
+{
+    if (!CanBecome(mid, name))
+    {
         return;
     }
     SnakeSegment* prev = mid->GetPrevSegment();
@@ -1259,14 +1280,7 @@ void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString con
         CutSegment(prev, false);
     }
     DoComboExplosion(mid);
-    SnakeSegment* before = mid->GetPrevSegment();
-    SnakeSegment* after = mid->GetNextSegment();
-    mid->ReInit(name);
-    mid->Insert(this, before, after, 0, false);
-    if (mid->GetSegmentProperties() != nullptr)
-    {
-        SnakeWorld::GetInstance().PlayCue(mid->GetSegmentProperties()->m_soundCreated._GetPtr());
-    }
+    BecomeInPlace(mid, name);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForCombiningSegments;
     CalcLength();
     UpdateCombinationEffects();
@@ -1274,22 +1288,13 @@ void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString con
 
 void Snake::CombineSegmentsMix(SnakeSegment* mid, SnakeSegment* other, Vantle::AsciiString const& name)
 {
-    IEntityBuilder* builder = mid->GetBuilder();
-    if (builder == nullptr || builder->GetPropertyTemplate(name) == nullptr)
+    if (!CanBecome(mid, name))
     {
-        mid->ReInit(name);
         return;
     }
     other->SetToDestroy();
     CutSegment(other, false);
-    SnakeSegment* before = mid->GetPrevSegment();
-    SnakeSegment* after = mid->GetNextSegment();
-    mid->ReInit(name);
-    mid->Insert(this, before, after, 0, false);
-    if (mid->GetSegmentProperties() != nullptr)
-    {
-        SnakeWorld::GetInstance().PlayCue(mid->GetSegmentProperties()->m_soundCreated._GetPtr());
-    }
+    BecomeInPlace(mid, name);
     DoComboExplosion(mid);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForMixingSegments;
     CalcLength();

@@ -168,6 +168,10 @@ private:
     void TrimPath();
     void ChooseWanderPoint(_Vector2<float> const& min, _Vector2<float> const& max);
     bool ArrivedAtTarget() const;
+    /// False, reporting it, when no segment template has the name.
+    static bool CanBecome(SnakeSegment* mid, Vantle::AsciiString const& name);
+    /// Re-makes the segment as the named type where it stands and plays its creation cue.
+    void BecomeInPlace(SnakeSegment* mid, Vantle::AsciiString const& name);
     /// Applies (or, without `apply`, flashes) the first combination found.
     bool ScanCombinations(bool apply);
 

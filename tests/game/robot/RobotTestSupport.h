@@ -11,6 +11,8 @@
 #include "game/robot/SnakeWorld.h"
 #include "properties/GamePropertyManager.h"
 
+#include "RobotPropertyFiles.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -19,19 +21,6 @@
 
 namespace RobotTestSupport
 {
-
-/// Reads a file of the bundle's property folder into a container, as the game's loading does.
-inline bool ParseInto(GamePropertyContainer* container, char const* file)
-{
-    TiXmlDocument document((std::string(VANTLE_PROPERTIES_DIR) + "/" + file).c_str());
-    if (container == nullptr || !document.LoadFile() || document.RootElement() == nullptr)
-    {
-        return false;
-    }
-    container->Parse(document.RootElement());
-    container->SetupDefaults();
-    return true;
-}
 
 /// An entity manager with the robot's builders holding the bundle's robot, segment, weapon and
 /// powerup files, and a world of its own with nothing equipped.

@@ -16,6 +16,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "gamecore/shapes/ColCircle.h"
+#include "game/robot/RobotPropertyFiles.h"
 #include "properties/GamePropertyManager.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,8 @@
 
 namespace SnakeBenchmarkLocal
 {
+using RobotTestSupport::ParseInto;
+
 constexpr int kSegments = 60;
 constexpr int kProbes = 24;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -64,18 +67,6 @@ class ProbeBuilder : public TypedEntityBuilder<Probe>
 public:
     ProbeBuilder() : TypedEntityBuilder<Probe>(Vantle::AsciiString("Probe"), Vantle::AsciiString("none"), kProbes, 0) {}
 };
-
-bool ParseInto(GamePropertyContainer* container, char const* file)
-{
-    TiXmlDocument document((std::string(VANTLE_PROPERTIES_DIR) + "/" + file).c_str());
-    if (container == nullptr || !document.LoadFile() || document.RootElement() == nullptr)
-    {
-        return false;
-    }
-    container->Parse(document.RootElement());
-    container->SetupDefaults();
-    return true;
-}
 
 void RobotFrame(benchmark::State& state)
 {
