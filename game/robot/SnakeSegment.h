@@ -1,0 +1,270 @@
+#pragma once
+
+#include "game/entities/Entity.h"
+#include "game/entities/TypedEntityBuilder.h"
+#include "game/robot/SnakeSegmentProperties.h"
+#include "gamecore/shapes/ColCircle.h"
+
+#include <vector>
+
+class AnimatedSprite;
+class GamePropertyTextureAtlas;
+class GunProperties;
+class Snake;
+
+/// One link of the robot's chain (head, body segment or tail), or a loose segment waiting to be
+/// dragged onto it. Attached segments follow the robot's path, carry a turret and take damage;
+/// one whose health runs out raises an alarm (emergency), is ejected, tumbles while exploding
+/// (dying) and is destroyed.
+class SnakeSegment : public Entity
+{
+public:
+    enum State : int
+    {
+        STATE_SPAWNED = 0,
+        STATE_LOOSE = 1,
+        STATE_ATTACHED = 2,
+        STATE_EMERGENCY = 3,
+        STATE_DYING = 4,
+        STATE_INTRO = 5,
+        STATE_WEAPON_DEMO = 6,
+        STATE_CREDITS = 7,
+        STATE_DEAD = 8,
+    };
+
+    /// The segment builder: a pool of 96 segments that never grows, and the builder-wide
+    /// tunables read from the segment file's "CommonProperties".
+    class Builder : public TypedEntityBuilder<SnakeSegment>
+    {
+    public:
+        static constexpr int kPoolSize = 96;
+
+        Builder();
+        void LoadContent() override;
+        /// Sets the turrets-may-fire flag for this frame.
+        void PreUpdate(float dt) override;
+        /// The robot draws its attached segments itself.
+        void Draw() override;
+
+        /// One armour picture laid over a body's place in the segment atlas.
+        struct ArmourOverlay
+        {
+            /// The armour texture file, "Snake/tier" b "Armour0" j ".tex".
+            Vantle::AsciiString m_file;
+            /// The atlas entry of the tier's body texture.
+            Vantle::AsciiString m_entry;
+        };
+
+        /// Rebuilds "snakeAtlas" when a rebuild was asked for: the weapon icons of the equipped
+        /// weapons, every template's icon and the nuke shadow are packed, then the bought armour
+        /// is laid over the bodies. Clears the request; without the atlas nothing else happens.
+        void GenerateAtlas();
+        void SetAtlasRebuildRequired() { m_atlasRebuildRequired = true; }
+        bool IsAtlasRebuildRequired() const { return m_atlasRebuildRequired; }
+        /// The overlays the bought armour levels ask for, by level, tier and colour.
+        std::vector<ArmourOverlay> GetArmourOverlays();
+
+        float m_damageFlashTime;
+        float m_dyingTime;
+        float m_emergencyTime;
+        float m_emergencyWarningTime;
+        float m_emergencyWarningBeginSize;
+        float m_overlapPlateauPoint;
+        float m_overlapScaleAddition;
+        float m_shadowDistance;
+        Colour m_shadowColour;
+        float m_wobbleDistance;
+        float m_wobbleFrequencyX;
+        float m_wobbleFrequencyY;
+        Vantle::AsciiString m_soundCombineStarted;
+        bool m_turretsMayFire;
+
+    private:
+        /// Adds the textures of the sprite template's animations to the atlas (the first one only
+        /// when asked); nothing for a missing template.
+        void AddSpriteTextures(GamePropertyTextureAtlas& atlas, char const* templateName, bool firstOnly);
+
+        bool m_atlasRebuildRequired;
+    };
+
+    SnakeSegment();
+    ~SnakeSegment() override;
+
+    void Update(float dt) override;
+    void PreUpdate(float dt) override;
+    void PostUpdate(float dt) override;
+    void Draw() override;
+    void SetProperty(_GamePropertyPtr<GamePropertyContainer> property) override;
+    void Init(EntitySpawnInfo* info) override;
+    void Destroy() override { Destroy(false); }
+    void Destroy(bool keepSprites);
+    void SetAngle(float degrees) override;
+    bool IsAttackable() override;
+    u32 GetCollisionType() override;
+    void Kill() override { ToEmergency(); }
+    float TakeDamage(float damage, IEntity* source) override;
+    /// The damage-sprite level, which the turret appends to its animation names.
+    int GetUpgradeLevel() override { return m_damageLevel; }
+
+    /// Turns the segment into another template in place, keeping position, motion and sprites.
+    /// False, leaving the segment as it was, when no segment template has that name.
+    bool ReInit(Vantle::AsciiString const& name);
+
+    // Chain operations, called by the robot.
+    void Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, int marker, bool silent);
+    void ToIdle();
+    /// Unlinks without ejecting.
+    void CutSegment();
+    /// Unlinks and flies off with the velocity.
+    void Eject(_Vector2<float> const& velocity);
+    void ForceImmediateExplosion();
+    void ForceEarlyEject();
+    void HealSegment(unsigned, float amount) { TakeDamage(-amount, this); }
+    void ToEmergency();
+    void ToDying();
+    void ToDead();
+
+    /// Moves an attached segment toward its place on the path.
+    void UpdateMovement(float dt, _Vector2<float> const& target, float targetAngle);
+    /// An empty hook the robot calls when segments combine.
+    void DoCombineEffects() {}
+
+    // Queries.
+    bool IsHead() const;
+    bool IsTail() const;
+    bool IsAttached() const { return m_snake != nullptr; }
+    bool IsGrabbable() const;
+    bool IsTransient() const { return false; }
+    SnakeSegment* GetNeighbourAtDistance(int n);
+    /// Of the session's robot, the attackable body segment closest to the point.
+    static SnakeSegment* GetClosestAttackable(_Vector2<float> const& point);
+    /// Worth in base segments.
+    int GetSegmentCost() const;
+
+    // Combination rules (see the robot's combination pass).
+    /// 0 none, 1 same-type merge, 2 colour mix.
+    static int TestCombination(SnakeSegment* prev, SnakeSegment* mid, SnakeSegment* next, SnakeSegment* preferred,
+                               SnakeSegment*& other, Vantle::AsciiString& name, bool& quick);
+    static bool TestColourMatch(SnakeSegment* prev, SnakeSegment* mid, SnakeSegment* next, Vantle::AsciiString& name,
+                                bool& quick);
+    static bool TestColourMatchDefault(SnakeSegment* a, SnakeSegment* b, SnakeSegment* c);
+    static bool TestColourMix(SnakeSegment* a, SnakeSegment* b, Vantle::AsciiString& name);
+
+    // Visuals.
+    void SetCombinationFlash();
+    void OverrideFlashAmount(float amount);
+    void SetFlying(bool flying);
+    void SetDamageSprite(float damage);
+    void UpdateWobble();
+    /// Draws a segment that lies over a later stretch of its own chain larger.
+    void ApplyOverlapScale();
+    /// The body's colour override: the focus-fire pulse or the flash amount.
+    void UpdateFlash();
+    void DrawSprites();
+    void DrawShadows();
+
+    // Turret.
+    /// Chooses the gun by colour and level (or the template's "Gun") and sets it up.
+    void InitGun(bool silent);
+    bool FiringAllowed() const;
+    void UpdateTurret(float dt);
+    /// The name of the gun this segment carries; empty when it carries none.
+    Vantle::AsciiString GetGunName() const;
+
+    SnakeSegmentProperties* GetSegmentProperties() const { return m_properties; }
+    Snake* GetSnake() const { return m_snake; }
+    SnakeSegment* GetPrevSegment() const { return m_prevSegment; }
+    SnakeSegment* GetNextSegment() const { return m_nextSegment; }
+    void SetPrevSegment(SnakeSegment* segment) { m_prevSegment = segment; }
+    void SetNextSegment(SnakeSegment* segment) { m_nextSegment = segment; }
+    int GetState() const { return m_state; }
+    float GetStateTime() const { return m_stateTime; }
+    int GetMarker() const { return m_marker; }
+    void SetMarker(int marker) { m_marker = marker; }
+    float GetRecentDamage() const { return m_recentDamage; }
+    float GetFlashAmount() const { return m_flashAmount; }
+    float GetCombinationFlashTimer() const { return m_combinationFlashTimer; }
+    float GetDrawScale() const { return m_drawScale; }
+    _Vector2<float> const& GetPrevPos() const { return m_prevPosition; }
+    _Vector2<float> const& GetWobbleOffset() const { return m_wobbleOffset; }
+    GunProperties* GetGunProperties() const { return m_gunProperties; }
+    float GetDamageMultiplier() const { return m_damageMultiplier; }
+    float GetTurretTimeStep() const { return m_turretTimeStep; }
+    float GetTurretRangeScale() const { return m_turretRangeScale; }
+    bool IsFlying() const { return m_flying; }
+    bool IsHeld() const { return m_held; }
+    void SetHeld(bool held) { m_held = held; }
+    void SetFireDelay(float seconds) { m_fireDelay = seconds; }
+    /// A neighbour's buff for this frame (kind 1 rapid fire, 3 invulnerability, 4 damage).
+    void SetBuff(int kind, float amount)
+    {
+        m_buffKind = kind;
+        m_buffAmount = amount;
+    }
+    AnimatedSprite* GetBodySprite() const { return m_body; }
+
+private:
+    Builder* GetSegmentBuilder() const;
+    void UpdateAttached(float dt);
+    void UpdateEmergency(float dt);
+    void UpdateDying(float dt);
+    void RunExplosionTimer(float dt);
+    void UpdateVisuals(float dt);
+    void UpdateFlashTimers(float dt);
+    bool CreateSprites(bool reinitialise);
+    void ReleaseSprites();
+    float CurrentBodyScale() const;
+    void SetOverrideColour(float value);
+
+    /// Null when the template is not of that class.
+    SnakeSegmentProperties* m_properties;
+    Vantle::ColCircle m_circle;
+    int m_state;
+    float m_stateTime;
+    float m_colourCycleTime;
+    float m_wobblePhase;
+    float m_explosionTimer;
+    /// Degrees per second while dying.
+    float m_spinSpeed;
+    float m_beepInterval;
+    float m_beepAccumulator;
+    /// Not owning: the robot owns its chain.
+    Snake* m_snake;
+    SnakeSegment* m_prevSegment;
+    SnakeSegment* m_nextSegment;
+    /// The side the segment was inserted with (-1 front, +1 back, 0 undecided).
+    int m_marker;
+    float m_damageFlashTimer;
+    float m_combinationFlashTimer;
+    float m_flashAmount;
+    float m_overrideFlashAmount;
+    /// 0 "idle", 1 "damage1", 2 "damage2"; 4 until first set.
+    int m_damageLevel;
+    float m_recentDamage;
+    float m_fireDelay;
+    _Vector2<float> m_prevPosition;
+    _Vector2<float> m_homePosition;
+    _Vector2<float> m_shadowOffset;
+    _Vector2<float> m_wobbleOffset;
+    float m_drawScale;
+    float m_speed;
+    int m_buffKind;
+    float m_buffAmount;
+    float m_savedShieldStrength;
+    bool m_held;
+    bool m_reconstructing;
+    bool m_flying;
+    bool m_boughtInSpace;
+    bool m_everAttached;
+    // Turret state: the gun's own aiming and firing are the gun's.
+    /// Not owning: the "Guns" container owns the weapon types.
+    GunProperties* m_gunProperties;
+    float m_turretTimeStep;
+    float m_turretRangeScale;
+    float m_damageMultiplier;
+    // Sprites, owned through the sprite builder's pool: set to destroy with the segment.
+    AnimatedSprite* m_body;
+    AnimatedSprite* m_shadow;
+    AnimatedSprite* m_booster;
+    AnimatedSprite* m_warning;
+};

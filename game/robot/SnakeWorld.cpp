@@ -1,0 +1,98 @@
+#include "SnakeWorld.h"
+
+#include "game/base/DebugProperties.h"
+#include "game/base/GameStateMachine.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/Explosion.h"
+#include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/EntityTypes.h"
+
+Vantle::AsciiString const EXPLOSION_TAG_FINAL_DEATH("finalDeath");
+Vantle::AsciiString const EXPLOSION_TAG_COMBO("comboExplosion");
+Vantle::AsciiString const EXPLOSION_TAG_SNAKE_DYING("exSnakeDying");
+Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_DEATH("segDeath");
+Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_DAMAGE("exSnakeDamage");
+
+namespace
+{
+namespace SnakeWorldLocal
+{
+SnakeWorld* s_current = nullptr;
+
+bool IsBodyColour(SegmentColour::Colour colour)
+{
+    return colour >= SegmentColour::red && colour <= SegmentColour::purple;
+}
+} // namespace SnakeWorldLocal
+} // namespace
+
+SnakeWorld::SnakeWorld()
+    : m_colourLevels{}, m_gadgetProperties(nullptr), m_debugProperties(nullptr), m_gameState(GAME_STATE_GAME),
+      m_sessionTime(0.0f), m_prestigeAdjustment(1.0f), m_damageFactor(1.0f), m_sectionMin(-2000.0f, -2000.0f),
+      m_sectionMax(2000.0f, 2000.0f), m_sectionEdge(0.0f), m_travelDirection(0), m_tablet(false),
+      m_focusFunction(FOCUS_NONE), m_focusCharging(false), m_sessionOver(false), m_score(0), m_snake(nullptr)
+{
+}
+
+SnakeWorld& SnakeWorld::GetInstance()
+{
+    static SnakeWorld s_default;
+    return SnakeWorldLocal::s_current != nullptr ? *SnakeWorldLocal::s_current : s_default;
+}
+
+void SnakeWorld::SetInstance(SnakeWorld* world)
+{
+    SnakeWorldLocal::s_current = world;
+}
+
+int SnakeWorld::GetColourLevel(SegmentColour::Colour colour) const
+{
+    return SnakeWorldLocal::IsBodyColour(colour) ? m_colourLevels[colour] : 0;
+}
+
+Vantle::AsciiString SnakeWorld::GetWeaponEquipped(SegmentColour::Colour colour) const
+{
+    return SnakeWorldLocal::IsBodyColour(colour) ? m_weapons[colour] : Vantle::AsciiString();
+}
+
+bool SnakeWorld::DisablesSnakeMovement() const
+{
+    return m_debugProperties != nullptr && m_debugProperties->m_disableSnakeMovement;
+}
+
+bool SnakeWorld::DisablesSnakeWeapons() const
+{
+    return m_debugProperties != nullptr && m_debugProperties->m_disableSnakeWeapons;
+}
+
+bool SnakeWorld::IsFreeCamera() const
+{
+    return m_debugProperties != nullptr && m_debugProperties->m_freeCamera;
+}
+
+void SnakeWorld::PlayCue(char const* name)
+{
+    if (m_onCue)
+    {
+        m_onCue(Vantle::AsciiString(name));
+    }
+}
+
+IEntity* SnakeWorld::CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,
+                                     IEntity* owner, Vantle::AsciiString const* tag)
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    if (manager == nullptr || templateName.IsEmpty() || manager->GetBuilder(ENTITY_TYPE_EXPLOSION) == nullptr)
+    {
+        return nullptr;
+    }
+    EntitySpawnInfo info;
+    info.m_position = position;
+    info.m_owner = owner;
+    IEntity* explosion = manager->Create(ENTITY_TYPE_EXPLOSION, &info, templateName);
+    if (explosion != nullptr && explosion->GetType() == ENTITY_TYPE_EXPLOSION)
+    {
+        static_cast<Explosion*>(explosion)->SetTag(tag);
+    }
+    return explosion;
+}

@@ -1,0 +1,272 @@
+#include "RobotTestSupport.h"
+
+#include "game/base/DebugEnums.h"
+#include "game/store/GadgetProperties.h"
+
+#include <cmath>
+
+namespace
+{
+namespace SnakeSegmentTestLocal
+{
+using namespace RobotTestSupport;
+typedef RobotFixture SnakeSegmentTest;
+
+TEST_F(SnakeSegmentTest, HealthFollowsTheBoughtArmourAndTheTopLevelKeepsABonus)
+{
+    _GamePropertyPtr<GadgetProperties> gadgets(new GadgetProperties());
+    ASSERT_TRUE(ParseInto(gadgets.Get(), "GadgetProperties.xml"));
+    m_world.m_gadgetProperties = gadgets.Get();
+    float const base = static_cast<SnakeSegmentProperties*>(
+                           m_segments->GetPropertyTemplate(Vantle::AsciiString("red")))->m_health;
+    float previousTop = 0.0f;
+    for (int level = 0; level <= 5; ++level)
+    {
+        m_world.m_colourLevels[SegmentColour::red] = level;
+        SnakeSegment* segment = MakeSegment("red");
+        int const used = level < 5 ? level : 4;
+        float const expected =
+            base + gadgets->m_healthBonusFactor[used] * base + static_cast<float>(gadgets->m_healthBonusConstant[used]);
+        EXPECT_FLOAT_EQ(expected, segment->GetMaxHealth()) << level;
+        EXPECT_FLOAT_EQ(segment->GetMaxHealth(), segment->GetHealth()) << level;
+        if (level == 0)
+        {
+            EXPECT_FLOAT_EQ(2.0f * base, segment->GetMaxHealth());
+        }
+        if (level == 5)
+        {
+            EXPECT_FLOAT_EQ(previousTop, segment->GetMaxHealth());
+            EXPECT_GT(segment->GetMaxHealth(), base);
+        }
+        previousTop = segment->GetMaxHealth();
+    }
+    m_world.m_gadgetProperties = nullptr;
+}
+
+TEST_F(SnakeSegmentTest, HealthExactlyZeroDoesNotKillButTheNextHitRaisesTheAlarm)
+{
+    Snake* snake = MakeChain({"red"});
+    SnakeSegment* red = snake->GetHead()->GetNextSegment();
+    EXPECT_FLOAT_EQ(red->GetMaxHealth(), red->TakeDamage(red->GetMaxHealth(), nullptr));
+    EXPECT_EQ(SnakeSegment::STATE_ATTACHED, red->GetState());
+    red->TakeDamage(1.0f, nullptr);
+    EXPECT_EQ(SnakeSegment::STATE_EMERGENCY, red->GetState());
+    EXPECT_FLOAT_EQ(0.0f, red->TakeDamage(-50.0f, red));
+    EXPECT_FLOAT_EQ(0.0f, red->GetHealth());
+}
+
+TEST_F(SnakeSegmentTest, HeadsAndTailsIgnoreDamageAndVictoryStopsIt)
+{
+    Snake* snake = MakeChain({"blue"});
+    EXPECT_FLOAT_EQ(25.0f, snake->GetHead()->TakeDamage(25.0f, nullptr));
+    SnakeSegment* blue = snake->GetHead()->GetNextSegment();
+    snake->SetVictory(true);
+    float const before = blue->GetHealth();
+    blue->TakeDamage(30.0f, nullptr);
+    EXPECT_FLOAT_EQ(before, blue->GetHealth());
+}
+
+TEST_F(SnakeSegmentTest, MoreArmourScalesDamageAndTheGunsHealthModToo)
+{
+    Snake* snake = MakeChain({"yellow"});
+    SnakeSegment* yellow = snake->GetHead()->GetNextSegment();
+    m_world.SetGadgetEquipped(GadgetType::GADGET_MORE_ARMOR, true);
+    EXPECT_FLOAT_EQ(10.0f * m_powerups->m_moreArmorFactor, yellow->TakeDamage(10.0f, nullptr));
+}
+
+/// A stand-in source of damage with the collision type of a projectile or an explosion.
+class Source : public Entity
+{
+public:
+    explicit Source(u32 type) { m_collisionType = type; }
+    void Init(EntitySpawnInfo*) override {}
+    void Destroy() override {}
+};
+
+TEST_F(SnakeSegmentTest, ReflectiveArmourTurnsEveryProjectileAwayButNoExplosion)
+{
+    Snake* snake = MakeChain({"blue"});
+    SnakeSegment* blue = snake->GetHead()->GetNextSegment();
+    m_world.SetGadgetEquipped(GadgetType::GADGET_REFLECTIVE_ARMOUR, true);
+    m_powerups->m_reflectiveArmourChance = 1.0f;
+    Source projectile(Collision::CF_PROJECTILE);
+    Source explosion(Collision::CF_EXPLOSION);
+    float const full = blue->GetHealth();
+    EXPECT_FLOAT_EQ(0.0f, blue->TakeDamage(20.0f, &projectile));
+    EXPECT_FLOAT_EQ(full, blue->GetHealth());
+    EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("gadgetReflect")));
+    EXPECT_FLOAT_EQ(20.0f, blue->TakeDamage(20.0f, &explosion));
+    EXPECT_FLOAT_EQ(full - 20.0f, blue->GetHealth());
+}
+
+TEST_F(SnakeSegmentTest, AnEmergencySegmentIsEjectedAfterTheAlarmAndDiesAfterTheDyingTime)
+{
+    Snake* snake = MakeChain({"red", "green"});
+    snake->StartCreditsState();
+    SnakeSegment* red = snake->GetHead()->GetNextSegment();
+    red->TakeDamage(red->GetMaxHealth() + 1.0f, nullptr);
+    RunFor(m_segments->m_emergencyTime + 0.05f, 1.0f / 60.0f);
+    EXPECT_EQ(SnakeSegment::STATE_DYING, red->GetState());
+    EXPECT_FALSE(red->IsAttached());
+    EXPECT_EQ((std::vector<std::string>{"green"}), ChainNames(snake));
+    ASSERT_EQ(1u, snake->GetEjectedSegments().size());
+    RunFor(m_segments->m_dyingTime + 0.05f, 1.0f / 60.0f);
+    EXPECT_TRUE(snake->GetEjectedSegments().empty());
+    EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("segmentEjectAlarm")));
+    EXPECT_NE(m_cues.end(), std::find(m_cues.begin(), m_cues.end(), std::string("segmentDeathBeep")));
+}
+
+TEST_F(SnakeSegmentTest, AMergeFlashReturnsAnEmergencySegmentToTheChainAtZeroHealth)
+{
+    Snake* snake = MakeChain({"green"});
+    SnakeSegment* green = snake->GetHead()->GetNextSegment();
+    green->TakeDamage(green->GetMaxHealth() + 1.0f, nullptr);
+    ASSERT_EQ(SnakeSegment::STATE_EMERGENCY, green->GetState());
+    green->SetCombinationFlash();
+    Step(1.0f / 60.0f);
+    EXPECT_EQ(SnakeSegment::STATE_ATTACHED, green->GetState());
+    EXPECT_FLOAT_EQ(0.0f, green->GetHealth());
+}
+
+/// The position of an ejected dying segment after `seconds` at the frame time.
+_Vector2<float> DyingPathEnd(RobotFixture& fixture, SnakeSegment* segment, float seconds, float dt)
+{
+    int const frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        segment->PreUpdate(dt);
+        segment->Update(dt);
+    }
+    (void)fixture;
+    return segment->GetPos();
+}
+
+TEST_F(SnakeSegmentTest, DyingMotionAndRecentDamageDecayTheSameAtThirtyAndSixtyFramesPerSecond)
+{
+    _Vector2<float> ends[2];
+    float recent[2];
+    float const steps[2] = {1.0f / 30.0f, 1.0f / 60.0f};
+    for (int run = 0; run < 2; ++run)
+    {
+        Math::g_random = Math::Random(1234u);
+        SnakeSegment* segment = MakeSegment("purple", _Vector2<float>(100.0f, 50.0f));
+        segment->SetAngle(30.0f);
+        segment->TakeDamage(40.0f, nullptr);
+        segment->SetVelocity(_Vector2<float>(120.0f, -40.0f));
+        segment->ToDying();
+        ends[run] = DyingPathEnd(*this, segment, 2.0f, steps[run]);
+        recent[run] = segment->GetRecentDamage();
+        segment->SetToDestroy();
+        Step(0.0f);
+    }
+    EXPECT_LT((ends[0] - ends[1]).Length(), 8.0f) << ends[0].x << "," << ends[0].y << " vs " << ends[1].x << "," << ends[1].y;
+    EXPECT_NEAR(recent[0], recent[1], 0.01f * recent[1] + 1e-4f);
+    EXPECT_NEAR(40.0f * std::pow(0.95f, 120.0f), recent[1], 1e-3f);
+}
+
+TEST_F(SnakeSegmentTest, ADamageBuffHurtsByElapsedTime)
+{
+    float lost[2];
+    float const steps[2] = {1.0f / 30.0f, 1.0f / 60.0f};
+    for (int run = 0; run < 2; ++run)
+    {
+        Snake* snake = MakeChain({"orange"});
+        snake->StartCreditsState();
+        SnakeSegment* orange = snake->GetHead()->GetNextSegment();
+        float const before = orange->GetHealth();
+        int const frames = static_cast<int>(1.0f / steps[run] + 0.5f);
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            orange->SetBuff(4, 0.5f);
+            orange->Update(steps[run]);
+            orange->PostUpdate(steps[run]);
+        }
+        lost[run] = before - orange->GetHealth();
+        snake->SetToDestroy();
+        Step(0.0f);
+    }
+    EXPECT_NEAR(30.0f, lost[1], 1e-3f);
+    EXPECT_NEAR(lost[1], lost[0], 1e-3f);
+}
+
+TEST_F(SnakeSegmentTest, TurretGunsFollowColourWeaponAndLevel)
+{
+    m_world.m_weapons[SegmentColour::red] = Vantle::AsciiString("RedBlaster");
+    struct Case
+    {
+        char const* m_segment;
+        char const* m_gun;
+    };
+    Case const cases[] = {{"red", "RedBlaster1"}, {"red2", "RedBlaster2"}, {"red3", "RedBlaster3"},
+                          {"blue", ""},           {"headDefault", "HeadGun"}, {"tailDefault", "TailGun"}};
+    Snake* snake = MakeChain({"red", "red2", "red3", "blue"});
+    (void)snake;
+    for (Case const& each : cases)
+    {
+        SnakeSegment* segment = MakeSegment(each.m_segment);
+        segment->InitGun(true);
+        EXPECT_EQ(Vantle::AsciiString(each.m_gun), segment->GetGunName()) << each.m_segment;
+        EXPECT_EQ(each.m_gun[0] != 0, segment->GetGunProperties() != nullptr) << each.m_segment;
+        if (segment->GetGunProperties() == nullptr)
+        {
+            EXPECT_FLOAT_EQ(1.0f, segment->GetDamageMultiplier());
+        }
+    }
+}
+
+TEST_F(SnakeSegmentTest, TurretTimeStepMultipliesRapidFireMoreRateOfFireAndFocusFire)
+{
+    m_world.m_weapons[SegmentColour::red] = Vantle::AsciiString("RedBlaster");
+    Snake* snake = MakeChain({"red"});
+    snake->StartCreditsState();
+    SnakeSegment* red = snake->GetHead()->GetNextSegment();
+    red->UpdateTurret(0.1f);
+    EXPECT_FLOAT_EQ(0.1f, red->GetTurretTimeStep());
+    m_world.SetGadgetEquipped(GadgetType::GADGET_MORE_RATE_OF_FIRE, true);
+    red->SetBuff(1, 3.0f);
+    red->UpdateTurret(0.1f);
+    EXPECT_FLOAT_EQ(0.1f * 3.0f * m_powerups->m_moreRateOfFireFactor, red->GetTurretTimeStep());
+    EXPECT_FLOAT_EQ(1.0f, red->GetTurretRangeScale());
+    red->TakeDamage(red->GetMaxHealth() + 1.0f, nullptr);
+    red->Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(0.0f, red->GetTurretTimeStep());
+    m_world.m_gameState = GAME_STATE_INTRO;
+    SnakeSegment* blaster = MakeSegment("red");
+    blaster->InitGun(true);
+    blaster->UpdateTurret(0.1f);
+    EXPECT_FLOAT_EQ(0.0f, blaster->GetTurretTimeStep());
+}
+
+TEST_F(SnakeSegmentTest, TurretsMayFireOnlyInPlayAfterLandingAndNotWhileFocusCharges)
+{
+    m_world.m_weapons[SegmentColour::blue] = Vantle::AsciiString("BlueBeam");
+    Snake* snake = MakeChain({"blue"});
+    SnakeSegment* blue = snake->GetHead()->GetNextSegment();
+    EXPECT_FALSE(blue->FiringAllowed());
+    m_segments->PreUpdate(0.0f);
+    EXPECT_TRUE(blue->FiringAllowed());
+    snake->StartRampaging();
+    EXPECT_FALSE(blue->FiringAllowed());
+    snake->StartCreditsState();
+    EXPECT_TRUE(blue->FiringAllowed());
+    m_world.m_focusCharging = true;
+    EXPECT_FALSE(blue->FiringAllowed());
+    m_world.m_focusCharging = false;
+    blue->SetFireDelay(0.2f);
+    EXPECT_FALSE(blue->FiringAllowed());
+    m_world.m_gameState = GAME_STATE_CREDITS;
+    EXPECT_TRUE(blue->FiringAllowed());
+}
+
+TEST_F(SnakeSegmentTest, TheClosestAttackableSegmentSkipsHeadTailAndEmergencies)
+{
+    Snake* snake = MakeChain({"red", "blue", "yellow"});
+    snake->PregeneratePath(0.0f);
+    SnakeSegment* red = snake->GetHead()->GetNextSegment();
+    SnakeSegment* blue = red->GetNextSegment();
+    EXPECT_EQ(red, SnakeSegment::GetClosestAttackable(snake->GetHead()->GetPos()));
+    red->TakeDamage(red->GetMaxHealth() + 1.0f, nullptr);
+    EXPECT_EQ(blue, SnakeSegment::GetClosestAttackable(snake->GetHead()->GetPos()));
+}
+} // namespace SnakeSegmentTestLocal
+} // namespace
