@@ -2,12 +2,12 @@
 
 #include "core/text/AsciiString.h"
 #include "properties/GameProperty.h"
+#include "properties/GamePropertyContainer.h"
 #include "properties/editor/GamePropertyEditorScreen.h"
 
 #include <functional>
 #include <vector>
 
-class GamePropertyContainer;
 
 /// What shows the editor: a view layer presents and dismisses the navigation controller and
 /// redraws it when its stack or the top screen changes.

@@ -3,13 +3,13 @@
 #include "core/base/Delegate.h"
 #include "core/text/AsciiString.h"
 #include "properties/GameProperty.h"
+#include "properties/GamePropertyContainer.h"
 #include "properties/editor/ColorPickerViewController.h"
 #include "properties/editor/GamePropertyEditorScreen.h"
 
 #include <string>
 #include <vector>
 
-class GamePropertyContainer;
 
 /// A mail of property files: one recipient, a subject, a plain-text body and named attachments.
 struct GamePropertyMail

@@ -2,13 +2,13 @@
 
 #include "core/text/AsciiString.h"
 #include "properties/GameProperty.h"
+#include "properties/GamePropertyContainer.h"
 #include "properties/editor/GamePropertyCell.h"
 #include "properties/editor/GamePropertyEditorScreen.h"
 
 #include <memory>
 #include <vector>
 
-class GamePropertyContainer;
 class GamePropertyTableViewController;
 
 /// The listener a table registers with its container's events; it keeps the table alive and

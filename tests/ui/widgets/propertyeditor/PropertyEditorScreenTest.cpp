@@ -1,0 +1,129 @@
+// The property editor's view: the editor's top screen drawn as rows of colour quads, taps turned
+// into the editor's selections.
+#include "ui/widgets/propertyeditor/PropertyEditorScreen.h"
+
+#include "properties/GamePropertyBaseType.h"
+#include "properties/GamePropertyContainer.h"
+#include "properties/GamePropertyManager.h"
+#include "properties/GamePropertyPipe.h"
+#include "properties/editor/GamePropertyEditorRootController.h"
+#include "ui/widgets/WidgetGLTestSupport.h"
+#include "ui/widgets/quad/ComponentQuad.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace PropertyEditorScreenTestLocal
+{
+using namespace Vantle;
+using namespace VisualTestSupport;
+
+/// A value whose class gives it an editor colour: its row is drawn in it.
+class TintedValue : public GamePropertyBaseType<float>
+{
+public:
+    Colour GetEditorColour() override { return Colour(0xFF20C040u); }
+};
+
+/// The UI is laid out ten times larger than the surface, so that rows of the view's real size fit.
+const float kUIScale = 10.0f;
+
+class PropertyEditorScreenDrawTest : public WidgetGLTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetGLTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_screen->SetViewport(kSurfaceWidth * kUIScale, kSurfaceHeight * kUIScale, 1.0f / kUIScale, 1.0f / kUIScale);
+        GamePropertyManager::Init(false, "base");
+        m_root = GamePropertyContainer::NewContainer("base");
+        _GamePropertyPtr<GameProperty> alive(new GamePropertyBaseType<bool>());
+        alive->SetID("alive");
+        m_root->AddProperty(alive, false, -1);
+        _GamePropertyPtr<GameProperty> tinted(new TintedValue());
+        tinted->SetID("tinted");
+        m_root->AddProperty(tinted, false, -1);
+        GamePropertyPipe::SetUpGamePropertyPipe(m_root.Get());
+        GamePropertyEditorRootController* editor = GamePropertyEditorRootController::CreateSharedInstance();
+        editor->PushContainer(m_root);
+        editor->WillAppear();
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            GamePropertyEditorRootController::DestroySharedInstance();
+            GamePropertyPipe::CloseGamePropertyPipe();
+            m_root = nullptr;
+            GamePropertyManager::Destroy();
+        }
+        WidgetGLTest::TearDown();
+    }
+
+    /// Draws the view's backdrop, title and rows.
+    void DrawView(QuoinUI::PropertyEditorScreen& view)
+    {
+        Load();
+        RunFrame();
+        Component* root = view.GetRoot();
+        for (Component* part = root->GetFirstChild(); part != nullptr; part = part->GetNextSibling())
+            Draw({part});
+    }
+
+    /// The surface pixel at the middle of a row.
+    Pixel RowPixel(int row)
+    {
+        float const y = QuoinUI::PropertyEditorScreen::kTitleHeight + (static_cast<float>(row) + 0.5f) *
+                                                                          QuoinUI::PropertyEditorScreen::kRowHeight;
+        return At(kSurfaceWidth / 2, static_cast<int>(y / kUIScale));
+    }
+
+    _GamePropertyPtr<GamePropertyContainer> m_root;
+};
+
+TEST_F(PropertyEditorScreenDrawTest, TheTableScreenDrawsOneRowPerChildInItsEditorColour)
+{
+    QuoinUI::PropertyEditorScreen view;
+    view.SetScreenPtr(m_screen);
+    std::vector<QuoinUI::PropertyEditorScreen::Row> const rows = view.BuildRows();
+    ASSERT_EQ(4u, rows.size());
+    EXPECT_STREQ("Functions  >", rows[0].m_text._GetPtr());
+    EXPECT_STREQ("alive [off]", rows[1].m_text._GetPtr());
+    EXPECT_STREQ("tinted: 0", rows[2].m_text._GetPtr());
+    DrawView(view);
+    // The tinted value's row shows its colour; the bool row is white, as properties are by default.
+    EXPECT_EQ((Pixel{0x20, 0xC0, 0x40, 255}), RowPixel(2));
+    EXPECT_EQ((Pixel{255, 255, 255, 255}), RowPixel(1));
+    // The title bar is dark blue.
+    EXPECT_EQ((Pixel{0x20, 0x30, 0x50, 255}), At(kSurfaceWidth / 2, 1));
+    view.SetScreenPtr(nullptr);
+}
+
+TEST_F(PropertyEditorScreenDrawTest, ATapOnABoolRowChangesTheValueAndTheRowShowsIt)
+{
+    QuoinUI::PropertyEditorScreen view;
+    view.SetScreenPtr(m_screen);
+    view.TapRow(1);
+    EXPECT_FALSE(GameProperty::GetValueAs<bool>(m_root->GetChild("alive").Get())) << "written on a later turn";
+    view.Update(0.0f);
+    EXPECT_TRUE(GameProperty::GetValueAs<bool>(m_root->GetChild("alive").Get()));
+    EXPECT_STREQ("alive [on]", view.BuildRows()[1].m_text._GetPtr());
+    // A tap on a value row opens its function list; Back returns to the table.
+    view.TapRow(2);
+    view.Update(0.0f);
+    EXPECT_EQ(GamePropertyEditorScreen::SCREENKIND_FUNCTIONS,
+              GamePropertyEditorRootController::SharedInstance()->GetTopScreen()->GetKind());
+    view.TapBack();
+    view.Update(0.0f);
+    EXPECT_EQ(GamePropertyEditorScreen::SCREENKIND_TABLE,
+              GamePropertyEditorRootController::SharedInstance()->GetTopScreen()->GetKind());
+    DrawView(view);
+    EXPECT_EQ((Pixel{0x20, 0xC0, 0x40, 255}), RowPixel(2));
+    view.SetScreenPtr(nullptr);
+}
+
+} // namespace PropertyEditorScreenTestLocal
