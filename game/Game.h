@@ -12,6 +12,14 @@
 
 #include <memory>
 
+namespace Vantle
+{
+namespace QuoinUI
+{
+class PropertyEditorScreen;
+} // namespace QuoinUI
+} // namespace Vantle
+
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame
 {
@@ -69,6 +77,12 @@ private:
     void InitialiseGameFoundation();
     /// Takes the screen size the display reports.
     void UpdateScreenSize();
+    /// Developer builds: shows the property tree in the on-device editor, opened by its key, the
+    /// UI console's "props" command or the three-finger double tap.
+    void InitialisePropertyEditor();
+    void ReleasePropertyEditor();
+    /// The pointers down on every pointer device: the editor gesture's finger count.
+    static int CountTouchesDown();
     void ReleaseGameFoundation();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
@@ -80,4 +94,6 @@ private:
     std::unique_ptr<GameCamera> m_gameCamera;
     std::unique_ptr<GameCamera> m_menuCamera;
     _GamePropertyPtr<DebugProperties> m_debugProperties;
+    /// The property editor's view; developer builds only.
+    std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
 };
