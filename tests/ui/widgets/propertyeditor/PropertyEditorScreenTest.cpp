@@ -2,6 +2,8 @@
 // into the editor's selections.
 #include "ui/widgets/propertyeditor/PropertyEditorScreen.h"
 
+#include "ui/UITestSupport.h"
+
 #include "properties/GamePropertyBaseType.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
@@ -124,6 +126,64 @@ TEST_F(PropertyEditorScreenDrawTest, ATapOnABoolRowChangesTheValueAndTheRowShows
     DrawView(view);
     EXPECT_EQ((Pixel{0x20, 0xC0, 0x40, 255}), RowPixel(2));
     view.SetScreenPtr(nullptr);
+}
+
+/// The editor shown through the UI manager, as the game shows it.
+class PropertyEditorScreenUITest : public UITestSupport::UIFixture
+{
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        InitEmptyProject();
+        GamePropertyManager::Init(false, "base");
+        m_root = GamePropertyContainer::NewContainer("base");
+        _GamePropertyPtr<GameProperty> alive(new GamePropertyBaseType<bool>());
+        alive->SetID("alive");
+        m_root->AddProperty(alive, false, -1);
+        GamePropertyPipe::SetUpGamePropertyPipe(m_root.Get());
+    }
+
+    void TearDown() override
+    {
+        GamePropertyEditorRootController::DestroySharedInstance();
+        GamePropertyPipe::CloseGamePropertyPipe();
+        m_root = nullptr;
+        GamePropertyManager::Destroy();
+        UIFixture::TearDown();
+    }
+
+    static void RunUpdate(QuoinUI::PropertyEditorScreen& view)
+    {
+        NextFrame();
+        Manager().Update(1.0f / 60.0f);
+        view.Update(1.0f / 60.0f);
+    }
+
+    _GamePropertyPtr<GamePropertyContainer> m_root;
+};
+
+TEST_F(PropertyEditorScreenUITest, LaunchingShowsTheEditorScreenAndDoneRemovesIt)
+{
+    QuoinUI::PropertyEditorScreen view;
+    GamePropertyEditorRootController::SetView(&view);
+    GamePropertyPipe::LaunchEditor();
+    RunUpdate(view);
+    ComponentScreen* screen = Manager().GetLoadedScreen(AsciiString(QuoinUI::PropertyEditorScreen::kScreenName));
+    ASSERT_NE(nullptr, screen);
+    ASSERT_EQ(screen, view.GetScreenPtr());
+    ASSERT_NE(nullptr, view.GetRoot());
+    // The title bar, the Functions row, one row per child, the creation row and the backdrop.
+    int parts = 0;
+    for (Component* part = view.GetRoot()->GetFirstChild(); part != nullptr; part = part->GetNextSibling())
+        ++parts;
+    EXPECT_EQ(5, parts);
+    EXPECT_TRUE(IsGamePropertyViewUp());
+    view.TapDone();
+    RunUpdate(view);
+    EXPECT_FALSE(IsGamePropertyViewUp());
+    EXPECT_EQ(nullptr, Manager().GetLoadedScreen(AsciiString(QuoinUI::PropertyEditorScreen::kScreenName)));
+    GamePropertyEditorRootController::SetView(nullptr);
 }
 
 } // namespace PropertyEditorScreenTestLocal
