@@ -13,6 +13,7 @@
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 #include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/textinput/ComponentTextInput.h"
 
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,7 @@ namespace PropertyEditorScreenLocal
 char const* const kTitleId = "title";
 char const* const kRowPrefix = "row";
 char const* const kLabelId = "label";
+char const* const kValueId = "value";
 char const* const kBackText = "< Back";
 char const* const kDoneText = "Done";
 char const* const kDisclosure = "  >";
@@ -99,11 +101,6 @@ AsciiString CellText(GamePropertyCell const& cell)
         text.Append(" ");
         text.Append(cell.GetToggleOn() ? kOn : kOff);
     }
-    else if (cell.IsValueFieldShown())
-    {
-        text.Append(": ");
-        text.Append(cell.GetValueText());
-    }
     if (cell.GetAccessory() != GamePropertyCell::ACCESSORY_NONE)
         text.Append(kDisclosure);
     if (!cell.GetMessage().IsEmpty())
@@ -117,7 +114,12 @@ AsciiString CellText(GamePropertyCell const& cell)
 
 PropertyEditorScreen::Row Plain(AsciiString const& text, Colour background = kPlainRowColour)
 {
-    return PropertyEditorScreen::Row{text, background, false};
+    return PropertyEditorScreen::Row{text, background, false, false, AsciiString()};
+}
+
+int RowIndex(Component const* row)
+{
+    return std::atoi(row->GetId()._GetPtr() + std::char_traits<char>::length(kRowPrefix));
 }
 
 void TableRows(GamePropertyTableViewController& table, std::vector<PropertyEditorScreen::Row>& rows)
@@ -129,7 +131,8 @@ void TableRows(GamePropertyTableViewController& table, std::vector<PropertyEdito
     for (int row = 0; row < children; ++row)
     {
         GamePropertyCell* cell = table.PropertyCellAtPath(Table::SECTION_CHILDREN, row);
-        rows.push_back(PropertyEditorScreen::Row{CellText(*cell), cell->GetBackgroundColour(), cell->HasLightText()});
+        rows.push_back(PropertyEditorScreen::Row{CellText(*cell), cell->GetBackgroundColour(), cell->HasLightText(),
+                                                 cell->IsValueFieldShown(), cell->GetValueText()});
     }
     rows.push_back(Plain(table.GetRowText(Table::SECTION_CREATION)));
 }
@@ -152,8 +155,8 @@ void PickerRows(ColorPickerViewController& picker, std::vector<PropertyEditorScr
     Colour const swatch(0xFF000000u | (red << 16) | (green << 8) | blue);
     std::string const text = std::to_string(red) + kChannelSeparator + std::to_string(green) + kChannelSeparator +
                              std::to_string(blue);
-    rows.push_back(PropertyEditorScreen::Row{AsciiString(text.c_str()), swatch,
-                                             static_cast<float>(picker.GetView().GetCurrentBrightness()) < GamePropertyCell::kDarkBackgroundBrightness});
+    bool const dark = static_cast<float>(picker.GetView().GetCurrentBrightness()) < GamePropertyCell::kDarkBackgroundBrightness;
+    rows.push_back(PropertyEditorScreen::Row{AsciiString(text.c_str()), swatch, dark, false, AsciiString()});
 }
 
 GamePropertyEditorScreen* TopScreen()
@@ -168,6 +171,7 @@ char const* const PropertyEditorScreen::kScreenName = "Vantle_PropertyEditorScre
 char const* const PropertyEditorScreen::kRootId = "propertyEditor_root";
 const float PropertyEditorScreen::kTitleHeight = 40.0f;
 const float PropertyEditorScreen::kRowHeight = 32.0f;
+const float PropertyEditorScreen::kValueFieldWidth = 240.0f;
 
 PropertyEditorScreen::PropertyEditorScreen() : UIScreen(AsciiString(kScreenName), nullptr), m_root(nullptr), m_dirty(true)
 {
@@ -288,6 +292,17 @@ void PropertyEditorScreen::Rebuild()
         Fill(row, rows[index].m_background);
         SetNamedProperty(row, "holdsInput", true);
         AddEventListener<_Vector2<float> const&, bool&>(row, "OnTouchDownEvent", {this, &PropertyEditorScreen::OnRowTouched});
+        if (rows[index].m_valueField)
+        {
+            // Docked before the label, so that the label fills what the field leaves.
+            ComponentTextInput* value = Make<ComponentTextInput>(row, kValueId);
+            SetNamedProperty(value, "dock", AsciiString(UIDock::ToString(UIDock::Right)));
+            SetNamedProperty(value, "width", kValueFieldWidth);
+            SetNamedProperty(value, "fontSize", kFontSize);
+            SetNamedProperty(value, "colour", rows[index].m_lightText ? Colour::White : Colour::Black);
+            value->SetRealText(std::string(rows[index].m_value._GetPtr()));
+            AddEventListener<>(value, "OnTextInputSubmitted", {this, &PropertyEditorScreen::OnValueSubmitted});
+        }
         Label(row, rows[index].m_text, rows[index].m_lightText);
     }
     // Docked last, the backdrop takes what the rows leave.
@@ -300,8 +315,27 @@ void PropertyEditorScreen::Rebuild()
 void PropertyEditorScreen::OnRowTouched(Component* sender, _Vector2<float> const&, bool& handled)
 {
     handled = true;
-    char const* id = sender->GetId()._GetPtr();
-    TapRow(std::atoi(id + std::char_traits<char>::length(PropertyEditorScreenLocal::kRowPrefix)));
+    TapRow(PropertyEditorScreenLocal::RowIndex(sender));
+}
+
+void PropertyEditorScreen::OnValueSubmitted(Component* sender)
+{
+    Component* row = static_cast<Component*>(sender->GetParent());
+    if (row != nullptr)
+        SubmitValue(PropertyEditorScreenLocal::RowIndex(row), AsciiString(static_cast<ComponentTextInput*>(sender)->GetString().c_str()));
+}
+
+void PropertyEditorScreen::SubmitValue(int row, AsciiString const& text)
+{
+    typedef GamePropertyTableViewController Table;
+    GamePropertyEditorScreen* top = PropertyEditorScreenLocal::TopScreen();
+    if (top == nullptr || top->GetKind() != GamePropertyEditorScreen::SCREENKIND_TABLE)
+        return;
+    GamePropertyCell* cell = static_cast<Table*>(top)->PropertyCellAtPath(Table::SECTION_CHILDREN, row - 1);
+    if (cell == nullptr)
+        return;
+    m_dirty = true;
+    cell->TextChanged(text);
 }
 
 void PropertyEditorScreen::OnTitleTouched(Component* sender, _Vector2<float> const& point, bool& handled)

@@ -29,13 +29,17 @@ public:
     static const float kTitleHeight;
     static const float kRowHeight;
 
-    /// One row as shown: its text and background.
+    /// One row as shown: its text and background, and for a value its text field.
     struct Row
     {
         AsciiString m_text;
         Colour m_background;
         bool m_lightText;
+        bool m_valueField;
+        AsciiString m_value;
     };
+    /// Width of a value row's text field, at the row's right end.
+    static const float kValueFieldWidth;
 
     PropertyEditorScreen();
     ~PropertyEditorScreen() override;
@@ -54,6 +58,8 @@ public:
     void Rebuild();
     /// A tap on the row (0 is the first row under the title bar).
     void TapRow(int row);
+    /// Text entered into the value field of the row.
+    void SubmitValue(int row, AsciiString const& text);
     /// The title bar's Back and Done.
     void TapBack();
     void TapDone();
@@ -63,6 +69,7 @@ public:
 private:
     void OnRowTouched(Component* sender, _Vector2<float> const& point, bool& handled);
     void OnTitleTouched(Component* sender, _Vector2<float> const& point, bool& handled);
+    void OnValueSubmitted(Component* sender);
     void ClearRows();
 
     /// Not owned: the root belongs to the bound screen's tree.

@@ -11,6 +11,7 @@
 #include "properties/editor/GamePropertyEditorRootController.h"
 #include "ui/widgets/WidgetGLTestSupport.h"
 #include "ui/widgets/quad/ComponentQuad.h"
+#include "ui/widgets/textinput/ComponentTextInput.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,10 @@ TEST_F(PropertyEditorScreenDrawTest, TheTableScreenDrawsOneRowPerChildInItsEdito
     ASSERT_EQ(4u, rows.size());
     EXPECT_STREQ("Functions  >", rows[0].m_text._GetPtr());
     EXPECT_STREQ("alive [off]", rows[1].m_text._GetPtr());
-    EXPECT_STREQ("tinted: 0", rows[2].m_text._GetPtr());
+    EXPECT_STREQ("tinted", rows[2].m_text._GetPtr());
+    EXPECT_TRUE(rows[2].m_valueField);
+    EXPECT_STREQ("0", rows[2].m_value._GetPtr());
+    EXPECT_FALSE(rows[1].m_valueField);
     DrawView(view);
     // The tinted value's row shows its colour; the bool row is white, as properties are by default.
     EXPECT_EQ((Pixel{0x20, 0xC0, 0x40, 255}), RowPixel(2));
@@ -141,11 +145,16 @@ protected:
         _GamePropertyPtr<GameProperty> alive(new GamePropertyBaseType<bool>());
         alive->SetID("alive");
         m_root->AddProperty(alive, false, -1);
+        _GamePropertyPtr<GamePropertyBaseType<float>> speed(new GamePropertyBaseType<float>());
+        speed->SetID("speed");
+        speed->m_value = 1.5f;
+        m_root->AddProperty(speed, false, -1);
         GamePropertyPipe::SetUpGamePropertyPipe(m_root.Get());
     }
 
     void TearDown() override
     {
+        GamePropertyEditorRootController::SetView(nullptr);
         GamePropertyEditorRootController::DestroySharedInstance();
         GamePropertyPipe::CloseGamePropertyPipe();
         m_root = nullptr;
@@ -177,13 +186,38 @@ TEST_F(PropertyEditorScreenUITest, LaunchingShowsTheEditorScreenAndDoneRemovesIt
     int parts = 0;
     for (Component* part = view.GetRoot()->GetFirstChild(); part != nullptr; part = part->GetNextSibling())
         ++parts;
-    EXPECT_EQ(5, parts);
+    EXPECT_EQ(6, parts);
     EXPECT_TRUE(IsGamePropertyViewUp());
     view.TapDone();
     RunUpdate(view);
     EXPECT_FALSE(IsGamePropertyViewUp());
     EXPECT_EQ(nullptr, Manager().GetLoadedScreen(AsciiString(QuoinUI::PropertyEditorScreen::kScreenName)));
-    GamePropertyEditorRootController::SetView(nullptr);
+}
+
+TEST_F(PropertyEditorScreenUITest, AValueTypedIntoItsFieldIsWrittenAndBadTextIsRefusedWithAMessage)
+{
+    QuoinUI::PropertyEditorScreen view;
+    GamePropertyEditorRootController::SetView(&view);
+    GamePropertyPipe::LaunchEditor();
+    RunUpdate(view);
+    ASSERT_NE(nullptr, view.GetRoot());
+    // Row 0 is Functions, then alive and speed.
+    Component* row = view.GetRoot()->FindChildComponent(AsciiString("row2"));
+    ASSERT_NE(nullptr, row);
+    Component* field = row->FindChildComponent(AsciiString("value"));
+    ASSERT_NE(nullptr, field);
+    ASSERT_TRUE(field->IsInstanceOf(ComponentTextInput::GetTypeInfoStatic()));
+    EXPECT_EQ("1.5", static_cast<ComponentTextInput*>(field)->GetString());
+    static_cast<ComponentTextInput*>(field)->SetRealText("4.25");
+    view.SubmitValue(2, AsciiString("4.25"));
+    RunUpdate(view);
+    EXPECT_FLOAT_EQ(4.25f, GameProperty::GetValueAs<float>(m_root->GetChild("speed").Get()));
+    view.SubmitValue(2, AsciiString("quick"));
+    RunUpdate(view);
+    EXPECT_FLOAT_EQ(4.25f, GameProperty::GetValueAs<float>(m_root->GetChild("speed").Get()));
+    std::string const text = view.BuildRows()[2].m_text._GetPtr();
+    EXPECT_NE(std::string::npos, text.find("is not a number")) << text;
+    EXPECT_STREQ("4.25", view.BuildRows()[2].m_value._GetPtr());
 }
 
 } // namespace PropertyEditorScreenTestLocal
