@@ -33,6 +33,7 @@ char const* const kLabelId = "label";
 char const* const kValueId = "value";
 char const* const kBackText = "< Back";
 char const* const kDoneText = "Done";
+char const* const kEditText = "Edit";
 char const* const kDisclosure = "  >";
 char const* const kOn = "[on]";
 char const* const kOff = "[off]";
@@ -114,7 +115,7 @@ AsciiString CellText(GamePropertyCell const& cell)
 
 PropertyEditorScreen::Row Plain(AsciiString const& text, Colour background = kPlainRowColour)
 {
-    return PropertyEditorScreen::Row{text, background, false, false, AsciiString()};
+    return PropertyEditorScreen::Row{text, background, false, false, AsciiString(), false};
 }
 
 int RowIndex(Component const* row)
@@ -131,8 +132,10 @@ void TableRows(GamePropertyTableViewController& table, std::vector<PropertyEdito
     for (int row = 0; row < children; ++row)
     {
         GamePropertyCell* cell = table.PropertyCellAtPath(Table::SECTION_CHILDREN, row);
+        bool const rename = cell->IsRenameFieldShown();
         rows.push_back(PropertyEditorScreen::Row{CellText(*cell), cell->GetBackgroundColour(), cell->HasLightText(),
-                                                 cell->IsValueFieldShown(), cell->GetValueText()});
+                                                 cell->IsValueFieldShown() || rename,
+                                                 rename ? cell->GetRenameText() : cell->GetValueText(), rename});
     }
     rows.push_back(Plain(table.GetRowText(Table::SECTION_CREATION)));
 }
@@ -156,7 +159,7 @@ void PickerRows(ColorPickerViewController& picker, std::vector<PropertyEditorScr
     std::string const text = std::to_string(red) + kChannelSeparator + std::to_string(green) + kChannelSeparator +
                              std::to_string(blue);
     bool const dark = static_cast<float>(picker.GetView().GetCurrentBrightness()) < GamePropertyCell::kDarkBackgroundBrightness;
-    rows.push_back(PropertyEditorScreen::Row{AsciiString(text.c_str()), swatch, dark, false, AsciiString()});
+    rows.push_back(PropertyEditorScreen::Row{AsciiString(text.c_str()), swatch, dark, false, AsciiString(), false});
 }
 
 GamePropertyEditorScreen* TopScreen()
@@ -280,7 +283,10 @@ void PropertyEditorScreen::Rebuild()
     heading.Append("   ");
     heading.Append(top != nullptr ? top->GetTitle() : AsciiString());
     heading.Append("   ");
-    heading.Append(kDoneText);
+    bool const edit = top != nullptr && top->GetKind() == GamePropertyEditorScreen::SCREENKIND_TABLE &&
+                      static_cast<GamePropertyTableViewController*>(top)->GetBarButton() == GamePropertyTableViewController::BARBUTTON_EDIT &&
+                      !static_cast<GamePropertyTableViewController*>(top)->IsEditing();
+    heading.Append(edit ? kEditText : kDoneText);
     Label(title, heading, true);
 
     std::vector<Row> const rows = BuildRows();
@@ -335,6 +341,11 @@ void PropertyEditorScreen::SubmitValue(int row, AsciiString const& text)
     if (cell == nullptr)
         return;
     m_dirty = true;
+    if (cell->IsRenameFieldShown())
+    {
+        cell->RenameTextChanged(text);
+        return;
+    }
     cell->TextChanged(text);
 }
 
@@ -399,7 +410,14 @@ void PropertyEditorScreen::TapDone()
     GamePropertyEditorScreen* top = PropertyEditorScreenLocal::TopScreen();
     if (top != nullptr && top->GetKind() == GamePropertyEditorScreen::SCREENKIND_TABLE)
     {
-        static_cast<GamePropertyTableViewController*>(top)->CloseView();
+        // The edit button switches editing mode on; Done leaves it, or closes the editor.
+        GamePropertyTableViewController* table = static_cast<GamePropertyTableViewController*>(top);
+        if (table->GetBarButton() == GamePropertyTableViewController::BARBUTTON_EDIT && !table->IsEditing())
+        {
+            table->SetEditing(true);
+            return;
+        }
+        table->CloseView();
         return;
     }
     if (GamePropertyEditorRootController* controller = GamePropertyEditorRootController::SharedInstance())

@@ -17,9 +17,10 @@ namespace QuoinUI
 {
 
 /// Shows the property editor on the UI: an internal screen with a title bar (Back on its left,
-/// Done on its right) and one row per row of the top editor screen, built from colour quads and
-/// texts whenever the editor changes. A tap on a row is the editor's selection (a bool row flips
-/// its switch); each frame it runs the editor's deferred work.
+/// the table's Edit or Done on its right) and one row per row of the top editor screen, built
+/// from colour quads, texts and text fields whenever the editor changes. A tap on a row is the
+/// editor's selection (a bool row flips its switch); a value row's field writes the value, and in
+/// editing mode renames the property. Each frame it runs the editor's deferred work.
 class PropertyEditorScreen : public UIScreen, public IGamePropertyEditorView
 {
 public:
@@ -37,6 +38,8 @@ public:
         bool m_lightText;
         bool m_valueField;
         AsciiString m_value;
+        /// The table's editing mode: the field renames the row's property.
+        bool m_renameField;
     };
     /// Width of a value row's text field, at the row's right end.
     static const float kValueFieldWidth;
@@ -58,7 +61,7 @@ public:
     void Rebuild();
     /// A tap on the row (0 is the first row under the title bar).
     void TapRow(int row);
-    /// Text entered into the value field of the row.
+    /// Text entered into the value field of the row (its rename field in editing mode).
     void SubmitValue(int row, AsciiString const& text);
     /// The title bar's Back and Done.
     void TapBack();

@@ -220,4 +220,32 @@ TEST_F(PropertyEditorScreenUITest, AValueTypedIntoItsFieldIsWrittenAndBadTextIsR
     EXPECT_STREQ("4.25", view.BuildRows()[2].m_value._GetPtr());
 }
 
+TEST_F(PropertyEditorScreenUITest, EditSwitchesRowsToRenameFieldsAndDoneLeavesEditing)
+{
+    m_root->SetCreateChildrenOfType("float");
+    QuoinUI::PropertyEditorScreen view;
+    GamePropertyEditorRootController::SetView(&view);
+    GamePropertyPipe::LaunchEditor();
+    RunUpdate(view);
+    view.TapDone();
+    RunUpdate(view);
+    std::vector<QuoinUI::PropertyEditorScreen::Row> rows = view.BuildRows();
+    ASSERT_EQ(4u, rows.size());
+    EXPECT_TRUE(rows[2].m_renameField);
+    EXPECT_STREQ("rename: speed", rows[2].m_text._GetPtr());
+    view.SubmitValue(2, AsciiString("pace"));
+    RunUpdate(view);
+    EXPECT_STREQ("pace", m_root->GetChild(1)->GetID()._GetPtr());
+    view.TapDone();
+    RunUpdate(view);
+    EXPECT_TRUE(IsGamePropertyViewUp());
+    rows = view.BuildRows();
+    EXPECT_FALSE(rows[2].m_renameField);
+    EXPECT_STREQ("pace", rows[2].m_text._GetPtr());
+    // The creation row makes a child of the container's type.
+    view.TapRow(3);
+    RunUpdate(view);
+    EXPECT_STREQ("new", m_root->GetChild(2)->GetID()._GetPtr());
+}
+
 } // namespace PropertyEditorScreenTestLocal
