@@ -352,8 +352,9 @@ void PropertyEditorScreen::SubmitValue(int row, AsciiString const& text)
 void PropertyEditorScreen::OnTitleTouched(Component* sender, _Vector2<float> const& point, bool& handled)
 {
     handled = true;
-    float const left = GetNamedProperty<_Vector3<float>>(sender, "position").x;
-    if (point.x - left < GetNamedProperty<float>(sender, "width") * PropertyEditorScreenLocal::kBackWidthShare)
+    // Touches come in screen space: compare with the bar's screen bounds.
+    VantleRectangleT<float> const bounds = sender->GetScreenBounds();
+    if (point.x < bounds.left + bounds.Width() * PropertyEditorScreenLocal::kBackWidthShare)
         TapBack();
     else
         TapDone();
