@@ -32,6 +32,10 @@
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "properties/GamePropertyManager.h"
+#include "properties/GamePropertyPipe.h"
+#include "properties/editor/GamePropertyEditorRootController.h"
+#include "ui/input/PointerInputDevice.h"
+#include "ui/widgets/propertyeditor/PropertyEditorScreen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -177,6 +181,12 @@ void Game::Update(float frameTime)
     Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
     Vantle::ServiceManager::GetInstance()->Update(frameTime);
     DeveloperHooks::OnFrame(frameTime);
+    if (m_propertyEditor)
+    {
+        // The editor's launch gesture runs in the property manager's update.
+        GamePropertyManager::GetInstance()->Update();
+        m_propertyEditor->Update(frameTime);
+    }
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
     {
@@ -186,6 +196,7 @@ void Game::Update(float frameTime)
 
 void Game::End()
 {
+    ReleasePropertyEditor();
     ReleaseGameFoundation();
     Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
@@ -255,6 +266,50 @@ void Game::InitialiseUserInterface()
     }
     ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);
     ui->DisplayScreen(Vantle::AsciiString(GameLocal::kFirstScreen));
+    InitialisePropertyEditor();
+}
+
+void Game::InitialisePropertyEditor()
+{
+    if (!DeveloperHooks::IsDeveloperBuild() || m_propertyEditor)
+    {
+        return;
+    }
+    m_propertyEditor.reset(new Vantle::QuoinUI::PropertyEditorScreen());
+    GamePropertyEditorRootController::SetView(m_propertyEditor.get());
+    GamePropertyManager* properties = GamePropertyManager::GetInstance();
+    properties->SetupEditor(m_rootProperties);
+    properties->SetEditorGestureEnabled(true);
+    GamePropertyPipe::SetTouchCounter(GamePropertyPipe::TouchCounter(&Game::CountTouchesDown));
+}
+
+void Game::ReleasePropertyEditor()
+{
+    if (!m_propertyEditor)
+    {
+        return;
+    }
+    GamePropertyPipe::SetTouchCounter(GamePropertyPipe::TouchCounter());
+    GamePropertyEditorRootController::DestroySharedInstance();
+    GamePropertyEditorRootController::SetView(nullptr);
+    m_propertyEditor.reset();
+}
+
+int Game::CountTouchesDown()
+{
+    int down = 0;
+    for (Vantle::PointerInputDevice* device : Vantle::InputManager::GetInstance()->GetPointerDevices())
+    {
+        Vantle::PointerStateEnumerator states = device->GetEnumerator();
+        while (states.MoveNext())
+        {
+            if ((states.Current().m_down & 1u) != 0)
+            {
+                ++down;
+            }
+        }
+    }
+    return down;
 }
 
 void Game::Draw(float)

@@ -20,7 +20,11 @@ class EntityManager;
 namespace Vantle
 {
 class VertBatchBase;
-}
+namespace QuoinUI
+{
+class PropertyEditorScreen;
+} // namespace QuoinUI
+} // namespace Vantle
 
 /// The game application on the engine base.
 class Game : public Vantle::VantleGame
@@ -104,6 +108,12 @@ private:
     void InitialiseGameFoundation();
     /// Takes the screen size the display reports.
     void UpdateScreenSize();
+    /// Developer builds: shows the property tree in the on-device editor, opened by its key, the
+    /// UI console's "props" command or the three-finger double tap.
+    void InitialisePropertyEditor();
+    void ReleasePropertyEditor();
+    /// The pointers down on every pointer device: the editor gesture's finger count.
+    static int CountTouchesDown();
     void ReleaseGameFoundation();
     /// Loads the campaign world and the save, or starts a new campaign when there is no save
     /// that can be read, then marks the intro seen and saves.
@@ -128,4 +138,6 @@ private:
     Scoring m_scoring;
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
+    /// The property editor's view; developer builds only.
+    std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
 };

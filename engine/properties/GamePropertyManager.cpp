@@ -19,6 +19,12 @@ namespace GamePropertyManagerLocal
 {
 char const* const kDefaultFileSystemName = "assets";
 const int kClassFileIndent = 2;
+// The gesture counts manager updates, not real time: each update adds a 60th of a second.
+const float kGestureStep = 1.0f / 60.0f;
+const float kGestureWindow = 0.3f;
+const int kGestureFingers = 3;
+// Presses and releases of two taps: the fifth matching step opens the editor.
+const int kGestureStepsBeforeLaunch = 4;
 
 struct AlternateName
 {
@@ -39,10 +45,13 @@ u32 HashOf(char const* name)
 } // namespace
 
 GamePropertyManager* GamePropertyManager::s_instance = nullptr;
+int GamePropertyManager::s_gestureTaps = 0;
+float GamePropertyManager::s_gestureTimer = 0.0f;
 char const* const GamePropertyManager::kClassListPath = "properties/propertyClasses.txt";
 
 GamePropertyManager::GamePropertyManager(bool editor, Vantle::AsciiString const& baseDirectory)
     : m_editor(editor),
+      m_editorGesture(false),
       m_defaultFileSystem(Vantle::AsciiString(GamePropertyManagerLocal::kDefaultFileSystemName).Hash()),
       m_inUpdatePass(false)
 {
@@ -169,8 +178,38 @@ void GamePropertyManager::SetupEditor(_GamePropertyPtr<GamePropertyContainer> co
     GamePropertyPipe::SetUpGamePropertyPipe(container.Get());
 }
 
+void GamePropertyManager::UpdateEditorGesture()
+{
+    using namespace GamePropertyManagerLocal;
+    if (!m_editorGesture)
+    {
+        s_gestureTaps = 0;
+        s_gestureTimer = 0.0f;
+        return;
+    }
+    s_gestureTimer += kGestureStep;
+    // Odd steps wait for the fingers to come down, even ones for them to lift.
+    const int wanted = (s_gestureTaps % 2) == 0 ? 0 : kGestureFingers;
+    if (s_gestureTimer > kGestureWindow)
+    {
+        s_gestureTaps = 0;
+    }
+    if (GamePropertyPipe::GetNumTouchesDown() != wanted)
+    {
+        return;
+    }
+    s_gestureTimer = 0.0f;
+    const int before = s_gestureTaps++;
+    if (before >= kGestureStepsBeforeLaunch)
+    {
+        GamePropertyPipe::LaunchEditor();
+        s_gestureTaps = 0;
+    }
+}
+
 void GamePropertyManager::Update()
 {
+    UpdateEditorGesture();
     m_inUpdatePass = true;
     // Walk by index: properties may append to the pending lists (never to this one) meanwhile.
     for (size_t index = 0; index < m_updateList.size(); ++index)

@@ -54,9 +54,18 @@ public:
     /// Makes the container the editor root and hands it to the editor pipe.
     void SetupEditor(_GamePropertyPtr<GamePropertyContainer> const& container);
 
-    /// Once per frame: updates the registered properties, then settles the registrations made
-    /// during the pass.
+    /// Once per frame: runs the editor's launch gesture, updates the registered properties, then
+    /// settles the registrations made during the pass.
     void Update();
+
+    /// The editor gesture (two taps with three fingers) opens the editor only while this is on;
+    /// the manager starts with it off.
+    void SetEditorGestureEnabled(bool enabled) { m_editorGesture = enabled; }
+    bool GetEditorGestureEnabled() const { return m_editorGesture; }
+    /// The gesture's progress: presses and releases seen, and seconds (counted in updates of
+    /// 1/60 s) since the last one.
+    static int GetEditorGestureTaps() { return s_gestureTaps; }
+    static float GetEditorGestureTimer() { return s_gestureTimer; }
 
     /// Writes `length` bytes to the path on that file system (replacing the file atomically).
     /// With `compareFirst` a file that already holds exactly these bytes is left alone. False
@@ -90,12 +99,15 @@ private:
     GamePropertyManager& operator=(GamePropertyManager const&) = delete;
 
     void InitInternal();
+    void UpdateEditorGesture();
     void SetupInheritance();
     /// Rewrites the class list file when its content changed.
     void SaveClassList();
     void SetupAlternateBuilderNames();
 
     static GamePropertyManager* s_instance;
+    static int s_gestureTaps;
+    static float s_gestureTimer;
 
     ValueChangedEvent m_valueChanged;
     ValueChangedWithBeforeValueEvent m_valueChangedWithBefore;
@@ -106,6 +118,7 @@ private:
     ChildRepositionedEvent m_childRepositioned;
     PropertyLostEvent m_propertyLost;
     bool m_editor;
+    bool m_editorGesture;
     u32 m_defaultFileSystem;
     std::map<u32, Vantle::AsciiString> m_baseDirectories;
     std::vector<std::unique_ptr<IGamePropertyBuilder>> m_builders;

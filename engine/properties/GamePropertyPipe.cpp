@@ -23,3 +23,44 @@ _GamePropertyPtr<GamePropertyContainer>& GamePropertyPipe::GetRoot()
     static _GamePropertyPtr<GamePropertyContainer> s_root;
     return s_root;
 }
+
+namespace
+{
+namespace GamePropertyPipeLocal
+{
+GamePropertyPipe::LaunchHandler& Launcher()
+{
+    static GamePropertyPipe::LaunchHandler s_launcher;
+    return s_launcher;
+}
+
+GamePropertyPipe::TouchCounter& Counter()
+{
+    static GamePropertyPipe::TouchCounter s_counter;
+    return s_counter;
+}
+} // namespace GamePropertyPipeLocal
+} // namespace
+
+void GamePropertyPipe::LaunchEditor()
+{
+    if (GamePropertyPipeLocal::Launcher())
+    {
+        GamePropertyPipeLocal::Launcher()();
+    }
+}
+
+int GamePropertyPipe::GetNumTouchesDown()
+{
+    return GamePropertyPipeLocal::Counter() ? GamePropertyPipeLocal::Counter()() : 0;
+}
+
+void GamePropertyPipe::SetLaunchHandler(LaunchHandler const& handler)
+{
+    GamePropertyPipeLocal::Launcher() = handler;
+}
+
+void GamePropertyPipe::SetTouchCounter(TouchCounter const& counter)
+{
+    GamePropertyPipeLocal::Counter() = counter;
+}

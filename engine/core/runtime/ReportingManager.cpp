@@ -22,6 +22,18 @@ CriticalSection& GetCreationLock()
     static CriticalSection s_creationLock;
     return s_creationLock;
 }
+
+ReportingManager::LifetimeHook& CreatedHook()
+{
+    static ReportingManager::LifetimeHook s_hook;
+    return s_hook;
+}
+
+ReportingManager::LifetimeHook& DestroyedHook()
+{
+    static ReportingManager::LifetimeHook s_hook;
+    return s_hook;
+}
 } // namespace ReportingManagerLocal
 } // namespace
 
@@ -34,10 +46,44 @@ ReportingManager::ReportingManager()
     : m_reporters(), m_targets(), m_reporterChangedListeners(), m_reportersLock(), m_targetsLock(), m_submissionLock(),
       m_commandLock(), m_frameCounter(0), m_submissions(), m_commands()
 {
+    if (ReportingManagerLocal::CreatedHook())
+        ReportingManagerLocal::CreatedHook()();
 }
 
 ReportingManager::~ReportingManager()
 {
+    if (ReportingManagerLocal::DestroyedHook())
+        ReportingManagerLocal::DestroyedHook()();
+}
+
+void ReportingManager::SetLifetimeHooks(LifetimeHook const& created, LifetimeHook const& destroyed)
+{
+    ReportingManagerLocal::CreatedHook() = created;
+    ReportingManagerLocal::DestroyedHook() = destroyed;
+}
+
+size_t ReportingManager::GetViewedTargets(std::vector<ViewedTargets>& viewed)
+{
+    viewed.clear();
+    ScopedCriticalSection targetsGuard(m_targetsLock);
+    ScopedCriticalSection reportersGuard(m_reportersLock);
+    size_t index = 0;
+    for (auto const& entry : m_targets)
+    {
+        auto const reporter = m_reporters.find(entry.first);
+        if (reporter != m_reporters.end() && reporter->second != nullptr)
+        {
+            ViewedTargets targets;
+            targets.m_name = entry.first;
+            targets.m_entryIndex = index;
+            for (ReportTarget* target : entry.second.m_targets)
+                if (target != nullptr)
+                    targets.m_targets.push_back(target);
+            viewed.push_back(targets);
+        }
+        ++index;
+    }
+    return m_targets.size();
 }
 
 ReportingManager* ReportingManager::GetInstance()

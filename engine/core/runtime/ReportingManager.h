@@ -13,6 +13,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <vector>
 
 namespace Vantle
 {
@@ -38,6 +39,18 @@ class ReportingManager
 {
 public:
     typedef Delegate1<void, AsciiString const&> ReporterChangedDelegate;
+    /// Run as the manager is made and as it goes: the report screen, which sits above this
+    /// layer, installs them to live as long as the manager.
+    typedef Delegate<void()> LifetimeHook;
+
+    /// The targets registered under one name that has a reporter, and the entry's place among
+    /// all target entries (in name order).
+    struct ViewedTargets
+    {
+        AsciiString m_name;
+        size_t m_entryIndex;
+        std::vector<ReportTarget*> m_targets;
+    };
 
     /// The manager, made on first call (thread-safe).
     static ReportingManager* GetInstance();
@@ -74,6 +87,11 @@ public:
 
     /// Sets the entry for the name (Reporter::SetReporter).
     void SetReporterEntry(AsciiString const& name, Reporter* reporter);
+
+    /// The target entries whose name has a reporter, in name order, and the number of all target
+    /// entries; read holding the targets lock and then the reporters lock.
+    size_t GetViewedTargets(std::vector<ViewedTargets>& viewed);
+    static void SetLifetimeHooks(LifetimeHook const& created, LifetimeHook const& destroyed);
 
     /// Number of Update calls so far: the frame number records delivered now carry.
     u32 GetFrameCounter() const { return m_frameCounter.load(); }

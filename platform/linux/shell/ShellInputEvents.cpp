@@ -3,9 +3,18 @@
 #include "platform/linux/input/AccelerationListener.h"
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/shell/VantleViewController.h"
+#include "properties/GamePropertyPipe.h"
 
 namespace Vantle
 {
+
+namespace
+{
+namespace ShellInputEventsLocal
+{
+const SDL_Keycode kPropertyEditorKey = SDLK_F2;
+} // namespace ShellInputEventsLocal
+} // namespace
 
 ShellInputEvents::ShellInputEvents(VantleViewController& controller)
     : m_controller(controller), m_arcadeReader(), m_gameControllers(nullptr), m_lastHandle(0), m_mouseHandle(0),
@@ -83,6 +92,13 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         return true;
     }
     case SDL_KEYDOWN:
+        // The property editor's key: it opens only where a view for the editor is installed
+        // (developer builds).
+        if (event.key.repeat == 0 && event.key.keysym.sym == ShellInputEventsLocal::kPropertyEditorKey)
+        {
+            GamePropertyPipe::LaunchEditor();
+            return true;
+        }
         if (event.key.repeat == 0 && event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z)
         {
             m_arcadeReader.HandleKey(static_cast<char>(event.key.keysym.sym));

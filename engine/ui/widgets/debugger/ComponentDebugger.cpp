@@ -3,6 +3,7 @@
 #include "core/text/StringFunctions.h"
 #include "definitions/ComponentBuilderManager.h"
 #include "gamecore/EntityRegistry.h"
+#include "properties/GamePropertyPipe.h"
 #include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
@@ -476,6 +477,8 @@ void ComponentDebugger::OnCommandEntered(std::vector<std::string> const& tokens)
     }
     else if (EqualsIgnoringCase(command, "help"))
         CommandHelp(tokens);
+    else if (EqualsIgnoringCase(command, "props"))
+        GamePropertyPipe::LaunchEditor();
     else
         ConsoleLog("Sorry, command not recognized: %s", command.c_str());
 }
@@ -680,6 +683,7 @@ void ComponentDebugger::CommandHelp(std::vector<std::string> const& tokens)
     ConsoleLog("profile- Set an environment property.");
     ConsoleLog("help   - Shows this screen.");
     ConsoleLog("fs     - Toggles the text output full-screen mode.");
+    ConsoleLog("props  - Opens the property editor (developer builds).");
 }
 
 } // namespace Vantle
