@@ -14,6 +14,7 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -397,8 +398,11 @@ void Inventory::InAppConvertAllButtonCallback(Vantle::Component*, bool&)
         return;
     }
     // One purchase of every prism held, priced at the prisms themselves; no prisms tries a
-    // single conversion, which fails unless the item is free.
-    int const count = static_cast<int>(static_cast<unsigned int>(m_premium));
+    // single conversion, which fails unless the item is free. The count is the whole balance,
+    // never its low 32 bits (2^32 prisms would convert none); a balance beyond the largest price
+    // an item carries converts that many now and the rest on the next press.
+    long long const count = m_premium > static_cast<unsigned long long>(INT_MAX) ? INT_MAX
+                                                                                 : static_cast<long long>(m_premium);
     if (count == 0)
     {
         Purchase(item, PurchaseDelegate(this, &Inventory::InAppConvertCallback), true);
@@ -406,7 +410,7 @@ void Inventory::InAppConvertAllButtonCallback(Vantle::Component*, bool&)
     }
     m_convertAllCount = count;
     int const price = item->m_cost;
-    item->m_cost = count;
+    item->m_cost = static_cast<int>(count);
     Purchase(item, PurchaseDelegate(this, &Inventory::InAppConvertAllCallback), true);
     item->m_cost = price;
     m_convertAllCount = 0;

@@ -116,7 +116,8 @@ bool StorePurchases::Buy(std::string const& productId)
     }
     m_request.reset(new Request(this, productId));
     service->PurchaseItem(m_request.get());
-    return true;
+    // A purchase that cannot start fails at once, which has already released the request.
+    return m_request != nullptr;
 }
 
 bool StorePurchases::Restore(Vantle::Delegate1<void, bool> const& done)
