@@ -1,5 +1,7 @@
 #include "GameAnalytics.h"
 
+#include "IGameAnalyticsState.h"
+
 #include "core/runtime/Event.h"
 #include "services/LocalAnalyticsService.h"
 #include "services/ServiceManager.h"
@@ -36,6 +38,7 @@ bool IsWithheld(std::string const& key)
     }
     return false;
 }
+IGameAnalyticsState const* s_state = nullptr;
 } // namespace GameAnalyticsLocal
 } // namespace
 
@@ -90,6 +93,16 @@ void EventRecord::Send() const
     {
         analytics->Emit(m_name.c_str(), params);
     }
+}
+
+void SetState(IGameAnalyticsState const* state)
+{
+    GameAnalyticsLocal::s_state = state;
+}
+
+IGameAnalyticsState const* GetState()
+{
+    return GameAnalyticsLocal::s_state;
 }
 
 void TriggerEvent(Vantle::AsciiString const& name)
