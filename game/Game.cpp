@@ -212,6 +212,7 @@ void Game::GameInit(int, const char**)
     Vantle::InputManager* input = Vantle::InputManager::GetInstance();
     input->Init();
     input->LoadConfigFile(GameLocal::kInputMappingFile);
+    GameStarted();
 }
 
 void Game::InitialiseUserInterface()

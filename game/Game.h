@@ -57,6 +57,11 @@ public:
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const;
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
 
+protected:
+    /// When the game starts, after the services and the UI: the concrete game sets up what it
+    /// owns.
+    virtual void GameStarted() {}
+
 private:
     /// Reads the service configuration, registers the providers and runs the first version
     /// check.

@@ -55,6 +55,7 @@ public:
 
     /// Where the store files are read; by default the "OfflineFiles" file system.
     void SetFileSystem(Vantle::IFileSystemReference const& files) { m_files = files; }
+    Vantle::IFileSystemReference const& GetFileSystem() const { return m_files; }
 
     /// Reads the three store files once. A file that does not open leaves its table (or the
     /// conversion rate) as it was, and the catalogue counts as loaded only when all three opened.
