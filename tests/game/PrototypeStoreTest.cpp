@@ -55,12 +55,13 @@ TEST_F(PrototypeStoreTest, PurchasesAreSavedAtomicallyAndReadBackAtTheNextStart)
     ASSERT_TRUE(weapon->m_isPremium);
     inventory->AddPremium(5000000000ULL);
     inventory->AddMoney(7);
+    unsigned long long const price = static_cast<unsigned long long>(weapon->m_cost);
     ASSERT_TRUE(inventory->Purchase(weapon, {}, true));
     EXPECT_TRUE(std::filesystem::exists(m_folder / ("documents/" + std::string(Prototype::kSaveFile))));
     EXPECT_FALSE(std::filesystem::exists(m_folder / ("documents/" + std::string(Prototype::kSaveFile) + "tmp")));
 
     inventory = Start().GetInventory();
-    EXPECT_EQ(5000000000ULL - weapon->m_cost, inventory->GetCurrentPremium());
+    EXPECT_EQ(5000000000ULL - price, inventory->GetCurrentPremium());
     EXPECT_EQ(7u, inventory->GetCurrentMoney());
     EXPECT_EQ(1, inventory->GetItem(Vantle::AsciiString("RedScatter"))->GetNumberOwned());
     // The loadout lets the bought weapon go on its colour; the other prism weapon stays refused.
