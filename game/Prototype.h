@@ -44,6 +44,7 @@ protected:
 
 private:
     void PlayCue(char const* name) override;
+    char const* GetCurrentGameStateName() const override { return GetCurrentStateName(); }
     bool IsAnalyticSent(int type) const override;
     void SetAnalyticSent(int type) override;
 

@@ -7,7 +7,14 @@
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 
+#include "game/base/GameTextUtilities.h"
 #include "services/ServiceManager.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/callbacks/UIEvent.h"
+#include "ui/components/NamedProperty.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/text/StringSource.h"
 #include "services/interfaces/IPushService.h"
 
 #include <json/value.h>
@@ -44,6 +51,69 @@ const char* const kCashPackCostKey = "CASH_PACK_COST";
 const char* const kCashBoughtKey = "CASH_BOUGHT";
 const long long kConvertFiveCount = 5;
 const long long kConvertTenCount = 10;
+const char* const kPanelScreen = "purchases";
+const char* const kTopBarScreen = "topBar";
+const char* const kSlideMenu = "slideMenu";
+const char* const kBackButton = "@toBack";
+const char* const kButtonPressedEvent = "OnButtonPressed";
+const char* const kCostText = "@cost";
+const char* const kPrismText = "@premiumAmount";
+const char* const kConvertAllButton = "@convertAll";
+
+typedef Vantle::UIEvent<bool&> ButtonEvent;
+
+Vantle::UserInterfaceManager* Interface()
+{
+    return Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+}
+
+Vantle::Component* Find(Vantle::Component* from, char const* path)
+{
+    Vantle::UserInterfaceManager* ui = Interface();
+    return ui != nullptr && from != nullptr ? ui->FindComponent(from, Vantle::AsciiString(path)) : nullptr;
+}
+
+void Play(Vantle::Component* component, char const* animation)
+{
+    if (component != nullptr)
+    {
+        component->PlayAnimation(Vantle::AsciiString(animation));
+    }
+}
+
+/// Makes the handler the one listener of the button's press event.
+void BindPress(Vantle::Component* button, ButtonEvent::Listener const& handler)
+{
+    Vantle::UIEventBase* event = button != nullptr ? button->FindEvent(Vantle::AsciiString(kButtonPressedEvent)) : nullptr;
+    if (event == nullptr)
+    {
+        return;
+    }
+    ButtonEvent* press = static_cast<ButtonEvent*>(event);
+    press->RemoveAllListeners();
+    press->AddListener(handler);
+}
+
+/// The button's cash text, as money; a button without it is left as it is.
+void SetCashText(Vantle::Component* button, unsigned long long cash)
+{
+    Vantle::Component* text = Find(button, kCostText);
+    if (text != nullptr && text->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic()))
+    {
+        static_cast<Vantle::ComponentText*>(text)->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(cash, false)));
+    }
+}
+
+/// The button's prism text, "x" and the count.
+void SetPrismText(Vantle::Component* button, long long prisms)
+{
+    Vantle::Component* text = Find(button, kPrismText);
+    if (text != nullptr)
+    {
+        std::string const shown = "x" + std::to_string(prisms);
+        Vantle::SetNamedProperty(text, "text", Vantle::AsciiString(shown.c_str()));
+    }
+}
 
 Vantle::IPushService* PushService()
 {
@@ -370,24 +440,142 @@ void Inventory::Convert(char const* referenceId, PurchaseDelegate completion)
     Purchase(item, completion, true);
 }
 
+void Inventory::DisplayPrismConversionScreen(InventoryItem*)
+{
+    using namespace InventoryLocal;
+    Vantle::UserInterfaceManager* ui = Interface();
+    if (ui == nullptr)
+    {
+        return;
+    }
+    Vantle::Component* panel = ui->DisplayScreen(Vantle::AsciiString(kPanelScreen));
+    if (panel != nullptr)
+    {
+        panel->SetEnabled(true);
+        BindPress(Find(panel, kBackButton), [this](Vantle::Component* component, bool& handled) {
+            InAppExitButtonCallback(component, handled);
+        });
+    }
+    Vantle::Component* topBar = ui->LoadScreen(Vantle::AsciiString(kTopBarScreen));
+    if (topBar != nullptr)
+    {
+        Play(topBar, "showTopPanel");
+        Play(topBar->FindChildComponent(Vantle::AsciiString(kSlideMenu)), "hide");
+    }
+    InitialiaseConvertButtons(nullptr);
+}
+
+void Inventory::InitialiaseConvertButtons(InventoryItem*)
+{
+    using namespace InventoryLocal;
+    Vantle::UserInterfaceManager* ui = Interface();
+    Vantle::Component* panel = ui != nullptr ? ui->FindComponent(Vantle::AsciiString(kPanelScreen)) : nullptr;
+    if (panel == nullptr)
+    {
+        return;
+    }
+    long long const rate = m_conversionRate;
+    struct Button
+    {
+        char const* path;
+        char const* item;
+        long long count;
+        void (Inventory::*handler)(Vantle::Component*, bool&);
+        bool needsItem;
+    };
+    Button const buttons[] = {
+        {"@convert", kConvertCurrency, 1, &Inventory::InAppConvertButtonCallback, false},
+        {"@convertFive", kConvertCurrencyFive, kConvertFiveCount, &Inventory::InAppConvertFiveButtonCallback, true},
+        {"@convertTen", kConvertCurrencyTen, kConvertTenCount, &Inventory::InAppConvertTenButtonCallback, true},
+    };
+    for (Button const& entry : buttons)
+    {
+        Vantle::Component* button = Find(panel, entry.path);
+        InventoryItem* item = GetItem(Vantle::AsciiString(entry.item));
+        if (button == nullptr || (entry.needsItem && item == nullptr))
+        {
+            continue;
+        }
+        SetCashText(button, static_cast<unsigned long long>(rate * entry.count));
+        if (item != nullptr)
+        {
+            SetPrismText(button, item->m_cost);
+        }
+        void (Inventory::*handler)(Vantle::Component*, bool&) = entry.handler;
+        BindPress(button, [this, handler](Vantle::Component* component, bool& handled) { (this->*handler)(component, handled); });
+    }
+    Vantle::Component* all = Find(panel, kConvertAllButton);
+    if (all != nullptr)
+    {
+        RefreshConvertAllTexts();
+        BindPress(all, [this](Vantle::Component* component, bool& handled) { InAppConvertAllButtonCallback(component, handled); });
+    }
+    Play(panel, "loaded");
+}
+
+long long Inventory::ConvertAllCount() const
+{
+    return m_premium > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<long long>(m_premium);
+}
+
+void Inventory::RefreshConvertAllTexts()
+{
+    using namespace InventoryLocal;
+    Vantle::UserInterfaceManager* ui = Interface();
+    Vantle::Component* panel = ui != nullptr ? ui->FindComponent(Vantle::AsciiString(kPanelScreen)) : nullptr;
+    Vantle::Component* all = Find(panel, kConvertAllButton);
+    if (all == nullptr)
+    {
+        return;
+    }
+    // Both amounts from the whole balance in 64 bits, as the conversion itself counts it.
+    long long const count = ConvertAllCount();
+    SetCashText(all, static_cast<unsigned long long>(static_cast<long long>(m_conversionRate) * count));
+    if (InventoryItem* item = GetItem(Vantle::AsciiString(kConvertCurrency)))
+    {
+        SetPrismText(all, count * item->m_cost);
+    }
+}
+
 void Inventory::InAppExitButtonCallback(Vantle::Component*, bool&)
 {
-    // The panel's screens belong to the game object, which closes them when it hears the button.
+    using namespace InventoryLocal;
+    char const* state = m_host != nullptr ? m_host->GetCurrentGameStateName() : nullptr;
+    std::string const name = state != nullptr ? state : "";
+    bool const menu = name == "Intro" || name == "gadgets" || name == "weapons";
+    if (!menu && name != "game")
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Interface();
+    Vantle::Component* topBar = ui != nullptr ? ui->LoadScreen(Vantle::AsciiString(kTopBarScreen)) : nullptr;
+    if (topBar == nullptr)
+    {
+        return;
+    }
+    Play(topBar->FindChildComponent(Vantle::AsciiString(kSlideMenu)), "hide");
+    if (name == "gadgets" || name == "weapons")
+    {
+        Play(topBar, "showMiniPanel");
+    }
 }
 
 void Inventory::InAppConvertButtonCallback(Vantle::Component*, bool&)
 {
     Convert(kConvertCurrency, PurchaseDelegate(this, &Inventory::InAppConvertCallback));
+    RefreshConvertAllTexts();
 }
 
 void Inventory::InAppConvertFiveButtonCallback(Vantle::Component*, bool&)
 {
     Convert(kConvertCurrencyFive, PurchaseDelegate(this, &Inventory::InAppConvertFiveCallback));
+    RefreshConvertAllTexts();
 }
 
 void Inventory::InAppConvertTenButtonCallback(Vantle::Component*, bool&)
 {
     Convert(kConvertCurrencyTen, PurchaseDelegate(this, &Inventory::InAppConvertTenCallback));
+    RefreshConvertAllTexts();
 }
 
 void Inventory::InAppConvertAllButtonCallback(Vantle::Component*, bool&)
@@ -401,11 +589,11 @@ void Inventory::InAppConvertAllButtonCallback(Vantle::Component*, bool&)
     // single conversion, which fails unless the item is free. The count is the whole balance,
     // never its low 32 bits (2^32 prisms would convert none); a balance beyond the largest price
     // an item carries converts that many now and the rest on the next press.
-    long long const count = m_premium > static_cast<unsigned long long>(INT_MAX) ? INT_MAX
-                                                                                 : static_cast<long long>(m_premium);
+    long long const count = ConvertAllCount();
     if (count == 0)
     {
         Purchase(item, PurchaseDelegate(this, &Inventory::InAppConvertCallback), true);
+        RefreshConvertAllTexts();
         return;
     }
     m_convertAllCount = count;
@@ -414,6 +602,7 @@ void Inventory::InAppConvertAllButtonCallback(Vantle::Component*, bool&)
     Purchase(item, PurchaseDelegate(this, &Inventory::InAppConvertAllCallback), true);
     item->m_cost = price;
     m_convertAllCount = 0;
+    RefreshConvertAllTexts();
 }
 
 void Inventory::InAppConvertCallback(InventoryItem* item, bool)

@@ -105,8 +105,16 @@ public:
     /// when `save`, the save file is written. True when bought.
     bool Purchase(InventoryItem* item, PurchaseDelegate completion, bool save);
 
-    /// Handlers of the conversion panel's buttons; each buys its conversion item with prisms.
+    /// Shows the prism-to-cash conversion panel "purchases" with the top bar; the item is not
+    /// used.
+    void DisplayPrismConversionScreen(InventoryItem* item);
+    /// Writes the amounts of the panel's four conversion buttons and binds their handlers; the
+    /// item is not used.
+    void InitialiaseConvertButtons(InventoryItem* item);
+
+    /// Leaving the panel: the top bar goes back to what the running game state shows.
     void InAppExitButtonCallback(Vantle::Component* component, bool& handled);
+    /// Handlers of the conversion panel's buttons; each buys its conversion item with prisms.
     void InAppConvertButtonCallback(Vantle::Component* component, bool& handled);
     void InAppConvertFiveButtonCallback(Vantle::Component* component, bool& handled);
     void InAppConvertTenButtonCallback(Vantle::Component* component, bool& handled);
@@ -153,6 +161,10 @@ private:
 
     /// Buys a conversion item by its reference id; nothing when the catalogue lacks it.
     void Convert(char const* referenceId, PurchaseDelegate completion);
+    /// The prisms a convert-all takes now: the whole balance, up to the largest price.
+    long long ConvertAllCount() const;
+    /// Writes the "@convertAll" button's cash and prism texts of the panel.
+    void RefreshConvertAllTexts();
     /// Adds the rate times `count` in cash and sends the conversion's analytics.
     void CompleteConversion(InventoryItem* item, long long count);
 
