@@ -1,11 +1,11 @@
 #include "AnalyticParameter_DeviceState.h"
 
+#include "GameAnalytics.h"
+
 #include "core/device/DeviceProperties.h"
 #include "services/analytics/AnalyticParameterFactory.h"
 
 #include <tinyxml.h>
-
-#include <cstring>
 
 namespace
 {
@@ -30,15 +30,8 @@ void AnalyticParameter_DeviceState::Init(TiXmlElement const* element)
         return;
     }
     m_key = Vantle::AsciiString(element->Attribute("key"));
-    m_state = DEVICESTATE_NONE;
-    char const* value = element->Attribute("value");
-    for (int kind = 0; value != nullptr && kind < DEVICESTATE_COUNT; ++kind)
-    {
-        if (std::strcmp(value, AnalyticParameter_DeviceStateLocal::kNames[kind]) == 0)
-        {
-            m_state = static_cast<DeviceStateKind>(kind);
-        }
-    }
+    m_state = static_cast<DeviceStateKind>(GameAnalytics::FindName(
+        element->Attribute("value"), AnalyticParameter_DeviceStateLocal::kNames, DEVICESTATE_COUNT));
 }
 
 Vantle::IAnalyticParameter* AnalyticParameter_DeviceState::Copy() const

@@ -1,5 +1,6 @@
 #include "AnalyticParameter_GameVar.h"
 
+#include "GameAnalytics.h"
 #include "IGameAnalyticsState.h"
 #include "Inventory.h"
 
@@ -9,7 +10,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -62,16 +62,8 @@ void AnalyticParameter_GameVar::Init(TiXmlElement const* element)
         return;
     }
     m_key = Vantle::AsciiString(element->Attribute("key"));
-    m_variable = GAMEVAR_NONE;
-    char const* value = element->Attribute("value");
-    for (int kind = 0; value != nullptr && kind < GAMEVAR_COUNT; ++kind)
-    {
-        if (std::strcmp(value, AnalyticParameter_GameVarLocal::kNames[kind]) == 0)
-        {
-            m_variable = static_cast<GameVarKind>(kind);
-            break;
-        }
-    }
+    m_variable = static_cast<GameVarKind>(
+        GameAnalytics::FindName(element->Attribute("value"), AnalyticParameter_GameVarLocal::kNames, GAMEVAR_COUNT));
 }
 
 Vantle::IAnalyticParameter* AnalyticParameter_GameVar::Copy() const

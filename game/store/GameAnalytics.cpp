@@ -8,6 +8,7 @@
 #include "services/interfaces/IAnalyticsV2Service.h"
 
 #include <cctype>
+#include <cstring>
 #include <climits>
 
 namespace
@@ -103,6 +104,18 @@ void SetState(IGameAnalyticsState const* state)
 IGameAnalyticsState const* GetState()
 {
     return GameAnalyticsLocal::s_state;
+}
+
+int FindName(char const* text, char const* const* names, int count)
+{
+    for (int index = 0; text != nullptr && index < count; ++index)
+    {
+        if (std::strcmp(text, names[index]) == 0)
+        {
+            return index;
+        }
+    }
+    return -1;
 }
 
 void TriggerEvent(Vantle::AsciiString const& name)

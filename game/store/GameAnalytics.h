@@ -38,4 +38,8 @@ private:
 
 /// An event with that name and no values.
 void TriggerEvent(Vantle::AsciiString const& name);
+
+/// The index of the text among the names, matched exactly; -1 for null or no match. Parameter
+/// kinds read their configured variable this way.
+int FindName(char const* text, char const* const* names, int count);
 } // namespace GameAnalytics
