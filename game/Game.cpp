@@ -237,6 +237,7 @@ void Game::GameInit(int, const char**)
     Vantle::InputManager* input = Vantle::InputManager::GetInstance();
     input->Init();
     input->LoadConfigFile(GameLocal::kInputMappingFile);
+    GameStarted();
 }
 
 void Game::InitialiseUserInterface()
@@ -448,13 +449,21 @@ void Game::InitialiseCampaign()
     actions.m_jumpToCapital = Vantle::Delegate<void(int)>(m_worldManager.get(), &WorldManager::DebugJumpToCapital);
     actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
     m_debugProperties->SetActions(actions);
+    m_scoring.Init();
+}
+
+void Game::LoadCampaign()
+{
+    if (!m_worldManager)
+    {
+        return;
+    }
     if (!m_gameSave.Load(GameSave::SAVE_TYPE_PROGRESS))
     {
         m_worldManager->SetUpStartingWorld();
     }
     m_worldManager->GetProgress().m_introSeen = 1;
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
-    m_scoring.Init();
 }
 
 void Game::LoadEntityManager()

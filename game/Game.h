@@ -95,6 +95,12 @@ protected:
 
     _GamePropertyPtr<GamePropertyContainer> m_gunsContainer;
     _GamePropertyPtr<GamePropertyContainer> m_textureAtlases;
+    /// When the game starts, after the services and the UI: the concrete game sets up what it
+    /// owns. Without a concrete game, only the campaign is loaded.
+    virtual void GameStarted() { LoadCampaign(); }
+    /// Loads the save, or starts a new campaign when there is no save that can be read, then
+    /// marks the intro seen and saves. Comes after everything the save fills is ready.
+    void LoadCampaign();
 
 private:
     /// Reads the service configuration, registers the providers and runs the first version
@@ -115,8 +121,7 @@ private:
     /// The pointers down on every pointer device: the editor gesture's finger count.
     static int CountTouchesDown();
     void ReleaseGameFoundation();
-    /// Loads the campaign world and the save, or starts a new campaign when there is no save
-    /// that can be read, then marks the intro seen and saves.
+    /// Makes the campaign world; the save is loaded once the game has started (`LoadCampaign`).
     void InitialiseCampaign();
     /// Makes the entities' vertex batch and hands it and the current state's name to the entities.
     void LinkEntitiesToGame();

@@ -1,11 +1,23 @@
 #include "InventoryItem.h"
 
+#include "GameAnalytics.h"
+#include "IInventoryHost.h"
+#include "Inventory.h"
+
 #include <json/value.h>
 
 namespace
 {
 namespace InventoryItemLocal
 {
+const char* const kFirstPrismSpendEvent = "firstPrismSpend";
+const char* const kFirstCashSpendEvent = "firstCashSpend";
+const char* const kPrismSpendEvent = "prismSpend";
+const char* const kCashSpendEvent = "cashSpend";
+const char* const kItemNameKey = "ITEM_NAME";
+const char* const kPrismSpentKey = "PRISM_SPENT";
+const char* const kCashSpentKey = "CASH_SPENT";
+
 // Prices in this currency are premium; any other text, even in another case, is cash.
 const char* const kPremiumCurrency = "Prisms";
 
@@ -90,6 +102,40 @@ void InventoryItem::ParseAndPopulateItemFromJsonObject(Json::Value const& item)
     }
     m_maxQuantity = Integer(item, "itemMaxQty");
     m_numberOwned = 0;
+}
+
+void InventoryItem::Purchase(Vantle::Delegate2<void, InventoryItem*, bool> completion, bool affordable,
+                             IInventoryHost* host)
+{
+    using namespace InventoryItemLocal;
+    m_onPurchased = completion;
+    if (!affordable)
+    {
+        if (host != nullptr)
+        {
+            host->TopBarGank(!m_isPremium, m_isPremium);
+        }
+        return;
+    }
+    // Consumables (maximum 0 or less) end at their maximum, so they never count as owned.
+    m_numberOwned = m_numberOwned < m_maxQuantity ? m_numberOwned + 1 : m_maxQuantity;
+    m_onPurchased(this, true);
+    if (m_cost < 1)
+    {
+        return;
+    }
+    int const firstType = m_isPremium ? Inventory::kFirstPrismSpend : Inventory::kFirstCashSpend;
+    if (host != nullptr && !host->IsAnalyticSent(firstType))
+    {
+        GameAnalytics::EventRecord(m_isPremium ? kFirstPrismSpendEvent : kFirstCashSpendEvent)
+            .Set(kItemNameKey, m_referenceId._GetPtr())
+            .Send();
+        host->SetAnalyticSent(firstType);
+    }
+    GameAnalytics::EventRecord(m_isPremium ? kPrismSpendEvent : kCashSpendEvent)
+        .Set(kItemNameKey, m_referenceId._GetPtr())
+        .Set(m_isPremium ? kPrismSpentKey : kCashSpentKey, static_cast<long long>(m_cost))
+        .Send();
 }
 
 int InventoryItem::GetNumberOwned() const

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class IInventoryHost;
+
 namespace Json
 {
 class Value;
@@ -28,6 +30,12 @@ public:
     /// The owned count, limited to the maximum quantity when the item has one.
     int GetNumberOwned() const;
     void SetUserData(void* userData) { m_userData = userData; }
+
+    /// The item's side of a purchase, called only by the inventory before any balance changes:
+    /// keeps the completion; when affordable raises the owned count (never past the maximum),
+    /// runs the completion and sends the spend analytics; otherwise shows the missing currency.
+    /// The host (may be null) shows the top bar and keeps the first-time analytics.
+    void Purchase(Vantle::Delegate2<void, InventoryItem*, bool> completion, bool affordable, IInventoryHost* host);
     void* GetUserData() const { return m_userData; }
 
     int m_cost;

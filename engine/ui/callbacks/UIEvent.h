@@ -20,6 +20,8 @@ public:
 
     void AddListener(Listener const& listener) { m_listeners.Add(listener); }
     void RemoveListener(Listener const& listener) { m_listeners.Remove(listener); }
+    /// Drops every listener, for a caller that binds the event's one handler afresh.
+    void RemoveAllListeners() { m_listeners.Clear(); }
     bool HasListeners() const override { return m_listeners.GetSize() != 0; }
     /// No commands and no listeners.
     bool IsEmpty() const override { return UIEventBase::IsEmpty() && !HasListeners(); }
