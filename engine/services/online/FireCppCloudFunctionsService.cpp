@@ -38,7 +38,7 @@ bool ScalarVariant(const Json::Value& value, Vantle::FirebaseVariant& out)
     {
         out = FirebaseVariant::Text(value.asString());
     }
-    else if (value.isDouble())
+    else if (value.type() == Json::realValue)
     {
         out = FirebaseVariant::Double(value.asDouble());
     }

@@ -193,6 +193,7 @@ void LocalFirebase::Reset(const Settings& settings)
     m_mailLinks.clear();
     m_lastMailCodes.clear();
     m_pending.clear();
+    m_events.clear();
     InstallBuiltInFunctions();
 }
 
@@ -950,6 +951,11 @@ void LocalFirebase::InitializeAnalytics(const std::string&, u32)
 
 void LocalFirebase::LogEvent(const std::string& name, const std::vector<FirebaseAnalyticsParameter>& parameters)
 {
+    m_events.push_back(LoggedEvent{name, parameters});
+    if (m_events.size() > kMaxLoggedEvents)
+    {
+        m_events.pop_front();
+    }
     Json::Value line(Json::objectValue);
     line["event"] = name;
     Json::Value& values = line["params"] = Json::Value(Json::objectValue);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Types.h"
-#include "platform/linux/firebase/LocalFirebaseUserStore.h"
+#include "platform/linux/firebase/store/LocalFirebaseUserStore.h"
 #include "services/online/IFirebasePlatform.h"
 
 #include <deque>
@@ -106,6 +106,7 @@ public:
     /// Forgets apps, sessions held in memory, loaded files and pending completions, and takes
     /// the settings.
     void Reset(const Settings& settings = Settings());
+    const Settings& GetSettings() const { return m_settings; }
     /// Without the network every request that needs the backend fails.
     void SetOffline(bool offline) { m_offline = offline; }
     /// Whether the platform's default configuration exists (the default app can be made).
@@ -135,6 +136,16 @@ public:
     /// code sets the new password. False for an unknown or used code.
     bool FollowMailLink(const std::string& code, const std::string& newPassword = std::string());
     u32 GetPendingCount() const { return static_cast<u32>(m_pending.size()); }
+    /// An analytics event as the client received it.
+    struct LoggedEvent
+    {
+        std::string m_name;
+        std::vector<FirebaseAnalyticsParameter> m_parameters;
+    };
+    /// The latest events received (at most kMaxLoggedEvents), oldest first. The file holds the
+    /// same events with values under secret-looking names redacted.
+    const std::deque<LoggedEvent>& GetLoggedEvents() const { return m_events; }
+    static constexpr u32 kMaxLoggedEvents = 256;
     /// The id token of the app's session as the key store holds it (empty without one).
     std::string GetStoredIdToken(const std::string& app) const;
 
@@ -211,6 +222,7 @@ private:
     std::map<std::string, MailLink> m_mailLinks;
     std::map<std::string, std::string> m_lastMailCodes;
     std::deque<std::function<void()>> m_pending;
+    std::deque<LoggedEvent> m_events;
     /// Crash log lines may come from any thread.
     std::mutex m_crashLogLock;
 };

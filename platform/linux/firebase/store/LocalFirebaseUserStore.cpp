@@ -1,4 +1,4 @@
-#include "platform/linux/firebase/LocalFirebaseUserStore.h"
+#include "platform/linux/firebase/store/LocalFirebaseUserStore.h"
 
 #include "core/json/JsonParser.h"
 
