@@ -1,5 +1,6 @@
 #include "services/online/Provider_FirebaseCPP.h"
 
+#include "core/base/CriticalSection.h"
 #include "core/device/KeyStore.h"
 #include "services/ServiceManager.h"
 #include "services/ServiceProviders.h"
@@ -18,6 +19,12 @@ namespace
 namespace ProviderFirebaseCPPLocal
 {
 const char kAccessGroupSeparator[] = ".";
+
+Vantle::CriticalSection*& CompletionLock()
+{
+    static Vantle::CriticalSection* s_lock = nullptr;
+    return s_lock;
+}
 
 class Builder : public Vantle::IProviderBuilder
 {
@@ -83,8 +90,20 @@ bool Provider_FirebaseCPP::Initialise()
     return true;
 }
 
+void Provider_FirebaseCPP::SetCompletionLock(CriticalSection* lock)
+{
+    ProviderFirebaseCPPLocal::CompletionLock() = lock;
+}
+
 void Provider_FirebaseCPP::Update()
 {
+    CriticalSection* lock = ProviderFirebaseCPPLocal::CompletionLock();
+    if (lock == nullptr)
+    {
+        IFirebasePlatform::GetInstance().Update();
+        return;
+    }
+    ScopedCriticalSection guard(*lock);
     IFirebasePlatform::GetInstance().Update();
 }
 

@@ -9,6 +9,7 @@
 namespace Vantle
 {
 
+class CriticalSection;
 class FireCppAnalyticsService;
 class FireCppAppService;
 class FireCppAuthenticationService;
@@ -32,8 +33,12 @@ public:
     /// backend makes no default app.
     bool Initialise() override;
     AsciiString GetProviderName() const override;
-    /// Lets the backend's client deliver its due completions (on the main thread).
+    /// Lets the backend's client deliver its due completions (on the main thread), holding the
+    /// completion lock when one is set.
     void Update() override;
+    /// The lock the completions run under: the UI's, since result handlers fire UI triggers.
+    /// Not owned; null (the default) runs them without a lock.
+    static void SetCompletionLock(CriticalSection* lock);
 
     /// Reloads the settings: each child of a top-level "provider" element (any case) is one
     /// key, its "value" attribute the value.
