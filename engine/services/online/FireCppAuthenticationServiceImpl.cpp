@@ -14,9 +14,13 @@ namespace FireCppAuthenticationServiceImplLocal
 const char kNotSupported[] = "Not supported!";
 const char kLinkFailedPattern[] = "link with credential failed with error '{0},{1}'\n";
 const char kPasswordProvider[] = "password";
-const char kGameCenterProvider[] = "gc.apple.com";
 const char kPlayGamesProvider[] = "playgames.google.com";
 const char kFacebookProvider[] = "facebook.com";
+/// How each path names itself in its diagnostic lines (the platform game-services path shares
+/// the play-games path's).
+const char kPlayGamesTag[] = "AuthGGSSignIn";
+const char kEmailTag[] = "AuthEmail";
+const char kFacebookTag[] = "AuthFacebookSignIn";
 
 std::string Text(const char* text)
 {
@@ -136,6 +140,24 @@ void FireCppAuthenticationServiceImpl::SignInWithCredential(const FirebaseCreden
         }));
 }
 
+void FireCppAuthenticationServiceImpl::LinkOrSignIn(const FirebaseCredential& credential, SignInType type, bool link,
+                                                    const char* tag, bool logForce)
+{
+    if (link)
+    {
+        Log(__LINE__, std::string(tag) + " user is anonymous LinkWithCredential");
+        LinkCredential(credential);
+        return;
+    }
+    std::string line = std::string(tag) + " SignInWithCredential";
+    if (logForce)
+    {
+        line += std::string(" force SignIn:") + (m_forceSignIn ? "1" : "0");
+    }
+    Log(__LINE__, line);
+    SignInWithCredential(credential, type);
+}
+
 void FireCppAuthenticationServiceImpl::LinkCredential(const FirebaseCredential& credential)
 {
     IFirebasePlatform::GetInstance().LinkWithCredential(
@@ -192,6 +214,7 @@ void FireCppAuthenticationServiceImpl::SignInGameCenter()
     IFirebasePlatform::GetInstance().GetGameCenterCredential(
         m_app, [weak = std::weak_ptr<FireCppAuthenticationServiceImpl*>(m_self)](
                    i32 error, const std::string&, const FirebaseCredential& credential) {
+            using FireCppAuthenticationServiceImplLocal::kPlayGamesTag;
             const std::shared_ptr<FireCppAuthenticationServiceImpl*> self = weak.lock();
             if (self == nullptr || *self == nullptr)
             {
@@ -204,15 +227,8 @@ void FireCppAuthenticationServiceImpl::SignInGameCenter()
                 return;
             }
             const FirebaseAuthUser user = IFirebasePlatform::GetInstance().GetCurrentUser(service.m_app);
-            if (!service.m_forceSignIn && user.m_valid && user.m_anonymous)
-            {
-                service.Log(__LINE__, "AuthGGSSignIn user is anonymous LinkWithCredential");
-                service.LinkCredential(credential);
-                return;
-            }
-            service.Log(__LINE__, std::string("AuthGGSSignIn SignInWithCredential force SignIn:") +
-                                      (service.m_forceSignIn ? "1" : "0"));
-            service.SignInWithCredential(credential, SIGNINTYPE_GAMECENTER);
+            service.LinkOrSignIn(credential, SIGNINTYPE_GAMECENTER,
+                                 !service.m_forceSignIn && user.m_valid && user.m_anonymous, kPlayGamesTag, true);
         });
 }
 
@@ -228,14 +244,7 @@ void FireCppAuthenticationServiceImpl::SignInGGS(const char* serverAuthCode)
     credential.m_provider = kPlayGamesProvider;
     credential.m_secret = Text(serverAuthCode);
     const FirebaseAuthUser user = IFirebasePlatform::GetInstance().GetCurrentUser(m_app);
-    if (!m_forceSignIn && user.m_valid && user.m_anonymous)
-    {
-        Log(__LINE__, "AuthGGSSignIn user is anonymous LinkWithCredential");
-        LinkCredential(credential);
-        return;
-    }
-    Log(__LINE__, std::string("AuthGGSSignIn SignInWithCredential force SignIn:") + (m_forceSignIn ? "1" : "0"));
-    SignInWithCredential(credential, SIGNINTYPE_GGS);
+    LinkOrSignIn(credential, SIGNINTYPE_GGS, !m_forceSignIn && user.m_valid && user.m_anonymous, kPlayGamesTag, true);
 }
 
 void FireCppAuthenticationServiceImpl::SignInEmail(const char* email, const char* password)
@@ -251,14 +260,8 @@ void FireCppAuthenticationServiceImpl::SignInEmail(const char* email, const char
     credential.m_email = Text(email);
     credential.m_secret = Text(password);
     const FirebaseAuthUser user = IFirebasePlatform::GetInstance().GetCurrentUser(m_app);
-    if (user.m_valid && user.m_anonymous)
-    {
-        Log(__LINE__, "AuthEmail user is anonymous LinkWithCredential");
-        LinkCredential(credential);
-        return;
-    }
-    Log(__LINE__, "AuthEmail SignInWithCredential");
-    SignInWithCredential(credential, SIGNINTYPE_EMAIL);
+    // The e-mail path links to an anonymous user even when a forced sign-in is armed.
+    LinkOrSignIn(credential, SIGNINTYPE_EMAIL, user.m_valid && user.m_anonymous, kEmailTag, false);
 }
 
 void FireCppAuthenticationServiceImpl::SignInFacebook(const char* accessToken)
@@ -273,15 +276,13 @@ void FireCppAuthenticationServiceImpl::SignInFacebook(const char* accessToken)
     credential.m_provider = kFacebookProvider;
     credential.m_secret = Text(accessToken);
     const FirebaseAuthUser user = IFirebasePlatform::GetInstance().GetCurrentUser(m_app);
-    if (!m_forceSignIn && user.m_valid && !m_user->IsFacebookAuthProvider())
+    // Any signed-in user without the provider gets it linked; anonymity is not asked.
+    const bool link = !m_forceSignIn && user.m_valid && !m_user->IsFacebookAuthProvider();
+    LinkOrSignIn(credential, SIGNINTYPE_FACEBOOK, link, kFacebookTag, true);
+    if (!link)
     {
-        Log(__LINE__, "AuthFacebookSignIn user is anonymous LinkWithCredential");
-        LinkCredential(credential);
-        return;
+        m_forceSignIn = false;
     }
-    Log(__LINE__, std::string("AuthFacebookSignIn SignInWithCredential force SignIn:") + (m_forceSignIn ? "1" : "0"));
-    m_forceSignIn = false;
-    SignInWithCredential(credential, SIGNINTYPE_FACEBOOK);
 }
 
 void FireCppAuthenticationServiceImpl::SignInWithEmailLink(const char*, const char*)

@@ -52,6 +52,9 @@ private:
     void OnCompletionLinkCredentials(i32 error, const std::string& message);
     void SignInWithCredential(const FirebaseCredential& credential, SignInType type);
     void LinkCredential(const FirebaseCredential& credential);
+    /// Links the credential to the current user or signs in with it, writing the path's lines.
+    void LinkOrSignIn(const FirebaseCredential& credential, SignInType type, bool link, const char* tag,
+                      bool logForce);
     void Log(unsigned int line, const std::string& text) const;
 
     /// Not owned; null until set.

@@ -107,9 +107,14 @@ void Provider_FirebaseCPP::Update()
     IFirebasePlatform::GetInstance().Update();
 }
 
+FirebaseProject* Provider_FirebaseCPP::FindProject(const std::string& project) const
+{
+    return m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+}
+
 bool Provider_FirebaseCPP::CreateAuthenticationInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -120,7 +125,7 @@ bool Provider_FirebaseCPP::CreateAuthenticationInstance(const std::string& proje
 
 bool Provider_FirebaseCPP::CreateRemoteConfigInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -136,7 +141,7 @@ bool Provider_FirebaseCPP::CreateRemoteConfigInstance(const std::string& project
 
 bool Provider_FirebaseCPP::CreateAnalyticsInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -152,7 +157,7 @@ bool Provider_FirebaseCPP::CreateAnalyticsInstance(const std::string& project)
 
 bool Provider_FirebaseCPP::CreateCloudFunctionsInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -163,7 +168,7 @@ bool Provider_FirebaseCPP::CreateCloudFunctionsInstance(const std::string& proje
 
 bool Provider_FirebaseCPP::CreateFirestoreInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -174,7 +179,7 @@ bool Provider_FirebaseCPP::CreateFirestoreInstance(const std::string& project)
 
 bool Provider_FirebaseCPP::CreateMessagingInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -185,7 +190,7 @@ bool Provider_FirebaseCPP::CreateMessagingInstance(const std::string& project)
 
 bool Provider_FirebaseCPP::CreateStorageInstance(const std::string& project)
 {
-    FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    FirebaseProject* found = FindProject(project);
     if (found == nullptr)
     {
         return false;
@@ -212,19 +217,19 @@ long Provider_FirebaseCPP::CreateExtraInstance(const std::string& configPath, co
 
 FireCppAnalyticsService* Provider_FirebaseCPP::GetServiceAnalytics(const std::string& project) const
 {
-    const FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    const FirebaseProject* found = FindProject(project);
     return found != nullptr ? found->GetServiceAnalytics() : nullptr;
 }
 
 FireCppAuthenticationService* Provider_FirebaseCPP::GetServiceAuthentication(const std::string& project) const
 {
-    const FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    const FirebaseProject* found = FindProject(project);
     return found != nullptr ? found->GetServiceAuthentication() : nullptr;
 }
 
 FireCppCloudFunctionsService* Provider_FirebaseCPP::GetServiceCloudFunctions(const std::string& project) const
 {
-    const FirebaseProject* found = m_appService != nullptr ? m_appService->GetProject(project) : nullptr;
+    const FirebaseProject* found = FindProject(project);
     return found != nullptr ? found->GetServiceCloudFunctions() : nullptr;
 }
 

@@ -14,6 +14,7 @@ class FireCppAnalyticsService;
 class FireCppAppService;
 class FireCppAuthenticationService;
 class FireCppCloudFunctionsService;
+class FirebaseProject;
 
 /// The provider of the online backend: it creates the default project's app and services at
 /// start-up, further projects on request, and publishes the remote configuration and analytics
@@ -72,6 +73,9 @@ public:
     FireCppAppService* GetAppService() const { return m_appService.get(); }
 
 private:
+    /// The project of that name, or null (also before Initialise).
+    FirebaseProject* FindProject(const std::string& project) const;
+
     std::map<std::string, std::string> m_settings;
     std::unique_ptr<FireCppAppService> m_appService;
     bool m_longCacheRemoteConfig;

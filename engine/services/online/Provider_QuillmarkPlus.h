@@ -18,6 +18,7 @@ class FireCppAnalyticsService;
 class FireCppAuthenticationService;
 class FireCppCloudFunctionsService;
 class FirebaseUser;
+class Provider_FirebaseCPP;
 class QMP_AnalyticEvents;
 class QuillmarkPlusDashboardService;
 
@@ -103,7 +104,7 @@ private:
     bool ReadFlag(const char* key) const;
     void WriteFlag(const char* key);
     void LaunchForced();
-    class Provider_FirebaseCPP* GetFirebaseProvider() const;
+    Provider_FirebaseCPP* GetFirebaseProvider() const;
 
     std::unique_ptr<QuillmarkPlusDashboardService> m_dashboard;
     std::map<std::string, std::string> m_settings;
