@@ -18,6 +18,7 @@ public:
 
     bool Initialise(const char* projectName);
     int GetState() const { return m_state; }
+    FireCppAppService* GetAppService() const { return m_appService; }
 
 private:
     FireCppAppService* m_appService;

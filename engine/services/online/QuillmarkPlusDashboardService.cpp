@@ -8,18 +8,15 @@ namespace Vantle
 {
 
 QuillmarkPlusDashboardService::QuillmarkPlusDashboardService(Provider_QuillmarkPlus* provider)
-    : m_provider(provider), m_contexts(), m_launched(nullptr), m_showing(false), m_launchCount(0), m_listening(false)
+    : m_provider(provider), m_contexts(), m_launched(nullptr), m_showing(false), m_launchCount(0), m_listeningTo(nullptr)
 {
 }
 
 QuillmarkPlusDashboardService::~QuillmarkPlusDashboardService()
 {
-    FireCppAuthenticationService* authentication = m_listening && m_provider != nullptr
-                                                       ? m_provider->GetAuthenticationService()
-                                                       : nullptr;
-    if (authentication != nullptr && authentication->GetCallback() == this)
+    if (m_listeningTo != nullptr && m_listeningTo->GetCallback() == this)
     {
-        authentication->SetCallback(nullptr);
+        m_listeningTo->SetCallback(nullptr);
     }
 }
 
@@ -39,13 +36,13 @@ void QuillmarkPlusDashboardService::InitialiseAuthenticationCallback()
     if (authentication != nullptr)
     {
         authentication->SetCallback(this);
-        m_listening = true;
+        m_listeningTo = authentication;
     }
 }
 
 void QuillmarkPlusDashboardService::OnServiceDestroyed()
 {
-    m_listening = false;
+    m_listeningTo = nullptr;
 }
 
 IDashboardLaunchContext* QuillmarkPlusDashboardService::CreateLaunchContext(const char* screenName)

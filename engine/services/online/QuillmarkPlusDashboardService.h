@@ -10,6 +10,7 @@ namespace Vantle
 {
 
 class DashboardLaunchContext;
+class FireCppAuthenticationService;
 class Provider_QuillmarkPlus;
 
 /// The account dashboard as far as its provider needs it: launch contexts, launching and
@@ -50,7 +51,9 @@ private:
     IDashboardLaunchContext* m_launched;
     bool m_showing;
     u32 m_launchCount;
-    bool m_listening;
+    /// The authentication service this dashboard listens to (not owned), or null; forgotten
+    /// when that service is destroyed.
+    FireCppAuthenticationService* m_listeningTo;
     Delegate0<void> m_onLaunch;
     Delegate0<void> m_onDismiss;
 };

@@ -1,7 +1,9 @@
 #include "services/online/OnlineTestSupport.h"
 
 #include "core/json/JsonParser.h"
+#include "services/online/FireCppAuthenticationService.h"
 #include "services/online/FireCppCloudFunctionsService.h"
+#include "services/online/FirebaseUser.h"
 
 namespace
 {

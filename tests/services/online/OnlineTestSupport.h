@@ -5,7 +5,9 @@
 #include "services/ServiceProviders.h"
 #include "services/ServicesTestSupport.h"
 #include "services/online/FireCppAppService.h"
+#include "services/online/FireCppAuthenticationService.h"
 #include "services/online/FireCppAuthenticationServiceCallback.h"
+#include "services/online/FirebaseProject.h"
 #include "services/online/Provider_FirebaseCPP.h"
 
 #include <json/value.h>
@@ -73,6 +75,14 @@ protected:
 
     void TearDown() override
     {
+        // Projects outlive the test: their services must not keep the test's listeners.
+        for (const std::unique_ptr<Vantle::FirebaseProject>& project : Vantle::instanceLookup().m_all)
+        {
+            if (project->GetServiceAuthentication() != nullptr)
+            {
+                project->GetServiceAuthentication()->SetCallback(nullptr);
+            }
+        }
         ServicesTest::TearDown();
         Backend().Reset();
         Vantle::FireCppAppService::ForgetProjects();
