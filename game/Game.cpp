@@ -17,6 +17,7 @@
 #include "text/fonts/FontInterface.h"
 #include "services/ServiceManager.h"
 #include "services/ServiceProviders.h"
+#include "services/online/Provider_FirebaseCPP.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/IUISoundPlayer.h"
 #include "ui/input/HandleOpenURL.h"
@@ -335,6 +336,12 @@ void Game::InitialiseServices()
     Vantle::ServiceProviders::RegisterProvider_GameCenter();
     Vantle::ServiceProviders::RegisterProvider_Apple();
     Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
+    // The online backend before the account, whose project it creates. Its results reach
+    // screens that fire UI triggers, so they are delivered under the UI's scene lock.
+    Vantle::Provider_FirebaseCPP::SetCompletionLock(
+        &Vantle::UserInterfaceManager::GetInstance()->GetUpdateSceneCriticalSection());
+    Vantle::ServiceProviders::RegisterProvider_FirebaseCPP();
+    Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
     services->InitialiseProviders();
     // The version check of the world map, which this build enters at start-up.
     Vantle::Event(GameLocal::kMainMenuEvent).Trigger();

@@ -13,6 +13,10 @@ void RegisterProvider_LocalAnalytics();
 void RegisterProvider_Apple();
 /// Hands the game-services provider's builder to the service manager.
 void RegisterProvider_GameCenter();
+/// Hands the online backend's provider's builder to the service manager.
+void RegisterProvider_FirebaseCPP();
+/// Hands the online account provider's builder to the service manager.
+void RegisterProvider_QuillmarkPlus();
 
 } // namespace ServiceProviders
 } // namespace Vantle

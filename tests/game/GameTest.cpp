@@ -108,7 +108,8 @@ TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
     for (const Vantle::IProvider* provider : services->GetProviderList())
         providers.push_back(provider->GetProviderName()._GetPtr());
     EXPECT_EQ(providers, (std::vector<std::string>{"Provider_Default", "Provider_GameCenter", "Provider_Apple",
-                                                   "Provider_LocalAnalytics"}));
+                                                   "Provider_LocalAnalytics", "Provider_FirebaseCPP",
+                                                   "Provider_QuillmarkPlus"}));
     EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
     Vantle::ServiceManager::Destroy();
     Vantle::SoundManager::DestroyInstance();

@@ -17,6 +17,7 @@
 #include "gamecore/EntityRegistry.h"
 #include "gamecore/GameCoreEntity.h"
 #include "gamecore/files/EntitySerializerXML.h"
+#include "platform/linux/firebase/store/LocalFirebaseUserStore.h"
 #include "platform/linux/keychain/Keychain.h"
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
@@ -313,6 +314,26 @@ void WriteKeychainItem()
     fs::remove_all(folder);
 }
 
+// The local online backend's account file: an e-mail account with a password digest, an
+// anonymous one and one signed in through a provider.
+void WriteFirebaseUsers()
+{
+    Vantle::LocalFirebaseUserStore::Records records(3);
+    records[0].m_uid = "uid-email";
+    records[0].m_email = "pilot@wyrm.test";
+    records[0].m_verified = true;
+    Vantle::LocalFirebaseUserStore::SetPassword(records[0], "seed-password", 10);
+    records[1].m_uid = "uid-anonymous";
+    records[1].m_anonymous = true;
+    records[2].m_uid = "uid-linked";
+    records[2].m_links.push_back(
+        Vantle::LocalFirebaseLink{"facebook.com", Vantle::LocalFirebaseUserStore::SubjectOf("facebook.com", "seed")});
+    std::string const text = Vantle::LocalFirebaseUserStore::Write(records);
+    Put("firebase_user_store", "users.json", text.data(), text.size());
+    std::string const empty = Vantle::LocalFirebaseUserStore::Write(Vantle::LocalFirebaseUserStore::Records());
+    Put("firebase_user_store", "empty.json", empty.data(), empty.size());
+}
+
 void WriteProperties()
 {
     Put("property_xml", "container.xml", kPropertyXml, sizeof(kPropertyXml) - 1);
@@ -540,6 +561,7 @@ int main(int argc, char** argv)
     WriteStreams();
     WriteArchive();
     WriteKeychainItem();
+    WriteFirebaseUsers();
     WriteProperties();
     WriteStringTables();
     WriteLocaleData();

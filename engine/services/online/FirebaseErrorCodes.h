@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/base/Types.h"
+
+namespace Vantle
+{
+
+/// The authentication errors the account screens tell apart. A success reports
+/// FIREBASEERROR_NONE; an error of the backend that has no code of its own here reports
+/// FIREBASEERROR_UNKNOWN, so a failure is never read as a success.
+enum FirebaseErrorCodes : i32
+{
+    FIREBASEERROR_NONE = -1,
+    FIREBASEERROR_EMAIL_ALREADY_IN_USE = 0,
+    FIREBASEERROR_WRONG_PASSWORD = 1,
+    FIREBASEERROR_INVALID_EMAIL = 2,
+    FIREBASEERROR_USER_NOT_FOUND = 3,
+    FIREBASEERROR_MISSING_PASSWORD = 4,
+    FIREBASEERROR_MISSING_EMAIL = 5,
+    FIREBASEERROR_NETWORK_REQUEST_FAILED = 6,
+    FIREBASEERROR_TOO_MANY_REQUESTS = 7,
+    FIREBASEERROR_USER_DISABLED = 8,
+    FIREBASEERROR_EMAIL_NOT_VERIFIED = 9,
+    FIREBASEERROR_UNKNOWN = 10,
+};
+
+/// How a sign-in was made, reported with its result.
+enum SignInType : i32
+{
+    SIGNINTYPE_ANONYMOUS = 0,
+    SIGNINTYPE_FACEBOOK = 1,
+    SIGNINTYPE_GGS = 2,
+    SIGNINTYPE_GAMECENTER = 3,
+    SIGNINTYPE_EMAIL = 4,
+};
+
+} // namespace Vantle
