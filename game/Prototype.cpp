@@ -103,8 +103,6 @@ void Prototype::SetUpBuilders()
                                                         PrototypeLocal::kTextureAtlasesType,
                                                         PrototypeLocal::kTextureAtlasesFile);
 }
-}
-
 
 Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 {
