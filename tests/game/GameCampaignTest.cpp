@@ -61,5 +61,36 @@ TEST_F(GameCampaignTest, TheFirstStartBeginsACampaignAndSavesItAndTheNextStartRe
     EXPECT_EQ(2, game.GetWorldManager()->GetProgress().m_threatLevel);
     game.End();
 }
+
+// The wallet rides in the campaign's save: a start must read the catalogue before the save, or
+// the owned counts would be dropped on load and the save written at start-up would lose them.
+TEST_F(GameCampaignTest, TheWalletAndOwnedItemsSurviveARestartBesideTheProgress)
+{
+    {
+        Prototype game;
+        Start(game);
+        Inventory* inventory = game.GetInventory();
+        InventoryItem* weapon = inventory->GetItem(Vantle::AsciiString("RedScatter"));
+        ASSERT_NE(nullptr, weapon);
+        inventory->AddPremium(5000000000ULL);
+        inventory->AddMoney(1234);
+        ASSERT_TRUE(inventory->Purchase(weapon, {}, true));
+        game.GetWorldManager()->GetProgress().m_threatLevel = 3;
+        ASSERT_TRUE(game.SaveGame());
+        game.End();
+    }
+    for (int start = 0; start < 2; ++start)
+    {
+        FileManager::GetInstance()->ClearSystems();
+        Prototype game;
+        Start(game);
+        Inventory* inventory = game.GetInventory();
+        EXPECT_EQ(1, inventory->GetItem(Vantle::AsciiString("RedScatter"))->GetNumberOwned()) << "start " << start;
+        EXPECT_EQ(1234u, inventory->GetCurrentMoney()) << "start " << start;
+        EXPECT_LT(4000000000ULL, inventory->GetCurrentPremium()) << "start " << start;
+        EXPECT_EQ(3, game.GetWorldManager()->GetProgress().m_threatLevel) << "start " << start;
+        game.End();
+    }
+}
 } // namespace GameCampaignTestLocal
 } // namespace
