@@ -214,6 +214,9 @@ std::string LocalFirebaseUserStore::Write(const Records& records)
     }
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
+    // Names are written byte for byte: escaping would turn bytes that are not UTF-8 into other
+    // characters, and the account would no longer be found under its own id.
+    builder["emitUTF8"] = true;
     return Json::writeString(builder, root) + "\n";
 }
 
