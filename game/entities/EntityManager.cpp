@@ -300,12 +300,14 @@ void EntityManager::CollideWithLater(size_t outer, size_t outerList, IEntity* e1
             IEntityList* list = lists[listIndex];
             bool const sameList = inner == outer && listIndex == outerList;
             IEntity* first = sameList ? own->GetNext(e1) : list->GetFirst();
-            if (uniform && (first == list->GetLast() || !first->CanCollideWith(e1)))
+            // A list's end marker stays put while it is walked, so it is asked for once.
+            IEntity* const last = list->GetLast();
+            if (uniform && (first == last || !first->CanCollideWith(e1)))
             {
                 // One entity's bits speak for the whole list.
                 continue;
             }
-            for (IEntity* candidate = first; candidate != list->GetLast(); candidate = list->GetNext(candidate))
+            for (IEntity* candidate = first; candidate != last; candidate = list->GetNext(candidate))
             {
                 if (!uniform && !candidate->CanCollideWith(e1))
                 {
