@@ -47,6 +47,12 @@ const float kTextInset = 8.0f;
 const float kFontSize = 14.0f;
 const float kBackWidthShare = 0.5f;
 const float kChannelScale = 255.0f;
+char const* const kPickerId = "picker";
+char const* const kStripId = "strip";
+char const* const kMapPrefix = "map";
+/// The swatch is the first row under the title bar.
+char const* const kSwatchRowId = "row0";
+const double kHueSegment = 1.0 / 6.0;
 
 template <typename T>
 T* Make(Component* parent, char const* id)
@@ -149,13 +155,23 @@ void FunctionRows(GamePropertyFunctionSelector const& functions, std::vector<Pro
     }
 }
 
+u32 Channel(double value)
+{
+    return static_cast<u32>(static_cast<float>(value) * kChannelScale);
+}
+
+Colour ToColour(PickerColour const& colour)
+{
+    return Colour(0xFF000000u | (Channel(colour.red) << 16) | (Channel(colour.green) << 8) | Channel(colour.blue));
+}
+
 void PickerRows(ColorPickerViewController& picker, std::vector<PropertyEditorScreen::Row>& rows)
 {
     PickerColour const shown = picker.GetView().GetSwatch().swatchColor;
-    u32 const red = static_cast<u32>(static_cast<float>(shown.red) * kChannelScale);
-    u32 const green = static_cast<u32>(static_cast<float>(shown.green) * kChannelScale);
-    u32 const blue = static_cast<u32>(static_cast<float>(shown.blue) * kChannelScale);
-    Colour const swatch(0xFF000000u | (red << 16) | (green << 8) | blue);
+    u32 const red = Channel(shown.red);
+    u32 const green = Channel(shown.green);
+    u32 const blue = Channel(shown.blue);
+    Colour const swatch = ToColour(shown);
     std::string const text = std::to_string(red) + kChannelSeparator + std::to_string(green) + kChannelSeparator +
                              std::to_string(blue);
     bool const dark = static_cast<float>(picker.GetView().GetCurrentBrightness()) < GamePropertyCell::kDarkBackgroundBrightness;
@@ -167,6 +183,38 @@ GamePropertyEditorScreen* TopScreen()
     GamePropertyEditorRootController* controller = GamePropertyEditorRootController::SharedInstance();
     return controller != nullptr ? controller->GetTopScreen() : nullptr;
 }
+
+ColorPickerViewController* TopPicker()
+{
+    GamePropertyEditorScreen* top = TopScreen();
+    return top != nullptr && top->GetKind() == GamePropertyEditorScreen::SCREENKIND_COLOURPICKER
+               ? static_cast<ColorPickerViewController*>(top)
+               : nullptr;
+}
+
+/// Placed at a frame of the picker's view, in the picker area's own units.
+void Place(Component* component, PickerRect const& frame)
+{
+    SetNamedProperty(component, "position", _Vector3<float>(static_cast<float>(frame.x), static_cast<float>(frame.y), 0.0f));
+    SetNamedProperty(component, "width", static_cast<float>(frame.width));
+    SetNamedProperty(component, "height", static_cast<float>(frame.height));
+}
+
+void Corners(ComponentQuad* quad, Colour topLeft, Colour topRight, Colour bottomRight, Colour bottomLeft)
+{
+    SetNamedProperty(quad, "colourTopLeft", topLeft);
+    SetNamedProperty(quad, "colourTopRight", topRight);
+    SetNamedProperty(quad, "colourBottomRight", bottomRight);
+    SetNamedProperty(quad, "colourBottomLeft", bottomLeft);
+}
+
+/// The strip runs from its colour at full brightness on the left to black on the right.
+void PaintStrip(ComponentQuad* strip, GradientView const& gradient)
+{
+    Colour const start = ToColour(gradient.start);
+    Colour const end = ToColour(gradient.end);
+    Corners(strip, start, end, end, start);
+}
 } // namespace PropertyEditorScreenLocal
 } // namespace
 
@@ -175,6 +223,9 @@ char const* const PropertyEditorScreen::kRootId = "propertyEditor_root";
 const float PropertyEditorScreen::kTitleHeight = 40.0f;
 const float PropertyEditorScreen::kRowHeight = 32.0f;
 const float PropertyEditorScreen::kValueFieldWidth = 240.0f;
+const float PropertyEditorScreen::kPickerHeight = 480.0f;
+const int PropertyEditorScreen::kMapSegments = 6;
+const int PropertyEditorScreen::kMapRows = 8;
 
 PropertyEditorScreen::PropertyEditorScreen() : UIScreen(AsciiString(kScreenName), nullptr), m_root(nullptr), m_dirty(true)
 {
@@ -311,11 +362,125 @@ void PropertyEditorScreen::Rebuild()
         }
         Label(row, rows[index].m_text, rows[index].m_lightText);
     }
+    if (TopPicker() != nullptr)
+        BuildPicker();
     // Docked last, the backdrop takes what the rows leave.
     ComponentQuad* backdrop = Make<ComponentQuad>(m_root, "backdrop");
     DockFill(backdrop);
     Fill(backdrop, kBackdropColour);
     m_root->InvalidateLayout();
+}
+
+void PropertyEditorScreen::BuildPicker()
+{
+    using namespace PropertyEditorScreenLocal;
+    ColorPickerView const& view = TopPicker()->GetView();
+    ComponentQuad* area = Make<ComponentQuad>(m_root, kPickerId);
+    DockTop(area, kPickerHeight);
+    Fill(area, kBackdropColour);
+    SetNamedProperty(area, "holdsInput", true);
+    AddEventListener<_Vector2<float> const&, bool&>(area, "OnTouchDownEvent", {this, &PropertyEditorScreen::OnPickerTouchDown});
+    AddEventListener<_Vector2<float> const&, bool&>(area, "OnTouchMovedEvent", {this, &PropertyEditorScreen::OnPickerTouchMoved});
+    AddEventListener<_Vector2<float> const&, bool&>(area, "OnTouchUpEvent", {this, &PropertyEditorScreen::OnPickerTouchUp});
+
+    ComponentQuad* strip = Make<ComponentQuad>(area, kStripId);
+    Place(strip, view.GetStripFrame());
+    PaintStrip(strip, view.GetGradient());
+
+    // Hue grows to the right and saturation upwards, at full brightness. Each quad's corners take
+    // the map's exact colours, so what is drawn between them strays little from the map.
+    PickerRect const& map = view.GetMapFrame();
+    double const width = map.width / kMapSegments;
+    double const height = map.height / kMapRows;
+    for (int segment = 0; segment < kMapSegments; ++segment)
+    {
+        double const left = segment * kHueSegment;
+        double const right = ((segment + 1) % kMapSegments) * kHueSegment;
+        for (int band = 0; band < kMapRows; ++band)
+        {
+            double const top = 1.0 - static_cast<double>(band) / kMapRows;
+            double const bottom = 1.0 - static_cast<double>(band + 1) / kMapRows;
+            std::string const id = std::string(kMapPrefix) + std::to_string(segment) + "_" + std::to_string(band);
+            ComponentQuad* quad = Make<ComponentQuad>(area, id.c_str());
+            Place(quad, PickerRect{map.x + segment * width, map.y + band * height, width, height});
+            Corners(quad, ToColour(PickerColour::FromHSB(left, top, 1.0, 1.0)), ToColour(PickerColour::FromHSB(right, top, 1.0, 1.0)),
+                    ToColour(PickerColour::FromHSB(right, bottom, 1.0, 1.0)), ToColour(PickerColour::FromHSB(left, bottom, 1.0, 1.0)));
+        }
+    }
+}
+
+void PropertyEditorScreen::ShowPickedColour()
+{
+    using namespace PropertyEditorScreenLocal;
+    ColorPickerViewController* picker = TopPicker();
+    if (picker == nullptr || m_root == nullptr)
+        return;
+    std::vector<Row> rows;
+    PickerRows(*picker, rows);
+    Component* swatch = m_root->FindChildComponent(AsciiString(kSwatchRowId));
+    if (swatch != nullptr)
+    {
+        Fill(static_cast<ComponentQuad*>(swatch), rows[0].m_background);
+        Label(swatch, rows[0].m_text, rows[0].m_lightText);
+    }
+    Component* area = m_root->FindChildComponent(AsciiString(kPickerId));
+    Component* strip = area != nullptr ? area->FindChildComponent(AsciiString(kStripId)) : nullptr;
+    if (strip != nullptr)
+        PaintStrip(static_cast<ComponentQuad*>(strip), picker->GetView().GetGradient());
+}
+
+void PropertyEditorScreen::TouchPickerBegan(float x, float y)
+{
+    if (ColorPickerViewController* picker = PropertyEditorScreenLocal::TopPicker())
+        picker->GetView().TouchBegan(0, x, y);
+    ShowPickedColour();
+}
+
+void PropertyEditorScreen::TouchPickerMoved(float x, float y)
+{
+    if (ColorPickerViewController* picker = PropertyEditorScreenLocal::TopPicker())
+        picker->GetView().TouchMoved(0, x, y);
+    ShowPickedColour();
+}
+
+void PropertyEditorScreen::TouchPickerEnded()
+{
+    if (ColorPickerViewController* picker = PropertyEditorScreenLocal::TopPicker())
+        picker->GetView().TouchEnded(0);
+}
+
+namespace
+{
+/// Touches come in screen space; the picker's frames are in the area's UI units, and the area's
+/// height in those units is known.
+_Vector2<float> PickerPoint(Component* area, _Vector2<float> const& point)
+{
+    VantleRectangleT<float> const bounds = area->GetScreenBounds();
+    float const scale = bounds.Height() / PropertyEditorScreen::kPickerHeight;
+    if (scale <= 0.0f)
+        return _Vector2<float>(-1.0f, -1.0f);
+    return _Vector2<float>((point.x - bounds.left) / scale, (point.y - bounds.top) / scale);
+}
+} // namespace
+
+void PropertyEditorScreen::OnPickerTouchDown(Component* sender, _Vector2<float> const& point, bool& handled)
+{
+    handled = true;
+    _Vector2<float> const at = PickerPoint(sender, point);
+    TouchPickerBegan(at.x, at.y);
+}
+
+void PropertyEditorScreen::OnPickerTouchMoved(Component* sender, _Vector2<float> const& point, bool& handled)
+{
+    handled = true;
+    _Vector2<float> const at = PickerPoint(sender, point);
+    TouchPickerMoved(at.x, at.y);
+}
+
+void PropertyEditorScreen::OnPickerTouchUp(Component*, _Vector2<float> const&, bool& handled)
+{
+    handled = true;
+    TouchPickerEnded();
 }
 
 void PropertyEditorScreen::OnRowTouched(Component* sender, _Vector2<float> const&, bool& handled)
@@ -419,6 +584,12 @@ void PropertyEditorScreen::TapDone()
             return;
         }
         table->CloseView();
+        return;
+    }
+    if (ColorPickerViewController* picker = PropertyEditorScreenLocal::TopPicker())
+    {
+        // The picker's Done hands the picked colour on, as a tap on its swatch does.
+        picker->ChooseSelectedColor();
         return;
     }
     if (GamePropertyEditorRootController* controller = GamePropertyEditorRootController::SharedInstance())

@@ -66,6 +66,19 @@ public:
     /// The title bar's Back and Done.
     void TapBack();
     void TapDone();
+    /// A touch on the colour picker's area at a point of the area (origin at its top left, in
+    /// UI units): a touch that begins, one that moves, and the touch's end.
+    void TouchPickerBegan(float x, float y);
+    void TouchPickerMoved(float x, float y);
+    void TouchPickerEnded();
+
+    /// Height of the colour picker's area under the swatch row: the map and the strip at the
+    /// picker's frames, with a margin below.
+    static const float kPickerHeight;
+    /// The map is drawn as a grid of colour quads: one column per sixth of the hue circle (the
+    /// hues' channels are straight lines within each) and rows of saturation.
+    static const int kMapSegments;
+    static const int kMapRows;
 
     ComponentVisual* GetRoot() const { return m_root; }
 
@@ -73,7 +86,14 @@ private:
     void OnRowTouched(Component* sender, _Vector2<float> const& point, bool& handled);
     void OnTitleTouched(Component* sender, _Vector2<float> const& point, bool& handled);
     void OnValueSubmitted(Component* sender);
+    void OnPickerTouchDown(Component* sender, _Vector2<float> const& point, bool& handled);
+    void OnPickerTouchMoved(Component* sender, _Vector2<float> const& point, bool& handled);
+    void OnPickerTouchUp(Component* sender, _Vector2<float> const& point, bool& handled);
     void ClearRows();
+    /// Builds the picker's map and strip under the swatch row.
+    void BuildPicker();
+    /// Shows the picked colour on the swatch row and the strip, without rebuilding mid-drag.
+    void ShowPickedColour();
 
     /// Not owned: the root belongs to the bound screen's tree.
     ComponentVisual* m_root;

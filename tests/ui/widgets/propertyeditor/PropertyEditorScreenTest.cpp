@@ -8,13 +8,16 @@
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
+#include "properties/editor/ColorPickerViewController.h"
 #include "properties/editor/GamePropertyEditorRootController.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/widgets/WidgetGLTestSupport.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace PropertyEditorScreenTestLocal
@@ -129,6 +132,187 @@ TEST_F(PropertyEditorScreenDrawTest, ATapOnABoolRowChangesTheValueAndTheRowShows
               GamePropertyEditorRootController::SharedInstance()->GetTopScreen()->GetKind());
     DrawView(view);
     EXPECT_EQ((Pixel{0x20, 0xC0, 0x40, 255}), RowPixel(2));
+    view.SetScreenPtr(nullptr);
+}
+
+/// Records the colour handed on by the picker's Done.
+class PickedColour : public IColorPickerDelegate
+{
+public:
+    void ColorPickerViewControllerDidSelectColor(ColorPickerViewController*, PickerColour const& colour) override
+    {
+        m_colour = colour;
+        ++m_calls;
+    }
+    PickerColour m_colour;
+    int m_calls = 0;
+};
+
+/// The picker's map is 420 units high: its UI is laid out larger than the table's.
+const float kPickerUIScale = 12.0f;
+/// The picker's area starts under the title bar and the swatch row.
+const float kPickerTop = QuoinUI::PropertyEditorScreen::kTitleHeight + QuoinUI::PropertyEditorScreen::kRowHeight;
+/// Drawn colours stray a little from the exact ones between the quads' corners.
+const int kColourTolerance = 10;
+
+int Channel(double value)
+{
+    return static_cast<int>(value * 255.0 + 0.5);
+}
+
+::testing::AssertionResult Near(PickerColour const& expected, Pixel const& pixel, int tolerance)
+{
+    int const channels[3] = {Channel(expected.red), Channel(expected.green), Channel(expected.blue)};
+    for (int index = 0; index < 3; ++index)
+    {
+        if (std::abs(channels[index] - static_cast<int>(pixel[index])) > tolerance)
+            return ::testing::AssertionFailure() << "expected " << channels[0] << "," << channels[1] << "," << channels[2]
+                                                 << " got " << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Near(PickerColour const& expected, Colour const& colour, int tolerance)
+{
+    return Near(expected, Pixel{static_cast<u8>(colour.GetRed()), static_cast<u8>(colour.GetGreen()), static_cast<u8>(colour.GetBlue()), 255},
+                tolerance);
+}
+
+/// The editor with a colour picker on top, opened on pure red.
+class PropertyEditorPickerTest : public PropertyEditorScreenDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        PropertyEditorScreenDrawTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_screen->SetViewport(kSurfaceWidth * kPickerUIScale, kSurfaceHeight * kPickerUIScale, 1.0f / kPickerUIScale,
+                              1.0f / kPickerUIScale);
+        m_picker = new ColorPickerViewController();
+        m_picker->SetDelegate(&m_delegate);
+        m_picker->SetDefaultsColor(PickerColour(1.0, 0.0, 0.0, 1.0));
+        m_picker->ViewDidLoad();
+        GamePropertyEditorRootController::SharedInstance()->PushScreen(m_picker);
+    }
+
+    /// The surface pixel over a point of the picker's area, and the point at that pixel's centre.
+    Pixel PickerPixel(double x, double y, double& centreX, double& centreY)
+    {
+        int const px = static_cast<int>(x / kPickerUIScale);
+        int const py = static_cast<int>((kPickerTop + y) / kPickerUIScale);
+        centreX = (px + 0.5) * kPickerUIScale;
+        centreY = (py + 0.5) * kPickerUIScale - kPickerTop;
+        return At(px, py);
+    }
+
+    /// A corner colour of a part of the view's root, or of a part of that part.
+    Colour Corner(QuoinUI::PropertyEditorScreen& view, char const* id, char const* corner, char const* inner = nullptr)
+    {
+        Component* part = view.GetRoot()->FindChildComponent(AsciiString(id));
+        if (part != nullptr && inner != nullptr)
+            part = part->FindChildComponent(AsciiString(inner));
+        return part != nullptr ? GetNamedProperty<Colour>(part, corner) : Colour(0u);
+    }
+
+    PickedColour m_delegate;
+    SmartPtr<ColorPickerViewController> m_picker;
+};
+
+TEST_F(PropertyEditorPickerTest, TheMapAndTheStripAreDrawnInTheirColours)
+{
+    QuoinUI::PropertyEditorScreen view;
+    view.SetScreenPtr(m_screen);
+    DrawView(view);
+    Component* area = view.GetRoot()->FindChildComponent(AsciiString("picker"));
+    ASSERT_NE(nullptr, area);
+    for (Component* part = area->GetFirstChild(); part != nullptr; part = part->GetNextSibling())
+        Draw({part});
+    PickerRect const& map = m_picker->GetView().GetMapFrame();
+    PickerRect const& strip = m_picker->GetView().GetStripFrame();
+    // Hue grows to the right and saturation upwards, at full brightness.
+    struct MapCase
+    {
+        double hue;
+        double saturation;
+    };
+    for (MapCase const& point : {MapCase{0.05, 0.95}, MapCase{0.25, 0.9}, MapCase{0.4, 0.7}, MapCase{0.5, 0.5},
+                                 MapCase{0.7, 0.3}, MapCase{0.9, 0.1}, MapCase{0.6, 0.02}})
+    {
+        double cx = 0.0;
+        double cy = 0.0;
+        Pixel const pixel = PickerPixel(map.x + point.hue * map.width, map.y + (1.0 - point.saturation) * map.height, cx, cy);
+        PickerColour const expected = PickerColour::FromHSB((cx - map.x) / map.width, 1.0 - (cy - map.y) / map.height, 1.0, 1.0);
+        EXPECT_TRUE(Near(expected, pixel, kColourTolerance)) << "hue " << point.hue << " saturation " << point.saturation;
+    }
+    // The strip runs from the picked colour at full brightness on the left to black.
+    for (double share : {0.05, 0.5, 0.9})
+    {
+        double cx = 0.0;
+        double cy = 0.0;
+        Pixel const pixel = PickerPixel(strip.x + share * strip.width, strip.y + strip.height / 2.0, cx, cy);
+        double const brightness = 1.0 - (cx - strip.x) / strip.width;
+        EXPECT_TRUE(Near(PickerColour(brightness, 0.0, 0.0, 1.0), pixel, kColourTolerance)) << "strip at " << share;
+    }
+    // Right of the map the area shows the backdrop's colour.
+    double cx = 0.0;
+    double cy = 0.0;
+    EXPECT_EQ((Pixel{0x10, 0x10, 0x18, 255}), PickerPixel(map.x + map.width + 2.0 * kPickerUIScale, map.y + 20.0, cx, cy));
+    view.SetScreenPtr(nullptr);
+}
+
+TEST_F(PropertyEditorPickerTest, TouchesOnTheMapAndTheStripPickTheColourThatDoneHandsOn)
+{
+    QuoinUI::PropertyEditorScreen view;
+    view.SetScreenPtr(m_screen);
+    view.Update(0.0f);
+    // Points in the picker's area; the map is (10, 50, 300, 420) and the strip (10, 10, 230, 30).
+    // A drag keeps to what it began on, pinned to its edges; one that begins elsewhere does nothing.
+    struct TouchCase
+    {
+        float beganX, beganY, movedX, movedY;
+        double hue, saturation, brightness;
+        bool stripChanges;
+    };
+    TouchCase const cases[] = {
+        {160.0f, 260.0f, 160.0f, 260.0f, 0.5, 0.5, 1.0, true},
+        {85.0f, 155.0f, 40.0f, 365.0f, 0.1, 0.25, 1.0, true},
+        {85.0f, 155.0f, 400.0f, -60.0f, 1.0, 1.0, 1.0, true},
+        {125.0f, 25.0f, 125.0f, 25.0f, 0.0, 1.0, 0.5, false},
+        {67.5f, 20.0f, 300.0f, 300.0f, 0.0, 1.0, 0.0, false},
+        {5.0f, 45.0f, 400.0f, 45.0f, 0.0, 1.0, 1.0, false},
+    };
+    for (TouchCase const& touch : cases)
+    {
+        m_picker->MoveToDefault();
+        view.Rebuild();
+        view.TouchPickerBegan(touch.beganX, touch.beganY);
+        view.TouchPickerMoved(touch.movedX, touch.movedY);
+        view.TouchPickerEnded();
+        std::string const where = "began " + std::to_string(touch.beganX) + "," + std::to_string(touch.beganY);
+        ColorPickerView const& picked = m_picker->GetView();
+        EXPECT_NEAR(touch.hue, picked.GetCurrentHue(), 1e-6) << where;
+        EXPECT_NEAR(touch.saturation, picked.GetCurrentSaturation(), 1e-6) << where;
+        EXPECT_NEAR(touch.brightness, picked.GetCurrentBrightness(), 1e-6) << where;
+        // The swatch row shows the picked colour at once, mid-drag, without a rebuild.
+        PickerColour const shown = PickerColour::FromHSB(touch.hue, touch.saturation, touch.brightness, 1.0);
+        EXPECT_TRUE(Near(shown, Corner(view, "row0", "colourTopLeft"), 1)) << where;
+        // The strip takes the map's hue and saturation; the brightness alone leaves it.
+        PickerColour const strip = touch.stripChanges ? PickerColour::FromHSB(touch.hue, touch.saturation, 1.0, 1.0)
+                                                      : PickerColour(1.0, 0.0, 0.0, 1.0);
+        EXPECT_TRUE(Near(strip, Corner(view, "picker", "colourTopLeft", "strip"), 1)) << where;
+    }
+    // The last pick: then the title's Done hands the picked colour to the delegate.
+    view.TouchPickerBegan(160.0f, 260.0f);
+    view.TouchPickerEnded();
+    view.TouchPickerBegan(125.0f, 25.0f);
+    view.TouchPickerEnded();
+    view.TapDone();
+    ASSERT_EQ(1, m_delegate.m_calls);
+    EXPECT_TRUE(Near(PickerColour::FromHSB(0.5, 0.5, 0.5, 1.0),
+                     Colour(0xFF000000u | (Channel(m_delegate.m_colour.red) << 16) | (Channel(m_delegate.m_colour.green) << 8) |
+                            Channel(m_delegate.m_colour.blue)),
+                     1));
     view.SetScreenPtr(nullptr);
 }
 
