@@ -13,6 +13,7 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
+#include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "game/entities/Projectile.h"
 #include "game/entities/SpriteAnimationProperties.h"
@@ -114,6 +115,34 @@ AnimatedSprite* CreateSprite(Vantle::AsciiString const& templateName, _Vector2<f
     return static_cast<AnimatedSprite*>(entity);
 }
 
+/// The turret scale of a fired muzzle flash over the body scale.
+constexpr float kFireEffectBodyScale = 1.2f;
+char const* const kRapidFireCue = "powerupRapidFire";
+
+/// A gun that serves neighbouring segments serves those of the segment carrying it.
+IEntity* ServedSegment(IEntity* owner)
+{
+    return owner != nullptr && owner->GetType() == ENTITY_TYPE_SEGMENT ? owner : nullptr;
+}
+
+IEntity* NeighbourAtDistance(IEntity* segment, int distance)
+{
+    if (segment == nullptr || segment->GetType() != ENTITY_TYPE_SEGMENT)
+    {
+        return nullptr;
+    }
+    auto* walk = static_cast<SnakeSegment*>(segment);
+    for (; walk != nullptr && distance > 0; --distance)
+    {
+        walk = walk->GetNextSegment();
+    }
+    for (; walk != nullptr && distance < 0; ++distance)
+    {
+        walk = walk->GetPrevSegment();
+    }
+    return walk;
+}
+
 EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE_SEGMENT, "SnakeSegment",
                                        &MakeEntityBuilder<SnakeSegment::Builder>);
 
@@ -144,6 +173,9 @@ SnakeSegment::Builder::Builder()
       m_shadowDistance(9.0f), m_shadowColour(Colour::Black), m_wobbleDistance(2.0f), m_wobbleFrequencyX(20.0f),
       m_wobbleFrequencyY(15.0f), m_turretsMayFire(false), m_atlasRebuildRequired(true)
 {
+    using namespace SnakeSegmentLocal;
+    Gun::DroneLink link = {nullptr, nullptr, &ServedSegment, &NeighbourAtDistance, nullptr};
+    Gun::SetDroneLink(link);
 }
 
 void SnakeSegment::Builder::LoadContent()
@@ -171,10 +203,16 @@ void SnakeSegment::Builder::LoadContent()
 
 void SnakeSegment::Builder::PreUpdate(float)
 {
+    Gun::AllGunsPreUpdate();
     SnakeWorld const& world = SnakeWorld::GetInstance();
     bool const ionCannonFocus = world.IsGadgetEquipped(GadgetType::GADGET_ION_CANNON) && world.m_snake != nullptr &&
                                 world.m_snake->IsFocusFiring();
     m_turretsMayFire = world.IsGameState(GAME_STATE_GAME) && !ionCannonFocus;
+}
+
+void SnakeSegment::Builder::PostUpdate(float)
+{
+    Gun::AllGunsPostUpdate();
 }
 
 void SnakeSegment::Builder::Draw()
@@ -384,6 +422,7 @@ void SnakeSegment::Init(EntitySpawnInfo* info)
         return;
     }
     m_gunProperties = nullptr;
+    m_gun.Destroy();
 
     // Bought armour: level 0 doubles the template's health; the highest level keeps the factor
     // and bonus of the last priced level rather than dropping to none.
@@ -489,6 +528,7 @@ void SnakeSegment::Destroy(bool keepSprites)
         ReleaseSprites();
     }
     m_gunProperties = nullptr;
+    m_gun.Destroy();
 }
 
 void SnakeSegment::SetAngle(float degrees)
@@ -568,8 +608,9 @@ void SnakeSegment::UpdateFlashTimers(float dt)
     }
 }
 
-void SnakeSegment::PostUpdate(float)
+void SnakeSegment::PostUpdate(float dt)
 {
+    m_gun.PostUpdate(dt);
     m_circle.SetPosition(m_position);
     m_buffKind = 0;
     m_buffAmount = 0.0f;
@@ -841,6 +882,7 @@ void SnakeSegment::ToDying()
         m_body->SetDrawLayer(DRAWLAYER_FLOATING_SEGMENTS);
     }
     m_gunProperties = nullptr;
+    m_gun.Destroy();
 }
 
 void SnakeSegment::ToDead()
@@ -1361,6 +1403,7 @@ void SnakeSegment::DrawSprites()
             sprite->DrawNow(0);
         }
     }
+    m_gun.DrawNow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1388,9 +1431,21 @@ Vantle::AsciiString SnakeSegment::GetGunName() const
 
 void SnakeSegment::InitGun(bool silent)
 {
+    // A new weapon hands the old turret, beam and drones back first.
+    m_gun.Destroy();
     m_gunProperties = GunProperties::FindGun(GetGunName());
+    m_gun.Init(this, DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+    m_gun.SetProps(_GamePropertyPtr<GunProperties>(m_gunProperties));
     m_damageMultiplier = m_gunProperties != nullptr ? m_gunProperties->m_segmentHealthMod : 1.0f;
-    if (m_gunProperties != nullptr && !silent && !m_gunProperties->m_soundInsertSpecial.IsEmpty())
+    if (m_gunProperties == nullptr)
+    {
+        return;
+    }
+    float const offset = m_properties != nullptr ? m_properties->m_visual.m_turretOffset : 0.0f;
+    float const scale = m_properties != nullptr ? m_properties->m_visual.m_spriteTurretScale : 1.0f;
+    m_gun.InitTurret(false, _Vector2<float>(0.0f, offset), true, scale, DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+    m_gun.SetTurretAnim(Vantle::AsciiString(Gun::kIdleAnimation), true);
+    if (!silent && !m_gunProperties->m_soundInsertSpecial.IsEmpty())
     {
         SnakeWorld::GetInstance().PlayCue(m_gunProperties->m_soundInsertSpecial._GetPtr());
     }
@@ -1444,6 +1499,14 @@ void SnakeSegment::UpdateTurret(float dt)
         step *= powerups->m_focusFire.m_focusRateMultiplier;
         m_turretRangeScale = powerups->m_focusFire.m_focusRangeMultiplier;
     }
+    m_gun.SetRangeScale(m_turretRangeScale);
+    _Vector2<float> const* focusTarget = focusFiring ? &m_snake->GetFocusTarget() : nullptr;
+    if (dt != 0.0f && !world.DisablesSnakeWeapons() && m_gunProperties->m_targeting != GunTargeting::TARGETING_SEGMENTS)
+    {
+        Entity* second = nullptr;
+        m_gun.AcquireTarget(step, nullptr, second);
+    }
+    bool const allowed = FiringAllowed();
     // The title screen and the space scene show turrets standing still.
     if (world.IsGameState(GAME_STATE_INTRO) || world.IsGameState(GAME_STATE_MAIN) ||
         (m_snake != nullptr && m_snake->GetState() == SNAKESTATE_SELF_DESTRUCTING))
@@ -1451,4 +1514,14 @@ void SnakeSegment::UpdateTurret(float dt)
         step = 0.0f;
     }
     m_turretTimeStep = step;
+    Gun::Angle const heading(m_angle);
+    bool const fired = m_gun.Update(step, m_position + m_wobbleOffset, heading, heading, focusTarget, allowed);
+    if (fired && GunProperties::Resolve(m_gunProperties->m_fireEffectSprite) != nullptr)
+    {
+        m_gun.SetSpriteEffectsScale(CurrentBodyScale() * kFireEffectBodyScale * m_gunProperties->m_fireEffectScale);
+    }
+    if (fired && m_buffKind == kBuffRapidFire)
+    {
+        SnakeWorld::GetInstance().PlayCue(kRapidFireCue);
+    }
 }

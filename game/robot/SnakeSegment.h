@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/Entity.h"
+#include "game/entities/Gun.h"
 #include "game/entities/TypedEntityBuilder.h"
 #include "game/robot/SnakeSegmentProperties.h"
 #include "gamecore/shapes/ColCircle.h"
@@ -43,6 +44,8 @@ public:
         void LoadContent() override;
         /// Sets the turrets-may-fire flag for this frame.
         void PreUpdate(float dt) override;
+        /// Starts or stops the weapon types' shared loops after the frame's turret updates.
+        void PostUpdate(float dt) override;
         /// The robot draws its attached segments itself.
         void Draw() override;
 
@@ -188,6 +191,7 @@ public:
     _Vector2<float> const& GetPrevPos() const { return m_prevPosition; }
     _Vector2<float> const& GetWobbleOffset() const { return m_wobbleOffset; }
     GunProperties* GetGunProperties() const { return m_gunProperties; }
+    Gun& GetGun() { return m_gun; }
     float GetDamageMultiplier() const { return m_damageMultiplier; }
     float GetTurretTimeStep() const { return m_turretTimeStep; }
     float GetTurretRangeScale() const { return m_turretRangeScale; }
@@ -262,6 +266,8 @@ private:
     float m_turretTimeStep;
     float m_turretRangeScale;
     float m_damageMultiplier;
+    /// The turret; released when the segment changes weapon, starts dying or is destroyed.
+    Gun m_gun;
     // Sprites, owned through the sprite builder's pool: set to destroy with the segment.
     AnimatedSprite* m_body;
     AnimatedSprite* m_shadow;

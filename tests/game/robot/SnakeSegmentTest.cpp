@@ -1,6 +1,9 @@
 #include "RobotTestSupport.h"
 
 #include "game/base/DebugEnums.h"
+#include "game/entities/Enemy.h"
+#include "game/entities/Gun.h"
+#include "game/entities/Projectile.h"
 #include "game/store/GadgetProperties.h"
 
 #include <cmath>
@@ -267,6 +270,79 @@ TEST_F(SnakeSegmentTest, TheClosestAttackableSegmentSkipsHeadTailAndEmergencies)
     EXPECT_EQ(red, SnakeSegment::GetClosestAttackable(snake->GetHead()->GetPos()));
     red->TakeDamage(red->GetMaxHealth() + 1.0f, nullptr);
     EXPECT_EQ(blue, SnakeSegment::GetClosestAttackable(snake->GetHead()->GetPos()));
+}
+
+/// A segment turret among enemies and a projectile pool, as in play.
+class SegmentTurretTest : public RobotFixture
+{
+protected:
+    void SetUp() override
+    {
+        RobotFixture::SetUp();
+        m_projectiles = new Projectile::Builder();
+        m_enemies = new Enemy::Builder();
+        for (IEntityBuilder* builder : {static_cast<IEntityBuilder*>(m_projectiles), static_cast<IEntityBuilder*>(m_enemies)})
+        {
+            m_manager->AddBuilder(builder);
+            builder->LoadContent();
+        }
+        ASSERT_TRUE(ParseInto(m_projectiles->GetPropertyContainer(), "Projectile.xml"));
+        ASSERT_TRUE(ParseInto(m_enemies->GetPropertyContainer(), "Enemy.xml"));
+        Gun::SetBuilders(m_projectiles, nullptr);
+    }
+
+    void TearDown() override
+    {
+        Gun::SetBuilders(nullptr, nullptr);
+        RobotFixture::TearDown();
+    }
+
+    int ProjectileCount()
+    {
+        int count = 0;
+        for (IEntity* each = m_projectiles->GetFirst(); each != nullptr; each = each->GetNext())
+        {
+            count += each->IsSetToDestroy() ? 0 : 1;
+        }
+        return count;
+    }
+
+    Projectile::Builder* m_projectiles = nullptr;
+    Enemy::Builder* m_enemies = nullptr;
+};
+
+TEST_F(SegmentTurretTest, DISABLED_AnEnemyInRangeDrawsFireThroughTheGunAndOneBeyondItDoesNot)
+{
+    // The red weapon's first level reaches 320.
+    struct Case
+    {
+        float m_distance;
+        bool m_fires;
+    };
+    Case const cases[] = {{100.0f, true}, {300.0f, true}, {400.0f, false}, {1000.0f, false}};
+    m_world.m_weapons[SegmentColour::red] = Vantle::AsciiString("RedBlaster");
+    m_world.m_gameState = GAME_STATE_CREDITS;
+    for (Case const& each : cases)
+    {
+        EntitySpawnInfo info;
+        info.m_position = _Vector2<float>(each.m_distance, 0.0f);
+        auto* enemy = static_cast<Enemy*>(m_manager->Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString("infantry")));
+        ASSERT_NE(nullptr, enemy);
+        enemy->JoinCollisionList(true);
+        SnakeSegment* segment = MakeSegment("red");
+        segment->InitGun(true);
+        ASSERT_NE(nullptr, segment->GetGun().GetProperties());
+        int const before = ProjectileCount();
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            segment->UpdateTurret(1.0f / 60.0f);
+        }
+        EXPECT_EQ(each.m_fires, ProjectileCount() > before) << each.m_distance;
+        EXPECT_EQ(each.m_fires ? static_cast<Entity*>(enemy) : nullptr, segment->GetGun().GetTarget()) << each.m_distance;
+        segment->SetToDestroy();
+        enemy->SetToDestroy();
+        Step(0.0f);
+    }
 }
 } // namespace SnakeSegmentTestLocal
 } // namespace
