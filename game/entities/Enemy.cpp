@@ -215,6 +215,13 @@ IEntity* Enemy::Builder::TargetingGetNextEnemy()
         return first;
     }
     IEntity* current = m_targetingCursor;
+    if (!current->IsActive())
+    {
+        // The enemy under the cursor has left the list since the frame began: its links no
+        // longer lead through the enemies, so the walk starts again at the first.
+        m_targetingCursor = nullptr;
+        return TargetingGetNextEnemy();
+    }
     m_targetingCursor = GetNext(current);
     return current;
 }
@@ -231,6 +238,8 @@ Entity* Enemy::Builder::GetTargetEnemy(_Vector2<float> const& point, float minim
     float const maximumSquared = maximum * maximum;
     float best = 0.0f;
     IEntity* candidate = first;
+    // Each enemy is looked at once at most, even if the list changed under the cursor.
+    int remaining = GetCount();
     do
     {
         Enemy* enemy = static_cast<Enemy*>(candidate);
@@ -249,6 +258,6 @@ Entity* Enemy::Builder::GetTargetEnemy(_Vector2<float> const& point, float minim
             }
         }
         candidate = TargetingGetNextEnemy();
-    } while (candidate != nullptr && candidate != first);
+    } while (candidate != nullptr && candidate != first && --remaining > 0);
     return nullptr;
 }

@@ -311,7 +311,7 @@ protected:
     Enemy::Builder* m_enemies = nullptr;
 };
 
-TEST_F(SegmentTurretTest, DISABLED_AnEnemyInRangeDrawsFireThroughTheGunAndOneBeyondItDoesNot)
+TEST_F(SegmentTurretTest, AnEnemyInRangeDrawsFireThroughTheGunAndOneBeyondItDoesNot)
 {
     // The red weapon's first level reaches 320.
     struct Case
