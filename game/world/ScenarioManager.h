@@ -47,6 +47,8 @@ public:
     static const char* const kScenariosFile;
     static const char* const kWavesFile;
     static const char* const kCameoDefinitionsFile;
+    /// The respawn dialogues: the file holds the "SpecialCameos" container and its
+    /// "RespawnCameos" child.
     static const char* const kSpecialCameosFile;
 
     /// The tunables of the game's base property file, at their defaults until bound.
