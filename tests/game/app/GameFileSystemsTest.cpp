@@ -1,7 +1,7 @@
 #include "core/io/FileManager.h"
 #include "core/io/IFileSystem.h"
 #include "core/text/StringHash.h"
-#include "game/Prototype.h"
+#include "game/app/Prototype.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

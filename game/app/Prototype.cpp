@@ -1,4 +1,4 @@
-#include "Prototype.h"
+#include "game/app/Prototype.h"
 
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"

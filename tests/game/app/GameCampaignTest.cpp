@@ -1,5 +1,5 @@
 #include "core/io/FileManager.h"
-#include "game/Prototype.h"
+#include "game/app/Prototype.h"
 #include "game/world/WorldProperties.h"
 #include "support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "Game.h"
+#include "game/app/Game.h"
 
 #include "audio/sound/SoundManager.h"
 #include "core/base/ConsoleLog.h"
@@ -130,10 +130,15 @@ Game::Game() : m_splashTexture()
 {
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Add(&Game::AllowOrientation);
     Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&Game::AppLaunchedFromUrl));
+    IGameHost::Set(this);
 }
 
 Game::~Game()
 {
+    if (IGameHost::Get() == this)
+    {
+        IGameHost::Set(nullptr);
+    }
     auto& callbacks = Vantle::HandleOpenURL::s_callbacks;
     Vantle::HandleOpenURL::Callback const own(&Game::AppLaunchedFromUrl);
     for (auto entry = callbacks.begin(); entry != callbacks.end(); ++entry)

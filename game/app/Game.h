@@ -9,6 +9,7 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
 #include "properties/GamePropertyContainer.h"
@@ -27,7 +28,7 @@ class PropertyEditorScreen;
 } // namespace Vantle
 
 /// The game application on the engine base.
-class Game : public Vantle::VantleGame
+class Game : public Vantle::VantleGame, public IGameHost
 {
 public:
     Game();
@@ -54,21 +55,27 @@ public:
     /// A link that opened the game: the developer tools hear of it.
     static void AppLaunchedFromUrl(char const* url);
 
-    StateMachine* GetStateMachine() { return &m_stateMachine; }
+    StateMachine* GetStateMachine() override { return &m_stateMachine; }
     /// Null before the first change is processed.
     StateMachine::State* GetCurrentGameState() const { return m_stateMachine.GetCurrentState(); }
-    GameCamera* GetGameCamera() const { return m_gameCamera.get(); }
-    GameCamera* GetMenuCamera() const { return m_menuCamera.get(); }
+    GameCamera* GetGameCamera() const override { return m_gameCamera.get(); }
+    GameCamera* GetMenuCamera() const override { return m_menuCamera.get(); }
     DebugProperties* GetDebugProperties() const { return m_debugProperties.Get(); }
     /// Null before the game foundation is set up.
-    WorldManager* GetWorldManager() const { return m_worldManager.get(); }
-    GameSave& GetGameSave() { return m_gameSave; }
-    Scoring& GetScoring() { return m_scoring; }
+    WorldManager* GetWorldManager() const override { return m_worldManager.get(); }
+    GameSave& GetGameSave() override { return m_gameSave; }
+    Scoring& GetScoring() override { return m_scoring; }
     /// Null until the foundation is loaded.
-    EntityManager* GetEntityManager() const { return m_entityManager.get(); }
+    EntityManager* GetEntityManager() const override { return m_entityManager.get(); }
     /// The batch the game's entities draw into, one layer per draw layer; the play states draw
     /// its layers. Null outside the game foundation's life.
-    Vantle::VertBatchBase* GetVertBatch() const { return m_vertBatch.get(); }
+    Vantle::VertBatchBase* GetVertBatch() const override { return m_vertBatch.get(); }
+    /// A game without a store owns none of these; the concrete game does.
+    Inventory* GetInventory() override { return nullptr; }
+    GadgetControl* GetGadgetControl() override { return nullptr; }
+    StorePurchases* GetStorePurchases() override { return nullptr; }
+    /// A game without a save host writes nothing.
+    bool SaveGame() override { return false; }
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.

@@ -8,7 +8,7 @@
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "core/text/StringHash.h"
-#include "game/Prototype.h"
+#include "game/app/Prototype.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "properties/GamePropertyContainer.h"

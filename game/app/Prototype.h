@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game.h"
+#include "game/app/Game.h"
 
 #include "game/store/GadgetControl.h"
 #include "game/store/IGameAnalyticsState.h"
@@ -22,9 +22,9 @@ public:
     /// The running game object; null before it is made.
     static Prototype* GetInstance();
 
-    Inventory* GetInventory() { return &m_inventory; }
-    GadgetControl* GetGadgetControl() { return &m_gadgetControl; }
-    StorePurchases* GetStorePurchases() { return &m_storePurchases; }
+    Inventory* GetInventory() override { return &m_inventory; }
+    GadgetControl* GetGadgetControl() override { return &m_gadgetControl; }
+    StorePurchases* GetStorePurchases() override { return &m_storePurchases; }
 
     /// On the top bar, brings the cash and prism counters towards the balances: after the delay
     /// they play how the balance moved (when `playAnimation`) and count to it (when `setTarget`).

@@ -1,5 +1,5 @@
 #include "core/io/FileManager.h"
-#include "game/Prototype.h"
+#include "game/app/Prototype.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
