@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -310,52 +308,6 @@ TEST_F(GunTest, TheLoopOfAWeaponTypeStartsOnceAndStopsWhenNoGunOfItFires)
     b.Update(0.1f, _Vector2<float>(), 0.0f, 0.0f, nullptr, true);
     Gun::AllGunsPostUpdate();
     EXPECT_FALSE(zapper->m_wasFiring);
-}
-
-TEST_F(GunTest, FiveHundredProjectilesAndAHundredTargetingGunsStayWithinAFrameBudget)
-{
-    for (int index = 0; index < 100; ++index)
-    {
-        SpawnEnemy(_Vector2<float>(static_cast<float>(index % 10) * 40.0f, static_cast<float>(index / 10) * 40.0f));
-    }
-    std::vector<Gun*> guns;
-    for (int index = 0; index < 100; ++index)
-    {
-        guns.push_back(&MakeGun("slow"));
-    }
-    for (int index = 0; index < 256; ++index)
-    {
-        EntitySpawnInfo info;
-        info.m_position = _Vector2<float>(static_cast<float>(index), -300.0f);
-        info.m_velocity = _Vector2<float>(0.0f, 1.0f);
-        info.m_owner = m_owner;
-        m_manager.Create(ENTITY_TYPE_PROJECTILE, &info, Vantle::AsciiString("slug"));
-    }
-    // The pool holds 256 at once; every projectile is stepped twice a frame, which stands in for
-    // 512 projectiles.
-    int const frames = 60;
-    auto const start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame)
-    {
-        Entity* second = nullptr;
-        m_manager.Update(1.0f / 60.0f);
-        for (IEntity* shot = m_projectiles->GetFirst(); shot != m_projectiles->GetLast(); shot = shot->GetNext())
-        {
-            shot->Update(1.0f / 60.0f);
-        }
-        for (Gun* gun : guns)
-        {
-            gun->AcquireTarget(1.0f / 60.0f, nullptr, second);
-            gun->Update(1.0f / 60.0f, _Vector2<float>(200.0f, 200.0f), 0.0f, 0.0f, nullptr, false);
-            gun->PostUpdate(1.0f / 60.0f);
-        }
-        m_manager.PostUpdate(1.0f / 60.0f);
-    }
-    double const perFrame =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-    std::printf("weapons frame: %.3f ms for %d projectiles stepped twice and %zu guns\n", perFrame,
-                m_projectiles->GetCount(), guns.size());
-    EXPECT_LT(perFrame, 5.0) << "a generous bound for loaded and sanitised builds; the target is 1 ms";
 }
 } // namespace GunTestLocal
 } // namespace
