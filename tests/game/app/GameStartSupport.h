@@ -14,9 +14,9 @@ const float kFrameTime = 1.0f / 60.0f;
 /// More frames than the loading steps take.
 const int kMostLoadingFrames = 64;
 
-/// Makes the game's file systems over the built bundle, runs GameInit and then frames until the
-/// loading steps have finished or one has stopped start-up; answers the frames run.
-inline int StartGame(Prototype& game, std::string const& documents, std::string const& caches)
+/// Makes the game's file systems over the built bundle and runs GameInit: the loading steps run
+/// in the frames that follow.
+inline void InitialiseGame(Prototype& game, std::string const& documents, std::string const& caches)
 {
     SystemManager::GetInstance()->Init();
     // The main thread is the render thread, as in the running game: textures made while loading
@@ -24,6 +24,13 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
     Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
     game.CreateFileSystems(VANTLE_GAME_BUNDLE_DIR, documents.c_str(), caches.c_str());
     game.GameInit(0, nullptr);
+}
+
+/// InitialiseGame, then frames until the loading steps have finished or one has stopped
+/// start-up; answers the frames run.
+inline int StartGame(Prototype& game, std::string const& documents, std::string const& caches)
+{
+    InitialiseGame(game, documents, caches);
     int frames = 0;
     while (!game.IsLoaded() && !SystemManager::GetInstance()->HasFailed() && frames < kMostLoadingFrames)
     {
