@@ -81,26 +81,7 @@ TEST(GameLoadingTest, LaunchArgumentsOfTheGamesSchemeAreKeptTheLastOneWinning)
     }
 }
 
-/// A game started over the built bundle with documents and caches of its own.
-class GameLoadingRunTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { setenv("ALSOFT_DRIVERS", "null", 1); }
-
-    void TearDown() override
-    {
-        Vantle::ServiceManager::Destroy();
-        Vantle::SoundManager::DestroyInstance();
-        FileManager::GetInstance()->ClearSystems();
-    }
-
-    int Start(Prototype& game)
-    {
-        return GameStartSupport::StartGame(game, m_folder / "documents", m_folder / "caches");
-    }
-
-    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-loading"};
-};
+using GameLoadingRunTest = GameStartSupport::GameStartTest;
 
 TEST_F(GameLoadingRunTest, TheBuildNumberIsTheDigitsOfItsFile)
 {

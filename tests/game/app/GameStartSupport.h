@@ -1,9 +1,16 @@
 #pragma once
 
+#include "audio/sound/SoundManager.h"
 #include "core/io/FileManager.h"
 #include "core/runtime/SystemManager.h"
 #include "game/app/Prototype.h"
 #include "renderer/DisplayManager.h"
+#include "services/ServiceManager.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 
@@ -39,4 +46,26 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
     }
     return frames;
 }
+
+/// A game started over the built bundle with documents and caches of its own, silent.
+class GameStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The sound goes nowhere: a test machine may have a sound card.
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+
+    void TearDown() override
+    {
+        Vantle::ServiceManager::Destroy();
+        Vantle::SoundManager::DestroyInstance();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    int Start(Prototype& game) { return StartGame(game, m_folder / "documents", m_folder / "caches"); }
+
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
+};
 } // namespace GameStartSupport
