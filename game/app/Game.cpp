@@ -214,6 +214,11 @@ void Game::LoadQuoinNet()
 void Game::AppLaunchedFromUrl(char const* url)
 {
     DeveloperHooks::OnLaunchUrl(url);
+    // The link's opener is not handed on with it.
+    Vantle::Event("directedOpen")
+        .SetValue("OPEN_METHOD", "unknown")
+        .SetValue("OPEN_PARAMS", url != nullptr ? url : "none")
+        .Trigger();
 }
 
 float Game::GetFloatParameter()

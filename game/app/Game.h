@@ -130,7 +130,8 @@ public:
 
     /// Orientation query listener: only the landscape orientations are allowed.
     static void AllowOrientation(Vantle::Orientation orientation, bool& allowed);
-    /// A link that opened the game: the developer tools hear of it.
+    /// A link that opened the game: the developer tools hear of it, then the event "directedOpen"
+    /// carries it.
     static void AppLaunchedFromUrl(char const* url);
 
     StateMachine* GetStateMachine() override { return &m_stateMachine; }

@@ -167,6 +167,11 @@ TEST_F(GameStartTest, LoadingSetsUpTheEntityManagerWithTheBuilderTableAndPropert
 struct OpenOrderLog
 {
     void OnMainMenu(Vantle::Event const&) { m_calls.push_back("OnMainMenu"); }
+    void OnDirectedOpen(Vantle::Event const& event)
+    {
+        m_calls.push_back(std::string("directedOpen ") + event.AsString("OPEN_METHOD")._GetPtr() + " " +
+                          event.AsString("OPEN_PARAMS")._GetPtr());
+    }
     void First(char const* url) { m_calls.push_back(std::string("first ") + url); }
     void Second(char const* url) { m_calls.push_back(std::string("second ") + url); }
     std::vector<std::string> m_calls;
@@ -177,6 +182,8 @@ TEST_F(GameStartTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenu
     OpenOrderLog log;
     Vantle::EventManager::GetInstance()->AddListener(
         "OnMainMenu", Vantle::EventManager::ListenerDelegate(&log, &OpenOrderLog::OnMainMenu));
+    Vantle::EventManager::GetInstance()->AddListener(
+        "directedOpen", Vantle::EventManager::ListenerDelegate(&log, &OpenOrderLog::OnDirectedOpen));
     Vantle::HandleOpenURL::s_hasNotified = false;
     Vantle::HandleOpenURL::s_url = "wyrmcrusher://city/7";
     Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&log, &OpenOrderLog::First));
@@ -186,7 +193,8 @@ TEST_F(GameStartTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenu
         Start(game);
     }
     EXPECT_EQ(log.m_calls, (std::vector<std::string>{"OnMainMenu", "first wyrmcrusher://city/7",
-                                                     "second wyrmcrusher://city/7"}));
+                                                     "second wyrmcrusher://city/7",
+                                                     "directedOpen unknown wyrmcrusher://city/7"}));
     EXPECT_TRUE(Vantle::HandleOpenURL::s_hasNotified);
     EXPECT_TRUE(Vantle::HandleOpenURL::s_url.empty());
     Vantle::HandleOpenURL::s_callbacks.clear();
