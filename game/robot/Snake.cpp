@@ -737,6 +737,7 @@ void Snake::LandingMovement(float dt)
     {
         m_movementMode = SNAKEMOVE_WANDER;
         world.PlayCue("wyrmVocalLand");
+        DoRoar(SNAKEROAR_LAND);
     }
     m_position = m_position + m_velocity * dt;
     m_path.AddPosition(m_position, world.m_sessionTime);
@@ -1200,6 +1201,7 @@ void Snake::CutSegment(SnakeSegment* segment, bool eject)
         {
             m_ejectedSegments.push_back(segment);
         }
+        RoarAtLoss(segment);
         segment->Eject(direction * (m_properties != nullptr ? m_properties->m_ejectionSpeed : 0.0f));
     }
     m_combinationTimer = m_properties != nullptr ? m_properties->m_transformDelay : 0.0f;
@@ -1322,6 +1324,7 @@ void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString con
     }
     DoComboExplosion(mid);
     BecomeInPlace(mid, name);
+    RoarAtCombination(mid, false);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForCombiningSegments;
     CalcLength();
     UpdateCombinationEffects();
@@ -1337,6 +1340,7 @@ void Snake::CombineSegmentsMix(SnakeSegment* mid, SnakeSegment* other, Vantle::A
     CutSegment(other, false);
     BecomeInPlace(mid, name);
     DoComboExplosion(mid);
+    RoarAtCombination(mid, true);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForMixingSegments;
     CalcLength();
     UpdateCombinationEffects();

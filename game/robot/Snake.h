@@ -208,6 +208,10 @@ private:
     /// Spawns the records whose time has come; false when the spawner failed this frame.
     void SpawnRespawnRecords(std::vector<SegmentRecord> const& records);
     void FinishRespawnArrival();
+    /// One chance, by the lost segment's tier, that the robot flinches.
+    void RoarAtLoss(SnakeSegment* segment);
+    /// One chance, by the new segment's tier, that the robot roars at a merge or a mix.
+    void RoarAtCombination(SnakeSegment* segment, bool mixed);
     void RunCombinationTimer(float dt);
     void TrimPath();
     void ChooseWanderPoint(_Vector2<float> const& min, _Vector2<float> const& max);

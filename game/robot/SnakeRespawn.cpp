@@ -2,6 +2,7 @@
 // reconstruction: episodes that run as the robot's own states.
 #include "Snake.h"
 
+#include "core/math/Random.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
@@ -105,6 +106,63 @@ void Snake::DoRoar(SnakeRoarType type)
     {
         world.RequestTimeModifier(kPercussiveSlowStart, kPercussiveSlowDuration, kPercussiveSlowPower);
         SnakeWorld::CreateExplosion(powerups->m_percussiveRoarExplosion, m_position, m_head, &EXPLOSION_TAG_SNAKE_DYING);
+    }
+}
+
+void Snake::RoarAtLoss(SnakeSegment* segment)
+{
+    SnakeSegmentProperties const* properties = segment->GetSegmentProperties();
+    if (m_properties == nullptr || properties == nullptr)
+    {
+        return;
+    }
+    float const chances[] = {m_properties->m_roarChanceSegmentLoss1, m_properties->m_roarChanceSegmentLoss2,
+                             m_properties->m_roarChanceSegmentLoss3};
+    int const level = properties->m_upgradeLevel;
+    if (level >= 0 && level < 3 && Math::g_random.NextUnit() < chances[level])
+    {
+        DoRoar(SNAKEROAR_FLINCH);
+        return;
+    }
+    // Losing a powerup segment is worth a second chance to flinch.
+    SegmentColour::Colour const colour = properties->m_baseColour;
+    bool const powerup = colour == SegmentColour::powerupNuke || colour == SegmentColour::powerupRapidFire ||
+                         colour == SegmentColour::powerupShield;
+    if (powerup && level != SegmentUpgradeLevel::UPGRADE_LEVEL_3 &&
+        Math::g_random.NextUnit() < m_properties->m_roarChanceSegmentLoss3)
+    {
+        DoRoar(SNAKEROAR_FLINCH);
+    }
+}
+
+void Snake::RoarAtCombination(SnakeSegment* segment, bool mixed)
+{
+    SnakeSegmentProperties const* properties = segment->GetSegmentProperties();
+    if (m_properties == nullptr || properties == nullptr)
+    {
+        return;
+    }
+    int const level = properties->m_upgradeLevel;
+    float chance = 0.0f;
+    if (mixed && level == SegmentUpgradeLevel::UPGRADE_LEVEL_1)
+    {
+        chance = m_properties->m_roarChanceSegmentCombine1;
+    }
+    else if (!mixed && level == SegmentUpgradeLevel::UPGRADE_LEVEL_2)
+    {
+        chance = m_properties->m_roarChanceSegmentCombine2;
+    }
+    else if (!mixed && level == SegmentUpgradeLevel::UPGRADE_LEVEL_3)
+    {
+        chance = m_properties->m_roarChanceSegmentCombine3;
+    }
+    else
+    {
+        return;
+    }
+    if (Math::g_random.NextUnit() < chance)
+    {
+        DoRoar(SNAKEROAR_ROAR);
     }
 }
 

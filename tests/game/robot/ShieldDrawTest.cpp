@@ -1,13 +1,7 @@
-#include "RobotTestSupport.h"
+#include "RobotPixelTestSupport.h"
 
-#include "game/entities/EntityGameLinks.h"
 #include "game/robot/DrawTrail.h"
 #include "game/robot/ShieldDraw.h"
-#include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayGLTestSupport.h"
-#include "renderer/MatrixManager.h"
-
-#include <GLES2/gl2.h>
 
 #include <cmath>
 
@@ -112,56 +106,11 @@ TEST_F(ShieldDrawTest, TheRingPulsesOnceASecondAndGlowsWhenItsSizeChanges)
     EXPECT_EQ(110.0f, ring.GetRing().m_scale);
 }
 
-/// The shield drawn on the headless GL context, read back pixel by pixel.
-class ShieldPixelTest : public VantleRendererTest::BundleDisplayGLTest, public RobotEnvironment
+/// The shield drawn on the headless GL context, read back pixel by pixel around the origin.
+class ShieldPixelTest : public RobotPixelTest
 {
 protected:
-    void SetUp() override
-    {
-        BundleDisplayGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        SizeDisplayToSurface();
-        FeedIdentityMatrices();
-        StartRobot();
-        m_batch = std::make_unique<Vantle::VertBatch_GLES2>(64, 64, 4000, 1, 0);
-        m_batch->SetNumLayers(DRAWLAYER_UI_POPUPS + 1);
-        EntityGameLinks::SetVertBatch(m_batch.get());
-    }
-
-    void TearDown() override
-    {
-        if (m_manager != nullptr)
-        {
-            EntityGameLinks::SetVertBatch(nullptr);
-            m_batch.reset();
-            StopRobot();
-            StopFeedingMatrices();
-        }
-        BundleDisplayGLTest::TearDown();
-    }
-
-    /// Clears to black, shows 640 x 480 world units around the origin and draws the effects.
-    void Render()
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        MatrixManager::SetupOrtho(kHalfHeight, -kHalfHeight, -kHalfWidth, kHalfWidth, -1.0f, 1.0f, nullptr);
-        m_batch->GetLayer(DRAWLAYER_EFFECTS)->Draw(true);
-    }
-
-    int Brightness(_Vector2<float> const& world)
-    {
-        int const x = static_cast<int>((world.x + kHalfWidth) / (2.0f * kHalfWidth) * kSurfaceWidth);
-        int const y = static_cast<int>((world.y + kHalfHeight) / (2.0f * kHalfHeight) * kSurfaceHeight);
-        return GetContext().ReadPixel(x, y)[0];
-    }
-
-    static constexpr float kHalfWidth = 320.0f;
-    static constexpr float kHalfHeight = 240.0f;
-    std::unique_ptr<Vantle::VertBatch_GLES2> m_batch;
+    int Brightness(_Vector2<float> const& world) { return PixelAt(world)[0]; }
 };
 
 TEST_F(ShieldPixelTest, TheRingCoversItsBandAndAHitFlashLightsOnlyItsSide)
@@ -178,7 +127,7 @@ TEST_F(ShieldPixelTest, TheRingCoversItsBandAndAHitFlashLightsOnlyItsSide)
     ring.AddHit(WrappingElement<float, 360>(90.0f));
     ring.Update(0.0f);
     ring.Draw();
-    Render();
+    Render(_Vector2<float>());
     // The ring's band runs from 80 to 100 units at 40 % brightness.
     EXPECT_NEAR(102, Brightness(_Vector2<float>(-90.0f, 0.0f)), 3);
     EXPECT_NEAR(102, Brightness(_Vector2<float>(0.0f, -90.0f)), 3);
@@ -213,7 +162,7 @@ TEST_F(ShieldPixelTest, DegenerateMeshesAndOtherStatesDrawNothing)
     ring.SetRadius(100.0f);
     ring.Update(0.0f);
     ring.Draw();
-    Render();
+    Render(_Vector2<float>());
     for (float x : {-90.0f, -40.0f, 0.0f, 40.0f, 90.0f})
     {
         EXPECT_EQ(0, Brightness(_Vector2<float>(x, 0.0f))) << x;
