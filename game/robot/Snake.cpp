@@ -104,7 +104,9 @@ Snake::Snake()
       m_head(nullptr), m_tail(nullptr), m_target(nullptr), m_targetRestTimer(0.0f), m_dyingExplosionTimer(0.0f),
       m_drag(0.0f), m_focusFiring(false), m_focusMoving(false), m_victory(false), m_landingPathLength(0.0f),
       m_spacingScale(1.0f), m_compression(1.0f), m_lastRoarTime(0.0f), m_cameraTarget2(nullptr), m_targetTime(0.0f),
-      m_circle(_Vector2<float>(), 1.0f)
+      m_circle(_Vector2<float>(), 1.0f), m_lastInserted(nullptr), m_respawnedCount(0), m_spawnAttempts(0),
+      m_respawnAbandoned(0), m_reclaimedCost(0), m_selfDestructCount(0), m_reclaimTimer(0.0f), m_prismRewardCount(0),
+      m_prismTimer(0.0f), m_reclaiming(false), m_collapsing(false), m_sequenceFlash(false)
 {
 }
 
@@ -130,6 +132,13 @@ void Snake::Init(EntitySpawnInfo* info)
     m_cameraTarget2 = nullptr;
     m_target = nullptr;
     m_waveTime = m_lastRoarTime = 0.0f;
+    m_lastInserted = nullptr;
+    m_respawnedCount = m_spawnAttempts = m_respawnAbandoned = m_reclaimedCost = m_selfDestructCount = 0;
+    m_prismRewardCount = 0;
+    m_reclaimTimer = m_prismTimer = 0.0f;
+    m_reclaiming = m_collapsing = m_sequenceFlash = false;
+    SegmentPowerupBase::ReleaseEmitter(m_headEffect);
+    SegmentPowerupBase::ReleaseEmitter(m_respawnEffect);
     m_drag = 0.0f;
     m_focusFiring = m_focusMoving = m_victory = false;
     m_position = info != nullptr ? info->m_position : _Vector2<float>();
@@ -206,8 +215,7 @@ void Snake::InitSegments()
         }
     }
     m_head = CreateSegment(Vantle::AsciiString(head));
-    m_tail = CreateSegment(Vantle::AsciiString(
-        world.IsGadgetEquipped(GadgetType::GADGET_MAGNET_TAIL) ? "tailMagnet" : "tailDefault"));
+    m_tail = CreateTail();
     if (m_head == nullptr || m_tail == nullptr)
     {
         return;
@@ -255,6 +263,12 @@ void Snake::Update(float dt)
     case SNAKESTATE_SELF_DESTRUCT_FINISHED:
         CalcLength();
         UpdateSegments(dt);
+        break;
+    case SNAKESTATE_SELF_DESTRUCTING:
+        UpdateSelfDestruct(dt);
+        break;
+    case SNAKESTATE_RESPAWNING:
+        UpdateRespawing(dt);
         break;
     default:
         break;
@@ -306,6 +320,10 @@ void Snake::TrimPath()
 
 void Snake::UpdateIdle(float dt)
 {
+    if (m_sequenceFlash)
+    {
+        SetSegmentFlashBySequence();
+    }
     RunCombinationTimer(dt);
     if (m_target != nullptr)
     {
@@ -496,9 +514,32 @@ void Snake::UpdateSegments(float dt)
 
 void Snake::ForceKill()
 {
-    while (m_tail != nullptr && m_tail->GetPrevSegment() != nullptr && m_tail->GetPrevSegment() != m_head)
+    // A tail that has exploded is never read again; a segment that stays linked after its eject
+    // (already on its way out) is cut, so every pass shortens the chain and the walk ends.
+    while (m_tail != nullptr && !m_tail->IsSetToDestroy())
     {
-        m_tail->GetPrevSegment()->ForceEarlyEject();
+        SnakeSegment* front = m_tail->GetPrevSegment();
+        if (front == nullptr || front == m_head)
+        {
+            return;
+        }
+        front->ForceEarlyEject();
+        if (m_tail != nullptr && !m_tail->IsSetToDestroy() && m_tail->GetPrevSegment() == front)
+        {
+            front->CutSegment();
+        }
+    }
+}
+
+void Snake::OnGameEnd()
+{
+    for (SnakeSegment* segment = m_head != nullptr ? m_head->GetNextSegment() : nullptr;
+         segment != nullptr && segment != m_tail;)
+    {
+        // Paying a bonus explodes its segment and cuts it out: step on first.
+        SnakeSegment* next = segment->GetNextSegment();
+        segment->OnGameEnd();
+        segment = next;
     }
 }
 
@@ -696,6 +737,7 @@ void Snake::LandingMovement(float dt)
     {
         m_movementMode = SNAKEMOVE_WANDER;
         world.PlayCue("wyrmVocalLand");
+        DoRoar(SNAKEROAR_LAND);
     }
     m_position = m_position + m_velocity * dt;
     m_path.AddPosition(m_position, world.m_sessionTime);
@@ -1159,6 +1201,7 @@ void Snake::CutSegment(SnakeSegment* segment, bool eject)
         {
             m_ejectedSegments.push_back(segment);
         }
+        RoarAtLoss(segment);
         segment->Eject(direction * (m_properties != nullptr ? m_properties->m_ejectionSpeed : 0.0f));
     }
     m_combinationTimer = m_properties != nullptr ? m_properties->m_transformDelay : 0.0f;
@@ -1281,6 +1324,7 @@ void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString con
     }
     DoComboExplosion(mid);
     BecomeInPlace(mid, name);
+    RoarAtCombination(mid, false);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForCombiningSegments;
     CalcLength();
     UpdateCombinationEffects();
@@ -1296,6 +1340,7 @@ void Snake::CombineSegmentsMix(SnakeSegment* mid, SnakeSegment* other, Vantle::A
     CutSegment(other, false);
     BecomeInPlace(mid, name);
     DoComboExplosion(mid);
+    RoarAtCombination(mid, true);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForMixingSegments;
     CalcLength();
     UpdateCombinationEffects();

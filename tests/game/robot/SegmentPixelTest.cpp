@@ -1,16 +1,11 @@
-#include "RobotTestSupport.h"
+#include "RobotPixelTestSupport.h"
 
 #include "game/entities/AnimatedSprite.h"
-#include "game/entities/EntityGameLinks.h"
-#include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayGLTestSupport.h"
 #include "game/base/GameTextureLoading.h"
 #include "renderer/GLFormatFinder.h"
-#include "renderer/MatrixManager.h"
 #include "renderer/Texture2D.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
-#include <GLES2/gl2.h>
 
 namespace
 {
@@ -45,78 +40,39 @@ Vantle::SmartPtr<Vantle::Texture2D> MakeWhiteTexture()
     return Vantle::Texture2D::Load(source, 1, Vantle::Texture::POW2_PAD, true);
 }
 
-class SegmentPixelTest : public VantleRendererTest::BundleDisplayGLTest, public RobotEnvironment
+class SegmentPixelTest : public RobotPixelTest
 {
 protected:
-    void SetUp() override
+    void SetUpBeforeRobot() override
     {
-        BundleDisplayGLTest::SetUp();
-        if (IsSkipped())
-        {
-            return;
-        }
-        SizeDisplayToSurface();
-        FeedIdentityMatrices();
         m_white = MakeWhiteTexture();
         GameTextureLoading::SetTextureLoader(
             GameTextureLoading::TextureLoader([this](Vantle::AsciiString const&) { return m_white; }));
         m_sprites = new AnimatedSprite::Builder();
-        StartRobot(m_sprites);
+    }
+
+    IEntityBuilder* BuilderBeforeRobot() override { return m_sprites; }
+
+    void SetUpAfterRobot() override
+    {
         TiXmlDocument document;
         document.Parse(kSprites);
         ASSERT_NE(nullptr, document.RootElement());
         m_sprites->GetPropertyContainer()->Parse(document.RootElement());
         m_sprites->GetPropertyContainer()->SetupDefaults();
-        m_batch = std::make_unique<Vantle::VertBatch_GLES2>(64, 64, 4000, 1, 0);
-        m_batch->SetNumLayers(DRAWLAYER_UI_POPUPS + 1);
-        EntityGameLinks::SetVertBatch(m_batch.get());
     }
 
-    void TearDown() override
+    void TearDownAfterRobot() override
     {
-        if (m_manager != nullptr)
-        {
-            EntityGameLinks::SetVertBatch(nullptr);
-            m_batch.reset();
-            StopRobot();
-            GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
-            m_white = Vantle::SmartPtr<Vantle::Texture2D>();
-            StopFeedingMatrices();
-        }
-        BundleDisplayGLTest::TearDown();
+        GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
+        m_white = Vantle::SmartPtr<Vantle::Texture2D>();
     }
 
-    /// Clears to dark blue, shows the world rectangle around `centre` on the surface and draws
-    /// the entities' layers in order.
-    void Render(_Vector2<float> const& centre)
-    {
-        glClearColor(0.0f, 0.0f, 0.25f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        m_left = centre.x - kHalfWidth;
-        m_bottom = centre.y - kHalfHeight;
-        MatrixManager::SetupOrtho(centre.y + kHalfHeight, m_bottom, m_left, centre.x + kHalfWidth, -1.0f, 1.0f,
-                                          nullptr);
-        m_manager->Draw();
-        for (int layer = 0; layer <= DRAWLAYER_UI_POPUPS; ++layer)
-        {
-            m_batch->GetLayer(layer)->Draw(true);
-        }
-    }
+    /// Dark blue behind the entities.
+    void Render(_Vector2<float> const& centre) { RobotPixelTest::Render(centre, 0.0f, 0.0f, 0.25f); }
 
-    std::array<u8, 4> PixelAt(_Vector2<float> const& world)
-    {
-        int const x = static_cast<int>((world.x - m_left) / (2.0f * kHalfWidth) * kSurfaceWidth);
-        int const y = static_cast<int>((world.y - m_bottom) / (2.0f * kHalfHeight) * kSurfaceHeight);
-        return GetContext().ReadPixel(x, y);
-    }
-
-    static constexpr float kHalfWidth = 320.0f;
-    static constexpr float kHalfHeight = 240.0f;
     AnimatedSprite::Builder* m_sprites = nullptr;
-    std::unique_ptr<Vantle::VertBatch_GLES2> m_batch;
     Vantle::SmartPtr<Vantle::Texture2D> m_white;
-    float m_left = 0.0f;
-    float m_bottom = 0.0f;
 };
 
 TEST_F(SegmentPixelTest, TheRobotsSegmentsAppearAlongItsPathAndTheGapsStayEmpty)
