@@ -171,6 +171,8 @@ protected:
         m_enemies = Add(new Enemy::Builder());
         m_camera.reset(new GameCamera(Vantle::AsciiString("Camera")));
         m_camera->SetPosition(_Vector3<float>(0.0f, 0.0f, 1000.0f));
+        // An unturned view, so the tests can reason in the view's own rectangle.
+        m_camera->SetUp(_Vector3<float>(1.0f, 0.0f, 0.0f));
         m_camera->CalcBounds();
         EntityGameLinks::SetGameCamera(m_camera.get());
         GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([this](Vantle::AsciiString const& path) {
