@@ -162,11 +162,9 @@ protected:
         GamePropertyManager::Init(false, "base");
         m_files = new Vantle::FileSystem_BasicMemFS;
         ::FileManager::GetInstance()->AddSystem(m_files, 0, 100);
-        AddFile("properties/AnimatedSprite.xml", SpriteFile());
-        AddFile("properties/Building.xml", BuildingFile());
-        AddFile("properties/Enemy.xml", EnemyFile());
+        AddPropertyFiles();
         EntityManager::SetInstance(&m_manager);
-        Add(new AnimatedSprite::Builder());
+        m_sprites = Add(new AnimatedSprite::Builder());
         m_buildings = Add(new Building::Builder());
         m_enemies = Add(new Enemy::Builder());
         m_camera.reset(new GameCamera(Vantle::AsciiString("Camera")));
@@ -202,6 +200,14 @@ protected:
         EntityManager::SetInstance(nullptr);
         ::FileManager::GetInstance()->RemoveSystem(m_files);
         GamePropertyManager::Destroy();
+    }
+
+    /// The builders' property files; the tests' own small ones unless a fixture reads others.
+    virtual void AddPropertyFiles()
+    {
+        AddFile("properties/AnimatedSprite.xml", SpriteFile());
+        AddFile("properties/Building.xml", BuildingFile());
+        AddFile("properties/Enemy.xml", EnemyFile());
     }
 
     void AddFile(char const* path, std::string const& text)
@@ -266,6 +272,7 @@ protected:
     Vantle::FileSystem_BasicMemFS* m_files = nullptr;
     EntityManager m_manager;
     Building::Builder* m_buildings = nullptr;
+    AnimatedSprite::Builder* m_sprites = nullptr;
     Enemy::Builder* m_enemies = nullptr;
     std::unique_ptr<GameCamera> m_camera;
     TestCityHost m_host;
