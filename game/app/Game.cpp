@@ -13,6 +13,7 @@
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
+#include "renderer/Texture2D.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "services/ServiceManager.h"
@@ -480,6 +481,12 @@ void Game::LoadCampaign()
 
 void Game::LoadEntityManager()
 {
+    // Standalone game textures (the map's grounds, sprite sheets outside an atlas) come through the
+    // UI's texture cache, so a texture named twice is loaded once; the entities' content loads them.
+    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([](Vantle::AsciiString const& path) {
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        return ui != nullptr ? ui->LoadTexture(path, Vantle::Texture::POW2_SCALE, false, false) : Vantle::SmartPtr<Vantle::Texture2D>();
+    }));
     m_entityManager.reset(new EntityManager());
     EntityManager::SetInstance(m_entityManager.get());
 }
@@ -504,6 +511,7 @@ void Game::LinkEntitiesToGame()
 void Game::UnlinkEntitiesFromGame()
 {
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
+    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
     m_vertBatch.reset();
 }

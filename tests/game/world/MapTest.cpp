@@ -323,3 +323,84 @@ TEST_F(MapTest, MovingABuildingGroupInTheEditorMovesItsBuilding)
 }
 } // namespace MapTestLocal
 } // namespace
+
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/vertex/VertBatchVertex.h"
+
+namespace
+{
+namespace MapDrawTestLocal
+{
+class MapDrawTest : public CityTestSupport::CityFixture
+{
+protected:
+    void SetUp() override
+    {
+        CityFixture::SetUp();
+        m_batch = std::make_unique<Vantle::VertBatchBase>(64, 64, 4096, 1, 0);
+        m_batch->Init();
+        m_batch->SetNumLayers(12);
+        EntityGameLinks::SetVertBatch(m_batch.get());
+    }
+
+    void TearDown() override
+    {
+        EntityGameLinks::SetVertBatch(nullptr);
+        m_batch.reset();
+        CityFixture::TearDown();
+    }
+
+    std::unique_ptr<Vantle::VertBatchBase> m_batch;
+};
+
+TEST_F(MapDrawTest, ASectionDrawsItsBackgroundAndARingOfTwelveLinkingPieces)
+{
+    m_textureSizes["ground/plaza"] = {1024, 512};
+    m_textureSizes["ground/link.tex"] = {256, 128};
+    Map& map = MakeMap(MapTestLocal::Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    map.ClearPreviousSection();
+    map.Draw();
+    int const used = m_batch->GetUsedVertexCount();
+    ASSERT_GT(used, 0);
+    ASSERT_EQ(0, used % 13);
+    int const perQuad = used / 13;
+    Vantle::VertBatchVertex const* vertices = m_batch->GetVertices();
+    auto extent = [vertices](int first, int count, float& left, float& bottom, float& right, float& top) {
+        left = bottom = 1.0e9f;
+        right = top = -1.0e9f;
+        for (int index = first; index < first + count; ++index)
+        {
+            left = std::min(left, vertices[index].x);
+            right = std::max(right, vertices[index].x);
+            bottom = std::min(bottom, vertices[index].y);
+            top = std::max(top, vertices[index].y);
+        }
+    };
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    // 1024 x 512 texels: 1843 x 922 units about the origin.
+    extent(0, perQuad, left, bottom, right, top);
+    EXPECT_FLOAT_EQ(-921.5f, left);
+    EXPECT_FLOAT_EQ(921.5f, right);
+    EXPECT_FLOAT_EQ(-461.0f, bottom);
+    EXPECT_FLOAT_EQ(461.0f, top);
+    // The ring reaches a whole section out on every side, overlapping by half a unit.
+    extent(0, used, left, bottom, right, top);
+    EXPECT_FLOAT_EQ(-1843.5f, left);
+    EXPECT_FLOAT_EQ(1843.5f, right);
+    EXPECT_FLOAT_EQ(-922.5f, bottom);
+    EXPECT_FLOAT_EQ(922.5f, top);
+}
+
+TEST_F(MapDrawTest, ASectionWhoseTextureFailedDrawsNothing)
+{
+    Map& map = MakeMap(MapTestLocal::Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    map.Draw();
+    EXPECT_EQ(0, m_batch->GetUsedVertexCount());
+}
+} // namespace MapDrawTestLocal
+} // namespace
