@@ -412,6 +412,7 @@ void Game::LinkEntitiesToGame()
 void Game::UnlinkEntitiesFromGame()
 {
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
+    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
     m_vertBatch.reset();
 }

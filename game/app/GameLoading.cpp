@@ -16,6 +16,7 @@
 #include "properties/GamePropertyManager.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/Texture2D.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "text/StringTable.h"
@@ -234,6 +235,13 @@ void Game::LoadSoundManager()
 
 void Game::LoadEntityManager()
 {
+    // Standalone game textures (the map's grounds, sprite sheets outside an atlas) come through the
+    // UI's texture cache, so a texture named twice is loaded once; the entities' content loads them.
+    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([](Vantle::AsciiString const& path) {
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        return ui != nullptr ? ui->LoadTexture(path, Vantle::Texture::POW2_SCALE, false, false)
+                             : Vantle::SmartPtr<Vantle::Texture2D>();
+    }));
     m_entityManager.reset(new EntityManager());
     EntityManager::SetInstance(m_entityManager.get());
 }
