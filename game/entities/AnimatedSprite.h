@@ -79,6 +79,8 @@ public:
 
     bool IsPlaying() const { return m_playing != 0; }
     i32 GetFrameIndex() const { return m_frameIndex; }
+    /// Shows frame `index` of the current animation from now on (for overlays that hold one frame).
+    void SetFrameIndex(i32 index) { m_frameIndex = index; }
     float GetFrameTime() const { return m_frameTime; }
     float GetFrameDuration() const { return m_frameDuration; }
     /// Left u, right u, top v, bottom v of a frame-list entry; null outside the list.
