@@ -55,6 +55,7 @@ void Prototype::EndGameState()
     {
         return;
     }
+    snake->OnGameEnd();
     WorldManager* world = GetWorldManager();
     DebugProperties const* debug = GetDebugProperties();
     if (world != nullptr && (debug == nullptr || !debug->m_freezeSnakeConfiguration))

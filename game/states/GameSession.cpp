@@ -9,6 +9,8 @@
 #include "game/base/GamePropertyDeclare.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/CombatLinks.h"
+#include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -20,6 +22,7 @@
 #include "game/world/IGameHost.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/WorldManager.h"
+#include "gamecore/shapes/ColCircle.h"
 #include "properties/GamePropertyContainer.h"
 
 #include <cmath>
@@ -110,14 +113,107 @@ char const* ColourName(SegmentColour::Colour colour)
     default: return "";
     }
 }
+bool IsSessionOver()
+{
+    GameSession* session = GameSession::GetActive();
+    return session == nullptr || session->IsGameOver();
+}
+
+void AddScore(int points)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->GetScoring().AddToScore(points);
+    }
+}
+
+void SpawnSegment(Vantle::AsciiString const& name, _Vector2<float> const& position)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->SpawnSegmentOnScreenAt(name, position);
+    }
+}
+
+void TargetEnemyDamaged(float value)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().OnTargetEnemyDamaged(value);
+    }
+}
+
+void EnemyKilled(Enemy* enemy)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().OnEnemyKill(enemy);
+    }
+}
+
+void NukeDetonated()
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().OnNukeDetonate();
+    }
+}
+
+void SetEnemyPhase(Enemy* enemy, u32 hash)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().SetEnemyPhase(enemy, hash);
+    }
+}
 } // namespace GameSessionLocal
 } // namespace
+
+GameSession* GameSession::s_active = nullptr;
+
+void GameSession::LinkToGame()
+{
+    using namespace GameSessionLocal;
+    s_active = this;
+    ICityHost::Set(this);
+    CombatLinks& links = CombatLinks::Get();
+    links.m_gameOver = &IsSessionOver;
+    links.m_addScore = &AddScore;
+    links.m_spawnSegment = &SpawnSegment;
+    links.m_targetEnemyDamaged = &TargetEnemyDamaged;
+    links.m_enemyKilled = &EnemyKilled;
+    links.m_nukeDetonated = &NukeDetonated;
+    WaveEnemyLink::Get().m_setPhaseHash = &SetEnemyPhase;
+    Scenario::SetActive(&m_scenario);
+}
+
+void GameSession::UnlinkFromGame()
+{
+    if (s_active == nullptr)
+    {
+        return;
+    }
+    if (ICityHost::Get() == s_active)
+    {
+        ICityHost::Set(nullptr);
+    }
+    CombatLinks& links = CombatLinks::Get();
+    links.m_gameOver = nullptr;
+    links.m_addScore = nullptr;
+    links.m_spawnSegment = nullptr;
+    links.m_targetEnemyDamaged = nullptr;
+    links.m_enemyKilled = nullptr;
+    links.m_nukeDetonated = nullptr;
+    WaveEnemyLink::Get().m_setPhaseHash = nullptr;
+    Scenario::SetActive(nullptr);
+    s_active = nullptr;
+}
 
 GameSession::GameSession()
     : m_guardHead(kHeadGuard), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
 {
     ResetTimeModifier();
     // Until the first update, nothing moves.
@@ -127,6 +223,7 @@ GameSession::GameSession()
 GameSession::~GameSession()
 {
     Destroy();
+    UnlinkFromGame();
     m_guardTail = kDeadGuard;
     m_guardHead = kDeadGuard;
 }
@@ -209,18 +306,22 @@ void GameSession::Create()
     m_rangeIndicator2 = MakeSprite(kRangeIndicatorTemplate);
     m_navPin = nullptr;
 
+    LinkToGame();
+    m_map->Init();
     WorldManager* worldManager = GetWorld();
     if (worldManager != nullptr)
     {
-        worldManager->InitMission();
         if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
         {
             scenarios->SetPlaySession(this);
+            scenarios->SetScenario(&m_scenario);
         }
+        worldManager->InitMission();
     }
     world.m_focusFunction = world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE)   ? SnakeWorld::FOCUS_MOVE
                             : world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ? SnakeWorld::FOCUS_FIRE
                                                                                      : SnakeWorld::FOCUS_NONE;
+    m_focusInput.SetFocusFunction(static_cast<FocusInput::FocusFunction>(world.m_focusFunction));
     if (m_snake != nullptr)
     {
         m_snake->StartRampaging();
@@ -316,6 +417,7 @@ void GameSession::Update(float dt)
         {
             UpdateSpawningSegments(scaledDt);
         }
+        m_map->Update(scaledDt);
         break;
     }
     default:
@@ -394,9 +496,13 @@ SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, uns
     {
         info.m_position = camera->RandomEdgePosition(edges);
         _Vector3<float> const& eye = camera->GetPosition();
-        info.m_secondary = _Vector2<float>(eye.x, eye.y) - info.m_position;
+        info.m_velocity = _Vector2<float>(eye.x, eye.y) - info.m_position;
     }
     SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    if (segment != nullptr)
+    {
+        segment->ToUnattached(true, true);
+    }
     if (type == Vantle::AsciiString("powerupNuke") || type == Vantle::AsciiString("powerupRapidFire"))
     {
         Vantle::Event event("itemSpawned");
@@ -406,7 +512,7 @@ SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, uns
     return segment;
 }
 
-SnakeSegment* GameSession::SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position)
+SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position)
 {
     EntityManager* manager = EntityManager::GetInstance();
     IGameHost* host = IGameHost::Get();
@@ -421,9 +527,14 @@ SnakeSegment* GameSession::SpawnSegmentOnScreen(Vantle::AsciiString const& type,
     {
         camera->CalcBounds();
         GameCameraBounds const& bounds = camera->GetBounds();
-        info.m_secondary = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f) - position;
+        info.m_velocity = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f) - position;
     }
-    return static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    if (segment != nullptr)
+    {
+        segment->ToUnattached(true, true);
+    }
+    return segment;
 }
 
 IScenario* GameSession::GetCurrentScenario()
@@ -587,6 +698,10 @@ void GameSession::RespawnSnake()
     {
         host->GetScoring().ExtendCapitalTargetScore();
     }
+    if (m_snake != nullptr)
+    {
+        m_snake->RespawnSnake();
+    }
     ++m_respawnCount;
 }
 
@@ -647,6 +762,38 @@ void GameSession::VictorySequenceEndSession()
 void GameSession::Draw()
 {
     m_drawn = true;
+    m_map->Draw();
+}
+
+bool GameSession::IsRobotFlying() const
+{
+    return m_snake != nullptr && m_snake->IsFlying();
+}
+
+bool GameSession::TestRobotHeadCollision(Vantle::ColCircle const& circle) const
+{
+    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
+    Vantle::ABCollision2D* shape = head != nullptr ? head->GetCollisionShape() : nullptr;
+    if (shape == nullptr || shape->GetType() != Vantle::ABCollision2D::COLLISION2D_CIRCLE)
+    {
+        return false;
+    }
+    _Vector2<float> contact;
+    return Vantle::ColCircle::ColCircleCircle(circle, *static_cast<Vantle::ColCircle*>(shape), contact);
+}
+
+void GameSession::ForceRobotRetarget()
+{
+    if (m_snake != nullptr)
+    {
+        m_snake->ForceRetarget();
+    }
+}
+
+float GameSession::GetRobotHeading() const
+{
+    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
+    return head != nullptr ? head->GetAngle() : 0.0f;
 }
 
 void GameSession::Destroy()
@@ -665,12 +812,16 @@ void GameSession::Destroy()
     GameSessionLocal::ReleaseSprite(m_navPin);
     SnakeWorld& world = SnakeWorld::GetInstance();
     world.m_focusFunction = SnakeWorld::FOCUS_NONE;
+    m_focusInput.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
     world.m_snake = nullptr;
     m_snake = nullptr;
+    m_map->Destroy();
+    m_scenario.Destroy();
     WorldManager* worldManager = GameSessionLocal::GetWorld();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {
         worldManager->GetScenarioManager()->SetPlaySession(nullptr);
     }
+    UnlinkFromGame();
     m_destroyed = 1;
 }

@@ -7,7 +7,13 @@
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 #include "game/base/TimeModifier.h"
+#include "game/robot/FocusInput.h"
+#include "game/world/ICityHost.h"
+#include "game/world/Map.h"
+#include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
+
+#include <memory>
 
 class AnimatedSprite;
 class GamePropertyContainer;
@@ -33,7 +39,7 @@ enum SessionState : u32
 /// judgement of victory and defeat, and the touch model by which fingers pick up, drag, pull out
 /// and press segments. The game owns the one session; the playing state creates, runs, draws
 /// and destroys it.
-class GameSession : public IPlaySession
+class GameSession : public IPlaySession, public ICityHost
 {
 public:
     static constexpr u32 kHeadGuard = 0x67736968u;
@@ -65,7 +71,7 @@ public:
     /// is empty.
     SnakeSegment* SpawnSegmentEdge(Vantle::AsciiString const& type, unsigned edges);
     /// A segment dropped where an enemy or a building died.
-    SnakeSegment* SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position);
+    SnakeSegment* SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position);
     /// The scenario manager's current scenario; null outside a campaign.
     static IScenario* GetCurrentScenario();
 
@@ -92,6 +98,27 @@ public:
     float GetPlayTime() const override { return m_playTime; }
     u32 GetRobotSizeInBaseSegments() const override;
 
+    // ICityHost.
+    int GetNumPowerups() const override { return m_scenario.GetNumPowerups(); }
+    ScenarioProperties* GetScenarioProperties() const override { return m_scenario.GetProperties(); }
+    void OnBuildingKill(Building* building) override { m_scenario.OnBuildingKill(building); }
+    bool IsRobotFlying() const override;
+    bool TestRobotHeadCollision(Vantle::ColCircle const& circle) const override;
+    void ForceRobotRetarget() override;
+    float GetRobotHeading() const override;
+    void SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position) override
+    {
+        SpawnSegmentOnScreenAt(type, position);
+    }
+    void ShowScorePopup(int, _Vector2<float> const&) override {}
+
+    /// The one map of the play area.
+    Map& GetMap() { return *m_map; }
+    Scenario& GetScenario() { return m_scenario; }
+    FocusInput& GetFocusInput() { return m_focusInput; }
+    /// The session the game's links report to while one runs; null otherwise.
+    static GameSession* GetActive() { return s_active; }
+
     SessionState GetState() const { return m_state; }
     float GetSessionTime() const { return m_sessionTime; }
     Snake* GetSnake() const { return m_snake; }
@@ -114,6 +141,9 @@ private:
     void TakeHold(int touch, HeldSegment& held, SnakeSegment* segment);
     void UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target);
     bool RobotCanRearrange() const;
+    /// Links the entities, the waves and the map to this session while it runs.
+    void LinkToGame();
+    static void UnlinkFromGame();
 
     u32 m_guardHead;
     /// Owned by the entity manager; null when the pool could not supply one.
@@ -138,6 +168,12 @@ private:
     int m_respawnCount;
     float m_extraSpawnDelay;
     bool m_forcedKill;
+    FocusInput m_focusInput;
+    std::unique_ptr<Map> m_map;
+    /// The running scenario, which the scenario manager reuses for every scenario.
+    Scenario m_scenario;
     u32 m_destroyed;
     u32 m_guardTail;
+
+    static GameSession* s_active;
 };

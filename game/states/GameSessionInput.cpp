@@ -155,6 +155,11 @@ void GameSession::UpdateInput(float dt)
                 }
                 continue;
             }
+            if (attached->IsPressable())
+            {
+                attached->Press();
+                continue;
+            }
             if (attached->GetState() == SnakeSegment::STATE_EMERGENCY || (RobotCanRearrange() && !attached->IsTransient()))
             {
                 TakeHold(touch, held, attached);
@@ -172,7 +177,7 @@ void GameSession::UpdateInput(float dt)
             if (rampaging && (world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ||
                               world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE)))
             {
-                m_snake->SetFocusTarget(finger);
+                m_focusInput.SetPressed(finger);
                 m_focusTouch = touch;
             }
             continue;
@@ -191,7 +196,7 @@ void GameSession::UpdateInput(float dt)
         }
         if (rampaging && (m_snake->CanFocusFire() || m_snake->CanFocusMove()))
         {
-            m_snake->SetFocusTarget(finger);
+            m_focusInput.SetPressed(finger);
             m_focusTouch = touch;
         }
     }
@@ -199,6 +204,21 @@ void GameSession::UpdateInput(float dt)
     {
         m_rangeIndicator->SetPos(kOutOfSight);
         m_rangeIndicator->SetScale(0.0f);
+    }
+    m_focusInput.Update(dt);
+    _Vector2<float> focusPoint;
+    float progress = 0.0f;
+    if (m_snake == nullptr)
+    {
+        return;
+    }
+    if (!m_focusInput.IsFocusFiring(focusPoint, progress))
+    {
+        m_snake->ClearFocusFireTarget();
+    }
+    else if (!(m_snake->IsFocusMoving() && progress != 0.0f))
+    {
+        m_snake->SetFocusTarget(focusPoint);
     }
 }
 
@@ -227,7 +247,7 @@ void GameSession::UpdateInputSegment(HeldSegment& held, _Vector2<float> const& t
         }
         else
         {
-            segment->GetSnake()->CutSegment(segment, true);
+            segment->ForceRemoveSegment();
         }
         if (!segment->IsGrabbable() && segment->GetState() != SnakeSegment::STATE_DYING)
         {
@@ -305,7 +325,11 @@ void GameSession::DoDebugTap(_Vector2<float> const& position)
         int const sector = static_cast<int>(degrees / 120.0f) % 3;
         EntitySpawnInfo info;
         info.m_position = position;
-        manager->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString(colours[sector]));
+        IEntity* created = manager->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString(colours[sector]));
+        if (created != nullptr)
+        {
+            static_cast<SnakeSegment*>(created)->ToUnattached(true, true);
+        }
         return;
     }
     if (mode == DebugTap::DEBUGTAP_KILL)

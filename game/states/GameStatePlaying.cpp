@@ -104,6 +104,8 @@ void GameStatePlaying::Enter()
     m_session = sessionHost != nullptr ? sessionHost->GetCurrentSession() : nullptr;
     if (m_session != nullptr)
     {
+        Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
+        m_session->GetScenario().SetHudRoot(hud);
         m_session->Create();
     }
     if (m_screen != nullptr)

@@ -121,6 +121,8 @@ public:
     GamePropertyContainer* GetScenarioProperties() const { return m_scenarios.Get(); }
     /// Null when there is no phase of that name or it is of another type.
     PhaseProperties* GetPhaseProps(Vantle::AsciiString const& name) const;
+    /// The speakers of the cameo dialogues.
+    GamePropertyContainer* GetCameoDefinitions() const { return m_cameoDefinitions.Get(); }
     /// A respawn dialogue drawn at random; null when there is none.
     GameProperty* GetRespawnCameo() const;
 
