@@ -70,6 +70,22 @@ public:
 
 EnemyBuilderTemplates const s_builderTemplates;
 
+/// Lends the groups the waypoints' and the waves' operations: the world sits above them.
+struct GroupWorldLinkRegistration
+{
+    GroupWorldLinkRegistration()
+    {
+        EnemyGroupWorldLink link;
+        link.m_linkGroup = [](WayPointInstance* waypoint, EnemyGroup* group) { waypoint->LinkGroup(group); };
+        link.m_unlinkGroup = [](WayPointInstance* waypoint, EnemyGroup* group) { waypoint->UnLinkGroup(group); };
+        link.m_waypointPosition = [](WayPointInstance const* waypoint) { return waypoint->GetPosition(); };
+        link.m_waypointSectionId = [](WayPointInstance const* waypoint) { return static_cast<int>(waypoint->GetSectionId()); };
+        link.m_addEnemyPoints = [](WaveManager* wave, int points) { wave->AddEnemyPoints(points); };
+        EnemyGroup::SetWorldLink(link);
+    }
+};
+const GroupWorldLinkRegistration s_groupWorldLink;
+
 /// A point on a random direction `distance` from `centre`.
 _Vector2<float> RandomAround(_Vector2<float> const& centre, float distance)
 {

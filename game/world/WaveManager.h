@@ -101,7 +101,7 @@ public:
     float GetBias() const { return m_bias; }
     float GetSpawnTimer() const { return m_spawnTimer; }
     u32 GetObjectiveEnemiesSpawned() const { return m_objectiveEnemiesSpawned; }
-    std::vector<DropshipEntry> const& GetDropships() const { return m_dropships; }
+    std::vector<DropshipEntry>& GetDropships() { return m_dropships; }
 
 private:
     void FillGroupSelector(PhaseProperties* phase);

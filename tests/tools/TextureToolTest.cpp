@@ -244,7 +244,7 @@ TEST_F(TextureToolTest, ASheetLaysItsFramesInRowsAndStepsTheirShape)
     {
         int argument;
         char const* value;
-    } const bads[] = {{2, "sparkle"}, {3, "2"}, {5, "0"}, {6, "0"}, {3, "1024"}, {7, "red"}};
+    } const bads[] = {{2, "sparkle"}, {3, "2"}, {5, "0"}, {6, "0"}, {3, "1025"}, {7, "red"}};
     for (Bad const& bad : bads)
     {
         std::vector<std::string> args = {"sheet", m_folder / "bad.tex", "body", "16", "16", "4", "2", "FF00FF00", "FF000000"};
@@ -252,6 +252,58 @@ TEST_F(TextureToolTest, ASheetLaysItsFramesInRowsAndStepsTheirShape)
         EXPECT_NE(Run(args), 0) << bad.value;
         EXPECT_FALSE(VantleTestSupport::FileExists(m_folder / "bad.tex")) << bad.value;
     }
+}
+
+TEST_F(TextureToolTest, CitySheetsDrawRoadsRoofsAndCracks)
+{
+    std::string const ground = m_folder / "ground.tex";
+    ASSERT_EQ(Run({"sheet", ground, "ground", "256", "160", "1", "1", "FF808890", "FF303034"}), 0) << m_err.str();
+    Bytes const road = ReadTexPixels(ground);
+    ASSERT_EQ(256u * 160u * 4u, road.size());
+    auto pixel = [](Bytes const& pixels, int width, int x, int y) {
+        return Bytes(&pixels[(y * width + x) * 4], &pixels[(y * width + x) * 4 + 4]);
+    };
+    // A road crosses the middle (beside its lane marking); away from it lies an opaque block,
+    // lighter than the road.
+    Bytes const middle = pixel(road, 256, 120, 83);
+    EXPECT_EQ(0x30, middle[0]);
+    EXPECT_EQ(255, middle[3]);
+    Bytes const block = pixel(road, 256, 128 + 40, 80 + 40);
+    EXPECT_GT(block[0], 0x60);
+    EXPECT_EQ(255, block[3]);
+
+    std::string const roof = m_folder / "roof.tex";
+    ASSERT_EQ(Run({"sheet", roof, "roof", "32", "32", "4", "4", "FFA0A0A0", "FF404040"}), 0) << m_err.str();
+    Bytes const roofs = ReadTexPixels(roof);
+    ASSERT_EQ(128u * 32u * 4u, roofs.size());
+    // Clear outside the slab's rounded corner, the parapet at the edge, and the later frames
+    // darker than the first.
+    EXPECT_EQ(0, pixel(roofs, 128, 0, 0)[3]);
+    EXPECT_EQ(0x40, pixel(roofs, 128, 16, 1)[0]);
+    int firstFrame = 0;
+    int lastFrame = 0;
+    for (int y = 0; y < 32; ++y)
+    {
+        for (int x = 0; x < 32; ++x)
+        {
+            firstFrame += pixel(roofs, 128, x, y)[0];
+            lastFrame += pixel(roofs, 128, 96 + x, y)[0];
+        }
+    }
+    EXPECT_GT(firstFrame, lastFrame);
+
+    std::string const cracks = m_folder / "cracks.tex";
+    ASSERT_EQ(Run({"sheet", cracks, "cracks", "32", "32", "4", "4", "FF101010", "FF403020"}), 0) << m_err.str();
+    Bytes const lines = ReadTexPixels(cracks);
+    int clear = 0;
+    int opaque = 0;
+    for (size_t index = 3; index < lines.size(); index += 4)
+    {
+        clear += lines[index] == 0 ? 1 : 0;
+        opaque += lines[index] == 255 ? 1 : 0;
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(opaque, 0);
 }
 
 } // namespace TextureToolTestLocal

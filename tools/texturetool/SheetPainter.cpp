@@ -11,7 +11,7 @@ namespace
 namespace SheetPainterLocal
 {
 const int kMinFrame = 4;
-const int kMaxFrame = 512;
+const int kMaxFrame = 1024;
 const int kMaxFrames = 256;
 const int kMaxColumns = 64;
 const int kMaxSheet = 2048;
@@ -59,9 +59,48 @@ float RoundedBox(float x, float y, float halfWidth, float halfHeight, float radi
     return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - radius;
 }
 
+/// A repeatable value in [0, 1) for a lattice cell and a seed.
+float CellNoise(int x, int y, int seed)
+{
+    u32 h = static_cast<u32>(x) * 374761393u + static_cast<u32>(y) * 668265263u + static_cast<u32>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFu) / 65536.0f;
+}
+
+/// Distance from (x, y) to the segment from a to b.
+float SegmentDistance(float x, float y, float ax, float ay, float bx, float by)
+{
+    float const dx = bx - ax;
+    float const dy = by - ay;
+    float const length = dx * dx + dy * dy;
+    float const t = length > 0.0f ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+/// Distance to a jagged crack of `steps` segments from the centre outwards, chosen by `seed`.
+float CrackDistance(float x, float y, float reach, int seed, int steps)
+{
+    float best = 1.0e9f;
+    float px = 0.0f;
+    float py = 0.0f;
+    float angle = CellNoise(seed, 0, 7) * 2.0f * kPi;
+    for (int step = 0; step < steps; ++step)
+    {
+        angle += (CellNoise(seed, step, 11) - 0.5f) * 1.4f;
+        float const length = reach / static_cast<float>(steps) * (0.6f + 0.8f * CellNoise(seed, step, 13));
+        float const nx = px + std::cos(angle) * length;
+        float const ny = py + std::sin(angle) * length;
+        best = std::min(best, SegmentDistance(x, y, px, py, nx, ny));
+        px = nx;
+        py = ny;
+    }
+    return best;
+}
+
 /// Colour and coverage of one pixel of a frame; (x, y) from the frame's centre, t in [0, 1] the
 /// frame's place in the animation.
-Rgba Shade(SheetStyle const& style, float x, float y, float t)
+Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
 {
     Rgba const first = FromColour(style.colour);
     Rgba const second = FromColour(style.secondColour);
@@ -103,6 +142,92 @@ Rgba Shade(SheetStyle const& style, float x, float y, float t)
         cover = Cover(r - radius) * (1.0f - 0.85f * t);
         break;
     }
+    case SheetStyle::KIND_ROOF:
+    {
+        float const d = RoundedBox(x, y, halfWidth - 1.0f, halfHeight - 1.0f, half * 0.08f);
+        float const parapet = half * 0.1f;
+        // The parapet round the edge in the second colour, the slab inside in the first.
+        colour = Mix(second, first, Cover(d + parapet));
+        // Two rooftop boxes and a skylight.
+        float const box = std::min(RoundedBox(x + half * 0.35f, y + half * 0.3f, half * 0.18f, half * 0.14f, 1.0f),
+                                   RoundedBox(x - half * 0.3f, y + half * 0.35f, half * 0.12f, half * 0.12f, 1.0f));
+        colour = Mix(colour, Mix(second, Rgba{{200.0f, 200.0f, 200.0f, 255.0f}}, 0.5f), Cover(box));
+        float const skylight = RoundedBox(x, y - half * 0.3f, half * 0.3f, half * 0.12f, 1.0f);
+        colour = Mix(colour, Rgba{{120.0f, 170.0f, 210.0f, 255.0f}}, Cover(skylight) * 0.8f);
+        // Later frames: soot and holes spreading from a few points.
+        if (t > 0.0f)
+        {
+            float soot = 0.0f;
+            for (int spot = 0; spot < 3; ++spot)
+            {
+                float const sx = (CellNoise(spot, frame, 3) - 0.5f) * halfWidth * 1.4f;
+                float const sy = (CellNoise(spot, frame, 5) - 0.5f) * halfHeight * 1.4f;
+                float const r = std::hypot(x - sx, y - sy);
+                soot = std::max(soot, std::clamp(1.0f - r / (half * (0.25f + 0.45f * t)), 0.0f, 1.0f));
+            }
+            colour = Mix(colour, Rgba{{30.0f, 26.0f, 24.0f, 255.0f}}, soot * 0.9f);
+            float const crack = CrackDistance(x, y, half * (0.6f + 0.5f * t), frame, 6);
+            colour = Mix(colour, Rgba{{10.0f, 10.0f, 10.0f, 255.0f}}, Cover(crack - 1.0f - 2.0f * t));
+        }
+        cover = Cover(d);
+        break;
+    }
+    case SheetStyle::KIND_CRACKS:
+    {
+        float crack = 1.0e9f;
+        int const cracks = 2 + static_cast<int>(t * 3.0f);
+        for (int index = 0; index < cracks; ++index)
+        {
+            crack = std::min(crack, CrackDistance(x, y, half * (0.5f + 0.4f * t), frame * 8 + index, 5));
+        }
+        float const width = 1.0f + 1.5f * t;
+        colour = Mix(first, second, std::clamp(crack / (width * 3.0f), 0.0f, 1.0f));
+        cover = std::max(Cover(crack - width), 0.45f * Cover(crack - width * 3.0f));
+        break;
+    }
+    case SheetStyle::KIND_GROUND:
+    {
+        // Blocks of a quarter of the frame's shorter side between roads, one road crossing the middle.
+        float const block = std::max(std::min(halfWidth, halfHeight) * 0.5f, 16.0f);
+        float const road = block * 0.22f;
+        float const period = block + road;
+        auto place = [period](float value) {
+            float const wrapped = std::fmod(value, period);
+            return wrapped < 0.0f ? wrapped + period : wrapped;
+        };
+        float const u = place(x);
+        float const v = place(y);
+        float const edgeU = std::min(u, period - u);
+        float const edgeV = std::min(v, period - v);
+        bool const onRoad = edgeU < road * 0.5f || edgeV < road * 0.5f;
+        if (onRoad)
+        {
+            colour = second;
+            // Dashed lane markings along the middle of the roads.
+            bool const alongX = edgeV < road * 0.5f && edgeV < 1.0f && std::fmod(std::fabs(x), 24.0f) < 12.0f;
+            bool const alongY = edgeU < road * 0.5f && edgeU < 1.0f && std::fmod(std::fabs(y), 24.0f) < 12.0f;
+            if (alongX || alongY)
+            {
+                colour = Rgba{{230.0f, 220.0f, 150.0f, 255.0f}};
+            }
+        }
+        else
+        {
+            // A kerb of lighter pavement, then the block's own shade, varied a little per block.
+            float const kerb = std::min(edgeU, edgeV) - road * 0.5f;
+            int const cellX = static_cast<int>(std::floor(x / period));
+            int const cellY = static_cast<int>(std::floor(y / period));
+            float const vary = 0.85f + 0.3f * CellNoise(cellX, cellY, 1);
+            colour = first;
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                colour.c[channel] *= vary;
+            }
+            colour = Mix(Mix(first, Rgba{{255.0f, 255.0f, 255.0f, 255.0f}}, 0.35f), colour, std::clamp(kerb / 4.0f, 0.0f, 1.0f));
+        }
+        cover = 1.0f;
+        break;
+    }
     case SheetStyle::KIND_STREAK:
     {
         // Across the ribbon (u along x): opaque in the middle, clear at both edges.
@@ -128,7 +253,10 @@ bool SheetPainter::FindKind(std::string const& name, SheetStyle::Kind& kind)
     Named const kinds[] = {{"body", SheetStyle::KIND_BODY},
                            {"turret", SheetStyle::KIND_TURRET},
                            {"burst", SheetStyle::KIND_BURST},
-                           {"streak", SheetStyle::KIND_STREAK}};
+                           {"streak", SheetStyle::KIND_STREAK},
+                           {"roof", SheetStyle::KIND_ROOF},
+                           {"cracks", SheetStyle::KIND_CRACKS},
+                           {"ground", SheetStyle::KIND_GROUND}};
     for (Named const& entry : kinds)
     {
         if (name == entry.name)
@@ -180,7 +308,7 @@ std::vector<u8> SheetPainter::Paint(SheetStyle const& style)
             {
                 float const fx = static_cast<float>(x) + 0.5f - static_cast<float>(style.frameWidth) * 0.5f;
                 float const fy = static_cast<float>(y) + 0.5f - static_cast<float>(style.frameHeight) * 0.5f;
-                Rgba const shade = Shade(style, fx, fy, t);
+                Rgba const shade = Shade(style, fx, fy, t, frame);
                 u8* pixel = &pixels[(static_cast<size_t>(top + y) * width + left + x) * kChannels];
                 for (int channel = 0; channel < kChannels; ++channel)
                 {

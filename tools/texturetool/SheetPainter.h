@@ -22,6 +22,15 @@ struct SheetStyle
         KIND_BURST,
         /// A ribbon texture: opaque along its middle, fading out towards u = 0 and u = 1.
         KIND_STREAK,
+        /// A flat roof seen from above: a slab with a parapet and rooftop boxes; later frames
+        /// show it more broken (holes and soot).
+        KIND_ROOF,
+        /// Cracks and soot over a clear frame, a different pattern in each frame, denser in
+        /// later frames.
+        KIND_CRACKS,
+        /// City ground seen from above: blocks in the first colour between roads in the second,
+        /// with lane markings.
+        KIND_GROUND,
     };
 
     Kind kind = KIND_BODY;
@@ -37,9 +46,10 @@ struct SheetStyle
 class SheetPainter
 {
 public:
-    /// The kind of that name ("body", "turret", "burst", "streak"); false for another name.
+    /// The kind of that name ("body", "turret", "burst", "streak", "roof", "cracks", "ground");
+    /// false for another name.
     static bool FindKind(std::string const& name, SheetStyle::Kind& kind);
-    /// Whether the style can be drawn: frames of 4 to 512 pixels, 1 to 256 frames, 1 to 64
+    /// Whether the style can be drawn: frames of 4 to 1024 pixels, 1 to 256 frames, 1 to 64
     /// columns, and a sheet no larger than 2048 pixels either way.
     static bool Check(SheetStyle const& style, std::string& error);
     static int GetWidth(SheetStyle const& style) { return style.frameWidth * style.columns; }

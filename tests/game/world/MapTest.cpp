@@ -1,0 +1,325 @@
+#include "CityTestSupport.h"
+
+#include "game/world/ScenarioProperties.h"
+#include "game/world/WayPointProperty.h"
+
+#include "game/entities/EnemyGroup.h"
+
+#include <string>
+
+namespace
+{
+namespace MapTestLocal
+{
+using CityTestSupport::CityFixture;
+
+/// Two sections of 1024 x 640 texels (1843 x 1152 world units): "Plaza" grows only east and
+/// holds a house, "Park" any way; both carry two linked waypoints.
+std::string Continent(char const* plazaExtra = "")
+{
+    return std::string(R"(<ContinentProperties id="Test">
+  <string id="LinkingPiece" value="ground/link"/>
+  <container id="MapSections">
+    <MapSectionProperties id="Plaza">
+      <string id="texture" value="ground/plaza"/>
+      <MapDirection id="mapOpenEdges" value="MAP_DIRECTION_EAST"/>
+      <container id="Buildings">
+        <BuildingGroup id="B0"><string id="type" value="house"/><vector2 id="location" value="100,50"/></BuildingGroup>
+      </container>
+      <container id="Waypoints">
+        <WayPointProperty id="W0"><vector2 id="Position" value="-300,0"/><container id="Links"><string id="W1" value="W1"/></container></WayPointProperty>
+        <WayPointProperty id="W1"><vector2 id="Position" value="300,0"/></WayPointProperty>
+      </container>)") +
+           plazaExtra + R"(
+    </MapSectionProperties>
+    <MapSectionProperties id="Park">
+      <string id="texture" value="ground/park"/>
+      <container id="Waypoints">
+        <WayPointProperty id="P0"><vector2 id="Position" value="0,0"/><container id="Links"><string id="P1" value="P1"/></container></WayPointProperty>
+        <WayPointProperty id="P1"><vector2 id="Position" value="0,300"/></WayPointProperty>
+      </container>
+    </MapSectionProperties>
+  </container>
+</ContinentProperties>)";
+}
+
+class MapTest : public CityFixture
+{
+protected:
+    void SetUp() override
+    {
+        CityFixture::SetUp();
+        m_textureSizes["ground/plaza"] = {1024, 640};
+        m_textureSizes["ground/park"] = {1024, 640};
+        m_textureSizes["ground/link.tex"] = {256, 160};
+    }
+
+    _GamePropertyPtr<ScenarioProperties> Scenario(int minTargets, int maxTargets, char const* condition)
+    {
+        std::string const xml = std::string("<ScenarioProperties id=\"S\"><int id=\"MinTargetBuildings\" value=\"") +
+                                std::to_string(minTargets) + "\"/><int id=\"MaxTargetBuildings\" value=\"" +
+                                std::to_string(maxTargets) + "\"/><ScenarioCompleteCondition id=\"completeCondition\" value=\"" +
+                                condition + "\"/></ScenarioProperties>";
+        _GamePropertyPtr<ScenarioProperties> scenario(new ScenarioProperties());
+        TiXmlDocument document;
+        document.Parse(xml.c_str());
+        scenario->Parse(document.RootElement());
+        scenario->SetupDefaults();
+        return scenario;
+    }
+};
+
+TEST_F(MapTest, TheFirstSectionLiesAtTheOriginWithAFlyInSectionWestAndNorthOfIt)
+{
+    Map& map = MakeMap(Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    MapSection* current = map.GetCurrentSection();
+    ASSERT_NE(nullptr, current);
+    _Vector2<float> size;
+    current->GetMapSize(size);
+    EXPECT_EQ(1843.0f, size.x);
+    EXPECT_EQ(1152.0f, size.y);
+    EXPECT_EQ(0.0f, current->GetPosition().x);
+    EXPECT_EQ(0.0f, current->GetPosition().y);
+    EXPECT_EQ(2, current->GetEntryEdge());
+    ASSERT_EQ(2u, map.GetActiveSections().size());
+    MapSection* flyIn = map.GetActiveSections().front();
+    EXPECT_NE(current, flyIn);
+    EXPECT_EQ(current->GetSectionId() + 1, flyIn->GetSectionId());
+    EXPECT_EQ(-2764.5f, flyIn->GetPosition().x);
+    EXPECT_EQ(1728.0f, flyIn->GetPosition().y);
+    EXPECT_EQ(3, flyIn->GetEntryEdge());
+    Vantle::VantleRectangleT<float> const& visual = map.GetSectionVisualBounds();
+    EXPECT_EQ(-3686.0f, visual.left);
+    EXPECT_EQ(-576.0f, visual.top);
+    EXPECT_EQ(921.5f, visual.right);
+    EXPECT_EQ(2304.0f, visual.bottom);
+    Vantle::VantleRectangleT<float> const bounds = map.GetSectionBounds();
+    EXPECT_EQ(-720.0f, bounds.left);
+    EXPECT_EQ(480.0f, bounds.bottom);
+}
+
+TEST_F(MapTest, TheMapGrowsThroughOpenEdgesAndNotBeyondTwoThousandUnits)
+{
+    Map& map = MakeMap(Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    map.ClearPreviousSection();
+    ASSERT_EQ(1u, map.GetActiveSections().size());
+    // Plaza opens east only: 921.5 + 921.5 + 921.5 rounds to 2765.
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    EXPECT_EQ(2u, map.GetActiveSections().size());
+    EXPECT_EQ(2765.0f, map.GetCurrentSection()->GetPosition().x);
+    EXPECT_EQ(0.0f, map.GetCurrentSection()->GetPosition().y);
+    EXPECT_EQ(3, map.GetCurrentSection()->GetEntryEdge());
+    map.ClearPreviousSection();
+    // East is closed at 2765 from the origin and no other edge is open: the map grows north.
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    EXPECT_EQ(2765.0f, map.GetCurrentSection()->GetPosition().x);
+    EXPECT_EQ(1728.0f, map.GetCurrentSection()->GetPosition().y);
+    EXPECT_EQ(2, map.GetCurrentSection()->GetEntryEdge());
+}
+
+TEST_F(MapTest, ASingleSectionWithItsRingCoversTwiceItsSize)
+{
+    Map& map = MakeMap(Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    map.ClearPreviousSection();
+    Vantle::VantleRectangleT<float> const& visual = map.GetSectionVisualBounds();
+    EXPECT_EQ(-921.5f, visual.left);
+    EXPECT_EQ(576.0f, visual.bottom);
+    Vantle::VantleRectangleT<float> edges;
+    map.GetSectionVisualBoundsWithEdges(edges);
+    EXPECT_EQ(-1843.0f, edges.left);
+    EXPECT_EQ(-1152.0f, edges.top);
+    EXPECT_EQ(1843.0f, edges.right);
+    EXPECT_EQ(1152.0f, edges.bottom);
+}
+
+TEST_F(MapTest, ASectionWithoutWaypointsGetsOneInEachCorner)
+{
+    _GamePropertyPtr<MapSectionProperties> section(new MapSectionProperties());
+    section->SetupDefaults();
+    ASSERT_EQ(4, section->GetNumWaypoints());
+    struct Corner
+    {
+        char const* m_name;
+        float m_x;
+        float m_y;
+    };
+    Corner const corners[] = {{"TopLeft", -921.6f, 921.6f}, {"TopRight", 921.6f, 921.6f}, {"BottomLeft", -921.6f, -921.6f},
+                              {"BottomRight", 921.6f, -921.6f}};
+    for (int index = 0; index < 4; ++index)
+    {
+        WayPointProperty* waypoint = section->GetWaypoint(index);
+        ASSERT_NE(nullptr, waypoint);
+        EXPECT_STREQ(corners[index].m_name, waypoint->GetID()._GetPtr());
+        EXPECT_FLOAT_EQ(corners[index].m_x, waypoint->GetPosition().x);
+        EXPECT_FLOAT_EQ(corners[index].m_y, waypoint->GetPosition().y);
+    }
+}
+
+TEST_F(MapTest, SpecialSlotsFollowTheScenariosTargetsAndPowerups)
+{
+    struct Case
+    {
+        int m_minTargets;
+        int m_maxTargets;
+        int m_powerups;
+        char const* m_condition;
+        int m_missions;
+        int m_powerupBuildings;
+    };
+    Case const cases[] = {
+        {1, 1, 0, "SCENARIO_CONDITION_SURVIVE", 1, 0},
+        {0, 0, 1, "SCENARIO_CONDITION_SURVIVE", 0, 1},
+        {0, 0, 0, "SCENARIO_CONDITION_COLLECT_POWERUP", 0, 1},
+        {1, 1, 0, "SCENARIO_CONDITION_COLLECT_POWERUP", 1, 0},
+        {0, 0, 0, "SCENARIO_CONDITION_SURVIVE", 0, 0},
+    };
+    // Three replaceable houses and one that stays.
+    char const* const extra = R"(
+      <container id="Buildings">
+        <BuildingGroup id="B0"><string id="type" value="house"/></BuildingGroup>
+        <BuildingGroup id="B1"><string id="type" value="house"/><bool id="canBeReplacedWithPowerup" value="true"/></BuildingGroup>
+        <BuildingGroup id="B2"><string id="type" value="house"/><bool id="canBeReplacedWithPowerup" value="true"/></BuildingGroup>
+        <BuildingGroup id="B3"><string id="type" value="house"/><bool id="canBeReplacedWithPowerup" value="true"/></BuildingGroup>
+      </container>)";
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_condition + std::string(" targets ") + std::to_string(test.m_minTargets));
+        _GamePropertyPtr<ScenarioProperties> scenario = Scenario(test.m_minTargets, test.m_maxTargets, test.m_condition);
+        m_host.m_scenario = scenario.Get();
+        m_host.m_powerups = test.m_powerups;
+        Map& map = MakeMap(Continent(extra));
+        map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+        map.ClearPreviousSection();
+        Step(0.0f);
+        int missions = 0;
+        int powerups = 0;
+        int plain = 0;
+        for (Building* building : Buildings())
+        {
+            missions += building->IsScenarioBuilding() ? 1 : 0;
+            powerups += building->IsPowerupBuilding() ? 1 : 0;
+            plain += building->GetReplacement() == MapSection::BUILDINGREPLACEMENT_NONE ? 1 : 0;
+        }
+        EXPECT_EQ(test.m_missions, missions);
+        EXPECT_EQ(test.m_powerupBuildings, powerups);
+        EXPECT_EQ(4 - test.m_missions - test.m_powerupBuildings, plain);
+        EXPECT_EQ(test.m_missions, map.GetCurrentSection()->GetObjectiveBuildingCount());
+        m_map.reset();
+        Step(0.0f);
+        m_host.m_scenario = nullptr;
+    }
+}
+
+TEST_F(MapTest, AnUnknownSectionIsReportedOnceAndARandomOneIsLaidInstead)
+{
+    Map& map = MakeMap(Continent());
+    ::testing::internal::CaptureStderr();
+    map.SetNextMapSection(Vantle::AsciiString("Nowhere"));
+    map.ClearPreviousSection();
+    map.SetNextMapSection(Vantle::AsciiString("Nowhere"));
+    std::string const errors = ::testing::internal::GetCapturedStderr();
+    size_t const first = errors.find("no map section \"Nowhere\"");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, errors.find("no map section", first + 1));
+    ASSERT_NE(nullptr, map.GetCurrentSection());
+    EXPECT_TRUE(map.GetCurrentSection()->IsLoaded());
+    EXPECT_EQ(2u, map.GetCurrentSection()->GetWaypoints().size());
+}
+
+TEST_F(MapTest, AContinentWithoutSectionsLoadsNothing)
+{
+    Map& map = MakeMap(R"(<ContinentProperties id="Empty"/>)");
+    map.SetNextMapSection(Vantle::AsciiString());
+    ASSERT_NE(nullptr, map.GetCurrentSection());
+    EXPECT_FALSE(map.GetCurrentSection()->IsLoaded());
+    EXPECT_TRUE(map.GetCurrentSection()->GetWaypoints().empty());
+    map.Update(0.0f);
+    map.Draw();
+}
+
+TEST_F(MapTest, ClearingKeepsTheOldSectionsGroundEnemiesAndUnloadingEverythingDestroysThem)
+{
+    static std::vector<std::pair<Enemy*, size_t>> s_relinked;
+    s_relinked.clear();
+    WaveEnemyLink::Get().m_updateWaypointLinkage = [](Enemy* enemy, std::vector<WayPointInstance*> const& waypoints) {
+        s_relinked.emplace_back(enemy, waypoints.size());
+    };
+    Map& map = MakeMap(Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    MapSection* flyIn = map.GetActiveSections().front();
+    auto makeTrooper = [this](WayPointInstance* waypoint) {
+        EntitySpawnInfo info;
+        Enemy* enemy = dynamic_cast<Enemy*>(m_manager.Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString("trooper")));
+        EnemyGroup* group = new EnemyGroup();
+        group->AddMember(enemy);
+        group->SetLeader(enemy);
+        enemy->SetGroup(group);
+        group->SetNextWaypoint(waypoint);
+        return enemy;
+    };
+    Enemy* traveller = makeTrooper(flyIn->GetWaypoints().front());
+    Enemy* resident = makeTrooper(map.GetCurrentSection()->GetWaypoints().front());
+    size_t const buildingsBefore = Buildings().size();
+    map.ClearPreviousSection();
+    EXPECT_FALSE(traveller->IsSetToDestroy());
+    ASSERT_EQ(1u, s_relinked.size());
+    EXPECT_EQ(traveller, s_relinked[0].first);
+    EXPECT_EQ(map.GetCurrentSection()->GetWaypoints().size(), s_relinked[0].second);
+    Step(0.0f);
+    // The fly-in section's buildings go with it, the current section's stay.
+    EXPECT_LE(Buildings().size(), buildingsBefore);
+    EXPECT_EQ(1, map.GetCurrentSection()->GetProperties()->GetNumBuildings());
+    map.UnloadAllMapSections();
+    EXPECT_TRUE(resident->IsSetToDestroy());
+    EXPECT_EQ(nullptr, map.GetCurrentSection());
+    Step(0.0f);
+    EXPECT_TRUE(Buildings().empty());
+    EXPECT_EQ(Map::kWaypointPoolSize, map.GetWaypointPool().GetFreeCount());
+    EXPECT_EQ(Map::kSectionPoolSize, map.GetSectionPool().GetFreeCount());
+}
+
+TEST_F(MapTest, AnExhaustedBuildingPoolIsReportedOnceAndTheSectionStillLoads)
+{
+    for (int index = 0; index < Building::Builder::kPoolSize; ++index)
+    {
+        ASSERT_NE(nullptr, MakeBuilding("house", _Vector2<float>(10000.0f, 10000.0f)));
+    }
+    Map& map = MakeMap(Continent());
+    ::testing::internal::CaptureStderr();
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    map.ClearPreviousSection();
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    std::string const errors = ::testing::internal::GetCapturedStderr();
+    size_t const first = errors.find("no building could be made");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, errors.find("no building could be made", first + 1));
+    EXPECT_EQ(2u, map.GetCurrentSection()->GetWaypoints().size());
+}
+
+TEST_F(MapTest, MovingABuildingGroupInTheEditorMovesItsBuilding)
+{
+    Map& map = MakeMap(Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    map.ClearPreviousSection();
+    Step(0.0f);
+    MapSection* section = map.GetCurrentSection();
+    BuildingGroup* group = section->GetProperties()->GetBuilding(0);
+    ASSERT_NE(nullptr, group);
+    Building* building = nullptr;
+    for (Building* candidate : Buildings())
+    {
+        building = candidate->GetGroupProperties() == group ? candidate : building;
+    }
+    ASSERT_NE(nullptr, building);
+    EXPECT_EQ(100.0f, building->GetPos().x);
+    group->GetChild("location")->SetValueFromString(Vantle::AsciiString("40,20"));
+    EXPECT_EQ(40.0f, building->GetPos().x);
+    EXPECT_EQ(20.0f, building->GetPos().y);
+    group->GetChild("type")->SetValueFromString(Vantle::AsciiString("tower"));
+    EXPECT_TRUE(building->IsSetToDestroy());
+}
+} // namespace MapTestLocal
+} // namespace
