@@ -156,23 +156,29 @@ void Drone::Init(EntitySpawnInfo* info)
     m_parent = info != nullptr ? info->m_owner : nullptr;
     m_health = m_maxHealth = props.m_health;
 
+    // As with enemies, a game without sprites at all runs its drones unseen.
     EntityManager* manager = EntityManager::GetInstance();
+    bool const drawn = manager != nullptr && manager->GetBuilder(ENTITY_TYPE_SPRITE) != nullptr;
     auto makeSprite = [&]() -> AnimatedSprite* {
-        IEntity* made = manager != nullptr ? manager->Create(ENTITY_TYPE_SPRITE, nullptr, props.m_sprite) : nullptr;
-        return dynamic_cast<AnimatedSprite*>(made);
+        return drawn ? dynamic_cast<AnimatedSprite*>(manager->Create(ENTITY_TYPE_SPRITE, nullptr, props.m_sprite))
+                     : nullptr;
     };
+    m_shadowDisplacement = Scaled(Enemy::GetShadowDirection(), props.m_shadowDistance);
     m_sprite = makeSprite();
-    if (m_sprite == nullptr)
+    if (drawn && m_sprite == nullptr)
     {
         SetToDestroy();
         return;
     }
-    m_sprite->SetPos(m_position);
-    m_sprite->SetDrawLayer(props.m_drawLayer);
-    m_sprite->SetScale(props.m_scale);
-    m_sprite->SetAngle(m_angle);
-    m_sprite->PlayAnimation(Vantle::AsciiString("idle"));
-    if (props.m_hasShadow)
+    if (m_sprite != nullptr)
+    {
+        m_sprite->SetPos(m_position);
+        m_sprite->SetDrawLayer(props.m_drawLayer);
+        m_sprite->SetScale(props.m_scale);
+        m_sprite->SetAngle(m_angle);
+        m_sprite->PlayAnimation(Vantle::AsciiString("idle"));
+    }
+    if (props.m_hasShadow && drawn)
     {
         m_shadow = makeSprite();
         if (m_shadow == nullptr)
@@ -180,7 +186,6 @@ void Drone::Init(EntitySpawnInfo* info)
             SetToDestroy();
             return;
         }
-        m_shadowDisplacement = Scaled(Enemy::GetShadowDirection(), props.m_shadowDistance);
         m_shadow->SetPos(m_position - m_shadowDisplacement);
         m_shadow->SetColour(props.m_shadowColour);
         m_shadow->SetDrawLayer(DRAWLAYER_SHADOWS);

@@ -163,28 +163,29 @@ void Enemy::Init(EntitySpawnInfo* info)
     }
     EnemyProperties const& props = *m_properties;
 
-    m_bodySprite = MakeSprite(props.m_sprite);
-    if (m_bodySprite == nullptr)
+    // A game without sprites at all (a headless simulation) runs its enemies unseen; with
+    // sprites, an enemy whose sprites cannot be made does not start.
+    EntityManager* manager = EntityManager::GetInstance();
+    bool const drawn = manager != nullptr && manager->GetBuilder(ENTITY_TYPE_SPRITE) != nullptr;
+    m_bodySprite = drawn ? MakeSprite(props.m_sprite) : nullptr;
+    m_shadowSprite = drawn && m_bodySprite != nullptr ? MakeSprite(props.m_sprite) : nullptr;
+    if (drawn && (m_bodySprite == nullptr || m_shadowSprite == nullptr))
     {
         SetToDestroy();
         return;
     }
-    m_bodySprite->SetPos(m_position);
-    m_bodySprite->SetDrawLayer(props.m_drawLayer);
-    m_bodySprite->SetScale(props.m_scale);
-    m_bodySprite->SetAutoDraw(false);
-
-    m_shadowSprite = MakeSprite(props.m_sprite);
-    if (m_shadowSprite == nullptr)
+    if (drawn)
     {
-        SetToDestroy();
-        return;
+        m_bodySprite->SetPos(m_position);
+        m_bodySprite->SetDrawLayer(props.m_drawLayer);
+        m_bodySprite->SetScale(props.m_scale);
+        m_bodySprite->SetAutoDraw(false);
+        m_shadowSprite->SetPos(m_position - m_shadowOffset);
+        m_shadowSprite->SetColour(props.m_shadowColour);
+        m_shadowSprite->SetDrawLayer(DRAWLAYER_SHADOWS);
+        m_shadowSprite->SetScale(props.m_scale);
+        PlayBoth("idle");
     }
-    m_shadowSprite->SetPos(m_position - m_shadowOffset);
-    m_shadowSprite->SetColour(props.m_shadowColour);
-    m_shadowSprite->SetDrawLayer(DRAWLAYER_SHADOWS);
-    m_shadowSprite->SetScale(props.m_scale);
-    PlayBoth("idle");
     m_moveTarget = m_position;
     m_age = 0.0f;
 
