@@ -71,7 +71,7 @@ public:
     _Vector2<float> GetTouchWorldPos(int touch) const override;
     void* GetTouchHeldObject(int touch) const override;
     void SetTouchHeldObject(int touch, void* object) override;
-    float GetTotalTime() const override { return 0.0f; }
+    float GetTotalTime() const override { return Game::GetTotalTime(); }
     /// While loading, the loading screen: the splash, the texts with the progress bar and the
     /// logo; afterwards the states and the UI.
     void Draw(float frameTime) override;

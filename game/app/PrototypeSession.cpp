@@ -197,19 +197,33 @@ int Prototype::GetColourLevel(SegmentColour::Colour colour) const
     return level;
 }
 
-ISessionHost::TouchState Prototype::GetTouchState(int) const
+ISessionHost::TouchState Prototype::GetTouchState(int touch) const
 {
-    return TOUCH_UP;
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    return record != nullptr ? static_cast<TouchState>(record->m_state) : TOUCH_UP;
 }
 
-_Vector2<float> Prototype::GetTouchWorldPos(int) const
+_Vector2<float> Prototype::GetTouchWorldPos(int touch) const
 {
-    return _Vector2<float>();
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    if (record == nullptr)
+    {
+        return _Vector2<float>();
+    }
+    _Vector3<float> const world = record->WorldPos();
+    return _Vector2<float>(world.x, world.y);
 }
 
-void* Prototype::GetTouchHeldObject(int) const
+void* Prototype::GetTouchHeldObject(int touch) const
 {
-    return nullptr;
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    return record != nullptr ? record->m_heldObject : nullptr;
 }
 
-void Prototype::SetTouchHeldObject(int, void*) {}
+void Prototype::SetTouchHeldObject(int touch, void* object)
+{
+    if (Touch* record = GetTouch(touch))
+    {
+        record->m_heldObject = object;
+    }
+}

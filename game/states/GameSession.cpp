@@ -309,6 +309,11 @@ void GameSession::Create()
     LinkToGame();
     m_map->Init();
     WorldManager* worldManager = GetWorld();
+    world.m_gameState = GAME_STATE_GAME;
+    if (worldManager != nullptr)
+    {
+        world.m_debugProperties = worldManager->GetDebugProperties();
+    }
     if (worldManager != nullptr)
     {
         if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
