@@ -24,7 +24,8 @@ constexpr int kEnemies = 50;
 constexpr int kProjectiles = 200;
 constexpr int kBuildingsPerSide = 10;
 constexpr float kFrame = 1.0f / 60.0f;
-char const* const kColours[] = {"red", "blue", "yellow"};
+// Secondary colours in turn: neither mixed nor merged, so the chain keeps its length.
+char const* const kColours[] = {"orange", "green", "purple"};
 
 int CountActive(IEntityBuilder* builder)
 {
@@ -52,7 +53,9 @@ public:
         {
             chain.push_back(kColours[index % 3]);
         }
-        MakeChain(chain);
+        // The victory mark keeps the chain whole: its segments take no damage, so every frame
+        // carries all 30 turrets.
+        MakeChain(chain)->SetVictory(true);
         m_session->Create();
         for (int index = 0; index < kBuildingsPerSide * 2; ++index)
         {
@@ -108,6 +111,7 @@ void BM_BusyFightFrame(benchmark::State& state)
     state.counters["enemies"] = CountActive(fight.m_enemies);
     state.counters["projectiles"] = CountActive(fight.m_projectiles);
     state.counters["buildings"] = CountActive(fight.m_buildings);
+    state.counters["segments"] = fight.m_session->GetSnake() != nullptr ? fight.m_session->GetSnake()->GetSegmentCount() : 0;
     fight.TearDown();
 }
 BENCHMARK(BM_BusyFightFrame)->Unit(benchmark::kMillisecond);
