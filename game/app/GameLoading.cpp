@@ -1,4 +1,5 @@
 #include "game/app/Game.h"
+#include "game/states/GameSession.h"
 
 #include "audio/cues/SoundProperties.h"
 #include "audio/cues/UICallback_PlayGameSound.h"
@@ -412,6 +413,7 @@ void Game::LoadStaticInit()
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
+    GameSession::StaticInit(m_rootProperties.Get());
     InitialiseCampaign();
 }
 

@@ -12,6 +12,7 @@
 #include "core/text/StringHash.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GameAnalytics.h"
+#include "game/states/GameSession.h"
 #include "services/ServiceManager.h"
 #include "services/apple/ApplePurchaseService.h"
 #include "services/apple/Provider_Apple.h"
@@ -111,9 +112,11 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
     return new Prototype();
 }
 
-Prototype::Prototype() : m_storePurchases(&m_inventory), m_analyticsSent(0)
+Prototype::Prototype()
+    : m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession()), m_menuEntryReason(0)
 {
     PrototypeLocal::s_instance = this;
+    ISessionHost::Set(this);
     m_inventory.SetHost(this);
     m_gadgetControl.SetInventory(&m_inventory);
     GameAnalytics::SetState(this);
@@ -124,6 +127,10 @@ Prototype::~Prototype()
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
     GetGameSave().SetHost(nullptr);
+    if (ISessionHost::Get() == this)
+    {
+        ISessionHost::Set(nullptr);
+    }
     if (PrototypeLocal::s_instance == this)
     {
         PrototypeLocal::s_instance = nullptr;

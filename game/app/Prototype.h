@@ -7,15 +7,26 @@
 #include "game/store/IInventoryHost.h"
 #include "game/store/Inventory.h"
 #include "game/store/StorePurchases.h"
+#include "game/base/GameTextUtilities.h"
+#include "game/base/ScreenFlashType.h"
+#include "game/states/ISessionHost.h"
 #include "game/world/GameSave.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
 #include "core/math/Colour.h"
 #include "renderer/Texture2DRenderTarget.h"
 
 #include <memory>
 
+class GameSession;
+
+namespace Vantle
+{
+class ComponentQuad;
+} // namespace Vantle
+
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
-class Prototype : public Game, private IInventoryHost, private IGameAnalyticsState, private IGameSaveHost
+class Prototype : public Game, public ISessionHost, private IInventoryHost, private IGameAnalyticsState, private IGameSaveHost
 {
 public:
     Prototype();
@@ -39,6 +50,28 @@ public:
     /// cannot be read.
     bool LoadGame();
 
+    // The turning points of an attack on a city.
+    GameSession* GetCurrentSession() override { return m_currentSession.get(); }
+    void OnSessionStart() override;
+    void EndGameState() override;
+    void FinaliseScore(Scoring::ResultType result) override;
+    void SubmitStats() override;
+    void InitScreenFlash(Vantle::Component* screen) override;
+    void DoScreenFlash(ScreenFlashType type) override;
+    /// The bought armour level of a segment colour: the leading owned items of its upgrade group.
+    int GetColourLevel(SegmentColour::Colour colour) const;
+    /// Why the main menu is entered: 2 a session started, 1 a session ended, 0 back at the menu.
+    int GetMenuEntryReason() const { return m_menuEntryReason; }
+    void SetMenuEntryReason(int reason) { m_menuEntryReason = reason; }
+    /// The flash quad of the play screen; null when there is none or its screen is gone.
+    Vantle::ComponentQuad* GetScreenFlashQuad() const { return m_screenFlashQuad.Get(); }
+
+    // The game's touch table, as the play session reads it.
+    TouchState GetTouchState(int touch) const override;
+    _Vector2<float> GetTouchWorldPos(int touch) const override;
+    void* GetTouchHeldObject(int touch) const override;
+    void SetTouchHeldObject(int touch, void* object) override;
+    float GetTotalTime() const override { return Game::GetTotalTime(); }
     /// While loading, the loading screen: the splash, the texts with the progress bar and the
     /// logo; afterwards the states and the UI.
     void Draw(float frameTime) override;
@@ -97,6 +130,12 @@ private:
     unsigned int m_analyticsSent;
     /// The sound switches the save file carries.
     SoundSettings m_sound;
+    /// The one play session.
+    std::unique_ptr<GameSession> m_currentSession;
+    Stats m_stats;
+    int m_menuEntryReason;
+    /// Weak: the quad goes with its screen, and a flash must never reach a screen that is gone.
+    Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::ComponentQuad> m_screenFlashQuad;
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> m_renderTarget;
 };
 

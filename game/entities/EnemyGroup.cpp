@@ -28,6 +28,12 @@ void EnemyGroup::SetWorldLink(EnemyGroupWorldLink const& link)
     s_worldLink = link;
 }
 
+_Vector2<float> EnemyGroup::WaypointPosition(WayPointInstance const* waypoint)
+{
+    return waypoint != nullptr && s_worldLink.m_waypointPosition != nullptr ? s_worldLink.m_waypointPosition(waypoint)
+                                                                           : _Vector2<float>();
+}
+
 void EnemyGroup::AddEnemyPoints(int points)
 {
     if (m_waveManager != nullptr && s_worldLink.m_addEnemyPoints != nullptr)

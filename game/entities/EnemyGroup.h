@@ -65,6 +65,8 @@ public:
     WayPointInstance* GetReachedWaypoint() const { return m_reachedWaypoint; }
     std::vector<Enemy*> const& GetMembers() const { return m_members; }
 
+    /// The waypoint's position; the origin while the world lends no waypoints.
+    static _Vector2<float> WaypointPosition(WayPointInstance const* waypoint);
     /// Lends the world's waypoint and wave operations to every group.
     static void SetWorldLink(EnemyGroupWorldLink const& link);
 

@@ -97,6 +97,11 @@ void Gun::SetDroneLink(DroneLink const& link)
     GunLocal::s_droneLink = link;
 }
 
+Gun::DroneLink Gun::GetDroneLink()
+{
+    return GunLocal::s_droneLink;
+}
+
 void Gun::Init(Entity* owner, int drawLayer)
 {
     m_projectileTemplate = _GamePropertyPtr<GamePropertyContainer>();

@@ -126,6 +126,8 @@ public:
 
     static void SetBuilders(IEntityBuilder* projectileBuilder, IEntityBuilder* spriteBuilder);
     static void SetDroneLink(DroneLink const& link);
+    /// The links in use; a layer that lends some of them keeps the others.
+    static DroneLink GetDroneLink();
     /// Lists the weapon types of the game's "Guns" with a loop, start or stop cue.
     static void SetupGunsWithLoopingSounds();
     /// Clears every listed type's fired mark; before the frame's update.

@@ -3,6 +3,8 @@
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
 #include "game/base/GameStateMachine.h"
+#include "game/entities/Enemy.h"
+#include "game/entities/EnemyProperties.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -563,6 +565,32 @@ void Snake::RecordSegments(std::vector<SegmentRecord>& records)
             records.push_back(SegmentRecord{properties->GetName(), static_cast<int>(segment->GetHealth())});
         }
     }
+}
+
+void Snake::CollisionResponse(IEntity* other, _Vector2<float> const* separation)
+{
+    if (other == nullptr || m_properties == nullptr || other->GetType().Hash() != ENTITY_TYPE_ENEMY.Hash())
+    {
+        return;
+    }
+    auto* enemy = static_cast<Enemy*>(other);
+    EnemyProperties const* template_ = enemy->GetEnemyProperties();
+    if (template_ == nullptr)
+    {
+        return;
+    }
+    EnemyBehaviour::EnemyBehaviour const behaviour = template_->m_behaviour;
+    bool const pushes = behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_GROUND ||
+                        behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_BOMB_TRUCK ||
+                        behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_BOSS_MECH ||
+                        (behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_TURRET && m_focusMoving);
+    if (!pushes)
+    {
+        return;
+    }
+    SegmentPowerupProperties const* powerups = SegmentPowerupProperties::GetInstance();
+    float const factor = m_focusMoving && powerups != nullptr ? powerups->m_focusMove.m_focusRateMultiplier : 1.0f;
+    enemy->TakeSnakeCollision(m_position, separation, m_properties->m_collisionDamage * factor);
 }
 
 bool Snake::TestSnakeCollision(_Vector2<float> const& position, float radius, _Vector2<float>& push)

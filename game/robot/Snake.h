@@ -118,6 +118,12 @@ public:
     bool CanFocusFire() const;
     bool IsFocusFiring() const { return m_focusFiring; }
     void ClearFocusFireTarget() { m_focusFiring = false; }
+    bool IsFocusMoving() const { return m_focusMoving; }
+    /// Slows the robot: a melee grip adds to its drag every frame.
+    void AddDrag(float amount) { m_drag += amount; }
+    /// The robot's head pushes ground units, bomb trucks, boss mechs and, while focus moving,
+    /// turrets, and damages them.
+    void CollisionResponse(IEntity* other, _Vector2<float> const* separation) override;
 
     // Chain.
     void CalcLength();

@@ -175,7 +175,9 @@ SnakeSegment::Builder::Builder()
       m_wobbleFrequencyY(15.0f), m_turretsMayFire(false), m_atlasRebuildRequired(true)
 {
     using namespace SnakeSegmentLocal;
-    Gun::DroneLink link = {nullptr, nullptr, &ServedSegment, &NeighbourAtDistance, nullptr};
+    Gun::DroneLink link = Gun::GetDroneLink();
+    link.m_servedSegment = &ServedSegment;
+    link.m_neighbourAtDistance = &NeighbourAtDistance;
     Gun::SetDroneLink(link);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScenarioProperties.h"
+#include "Scoring.h"
 
 #include "core/base/Types.h"
 #include "core/math/RandomSelectorRegrowth.h"
@@ -26,6 +27,14 @@ public:
     virtual bool IsEnded() const = 0;
     /// The hash of the special waves' phase, by which the robot knows their enemies.
     virtual u32 GetSpecialPhaseHash() const = 0;
+    /// After the entities' updates: the waves collect what the frame changed.
+    virtual void PostUpdate() {}
+    /// The scenario's result once it has one; the play session judges a mission's end by it.
+    virtual Scoring::ResultType GetResult() const { return Scoring::RESULT_NONE; }
+    /// The robot has reached the scenario's place and its waves run.
+    virtual bool IsExecuting() const { return false; }
+    /// Shows a respawn dialogue after the robot is rebuilt.
+    virtual void PlayRespawnCameo() {}
 };
 
 /// What the manager reads of the play session and the robot.
@@ -104,12 +113,16 @@ public:
     void SetDifficultyScale(float start, float time);
 
     IScenario* GetCurrentScenario() const { return m_scenario; }
+    /// The mission of the session; null for a capital.
+    MissionProperties* GetMission() const { return m_mission; }
     ScenarioProperties* GetCurrentScenarioProperties() const { return m_currentProperties; }
     ScenarioCompleteCondition GetScenarioConditions() const;
     u32 GetSpecialPhaseHash() const;
     GamePropertyContainer* GetScenarioProperties() const { return m_scenarios.Get(); }
     /// Null when there is no phase of that name or it is of another type.
     PhaseProperties* GetPhaseProps(Vantle::AsciiString const& name) const;
+    /// The speakers of the cameo dialogues.
+    GamePropertyContainer* GetCameoDefinitions() const { return m_cameoDefinitions.Get(); }
     /// A respawn dialogue drawn at random; null when there is none.
     GameProperty* GetRespawnCameo() const;
 

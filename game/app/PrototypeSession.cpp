@@ -1,0 +1,229 @@
+// The concrete game at the turning points of an attack on a city: the start of a session, its
+// end with the score paid out, saved and reported, the statistics, and the screen flashes.
+#include "game/app/Prototype.h"
+
+#include "core/runtime/Event.h"
+#include "core/text/AsciiString.h"
+#include "game/base/DebugProperties.h"
+#include "game/entities/EntityManager.h"
+#include "game/robot/Snake.h"
+#include "game/states/GameSession.h"
+#include "game/store/InventoryItem.h"
+#include "game/world/ContinentProperties.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/WorldManager.h"
+#include "ui/widgets/quad/ComponentQuad.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace PrototypeSessionLocal
+{
+const char* const kScreenFlash = "@screenFlash";
+const int kMenuReasonSessionStarted = 2;
+const int kMenuReasonSessionEnded = 1;
+const int kSaveTypeSessionEnd = 2;
+const Stats::AggregationType kAggregateSet = 1;
+const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
+const char* const kUpgradesSuffix = "Upgrades";
+
+void Trigger(char const* name)
+{
+    Vantle::Event(name).Trigger();
+}
+} // namespace PrototypeSessionLocal
+} // namespace
+
+void Prototype::OnSessionStart()
+{
+    m_menuEntryReason = PrototypeSessionLocal::kMenuReasonSessionStarted;
+    if (WorldManager* world = GetWorldManager())
+    {
+        world->OnSessionStart();
+    }
+}
+
+void Prototype::EndGameState()
+{
+    using namespace PrototypeSessionLocal;
+    m_menuEntryReason = kMenuReasonSessionEnded;
+    Snake* snake = m_currentSession ? m_currentSession->GetSnake() : nullptr;
+    if (snake == nullptr)
+    {
+        return;
+    }
+    snake->OnGameEnd();
+    WorldManager* world = GetWorldManager();
+    DebugProperties const* debug = GetDebugProperties();
+    if (world != nullptr && (debug == nullptr || !debug->m_freezeSnakeConfiguration))
+    {
+        // The next attack starts with the same robot.
+        std::vector<SegmentRecord> records;
+        snake->RecordSegments(records);
+        std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
+        saved.clear();
+        for (SegmentRecord const& record : records)
+        {
+            WorldManager::SegmentRecord kept;
+            kept.m_id = record.m_name;
+            kept.m_value = record.m_health;
+            saved.push_back(kept);
+        }
+    }
+    FinaliseScore(Scoring::RESULT_WON);
+    SaveGame();
+    GetStateMachine()->ChangeState(GAME_STATE_MAIN, false);
+    if (EntityManager* manager = GetEntityManager())
+    {
+        manager->DestroyAllEntities();
+    }
+    m_currentSession->ForgetEntities();
+}
+
+void Prototype::FinaliseScore(Scoring::ResultType result)
+{
+    using namespace PrototypeSessionLocal;
+    Scoring& scoring = GetScoring();
+    scoring.m_scoringEnabled = false;
+    scoring.m_result = result;
+    // The score is paid out as money, one unit per point, won or lost.
+    m_inventory.AddMoney(scoring.m_score);
+    WorldManager* world = GetWorldManager();
+    PlayerSaveData* player = world != nullptr ? world->GetPlayerSaveData() : nullptr;
+    if (player != nullptr)
+    {
+        ++player->m_gamesFinished;
+    }
+    if (world != nullptr && world->GetSelectedCapital() != nullptr)
+    {
+        ContinentProperties* continent = world->GetCurrentContinent();
+        Vantle::Event event("survivalChallengeCompleted");
+        event.SetValue("SURVIVAL_NUMBER", continent != nullptr ? continent->GetID() : Vantle::AsciiString());
+        event.Trigger();
+    }
+    else if (result == Scoring::RESULT_WON)
+    {
+        Trigger("levelComplete");
+    }
+    else
+    {
+        Trigger("levelFailed");
+        if (world != nullptr)
+        {
+            world->GetProgress().m_lastFailedThreatLevel = world->GetProgress().m_threatLevel;
+        }
+    }
+    Trigger("damagePerSecond");
+    if (scoring.GetCollectedPremiums() > 0)
+    {
+        Vantle::Event event("prismEarnInGame");
+        event.SetValue("PRISMS_EARNED", static_cast<int>(scoring.GetCollectedPremiums()));
+        event.Trigger();
+    }
+    if (world != nullptr)
+    {
+        world->RegisterAttack(scoring.m_score, result);
+    }
+}
+
+void Prototype::SubmitStats()
+{
+    using namespace PrototypeSessionLocal;
+    Scoring const& scoring = GetScoring();
+    m_stats.AdjustStat("score", static_cast<float>(scoring.m_score), kAggregateSet, false);
+    m_stats.AdjustStat("gameTime", m_currentSession ? m_currentSession->GetPlayTime() : 0.0f, kAggregateSet, false);
+    m_stats.AdjustStat("gameType", 1.0f, kAggregateSet, false);
+    m_stats.AdjustStat("result", scoring.m_result == Scoring::RESULT_WON ? 1.0f : 0.0f, kAggregateSet, false);
+    WorldManager* world = GetWorldManager();
+    WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
+    std::string const cityName = std::string("city-") + (city != nullptr ? city->GetName()._GetPtr() : "");
+    m_stats.AdjustStat(cityName.c_str(), 0.0f, kAggregateSet, false);
+    m_stats.SubmitSessionStats("gameStats");
+}
+
+void Prototype::InitScreenFlash(Vantle::Component* screen)
+{
+    Vantle::Component* found =
+        screen != nullptr ? screen->GetComponent(Vantle::AsciiString(PrototypeSessionLocal::kScreenFlash)) : nullptr;
+    if (found != nullptr && found->IsInstanceOf(Vantle::ComponentQuad::GetTypeInfoStatic()))
+    {
+        m_screenFlashQuad = static_cast<Vantle::ComponentQuad*>(found);
+        m_screenFlashQuad->SetIsEnabled(false);
+        return;
+    }
+    m_screenFlashQuad = nullptr;
+}
+
+void Prototype::DoScreenFlash(ScreenFlashType type)
+{
+    Vantle::ComponentQuad* quad = m_screenFlashQuad.Get();
+    if (quad == nullptr || type < 0 || type >= SCREENFLASH_COUNT)
+    {
+        return;
+    }
+    // The death flash is never cut short.
+    if (quad->IsAnimationPlaying(Vantle::AsciiString(SCREEN_FLASH_NAMES[SCREENFLASH_DEATH_EXPLOSION]), true))
+    {
+        return;
+    }
+    quad->SetIsEnabled(true);
+    quad->StopAllAnimations(true);
+    quad->PlayAnimation(Vantle::AsciiString(SCREEN_FLASH_NAMES[type]), true);
+}
+
+int Prototype::GetColourLevel(SegmentColour::Colour colour) const
+{
+    using namespace PrototypeSessionLocal;
+    if (colour < SegmentColour::red || colour > SegmentColour::purple)
+    {
+        return 0;
+    }
+    std::string group = kColourNames[colour];
+    group[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(group[0])));
+    group += kUpgradesSuffix;
+    std::vector<InventoryItem*> items;
+    if (!m_inventory.GetItemGroup(Vantle::AsciiString(group.c_str()), items))
+    {
+        return 0;
+    }
+    int level = 0;
+    while (level < static_cast<int>(items.size()) && items[level] != nullptr && items[level]->GetNumberOwned() >= 1)
+    {
+        ++level;
+    }
+    return level;
+}
+
+ISessionHost::TouchState Prototype::GetTouchState(int touch) const
+{
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    return record != nullptr ? static_cast<TouchState>(record->m_state) : TOUCH_UP;
+}
+
+_Vector2<float> Prototype::GetTouchWorldPos(int touch) const
+{
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    if (record == nullptr)
+    {
+        return _Vector2<float>();
+    }
+    _Vector3<float> const world = record->WorldPos();
+    return _Vector2<float>(world.x, world.y);
+}
+
+void* Prototype::GetTouchHeldObject(int touch) const
+{
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    return record != nullptr ? record->m_heldObject : nullptr;
+}
+
+void Prototype::SetTouchHeldObject(int touch, void* object)
+{
+    if (Touch* record = GetTouch(touch))
+    {
+        record->m_heldObject = object;
+    }
+}

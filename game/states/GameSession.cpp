@@ -1,0 +1,832 @@
+#include "GameSession.h"
+
+#include "GameStatePlaying.h"
+#include "ISessionHost.h"
+
+#include "core/runtime/Event.h"
+#include "game/base/DebugProperties.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GamePropertyDeclare.h"
+#include "game/base/GameStateMachine.h"
+#include "game/entities/AnimatedSprite.h"
+#include "game/entities/CombatLinks.h"
+#include "game/entities/Enemy.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/Explosion.h"
+#include "game/entities/ExplosionProperties.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
+#include "game/world/IGameHost.h"
+#include "game/world/MissionProperties.h"
+#include "game/world/WorldManager.h"
+#include "gamecore/shapes/ColCircle.h"
+#include "properties/GamePropertyContainer.h"
+
+#include <cmath>
+
+namespace
+{
+namespace GameSessionLocal
+{
+const float kIdleTimeModifierDuration = 0.125f;
+const float kSmallRobotSize = 2.0f;
+/// The edge-spawn interval grows by this per scaled second while the robot is that small.
+const float kSmallRobotDelayRate = 1.0f / 60.0f;
+const unsigned kAllEdges = 15;
+const float kCrosshairScale = 2.0f;
+const int kDrawLayerAirUnits = 7;
+const float kVictoryWalkScale = 2.0f;
+const float kDegreesToSteps = 182.0f;
+const char* const kCrosshairTemplate = "crosshair";
+const char* const kRangeIndicatorTemplate = "rangeIndicator";
+const char* const kExplosionType = "Explosion";
+const SegmentColour::Colour kPrimaryColours[] = {SegmentColour::red, SegmentColour::blue, SegmentColour::yellow};
+const SegmentColour::Colour kSecondaryColours[] = {SegmentColour::orange, SegmentColour::purple, SegmentColour::green};
+const SegmentColour::Colour kAllColours[] = {SegmentColour::red,    SegmentColour::blue,   SegmentColour::yellow,
+                                             SegmentColour::orange, SegmentColour::purple, SegmentColour::green};
+
+void TriggerEvent(char const* name)
+{
+    Vantle::Event event(name);
+    event.Trigger();
+}
+
+WorldManager* GetWorld()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetWorldManager() : nullptr;
+}
+
+AnimatedSprite* MakeSprite(char const* templateName)
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return nullptr;
+    }
+    EntitySpawnInfo info;
+    return static_cast<AnimatedSprite*>(manager->Create(ENTITY_TYPE_SPRITE, &info, Vantle::AsciiString(templateName)));
+}
+
+/// The sprite is set to destroy; the pointer is forgotten.
+void ReleaseSprite(AnimatedSprite*& sprite)
+{
+    if (sprite != nullptr)
+    {
+        sprite->SetToDestroy();
+    }
+    sprite = nullptr;
+}
+
+bool IsShockwaveRunning()
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return false;
+    }
+    Vantle::AsciiString const type(kExplosionType);
+    for (IEntity* entity = manager->GetFirst(type); entity != manager->GetLast(type); entity = entity->GetNext())
+    {
+        ExplosionProperties* properties = static_cast<Explosion*>(entity)->GetExplosionProperties();
+        if (!entity->IsSetToDestroy() && properties != nullptr && properties->m_specialType != 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+char const* ColourName(SegmentColour::Colour colour)
+{
+    switch (colour)
+    {
+    case SegmentColour::red: return "red";
+    case SegmentColour::orange: return "orange";
+    case SegmentColour::yellow: return "yellow";
+    case SegmentColour::green: return "green";
+    case SegmentColour::blue: return "blue";
+    case SegmentColour::purple: return "purple";
+    default: return "";
+    }
+}
+bool IsSessionOver()
+{
+    GameSession* session = GameSession::GetActive();
+    return session == nullptr || session->IsGameOver();
+}
+
+void AddScore(int points)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->GetScoring().AddToScore(points);
+    }
+}
+
+void SpawnSegment(Vantle::AsciiString const& name, _Vector2<float> const& position)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->SpawnSegmentOnScreenAt(name, position);
+    }
+}
+
+void TargetEnemyDamaged(float value)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().OnTargetEnemyDamaged(value);
+    }
+}
+
+void EnemyKilled(Enemy* enemy)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().OnEnemyKill(enemy);
+    }
+}
+
+void NukeDetonated()
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().OnNukeDetonate();
+    }
+}
+
+void SetEnemyPhase(Enemy* enemy, u32 hash)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetScenario().SetEnemyPhase(enemy, hash);
+    }
+}
+} // namespace GameSessionLocal
+} // namespace
+
+GameSession* GameSession::s_active = nullptr;
+
+void GameSession::LinkToGame()
+{
+    using namespace GameSessionLocal;
+    s_active = this;
+    ICityHost::Set(this);
+    CombatLinks& links = CombatLinks::Get();
+    links.m_gameOver = &IsSessionOver;
+    links.m_addScore = &AddScore;
+    links.m_spawnSegment = &SpawnSegment;
+    links.m_targetEnemyDamaged = &TargetEnemyDamaged;
+    links.m_enemyKilled = &EnemyKilled;
+    links.m_nukeDetonated = &NukeDetonated;
+    WaveEnemyLink::Get().m_setPhaseHash = &SetEnemyPhase;
+    Scenario::SetActive(&m_scenario);
+}
+
+void GameSession::UnlinkFromGame()
+{
+    if (s_active == nullptr)
+    {
+        return;
+    }
+    if (ICityHost::Get() == s_active)
+    {
+        ICityHost::Set(nullptr);
+    }
+    CombatLinks& links = CombatLinks::Get();
+    links.m_gameOver = nullptr;
+    links.m_addScore = nullptr;
+    links.m_spawnSegment = nullptr;
+    links.m_targetEnemyDamaged = nullptr;
+    links.m_enemyKilled = nullptr;
+    links.m_nukeDetonated = nullptr;
+    WaveEnemyLink::Get().m_setPhaseHash = nullptr;
+    Scenario::SetActive(nullptr);
+    s_active = nullptr;
+}
+
+GameSession::GameSession()
+    : m_guardHead(kHeadGuard), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
+      m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
+      m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
+{
+    ResetTimeModifier();
+    // Until the first update, nothing moves.
+    m_timeModifier.m_factor = 0.0f;
+}
+
+GameSession::~GameSession()
+{
+    Destroy();
+    UnlinkFromGame();
+    m_guardTail = kDeadGuard;
+    m_guardHead = kDeadGuard;
+}
+
+void GameSession::StaticInit(GamePropertyContainer* baseProperties)
+{
+    if (baseProperties == nullptr)
+    {
+        return;
+    }
+    _GamePropertyPtr<GamePropertyContainer> segments = baseProperties->AddContainer(Vantle::AsciiString("Segments"));
+    if (segments)
+    {
+        DeclareLinkedProperty(segments.Get(), HeldSegment::s_grabRadius, "SegmentGrabRadius", HeldSegment::kDefaultGrabRadius);
+        DeclareLinkedProperty(segments.Get(), HeldSegment::s_attachedGrabRadius, "SegmentGrabRadiusAttached",
+                              HeldSegment::kDefaultAttachedGrabRadius);
+    }
+}
+
+void GameSession::ResetTimeModifier()
+{
+    m_timeModifier.m_factor = 0.0f;
+    m_timeModifier.m_start = 0.0f;
+    m_timeModifier.m_duration = GameSessionLocal::kIdleTimeModifierDuration;
+    m_timeModifier.m_elapsed = GameSessionLocal::kIdleTimeModifierDuration;
+    m_timeModifier.m_exponent = 1.0f;
+}
+
+void GameSession::Create()
+{
+    using namespace GameSessionLocal;
+    m_forcedKill = false;
+    ResetTimeModifier();
+    m_endRequested = false;
+    m_spawnTimer = m_playTime = m_sessionTime = 0.0f;
+    m_focusTouch = kFocusTouchNone;
+    m_state = SESSIONSTATE_PLAYING;
+    m_respawnCount = 0;
+    m_extraSpawnDelay = 0.0f;
+    m_destroyed = 0;
+    m_drawn = false;
+
+    EntityManager* manager = EntityManager::GetInstance();
+    m_snake = nullptr;
+    if (manager != nullptr)
+    {
+        IEntity* existing = manager->GetFirst(ENTITY_TYPE_SNAKE);
+        if (existing != manager->GetLast(ENTITY_TYPE_SNAKE))
+        {
+            m_snake = static_cast<Snake*>(existing);
+        }
+        else
+        {
+            EntitySpawnInfo info;
+            m_snake = static_cast<Snake*>(manager->Create(ENTITY_TYPE_SNAKE, &info));
+        }
+    }
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    world.m_snake = m_snake;
+    world.m_sessionTime = 0.0f;
+    world.m_sessionOver = false;
+    world.m_score = 0;
+
+    if (ISessionHost* host = ISessionHost::Get())
+    {
+        host->DoScreenFlash(SCREENFLASH_INTRO_FROM_WHITE);
+    }
+    for (HeldSegment& held : m_held)
+    {
+        held.ClearHold();
+        held.m_crosshair = MakeSprite(kCrosshairTemplate);
+        if (held.m_crosshair != nullptr)
+        {
+            held.m_crosshair->SetScale(kCrosshairScale);
+            held.m_crosshair->SetVisible(false);
+            held.m_crosshair->SetDrawLayer(kDrawLayerAirUnits);
+        }
+    }
+    m_rangeIndicator = MakeSprite(kRangeIndicatorTemplate);
+    m_rangeIndicator2 = MakeSprite(kRangeIndicatorTemplate);
+    m_navPin = nullptr;
+
+    LinkToGame();
+    m_map->Init();
+    WorldManager* worldManager = GetWorld();
+    world.m_gameState = GAME_STATE_GAME;
+    if (worldManager != nullptr)
+    {
+        world.m_debugProperties = worldManager->GetDebugProperties();
+    }
+    if (worldManager != nullptr)
+    {
+        if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
+        {
+            scenarios->SetPlaySession(this);
+            scenarios->SetScenario(&m_scenario);
+        }
+        worldManager->InitMission();
+    }
+    world.m_focusFunction = world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE)   ? SnakeWorld::FOCUS_MOVE
+                            : world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ? SnakeWorld::FOCUS_FIRE
+                                                                                     : SnakeWorld::FOCUS_NONE;
+    m_focusInput.SetFocusFunction(static_cast<FocusInput::FocusFunction>(world.m_focusFunction));
+    if (m_snake != nullptr)
+    {
+        m_snake->StartRampaging();
+    }
+    FillSpawnSelector();
+
+    bool const leaderboard = worldManager != nullptr && worldManager->GetSelectedCapital() != nullptr;
+    if (!leaderboard)
+    {
+        TriggerEvent("levelStart");
+        if (worldManager != nullptr && worldManager->GetProgress().m_lastFailedThreatLevel >= 0)
+        {
+            TriggerEvent("continentRestart");
+            ++worldManager->GetProgress().m_restartCount;
+            worldManager->GetProgress().m_lastFailedThreatLevel = -1;
+        }
+    }
+}
+
+void GameSession::FillSpawnSelector()
+{
+    using namespace GameSessionLocal;
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    m_spawnSelector = RandomSelectorRegrowth(1);
+    SegmentColour::Colour const* colours = kPrimaryColours;
+    size_t count = sizeof(kPrimaryColours) / sizeof(kPrimaryColours[0]);
+    if (world.IsGadgetEquipped(GadgetType::GADGET_SPAWN_SECONDARY_COLOURS))
+    {
+        colours = kSecondaryColours;
+        count = sizeof(kSecondaryColours) / sizeof(kSecondaryColours[0]);
+    }
+    else if (world.IsGadgetEquipped(GadgetType::GADGET_SPAWN_ALL_COLOURS))
+    {
+        colours = kAllColours;
+        count = sizeof(kAllColours) / sizeof(kAllColours[0]);
+    }
+    for (size_t index = 0; index < count; ++index)
+    {
+        RandomSelectorRegrowth::ChanceItem item;
+        item.m_maximumChance = item.m_currentChance = 1.0f;
+        item.m_regrowth = 1.0f;
+        item.m_id = static_cast<u32>(colours[index]);
+        item.m_cooldown = 0;
+        item.m_masked = false;
+        m_spawnSelector.AddItem(item);
+    }
+}
+
+void GameSession::Update(float dt)
+{
+    if (!IsIntact())
+    {
+        return;
+    }
+    m_timeModifier.Update(dt);
+    float const scaledDt = m_timeModifier.m_factor * dt;
+    m_sessionTime += scaledDt;
+    SnakeWorld::GetInstance().m_sessionTime = m_sessionTime;
+
+    switch (m_state)
+    {
+    case SESSIONSTATE_MISSION_VICTORY:
+        if (m_endRequested)
+        {
+            m_state = SESSIONSTATE_ENDED;
+            if (ISessionHost* host = ISessionHost::Get())
+            {
+                host->EndGameState();
+            }
+        }
+        break;
+    case SESSIONSTATE_CAPITAL_VICTORY:
+        if (m_snake != nullptr && m_snake->GetState() == SNAKESTATE_SELF_DESTRUCT_FINISHED && m_endRequested)
+        {
+            m_state = SESSIONSTATE_ENDED;
+            if (ISessionHost* host = ISessionHost::Get())
+            {
+                host->EndGameState();
+            }
+        }
+        break;
+    case SESSIONSTATE_PLAYING:
+    {
+        m_playTime += dt;
+        bool const ready = m_snake != nullptr && m_snake->GetSegmentCount() > 0 && m_snake->FinishedLanding() &&
+                           m_snake->GetState() != SNAKESTATE_RESPAWNING;
+        WorldManager* world = GameSessionLocal::GetWorld();
+        if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
+        {
+            world->GetScenarioManager()->Update(scaledDt);
+        }
+        if (ready)
+        {
+            UpdateSpawningSegments(scaledDt);
+        }
+        m_map->Update(scaledDt);
+        break;
+    }
+    default:
+        break;
+    }
+    // A won session has handed the game back to the menu and destroyed every entity.
+    if (m_state == SESSIONSTATE_ENDED)
+    {
+        return;
+    }
+
+    EvaluateEndConditions();
+    if (m_destroyed == 1 || m_state == SESSIONSTATE_ENDED)
+    {
+        return;
+    }
+    UpdateInput(dt);
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->Update(scaledDt);
+        manager->PostUpdate(scaledDt);
+    }
+    if (IScenario* scenario = GetCurrentScenario())
+    {
+        scenario->PostUpdate();
+    }
+    CollectScore();
+}
+
+void GameSession::CollectScore()
+{
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    IGameHost* host = IGameHost::Get();
+    if (world.m_score != 0 && host != nullptr)
+    {
+        host->GetScoring().AddToScore(world.m_score);
+    }
+    world.m_score = 0;
+}
+
+void GameSession::UpdateSpawningSegments(float scaledDt)
+{
+    using namespace GameSessionLocal;
+    m_spawnTimer += scaledDt;
+    if (m_snake != nullptr && static_cast<float>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) <= kSmallRobotSize)
+    {
+        m_extraSpawnDelay += scaledDt * kSmallRobotDelayRate;
+    }
+    WorldManager* world = GetWorld();
+    float interval = ScenarioManager::Tunables().m_segmentSpawnInterval;
+    if (world != nullptr && world->GetScenarioManager() != nullptr)
+    {
+        interval = world->GetScenarioManager()->GetTunables().m_segmentSpawnInterval;
+    }
+    if (m_spawnTimer <= interval + m_extraSpawnDelay)
+    {
+        return;
+    }
+    m_spawnTimer = 0.0f;
+    m_spawnSelector.UpdateRegrowth();
+    SegmentColour::Colour const colour = static_cast<SegmentColour::Colour>(m_spawnSelector.SelectItem());
+    SpawnSegmentEdge(Vantle::AsciiString(ColourName(colour)), kAllEdges);
+}
+
+SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, unsigned edges)
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    if (manager == nullptr)
+    {
+        return nullptr;
+    }
+    EntitySpawnInfo info;
+    if (camera != nullptr)
+    {
+        info.m_position = camera->RandomEdgePosition(edges);
+        _Vector3<float> const& eye = camera->GetPosition();
+        info.m_velocity = _Vector2<float>(eye.x, eye.y) - info.m_position;
+    }
+    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    if (segment != nullptr)
+    {
+        segment->ToUnattached(true, true);
+    }
+    if (type == Vantle::AsciiString("powerupNuke") || type == Vantle::AsciiString("powerupRapidFire"))
+    {
+        Vantle::Event event("itemSpawned");
+        event.SetValue("itemType", type);
+        event.Trigger();
+    }
+    return segment;
+}
+
+SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position)
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    if (manager == nullptr || type.IsEmpty())
+    {
+        return nullptr;
+    }
+    EntitySpawnInfo info;
+    info.m_position = position;
+    if (camera != nullptr)
+    {
+        camera->CalcBounds();
+        GameCameraBounds const& bounds = camera->GetBounds();
+        info.m_velocity = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f) - position;
+    }
+    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    if (segment != nullptr)
+    {
+        segment->ToUnattached(true, true);
+    }
+    return segment;
+}
+
+IScenario* GameSession::GetCurrentScenario()
+{
+    WorldManager* world = GameSessionLocal::GetWorld();
+    return world != nullptr && world->GetScenarioManager() != nullptr ? world->GetScenarioManager()->GetCurrentScenario()
+                                                                       : nullptr;
+}
+
+u32 GameSession::GetRobotSizeInBaseSegments() const
+{
+    return m_snake != nullptr ? static_cast<u32>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) : 0u;
+}
+
+void GameSession::EvaluateEndConditions()
+{
+    switch (m_state)
+    {
+    case SESSIONSTATE_PLAYING:
+    {
+        if (m_snake == nullptr || m_snake->GetState() == SNAKESTATE_RESPAWNING)
+        {
+            return;
+        }
+        if (m_snake->GetState() == SNAKESTATE_DEAD)
+        {
+            m_state = SESSIONSTATE_ROBOT_DESTROYED;
+            return;
+        }
+        WorldManager* world = GameSessionLocal::GetWorld();
+        WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
+        if (city == nullptr)
+        {
+            return;
+        }
+        if (city->IsCapital())
+        {
+            if (world->GetSelectedCapital() != nullptr)
+            {
+                return;
+            }
+            IGameHost* host = IGameHost::Get();
+            DebugProperties const* debug = world->GetDebugProperties();
+            bool const forceShort = debug != nullptr && debug->m_forceShortCapitals;
+            if (forceShort || (host != nullptr && host->GetScoring().GetCapitalScoreProgress() > 1.0f))
+            {
+                ToGameOverCapitalVictory();
+            }
+            return;
+        }
+        MissionProperties* mission = static_cast<WorldManager::CityNonCapital*>(city)->GetMission();
+        ScenarioManager* scenarios = world->GetScenarioManager();
+        IScenario* scenario = GetCurrentScenario();
+        if (mission != nullptr && scenarios != nullptr && scenario != nullptr &&
+            scenarios->GetScenarioCounter() >= mission->m_scenariosBeforeFinale &&
+            scenario->GetResult() == Scoring::RESULT_WON)
+        {
+            ToGameOverMissionVictory();
+        }
+        return;
+    }
+    case SESSIONSTATE_ROBOT_DESTROYED:
+    {
+        if (GameSessionLocal::IsShockwaveRunning())
+        {
+            return;
+        }
+        WorldManager* world = GameSessionLocal::GetWorld();
+        bool const leaderboard = world != nullptr && world->GetSelectedCapital() != nullptr;
+        if (leaderboard || m_forcedKill)
+        {
+            m_state = SESSIONSTATE_GAME_OVER;
+        }
+        else
+        {
+            ToRespawnState();
+        }
+        return;
+    }
+    case SESSIONSTATE_GAME_OVER:
+        if (!m_endRequested)
+        {
+            RequestFrameCapture();
+            m_endRequested = true;
+            m_drawn = false;
+            return;
+        }
+        if (m_drawn)
+        {
+            FinishLostSession();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void GameSession::FinishLostSession()
+{
+    m_state = SESSIONSTATE_ENDED;
+    SnakeWorld::GetInstance().m_sessionOver = true;
+    if (ISessionHost* host = ISessionHost::Get())
+    {
+        host->FinaliseScore(Scoring::RESULT_LOST);
+    }
+    IGameHost* game = IGameHost::Get();
+    if (game != nullptr)
+    {
+        game->SaveGame();
+        if (StateMachine* machine = game->GetStateMachine())
+        {
+            machine->ChangeState(GAME_STATE_MAIN, false);
+        }
+    }
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->DestroyAllEntities();
+    }
+    ForgetEntities();
+}
+
+void GameSession::ForgetEntities()
+{
+    for (HeldSegment& held : m_held)
+    {
+        held.m_entity = nullptr;
+        held.m_crosshair = nullptr;
+        held.m_holdTime = 0.0f;
+    }
+    m_rangeIndicator = m_rangeIndicator2 = m_navPin = nullptr;
+    m_snake = nullptr;
+    SnakeWorld::GetInstance().m_snake = nullptr;
+}
+
+void GameSession::RequestFrameCapture()
+{
+    IGameHost* game = IGameHost::Get();
+    StateMachine* machine = game != nullptr ? game->GetStateMachine() : nullptr;
+    StateMachine::State* current = machine != nullptr ? machine->GetCurrentState() : nullptr;
+    if (current != nullptr && current->GetName() == GAME_STATE_GAME)
+    {
+        static_cast<GameStatePlaying*>(current)->RequestCapture();
+    }
+}
+
+void GameSession::ToRespawnState()
+{
+    m_state = SESSIONSTATE_RECONSTRUCTION_OFFERED;
+    GameSessionLocal::TriggerEvent("reconstructPresented");
+}
+
+void GameSession::RespawnSnake()
+{
+    m_state = SESSIONSTATE_PLAYING;
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY);
+        manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING);
+    }
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->GetScoring().ExtendCapitalTargetScore();
+    }
+    if (m_snake != nullptr)
+    {
+        m_snake->RespawnSnake();
+    }
+    ++m_respawnCount;
+}
+
+void GameSession::DeclineRespawn()
+{
+    RequestFrameCapture();
+    m_state = SESSIONSTATE_GAME_OVER;
+    GameSessionLocal::TriggerEvent("reconstructDecline");
+}
+
+void GameSession::ToGameOverCapitalVictory()
+{
+    m_state = SESSIONSTATE_CAPITAL_VICTORY;
+    if (m_snake != nullptr)
+    {
+        m_snake->SetVictory(true);
+    }
+}
+
+void GameSession::ToGameOverMissionVictory()
+{
+    using namespace GameSessionLocal;
+    m_state = SESSIONSTATE_MISSION_VICTORY;
+    if (m_snake == nullptr)
+    {
+        return;
+    }
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    float const width = world.m_sectionMax.x - world.m_sectionMin.x;
+    float const angle = m_snake->GetHead() != nullptr ? m_snake->GetHead()->GetAngle() : 0.0f;
+    int const steps = static_cast<int>(angle * kDegreesToSteps) & 0xFFFF;
+    float const radians = static_cast<float>(steps) * (6.2831853f / 65536.0f);
+    _Vector2<float> const target =
+        m_snake->GetPos() + _Vector2<float>(std::cos(radians), std::sin(radians)) * (kVictoryWalkScale * width);
+    m_snake->SetMapTarget(target);
+    m_snake->SetVictory(true);
+}
+
+void GameSession::ForceKill()
+{
+    if (m_snake != nullptr)
+    {
+        m_snake->ForceKill();
+    }
+    m_forcedKill = true;
+}
+
+void GameSession::VictorySequenceEndSession()
+{
+    if (m_endRequested)
+    {
+        return;
+    }
+    RequestFrameCapture();
+    m_endRequested = true;
+}
+
+void GameSession::Draw()
+{
+    m_drawn = true;
+    m_map->Draw();
+}
+
+bool GameSession::IsRobotFlying() const
+{
+    return m_snake != nullptr && m_snake->IsFlying();
+}
+
+bool GameSession::TestRobotHeadCollision(Vantle::ColCircle const& circle) const
+{
+    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
+    Vantle::ABCollision2D* shape = head != nullptr ? head->GetCollisionShape() : nullptr;
+    if (shape == nullptr || shape->GetType() != Vantle::ABCollision2D::COLLISION2D_CIRCLE)
+    {
+        return false;
+    }
+    _Vector2<float> contact;
+    return Vantle::ColCircle::ColCircleCircle(circle, *static_cast<Vantle::ColCircle*>(shape), contact);
+}
+
+void GameSession::ForceRobotRetarget()
+{
+    if (m_snake != nullptr)
+    {
+        m_snake->ForceRetarget();
+    }
+}
+
+float GameSession::GetRobotHeading() const
+{
+    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
+    return head != nullptr ? head->GetAngle() : 0.0f;
+}
+
+void GameSession::Destroy()
+{
+    if (!IsIntact())
+    {
+        return;
+    }
+    GameSessionLocal::ReleaseSprite(m_rangeIndicator);
+    GameSessionLocal::ReleaseSprite(m_rangeIndicator2);
+    for (HeldSegment& held : m_held)
+    {
+        held.ClearHold();
+        GameSessionLocal::ReleaseSprite(held.m_crosshair);
+    }
+    GameSessionLocal::ReleaseSprite(m_navPin);
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    world.m_focusFunction = SnakeWorld::FOCUS_NONE;
+    m_focusInput.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
+    world.m_snake = nullptr;
+    m_snake = nullptr;
+    m_map->Destroy();
+    m_scenario.Destroy();
+    WorldManager* worldManager = GameSessionLocal::GetWorld();
+    if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
+    {
+        worldManager->GetScenarioManager()->SetPlaySession(nullptr);
+    }
+    UnlinkFromGame();
+    m_destroyed = 1;
+}

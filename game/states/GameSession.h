@@ -1,0 +1,179 @@
+#pragma once
+
+#include "HeldSegment.h"
+
+#include "core/base/Types.h"
+#include "core/math/RandomSelectorRegrowth.h"
+#include "core/math/Vector2.h"
+#include "core/text/AsciiString.h"
+#include "game/base/TimeModifier.h"
+#include "game/robot/FocusInput.h"
+#include "game/world/ICityHost.h"
+#include "game/world/Map.h"
+#include "game/world/Scenario.h"
+#include "game/world/ScenarioManager.h"
+
+#include <memory>
+
+class AnimatedSprite;
+class GamePropertyContainer;
+class IScenario;
+class Snake;
+class SnakeSegment;
+
+/// The session's states, the values of `GameSession::GetState`.
+enum SessionState : u32
+{
+    SESSIONSTATE_PLAYING = 0,
+    /// The robot's death blast is still running.
+    SESSIONSTATE_ROBOT_DESTROYED = 1,
+    SESSIONSTATE_RECONSTRUCTION_OFFERED = 2,
+    SESSIONSTATE_GAME_OVER = 3,
+    SESSIONSTATE_CAPITAL_VICTORY = 4,
+    SESSIONSTATE_MISSION_VICTORY = 5,
+    SESSIONSTATE_ENDED = 6,
+};
+
+/// One attack on one city: from the robot's landing until the player wins, loses or gives up. It
+/// owns the session clocks and the slow motion, the segments arriving at the screen edges, the
+/// judgement of victory and defeat, and the touch model by which fingers pick up, drag, pull out
+/// and press segments. The game owns the one session; the playing state creates, runs, draws
+/// and destroys it.
+class GameSession : public IPlaySession, public ICityHost
+{
+public:
+    static constexpr u32 kHeadGuard = 0x67736968u;
+    static constexpr u32 kTailGuard = 0x67736966u;
+    static constexpr u32 kDeadGuard = 0xDDDDDDDDu;
+    static constexpr int kFocusTouchNone = 16;
+
+    GameSession();
+    ~GameSession() override;
+    GameSession(GameSession const&) = delete;
+    GameSession& operator=(GameSession const&) = delete;
+
+    /// Binds the session's tunables of the base properties (null keeps the defaults).
+    static void StaticInit(GamePropertyContainer* baseProperties);
+
+    /// Starts a session: clocks, the robot, the crosshairs, the mission and the colour picker.
+    void Create();
+    /// One frame of `dt` real seconds; nothing after `Destroy` or on damaged guard words.
+    void Update(float dt);
+    void Draw();
+    void Destroy();
+    /// Advances only the session clock, so that entities shown outside play keep animating.
+    void UpdateWeaponsScreen(float dt) { m_sessionTime += dt; }
+
+    bool IsGameOver() const { return m_state != SESSIONSTATE_PLAYING; }
+    void EvaluateEndConditions();
+    void UpdateSpawningSegments(float scaledDt);
+    /// A loose segment of that type entering from one of the camera's edges; null when the pool
+    /// is empty.
+    SnakeSegment* SpawnSegmentEdge(Vantle::AsciiString const& type, unsigned edges);
+    /// A segment dropped where an enemy or a building died.
+    SnakeSegment* SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position);
+    /// The scenario manager's current scenario; null outside a campaign.
+    static IScenario* GetCurrentScenario();
+
+    void ToRespawnState();
+    /// The player paid for a reconstruction: enemies and buildings go, the robot is rebuilt.
+    void RespawnSnake();
+    /// The player declined the reconstruction.
+    void DeclineRespawn();
+    void ToGameOverCapitalVictory();
+    void ToGameOverMissionVictory();
+    /// The player asked for the robot's destruction: no reconstruction is offered.
+    void ForceKill();
+    void VictorySequenceEndSession();
+    /// Every entity was destroyed at once (the end of a session): the session drops its links to
+    /// them without touching them.
+    void ForgetEntities();
+
+    /// The touch model, in real time, after the end conditions and before the entities.
+    void UpdateInput(float dt);
+    void UpdateInputSegment(HeldSegment& held, _Vector2<float> const& target);
+    void DoDebugTap(_Vector2<float> const& position);
+
+    // IPlaySession.
+    float GetPlayTime() const override { return m_playTime; }
+    u32 GetRobotSizeInBaseSegments() const override;
+
+    // ICityHost.
+    int GetNumPowerups() const override { return m_scenario.GetNumPowerups(); }
+    ScenarioProperties* GetScenarioProperties() const override { return m_scenario.GetProperties(); }
+    void OnBuildingKill(Building* building) override { m_scenario.OnBuildingKill(building); }
+    bool IsRobotFlying() const override;
+    bool TestRobotHeadCollision(Vantle::ColCircle const& circle) const override;
+    void ForceRobotRetarget() override;
+    float GetRobotHeading() const override;
+    void SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position) override
+    {
+        SpawnSegmentOnScreenAt(type, position);
+    }
+    void ShowScorePopup(int, _Vector2<float> const&) override {}
+
+    /// The one map of the play area.
+    Map& GetMap() { return *m_map; }
+    Scenario& GetScenario() { return m_scenario; }
+    FocusInput& GetFocusInput() { return m_focusInput; }
+    /// The session the game's links report to while one runs; null otherwise.
+    static GameSession* GetActive() { return s_active; }
+
+    SessionState GetState() const { return m_state; }
+    float GetSessionTime() const { return m_sessionTime; }
+    Snake* GetSnake() const { return m_snake; }
+    TimeModifier const& GetTimeModifier() const { return m_timeModifier; }
+    float GetSlowMotionFactor() const { return m_timeModifier.m_factor; }
+    HeldSegment const& GetHeld(int touch) const { return m_held[touch - 1]; }
+    int GetRespawnCount() const { return m_respawnCount; }
+    float GetExtraSpawnDelay() const { return m_extraSpawnDelay; }
+    bool IsEndRequested() const { return m_endRequested; }
+
+private:
+    bool IsIntact() const { return m_guardHead == kHeadGuard && m_guardTail == kTailGuard && m_destroyed != 1; }
+    void ResetTimeModifier();
+    void FillSpawnSelector();
+    /// Hands the robot's points of this frame to the score keeper.
+    void CollectScore();
+    /// Marks the playing state to capture its next frame for the menu.
+    static void RequestFrameCapture();
+    void FinishLostSession();
+    void TakeHold(int touch, HeldSegment& held, SnakeSegment* segment);
+    void UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target);
+    bool RobotCanRearrange() const;
+    /// Links the entities, the waves and the map to this session while it runs.
+    void LinkToGame();
+    static void UnlinkFromGame();
+
+    u32 m_guardHead;
+    /// Owned by the entity manager; null when the pool could not supply one.
+    AnimatedSprite* m_rangeIndicator;
+    AnimatedSprite* m_rangeIndicator2;
+    int m_focusTouch;
+    SessionState m_state;
+    /// Real seconds spent playing.
+    float m_playTime;
+    /// The scaled clock the entities read.
+    float m_sessionTime;
+    TimeModifier m_timeModifier;
+    /// Owned by the entity manager.
+    Snake* m_snake;
+    bool m_drawn;
+    HeldSegment m_held[16];
+    float m_spawnTimer;
+    RandomSelectorRegrowth m_spawnSelector;
+    /// Owned by the entity manager.
+    AnimatedSprite* m_navPin;
+    bool m_endRequested;
+    int m_respawnCount;
+    float m_extraSpawnDelay;
+    bool m_forcedKill;
+    FocusInput m_focusInput;
+    std::unique_ptr<Map> m_map;
+    /// The running scenario, which the scenario manager reuses for every scenario.
+    Scenario m_scenario;
+    u32 m_destroyed;
+    u32 m_guardTail;
+
+    static GameSession* s_active;
+};

@@ -1,0 +1,343 @@
+// The play session's touch model: fingers pick up loose segments and drag them into the robot,
+// pull attached segments out of the chain, and mark where the robot should go.
+#include "GameSession.h"
+
+#include "ISessionHost.h"
+
+#include "core/runtime/Event.h"
+#include "game/base/DebugProperties.h"
+#include "game/base/GameCamera.h"
+#include "game/entities/AnimatedSprite.h"
+#include "game/entities/GunProperties.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/EntityTypes.h"
+#include "game/robot/SegmentPowerupProperties.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
+#include "game/world/IGameHost.h"
+
+#include <cmath>
+
+namespace
+{
+namespace SessionInputLocal
+{
+/// A picked-up segment glides to the finger over this much real time.
+const float kGlideTime = 0.3f;
+const float kDefaultPullDistance = 60.0f;
+const float kDefaultPullTime = 0.5f;
+const float kHitStopFactor = 0.05f;
+const float kHitStopDuration = 0.3f;
+const float kNudgeDuration = 0.6f;
+const float kNudgeAmplitude = 25.0f;
+const float kNudgeSwings = 3.0f;
+const float kCrosshairBaseScale = 1.9f;
+const float kCrosshairPulse = 0.1f;
+const float kCrosshairPulseDegreesPerSecond = 720.0f;
+const float kCrosshairTurnDegreesPerSecond = 60.0f;
+const float kDegreesToSteps = 182.0f;
+const float kStepsToRadians = 6.2831853f / 65536.0f;
+const float kDebugKillRange = 20.0f;
+const _Vector2<float> kOutOfSight(2000.0f, 0.0f);
+
+float PullDistance()
+{
+    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
+    return powerups != nullptr ? powerups->m_rearrangePullDistance : kDefaultPullDistance;
+}
+
+float PullTime()
+{
+    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
+    return powerups != nullptr ? powerups->m_rearrangePullTime : kDefaultPullTime;
+}
+
+int DebugTapMode()
+{
+    DebugProperties const* debug = SnakeWorld::GetInstance().m_debugProperties;
+    return debug != nullptr ? static_cast<int>(debug->m_debugTap) : 0;
+}
+
+bool ShowRangeIndicator()
+{
+    DebugProperties const* debug = SnakeWorld::GetInstance().m_debugProperties;
+    return debug != nullptr && debug->m_showRangeIndicator;
+}
+} // namespace SessionInputLocal
+} // namespace
+
+bool GameSession::RobotCanRearrange() const
+{
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    return m_snake != nullptr && m_snake->GetPlayableCount() >= 2 && world.IsGadgetEquipped(GadgetType::GADGET_REARRANGE);
+}
+
+void GameSession::TakeHold(int touch, HeldSegment& held, SnakeSegment* segment)
+{
+    if (ISessionHost* host = ISessionHost::Get())
+    {
+        host->SetTouchHeldObject(touch, segment);
+    }
+    held.SetHold(segment);
+    SnakeWorld::GetInstance().PlayCue("segmentPickup");
+}
+
+void GameSession::UpdateInput(float dt)
+{
+    using namespace SessionInputLocal;
+    ISessionHost* host = ISessionHost::Get();
+    if (host == nullptr)
+    {
+        return;
+    }
+    if (m_navPin != nullptr && (m_snake == nullptr || !m_snake->IsGoingToTarget()))
+    {
+        m_navPin->SetToDestroy();
+        m_navPin = nullptr;
+    }
+    bool rangeIndicatorUsed = false;
+    for (int touch = 1; touch <= ISessionHost::kTouchCount; ++touch)
+    {
+        HeldSegment& held = m_held[touch - 1];
+        ISessionHost::TouchState const state = host->GetTouchState(touch);
+        bool const down = state == ISessionHost::TOUCH_HELD || state == ISessionHost::TOUCH_PRESSED;
+        if (state == ISessionHost::TOUCH_RELEASED && touch == m_focusTouch)
+        {
+            m_focusTouch = kFocusTouchNone;
+            if (m_snake != nullptr)
+            {
+                m_snake->ClearFocusFireTarget();
+            }
+        }
+        _Vector2<float> const finger = host->GetTouchWorldPos(touch);
+        if (held.m_entity != nullptr)
+        {
+            held.m_holdTime += dt;
+            if (held.m_entity->IsSetToDestroy() || !down)
+            {
+                held.ClearHold();
+                continue;
+            }
+            _Vector2<float> target = finger;
+            if (held.m_holdTime < kGlideTime)
+            {
+                _Vector2<float> const from = held.m_entity->GetPos();
+                target = from + (finger - from) * (held.m_holdTime / kGlideTime);
+                held.m_entity->SetPos(target);
+            }
+            UpdateInputSegment(held, target);
+            continue;
+        }
+        if (host->GetTouchHeldObject(touch) != nullptr)
+        {
+            continue;
+        }
+        if (state == ISessionHost::TOUCH_PRESSED)
+        {
+            if (DebugTapMode() == DebugTap::DEBUGTAP_KILL)
+            {
+                DoDebugTap(finger);
+            }
+            if (SnakeSegment* loose = HeldSegment::PickUnattachedSegment(finger))
+            {
+                TakeHold(touch, held, loose);
+                continue;
+            }
+            SnakeSegment* attached =
+                m_snake != nullptr ? m_snake->PickAttachedSegment(finger, HeldSegment::s_attachedGrabRadius) : nullptr;
+            if (attached == nullptr)
+            {
+                if (DebugTapMode() == DebugTap::DEBUGTAP_SPAWN_SEMENT)
+                {
+                    DoDebugTap(finger);
+                }
+                continue;
+            }
+            if (attached->IsPressable())
+            {
+                attached->Press();
+                continue;
+            }
+            if (attached->GetState() == SnakeSegment::STATE_EMERGENCY || (RobotCanRearrange() && !attached->IsTransient()))
+            {
+                TakeHold(touch, held, attached);
+            }
+            continue;
+        }
+        if (!down)
+        {
+            continue;
+        }
+        SnakeWorld& world = SnakeWorld::GetInstance();
+        bool const rampaging = m_snake != nullptr && m_snake->GetState() == SNAKESTATE_IDLE;
+        if (touch == m_focusTouch)
+        {
+            if (rampaging && (world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ||
+                              world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE)))
+            {
+                m_focusInput.SetPressed(finger);
+                m_focusTouch = touch;
+            }
+            continue;
+        }
+        SnakeSegment* under = m_snake != nullptr ? m_snake->PickAttachedSegment(finger, HeldSegment::s_attachedGrabRadius) : nullptr;
+        if (under != nullptr)
+        {
+            GunProperties* gun = under->GetGunProperties();
+            if (m_rangeIndicator != nullptr && ShowRangeIndicator() && gun != nullptr && m_rangeIndicator->GetWidth() > 0.0f)
+            {
+                m_rangeIndicator->SetPos(under->GetPos());
+                m_rangeIndicator->SetScale(2.0f * gun->m_rangeMax / m_rangeIndicator->GetWidth());
+                rangeIndicatorUsed = true;
+            }
+            continue;
+        }
+        if (rampaging && (m_snake->CanFocusFire() || m_snake->CanFocusMove()))
+        {
+            m_focusInput.SetPressed(finger);
+            m_focusTouch = touch;
+        }
+    }
+    if (m_rangeIndicator != nullptr && !rangeIndicatorUsed)
+    {
+        m_rangeIndicator->SetPos(kOutOfSight);
+        m_rangeIndicator->SetScale(0.0f);
+    }
+    m_focusInput.Update(dt);
+    _Vector2<float> focusPoint;
+    float progress = 0.0f;
+    if (m_snake == nullptr)
+    {
+        return;
+    }
+    if (!m_focusInput.IsFocusFiring(focusPoint, progress))
+    {
+        m_snake->ClearFocusFireTarget();
+    }
+    else if (!(m_snake->IsFocusMoving() && progress != 0.0f))
+    {
+        m_snake->SetFocusTarget(focusPoint);
+    }
+}
+
+void GameSession::UpdateInputSegment(HeldSegment& held, _Vector2<float> const& target)
+{
+    using namespace SessionInputLocal;
+    SnakeSegment* segment = held.m_entity;
+    _Vector2<float> const from = segment->GetPos();
+    if (segment->IsAttached())
+    {
+        float const pull = PullDistance();
+        bool const emergency = segment->GetState() == SnakeSegment::STATE_EMERGENCY;
+        bool const pulled = (target - from).LengthSquared() > pull * pull || held.m_holdTime > PullTime();
+        if (!emergency && !RobotCanRearrange())
+        {
+            held.ClearHold();
+            return;
+        }
+        if (!pulled)
+        {
+            return;
+        }
+        if (emergency)
+        {
+            segment->ForceEarlyEject();
+        }
+        else
+        {
+            segment->ForceRemoveSegment();
+        }
+        if (!segment->IsGrabbable() && segment->GetState() != SnakeSegment::STATE_DYING)
+        {
+            held.ClearHold();
+            return;
+        }
+    }
+    segment->SetPos(target);
+    UpdateCrosshair(held, segment, target);
+    if (segment->IsAttached() || m_snake == nullptr || !m_snake->TestInsertSegment(segment))
+    {
+        return;
+    }
+    m_snake->InsertSegment(segment, false);
+    // Hit-stop: the game runs at 5 % for a moment, then at full speed at once.
+    m_timeModifier.m_factor = m_timeModifier.m_start = kHitStopFactor;
+    m_timeModifier.m_duration = kHitStopDuration;
+    m_timeModifier.m_elapsed = 0.0f;
+    m_timeModifier.m_exponent = 0.0f;
+    IGameHost* game = IGameHost::Get();
+    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    if (camera != nullptr)
+    {
+        _Vector2<float> const back = from - target;
+        camera->GetNudge().Start(_Vector3<float>(back.x, back.y, 0.0f), kNudgeDuration, kNudgeAmplitude, kNudgeSwings);
+    }
+    held.ClearHold();
+}
+
+void GameSession::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target)
+{
+    using namespace SessionInputLocal;
+    if (held.m_crosshair == nullptr)
+    {
+        return;
+    }
+    ISessionHost* host = ISessionHost::Get();
+    float const time = host != nullptr ? host->GetTotalTime() : 0.0f;
+    int const steps = static_cast<int>(time * kCrosshairPulseDegreesPerSecond * kDegreesToSteps) & 0xFFFF;
+    IGameHost* game = IGameHost::Get();
+    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    float const zoom = camera != nullptr && camera->GetTargetZoom() > 0.0f ? camera->GetTargetZoom() : 1.0f;
+    held.m_crosshair->SetPos(target);
+    held.m_crosshair->SetScale((1.0f / zoom) * (kCrosshairBaseScale + kCrosshairPulse * std::sin(steps * kStepsToRadians)));
+    held.m_crosshair->SetVisible(true);
+    held.m_crosshair->SetAngle(segment->GetState() == SnakeSegment::STATE_DYING ? 0.0f : time * kCrosshairTurnDegreesPerSecond);
+}
+
+void GameSession::DoDebugTap(_Vector2<float> const& position)
+{
+    using namespace SessionInputLocal;
+    EntityManager* manager = EntityManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return;
+    }
+    int const mode = DebugTapMode();
+    if (mode == DebugTap::DEBUGTAP_SPAWN_SEMENT)
+    {
+        IGameHost* game = IGameHost::Get();
+        GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+        _Vector2<float> centre;
+        if (camera != nullptr)
+        {
+            camera->CalcBounds();
+            GameCameraBounds const& bounds = camera->GetBounds();
+            centre = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f);
+        }
+        float degrees = std::atan2(position.y - centre.y, position.x - centre.x) * (180.0f / 3.14159265f);
+        if (degrees < 0.0f)
+        {
+            degrees += 360.0f;
+        }
+        char const* const colours[] = {"red", "yellow", "blue"};
+        int const sector = static_cast<int>(degrees / 120.0f) % 3;
+        EntitySpawnInfo info;
+        info.m_position = position;
+        IEntity* created = manager->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString(colours[sector]));
+        if (created != nullptr)
+        {
+            static_cast<SnakeSegment*>(created)->ToUnattached(true, true);
+        }
+        return;
+    }
+    if (mode == DebugTap::DEBUGTAP_KILL)
+    {
+        // A developer aid: the enemy found under the tap is destroyed.
+        if (IEntity* enemy = manager->GetClosestToWithRange(ENTITY_TYPE_ENEMY, position, 0.0f, kDebugKillRange, true))
+        {
+            enemy->SetToDestroy();
+        }
+    }
+}

@@ -1,0 +1,215 @@
+#include "GameStatePlaying.h"
+
+#include "GameSession.h"
+#include "ISessionHost.h"
+
+#include "core/math/Vector3.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GameStateMachine.h"
+#include "game/entities/EntityManager.h"
+#include "game/world/IGameHost.h"
+#include "game/world/Scoring.h"
+#include "game/world/WorldManager.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+
+#include <cmath>
+
+namespace
+{
+namespace GameStatePlayingLocal
+{
+const char* const kGameHud = "gameHUD";
+const char* const kLanding = "landing";
+const char* const kLeftTicker = "@leftTicker";
+const char* const kIdle = "idle";
+const char* const kUnhideHud = "unhideGameHUD";
+/// The play camera looks down from this height.
+const float kCameraHeight = 1000.0f;
+/// The up vector turns by these steps of the 65536-step circle: the city is seen turned by
+/// about 45 degrees.
+const int kCameraUpSteps = 8190;
+/// The world layers, shadows to effects, then the layers drawn over the world.
+const int kWorldLayerCount = 9;
+const int kTopLayerCount = 12;
+const u32 kPausedUpdateMask = 1u;
+const u32 kFullUpdateMask = 0xFFFFFFFFu;
+
+StateMachine::State* MakeState()
+{
+    return new GameStatePlaying();
+}
+
+// Registers the state with the game's state machine, which sits below this layer. A literal: the
+// name constants may not be made yet while static objects are.
+struct Registration
+{
+    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("game"), &MakeState); }
+};
+const Registration s_registration;
+} // namespace GameStatePlayingLocal
+} // namespace
+
+GameStatePlaying::GameStatePlaying() : State(GAME_STATE_GAME), m_session(nullptr), m_paused(false), m_captureFrame(false) {}
+
+void GameStatePlaying::Enter()
+{
+    using namespace GameStatePlayingLocal;
+    LoadScreen();
+    ISessionHost* sessionHost = ISessionHost::Get();
+    if (m_screen != nullptr)
+    {
+        m_screen->SetIsEnabled(true);
+        m_screen->PlayAnimation(Vantle::AsciiString(kLanding), true);
+        if (Vantle::Component* hud = m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)))
+        {
+            hud->SetIsEnabled(true);
+        }
+    }
+    if (sessionHost != nullptr)
+    {
+        sessionHost->InitScreenFlash(m_screen);
+        sessionHost->OnSessionStart();
+    }
+    m_paused = false;
+    m_captureFrame = false;
+
+    IGameHost* game = IGameHost::Get();
+    if (GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr)
+    {
+        float const angle = static_cast<float>(kCameraUpSteps) * (6.2831853f / 65536.0f);
+        camera->SetPosition(_Vector3<float>(0.0f, 0.0f, kCameraHeight));
+        camera->SetUp(_Vector3<float>(std::cos(angle), std::sin(angle), 0.0f));
+        camera->SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
+        camera->SetupCameraGame();
+    }
+    if (game != nullptr)
+    {
+        Scoring& scoring = game->GetScoring();
+        WorldManager* world = game->GetWorldManager();
+        scoring.Init();
+        u64 best = 0;
+        if (world != nullptr && world->LeaderboardGetCurrentHighScore(best))
+        {
+            scoring.m_survivalBestScore = static_cast<u32>(best);
+        }
+        else if (world != nullptr && world->GetSessionCity() != nullptr && world->GetSessionCity()->IsCapital())
+        {
+            auto* capital = static_cast<WorldManager::CityCapital*>(world->GetSessionCity());
+            scoring.m_capitalTargetScore = static_cast<u32>(capital->GetRequiredDamageMoney());
+        }
+    }
+    m_session = sessionHost != nullptr ? sessionHost->GetCurrentSession() : nullptr;
+    if (m_session != nullptr)
+    {
+        Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
+        m_session->GetScenario().SetHudRoot(hud);
+        m_session->Create();
+    }
+    if (m_screen != nullptr)
+    {
+        if (Vantle::Component* ticker = m_screen->GetComponent(Vantle::AsciiString(kLeftTicker)))
+        {
+            ticker->PlayAnimation(Vantle::AsciiString(kIdle), true);
+        }
+    }
+}
+
+void GameStatePlaying::Exit()
+{
+    ISessionHost* sessionHost = ISessionHost::Get();
+    if (sessionHost != nullptr)
+    {
+        sessionHost->SubmitStats();
+        // The flash quad belongs to the screen that is going: no flash may reach it afterwards.
+        sessionHost->InitScreenFlash(nullptr);
+    }
+    if (m_session != nullptr)
+    {
+        m_session->Destroy();
+    }
+    m_session = nullptr;
+    m_paused = false;
+}
+
+void GameStatePlaying::Update(float dt)
+{
+    if (m_paused || m_session == nullptr)
+    {
+        return;
+    }
+    m_session->Update(dt);
+}
+
+void GameStatePlaying::Draw()
+{
+    using namespace GameStatePlayingLocal;
+    IGameHost* game = IGameHost::Get();
+    Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
+    if (batch != nullptr)
+    {
+        batch->Clear();
+    }
+    if (m_session != nullptr)
+    {
+        m_session->Draw();
+    }
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->Draw();
+    }
+    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    if (camera != nullptr)
+    {
+        camera->SetupCameraGame();
+    }
+    if (batch == nullptr)
+    {
+        m_captureFrame = false;
+        return;
+    }
+    for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
+    {
+        // The world layers keep their vertices until the batch is cleared; the top layers are
+        // emptied as they are drawn.
+        batch->GetLayer(layer)->Draw(layer >= kWorldLayerCount + 1);
+    }
+    // The menu's picture of the session's end is taken from this frame.
+    m_captureFrame = false;
+}
+
+void GameStatePlaying::ToPaused()
+{
+    if (Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        Vantle::UserInterfaceManager::GetInstance()->SetUpdateMask(GameStatePlayingLocal::kPausedUpdateMask);
+    }
+    m_paused = true;
+}
+
+void GameStatePlaying::ToUnPaused()
+{
+    if (Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        Vantle::UserInterfaceManager::GetInstance()->SetUpdateMask(GameStatePlayingLocal::kFullUpdateMask);
+    }
+    m_paused = false;
+}
+
+void GameStatePlaying::UnHide()
+{
+    if (m_screen == nullptr)
+    {
+        return;
+    }
+    if (Vantle::Component* hud = m_screen->FindChildComponent(Vantle::AsciiString(GameStatePlayingLocal::kGameHud)))
+    {
+        hud->PlayAnimation(Vantle::AsciiString(GameStatePlayingLocal::kUnhideHud), true);
+    }
+    if (IScenario* scenario = GameSession::GetCurrentScenario())
+    {
+        scenario->PlayRespawnCameo();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/base/StateMachine.h"
+
+class GameSession;
+
+/// The state "game": the player attacks a city. It prepares the play screen and camera, starts
+/// the play session, runs and draws it in its layer order every frame, and pauses and resumes
+/// it.
+class GameStatePlaying : public StateMachine::State
+{
+public:
+    GameStatePlaying();
+
+    void Enter() override;
+    void Exit() override;
+    void Update(float dt) override;
+    void Draw() override;
+    void ToPaused() override;
+    void ToUnPaused() override;
+
+    /// The next frame is drawn a second time, for the menu's picture of the session's end.
+    void RequestCapture() { m_captureFrame = true; }
+    bool IsCaptureRequested() const { return m_captureFrame; }
+    bool IsPaused() const { return m_paused; }
+    /// Brings the HUD back after the robot's respawn.
+    void UnHide();
+
+private:
+    /// Owned by the game; set between Enter and Exit.
+    GameSession* m_session;
+    bool m_paused;
+    bool m_captureFrame;
+};

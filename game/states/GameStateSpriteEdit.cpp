@@ -1,0 +1,111 @@
+#include "GameStateSpriteEdit.h"
+
+#include "core/math/Colour.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GameStateMachine.h"
+#include "game/entities/EntityManager.h"
+#include "game/world/IGameHost.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
+#include "renderer/Texture.h"
+#include "renderer/TextureManager.h"
+#include "renderer/mesh/Mesh.h"
+
+char const* const GameStateSpriteEdit::kTestTexture = "testScreen.tex";
+
+namespace
+{
+namespace SpriteEditLocal
+{
+const float kCameraHeight = 1000.0f;
+/// Layer 11, the topmost, is left out.
+const int kDrawnLayerCount = 11;
+
+#ifdef WYRMCRUSHER_DEVELOPER_BUILD
+StateMachine::State* MakeState()
+{
+    return new GameStateSpriteEdit();
+}
+
+// Developer builds only: the state machine otherwise leaves the name to its generic state. A
+// literal: the name constants may not be made yet while static objects are.
+struct Registration
+{
+    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("spriteEdit"), &MakeState); }
+};
+const Registration s_registration;
+#endif
+} // namespace SpriteEditLocal
+} // namespace
+
+GameStateSpriteEdit::GameStateSpriteEdit() : State(GAME_STATE_SPRITE_EDIT) {}
+
+void GameStateSpriteEdit::Enter()
+{
+    using namespace SpriteEditLocal;
+    if (Vantle::TextureManager* textures = Vantle::TextureManager::GetInstance())
+    {
+        m_testTexture = textures->Load(Vantle::AsciiString(kTestTexture));
+    }
+    IGameHost* game = IGameHost::Get();
+    if (game == nullptr)
+    {
+        return;
+    }
+    if (StateMachine* machine = game->GetStateMachine())
+    {
+        machine->StopAllBackgroundStates();
+    }
+    if (GameCamera* camera = game->GetGameCamera())
+    {
+        // The up vector keeps its last value.
+        camera->SetPosition(_Vector3<float>(0.0f, 0.0f, kCameraHeight));
+        camera->SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
+        camera->SetupCameraGame();
+    }
+}
+
+void GameStateSpriteEdit::Exit()
+{
+    m_testTexture = Vantle::SmartPtr<Vantle::Texture>();
+}
+
+void GameStateSpriteEdit::Update(float dt)
+{
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->Update(dt);
+        manager->PostUpdate(dt);
+    }
+}
+
+void GameStateSpriteEdit::Draw()
+{
+    IGameHost* game = IGameHost::Get();
+    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
+    if (camera != nullptr)
+    {
+        camera->SetupCameraGame();
+    }
+    if (batch != nullptr)
+    {
+        batch->Clear();
+    }
+    if (m_testTexture)
+    {
+        float const width = static_cast<float>(m_testTexture->GetInfo().width);
+        float const height = static_cast<float>(m_testTexture->GetInfo().height);
+        // The picture covers the world from (0, 0) to its size in pixels.
+        Vantle::Mesh::DrawQuad(Colour::White, m_testTexture, _Vector3<float>(width * 0.5f, height * 0.5f, 0.0f),
+                               _Vector3<float>(width, height, 1.0f), 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, nullptr);
+    }
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->Draw();
+    }
+    for (int layer = 0; batch != nullptr && layer < SpriteEditLocal::kDrawnLayerCount && layer < batch->GetNumLayers(); ++layer)
+    {
+        batch->GetLayer(layer)->Draw(true);
+    }
+}

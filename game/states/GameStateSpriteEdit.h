@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/base/SmartPtr.h"
+#include "game/base/StateMachine.h"
+
+namespace Vantle
+{
+class Texture;
+} // namespace Vantle
+
+/// The developer state "spriteEdit": a reference picture at its pixel size in the play camera's
+/// world, with the entities running and drawn over it. It has no screen of its own.
+class GameStateSpriteEdit : public StateMachine::State
+{
+public:
+    static char const* const kTestTexture;
+
+    GameStateSpriteEdit();
+
+    void Enter() override;
+    void Exit() override;
+    void Update(float dt) override;
+    void Draw() override;
+    /// Nothing: the state shows no screen.
+    void LoadScreen() override {}
+
+    Vantle::SmartPtr<Vantle::Texture> const& GetTestTexture() const { return m_testTexture; }
+
+private:
+    Vantle::SmartPtr<Vantle::Texture> m_testTexture;
+};

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ScenarioManager.h"
+#include "Scoring.h"
+#include "WaveManager.h"
+
+#include "core/text/AsciiString.h"
+#include "properties/GamePropertyContainer.h"
+
+#include <unordered_map>
+#include <vector>
+
+class Building;
+class CameoSequenceProperties;
+class Enemy;
+
+namespace Vantle
+{
+class Component;
+} // namespace Vantle
+
+/// One objective of a play session: the robot travels to a map section, then a shuffled choice of
+/// wave phases runs in the main wave manager beside the special phases in the special one until
+/// the scenario's condition holds; it then plays its closing dialogue and reports itself ended to
+/// the scenario manager, which starts the next one. The manager reuses one object: `Init` resets
+/// it completely.
+class Scenario : public IScenario
+{
+public:
+    enum State : i32
+    {
+        STATE_TRAVELLING = 0,
+        STATE_EXECUTING = 1,
+        STATE_ENDING = 2,
+        STATE_ENDED = 3,
+    };
+
+    /// The robot's state in which results are applied and dialogues shown.
+    static constexpr int kRobotIdleState = 3;
+
+    Scenario();
+    ~Scenario() override;
+    Scenario(Scenario const&) = delete;
+    Scenario& operator=(Scenario const&) = delete;
+
+    void Init(ScenarioProperties* properties, ScenarioManager* manager, int powerups) override;
+    void Update(float frameTime) override;
+    bool IsEnded() const override { return m_state == STATE_ENDED; }
+    u32 GetSpecialPhaseHash() const override { return m_specialWaves.GetPhaseHash(); }
+    void PostUpdate() override;
+    Scoring::ResultType GetResult() const override { return m_result; }
+    bool IsExecuting() const override { return m_state == STATE_EXECUTING; }
+    void PlayRespawnCameo() override;
+    void Destroy() { m_phaseList.clear(); }
+
+    int GetNumPowerups() const { return m_numPowerups; }
+    void OnEnemyKill(Enemy* enemy);
+    void OnBuildingKill(Building* building);
+    /// A nuke enemy detonated: the scenario fails.
+    void OnNukeDetonate() { EndScenario(Scoring::RESULT_LOST); }
+    void OnPowerupGained() { m_powerupCollected = true; }
+    /// An objective enemy was damaged; the value falls from 1 as the target is worn down.
+    void OnTargetEnemyDamaged(float value);
+    /// A wave manager spawned the enemy in the phase of that hash.
+    void SetEnemyPhase(Enemy const* enemy, u32 hash) { m_enemyPhases[enemy] = hash; }
+
+    /// The component under which the HUD's "@cameo" box and "@tickerText" line are found; null
+    /// shows no dialogue. Not owned: the play screen outlives the session.
+    void SetHudRoot(Vantle::Component* root) { m_hudRoot = root; }
+
+    State GetState() const { return m_state; }
+    ScenarioProperties* GetProperties() const { return m_properties.Get(); }
+    std::vector<Vantle::AsciiString> const& GetPhaseList() const { return m_phaseList; }
+    int GetMainPhaseIndex() const { return m_mainPhaseIndex; }
+    int GetSpecialPhaseIndex() const { return m_specialPhaseIndex; }
+    float GetPhaseTimer() const { return m_phaseTimer; }
+    int GetObjectiveEnemyKills() const { return m_objectiveEnemyKills; }
+    int GetObjectiveBuildingKills() const { return m_objectiveBuildingKills; }
+    Scoring::ResultType GetPendingResult() const { return m_pendingResult; }
+    WaveManager& GetMainWaves() { return m_mainWaves; }
+    WaveManager& GetSpecialWaves() { return m_specialWaves; }
+    CameoSequenceProperties* GetCurrentCameo() const { return m_currentCameo.Get(); }
+
+    /// The running scenario the game's links report to; null outside a session.
+    static Scenario* GetActive() { return s_active; }
+    static void SetActive(Scenario* scenario) { s_active = scenario; }
+
+private:
+    void ToTravelling();
+    void UpdateTravelling(float dt);
+    void ToExecuting();
+    void BeginPhase(Vantle::AsciiString const& id);
+    void UpdateExecuting(float dt);
+    void EvaluateCompletion(bool phasesDone);
+    void EndScenario(Scoring::ResultType result);
+    void ShowRandomCameo(GamePropertyContainer* cameos);
+    void ShowCameo(CameoSequenceProperties* cameo);
+    bool IsSpecialPhaseActive() const;
+    static bool IsPhaseFinished(WaveManager const& waves);
+    bool UpdateSpecialPhases();
+    bool UpdateMainPhases();
+    bool IsRobotIdle() const;
+    bool IsMissionFinale() const;
+    bool AnyLivingEnemyOfPhase(u32 hash) const;
+
+    int m_objectiveEnemyKills;
+    int m_objectiveBuildingKills;
+    int m_mainPhaseIndex;
+    std::vector<Vantle::AsciiString> m_phaseList;
+    int m_specialPhaseIndex;
+    _GamePropertyPtr<ScenarioProperties> m_properties;
+    float m_scenarioTime;
+    float m_phaseTimer;
+    State m_state;
+    float m_reportTimer;
+    float m_finalAlertDelay;
+    _GamePropertyPtr<CameoSequenceProperties> m_currentCameo;
+    /// Not owned: the manager owns this scenario.
+    ScenarioManager* m_manager;
+    WaveManager m_mainWaves;
+    WaveManager m_specialWaves;
+    Scoring::ResultType m_result;
+    Scoring::ResultType m_pendingResult;
+    int m_numPowerups;
+    u32 m_startScore;
+    float m_lastTargetValue;
+    bool m_powerupCollected;
+    bool m_abortRequested;
+    Vantle::Component* m_hudRoot;
+    /// The phase each living wave enemy was spawned in; entries of enemies gone are overwritten
+    /// when their pool slot spawns again.
+    std::unordered_map<Enemy const*, u32> m_enemyPhases;
+
+    static Scenario* s_active;
+};

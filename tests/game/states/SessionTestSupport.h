@@ -1,0 +1,175 @@
+#pragma once
+
+#include "game/robot/RobotTestSupport.h"
+
+#include "game/base/GameStateMachine.h"
+#include "game/entities/Enemy.h"
+#include "game/entities/Explosion.h"
+#include "game/entities/Gun.h"
+#include "game/entities/Projectile.h"
+#include "game/states/GameSession.h"
+#include "game/states/ISessionHost.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/Scoring.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace SessionTestSupport
+{
+
+/// One scripted finger: from `m_from` to `m_to` (frames, inclusive) at a fixed world point.
+struct ScriptedTouch
+{
+    int m_touch;
+    int m_from;
+    int m_to;
+    _Vector2<float> m_position;
+};
+
+/// The robot's builders with enemies, projectiles and explosions, a game host without a world
+/// (no scenarios, no camera) and a session host whose touches follow a script.
+class SessionEnvironment : public RobotTestSupport::RobotEnvironment, public IGameHost, public ISessionHost
+{
+public:
+    void Start()
+    {
+        StartRobot();
+        m_projectiles = new Projectile::Builder();
+        m_enemies = new Enemy::Builder();
+        m_explosions = new Explosion::Builder();
+        for (IEntityBuilder* builder : {static_cast<IEntityBuilder*>(m_projectiles), static_cast<IEntityBuilder*>(m_enemies),
+                                        static_cast<IEntityBuilder*>(m_explosions)})
+        {
+            m_manager->AddBuilder(builder);
+            builder->LoadContent();
+        }
+        ASSERT_TRUE(RobotTestSupport::ParseInto(m_projectiles->GetPropertyContainer(), "Projectile.xml"));
+        ASSERT_TRUE(RobotTestSupport::ParseInto(m_enemies->GetPropertyContainer(), "Enemy.xml"));
+        ASSERT_TRUE(RobotTestSupport::ParseInto(m_explosions->GetPropertyContainer(), "Explosion.xml"));
+        Gun::SetBuilders(m_projectiles, nullptr);
+        IGameHost::Set(this);
+        ISessionHost::Set(this);
+        m_session.reset(new GameSession());
+    }
+
+    void Stop()
+    {
+        m_session.reset();
+        ISessionHost::Set(nullptr);
+        IGameHost::Set(nullptr);
+        Gun::SetBuilders(nullptr, nullptr);
+        StopRobot();
+    }
+
+    // IGameHost.
+    StateMachine* GetStateMachine() override { return &m_states; }
+    GameCamera* GetGameCamera() const override { return nullptr; }
+    GameCamera* GetMenuCamera() const override { return nullptr; }
+    WorldManager* GetWorldManager() const override { return nullptr; }
+    GameSave& GetGameSave() override { return m_save; }
+    Scoring& GetScoring() override { return m_scoring; }
+    EntityManager* GetEntityManager() const override { return m_manager; }
+    Vantle::VertBatchBase* GetVertBatch() const override { return nullptr; }
+    Inventory* GetInventory() override { return nullptr; }
+    GadgetControl* GetGadgetControl() override { return nullptr; }
+    StorePurchases* GetStorePurchases() override { return nullptr; }
+    bool SaveGame() override
+    {
+        ++m_saves;
+        return true;
+    }
+
+    // ISessionHost.
+    GameSession* GetCurrentSession() override { return m_session.get(); }
+    void OnSessionStart() override {}
+    void SubmitStats() override {}
+    void InitScreenFlash(Vantle::Component*) override {}
+    void DoScreenFlash(ScreenFlashType type) override { m_flashes.push_back(type); }
+    void EndGameState() override { ++m_endGameStates; }
+    void FinaliseScore(Scoring::ResultType result) override { m_results.push_back(result); }
+    TouchState GetTouchState(int touch) const override
+    {
+        for (ScriptedTouch const& each : m_script)
+        {
+            if (each.m_touch != touch)
+            {
+                continue;
+            }
+            if (m_frame == each.m_from)
+            {
+                return TOUCH_PRESSED;
+            }
+            if (m_frame > each.m_from && m_frame <= each.m_to)
+            {
+                return TOUCH_HELD;
+            }
+            if (m_frame == each.m_to + 1)
+            {
+                return TOUCH_RELEASED;
+            }
+        }
+        return TOUCH_UP;
+    }
+    _Vector2<float> GetTouchWorldPos(int touch) const override
+    {
+        for (ScriptedTouch const& each : m_script)
+        {
+            if (each.m_touch == touch && m_frame >= each.m_from && m_frame <= each.m_to + 1)
+            {
+                return each.m_position;
+            }
+        }
+        return _Vector2<float>();
+    }
+    void* GetTouchHeldObject(int touch) const override
+    {
+        auto const found = m_heldObjects.find(touch);
+        return found != m_heldObjects.end() ? found->second : nullptr;
+    }
+    void SetTouchHeldObject(int touch, void* object) override { m_heldObjects[touch] = object; }
+    float GetTotalTime() const override { return static_cast<float>(m_frame) * m_frameTime; }
+
+    /// One frame of the session; a new press clears the touch's held object, as the game's table
+    /// does.
+    void Frame()
+    {
+        for (ScriptedTouch const& each : m_script)
+        {
+            if (each.m_from == m_frame)
+            {
+                m_heldObjects[each.m_touch] = nullptr;
+            }
+        }
+        m_session->Update(m_frameTime);
+        m_session->Draw();
+        ++m_frame;
+    }
+
+    Enemy* MakeEnemy(char const* name, _Vector2<float> const& position)
+    {
+        EntitySpawnInfo info;
+        info.m_position = position;
+        return static_cast<Enemy*>(m_manager->Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString(name)));
+    }
+
+    Projectile::Builder* m_projectiles = nullptr;
+    Enemy::Builder* m_enemies = nullptr;
+    Explosion::Builder* m_explosions = nullptr;
+    StateMachine m_states;
+    GameSave m_save;
+    Scoring m_scoring;
+    std::unique_ptr<GameSession> m_session;
+    std::vector<ScriptedTouch> m_script;
+    std::map<int, void*> m_heldObjects;
+    std::vector<ScreenFlashType> m_flashes;
+    std::vector<Scoring::ResultType> m_results;
+    int m_endGameStates = 0;
+    int m_saves = 0;
+    int m_frame = 0;
+    float m_frameTime = 1.0f / 30.0f;
+};
+
+} // namespace SessionTestSupport
