@@ -106,7 +106,9 @@ Snake::Snake()
       m_head(nullptr), m_tail(nullptr), m_target(nullptr), m_targetRestTimer(0.0f), m_dyingExplosionTimer(0.0f),
       m_drag(0.0f), m_focusFiring(false), m_focusMoving(false), m_victory(false), m_landingPathLength(0.0f),
       m_spacingScale(1.0f), m_compression(1.0f), m_lastRoarTime(0.0f), m_cameraTarget2(nullptr), m_targetTime(0.0f),
-      m_circle(_Vector2<float>(), 1.0f)
+      m_circle(_Vector2<float>(), 1.0f), m_lastInserted(nullptr), m_respawnedCount(0), m_spawnAttempts(0),
+      m_respawnAbandoned(0), m_reclaimedCost(0), m_selfDestructCount(0), m_reclaimTimer(0.0f), m_prismRewardCount(0),
+      m_prismTimer(0.0f), m_reclaiming(false), m_collapsing(false), m_sequenceFlash(false)
 {
 }
 
@@ -132,6 +134,13 @@ void Snake::Init(EntitySpawnInfo* info)
     m_cameraTarget2 = nullptr;
     m_target = nullptr;
     m_waveTime = m_lastRoarTime = 0.0f;
+    m_lastInserted = nullptr;
+    m_respawnedCount = m_spawnAttempts = m_respawnAbandoned = m_reclaimedCost = m_selfDestructCount = 0;
+    m_prismRewardCount = 0;
+    m_reclaimTimer = m_prismTimer = 0.0f;
+    m_reclaiming = m_collapsing = m_sequenceFlash = false;
+    SegmentPowerupBase::ReleaseEmitter(m_headEffect);
+    SegmentPowerupBase::ReleaseEmitter(m_respawnEffect);
     m_drag = 0.0f;
     m_focusFiring = m_focusMoving = m_victory = false;
     m_position = info != nullptr ? info->m_position : _Vector2<float>();
@@ -208,8 +217,7 @@ void Snake::InitSegments()
         }
     }
     m_head = CreateSegment(Vantle::AsciiString(head));
-    m_tail = CreateSegment(Vantle::AsciiString(
-        world.IsGadgetEquipped(GadgetType::GADGET_MAGNET_TAIL) ? "tailMagnet" : "tailDefault"));
+    m_tail = CreateTail();
     if (m_head == nullptr || m_tail == nullptr)
     {
         return;
@@ -257,6 +265,12 @@ void Snake::Update(float dt)
     case SNAKESTATE_SELF_DESTRUCT_FINISHED:
         CalcLength();
         UpdateSegments(dt);
+        break;
+    case SNAKESTATE_SELF_DESTRUCTING:
+        UpdateSelfDestruct(dt);
+        break;
+    case SNAKESTATE_RESPAWNING:
+        UpdateRespawing(dt);
         break;
     default:
         break;
@@ -308,6 +322,10 @@ void Snake::TrimPath()
 
 void Snake::UpdateIdle(float dt)
 {
+    if (m_sequenceFlash)
+    {
+        SetSegmentFlashBySequence();
+    }
     RunCombinationTimer(dt);
     if (m_target != nullptr)
     {
@@ -498,9 +516,32 @@ void Snake::UpdateSegments(float dt)
 
 void Snake::ForceKill()
 {
-    while (m_tail != nullptr && m_tail->GetPrevSegment() != nullptr && m_tail->GetPrevSegment() != m_head)
+    // A tail that has exploded is never read again; a segment that stays linked after its eject
+    // (already on its way out) is cut, so every pass shortens the chain and the walk ends.
+    while (m_tail != nullptr && !m_tail->IsSetToDestroy())
     {
-        m_tail->GetPrevSegment()->ForceEarlyEject();
+        SnakeSegment* front = m_tail->GetPrevSegment();
+        if (front == nullptr || front == m_head)
+        {
+            return;
+        }
+        front->ForceEarlyEject();
+        if (m_tail != nullptr && !m_tail->IsSetToDestroy() && m_tail->GetPrevSegment() == front)
+        {
+            front->CutSegment();
+        }
+    }
+}
+
+void Snake::OnGameEnd()
+{
+    for (SnakeSegment* segment = m_head != nullptr ? m_head->GetNextSegment() : nullptr;
+         segment != nullptr && segment != m_tail;)
+    {
+        // Paying a bonus explodes its segment and cuts it out: step on first.
+        SnakeSegment* next = segment->GetNextSegment();
+        segment->OnGameEnd();
+        segment = next;
     }
 }
 

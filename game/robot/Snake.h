@@ -4,6 +4,7 @@
 #include "game/entities/Entity.h"
 #include "game/entities/Path.h"
 #include "game/entities/TypedEntityBuilder.h"
+#include "game/robot/SegmentPowerupBase.h"
 #include "game/robot/SnakeProperties.h"
 #include "properties/GamePropertyBaseType.h"
 #include "gamecore/shapes/ColCircle.h"
@@ -21,6 +22,15 @@ enum SnakeState : int
     SNAKESTATE_DYING = 4,
     SNAKESTATE_DEAD = 5,
     SNAKESTATE_SELF_DESTRUCT_FINISHED = 6,
+};
+
+/// The robot's roars: each plays its voice cue and a head animation.
+enum SnakeRoarType : int
+{
+    SNAKEROAR_LAND = 0,
+    SNAKEROAR_ROAR = 1,
+    SNAKEROAR_FLINCH = 2,
+    SNAKEROAR_SELF_DESTRUCT = 3,
 };
 
 enum SnakeMovementMode : int
@@ -140,6 +150,35 @@ public:
     void DoComboExplosion(SnakeSegment* segment);
     int CalculateTotalSegmentsCostInBaseSegments() const;
 
+    // Roar, self-destruct and respawn.
+    /// Plays the roar's cue and head animation; other than the self-destruct roar, only once the
+    /// minimum interval has passed, the head is not roaring and the state is "game".
+    void DoRoar(SnakeRoarType type);
+    bool IsRoaring() const;
+    /// A stage of the HUD's victory sequence.
+    void SelfDestructSequence(Vantle::AsciiString const& stage);
+    void ToSelfDestructing();
+    void UpdateSelfDestruct(float dt);
+    void SelfDestructReclaimSegment();
+    void SetSegmentFlashBySequence();
+    /// Rebuilds the robot from the world's respawn records after a paid reconstruction.
+    void RespawnSnake();
+    void ToRespawning();
+    void UpdateRespawing(float dt);
+    /// A tail at the robot's position ("tailMagnet" with the magnet-tail gadget).
+    SnakeSegment* CreateTail();
+    void SetLastInserted(SnakeSegment* segment) { m_lastInserted = segment; }
+    SnakeSegment* GetLastInserted() const { return m_lastInserted; }
+    int GetRespawnedCount() const { return m_respawnedCount; }
+    /// Records the respawn gave up after every retry failed.
+    int GetRespawnAbandoned() const { return m_respawnAbandoned; }
+    int GetReclaimedCost() const { return m_reclaimedCost; }
+    int GetPrismRewardCount() const { return m_prismRewardCount; }
+    bool IsCollapsing() const { return m_collapsing; }
+    bool IsSequenceFlash() const { return m_sequenceFlash; }
+    /// Calls `SnakeSegment::OnGameEnd` on every segment between head and tail.
+    void OnGameEnd();
+
     SnakeProperties* GetSnakeProperties() const { return m_properties; }
     SnakeState GetState() const { return m_state; }
     float GetStateTime() const { return m_stateTime; }
@@ -170,6 +209,11 @@ private:
     void UpdateDying(float dt);
     void ToDying();
     void ToDead();
+    /// Where the self-destruct's effects gather: ahead of the head.
+    _Vector2<float> GetFocusPoint() const;
+    /// Spawns the records whose time has come; false when the spawner failed this frame.
+    void SpawnRespawnRecords(std::vector<SegmentRecord> const& records);
+    void FinishRespawnArrival();
     void RunCombinationTimer(float dt);
     void TrimPath();
     void ChooseWanderPoint(_Vector2<float> const& min, _Vector2<float> const& max);
@@ -226,4 +270,22 @@ private:
     IEntity* m_cameraTarget2;
     float m_targetTime;
     Vantle::ColCircle m_circle;
+    /// The robot's one-off head effect (charge-up, final explosion) and the respawn effect.
+    SegmentPowerupBase::EmitterPtr m_headEffect;
+    SegmentPowerupBase::EmitterPtr m_respawnEffect;
+    /// Not owning: the segment a respawn joined last, which the camera leads toward.
+    SnakeSegment* m_lastInserted;
+    int m_respawnedCount;
+    /// Failed spawns of the record at m_respawnedCount; bounded, then the record is abandoned.
+    int m_spawnAttempts;
+    int m_respawnAbandoned;
+    int m_reclaimedCost;
+    int m_selfDestructCount;
+    float m_reclaimTimer;
+    int m_prismRewardCount;
+    _Vector2<float> m_prismRewardPosition;
+    float m_prismTimer;
+    bool m_reclaiming;
+    bool m_collapsing;
+    bool m_sequenceFlash;
 };

@@ -19,6 +19,7 @@
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/entities/SpriteProperties.h"
 #include "game/robot/SegmentPowerupProperties.h"
+#include "game/robot/SegmentPowerupShield.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetProperties.h"
@@ -360,7 +361,7 @@ SnakeSegment::SnakeSegment()
       m_buffAmount(0.0f), m_savedShieldStrength(-1.0f), m_held(false), m_reconstructing(false), m_flying(false),
       m_boughtInSpace(false), m_everAttached(false), m_gunProperties(nullptr), m_turretTimeStep(0.0f),
       m_turretRangeScale(1.0f), m_damageMultiplier(1.0f), m_body(nullptr), m_shadow(nullptr), m_booster(nullptr),
-      m_warning(nullptr)
+      m_warning(nullptr), m_heading(0.0f), m_homeCameraX(0.0f), m_trail(nullptr)
 {
 }
 
@@ -401,6 +402,12 @@ void SnakeSegment::Init(EntitySpawnInfo* info)
     m_buffKind = 0;
     m_buffAmount = 0.0f;
     m_fireDelay = 0.0f;
+    m_powerup.reset();
+    m_spriteEffect.SetOwner(this);
+    ReleaseLooseEmitters();
+    m_trail = nullptr;
+    m_heading = 0.0f;
+    m_driftTargetOffset = m_spawnSide = m_flyInStart = _Vector2<float>();
     m_wobblePhase = Math::g_random.NextUnit();
 
     m_position = info != nullptr ? info->m_position : _Vector2<float>();
@@ -528,9 +535,13 @@ void SnakeSegment::Destroy(bool keepSprites)
     if (!keepSprites)
     {
         ReleaseSprites();
+        m_spriteEffect.ClearEffect();
     }
     m_gunProperties = nullptr;
     m_gun.Destroy();
+    m_powerup.reset();
+    ReleaseLooseEmitters();
+    m_trail = nullptr;
 }
 
 void SnakeSegment::SetAngle(float degrees)
@@ -544,6 +555,10 @@ void SnakeSegment::SetAngle(float degrees)
 void SnakeSegment::PreUpdate(float dt)
 {
     using namespace SnakeSegmentLocal;
+    if (m_powerup != nullptr)
+    {
+        m_powerup->PreUpdate(dt);
+    }
     m_recentDamage *= PerFrameToElapsed(kRecentDamageDecayPerFrame, dt);
     m_fireDelay -= dt;
 }
@@ -569,13 +584,38 @@ void SnakeSegment::Update(float dt)
     case STATE_DYING:
         UpdateDying(dt);
         break;
+    case STATE_LOOSE:
+        UpdateUnattached(dt);
+        break;
+    case STATE_INTRO:
+        UpdateIntro(dt);
+        break;
+    case STATE_WEAPON_DEMO:
+        UpdateWeaponDemo(dt);
+        break;
     case STATE_CREDITS:
         UpdateTurret(dt);
         break;
     default:
         break;
     }
+    UpdatePowerup(dt);
     UpdateVisuals(dt);
+    m_spriteEffect.Update(CurrentBodyScale() * m_drawScale);
+}
+
+void SnakeSegment::UpdatePowerup(float dt)
+{
+    if (m_powerup == nullptr || (m_snake != nullptr && m_snake->GetState() == SNAKESTATE_DEAD))
+    {
+        return;
+    }
+    m_powerup->Update(dt);
+    // The update may have exploded the segment, which keeps its powerup until it is destroyed.
+    if (m_powerup != nullptr && m_powerup->GetPowerupType() == SegmentPowerup::SEGMENTPOWERUP_SHIELD)
+    {
+        m_savedShieldStrength = static_cast<SegmentPowerupShield*>(m_powerup.get())->GetStrength();
+    }
 }
 
 void SnakeSegment::UpdateFlashTimers(float dt)
@@ -616,6 +656,10 @@ void SnakeSegment::PostUpdate(float dt)
     m_circle.SetPosition(m_position);
     m_buffKind = 0;
     m_buffAmount = 0.0f;
+    if (m_powerup != nullptr)
+    {
+        m_powerup->PostUpdate(dt);
+    }
 }
 
 void SnakeSegment::UpdateAttached(float dt)
@@ -678,10 +722,18 @@ void SnakeSegment::UpdateEmergency(float dt)
     }
     RunExplosionTimer(dt);
     float const emergencyTime = builder != nullptr ? builder->m_emergencyTime : 2.0f;
-    if (m_stateTime >= emergencyTime && (m_snake == nullptr || !m_snake->HasVictory()))
+    bool const busy = m_powerup != nullptr && m_powerup->IsBusy();
+    if (m_stateTime >= emergencyTime && (m_snake == nullptr || !m_snake->HasVictory()) && !busy)
     {
         using namespace SnakeSegmentLocal;
         DestroySprite(m_warning);
+        // A button powerup goes off instead: the segment stays in the alarm until its nuke
+        // explodes it.
+        if (m_powerup != nullptr && m_powerup->IsPressable())
+        {
+            m_powerup->Activate();
+            return;
+        }
         ToDying();
     }
 }
@@ -777,8 +829,36 @@ void SnakeSegment::Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, 
         m_booster->SetVisible(false);
     }
     InitGun(true);
+    CreatePowerup();
     m_everAttached = true;
     ToIdle();
+}
+
+void SnakeSegment::CreatePowerup()
+{
+    if (m_properties == nullptr)
+    {
+        return;
+    }
+    m_powerup.reset(SegmentPowerupBase::CreatePowerup(this, m_properties->m_powerupEffect, m_properties->m_upgradeLevel));
+    if (m_powerup == nullptr && SnakeWorld::GetInstance().IsGadgetEquipped(GadgetType::GADGET_MINI_SHIELDS) &&
+        !IsHead() && !IsTail())
+    {
+        m_powerup.reset(SegmentPowerupBase::CreatePowerup(this, SegmentPowerup::SEGMENTPOWERUP_MINI_SHIELD,
+                                                          m_properties->m_upgradeLevel));
+    }
+    if (m_powerup == nullptr || m_savedShieldStrength < 0.0f ||
+        m_powerup->GetPowerupType() != SegmentPowerup::SEGMENTPOWERUP_SHIELD)
+    {
+        return;
+    }
+    // A shield put back into the chain keeps the strength it had.
+    SegmentPowerupShield* shield = static_cast<SegmentPowerupShield*>(m_powerup.get());
+    shield->SetStrength(m_savedShieldStrength);
+    if (m_savedShieldStrength == 0.0f)
+    {
+        shield->ShieldOverload(false);
+    }
 }
 
 void SnakeSegment::ToIdle()
@@ -800,6 +880,8 @@ void SnakeSegment::ToIdle()
         }
     }
     m_reconstructing = false;
+    m_trail = nullptr;
+    SegmentPowerupBase::ReleaseEmitter(m_unattachedEmitter);
 }
 
 void SnakeSegment::CutSegment()
@@ -885,6 +967,7 @@ void SnakeSegment::ToDying()
     }
     m_gunProperties = nullptr;
     m_gun.Destroy();
+    m_powerup.reset();
 }
 
 void SnakeSegment::ToDead()
@@ -955,6 +1038,10 @@ float SnakeSegment::TakeDamage(float damage, IEntity* source)
         SnakeWorld::CreateExplosion(Vantle::AsciiString("gadgetReflect"), source->GetPos(), source);
         return 0.0f;
     }
+    if (m_powerup != nullptr && m_powerup->TakeDamage(damage, source) == 0.0f)
+    {
+        return damage;
+    }
     if (m_buffKind == kBuffInvulnerable)
     {
         return 0.0f;
@@ -990,6 +1077,76 @@ bool SnakeSegment::IsHead() const
 bool SnakeSegment::IsTail() const
 {
     return m_snake != nullptr && m_snake->GetTail() == this;
+}
+
+bool SnakeSegment::IsBuffable() const
+{
+    if (IsHead() || IsTail())
+    {
+        return false;
+    }
+    return m_powerup == nullptr || m_powerup->IsBuffable();
+}
+
+bool SnakeSegment::IsShielded(float& radius) const
+{
+    if (m_powerup == nullptr || m_powerup->GetPowerupType() != SegmentPowerup::SEGMENTPOWERUP_SHIELD)
+    {
+        return false;
+    }
+    SegmentPowerupShield const* shield = static_cast<SegmentPowerupShield const*>(m_powerup.get());
+    if (shield->GetStrength() <= 0.0f)
+    {
+        return false;
+    }
+    radius = shield->GetCurrentRadius();
+    return true;
+}
+
+bool SnakeSegment::IsPressable() const
+{
+    return m_state == STATE_ATTACHED && m_powerup != nullptr && m_powerup->IsPressable();
+}
+
+bool SnakeSegment::Press()
+{
+    return IsPressable() && m_powerup->Activate();
+}
+
+void SnakeSegment::OnGameEnd()
+{
+    if (m_powerup != nullptr && m_powerup->IsTransient())
+    {
+        m_powerup->Activate();
+    }
+}
+
+void SnakeSegment::ForceRemoveSegment()
+{
+    if (m_snake == nullptr || m_state != STATE_ATTACHED)
+    {
+        return;
+    }
+    m_snake->CutSegment(this, true);
+    if (m_powerup != nullptr)
+    {
+        m_powerup->Deactivate();
+        m_powerup.reset();
+    }
+    if (SnakeWorld::GetInstance().IsGameState(GAME_STATE_GAME))
+    {
+        ToUnattached(true, false);
+    }
+    else
+    {
+        ToIntro(false);
+    }
+}
+
+void SnakeSegment::ShowShockEffect()
+{
+    m_spriteEffect.SetSprite(Vantle::AsciiString("shock1"), DRAWLAYER_WYRMCRUSHER_SEGMENTS, _Vector2<float>(), 2.0f,
+                             1.0f, true);
 }
 
 bool SnakeSegment::IsGrabbable() const
@@ -1406,6 +1563,10 @@ void SnakeSegment::DrawSprites()
         }
     }
     m_gun.DrawNow();
+    if (m_powerup != nullptr)
+    {
+        m_powerup->Draw();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,16 +2,20 @@
 
 #include "game/entities/Entity.h"
 #include "game/entities/Gun.h"
+#include "game/entities/SpriteEffect.h"
 #include "game/entities/TypedEntityBuilder.h"
+#include "game/robot/SegmentPowerupBase.h"
 #include "game/robot/SnakeSegmentProperties.h"
 #include "gamecore/shapes/ColCircle.h"
 
+#include <memory>
 #include <vector>
 
 class AnimatedSprite;
 class GamePropertyTextureAtlas;
 class GunProperties;
 class Snake;
+class Trail;
 
 /// One link of the robot's chain (head, body segment or tail), or a loose segment waiting to be
 /// dragged onto it. Attached segments follow the robot's path, carry a turret and take damage;
@@ -132,12 +136,55 @@ public:
     /// An empty hook the robot calls when segments combine.
     void DoCombineEffects() {}
 
+    // Loose, space-scene, weapon-demo and credits segments.
+    /// Turns the segment loose: with `launch` it heads off along its velocity at rocket speed;
+    /// `fresh` shows the booster and the loose effect.
+    void ToUnattached(bool launch, bool fresh);
+    /// Marks the segment as flying back to the robot's tail from `start` during a respawn.
+    void SetReconstructing(_Vector2<float> const& start);
+    bool IsReconstructing() const { return m_reconstructing; }
+    void UpdateUnattached(float dt);
+    void UpdateRocketMovement(float dt);
+    /// Pushes loose segments closer than `minimum` away, and this one away from attached ones.
+    void TestFloatingSegmentCollision(float minimum);
+    /// Steps loose and space-scene segments through the colours every 1.5 s where allowed.
+    void DoColourCycling();
+    /// Shows the combination effect of the colour (kind 0: none).
+    void SetComboIndicator(int kind, SegmentColour::Colour colour);
+    void ToIntro(bool fresh);
+    void SpawnInIntro(bool silent);
+    void IntroSetPos(_Vector2<float> const& point, bool move);
+    void UpdateIntro(float dt);
+    void ToWeaponDemo();
+    void UpdateWeaponDemo(float dt);
+    void SetBoughtInSpace(bool bought) { m_boughtInSpace = bought; }
+    _Vector2<float> const& GetDriftTargetOffset() const { return m_driftTargetOffset; }
+    _Vector2<float> const& GetSpawnSide() const { return m_spawnSide; }
+    _Vector2<float> const& GetHomePosition() const { return m_homePosition; }
+    float GetSpeed() const { return m_speed; }
+    Trail* GetTrail() const { return m_trail; }
+
     // Queries.
     bool IsHead() const;
     bool IsTail() const;
     bool IsAttached() const { return m_snake != nullptr; }
     bool IsGrabbable() const;
-    bool IsTransient() const { return false; }
+    /// The powerup is used up by activation (a bonus).
+    bool IsTransient() const { return m_powerup != nullptr && m_powerup->IsTransient(); }
+    /// Whether a neighbour's buff may show on this segment: never on head or tail; otherwise the
+    /// powerup's answer, true without one.
+    bool IsBuffable() const;
+    /// True while a shield powerup has strength; `radius` is then its current radius.
+    bool IsShielded(float& radius) const;
+    /// Attached and carrying a button powerup.
+    bool IsPressable() const;
+    /// Uses a button powerup; true when it took effect.
+    bool Press();
+    /// Pays a transient powerup when the play session ends.
+    void OnGameEnd();
+    /// Pulls an attached segment out of the chain by player action: its powerup is switched off
+    /// and deleted and the segment turns loose (or goes back to the space scene).
+    void ForceRemoveSegment();
     SnakeSegment* GetNeighbourAtDistance(int n);
     /// Of the session's robot, the attackable body segment closest to the point.
     static SnakeSegment* GetClosestAttackable(_Vector2<float> const& point);
@@ -206,10 +253,29 @@ public:
         m_buffAmount = amount;
     }
     AnimatedSprite* GetBodySprite() const { return m_body; }
+    AnimatedSprite* GetShadowSprite() const { return m_shadow; }
+    SegmentPowerupBase* GetPowerup() const { return m_powerup.get(); }
+    SegmentBuff GetBuff() const { return SegmentBuff{m_buffKind, m_buffAmount}; }
+    float GetSavedShieldStrength() const { return m_savedShieldStrength; }
+    /// The broken-shield spark shown by the segment's sprite effect, and its removal.
+    void ShowShockEffect();
+    void ClearShockEffect() { m_spriteEffect.ClearEffect(); }
+    EntitySpriteEffect const& GetSpriteEffect() const { return m_spriteEffect; }
 
 private:
     Builder* GetSegmentBuilder() const;
     void UpdateAttached(float dt);
+    void UpdatePowerup(float dt);
+    /// Arrives at the tail once the respawn's flight time is over; true while still flying.
+    bool UpdateReconstructing();
+    /// Removes a loose segment well past the far side of the view; true when it went.
+    bool LeaveView();
+    /// Follows with the trail, creating one for a segment never attached; `stamp` times the point.
+    void UpdateTrail(float stamp, bool intro);
+    void CreateTrail();
+    void ReleaseLooseEmitters();
+    /// The template's powerup (or a mini shield with that gadget), with a saved shield strength.
+    void CreatePowerup();
     void UpdateEmergency(float dt);
     void UpdateDying(float dt);
     void RunExplosionTimer(float dt);
@@ -273,4 +339,20 @@ private:
     AnimatedSprite* m_shadow;
     AnimatedSprite* m_booster;
     AnimatedSprite* m_warning;
+    /// Made at insertion, deleted when the segment dies, is destroyed or is pulled out.
+    std::unique_ptr<SegmentPowerupBase> m_powerup;
+    // Loose and space-scene motion.
+    /// Relative to the camera position: where a loose segment steers.
+    _Vector2<float> m_driftTargetOffset;
+    _Vector2<float> m_flyInStart;
+    float m_heading;
+    /// The offset from the view centre when the segment was turned loose.
+    _Vector2<float> m_spawnSide;
+    /// The camera x when the home position was set.
+    float m_homeCameraX;
+    /// Not owned: a pooled trail entity following the segment; dropped when it is set to destroy.
+    Trail* m_trail;
+    SegmentPowerupBase::EmitterPtr m_unattachedEmitter;
+    SegmentPowerupBase::EmitterPtr m_comboEmitter;
+    EntitySpriteEffect m_spriteEffect;
 };

@@ -30,7 +30,8 @@ SnakeWorld::SnakeWorld()
     : m_colourLevels{}, m_gadgetProperties(nullptr), m_debugProperties(nullptr), m_gameState(GAME_STATE_GAME),
       m_sessionTime(0.0f), m_prestigeAdjustment(1.0f), m_damageFactor(1.0f), m_sectionMin(-2000.0f, -2000.0f),
       m_sectionMax(2000.0f, 2000.0f), m_sectionEdge(0.0f), m_travelDirection(0), m_tablet(false),
-      m_focusFunction(FOCUS_NONE), m_focusCharging(false), m_sessionOver(false), m_score(0), m_snake(nullptr)
+      m_focusFunction(FOCUS_NONE), m_focusCharging(false), m_sessionOver(false), m_score(0), m_snake(nullptr), m_gameTime(0.0f),
+      m_respawnRecords(nullptr), m_hudSequenceValue(0.0f), m_powerupTargetHud(false), m_collectPowerupScenario(false)
 {
 }
 
@@ -72,10 +73,71 @@ bool SnakeWorld::IsFreeCamera() const
 
 void SnakeWorld::PlayCue(char const* name)
 {
-    if (m_onCue)
+    if (m_onCue && name != nullptr && *name != '\0')
     {
         m_onCue(Vantle::AsciiString(name));
     }
+}
+
+void SnakeWorld::StopCue(char const* name)
+{
+    if (m_onStopCue && name != nullptr && *name != '\0')
+    {
+        m_onStopCue(Vantle::AsciiString(name));
+    }
+}
+
+void SnakeWorld::Request(SnakeRequest const& request)
+{
+    if (m_onRequest)
+    {
+        m_onRequest(request);
+    }
+}
+
+void SnakeWorld::RequestScreenFlash(int type)
+{
+    SnakeRequest request;
+    request.m_kind = SnakeRequest::REQUEST_SCREEN_FLASH;
+    request.m_values[0] = static_cast<float>(type);
+    Request(request);
+}
+
+void SnakeWorld::RequestCameraShake(int mode, float amplitude, float rate, float duration)
+{
+    SnakeRequest request;
+    request.m_kind = SnakeRequest::REQUEST_CAMERA_SHAKE;
+    request.m_values[0] = static_cast<float>(mode);
+    request.m_values[1] = amplitude;
+    request.m_values[2] = rate;
+    request.m_values[3] = duration;
+    Request(request);
+}
+
+void SnakeWorld::RequestTimeModifier(float start, float duration, float power)
+{
+    SnakeRequest request;
+    request.m_kind = SnakeRequest::REQUEST_TIME_MODIFIER;
+    request.m_values[0] = start;
+    request.m_values[1] = duration;
+    request.m_values[2] = power;
+    Request(request);
+}
+
+void SnakeWorld::RequestNamed(SnakeRequest::Kind kind, char const* name)
+{
+    SnakeRequest request;
+    request.m_kind = kind;
+    request.m_name = Vantle::AsciiString(name);
+    Request(request);
+}
+
+void SnakeWorld::GetViewRect(float* rect) const
+{
+    rect[0] = m_camera.m_lookAt.x - m_camera.m_halfView.x;
+    rect[1] = m_camera.m_lookAt.y - m_camera.m_halfView.y;
+    rect[2] = m_camera.m_lookAt.x + m_camera.m_halfView.x;
+    rect[3] = m_camera.m_lookAt.y + m_camera.m_halfView.y;
 }
 
 IEntity* SnakeWorld::CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,

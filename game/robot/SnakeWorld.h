@@ -8,11 +8,53 @@
 #include "game/store/GadgetType.h"
 
 #include <bitset>
+#include <vector>
 
 class DebugProperties;
 class GadgetProperties;
 class IEntity;
 class Snake;
+class SnakeSegment;
+struct SegmentRecord;
+
+/// What the robot asks of the play session and its HUD beyond sound: flashes, shakes, slow
+/// motion, rewards, events and HUD sequences. The session performs them; tests record them.
+struct SnakeRequest
+{
+    enum Kind : int
+    {
+        /// m_values[0]: the screen flash type.
+        REQUEST_SCREEN_FLASH = 0,
+        /// m_values: fade mode, amplitude, rate, duration.
+        REQUEST_CAMERA_SHAKE = 1,
+        /// m_values: start, duration, power (recovering to normal speed).
+        REQUEST_TIME_MODIFIER = 2,
+        /// m_values[0]: points added to the score.
+        REQUEST_ADD_SCORE = 3,
+        /// m_values[0]: premium currency collected and added to the inventory, shown as a token
+        /// flying from m_position.
+        REQUEST_ADD_PREMIUM = 4,
+        /// m_name: the game event to trigger.
+        REQUEST_TRIGGER_EVENT = 5,
+        /// m_name: the HUD sequence to play unless it is the current one.
+        REQUEST_HUD_SEQUENCE = 6,
+        /// m_name: the HUD trigger to fire.
+        REQUEST_HUD_TRIGGER = 7,
+        /// The playing state's HUD is shown again.
+        REQUEST_HUD_UNHIDE = 8,
+        /// m_entity: a loose powerup segment the HUD marks as a target.
+        REQUEST_HUD_TARGET = 9,
+        /// m_name: a respawned segment's template that could not be spawned after every retry.
+        REQUEST_RESPAWN_FAILED = 10,
+    };
+
+    Kind m_kind = REQUEST_SCREEN_FLASH;
+    Vantle::AsciiString m_name;
+    _Vector2<float> m_position;
+    float m_values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    /// Not owned.
+    IEntity* m_entity = nullptr;
+};
 
 /// The causes the robot's explosions carry.
 extern Vantle::AsciiString const EXPLOSION_TAG_FINAL_DEATH;
@@ -44,6 +86,10 @@ class SnakeWorld
 {
 public:
     typedef Vantle::Delegate<void(Vantle::AsciiString const&)> CueEvent;
+    typedef Vantle::Delegate<void(SnakeRequest const&)> RequestEvent;
+    /// A loose segment of the template just outside the camera edge of the map direction
+    /// (1 north, 2 east, 4 south, 8 west); null when none could be made.
+    typedef Vantle::Delegate<SnakeSegment*(Vantle::AsciiString const&, int)> EdgeSpawner;
 
     SnakeWorld();
 
@@ -66,9 +112,19 @@ public:
     bool IsFreeCamera() const;
     /// Hands a sound cue to the session; a cue nobody plays is skipped.
     void PlayCue(char const* name);
+    /// Stops the playing instances of a looping cue.
+    void StopCue(char const* name);
     /// An "Explosion" entity of that template at the position, when the game has explosions;
     /// null otherwise (a missing effect is skipped).
     /// `tag` names the cause (one of the constants below, compared by identity); null for none.
+    /// Hands a request to the session; one nobody performs is skipped.
+    void Request(SnakeRequest const& request);
+    void RequestScreenFlash(int type);
+    void RequestCameraShake(int mode, float amplitude, float rate, float duration);
+    void RequestTimeModifier(float start, float duration, float power);
+    void RequestNamed(SnakeRequest::Kind kind, char const* name);
+    /// The view rectangle (left, top, right, bottom) of the camera; top is the smaller y.
+    void GetViewRect(float* rect) const;
     static IEntity* CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,
                                     IEntity* owner, Vantle::AsciiString const* tag = nullptr);
 
@@ -112,4 +168,18 @@ public:
     /// The session's robot, for the queries that ask for it; not owned.
     Snake* m_snake;
     CueEvent m_onCue;
+    CueEvent m_onStopCue;
+    RequestEvent m_onRequest;
+    EdgeSpawner m_spawnSegmentEdge;
+    /// The game's running time (the sum of the clamped frame times).
+    float m_gameTime;
+    /// The segments the robot entered the city with, which a respawn rebuilds; not owned, null
+    /// for none.
+    std::vector<SegmentRecord> const* m_respawnRecords;
+    /// The HUD's current sequence value, which attached segments flash with.
+    float m_hudSequenceValue;
+    /// The scenario marks loose powerup segments as targets.
+    bool m_powerupTargetHud;
+    /// The scenario is won by collecting a powerup: loose powerup segments stay near the camera.
+    bool m_collectPowerupScenario;
 };
