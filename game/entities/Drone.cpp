@@ -67,14 +67,27 @@ _Vector2<float> DrawDirection(float heading)
     return AngleIndex::UnitVector(angle);
 }
 
+/// A gun lets go of a drone that is no longer idle; an idle one may be recalled when out of range.
 Gun::DroneStatus Status(IEntity* drone)
 {
     auto* typed = dynamic_cast<Drone*>(drone);
-    if (typed == nullptr || typed->IsSetToDestroy() || typed->GetState() != Drone::STATE_IDLE)
+    bool const idle = typed != nullptr && !typed->IsSetToDestroy() && typed->GetState() == Drone::STATE_IDLE;
+    return idle ? Gun::DRONE_IDLE : Gun::DRONE_FINISHED;
+}
+
+/// The robot's own rule for the segment a segment-serving gun serves, kept when the drones lend
+/// theirs.
+IEntity* (*s_ownerServedSegment)(IEntity* owner) = nullptr;
+
+/// A drone's gun serves the segments around the drone's parent segment.
+IEntity* ServedSegment(IEntity* owner)
+{
+    if (auto* drone = dynamic_cast<Drone*>(owner))
     {
-        return Gun::DRONE_FINISHED;
+        IEntity* parent = drone->GetParent();
+        return parent != nullptr && parent->GetType() == ENTITY_TYPE_SEGMENT ? parent : nullptr;
     }
-    return typed->GetTarget() != nullptr ? Gun::DRONE_BUSY : Gun::DRONE_IDLE;
+    return s_ownerServedSegment != nullptr ? s_ownerServedSegment(owner) : nullptr;
 }
 
 void Aim(IEntity* drone, _Vector2<float> const* point, IEntity* target)
@@ -744,5 +757,10 @@ Drone::Builder::Builder()
     Gun::DroneLink link = Gun::GetDroneLink();
     link.m_status = &Status;
     link.m_aim = &Aim;
+    if (link.m_servedSegment != &ServedSegment)
+    {
+        s_ownerServedSegment = link.m_servedSegment;
+    }
+    link.m_servedSegment = &ServedSegment;
     Gun::SetDroneLink(link);
 }

@@ -3,12 +3,15 @@
 #include "game/entities/CombatLinks.h"
 
 #include "game/base/DebugProperties.h"
+#include "game/robot/SegmentPowerupBase.h"
 #include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 
 #include "game/entities/EntityTypes.h"
+
+#include <memory>
 
 namespace
 {
@@ -145,6 +148,28 @@ bool GameOver()
     return SnakeWorld::GetInstance().m_sessionOver;
 }
 
+/// A shield drone's mini shield: the segments' own powerup, carried by the drone.
+class MiniShield : public IDroneShield
+{
+public:
+    explicit MiniShield(SegmentPowerupBase* powerup) : m_powerup(powerup) {}
+
+    void PreUpdate(float dt) override { m_powerup->PreUpdate(dt); }
+    void Update(float dt) override { m_powerup->Update(dt); }
+    void Draw() override { m_powerup->Draw(); }
+    float TakeDamage(float damage, IEntity* source) override { return m_powerup->TakeDamage(damage, source); }
+
+private:
+    std::unique_ptr<SegmentPowerupBase> m_powerup;
+};
+
+IDroneShield* CreateMiniShield(Entity* drone)
+{
+    SegmentPowerupBase* powerup = SegmentPowerupBase::CreatePowerup(drone, SegmentPowerup::SEGMENTPOWERUP_MINI_SHIELD,
+                                                                    SegmentUpgradeLevel::UPGRADE_LEVEL_1);
+    return powerup != nullptr ? new MiniShield(powerup) : nullptr;
+}
+
 float SectionEdge()
 {
     return SnakeWorld::GetInstance().m_sectionEdge;
@@ -176,6 +201,7 @@ struct Lender
         links.m_enemyWeaponsDisabled = &EnemyWeaponsDisabled;
         links.m_gameOver = &GameOver;
         links.m_sectionEdge = &SectionEdge;
+        links.m_createMiniShield = &CreateMiniShield;
     }
 };
 

@@ -67,6 +67,10 @@ char const* const kEnemies = R"(<container id="Enemy"><container id="CommonPrope
       <container id="guns"><EnemyTurret id="t"><string id="Gun" value="rifle"/></EnemyTurret>
         <EnemyTurret id="c"><string id="Gun" value="claw"/><bool id="isAutomatic" value="false"/></EnemyTurret></container>
     </EnemyProperties>
+    <EnemyProperties id="squareMech"><EnemyBehaviour id="behaviour" value="ENEMYBEHAVIOUR_BOSS_MECH"/>
+      <float id="jumpTime" value="2"/><float id="health" value="500"/>
+      <container id="guns"><EnemyTurret id="t"><string id="Gun" value="rifle"/></EnemyTurret></container>
+    </EnemyProperties>
   </container>)";
 
 const float kSixty = 1.0f / 60.0f;
@@ -76,6 +80,18 @@ const float kThirty = 1.0f / 30.0f;
 Target* s_robot = nullptr;
 int s_scored = 0;
 int s_nukes = 0;
+bool s_lost = false;
+float s_drag = 0.0f;
+
+bool Lost(Entity*)
+{
+    return s_lost;
+}
+
+void Drag(float drag)
+{
+    s_drag += drag;
+}
 
 Entity* Closest(_Vector2<float> const&)
 {
@@ -130,8 +146,12 @@ protected:
         links.m_robotPosition = &RobotPosition;
         links.m_addScore = &Score;
         links.m_nukeDetonated = &Nuke;
+        links.m_segmentLost = &Lost;
+        links.m_addDrag = &Drag;
         s_scored = 0;
         s_nukes = 0;
+        s_lost = false;
+        s_drag = 0.0f;
         EntityGameLinks::SetGameClockQuery(EntityGameLinks::GameClockQuery(this, &EnemyTest::Clock));
         Math::g_random = Math::Random(99u);
         // The game clock starts past the first target search's one-second wait.
@@ -394,6 +414,39 @@ TEST_F(EnemyTest, AGroundLeaderArrivingAtItsMoveTargetGoesIdle)
     RunFor(0.2f, kSixty);
     EXPECT_EQ(Enemy::STATE_IDLE, tank->GetState());
     EXPECT_LT((tank->GetPos() - _Vector2<float>(100.0f, 0.0f)).Length(), 16.0f);
+}
+
+TEST_F(EnemyTest, ACrawlerGripsTheSegmentItReachesSlowsTheRobotAndDiesWithIt)
+{
+    PlaceRobot(_Vector2<float>(300.0f, 0.0f));
+    Enemy* crawler = Spawn("crawler", _Vector2<float>(), _Vector2<float>(300.0f, 0.0f));
+    RunFor(4.0f, kSixty);
+    ASSERT_EQ(Enemy::STATE_MELEEING, crawler->GetState());
+    // It holds on beside the segment, at the template's melee offset (give or take the frame's
+    // drift on its crawling speed).
+    EXPECT_NEAR(100.0f, (crawler->GetPos() - s_robot->GetPos()).Length(), 2.5f);
+    EXPECT_GT(s_drag, 0.0f);
+    s_lost = true;
+    Frame(kSixty);
+    EXPECT_EQ(Enemy::STATE_DYING, crawler->GetState());
+}
+
+TEST_F(EnemyTest, ABossMechArrivesInOneJumpAheadOfTheRobotsHead)
+{
+    PlaceRobot(_Vector2<float>(500.0f, 0.0f));
+    Enemy* mech = Spawn("squareMech", _Vector2<float>(0.0f, 200.0f), _Vector2<float>(500.0f, 0.0f));
+    RunFor(5.0f, kSixty);
+    EXPECT_EQ(Enemy::STATE_MOVING, mech->GetState());
+    EXPECT_GT((mech->GetPos() - _Vector2<float>(0.0f, 200.0f)).Length(), 100.0f);
+    int frames = 0;
+    while (mech->GetState() == Enemy::STATE_MOVING && frames++ < 400)
+    {
+        Frame(kSixty);
+    }
+    // Landed 450 units ahead of the head when its ten seconds are up; it then goes on by itself.
+    EXPECT_NEAR(10.0f, mech->GetAge(), 0.05f);
+    EXPECT_NEAR(950.0f, mech->GetPos().x, 2.0f);
+    EXPECT_NEAR(0.0f, mech->GetPos().y, 2.0f);
 }
 
 TEST_F(EnemyTest, DegenerateRangesAndJumpsStayFinite)

@@ -1,6 +1,7 @@
 #include "RobotTestSupport.h"
 
 #include "game/entities/AngleIndex.h"
+#include "game/entities/Drone.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityGameLinks.h"
@@ -150,6 +151,23 @@ TEST_F(EnemyWaveTest, TheRobotsHeadPushesAGroundUnitAsideAndHurtsItAtMostFiveTim
     // Half a second of contact: hits at 0, 0.2+ and 0.4+ seconds.
     EXPECT_EQ(3, touches);
     EXPECT_FLOAT_EQ(start - 3.0f * properties.m_collisionDamage, tank->GetHealth());
+}
+
+TEST_F(EnemyWaveTest, AShieldDroneCarriesTheSegmentsMiniShield)
+{
+    auto* drones = new Drone::Builder();
+    m_manager->AddBuilder(drones);
+    drones->LoadContent();
+    ASSERT_TRUE(ParseInto(drones->GetPropertyContainer(), "Drone.xml"));
+    Snake* snake = MakeChain({"red", "blue"});
+    EntitySpawnInfo info;
+    info.m_owner = snake->GetHead()->GetNextSegment();
+    auto* drone = static_cast<Drone*>(m_manager->Create(ENTITY_TYPE_DRONE, &info, Vantle::AsciiString("shieldDrone")));
+    ASSERT_NE(nullptr, drone);
+    EXPECT_NE(nullptr, drone->GetPowerup());
+    // However the shield answers, the hit counts as fully dealt.
+    EXPECT_FLOAT_EQ(5.0f, drone->TakeDamage(5.0f, nullptr));
+    RunFor(0.5f, kFrame);
 }
 
 } // namespace EnemyWaveTestLocal
