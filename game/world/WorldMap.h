@@ -119,6 +119,7 @@ public:
     WorldMapCity* GetCity(int index) const;
     bool IsFullScreen() const { return m_fullScreen; }
     bool IsSlerping() const { return m_slerpActive; }
+    bool IsSlerpInterruptible() const { return m_slerpInterruptible; }
     float GetSlerpElapsed() const { return m_slerpElapsed; }
     float GetSlerpDuration() const { return m_slerpDuration; }
     float GetSpinAngle() const { return m_spinAngle; }
@@ -163,6 +164,10 @@ private:
     float m_spinAngle;
     float m_idleTimer;
     bool m_slerpActive;
+    /// The active turn is an auto-select turn, which a tap may interrupt.
+    bool m_slerpInterruptible;
+    /// The turn has advanced during this frame's update.
+    bool m_slerpAdvanced;
     _Quaternion m_slerpStart;
     _Quaternion m_slerpTarget;
     float m_slerpElapsed;
