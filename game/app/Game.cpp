@@ -23,6 +23,7 @@
 #include "ui/input/HandleOpenURL.h"
 #include "ui/input/InputManager.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
+#include "game/ui/WorldMapUICallbacks.h"
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
@@ -272,6 +273,7 @@ void Game::InitialiseUserInterface()
         return;
     }
     ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);
+    WorldMapUICallbacks::Register(*ui);
     ui->DisplayScreen(Vantle::AsciiString(GameLocal::kFirstScreen));
     InitialisePropertyEditor();
 }

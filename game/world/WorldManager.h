@@ -60,6 +60,8 @@ public:
         i32 GetPrestigeLevel() const { return m_prestigeLevel; }
 
         i32 m_introSeen = 0;
+        /// Set when the world map acknowledged a change the next save should keep.
+        bool m_changed = false;
         i32 m_threatLevel;
         i32 m_previousThreatLevel;
         i32 m_capitalProgression;

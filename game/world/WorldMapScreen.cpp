@@ -2,6 +2,7 @@
 
 #include "core/math/Colour.h"
 #include "game/base/GameTextUtilities.h"
+#include "game/world/ComponentProperties.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/Leaderboard.h"
 #include "game/world/WorldMapCity.h"
@@ -53,25 +54,6 @@ T* Find(Vantle::Component* root, char const* path)
     return found != nullptr && found->IsInstanceOf(T::GetTypeInfoStatic()) ? static_cast<T*>(found) : nullptr;
 }
 
-/// Writes the component's property, creating it when the component has none.
-template <typename T>
-void SetProperty(Vantle::Component* component, char const* name, T const& value)
-{
-    Vantle::UIPropertyMapEntry<T>* entry = nullptr;
-    component->GetPropertyMap().SetOrCreateProperty(Vantle::UIPropertyMapEntryGeneric::Name(name), value, entry);
-}
-
-template <typename T>
-T GetProperty(Vantle::Component* component, char const* name, T const& fallback)
-{
-    Vantle::UIPropertyMapEntryGeneric* entry = component->GetPropertyPtr(Vantle::AsciiString(name));
-    if (entry == nullptr || entry->GetType() != Vantle::UIPropertyType::GetPropertyTypeId<T>())
-    {
-        return fallback;
-    }
-    return static_cast<Vantle::UIPropertyMapEntry<T>*>(entry)->GetCachedValue();
-}
-
 /// The text of the key in the component's string table; false when the key is missing.
 bool LookUp(Vantle::ComponentText* text, char const* key, std::string& value)
 {
@@ -113,9 +95,9 @@ std::string FormatTitle(std::string const& title, int number)
 
 void StyleRowText(Vantle::Component* text, bool own)
 {
-    SetProperty(text, "colour", own ? kOwnRowColour : kOtherRowColour);
-    SetProperty(text, "softShadowSize", own ? kOwnRowShadowSize : kOtherRowShadowSize);
-    SetProperty(text, "softShadowColour", own ? kOwnRowShadowColour : kOtherRowColour);
+    ComponentProperties::Set(text, "colour", own ? kOwnRowColour : kOtherRowColour);
+    ComponentProperties::Set(text, "softShadowSize", own ? kOwnRowShadowSize : kOtherRowShadowSize);
+    ComponentProperties::Set(text, "softShadowColour", own ? kOwnRowShadowColour : kOtherRowColour);
 }
 
 Vantle::ComponentText* RowText(Vantle::Component* row, char const* name)
@@ -269,7 +251,7 @@ void WorldMapScreen::Update(float dt)
         _Vector3<float> const position = m_host != nullptr
                                              ? m_host->UIAbsoluteToWorldMenu(m_globeDummy->GetAbsolutePosition())
                                              : m_globeDummy->GetAbsolutePosition();
-        float const scale = WorldMapScreenLocal::GetProperty(m_globeDummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
+        float const scale = ComponentProperties::Get(m_globeDummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
         m_globe.Update(dt, position, scale, m_touching);
         m_shown = true;
     }
@@ -290,7 +272,7 @@ void WorldMapScreen::Enable()
 {
     _Vector3<float> const p = m_globeDummy->GetAbsolutePosition();
     m_globe.Init(m_host != nullptr ? m_host->UIAbsoluteToWorld(p) : p);
-    float const scale = WorldMapScreenLocal::GetProperty(m_globeDummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
+    float const scale = ComponentProperties::Get(m_globeDummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
     m_globe.Update(0.0f, m_host != nullptr ? m_host->UIAbsoluteToWorldMenu(p) : p, scale, false);
     WorldManager const* world = WorldMapScreenLocal::World();
     if (m_threatText != nullptr && world != nullptr)
@@ -374,16 +356,16 @@ void WorldMapScreen::UpdateLocks()
         city.GetWorldPosition(position);
         if (m_host != nullptr)
         {
-            WorldMapScreenLocal::SetProperty(lock, "position", m_host->WorldMenuToUI(position));
+            ComponentProperties::Set(lock, "position", m_host->WorldMenuToUI(position));
         }
         float const e = depth - input.m_infoFadeEnd;
         float const range = input.m_infoFadeStart - input.m_infoFadeEnd;
         float const alpha = e < 0.0f ? 0.0f : (e >= range ? 1.0f : e / range);
         float const scale = e > 0.0f ? input.m_infoScaleMin + (e / range) * input.m_infoScaleFactor : input.m_infoScaleMin;
-        Colour const colour = WorldMapScreenLocal::GetProperty(lock, "colour", Colour::White);
+        Colour const colour = ComponentProperties::Get(lock, "colour", Colour::White);
         u32 const a = static_cast<u32>(std::floor(alpha * 255.0f + 0.5f));
-        WorldMapScreenLocal::SetProperty(lock, "colour", Colour((colour.GetARGB() & 0x00FFFFFFu) | (a << 24)));
-        WorldMapScreenLocal::SetProperty(lock, "scale", _Vector3<float>(scale, scale, scale));
+        ComponentProperties::Set(lock, "colour", Colour((colour.GetARGB() & 0x00FFFFFFu) | (a << 24)));
+        ComponentProperties::Set(lock, "scale", _Vector3<float>(scale, scale, scale));
         char const* animation = static_cast<int>(i) == current ? "active" : (static_cast<int>(i) > current ? "locked" : "destroyed");
         lock->PlayAnimation(Vantle::AsciiString(animation), true);
     }
