@@ -234,14 +234,12 @@ void WorldMap::Init(_Vector3<float> const& position)
     {
         if (m_globe)
         {
-            scene->LoadModelResources(m_globe, false);
             scene->AddGameSkinModel(m_globe);
         }
         for (Vantle::SmartPtr<Vantle::GameBinModel> const& model : {m_glow, m_continents})
         {
             if (model)
             {
-                scene->LoadModelResources(model, false);
                 scene->AddGameBinModel(model);
             }
         }

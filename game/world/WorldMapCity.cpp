@@ -48,7 +48,6 @@ WorldMapCity::WorldMapCity(int index, WorldManager::CityCapital* capital, WorldM
         globe != nullptr && globe->GetHost() != nullptr ? globe->GetHost()->GetWorldScene() : nullptr;
     if (m_model && scene != nullptr)
     {
-        scene->LoadModelResources(m_model, false);
         scene->AddGameSkinModel(m_model);
     }
     if (m_model)
