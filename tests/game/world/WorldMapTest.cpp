@@ -219,3 +219,17 @@ TEST_F(WorldMapTest, SequencesNeedTheirCityAndGotoCurrentBecomesThePreviousCapit
     EXPECT_EQ(m_globe->GetSelectedCity(), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(WorldMapTest, TheBundleHasTipsForThePages)
+{
+    GameProperty* tips = m_base->GetChild("Tips").Get();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_GE(tips->GetSize(), 3);
+    for (int i = 0; i < tips->GetSize(); ++i)
+    {
+        EXPECT_EQ(std::string(tips->GetChild(i)->GetValueAsString()._GetPtr()).rfind("TIP_", 0), 0u) << i;
+    }
+}
+} // namespace
