@@ -408,14 +408,17 @@ void WorldMapScreen::LoadedPageCallback(Vantle::LeaderboardErrorType error, Vant
     if (m_host != nullptr && !m_host->IsInternetReachable())
     {
         FireTrigger("@noInternet");
+        return;
     }
     if (error != Vantle::LEADERBOARDERROR_NONE)
     {
         FireTrigger("@error");
+        return;
     }
     if (status == Vantle::LEADERBOARDDOWNLOAD_STARTED)
     {
         FireTrigger("@loading");
+        return;
     }
     if (status != Vantle::LEADERBOARDDOWNLOAD_FINISHED || page == nullptr)
     {
