@@ -155,6 +155,9 @@ public:
     StorePurchases* GetStorePurchases() override { return nullptr; }
     /// A game without a save host writes nothing.
     bool SaveGame() override { return false; }
+    GamePropertyContainer* GetRootProperties() const override { return m_rootProperties.Get(); }
+    /// Changes to the main menu state at the next update.
+    void ResetToMainMenu() override;
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.

@@ -14,6 +14,7 @@
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
+#include "game/ui/WorldMapUICallbacks.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
@@ -266,6 +267,7 @@ void Game::LoadQuoinUI()
     ui->SetDefaultStringTable(m_stringTable.get());
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
+    WorldMapUICallbacks::Register(*ui);
     RegisterGameUICallbacks();
 }
 

@@ -75,6 +75,8 @@ public:
     static float WrapAngle(float degrees);
 
     float GetHealth() const { return m_health; }
+    /// Sets the health as it is, as a restored robot takes its saved value.
+    void SetHealth(float health) { m_health = health; }
     float GetMaxHealth() const { return m_maxHealth; }
 
 protected:

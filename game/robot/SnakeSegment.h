@@ -228,6 +228,9 @@ public:
     void SetPrevSegment(SnakeSegment* segment) { m_prevSegment = segment; }
     void SetNextSegment(SnakeSegment* segment) { m_nextSegment = segment; }
     int GetState() const { return m_state; }
+    /// A loose segment bought in space cycles its colours until it is attached.
+    void SetBoughtInSpace(bool bought) { m_boughtInSpace = bought; }
+    bool IsBoughtInSpace() const { return m_boughtInSpace; }
     float GetStateTime() const { return m_stateTime; }
     int GetMarker() const { return m_marker; }
     void SetMarker(int marker) { m_marker = marker; }

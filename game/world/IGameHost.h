@@ -1,6 +1,7 @@
 #pragma once
 
 class EntityManager;
+class GamePropertyContainer;
 class GadgetControl;
 class GameCamera;
 class GameSave;
@@ -43,4 +44,8 @@ public:
     virtual StorePurchases* GetStorePurchases() = 0;
     /// Writes the save file atomically; false when it could not be written.
     virtual bool SaveGame() = 0;
+    /// The tree "properties/base.xml" fills; null before the foundation is loaded.
+    virtual GamePropertyContainer* GetRootProperties() const = 0;
+    /// Asks for the return to the main menu, made at the next game update.
+    virtual void ResetToMainMenu() = 0;
 };

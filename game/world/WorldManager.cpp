@@ -138,6 +138,7 @@ WorldManager::CityCapital::CityCapital(CapitalProperties* properties, ContinentP
     {
         m_name = properties->m_name;
     }
+    m_leaderboard.Init(GetLeaderboardId());
 }
 
 u64 WorldManager::CityCapital::GetRequiredDamageMoney() const
@@ -442,15 +443,7 @@ bool WorldManager::RegisterAttack(u32 score, i32 result)
         {
             player->SubmitHighScore(id, score);
         }
-        Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
-        Vantle::ILeaderboardServiceAggregate* leaderboards =
-            services != nullptr ? services->GetServiceAggregate<Vantle::ILeaderboardServiceAggregate>() : nullptr;
-        if (leaderboards != nullptr)
-        {
-            leaderboards->SetLeaderboardScore(Vantle::ServiceManager::GetDefaultUser(WorldManagerLocal::kProviderName),
-                                              id._GetPtr(), static_cast<i64>(score),
-                                              Vantle::ILeaderboardServiceAggregate::ScoreDelegate());
-        }
+        m_selectedCapital->GetLeaderboard().SubmitScore(score);
         return false;
     }
     if (progression)
@@ -676,6 +669,40 @@ bool WorldManager::LeaderboardGetCurrentHighScore(u64& score) const
     PlayerSaveData const* player = GetPlayerSaveData();
     score = player != nullptr ? player->GetHighScore(m_selectedCapital->GetLeaderboardId()) : 0u;
     return true;
+}
+
+bool WorldManager::LeaderboardGetCurrentHighScore(LeaderboardRecord& record) const
+{
+    u64 saved = 0;
+    if (!LeaderboardGetCurrentHighScore(saved))
+    {
+        return false;
+    }
+    if (m_selectedCapital->GetLeaderboard().GetMyCurrentHighScore(record))
+    {
+        if (saved > record.m_score)
+        {
+            record.m_score = static_cast<u32>(saved);
+        }
+        return true;
+    }
+    record = LeaderboardRecord();
+    record.m_score = static_cast<u32>(saved);
+    record.m_ownPlayer = true;
+    return true;
+}
+
+bool WorldManager::LeaderboardGetNextFriendHighScore(u64 score, LeaderboardRecord& record) const
+{
+    return m_selectedCapital != nullptr && m_selectedCapital->GetLeaderboard().GetNextHighestScore(score, record);
+}
+
+void WorldManager::ClearLeaderboardRefreshFlags()
+{
+    for (std::unique_ptr<CityCapital> const& capital : m_capitals)
+    {
+        capital->GetLeaderboard().ClearRefreshed();
+    }
 }
 
 WorldManager::CityBase* WorldManager::GetSessionCity() const

@@ -3,6 +3,7 @@
 #include "core/base/Types.h"
 #include "core/math/RandomSelectorRegrowth.h"
 #include "core/text/AsciiString.h"
+#include "game/world/Leaderboard.h"
 #include "properties/GamePropertyContainer.h"
 
 #include <memory>
@@ -59,6 +60,8 @@ public:
         i32 GetPrestigeLevel() const { return m_prestigeLevel; }
 
         i32 m_introSeen = 0;
+        /// Set when the world map acknowledged a change the next save should keep.
+        bool m_changed = false;
         i32 m_threatLevel;
         i32 m_previousThreatLevel;
         i32 m_capitalProgression;
@@ -105,11 +108,15 @@ public:
         Vantle::AsciiString GetAttachPoint() const;
         /// "0" without properties.
         Vantle::AsciiString GetLeaderboardId() const;
+        /// The capital's survival-challenge leaderboard.
+        Leaderboard& GetLeaderboard() { return m_leaderboard; }
+        Leaderboard const& GetLeaderboard() const { return m_leaderboard; }
 
     private:
         /// Owned by the world properties, which outlive the cities.
         CapitalProperties* m_properties;
         ContinentProperties* m_continent;
+        Leaderboard m_leaderboard;
     };
 
     /// A mission city: a location of a continent and the mission played there.
@@ -198,6 +205,16 @@ public:
     /// The survival challenge's best score: the saved high score of the selected capital.
     /// False without a selected capital.
     bool LeaderboardGetCurrentHighScore(u64& score) const;
+    /// The player's row of the selected capital's board, its score raised to the saved high
+    /// score; a row of rank 0 when the board holds none. False without a selected capital.
+    bool LeaderboardGetCurrentHighScore(LeaderboardRecord& record) const;
+    /// The other player's row to beat next on the selected capital's board; false without a
+    /// selected capital or such a row.
+    bool LeaderboardGetNextFriendHighScore(u64 score, LeaderboardRecord& record) const;
+    /// Every capital's board downloads afresh at its next request.
+    void ClearLeaderboardRefreshFlags();
+    /// Saves through the game's save, when there is one.
+    void Save() const;
 
     /// Appends "player_progress" to the save document's root.
     void ToCloud(TiXmlElement* root, SoundSettings const& sound) const;
@@ -228,8 +245,6 @@ public:
 private:
     bool IsProgressionDisabled() const;
     bool IsSnakeFrozen() const;
-    /// Saves through the game's save, when there is one.
-    void Save() const;
     /// The mission-city row of an attack that was not won.
     void ApplyLostAttack();
     void DeleteMissionCities();

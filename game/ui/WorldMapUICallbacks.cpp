@@ -1,0 +1,454 @@
+#include "WorldMapUICallbacks.h"
+
+#include "core/math/Random.h"
+#include "definitions/textforms/Serialization.h"
+#include "game/base/GamePropertyEnums.h"
+#include "game/base/GameStateMachine.h"
+#include "game/base/StateMachine.h"
+#include "game/ui/IMainStateCallbacks.h"
+#include "game/world/ComponentProperties.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/WorldManager.h"
+#include "properties/EnumDefinition.h"
+#include "properties/GamePropertyContainer.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/components/Component.h"
+#include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/swipie/ComponentCredits.h"
+#include "ui/widgets/text/ComponentText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+namespace WorldMapUICallbacksLocal
+{
+typedef Vantle::UIMessageResponse::UIMessageResponse Response;
+typedef std::vector<Vantle::UICallback::Parameter> Parameters;
+
+const Response kHandled = Vantle::UIMessageResponse::Continue;
+const char* const kThreatTriggerPrefix = "threatLevelTriggers.";
+const char* const kAwardPrefix = "award";
+const int kMaxAwardLevel = 10;
+const char* const kHintScreen = "hints";
+const char* const kTipsContainer = "Tips";
+const char* const kTipText = "hintText";
+const int kTipPages = 3;
+/// Room on a tip page beside its text.
+const float kTipPageMargin = 250.0f;
+
+/// (minimum, maximum) as NumParams packs them.
+constexpr u32 Counts(u32 minimum, u32 maximum)
+{
+    return minimum | (maximum << 16);
+}
+
+std::string Text(Parameters const& parameters, size_t index)
+{
+    if (index >= parameters.size())
+    {
+        return std::string();
+    }
+    Vantle::AsciiString const value = parameters[index].GetValue();
+    return value._GetPtr() != nullptr ? std::string(value._GetPtr()) : std::string();
+}
+
+bool Flag(Parameters const& parameters, size_t index)
+{
+    return Vantle::Deserialize<bool>(Text(parameters, index).c_str());
+}
+
+int StrictInt(Parameters const& parameters, size_t index)
+{
+    return Vantle::Deserialize<int>(Text(parameters, index).c_str());
+}
+
+/// The leading decimal digits after optional blanks and a sign; 0 without digits.
+int LeadingInt(Parameters const& parameters, size_t index)
+{
+    return std::atoi(Text(parameters, index).c_str());
+}
+
+WorldManager* World()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetWorldManager() : nullptr;
+}
+
+PlayerSaveData* Player()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+}
+
+/// The main state while it runs; null in any other state.
+IMainStateCallbacks* Main()
+{
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
+    if (state == nullptr || !(state->GetName() == GAME_STATE_MAIN))
+    {
+        return nullptr;
+    }
+    return dynamic_cast<IMainStateCallbacks*>(state);
+}
+
+Vantle::UserInterfaceManager* Ui()
+{
+    return Vantle::UserInterfaceManager::GetInstance();
+}
+
+template <typename T>
+T* As(Vantle::Component* component)
+{
+    return component != nullptr && component->IsInstanceOf(T::GetTypeInfoStatic()) ? static_cast<T*>(component) : nullptr;
+}
+} // namespace WorldMapUICallbacksLocal
+} // namespace
+
+using namespace WorldMapUICallbacksLocal;
+
+#define VANTLE_CALLBACK_SHAPE(Action, Minimum, Maximum, ...)                                                             \
+    Vantle::AsciiString UICallback_##Action::GetName() const { return Vantle::AsciiString(#Action); }                 \
+    u32 UICallback_##Action::NumParams() const { return Counts(Minimum, Maximum); }                                   \
+    Vantle::AsciiString const* UICallback_##Action::ParamTypes(int& count) const                                      \
+    {                                                                                                                 \
+        static Vantle::AsciiString const s_types[] = {Vantle::AsciiString(), __VA_ARGS__};                            \
+        count = static_cast<int>(sizeof(s_types) / sizeof(s_types[0])) - 1;                                           \
+        return count > 0 ? s_types + 1 : nullptr;                                                                     \
+    }
+
+#define P(name) Vantle::AsciiString(Vantle::UICallback::PARAM_TYPE_##name)
+
+VANTLE_CALLBACK_SHAPE(UpdateThreatLevel, 2, 3, P(BOOL), P(NUMBER), P(NUMBER))
+VANTLE_CALLBACK_SHAPE(WorldMapSetCapital, 1, 1, P(BOOL))
+VANTLE_CALLBACK_SHAPE(WorldMapReturnToPrevCapital, 0, 0)
+VANTLE_CALLBACK_SHAPE(WorldMapSequence, 1, 1, P(STRING))
+VANTLE_CALLBACK_SHAPE(TriggerIfNewContinent, 1, 1, P(STRING))
+VANTLE_CALLBACK_SHAPE(SetSeenNewContinent, 0, 0)
+VANTLE_CALLBACK_SHAPE(SetWorldLayer, 1, 1, P(STRING))
+VANTLE_CALLBACK_SHAPE(LeaderboardSetUpInfo, 0, 0)
+VANTLE_CALLBACK_SHAPE(PrestigeSetUpInfo, 0, 0)
+VANTLE_CALLBACK_SHAPE(QNUIUpdateTokens, 0, 0)
+VANTLE_CALLBACK_SHAPE(PrestigeIncreaseLevel, 0, 0)
+VANTLE_CALLBACK_SHAPE(PrestigeDecline, 0, 0)
+VANTLE_CALLBACK_SHAPE(PrestigePlayAwardAnim, 1, 1, P(STRING))
+VANTLE_CALLBACK_SHAPE(PrestigeOffsetMedalCount, 1, 1, P(NUMBER))
+VANTLE_CALLBACK_SHAPE(HintsCallTriggerIfCondition, 4, 5, P(STRING), P(NUMBER), P(NUMBER), P(BOOL), P(BOOL))
+VANTLE_CALLBACK_SHAPE(HintsSetDisplayed, 1, 1, P(STRING))
+VANTLE_CALLBACK_SHAPE(TipsIncrementProgress, 0, 0)
+VANTLE_CALLBACK_SHAPE(TipsSetTextOnThis, 0, 0)
+
+#undef P
+#undef VANTLE_CALLBACK_SHAPE
+
+Response UICallback_UpdateThreatLevel::Call(Vantle::Component*, Parameters const& parameters)
+{
+    IMainStateCallbacks* main = Main();
+    WorldManager* world = World();
+    if (main == nullptr || world == nullptr)
+    {
+        return kHandled;
+    }
+    WorldManager::ProgressInfo const& progress = world->GetProgress();
+    int capital = progress.m_capitalProgression;
+    if (parameters.size() > 2)
+    {
+        capital = std::clamp(capital + StrictInt(parameters, 2), 0, world->GetNumCapitals());
+    }
+    int const threat = std::max(progress.m_threatLevel + StrictInt(parameters, 1), 0);
+    if (Vantle::Component* screen = main->GetMainScreen())
+    {
+        screen->InvokeTrigger(Vantle::AsciiString((std::string(kThreatTriggerPrefix) + std::to_string(threat)).c_str()));
+    }
+    main->SetUpMiniMap(capital, threat, !Flag(parameters, 0));
+    return kHandled;
+}
+
+Response UICallback_WorldMapSetCapital::Call(Vantle::Component*, Parameters const& parameters)
+{
+    if (IMainStateCallbacks* main = Main())
+    {
+        main->WorldMapSetCapital(Flag(parameters, 0));
+    }
+    return kHandled;
+}
+
+Response UICallback_WorldMapReturnToPrevCapital::Call(Vantle::Component*, Parameters const&)
+{
+    if (IMainStateCallbacks* main = Main())
+    {
+        main->WorldMapReturnToPrevCapital();
+    }
+    return kHandled;
+}
+
+Response UICallback_WorldMapSequence::Call(Vantle::Component*, Parameters const& parameters)
+{
+    if (IMainStateCallbacks* main = Main())
+    {
+        main->WorldMapSequence(Vantle::AsciiString(Text(parameters, 0).c_str()));
+    }
+    return kHandled;
+}
+
+Response UICallback_TriggerIfNewContinent::Call(Vantle::Component*, Parameters const& parameters)
+{
+    WorldManager* world = World();
+    Vantle::UserInterfaceManager* ui = Ui();
+    if (world != nullptr && ui != nullptr &&
+        world->GetProgress().m_previousCapitalProgression != world->GetProgress().m_capitalProgression)
+    {
+        ui->InvokeTrigger(Vantle::AsciiString(Text(parameters, 0).c_str()));
+    }
+    return kHandled;
+}
+
+Response UICallback_SetSeenNewContinent::Call(Vantle::Component*, Parameters const&)
+{
+    if (WorldManager* world = World())
+    {
+        world->GetProgress().m_changed = true;
+        world->GetProgress().m_previousCapitalProgression = world->GetProgress().m_capitalProgression;
+    }
+    return kHandled;
+}
+
+Response UICallback_SetWorldLayer::Call(Vantle::Component*, Parameters const& parameters)
+{
+    IMainStateCallbacks* main = Main();
+    if (main == nullptr)
+    {
+        return kHandled;
+    }
+    EnumDefinition const* layers = FindEnumDefinition(Vantle::AsciiString("DrawLayer"));
+    bool found = false;
+    int const layer = layers != nullptr ? layers->GetValue(Vantle::AsciiString(Text(parameters, 0).c_str()), &found) : 0;
+    main->SetWorldLayer(found ? layer : DRAWLAYER_SHADOWS);
+    return kHandled;
+}
+
+Response UICallback_LeaderboardSetUpInfo::Call(Vantle::Component*, Parameters const&)
+{
+    if (IMainStateCallbacks* main = Main())
+    {
+        main->SetUpLeaderboardInfo();
+    }
+    return kHandled;
+}
+
+Response UICallback_PrestigeSetUpInfo::Call(Vantle::Component*, Parameters const&)
+{
+    if (IMainStateCallbacks* main = Main())
+    {
+        main->SetUpPrestigeUI();
+    }
+    return kHandled;
+}
+
+Response UICallback_QNUIUpdateTokens::Call(Vantle::Component*, Parameters const&)
+{
+    if (IMainStateCallbacks* main = Main())
+    {
+        main->QNUIUpdateTokens();
+    }
+    return kHandled;
+}
+
+Response UICallback_PrestigeIncreaseLevel::Call(Vantle::Component*, Parameters const&)
+{
+    WorldManager* world = World();
+    if (world == nullptr || !world->IsPrestigeAvailable())
+    {
+        return kHandled;
+    }
+    world->DoPrestige();
+    IGameHost::Get()->ResetToMainMenu();
+    return kHandled;
+}
+
+Response UICallback_PrestigeDecline::Call(Vantle::Component*, Parameters const&)
+{
+    WorldManager* world = World();
+    if (world == nullptr)
+    {
+        return kHandled;
+    }
+    world->GetProgress().m_changed = true;
+    world->GetProgress().m_previousCapitalProgression = world->GetProgress().m_capitalProgression;
+    world->MapSetSelectedCapital(world->GetCapital(0), true);
+    IGameHost::Get()->ResetToMainMenu();
+    return kHandled;
+}
+
+Response UICallback_PrestigePlayAwardAnim::Call(Vantle::Component*, Parameters const& parameters)
+{
+    WorldManager* world = World();
+    Vantle::UserInterfaceManager* ui = Ui();
+    Vantle::Component* target = ui != nullptr ? ui->FindComponent(Vantle::AsciiString(Text(parameters, 0).c_str())) : nullptr;
+    if (target == nullptr || world == nullptr)
+    {
+        return kHandled;
+    }
+    int const level = std::min(world->GetProgress().GetPrestigeLevel(), kMaxAwardLevel);
+    target->PlayAnimation(Vantle::AsciiString((std::string(kAwardPrefix) + std::to_string(level)).c_str()), true);
+    return kHandled;
+}
+
+Response UICallback_PrestigeOffsetMedalCount::Call(Vantle::Component* caller, Parameters const& parameters)
+{
+    Vantle::ComponentText* text = As<Vantle::ComponentText>(caller);
+    WorldManager* world = World();
+    if (text == nullptr || world == nullptr)
+    {
+        return kHandled;
+    }
+    int const count = world->GetProgress().GetPrestigeLevel() + StrictInt(parameters, 0);
+    text->SetDataNameValue(Vantle::AsciiString(std::to_string(count).c_str()));
+    return kHandled;
+}
+
+Response UICallback_HintsCallTriggerIfCondition::Call(Vantle::Component*, Parameters const& parameters)
+{
+    PlayerSaveData* player = Player();
+    WorldManager* world = World();
+    Vantle::UserInterfaceManager* ui = Ui();
+    if (player == nullptr || world == nullptr || ui == nullptr)
+    {
+        return kHandled;
+    }
+    std::string const hint = Text(parameters, 0);
+    bool const shown = player->IsHintDisplayed(hint.c_str());
+    bool const wanted = parameters.size() > 4 ? Flag(parameters, 4) : false;
+    if (shown != wanted)
+    {
+        return kHandled;
+    }
+    int const threat = LeadingInt(parameters, 1);
+    int const capital = LeadingInt(parameters, 2);
+    if ((threat != -1 && world->GetProgress().m_threatLevel != threat) ||
+        (capital != -1 && world->GetProgress().m_capitalProgression != capital))
+    {
+        return kHandled;
+    }
+    Vantle::Component* screen = As<Vantle::ComponentScreen>(ui->FindComponent(Vantle::AsciiString(kHintScreen)));
+    if (screen == nullptr)
+    {
+        screen = ui->DisplayScreen(Vantle::AsciiString(kHintScreen));
+    }
+    if (screen == nullptr)
+    {
+        return kHandled;
+    }
+    screen->InvokeTrigger(Vantle::AsciiString(hint.c_str()));
+    if (Flag(parameters, 3))
+    {
+        player->SetHintDisplayed(hint.c_str());
+        IGameHost::Get()->SaveGame();
+    }
+    return kHandled;
+}
+
+Response UICallback_HintsSetDisplayed::Call(Vantle::Component*, Parameters const& parameters)
+{
+    if (PlayerSaveData* player = Player())
+    {
+        player->SetHintDisplayed(Text(parameters, 0).c_str());
+    }
+    return kHandled;
+}
+
+Response UICallback_TipsIncrementProgress::Call(Vantle::Component*, Parameters const&)
+{
+    if (PlayerSaveData* player = Player())
+    {
+        player->IncrementTipCount();
+    }
+    return kHandled;
+}
+
+void WorldMapUICallbacks::DrawTipIndices(i32 tipCounter, u32 count, u32 indices[3])
+{
+    Math::Random random(static_cast<u64>(static_cast<i64>(tipCounter)));
+    for (u32 page = 0; page < kTipPages; ++page)
+    {
+        indices[page] = random.NextBelow(count);
+        // Only as many pages as there are tips can differ; the rest take their draw as it is,
+        // so one or two tips never keep the redrawing going.
+        if (page >= count)
+        {
+            continue;
+        }
+        for (u32 earlier = 0; earlier < page; ++earlier)
+        {
+            if (indices[page] == indices[earlier])
+            {
+                indices[page] = random.NextBelow(count);
+                earlier = static_cast<u32>(-1);
+            }
+        }
+    }
+}
+
+Response UICallback_TipsSetTextOnThis::Call(Vantle::Component* caller, Parameters const&)
+{
+    Vantle::ComponentCredits* credits = As<Vantle::ComponentCredits>(caller);
+    IGameHost* host = IGameHost::Get();
+    PlayerSaveData* player = Player();
+    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    if (credits == nullptr || player == nullptr || root == nullptr)
+    {
+        return kHandled;
+    }
+    GameProperty* tips = root->GetChild(kTipsContainer).Get();
+    int const count = tips != nullptr ? tips->GetSize() : 0;
+    if (count <= 0)
+    {
+        return kHandled;
+    }
+    u32 indices[kTipPages];
+    WorldMapUICallbacks::DrawTipIndices(player->m_tipCount, static_cast<u32>(count), indices);
+    for (int page = 0; page < kTipPages; ++page)
+    {
+        Vantle::ComponentVisual* visual = As<Vantle::ComponentVisual>(credits->GetPage(page));
+        Vantle::ComponentText* text =
+            visual != nullptr ? As<Vantle::ComponentText>(visual->GetComponent(Vantle::AsciiString(kTipText))) : nullptr;
+        GameProperty* tip = tips->GetChild(static_cast<int>(indices[page])).Get();
+        if (text == nullptr || tip == nullptr)
+        {
+            continue;
+        }
+        text->SetDataNameValue(tip->GetValueAsString());
+        text->ForceRecreateTextBox();
+        ComponentProperties::Set(visual, "width", ComponentProperties::Get(text, "width", 0.0f) + kTipPageMargin);
+    }
+    return kHandled;
+}
+
+void WorldMapUICallbacks::Register(Vantle::UserInterfaceManager& manager)
+{
+    manager.AddUICallback(new UICallback_UpdateThreatLevel());
+    manager.AddUICallback(new UICallback_WorldMapSetCapital());
+    manager.AddUICallback(new UICallback_WorldMapReturnToPrevCapital());
+    manager.AddUICallback(new UICallback_WorldMapSequence());
+    manager.AddUICallback(new UICallback_TriggerIfNewContinent());
+    manager.AddUICallback(new UICallback_SetSeenNewContinent());
+    manager.AddUICallback(new UICallback_SetWorldLayer());
+    manager.AddUICallback(new UICallback_LeaderboardSetUpInfo());
+    manager.AddUICallback(new UICallback_PrestigeSetUpInfo());
+    manager.AddUICallback(new UICallback_QNUIUpdateTokens());
+    manager.AddUICallback(new UICallback_PrestigeIncreaseLevel());
+    manager.AddUICallback(new UICallback_PrestigeDecline());
+    manager.AddUICallback(new UICallback_PrestigePlayAwardAnim());
+    manager.AddUICallback(new UICallback_PrestigeOffsetMedalCount());
+    manager.AddUICallback(new UICallback_HintsCallTriggerIfCondition());
+    manager.AddUICallback(new UICallback_HintsSetDisplayed());
+    manager.AddUICallback(new UICallback_TipsIncrementProgress());
+    manager.AddUICallback(new UICallback_TipsSetTextOnThis());
+}

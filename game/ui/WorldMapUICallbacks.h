@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/callbacks/UICallback.h"
+
+namespace Vantle
+{
+class UserInterfaceManager;
+} // namespace Vantle
+
+/// The UI callbacks of the main menu's world map and the prestige screens, the hint screen and
+/// the tip pages. Each is one stateless command of the game's callback family; the main-state
+/// members act only while the main menu runs and otherwise do nothing and let the script go on.
+#define VANTLE_GAME_UI_CALLBACK(Action)                                                                                  \
+    class UICallback_##Action : public Vantle::UICallback                                                               \
+    {                                                                                                                   \
+    public:                                                                                                             \
+        Vantle::AsciiString GetName() const override;                                                                   \
+        u32 NumParams() const override;                                                                                 \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
+                                                          std::vector<Parameter> const& parameters) override;           \
+    };
+
+VANTLE_GAME_UI_CALLBACK(UpdateThreatLevel)
+VANTLE_GAME_UI_CALLBACK(WorldMapSetCapital)
+VANTLE_GAME_UI_CALLBACK(WorldMapReturnToPrevCapital)
+VANTLE_GAME_UI_CALLBACK(WorldMapSequence)
+VANTLE_GAME_UI_CALLBACK(TriggerIfNewContinent)
+VANTLE_GAME_UI_CALLBACK(SetSeenNewContinent)
+VANTLE_GAME_UI_CALLBACK(SetWorldLayer)
+VANTLE_GAME_UI_CALLBACK(LeaderboardSetUpInfo)
+VANTLE_GAME_UI_CALLBACK(PrestigeSetUpInfo)
+VANTLE_GAME_UI_CALLBACK(QNUIUpdateTokens)
+VANTLE_GAME_UI_CALLBACK(PrestigeIncreaseLevel)
+VANTLE_GAME_UI_CALLBACK(PrestigeDecline)
+VANTLE_GAME_UI_CALLBACK(PrestigePlayAwardAnim)
+VANTLE_GAME_UI_CALLBACK(PrestigeOffsetMedalCount)
+VANTLE_GAME_UI_CALLBACK(HintsCallTriggerIfCondition)
+VANTLE_GAME_UI_CALLBACK(HintsSetDisplayed)
+VANTLE_GAME_UI_CALLBACK(TipsIncrementProgress)
+VANTLE_GAME_UI_CALLBACK(TipsSetTextOnThis)
+
+#undef VANTLE_GAME_UI_CALLBACK
+
+namespace WorldMapUICallbacks
+{
+/// Gives the manager one instance of each callback above; it owns them from then on.
+void Register(Vantle::UserInterfaceManager& manager);
+/// The three tip indices a tip counter shows among `count` tips. With fewer than three tips the
+/// later pages repeat earlier tips: there are not three different ones to draw.
+void DrawTipIndices(i32 tipCounter, u32 count, u32 indices[3]);
+} // namespace WorldMapUICallbacks
