@@ -157,7 +157,6 @@ public:
     void UpdateIntro(float dt);
     void ToWeaponDemo();
     void UpdateWeaponDemo(float dt);
-    void SetBoughtInSpace(bool bought) { m_boughtInSpace = bought; }
     _Vector2<float> const& GetDriftTargetOffset() const { return m_driftTargetOffset; }
     _Vector2<float> const& GetSpawnSide() const { return m_spawnSide; }
     _Vector2<float> const& GetHomePosition() const { return m_homePosition; }

@@ -17,7 +17,8 @@ class VertBatchBase;
 } // namespace Vantle
 
 /// What the game's UI and states need of the game object, which sits above them: the game
-/// registers itself when it is made and withdraws when it ends; tests register their own.
+/// registers itself when it is made and withdraws when it ends; tests register their own, giving
+/// only what they use (the rest answer null or nothing).
 class IGameHost
 {
 public:
@@ -28,24 +29,24 @@ public:
     /// Not owned; null withdraws.
     static void Set(IGameHost* host);
 
-    virtual StateMachine* GetStateMachine() = 0;
-    virtual GameCamera* GetGameCamera() const = 0;
-    virtual GameCamera* GetMenuCamera() const = 0;
+    virtual StateMachine* GetStateMachine() { return nullptr; }
+    virtual GameCamera* GetGameCamera() const { return nullptr; }
+    virtual GameCamera* GetMenuCamera() const { return nullptr; }
     /// Null before the game foundation is set up.
-    virtual WorldManager* GetWorldManager() const = 0;
+    virtual WorldManager* GetWorldManager() const { return nullptr; }
     virtual GameSave& GetGameSave() = 0;
     virtual Scoring& GetScoring() = 0;
     /// Null until the foundation is loaded.
-    virtual EntityManager* GetEntityManager() const = 0;
+    virtual EntityManager* GetEntityManager() const { return nullptr; }
     /// The layered batch the entities draw into; null outside the foundation's life.
-    virtual Vantle::VertBatchBase* GetVertBatch() const = 0;
-    virtual Inventory* GetInventory() = 0;
-    virtual GadgetControl* GetGadgetControl() = 0;
-    virtual StorePurchases* GetStorePurchases() = 0;
+    virtual Vantle::VertBatchBase* GetVertBatch() const { return nullptr; }
+    virtual Inventory* GetInventory() { return nullptr; }
+    virtual GadgetControl* GetGadgetControl() { return nullptr; }
+    virtual StorePurchases* GetStorePurchases() { return nullptr; }
     /// Writes the save file atomically; false when it could not be written.
-    virtual bool SaveGame() = 0;
+    virtual bool SaveGame() { return false; }
     /// The tree "properties/base.xml" fills; null before the foundation is loaded.
-    virtual GamePropertyContainer* GetRootProperties() const = 0;
+    virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
     /// Asks for the return to the main menu, made at the next game update.
-    virtual void ResetToMainMenu() = 0;
+    virtual void ResetToMainMenu() {}
 };
