@@ -1,4 +1,5 @@
 #include "game/app/Game.h"
+#include "game/app/GameUICallbacks.h"
 
 #include "audio/sound/SoundManager.h"
 #include "core/base/ConsoleLog.h"
@@ -79,7 +80,6 @@ const char* const kTabletSku = "tablet";
 /// Screens narrower than this width-to-height ratio take the tablet layout.
 const float kTabletAspectLimit = 1.5f;
 const i32 kScreenDrawLayer = 9;
-const char* const kFirstScreen = "title";
 // The game's own font: what texts show when they name none.
 const char* const kMainFont = "fonts/aerobi.ttf";
 const float kFontPointScale = 1.0f;
@@ -272,7 +272,7 @@ void Game::InitialiseUserInterface()
         return;
     }
     ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);
-    ui->DisplayScreen(Vantle::AsciiString(GameLocal::kFirstScreen));
+    GameUICallbacks::Register(*ui);
     InitialisePropertyEditor();
 }
 

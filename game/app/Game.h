@@ -20,6 +20,7 @@ class EntityManager;
 
 namespace Vantle
 {
+class Component;
 class VertBatchBase;
 namespace QuoinUI
 {
@@ -76,6 +77,19 @@ public:
     StorePurchases* GetStorePurchases() override { return nullptr; }
     /// A game without a save host writes nothing.
     bool SaveGame() override { return false; }
+    /// A game without sound switches or a store keeps every switch on and has no top bar to
+    /// count nor weapons to lend; the concrete game has them.
+    bool IsMusicEnabled() const override { return true; }
+    bool IsSFXEnabled() const override { return true; }
+    bool IsVOEnabled() const override { return true; }
+    void SetMusicEnabled(Vantle::Component*, bool, bool) override {}
+    void SetSFXEnabled(Vantle::Component*, bool, bool) override {}
+    void SetVOEnabled(Vantle::Component*, bool, bool) override {}
+    void UpdateCurrencyDisplay(unsigned int, bool, bool) override {}
+    void UpdateLoanWeapons(bool) override {}
+    u32 GetMenuEntryReason() const override { return m_menuEntryReason; }
+    void SetMenuEntryReason(u32 reason) override { m_menuEntryReason = reason; }
+    int GetBuildNumber() const override { return m_buildNumber; }
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.
@@ -152,4 +166,8 @@ private:
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
     /// The property editor's view; developer builds only.
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
+    /// How the main menu is entered next (`GetMenuEntryReason`).
+    u32 m_menuEntryReason = 0;
+    /// The number "BuildNumber.txt" holds; 0 until it is read.
+    int m_buildNumber = 0;
 };

@@ -9,11 +9,6 @@
 #include "game/store/StorePurchases.h"
 #include "game/world/GameSave.h"
 
-namespace Vantle
-{
-class Component;
-} // namespace Vantle
-
 #include <memory>
 #include <vector>
 
@@ -51,9 +46,9 @@ public:
     bool IsVOEnabled() const override;
     /// Sets the switch's categories' code volumes, shows it on the toggle (may be null) through
     /// its triggers and, with `save` and a change, keeps it in the save and the device settings.
-    void SetMusicEnabled(Vantle::Component* toggle, bool on, bool save);
-    void SetSFXEnabled(Vantle::Component* toggle, bool on, bool save);
-    void SetVOEnabled(Vantle::Component* toggle, bool on, bool save);
+    void SetMusicEnabled(Vantle::Component* toggle, bool on, bool save) override;
+    void SetSFXEnabled(Vantle::Component* toggle, bool on, bool save) override;
+    void SetVOEnabled(Vantle::Component* toggle, bool on, bool save) override;
     /// Applies the switches the device settings keep, without saving; nothing when they keep none.
     void RestoreSoundSwitches();
 
@@ -66,7 +61,7 @@ public:
     bool IsWeaponOnLoan(Vantle::AsciiString const& id) const;
     /// Equips the loan weapon on each colour whose equipped weapon is not an owned member of the
     /// colour's loan group; with `save`, records the rotation as presented and saves.
-    void UpdateLoanWeapons(bool save);
+    void UpdateLoanWeapons(bool save) override;
     /// The loan weapons' analytics tags joined in colour order.
     Vantle::AsciiString GetLoanWeaponIdString() const override;
     /// True for a rotation not yet presented, outside play and the intro, once the inventory
