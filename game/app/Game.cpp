@@ -1,5 +1,6 @@
 #include "game/app/Game.h"
 #include "game/app/GameUICallbacks.h"
+#include "game/ui/NewsControl.h"
 
 #include "audio/sound/SoundManager.h"
 #include "core/base/ConsoleLog.h"
@@ -186,6 +187,10 @@ void Game::Update(float frameTime)
     // completions of bundle assets loaded on the workers.
     Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
     Vantle::ServiceManager::GetInstance()->Update(frameTime);
+    if (m_newsControl)
+    {
+        m_newsControl->Update();
+    }
     DeveloperHooks::OnFrame(frameTime);
     if (m_propertyEditor)
     {
@@ -273,6 +278,9 @@ void Game::InitialiseUserInterface()
     }
     ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);
     GameUICallbacks::Register(*ui);
+    m_newsControl.reset(new NewsControl());
+    m_newsControl->AddToUserInterfaceCallbacks();
+    m_newsControl->Initialise(nullptr);
     InitialisePropertyEditor();
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class EntityManager;
+class NewsControl;
 
 namespace Vantle
 {
@@ -166,6 +167,8 @@ private:
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
     /// The property editor's view; developer builds only.
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
+    /// Feeds the menus' news page; made with the UI, updated every frame.
+    std::unique_ptr<NewsControl> m_newsControl;
     /// How the main menu is entered next (`GetMenuEntryReason`).
     u32 m_menuEntryReason = 0;
     /// The number "BuildNumber.txt" holds; 0 until it is read.
