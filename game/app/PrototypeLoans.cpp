@@ -1,7 +1,6 @@
 #include "game/app/Prototype.h"
 
 #include "core/runtime/Event.h"
-#include "core/text/StringHash.h"
 #include "definitions/properties/UIPropertyMapEntryGeneric.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyTexture.h"
@@ -123,22 +122,22 @@ void Prototype::UpdateLoanWeapons(bool save)
     PlayerSaveData& player = GetGameSave().GetPlayerSaveData();
     for (size_t colour = 0; colour < weapons.size(); ++colour)
     {
+        SegmentColour::Colour const segment = static_cast<SegmentColour::Colour>(colour);
         std::vector<InventoryItem*> group;
         m_inventory.GetItemGroup(LoanGroupName(static_cast<int>(colour)), group);
-        u32 const equipped = player.GetWeaponEquipped(static_cast<int>(colour));
+        // The loadout holds what is equipped; the save copies it when it is written.
+        Vantle::AsciiString const& equipped = m_gadgetControl.GetWeaponEquipped(segment);
         bool ownsEquipped = false;
         for (InventoryItem const* item : group)
         {
-            Vantle::AsciiString const& id = item->GetPropertyID();
-            if (item->GetNumberOwned() >= 1 && StringHash(id._GetPtr(), static_cast<int>(std::strlen(id._GetPtr()))) == equipped)
+            if (item->GetNumberOwned() >= 1 && item->GetPropertyID().Equals(equipped))
             {
                 ownsEquipped = true;
             }
         }
         if (!ownsEquipped)
         {
-            m_gadgetControl.SetWeaponEquipped(static_cast<SegmentColour::Colour>(colour), weapons[colour]->GetPropertyID(),
-                                              true);
+            m_gadgetControl.SetWeaponEquipped(segment, weapons[colour]->GetPropertyID(), true);
         }
     }
     if (!save)
