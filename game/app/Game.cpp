@@ -1,4 +1,5 @@
 #include "game/app/Game.h"
+#include "game/app/AnalyticsManager.h"
 #include "game/app/GameUICallbacks.h"
 #include "game/ui/NewsControl.h"
 
@@ -249,6 +250,7 @@ void Game::GameInit(int, const char**)
     input->Init();
     input->LoadConfigFile(GameLocal::kInputMappingFile);
     GameStarted();
+    AnalyticsManager::GetInstance()->OnGameLoaded(true);
 }
 
 void Game::InitialiseUserInterface()
@@ -293,7 +295,7 @@ void Game::InitialisePropertyEditor()
     m_propertyEditor.reset(new Vantle::QuoinUI::PropertyEditorScreen());
     GamePropertyEditorRootController::SetView(m_propertyEditor.get());
     GamePropertyManager* properties = GamePropertyManager::GetInstance();
-    properties->SetupEditor(m_rootProperties);
+    properties->SetupEditor(GetEditorContainer());
     properties->SetEditorGestureEnabled(true);
     GamePropertyPipe::SetTouchCounter(GamePropertyPipe::TouchCounter(&Game::CountTouchesDown));
 }
@@ -356,6 +358,9 @@ void Game::InitialiseServices()
     Vantle::ServiceProviders::RegisterProvider_FirebaseCPP();
     Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
     services->InitialiseProviders();
+    BindServiceCallbacks();
+    BindDashboardCallbacks();
+    SetAdSpaces();
     // The version check of the world map, which this build enters at start-up.
     Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
     // The menu is listening now: a link that opened the game reaches its callbacks.

@@ -15,6 +15,7 @@
 #include "properties/GamePropertyContainer.h"
 
 #include <memory>
+#include <string>
 
 class EntityManager;
 class NewsControl;
@@ -22,6 +23,10 @@ class NewsControl;
 namespace Vantle
 {
 class Component;
+class ComponentScreen;
+class IStoreItem;
+class IUser;
+class ServiceError;
 class VertBatchBase;
 namespace QuoinUI
 {
@@ -96,6 +101,34 @@ public:
     /// The texture atlases' property list, made by `SetUpBuilders`.
     GamePropertyContainer* GetTextureAtlases() const { return m_textureAtlases.Get(); }
 
+    /// The "editor" container of the property editor: the root properties, the guns, the
+    /// texture atlases and every builder's templates, made on first use.
+    _GamePropertyPtr<GamePropertyContainer> GetEditorContainer();
+    /// Changes the game state unless it is current; the first change to "gadgets" is told to the
+    /// push service once per user data.
+    void ChangeState(Vantle::AsciiString const& name);
+    /// The store's display name of an item: its "stringRef" looked up in the game's string table,
+    /// else its own name; "Unknown Item" without an item.
+    std::string OnTranslateItemName(Vantle::IStoreItem* item);
+    /// The user service's callbacks: a finished synchronisation publishes the nickname and
+    /// reloads data a reset or an import changed; both of those reload at once.
+    void UserSyncCallback(Vantle::IUser* user, Vantle::ServiceError* error);
+    void UserDataImported(Vantle::IUser* user, Vantle::ServiceError* error);
+    void UserDataReset(Vantle::IUser* user, Vantle::ServiceError* error);
+    /// Enters the main menu again on the current user's data, or loads it and returns there.
+    void ReloadCurrentUserData();
+    /// A player who paid before sees the cross-promotion ad spaces.
+    void SetAdSpaces();
+    /// A forced account dashboard keeps the game's screen disabled while it shows.
+    void DashboardShownCallback();
+    void DashboardHiddenCallback();
+    /// Binds the game's callbacks to the store, push and account services once they are up.
+    void BindServiceCallbacks();
+    /// Binds the account dashboard's launch and dismissal when its provider is registered.
+    void BindDashboardCallbacks();
+    Vantle::AsciiString const& GetAdSpaceMrect() const { return m_adSpaceMrect; }
+    Vantle::AsciiString const& GetAdSpaceNative() const { return m_adSpaceNative; }
+
     _Vector3<float> ScreenToUI(_Vector2<float> const& screen) const;
     _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const;
     _Vector2<float> UIToScreen(_Vector3<float> const& ui) const;
@@ -165,6 +198,19 @@ private:
     Scoring m_scoring;
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
+    /// Returns to the main menu from wherever the game is.
+    virtual void ResetToMainMenu() { ChangeState(GAME_STATE_MAIN); }
+    /// Sets a push tag when a push service exists; every tag of the game is a string.
+    static void SetPushTag(char const* key, char const* value);
+
+    _GamePropertyPtr<GamePropertyContainer> m_editorContainer;
+    Vantle::AsciiString m_adSpaceMrect;
+    Vantle::AsciiString m_adSpaceNative;
+    /// The screen a forced dashboard disabled; the UI owns it. Null when none is.
+    Vantle::ComponentScreen* m_dashboardHiddenScreen = nullptr;
+    bool m_gadgetsTagSent = false;
+    bool m_survivalTagSent = false;
+    bool m_userDataReloadPending = false;
     /// The property editor's view; developer builds only.
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
     /// Feeds the menus' news page; made with the UI, updated every frame.
