@@ -19,18 +19,17 @@ AnalyticsManager* AnalyticsManager::GetInstance()
     return &s_instance;
 }
 
-AnalyticsManager::AnalyticsManager()
-    : m_analytics(Vantle::ServiceManager::GetInstance()->GetServiceAggregate<Vantle::IAnalyticsV2ServiceAggregate>())
-{
-}
-
 void AnalyticsManager::OnGameLoaded(bool)
 {
-    if (m_analytics == nullptr)
+    // Looked up at each use: the service manager, and its aggregates with it, may have been
+    // made anew since the last one.
+    Vantle::IAnalyticsV2ServiceAggregate* analytics =
+        Vantle::ServiceManager::GetInstance()->GetServiceAggregate<Vantle::IAnalyticsV2ServiceAggregate>();
+    if (analytics == nullptr)
     {
         return;
     }
     Vantle::AnalyticsV2EventParamList parameters;
     parameters.Add(AnalyticsManagerLocal::kGameLoadFirstKey, static_cast<i64>(0));
-    m_analytics->Emit(AnalyticsManagerLocal::kGameLoadEvent, parameters);
+    analytics->Emit(AnalyticsManagerLocal::kGameLoadEvent, parameters);
 }

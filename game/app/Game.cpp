@@ -1,6 +1,4 @@
 #include "game/app/Game.h"
-#include "game/app/AnalyticsManager.h"
-#include "game/app/GameUICallbacks.h"
 #include "game/ui/NewsControl.h"
 
 #include "audio/sound/SoundManager.h"
@@ -16,6 +14,7 @@
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
+#include "renderer/TextureManager.h"
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "services/ServiceManager.h"
@@ -51,10 +50,7 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
-// The entities' batch: room for every pooled sprite's quad and every trail's longest strip.
-const u16 kEntityBatchAtlasSize = 64;
-const int kEntityBatchVertices = 32768;
-const int kEntityBatchLayers = DRAWLAYER_UI_POPUPS + 1;
+const char* const kGameVersion = "0.0.1";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
@@ -71,21 +67,6 @@ const int kOfflineSystemPriority = 0;
 const char* const kCacheSystemName = "cache";
 const char* const kCachePathFormat = "%s%scache%ld/";
 const int kCacheSystemPriority = 0;
-const char* const kSoundProject = "Sound/soundProj";
-const int kSoundProjectValue = 0x80000;
-const u32 kSampleRate = 44100;
-// The world map's menu plays this song from start-up.
-const char* const kMenuSong = "musicMenu";
-const char* const kUIProjectFile = "ui/Wyrmcrusher_SkuLayout.xml";
-const char* const kPhoneSku = "phone";
-const char* const kTabletSku = "tablet";
-/// Screens narrower than this width-to-height ratio take the tablet layout.
-const float kTabletAspectLimit = 1.5f;
-const i32 kScreenDrawLayer = 9;
-// The game's own font: what texts show when they name none.
-const char* const kMainFont = "fonts/aerobi.ttf";
-const float kFontPointScale = 1.0f;
-const float kFontHdScale = 1.0f;
 const char* const kSaveSystemName = "save";
 const int kSaveSystemPriority = 2;
 const char* const kServicesFolder = "Services";
@@ -95,14 +76,9 @@ const char* const kPlatformValue = "linux";
 const char* const kTabletFilter = "tablet";
 const char* const kTabletValue = "false";
 const char* const kMainMenuEvent = "OnMainMenu";
-const char* const kInputMappingFile = "input/Input.txt";
-
-const char* const kBasePropertiesFile = "properties/base.xml";
-const char* const kRootPropertiesId = "base";
-const char* const kGameCameraName = "Camera";
-const char* const kMenuCameraName = "CameraMenu";
-// The game camera follows its target zoom slowly; the menu camera keeps its own rate.
-const float kGameCameraZoomRate = 0.02f;
+const char* const kUIStringTable = "Wyrmcrusher";
+const char* const kLogoTexture = "UI/logoQuillmark.tex";
+const char* const kLaunchScheme = "wyrmcrusher://";
 
 /// Room for a folder path built from the shell's paths.
 const size_t kPathCapacityValue = 4096;
@@ -111,24 +87,18 @@ u32 SystemId(const char* name)
 {
     return StringHash(name, static_cast<int>(std::strlen(name)));
 }
-
-/// Why the UI project could not be read, from the loader's result.
-const char* DescribeProjectFailure(int result)
-{
-    switch (result)
-    {
-    case Vantle::QuoinUIProjectConfiguration::kLoadFileMissing:
-        return "missing";
-    case Vantle::QuoinUIProjectConfiguration::kLoadPrimarySkuEmpty:
-        return "its primary SKU is empty";
-    default:
-        return "not XML, or a section lacks what it must hold";
-    }
-}
 } // namespace GameLocal
 } // namespace
 
-Game::Game() : m_splashTexture()
+const float Game::kMaxFrameTime = 0.05f;
+
+Game::Game()
+    : m_splashTexture(), m_loaded(false), m_loadStep(0), m_failedLoadStep(nullptr), m_mainFont(nullptr),
+      m_gameVersion(0), m_buildNumber(0), m_previousTime(-1.0f), m_totalTime(0.0f), m_frameTime(0.0f),
+      m_touchDownEvents(0), m_segmentGrabRadius(0.0f), m_segmentGrabRadiusAttached(0.0f), m_tutorialTime(0.0f),
+      m_collisionRadiusSquared(0.0f), m_respawnDifficulty(0.0f), m_respawnDifficultyTime(0.0f),
+      m_drawBoundingBoxes(false), m_drawDebugColours(false), m_drawBinModels(false), m_drawSkinModels(false),
+      m_drawQuoinUI(false), m_drawParticles(false), m_drawQuoinUIDebugColours(false), m_drawVertBatches(false)
 {
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Add(&Game::AllowOrientation);
     Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&Game::AppLaunchedFromUrl));
@@ -155,6 +125,80 @@ Game::~Game()
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Remove(&Game::AllowOrientation);
 }
 
+const char* Game::SelfVersion()
+{
+    return GameLocal::kGameVersion;
+}
+
+void Game::GameInit(int argc, const char** argv)
+{
+    m_loaded = false;
+    m_loadStep = 0;
+    m_failedLoadStep = nullptr;
+    m_loadingText.reset();
+    m_legalText.reset();
+    // The seeded generator of a repeatable run is left as the shell set it.
+    TakeLaunchArguments(argc, argv);
+    m_splashTexture = GetSplashTexture();
+    SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());
+    // The logo is left out of the loading screen when the bundle has none.
+    if (FileManager::GetInstance()->FileExists(GameLocal::kLogoTexture))
+    {
+        m_logoTexture = Vantle::TextureManager::GetInstance()->Load(Vantle::AsciiString(GameLocal::kLogoTexture));
+    }
+    SystemManager::GetInstance()->SetAllowDeviceToSleep(false);
+    Vantle::InputManager::GetInstance()->Init();
+    InitInput();
+    m_previousTime = -1.0f;
+    m_totalTime = 0.0f;
+}
+
+void Game::TakeLaunchArguments(int argc, const char** argv)
+{
+    size_t const schemeLength = std::strlen(GameLocal::kLaunchScheme);
+    for (int i = 0; i < argc && argv != nullptr; ++i)
+    {
+        if (argv[i] == nullptr || std::strncmp(argv[i], GameLocal::kLaunchScheme, schemeLength) != 0)
+        {
+            continue;
+        }
+        std::string rest(argv[i] + schemeLength);
+        if (!rest.empty() && rest.back() == '/')
+        {
+            rest.pop_back();
+        }
+        m_launchArgument = Vantle::AsciiString(rest.c_str());
+    }
+}
+
+void Game::LoadQuoinNet()
+{
+    Vantle::UserInterfaceManager::GetInstance()->LoadStringTable(Vantle::AsciiString(GameLocal::kUIStringTable));
+    Vantle::ServiceManager::FilterMap filters;
+    filters[Vantle::AsciiString(GameLocal::kPlatformFilter)] = Vantle::AsciiString(GameLocal::kPlatformValue);
+    filters[Vantle::AsciiString(GameLocal::kTabletFilter)] = Vantle::AsciiString(GameLocal::kTabletValue);
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
+    services->Initialise(GameLocal::kServicesFolder, GetVersionText(), &filters);
+    // The game-services provider comes first and the platform provider after it.
+    Vantle::ServiceProviders::RegisterProvider_GameCenter();
+    Vantle::ServiceProviders::RegisterProvider_Apple();
+    Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
+    // The online backend before the account, whose project it creates. Its results reach
+    // screens that fire UI triggers, so they are delivered under the UI's scene lock.
+    Vantle::Provider_FirebaseCPP::SetCompletionLock(
+        &Vantle::UserInterfaceManager::GetInstance()->GetUpdateSceneCriticalSection());
+    Vantle::ServiceProviders::RegisterProvider_FirebaseCPP();
+    Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
+    services->InitialiseProviders();
+    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
+    // The version check of the main menu, which the game enters once loaded.
+    Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
+    // The menu is listening now: a link that opened the game reaches its callbacks.
+    Vantle::HandleOpenURL::NotifyOfOpen();
+    BindServiceCallbacks();
+}
+
 void Game::AppLaunchedFromUrl(char const* url)
 {
     DeveloperHooks::OnLaunchUrl(url);
@@ -168,42 +212,6 @@ float Game::GetFloatParameter()
 const char* Game::GetGameName()
 {
     return GameLocal::kGameName;
-}
-
-void Game::Update(float frameTime)
-{
-    // Input first: every event goes to the UI before the game's actions see it.
-    Vantle::InputManager::GetInstance()->Update(frameTime);
-    UpdateScreenSize();
-    if (m_gameCamera)
-    {
-        m_gameCamera->Update(frameTime);
-    }
-    m_stateMachine.Update(frameTime);
-    if (m_worldManager)
-    {
-        m_worldManager->Update(frameTime);
-    }
-    // The UI manager's update also runs the calls deferred to the main thread, among them the
-    // completions of bundle assets loaded on the workers.
-    Vantle::UserInterfaceManager::GetInstance()->Update(frameTime);
-    Vantle::ServiceManager::GetInstance()->Update(frameTime);
-    if (m_newsControl)
-    {
-        m_newsControl->Update();
-    }
-    DeveloperHooks::OnFrame(frameTime);
-    if (m_propertyEditor)
-    {
-        // The editor's launch gesture runs in the property manager's update.
-        GamePropertyManager::GetInstance()->Update();
-        m_propertyEditor->Update(frameTime);
-    }
-    SystemManager* systemManager = SystemManager::GetInstance();
-    if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
-    {
-        systemManager->QuitGame();
-    }
 }
 
 void Game::End()
@@ -232,58 +240,6 @@ i32 Game::DefaultOrientation()
 void Game::SystemInit(int, const char**)
 {
     SystemManager::GetInstance()->Init();
-}
-
-void Game::GameInit(int, const char**)
-{
-    m_splashTexture = GetSplashTexture();
-    SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());
-    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
-    sound->Initialise(GameLocal::kSoundProject, GameLocal::kSoundProjectValue, 0, GameLocal::kSampleRate);
-    sound->SongPlay(GameLocal::kMenuSong);
-    m_uiSoundPlayer.reset(new Vantle::UISoundPlayer(sound));
-    Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundPlayer.get());
-    InitialiseGameFoundation();
-    InitialiseServices();
-    InitialiseUserInterface();
-    Vantle::InputManager* input = Vantle::InputManager::GetInstance();
-    input->Init();
-    input->LoadConfigFile(GameLocal::kInputMappingFile);
-    GameStarted();
-    AnalyticsManager::GetInstance()->OnGameLoaded(true);
-}
-
-void Game::InitialiseUserInterface()
-{
-    const char* sku = GameLocal::kPhoneSku;
-    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
-    if (display != nullptr && display->GetViewportHeight() > 0 &&
-        static_cast<float>(display->GetViewportWidth()) / static_cast<float>(display->GetViewportHeight()) <
-            GameLocal::kTabletAspectLimit)
-    {
-        sku = GameLocal::kTabletSku;
-    }
-    // The glyph atlas every text renders into, and the game's font as every text's default.
-    Vantle::FontInterface* fonts = Vantle::FontInterface::GetInstance();
-    fonts->Initialize(GameLocal::kFontPointScale, GameLocal::kFontHdScale, Vantle::ATLAS_TEXTURE_MODE_LA8);
-    fonts->GetDisplayGroup(Vantle::AsciiString())->SetDefaultFontName(Vantle::AsciiString(GameLocal::kMainFont));
-    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-    const int loaded = ui->Init(Vantle::AsciiString(GameLocal::kUIProjectFile), Vantle::AsciiString(sku));
-    if (loaded != Vantle::QuoinUIProjectConfiguration::kLoadOk)
-    {
-        // Without its project the UI has nothing to show: a black screen would tell the player
-        // nothing, so the run ends, saying why.
-        Vantle::ConsoleLog::WriteLine(std::string("UI project ") + GameLocal::kUIProjectFile + ": " +
-                                      GameLocal::DescribeProjectFailure(loaded));
-        SystemManager::GetInstance()->QuitWithFailure();
-        return;
-    }
-    ui->SetDefaultScreenDrawLayer(GameLocal::kScreenDrawLayer);
-    GameUICallbacks::Register(*ui);
-    m_newsControl.reset(new NewsControl());
-    m_newsControl->AddToUserInterfaceCallbacks();
-    m_newsControl->Initialise(nullptr);
-    InitialisePropertyEditor();
 }
 
 void Game::InitialisePropertyEditor()
@@ -339,34 +295,6 @@ void Game::Draw(float)
     }
 }
 
-void Game::InitialiseServices()
-{
-    Vantle::ServiceManager::FilterMap filters;
-    filters[Vantle::AsciiString(GameLocal::kPlatformFilter)] = Vantle::AsciiString(GameLocal::kPlatformValue);
-    filters[Vantle::AsciiString(GameLocal::kTabletFilter)] = Vantle::AsciiString(GameLocal::kTabletValue);
-    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
-    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
-    services->Initialise(GameLocal::kServicesFolder, GetVersionText(), &filters);
-    // The game-services provider comes first and the platform provider after it.
-    Vantle::ServiceProviders::RegisterProvider_GameCenter();
-    Vantle::ServiceProviders::RegisterProvider_Apple();
-    Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
-    // The online backend before the account, whose project it creates. Its results reach
-    // screens that fire UI triggers, so they are delivered under the UI's scene lock.
-    Vantle::Provider_FirebaseCPP::SetCompletionLock(
-        &Vantle::UserInterfaceManager::GetInstance()->GetUpdateSceneCriticalSection());
-    Vantle::ServiceProviders::RegisterProvider_FirebaseCPP();
-    Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
-    services->InitialiseProviders();
-    BindServiceCallbacks();
-    BindDashboardCallbacks();
-    SetAdSpaces();
-    // The version check of the world map, which this build enters at start-up.
-    Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
-    // The menu is listening now: a link that opened the game reaches its callbacks.
-    Vantle::HandleOpenURL::NotifyOfOpen();
-}
-
 void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath)
 {
     FileManager* files = FileManager::GetInstance();
@@ -418,50 +346,6 @@ void Game::AllowOrientation(Vantle::Orientation orientation, bool& allowed)
     }
 }
 
-void Game::UpdateScreenSize()
-{
-    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
-    if (display == nullptr || display->GetViewportWidth() <= 0 || display->GetViewportHeight() <= 0)
-    {
-        return;
-    }
-    _Vector2<float> const size(static_cast<float>(display->GetViewportWidth()),
-                               static_cast<float>(display->GetViewportHeight()));
-    GameScreen::SetDeviceDisplaySize(display->GetDeviceDisplaySize());
-    if (size.x == GameScreen::GetSize().x && size.y == GameScreen::GetSize().y)
-    {
-        return;
-    }
-    GameScreen::SetSize(size.x, size.y);
-    if (m_gameCamera)
-    {
-        m_gameCamera->ChangeResolution();
-    }
-}
-
-void Game::InitialiseGameFoundation()
-{
-    GamePropertyManager::Init(false, Vantle::AsciiString());
-    UpdateScreenSize();
-    m_rootProperties = GamePropertyContainer::NewContainer(Vantle::AsciiString(GameLocal::kRootPropertiesId));
-    m_rootProperties->LoadFromXml(Vantle::AsciiString(GameLocal::kBasePropertiesFile));
-    m_gameCamera.reset(new GameCamera(Vantle::AsciiString(GameLocal::kGameCameraName), m_rootProperties.Get()));
-    m_gameCamera->SetZoomRate(GameLocal::kGameCameraZoomRate);
-    m_menuCamera.reset(new GameCamera(Vantle::AsciiString(GameLocal::kMenuCameraName), m_rootProperties.Get()));
-    m_debugProperties = new DebugProperties();
-    m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
-    m_debugProperties->SetGameCamera(m_gameCamera.get());
-    EntityGameLinks::SetGameCamera(m_gameCamera.get());
-    LoadEntityManager();
-    SetUpBuilders();
-    LoadEntityContent();
-    LinkEntitiesToGame();
-    InitialiseCampaign();
-    m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
-    m_stateMachine.Init();
-    m_stateMachine.ChangeState(GAME_STATE_MAIN);
-}
-
 void Game::InitialiseCampaign()
 {
     m_worldManager.reset(new WorldManager());
@@ -491,23 +375,8 @@ void Game::LoadCampaign()
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 
-void Game::LoadEntityManager()
-{
-    m_entityManager.reset(new EntityManager());
-    EntityManager::SetInstance(m_entityManager.get());
-}
-
-void Game::LoadEntityContent()
-{
-    m_entityManager->LoadContent();
-}
-
 void Game::LinkEntitiesToGame()
 {
-    m_vertBatch.reset(new Vantle::VertBatch_GLES2(GameLocal::kEntityBatchAtlasSize, GameLocal::kEntityBatchAtlasSize,
-                                                  GameLocal::kEntityBatchVertices, 1, 0));
-    m_vertBatch->SetNumLayers(GameLocal::kEntityBatchLayers);
-    EntityGameLinks::SetVertBatch(m_vertBatch.get());
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();

@@ -12,6 +12,9 @@
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
+#include "game/app/Touch.h"
+#include "core/base/EventListenerList.h"
+#include "core/text/AsciiString.h"
 #include "properties/GamePropertyContainer.h"
 
 #include <memory>
@@ -19,14 +22,20 @@
 
 class EntityManager;
 class NewsControl;
+class SoundProperties;
 
 namespace Vantle
 {
+class BakedStringBox;
 class Component;
 class ComponentScreen;
+class FontCacheObjectTTF;
+class InputEvent;
 class IStoreItem;
 class IUser;
+class MagicParticleSystem;
 class ServiceError;
+class StringTable;
 class VertBatchBase;
 namespace QuoinUI
 {
@@ -41,17 +50,84 @@ public:
     Game();
     ~Game() override;
 
+    /// One member operation of the loading sequence.
+    typedef void (Game::*LoadStep)();
+    /// A row of the loading table: the step's name, as a failure names it, and its operation.
+    struct LoadStepRow
+    {
+        char const* m_name;
+        LoadStep m_step;
+    };
+    static constexpr int kLoadStepCount = 21;
+    static constexpr int kTouchCount = 16;
+    /// The longest frame the game lets pass in one update, in seconds.
+    static const float kMaxFrameTime;
+
+    /// The loading table, `kLoadStepCount` rows in the order they run.
+    static LoadStepRow const* GetLoadSteps();
+    /// The UI's SKU suffix for a width-to-height ratio: the nearest of the known shapes, the
+    /// larger one on a tie.
+    static char const* ChooseSkuSuffix(float aspect, bool fastHardware);
+    /// The frame time the game uses for a raw one: 0 for none or less, at most `kMaxFrameTime`.
+    static float ClampFrameTime(float frameTime);
+
     float GetFloatParameter() override;
     const char* GetGameName() override;
-    /// Ends the application at the end of the update after a quit was requested.
+    /// While loading, runs the next loading step; from the frame of the next-to-last step on, the
+    /// frame path. Ends the application at the end of the update after a quit was requested.
     void Update(float frameTime) override;
     /// Draws the UI's layers in number order.
     void Draw(float frameTime) override;
     void End() override;
     i32 DefaultOrientation() override;
     void SystemInit(int argc, const char** argv) override;
-    /// Takes the splash texture over from the base.
+    /// Takes the splash texture over from the base, starts the input and resets the loading
+    /// sequence; the content loads in the frames that follow.
     void GameInit(int argc, const char** argv) override;
+    const char* SelfVersion() override;
+
+    /// Runs the loading table's row `step`; true when the index is past the table (nothing ran).
+    bool LoadGameContent(int step);
+    /// True once the last loading step has run.
+    bool IsLoaded() const { return m_loaded; }
+    /// The index of the next loading step, 0 to 21.
+    int GetLoadStep() const { return m_loadStep; }
+    /// The loading step that stopped start-up; null while none has.
+    char const* GetFailedLoadStep() const { return m_failedLoadStep; }
+
+    /// Game time: the clamped frame time of this frame, and the sum of them.
+    float GetFrameTime() const { return m_frameTime; }
+    float GetTotalTime() const { return m_totalTime; }
+    /// The current viewport's width and height, in pixels.
+    _Vector2<float> const& GetScreenSize() const { return m_screenSize; }
+    /// The text after "wyrmcrusher://" of the last launch argument that carried one.
+    Vantle::AsciiString const& GetLaunchArgument() const { return m_launchArgument; }
+    /// The number the bundle's "BuildNumber.txt" carries; 0 without one.
+    int GetBuildNumber() const override { return m_buildNumber; }
+    int GetGameVersion() const { return m_gameVersion; }
+    /// The game's own string table; null before the first loading step.
+    Vantle::StringTable* GetStringTable() const { return m_stringTable.get(); }
+    /// The game's sound cues; null before their loading step.
+    SoundProperties* GetSoundProperties() const { return m_soundProperties.Get(); }
+    /// The particle system; null before its loading step.
+    virtual Vantle::MagicParticleSystem* GetParticleSystem() const { return m_particleSystem.get(); }
+    GamePropertyContainer* GetRootProperties() const { return m_rootProperties.Get(); }
+
+    /// Touch input: the touch of a 1-based number (null outside 1 to 16), whether it is down, the
+    /// first touch down.
+    Touch* GetTouch(int number);
+    bool IsTouchDown(int number) const;
+    Touch* GetDownTouch();
+    typedef Vantle::EventListenerList<Touch*> TouchListeners;
+    TouchListeners& GetOnTouchPressed() { return m_onTouchPressed; }
+    TouchListeners& GetOnTouchReleased() { return m_onTouchReleased; }
+    TouchListeners& GetOnTouchTapped() { return m_onTouchTapped; }
+    /// Ages the touches, lets the input devices deliver this frame's events and fires the
+    /// pressed, tapped and released listeners.
+    void UpdateInput(float frameTime);
+    /// Action callbacks of the touch slots; both answer true.
+    bool PointerMoveCallback(Vantle::InputEvent* event);
+    bool PointerDownCallback(Vantle::InputEvent* event);
     void CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath) override;
 
     /// The launch image handed over by the splash view; empty until GameInit.
@@ -95,7 +171,6 @@ public:
     void UpdateLoanWeapons(bool) override {}
     u32 GetMenuEntryReason() const override { return m_menuEntryReason; }
     void SetMenuEntryReason(u32 reason) override { m_menuEntryReason = reason; }
-    int GetBuildNumber() const override { return m_buildNumber; }
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.
@@ -122,10 +197,6 @@ public:
     /// A forced account dashboard keeps the game's screen disabled while it shows.
     void DashboardShownCallback();
     void DashboardHiddenCallback();
-    /// Binds the game's callbacks to the store, push and account services once they are up.
-    void BindServiceCallbacks();
-    /// Binds the account dashboard's launch and dismissal when its provider is registered.
-    void BindDashboardCallbacks();
     Vantle::AsciiString const& GetAdSpaceMrect() const { return m_adSpaceMrect; }
     Vantle::AsciiString const& GetAdSpaceNative() const { return m_adSpaceNative; }
 
@@ -140,8 +211,53 @@ public:
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
 
 protected:
+    /// The loading steps, one per frame, in table order. A step whose file is missing or cannot
+    /// be read stops start-up through `FailLoadStep`.
+    void LoadStringTable();
+    void LoadFonts();
+    void LoadVertBatch();
+    void LoadSoundManager();
     /// Makes the game's entity manager, empty.
     void LoadEntityManager();
+    void LoadQuoinUI();
+    void LoadNews();
+    void LoadQuoinNet();
+    void LoadParticles();
+    void LoadGameProps();
+    void LoadSoundProps();
+    void LoadSoundFiles();
+    void LoadBuilders();
+    void LoadCamera();
+    void LoadStaticInit();
+    void LoadTextureAtlases();
+    void LoadRenderTarget();
+    void LoadStateMachine();
+    void LoadMainMenu();
+    void LoadFinished();
+    /// Ends start-up: one line naming the running step and the file, and the run ends with a
+    /// failure status.
+    void FailLoadStep(char const* file, char const* reason);
+
+    /// Call points of the loading steps: the game's UI callbacks and component types (after the
+    /// engine's own), the news page, and the service callbacks bound once the providers are up
+    /// (the store's item names, the push service's start, the account user's data events).
+    virtual void RegisterGameUICallbacks();
+    virtual void CreateNewsControl();
+    virtual void BindServiceCallbacks();
+    /// The last loading step's call point: the dashboard bindings, the ad spaces and the "game
+    /// loaded" report.
+    virtual void OnLoadingFinished();
+    /// The render target the concrete game draws the world into; nothing here.
+    virtual void CreateRenderTarget() {}
+    /// How much smaller textures are loaded on this device; 1 here.
+    virtual float GetRenderScale() const { return 1.0f; }
+
+    /// Keeps the screen size current and tells the game camera of a change.
+    virtual void UpdateScreenRes();
+    /// The loading screen's two texts; null outside loading.
+    Vantle::BakedStringBox* GetLoadingText() const { return m_loadingText.get(); }
+    Vantle::BakedStringBox* GetLegalText() const { return m_legalText.get(); }
+    Vantle::SmartPtr<Vantle::Texture> const& GetLogoTexture() const { return m_logoTexture; }
     /// Creates the game's entity builders and hands them to the manager, then loads the property
     /// lists their entities need. The concrete game supplies it.
     virtual void SetUpBuilders() {}
@@ -167,8 +283,19 @@ private:
     /// Reads the game's properties, makes the cameras and loads the debug switches, then
     /// registers the states and asks for the main menu.
     void InitialiseGameFoundation();
-    /// Takes the screen size the display reports.
-    void UpdateScreenSize();
+    /// The frame path that runs every frame once loading has reached its next-to-last step.
+    void UpdateFrame(float frameTime);
+    /// The loading screen's texts, made once the main font is there.
+    void CreateLoadingTexts();
+    /// The debug draw switches under "Engine" in the root properties.
+    void AddEngineProperties();
+    /// The tuning values of "properties/base.xml" bound to their members.
+    void BindTuningProperties();
+    /// Reads the digits of "BuildNumber.txt"; 0 without the file.
+    static int ReadBuildNumber();
+    /// Records a launch argument of the game's own scheme.
+    void TakeLaunchArguments(int argc, const char** argv);
+    void InitInput();
     /// Developer builds: shows the property tree in the on-device editor, opened by its key, the
     /// UI console's "props" command or the three-finger double tap.
     void InitialisePropertyEditor();
@@ -217,6 +344,51 @@ private:
     std::unique_ptr<NewsControl> m_newsControl;
     /// How the main menu is entered next (`GetMenuEntryReason`).
     u32 m_menuEntryReason = 0;
-    /// The number "BuildNumber.txt" holds; 0 until it is read.
-    int m_buildNumber = 0;
+
+    bool m_loaded;
+    int m_loadStep;
+    /// The name of the step that stopped start-up; a table literal.
+    char const* m_failedLoadStep;
+    std::unique_ptr<Vantle::StringTable> m_stringTable;
+    /// Owned by the font interface.
+    Vantle::FontCacheObjectTTF* m_mainFont;
+    std::unique_ptr<Vantle::BakedStringBox> m_loadingText;
+    std::unique_ptr<Vantle::BakedStringBox> m_legalText;
+    /// The maker's logo in the loading screen's corner, held until loading ends.
+    Vantle::SmartPtr<Vantle::Texture> m_logoTexture;
+    std::unique_ptr<Vantle::MagicParticleSystem> m_particleSystem;
+    _GamePropertyPtr<SoundProperties> m_soundProperties;
+    _GamePropertyPtr<GamePropertyContainer> m_musicList;
+    _GamePropertyPtr<GamePropertyContainer> m_tipsList;
+    Vantle::AsciiString m_launchArgument;
+    int m_gameVersion;
+    int m_buildNumber;
+    float m_previousTime;
+    float m_totalTime;
+    float m_frameTime;
+    _Vector2<float> m_windowSize;
+    _Vector2<float> m_screenSize;
+    Touch m_touches[kTouchCount];
+    /// Touch-down events received this frame.
+    int m_touchDownEvents;
+    TouchListeners m_onTouchPressed;
+    TouchListeners m_onTouchReleased;
+    TouchListeners m_onTouchTapped;
+    /// Tuning values bound to "properties/base.xml".
+    float m_segmentGrabRadius;
+    float m_segmentGrabRadiusAttached;
+    float m_tutorialTime;
+    float m_collisionRadiusSquared;
+    _Vector2<float> m_lightingDirection;
+    float m_respawnDifficulty;
+    float m_respawnDifficultyTime;
+    /// The debug draw switches, each following the property of its name.
+    bool m_drawBoundingBoxes;
+    bool m_drawDebugColours;
+    bool m_drawBinModels;
+    bool m_drawSkinModels;
+    bool m_drawQuoinUI;
+    bool m_drawParticles;
+    bool m_drawQuoinUIDebugColours;
+    bool m_drawVertBatches;
 };

@@ -1,5 +1,9 @@
 #include "game/app/Game.h"
 
+#include "game/app/AnalyticsManager.h"
+#include "game/app/GameUICallbacks.h"
+#include "game/ui/NewsControl.h"
+
 #include "game/entities/EntityManager.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/states/GameStateMain.h"
@@ -256,16 +260,32 @@ void Game::BindServiceCallbacks()
         user->SetDataImportedCallback(Vantle::IUser::UserEventDelegate(this, &Game::UserDataImported));
         user->SetDataResetCallback(Vantle::IUser::UserEventDelegate(this, &Game::UserDataReset));
     }
+    // The news page listens to the news service's syncs from now on.
+    if (m_newsControl)
+    {
+        m_newsControl->Initialise(Vantle::ServiceManager::GetDefaultUser(kUserProvider));
+    }
 }
 
-void Game::BindDashboardCallbacks()
+void Game::RegisterGameUICallbacks()
+{
+    GameUICallbacks::Register(*Vantle::UserInterfaceManager::GetInstance());
+}
+
+void Game::CreateNewsControl()
+{
+    m_newsControl.reset(new NewsControl());
+    m_newsControl->AddToUserInterfaceCallbacks();
+}
+
+void Game::OnLoadingFinished()
 {
     Vantle::Provider_QuillmarkPlus* provider = GameCallbacksLocal::Services()->GetProvider<Vantle::Provider_QuillmarkPlus>();
-    Vantle::IDashboardService* dashboard = provider != nullptr ? provider->GetDashboardService() : nullptr;
-    if (dashboard == nullptr)
+    if (Vantle::IDashboardService* dashboard = provider != nullptr ? provider->GetDashboardService() : nullptr)
     {
-        return;
+        dashboard->SetLaunchDelegate(Vantle::Delegate0<void>(this, &Game::DashboardShownCallback));
+        dashboard->SetDismissDelegate(Vantle::Delegate0<void>(this, &Game::DashboardHiddenCallback));
     }
-    dashboard->SetLaunchDelegate(Vantle::Delegate0<void>(this, &Game::DashboardShownCallback));
-    dashboard->SetDismissDelegate(Vantle::Delegate0<void>(this, &Game::DashboardHiddenCallback));
+    SetAdSpaces();
+    AnalyticsManager::GetInstance()->OnGameLoaded(true);
 }

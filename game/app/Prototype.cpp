@@ -7,6 +7,8 @@
 #include "game/entities/GunProperties.h"
 #include "properties/GamePropertyContainer.h"
 #include "core/io/File.h"
+#include "audio/cues/SoundProperties.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "core/text/StringHash.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GameAnalytics.h"
@@ -202,9 +204,12 @@ void Prototype::TopBarGank(bool cash, bool premium)
     }
 }
 
-void Prototype::PlayCue(char const*)
+void Prototype::PlayCue(char const* name)
 {
-    // The game's sound cues come with its sound properties, which this build does not have yet.
+    if (SoundProperties* sounds = GetSoundProperties())
+    {
+        sounds->PlayCue(Vantle::AsciiString(name));
+    }
 }
 
 bool Prototype::IsAnalyticSent(int type) const

@@ -8,6 +8,8 @@
 #include "game/store/Inventory.h"
 #include "game/store/StorePurchases.h"
 #include "game/world/GameSave.h"
+#include "core/math/Colour.h"
+#include "renderer/Texture2DRenderTarget.h"
 
 #include <memory>
 #include <vector>
@@ -76,15 +78,28 @@ public:
     /// cannot be read.
     bool LoadGame();
 
+    /// While loading, the loading screen: the splash, the texts with the progress bar and the
+    /// logo; afterwards the states and the UI.
+    void Draw(float frameTime) override;
+    /// How full the loading bar is: the share of the steps run, counting the next, at most 1.
+    float GetLoadingProgress() const;
+    /// Two flat quads: the back part right of the filled part, `progress` of the width filled.
+    static void DrawLoadingBar(_Vector2<float> const& centre, _Vector2<float> const& size, float progress,
+                               Colour const& fill, Colour const& back);
+    /// The world's render target: half the screen each way, raised to powers of two.
+    Vantle::SmartPtr<Vantle::Texture2DRenderTarget> GetRenderTarget() const { return m_renderTarget; }
+
 protected:
     /// Creates the builders of the set-up table in order, then loads the guns' templates and the
     /// texture atlases' list.
     void SetUpBuilders() override;
+    void CreateRenderTarget() override;
     /// Reads the loadout and the store files, loads the save (the catalogue must be there first,
     /// or the owned counts would be dropped) and links the platform store.
     void GameStarted() override;
 
 private:
+    void DrawLoadingScreen();
     void PlayCue(char const* name) override;
     char const* GetCurrentGameStateName() const override { return GetCurrentStateName(); }
     bool IsAnalyticSent(int type) const override;
@@ -128,6 +143,7 @@ private:
     float m_premiumTravellersStart[3];
     float m_premiumTravellersTime;
     float m_premiumTravellersCounterSpeed;
+    Vantle::SmartPtr<Vantle::Texture2DRenderTarget> m_renderTarget;
 };
 
 /// The game's factory: the one game object. The engine calls it once, the first time the game

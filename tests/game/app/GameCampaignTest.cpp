@@ -1,5 +1,6 @@
 #include "core/io/FileManager.h"
 #include "game/app/Prototype.h"
+#include "GameStartSupport.h"
 #include "game/world/WorldProperties.h"
 #include "support/TemporaryFolder.h"
 
@@ -29,8 +30,8 @@ protected:
 
     void Start(Prototype& game)
     {
-        game.CreateFileSystems(VANTLE_GAME_DATA_DIR, (m_folder / "documents").c_str(), (m_folder / "caches").c_str());
-        game.GameInit(0, nullptr);
+        GameStartSupport::StartGame(game, m_folder / "documents", m_folder / "caches");
+        ASSERT_TRUE(game.IsLoaded());
     }
 
     std::string ReadSave() const

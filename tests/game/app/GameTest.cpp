@@ -9,6 +9,11 @@
 #include "core/runtime/Timing.h"
 #include "core/text/StringHash.h"
 #include "game/app/Prototype.h"
+#include "audio/cues/SoundProperties.h"
+#include "core/io/FileManager.h"
+#include "scene/particles/MagicParticleSystem.h"
+#include "support/TemporaryFolder.h"
+#include "GameStartSupport.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "properties/GamePropertyContainer.h"
@@ -82,25 +87,73 @@ TEST(GameTest, OnlyLandscapeIsAllowedWhileTheGameExists)
     EXPECT_EQ(AskEveryOrientation(), (std::vector<bool>{true, true, true, true}));
 }
 
-TEST(GameTest, GameInitTakesTheSplashTextureOverAndStartsTheMenuSong)
+/// A game started over the built bundle with documents and caches of its own.
+class GameStartTest : public ::testing::Test
 {
-    // The sound goes nowhere: a test machine may have a sound card.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+protected:
+    void SetUp() override
+    {
+        // The sound goes nowhere: a test machine may have a sound card.
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+
+    void TearDown() override
+    {
+        Vantle::ServiceManager::Destroy();
+        Vantle::SoundManager::DestroyInstance();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    int Start(Prototype& game)
+    {
+        return GameStartSupport::StartGame(game, m_folder / "documents", m_folder / "caches");
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
+};
+
+TEST_F(GameStartTest, GameInitTakesTheSplashTextureOverAndLoadsNothingYet)
+{
     Prototype game;
     Vantle::SmartPtr<Vantle::Texture> splash(new StubTexture());
     game.SetSplashTexture(splash);
     game.GameInit(0, nullptr);
     EXPECT_FALSE(game.GetSplashTexture());
     EXPECT_EQ(game.GetLaunchTexture().Get(), splash.Get());
-    EXPECT_EQ(Vantle::SoundManager::GetInstance()->GetCurrentSongHash(), StringHash("musicMenu", 9));
-    Vantle::SoundManager::DestroyInstance();
+    EXPECT_FALSE(game.IsLoaded());
+    EXPECT_EQ(0, game.GetLoadStep());
+    EXPECT_EQ(nullptr, game.GetStringTable());
+    EXPECT_EQ(nullptr, game.GetEntityManager());
 }
 
-TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
+TEST_F(GameStartTest, LoadingRunsOneStepPerFrameAndEndsWithTheMenuSong)
 {
-    setenv("ALSOFT_DRIVERS", "null", 1);
     Prototype game;
-    game.GameInit(0, nullptr);
+    EXPECT_EQ(Game::kLoadStepCount, Start(game));
+    EXPECT_TRUE(game.IsLoaded());
+    EXPECT_EQ(Game::kLoadStepCount, game.GetLoadStep());
+    EXPECT_EQ(nullptr, game.GetFailedLoadStep());
+    // What the steps load: the string table, the particles, the sound cues, the properties.
+    ASSERT_NE(nullptr, game.GetStringTable());
+    ASSERT_NE(nullptr, game.GetParticleSystem());
+    EXPECT_LT(0u, game.GetParticleSystem()->GetNumEmitterTemplates());
+    ASSERT_NE(nullptr, game.GetSoundProperties());
+    EXPECT_EQ(game.GetSoundProperties(), SoundProperties::GetGameSoundProperties());
+    ASSERT_NE(nullptr, game.GetRootProperties());
+    EXPECT_NE(nullptr, game.GetGameCamera());
+    EXPECT_NE(nullptr, game.GetMenuCamera());
+    EXPECT_NE(nullptr, game.GetWorldManager());
+    EXPECT_EQ(Vantle::SoundManager::GetInstance()->GetCurrentSongHash(), StringHash("musicMenu", 9));
+    // Nothing rewinds the sequence.
+    game.Update(GameStartSupport::kFrameTime);
+    EXPECT_EQ(Game::kLoadStepCount, game.GetLoadStep());
+    game.End();
+}
+
+TEST_F(GameStartTest, LoadingStartsTheServicesWithTheDefaultProviderFirst)
+{
+    Prototype game;
+    Start(game);
     Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
     ASSERT_NE(services->GetConfiguration(), nullptr);
     EXPECT_EQ(services->GetFileSystemId(), StringHash("save", 4));
@@ -111,16 +164,14 @@ TEST(GameTest, GameInitStartsTheServicesWithTheDefaultProviderFirst)
                                                    "Provider_LocalAnalytics", "Provider_FirebaseCPP",
                                                    "Provider_QuillmarkPlus"}));
     EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
-    Vantle::ServiceManager::Destroy();
-    Vantle::SoundManager::DestroyInstance();
+    game.End();
 }
 
-TEST(GameTest, GameInitSetsUpTheEntityManagerWithTheBuilderTableAndPropertyLists)
+TEST_F(GameStartTest, LoadingSetsUpTheEntityManagerWithTheBuilderTableAndPropertyLists)
 {
-    setenv("ALSOFT_DRIVERS", "null", 1);
     {
         Prototype game;
-        game.GameInit(0, nullptr);
+        Start(game);
         EntityManager* manager = game.GetEntityManager();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(EntityManager::GetInstance(), manager);
@@ -131,8 +182,6 @@ TEST(GameTest, GameInitSetsUpTheEntityManagerWithTheBuilderTableAndPropertyLists
         ASSERT_NE(game.GetTextureAtlases(), nullptr);
         EXPECT_STREQ(game.GetTextureAtlases()->GetID()._GetPtr(), "Texture Atlases");
         EXPECT_STREQ(game.GetTextureAtlases()->CreatesChildrenOfType()._GetPtr(), "GamePropertyTextureAtlas");
-        Vantle::ServiceManager::Destroy();
-        Vantle::SoundManager::DestroyInstance();
     }
     EXPECT_EQ(EntityManager::GetInstance(), nullptr);
 }
@@ -146,9 +195,8 @@ struct OpenOrderLog
     std::vector<std::string> m_calls;
 };
 
-TEST(GameTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenuEvent)
+TEST_F(GameStartTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenuEvent)
 {
-    setenv("ALSOFT_DRIVERS", "null", 1);
     OpenOrderLog log;
     Vantle::EventManager::GetInstance()->AddListener(
         "OnMainMenu", Vantle::EventManager::ListenerDelegate(&log, &OpenOrderLog::OnMainMenu));
@@ -158,7 +206,7 @@ TEST(GameTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenuEvent)
     Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&log, &OpenOrderLog::Second));
     {
         Prototype game;
-        game.GameInit(0, nullptr);
+        Start(game);
     }
     EXPECT_EQ(log.m_calls, (std::vector<std::string>{"OnMainMenu", "first wyrmcrusher://city/7",
                                                      "second wyrmcrusher://city/7"}));
@@ -167,20 +215,21 @@ TEST(GameTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenuEvent)
     Vantle::HandleOpenURL::s_callbacks.clear();
     Vantle::HandleOpenURL::s_hasNotified = false;
     Vantle::EventManager::Destroy();
-    Vantle::ServiceManager::Destroy();
-    Vantle::SoundManager::DestroyInstance();
 }
 
-TEST(GameTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)
+TEST_F(GameStartTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)
 {
     VantleTestSupport::ManualClock clock;
     std::vector<std::string> log;
     VantleTestSupport::RecordingDisplay display(log);
     Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
     Vantle::VantleGame::SetInstancePtr(&game);
     Vantle::Main::VantleStepEnd();
     Vantle::Timing::Init();
     game.SystemInit(0, nullptr);
+    log.clear();
 
     for (int frame = 0; frame < 3; ++frame)
     {

@@ -1,0 +1,311 @@
+#include "game/app/Game.h"
+#include "game/ui/NewsControl.h"
+
+#include "audio/cues/SoundProperties.h"
+#include "core/runtime/SystemManager.h"
+#include "core/text/StringHash.h"
+#include "game/base/DeveloperHooks.h"
+#include "game/base/GameScreen.h"
+#include "properties/GamePropertyManager.h"
+#include "renderer/DisplayManager.h"
+#include "services/ServiceManager.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/input/InputEvent.h"
+#include "ui/input/InputManager.h"
+#include "ui/widgets/propertyeditor/PropertyEditorScreen.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+namespace GameFrameLocal
+{
+const char* const kInputMappingFile = "input/Input.txt";
+// Key ids of the touch device: per slot a button, an x axis and a y axis.
+const unsigned kTouchButtonFirst = 137;
+const unsigned kTouchAxisXFirst = 153;
+const unsigned kTouchAxisYFirst = 169;
+/// Squared screen pixels a touch may move from its start and still tap.
+const float kTapRadiusSquared = 30.0f;
+/// A press shorter than this, in seconds, may tap.
+const float kTapTime = 0.2f;
+const float kUnpressedTime = 100.0f;
+
+float DistanceSquared(_Vector2<float> const& a, _Vector2<float> const& b)
+{
+    float const dx = b.x - a.x;
+    float const dy = b.y - a.y;
+    return dx * dx + dy * dy;
+}
+
+unsigned ActionId(char const* name)
+{
+    return StringHash(name, static_cast<int>(std::strlen(name)));
+}
+} // namespace GameFrameLocal
+} // namespace
+
+float Game::ClampFrameTime(float frameTime)
+{
+    if (!(frameTime > 0.0f))
+    {
+        return 0.0f;
+    }
+    return frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;
+}
+
+void Game::Update(float frameTime)
+{
+    if (!m_loaded)
+    {
+        if (SystemManager::GetInstance()->HasFailed())
+        {
+            return;
+        }
+        LoadGameContent(m_loadStep);
+        if (m_failedLoadStep != nullptr)
+        {
+            return;
+        }
+        int const ran = m_loadStep;
+        m_loadStep = ran + 1;
+        if (!m_loadingText && m_mainFont != nullptr && ran >= 2 && ran + 1 < kLoadStepCount)
+        {
+            CreateLoadingTexts();
+        }
+        // Up to the next-to-last step a loading frame does nothing else.
+        if (m_loadStep < kLoadStepCount - 1)
+        {
+            return;
+        }
+    }
+    UpdateFrame(frameTime);
+}
+
+void Game::UpdateFrame(float frameTime)
+{
+    DeveloperHooks::OnFrame(frameTime);
+    float const dt = ClampFrameTime(frameTime);
+    m_previousTime = m_totalTime;
+    m_totalTime += dt;
+    m_frameTime = dt;
+    UpdateScreenRes();
+    UpdateInput(dt);
+    if (m_gameCamera)
+    {
+        m_gameCamera->Update(dt);
+    }
+    if (m_worldManager)
+    {
+        m_worldManager->Update(dt);
+    }
+    m_stateMachine.Update(m_frameTime);
+    // The UI manager's update also runs the calls deferred to the main thread, among them the
+    // completions of bundle assets loaded on the workers.
+    Vantle::UserInterfaceManager::GetInstance()->Update(dt);
+    if (m_soundProperties)
+    {
+        m_soundProperties->Update(dt);
+    }
+    if (m_propertyEditor)
+    {
+        // The editor's launch gesture runs in the property manager's update.
+        GamePropertyManager::GetInstance()->Update();
+        m_propertyEditor->Update(dt);
+    }
+    Vantle::ServiceManager::GetInstance()->Update(dt);
+    if (m_newsControl)
+    {
+        m_newsControl->Update();
+    }
+    SystemManager* systemManager = SystemManager::GetInstance();
+    if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
+    {
+        systemManager->QuitGame();
+    }
+}
+
+void Game::UpdateScreenRes()
+{
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (display == nullptr || display->GetViewportWidth() <= 0 || display->GetViewportHeight() <= 0)
+    {
+        return;
+    }
+    Vantle::VantleRectangleT<int> const& window = display->GetWindowRect();
+    m_screenSize = _Vector2<float>(static_cast<float>(window.Width()), static_cast<float>(window.Height()));
+    GameScreen::SetDeviceDisplaySize(display->GetDeviceDisplaySize());
+    GameScreen::SetSize(m_screenSize.x, m_screenSize.y);
+    if (m_screenSize.x == m_windowSize.x && m_screenSize.y == m_windowSize.y)
+    {
+        return;
+    }
+    m_windowSize = m_screenSize;
+    if (m_gameCamera)
+    {
+        m_gameCamera->ChangeResolution();
+    }
+}
+
+void Game::InitInput()
+{
+    Vantle::InputManager* input = Vantle::InputManager::GetInstance();
+    input->LoadConfigFile(GameFrameLocal::kInputMappingFile);
+    for (int slot = 0; slot < kTouchCount; ++slot)
+    {
+        m_touches[slot] = Touch();
+        m_touches[slot].m_id = slot + 1;
+        char name[32];
+        std::snprintf(name, sizeof(name), "TouchMove_X%d", slot);
+        Vantle::InputManager::Callback const move(this, &Game::PointerMoveCallback);
+        input->RegisterInputCallback(GameFrameLocal::ActionId(name), move);
+        name[10] = 'Y';
+        input->RegisterInputCallback(GameFrameLocal::ActionId(name), move);
+        std::snprintf(name, sizeof(name), "TouchDown_%d", slot);
+        input->RegisterInputCallback(GameFrameLocal::ActionId(name),
+                                     Vantle::InputManager::Callback(this, &Game::PointerDownCallback));
+    }
+    m_touchDownEvents = 0;
+}
+
+bool Game::PointerMoveCallback(Vantle::InputEvent* event)
+{
+    if (event == nullptr || !event->IsAxis())
+    {
+        return true;
+    }
+    unsigned const key = event->m_axis.m_key;
+    float const value = event->m_axis.m_value;
+    if (key >= GameFrameLocal::kTouchAxisXFirst && key < GameFrameLocal::kTouchAxisXFirst + kTouchCount)
+    {
+        m_touches[key - GameFrameLocal::kTouchAxisXFirst].m_currentPos.x = m_screenSize.x * (value - 0.5f);
+    }
+    else if (key >= GameFrameLocal::kTouchAxisYFirst && key < GameFrameLocal::kTouchAxisYFirst + kTouchCount)
+    {
+        m_touches[key - GameFrameLocal::kTouchAxisYFirst].m_currentPos.y = m_screenSize.y * (0.5f - value);
+    }
+    return true;
+}
+
+bool Game::PointerDownCallback(Vantle::InputEvent* event)
+{
+    if (event == nullptr || !event->IsButton())
+    {
+        return true;
+    }
+    unsigned const key = event->m_button.m_key;
+    if (key < GameFrameLocal::kTouchButtonFirst || key >= GameFrameLocal::kTouchButtonFirst + kTouchCount)
+    {
+        return true;
+    }
+    Touch& touch = m_touches[key - GameFrameLocal::kTouchButtonFirst];
+    ++m_touchDownEvents;
+    if (touch.m_state != Touch::STATE_UP)
+    {
+        touch.m_state = Touch::STATE_HELD;
+        return true;
+    }
+    touch.m_state = Touch::STATE_PRESSED;
+    touch.m_pressTime = 0.0f;
+    touch.m_userValue0 = 0;
+    touch.m_userValue1 = 0;
+    touch.m_heldObject = nullptr;
+    return true;
+}
+
+void Game::UpdateInput(float frameTime)
+{
+    for (Touch& touch : m_touches)
+    {
+        if (touch.m_pressTime >= 0.0f)
+        {
+            touch.m_pressTime += frameTime;
+            touch.m_lastHoldTime = touch.m_pressTime;
+        }
+        if (touch.m_dragTime >= 0.0f)
+        {
+            touch.m_dragTime += frameTime;
+        }
+        // A touch the devices report down again this frame goes back to held.
+        if (touch.IsDown())
+        {
+            touch.m_state = Touch::STATE_RELEASED;
+        }
+        else if (touch.m_state == Touch::STATE_RELEASED)
+        {
+            touch.m_state = Touch::STATE_UP;
+            touch.m_dragTime = -1.0f;
+            touch.m_pressTime = -1.0f;
+        }
+    }
+    for (Touch& touch : m_touches)
+    {
+        touch.m_previousPos = touch.m_currentPos;
+    }
+    m_touchDownEvents = 0;
+    Vantle::InputManager::GetInstance()->Update(frameTime);
+    for (Touch& touch : m_touches)
+    {
+        float const moved = GameFrameLocal::DistanceSquared(touch.m_startPos, touch.m_currentPos);
+        switch (touch.m_state)
+        {
+        case Touch::STATE_PRESSED:
+            touch.m_previousPos = touch.m_currentPos;
+            touch.m_startPos = touch.m_currentPos;
+            m_onTouchPressed.Dispatch(&touch);
+            break;
+        case Touch::STATE_HELD:
+            if (touch.m_dragTime < 0.0f && moved > GameFrameLocal::kTapRadiusSquared)
+            {
+                touch.m_dragTime = 0.0f;
+            }
+            break;
+        case Touch::STATE_RELEASED:
+            if (touch.m_pressTime < GameFrameLocal::kTapTime && moved < GameFrameLocal::kTapRadiusSquared)
+            {
+                m_onTouchTapped.Dispatch(&touch);
+            }
+            m_onTouchReleased.Dispatch(&touch);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+Touch* Game::GetTouch(int number)
+{
+    return number >= 1 && number <= kTouchCount ? &m_touches[number - 1] : nullptr;
+}
+
+bool Game::IsTouchDown(int number) const
+{
+    return number >= 1 && number <= kTouchCount && m_touches[number - 1].IsDown();
+}
+
+Touch* Game::GetDownTouch()
+{
+    for (Touch& touch : m_touches)
+    {
+        if (touch.IsDown())
+        {
+            return &touch;
+        }
+    }
+    return nullptr;
+}
+
+_Vector3<float> Touch::WorldPos() const
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    return camera != nullptr ? camera->WorldPos3D(m_currentPos) : _Vector3<float>();
+}
+
+_Vector3<float> Touch::WorldPosMenu() const
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    return camera != nullptr ? camera->WorldPos3D(m_currentPos) : _Vector3<float>();
+}

@@ -1,0 +1,496 @@
+#include "game/app/Game.h"
+
+#include "audio/cues/SoundProperties.h"
+#include "audio/cues/UICallback_PlayGameSound.h"
+#include "audio/cues/UICallback_StopGameSound.h"
+#include "audio/sound/SoundManager.h"
+#include "core/base/ConsoleLog.h"
+#include "core/io/FileManager.h"
+#include "core/runtime/SystemManager.h"
+#include "game/base/DeveloperHooks.h"
+#include "game/base/GamePropertyTextureAtlas.h"
+#include "game/base/GameScreen.h"
+#include "game/base/GameTextureLoading.h"
+#include "game/entities/EntityGameLinks.h"
+#include "game/entities/EntityManager.h"
+#include "properties/GamePropertyManager.h"
+#include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/fonts/FontDisplayGroup.h"
+#include "scene/particles/MagicParticleSystem.h"
+#include "text/StringTable.h"
+#include "text/TranslatedString.h"
+#include "text/fonts/FontCacheObjectTTF.h"
+#include "text/fonts/FontInterface.h"
+#include "text/layout/BakedStringBox.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/callbacks/IUISoundPlayer.h"
+#include "ui/project/QuoinUIProjectConfiguration.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+namespace GameLoadingLocal
+{
+const char* const kStringTableFile = "StringTables/Wyrmcrusher_header.str";
+const char* const kFallbackLanguage = "en";
+const float kFontPointScale = 1.0f;
+const float kFontHdScale = 1.0f;
+const char* const kMainFontFile = "fonts/aerobi.ttf";
+/// The main font's fallbacks in the order they are tried, and the scale of each.
+struct FallbackFont
+{
+    const char* m_file;
+    float m_scale;
+};
+const FallbackFont kFallbackFonts[] = {{"fonts/arabic.ttf", 0.9f}, {"fonts/bicubik.ttf", 1.0f},
+                                       {"fonts/gangofchinese.ttf", 1.0f}};
+// The entities' batch: room for every pooled sprite's quad and every trail's longest strip, one
+// layer per draw layer.
+const u16 kEntityBatchAtlasSize = 64;
+const int kEntityBatchVertices = 32768;
+const int kEntityBatchLayers = 14;
+const char* const kSoundProject = "Sound/soundProj";
+const int kSoundProjectValue = 0x80000;
+const u32 kSampleRate = 44100;
+// The main menu plays this song from start-up.
+const char* const kMenuSong = "musicMenu";
+const char* const kUIProjectFile = "ui/Wyrmcrusher_SkuLayout.xml";
+const char* const kUIFontName = "fonts/aerobi.ttf";
+const i32 kScreenDrawLayer = 9;
+const char* const kParticleFile = "particles/particles.ptc";
+const unsigned int kParticleLayers = 14;
+const unsigned int kParticleQuads = 2048;
+const u16 kParticleAtlasSize = 1024;
+const u16 kParticleAtlasStep = 1;
+const float kParticleStartingScale = 1.0f;
+const float kParticleScaleStep = 0.5f;
+const char* const kBasePropertiesFile = "properties/base.xml";
+const char* const kRootPropertiesId = "base";
+const char* const kGameCameraName = "Camera";
+const char* const kMenuCameraName = "CameraMenu";
+const char* const kCameraContainer = "Camera";
+// The game camera follows its target zoom slowly.
+const float kGameCameraZoomRate = 0.02f;
+const char* const kTextureAtlasNames[] = {"snakeAtlas", "airEnemies"};
+// While the first state shows no screen of its own (no main menu state is registered), the
+// title screen is what the player sees.
+const char* const kFallbackFirstScreen = "title";
+
+/// Why the UI project could not be read, from the loader's result.
+const char* DescribeProjectFailure(int result)
+{
+    switch (result)
+    {
+    case Vantle::QuoinUIProjectConfiguration::kLoadFileMissing:
+        return "missing";
+    case Vantle::QuoinUIProjectConfiguration::kLoadPrimarySkuEmpty:
+        return "its primary SKU is empty";
+    default:
+        return "not XML, or a section lacks what it must hold";
+    }
+}
+} // namespace GameLoadingLocal
+} // namespace
+
+Game::LoadStepRow const* Game::GetLoadSteps()
+{
+    static const LoadStepRow kRows[kLoadStepCount] = {
+        {"LoadStringTable", &Game::LoadStringTable},
+        {"LoadFonts", &Game::LoadFonts},
+        {"LoadVertBatch", &Game::LoadVertBatch},
+        {"LoadSoundManager", &Game::LoadSoundManager},
+        {"LoadEntityManager", &Game::LoadEntityManager},
+        {"LoadQuoinUI", &Game::LoadQuoinUI},
+        {"LoadNews", &Game::LoadNews},
+        {"LoadQuoinNet", &Game::LoadQuoinNet},
+        {"LoadParticles", &Game::LoadParticles},
+        {"LoadGameProps", &Game::LoadGameProps},
+        {"LoadSoundProps", &Game::LoadSoundProps},
+        {"LoadSoundFiles", &Game::LoadSoundFiles},
+        {"LoadBuilders", &Game::LoadBuilders},
+        {"LoadCamera", &Game::LoadCamera},
+        {"LoadEntityContent", &Game::LoadEntityContent},
+        {"LoadStaticInit", &Game::LoadStaticInit},
+        {"LoadTextureAtlases", &Game::LoadTextureAtlases},
+        {"LoadRenderTarget", &Game::LoadRenderTarget},
+        {"LoadStateMachine", &Game::LoadStateMachine},
+        {"LoadMainMenu", &Game::LoadMainMenu},
+        {"LoadFinished", &Game::LoadFinished},
+    };
+    return kRows;
+}
+
+bool Game::LoadGameContent(int step)
+{
+    if (step < 0 || step >= kLoadStepCount)
+    {
+        return true;
+    }
+    (this->*GetLoadSteps()[step].m_step)();
+    return false;
+}
+
+void Game::FailLoadStep(char const* file, char const* reason)
+{
+    char const* step = m_loadStep >= 0 && m_loadStep < kLoadStepCount ? GetLoadSteps()[m_loadStep].m_name : "?";
+    m_failedLoadStep = step;
+    Vantle::ConsoleLog::WriteLine(std::string("loading step ") + step + ": " + file + ": " + reason);
+    SystemManager::GetInstance()->QuitWithFailure();
+}
+
+void Game::CreateLoadingTexts()
+{
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (display == nullptr)
+    {
+        return;
+    }
+    float const w = static_cast<float>(display->GetWindowWidth());
+    float const h = static_cast<float>(display->GetWindowHeight());
+    auto const textOf = [this](char const* key) {
+        Vantle::TranslatedString text(m_stringTable.get(), key);
+        Vantle::StringTableData::StringEntry const* entry = m_stringTable ? text.GetValue() : nullptr;
+        return entry != nullptr && entry->m_text != nullptr ? std::string(entry->m_text, entry->m_byteLength)
+                                                            : std::string();
+    };
+    Colour const loadingColour(0xFF444B4Fu);
+    m_loadingText.reset(new Vantle::BakedStringBox(m_mainFont, h / 25.0f, static_cast<int>(w), static_cast<int>(h / 20.0f),
+                                                   static_cast<Vantle::FontAlignment::Type>(15), 1, 0));
+    m_loadingText->SetMaxLines(1);
+    m_loadingText->SetGradient(loadingColour, loadingColour, true);
+    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, -h / 2.0f + h / 7.3f, 0.0f), false);
+    m_loadingText->SetText(textOf("MENU_LOADING").c_str());
+    Colour const legalColour(0xFF293034u);
+    m_legalText.reset(new Vantle::BakedStringBox(m_mainFont, h / 50.0f, static_cast<int>(w - w / 2.0f),
+                                                 static_cast<int>(h / 20.0f),
+                                                 static_cast<Vantle::FontAlignment::Type>(15), 2, 4));
+    m_legalText->SetMaxLines(2);
+    m_legalText->SetGradient(legalColour, legalColour, true);
+    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, -h / 2.0f + h / 15.0f, 0.0f), false);
+    m_legalText->SetText(textOf("LEGAL_TEXT").c_str());
+}
+
+void Game::LoadStringTable()
+{
+    m_stringTable.reset(new Vantle::StringTable());
+    if (!m_stringTable->Load(GameLoadingLocal::kStringTableFile, Vantle::IFileSystemReference(), nullptr,
+                             GameLoadingLocal::kFallbackLanguage))
+    {
+        FailLoadStep(GameLoadingLocal::kStringTableFile, "missing, or not a string table with its language");
+    }
+}
+
+void Game::LoadFonts()
+{
+    Vantle::FontInterface* fonts = Vantle::FontInterface::GetInstance();
+    fonts->Initialize(GameLoadingLocal::kFontPointScale, GameLoadingLocal::kFontHdScale,
+                      Vantle::ATLAS_TEXTURE_MODE_LA8);
+    Vantle::AsciiString const group;
+    m_mainFont = fonts->LoadFontCacheObject(Vantle::AsciiString(GameLoadingLocal::kMainFontFile), group);
+    if (m_mainFont == nullptr)
+    {
+        FailLoadStep(GameLoadingLocal::kMainFontFile, "missing, or not a font");
+        return;
+    }
+    // Texts that name no font use the game's own.
+    fonts->GetDisplayGroup(group)->SetDefaultFontName(Vantle::AsciiString(GameLoadingLocal::kMainFontFile));
+    for (GameLoadingLocal::FallbackFont const& fallback : GameLoadingLocal::kFallbackFonts)
+    {
+        Vantle::FontCacheObjectTTF* font = fonts->LoadFontCacheObject(Vantle::AsciiString(fallback.m_file), group);
+        if (font == nullptr)
+        {
+            FailLoadStep(fallback.m_file, "missing, or not a font");
+            return;
+        }
+        font->SetFontScale(fallback.m_scale, false);
+        m_mainFont->AddFallbackFont(font);
+    }
+}
+
+void Game::LoadVertBatch()
+{
+    m_vertBatch.reset(new Vantle::VertBatch_GLES2(GameLoadingLocal::kEntityBatchAtlasSize,
+                                                  GameLoadingLocal::kEntityBatchAtlasSize,
+                                                  GameLoadingLocal::kEntityBatchVertices,
+                                                  static_cast<unsigned>(GetRenderScale()), 0));
+    m_vertBatch->SetNumLayers(GameLoadingLocal::kEntityBatchLayers);
+    EntityGameLinks::SetVertBatch(m_vertBatch.get());
+}
+
+void Game::LoadSoundManager()
+{
+    // Without a sound device the game runs silent; the sound manager says so itself.
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    sound->Initialise(GameLoadingLocal::kSoundProject, GameLoadingLocal::kSoundProjectValue, 0,
+                      GameLoadingLocal::kSampleRate);
+    sound->SongPlay(GameLoadingLocal::kMenuSong);
+    m_uiSoundPlayer.reset(new Vantle::UISoundPlayer(sound));
+    Vantle::QuoinUI::SetUISoundPlayer(m_uiSoundPlayer.get());
+}
+
+void Game::LoadEntityManager()
+{
+    m_entityManager.reset(new EntityManager());
+    EntityManager::SetInstance(m_entityManager.get());
+}
+
+void Game::LoadQuoinUI()
+{
+    UpdateScreenRes();
+    float const aspect = m_windowSize.y > 0.0f ? m_windowSize.x / m_windowSize.y : 0.0f;
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    int const loaded = ui->Init(Vantle::AsciiString(GameLoadingLocal::kUIProjectFile),
+                                Vantle::AsciiString(ChooseSkuSuffix(aspect, IsFastHardware())));
+    if (loaded != Vantle::QuoinUIProjectConfiguration::kLoadOk)
+    {
+        // Without its project the UI has nothing to show: a black screen would tell the player
+        // nothing.
+        FailLoadStep(GameLoadingLocal::kUIProjectFile, GameLoadingLocal::DescribeProjectFailure(loaded));
+        return;
+    }
+    ui->SetDefaultFontName(Vantle::AsciiString(GameLoadingLocal::kUIFontName));
+    ui->SetDefaultScreenDrawLayer(GameLoadingLocal::kScreenDrawLayer);
+    ui->SetDefaultStringTable(m_stringTable.get());
+    ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
+    ui->AddUICallback(new Vantle::UICallback_StopGameSound());
+    RegisterGameUICallbacks();
+}
+
+void Game::LoadNews()
+{
+    CreateNewsControl();
+}
+
+void Game::LoadParticles()
+{
+    m_particleSystem.reset(new Vantle::MagicParticleSystem());
+    if (!m_particleSystem->Init(Vantle::AsciiString(GameLoadingLocal::kParticleFile), GameLoadingLocal::kParticleLayers,
+                                GameLoadingLocal::kParticleQuads, GameLoadingLocal::kParticleAtlasSize,
+                                GameLoadingLocal::kParticleAtlasSize, GameLoadingLocal::kParticleAtlasStep,
+                                GameLoadingLocal::kParticleStartingScale, GameLoadingLocal::kParticleScaleStep))
+    {
+        FailLoadStep(GameLoadingLocal::kParticleFile, "missing, or not an effect file");
+    }
+}
+
+void Game::LoadGameProps()
+{
+    if (!FileManager::GetInstance()->FileExists(GameLoadingLocal::kBasePropertiesFile))
+    {
+        FailLoadStep(GameLoadingLocal::kBasePropertiesFile, "missing");
+        return;
+    }
+    GamePropertyManager::Init(DeveloperHooks::IsDeveloperBuild(), Vantle::AsciiString());
+    m_rootProperties = GamePropertyContainer::NewContainer(Vantle::AsciiString(GameLoadingLocal::kRootPropertiesId));
+    AddEngineProperties();
+    m_rootProperties->LoadFromXml(Vantle::AsciiString(GameLoadingLocal::kBasePropertiesFile));
+    BindTuningProperties();
+    m_musicList = m_rootProperties->AddContainer(Vantle::AsciiString("Music"));
+    m_musicList->SetCreateChildrenOfType(Vantle::AsciiString("string"));
+    m_tipsList = m_rootProperties->AddContainer(Vantle::AsciiString("Tips"));
+    m_tipsList->SetCreateChildrenOfType(Vantle::AsciiString("string"));
+    m_buildNumber = ReadBuildNumber();
+}
+
+void Game::AddEngineProperties()
+{
+    _GamePropertyPtr<GamePropertyContainer> engine = m_rootProperties->AddContainer(Vantle::AsciiString("Engine"));
+    engine->MakeProperty(m_drawBoundingBoxes, Vantle::AsciiString("m_drawBoundingBoxes"), false);
+    engine->MakeProperty(m_drawDebugColours, Vantle::AsciiString("m_drawDebugColours"), false);
+    engine->MakeProperty(m_drawBinModels, Vantle::AsciiString("m_drawBinModels"), true);
+    engine->MakeProperty(m_drawSkinModels, Vantle::AsciiString("m_drawSkinModels"), true);
+    engine->MakeProperty(m_drawQuoinUI, Vantle::AsciiString("m_drawQuoinUI"), true);
+    engine->MakeProperty(m_drawVertBatches, Vantle::AsciiString("m_drawVertBatches"), true);
+    engine->MakeProperty(m_drawParticles, Vantle::AsciiString("m_drawParticles"), true);
+    engine->MakeProperty(m_drawQuoinUIDebugColours, Vantle::AsciiString("m_drawQuoinUIDebugColours"), false);
+}
+
+void Game::BindTuningProperties()
+{
+    GamePropertyContainer* root = m_rootProperties.Get();
+    root->MakeProperty(m_gameVersion, Vantle::AsciiString("GameVersion"), 0);
+    GamePropertyBaseType<_Vector2<float>>* lighting = nullptr;
+    GamePropertyContainer::MakeOrUpdateProperty<_Vector2<float>>(root, lighting, Vantle::AsciiString("Lighting Direction"),
+                                                                 _Vector2<float>(0.4472136f, 0.8944272f));
+    if (lighting != nullptr)
+    {
+        m_lightingDirection = lighting->m_value;
+        lighting->AddLink(&m_lightingDirection);
+    }
+    root->MakeProperty(m_collisionRadiusSquared, Vantle::AsciiString("CollisionRadiusSquared"), 490000.0f);
+    root->MakeProperty(m_tutorialTime, Vantle::AsciiString("TutorialTime"), 4.0f);
+    root->MakeProperty(m_respawnDifficulty, Vantle::AsciiString("RespawnDifficulty"), 0.5f);
+    root->MakeProperty(m_respawnDifficultyTime, Vantle::AsciiString("RespawnDifficultyTime"), 30.0f);
+    _GamePropertyPtr<GamePropertyContainer> segments = root->AddContainer(Vantle::AsciiString("Segments"));
+    segments->MakeProperty(m_segmentGrabRadius, Vantle::AsciiString("SegmentGrabRadius"), 151.0f);
+    segments->MakeProperty(m_segmentGrabRadiusAttached, Vantle::AsciiString("SegmentGrabRadiusAttached"), 91.0f);
+}
+
+int Game::ReadBuildNumber()
+{
+    void* data = nullptr;
+    unsigned int size = 0;
+    bool allocated = false;
+    if (!FileManager::GetInstance()->GetFileData("BuildNumber.txt", &data, &size, 0, allocated) || data == nullptr)
+    {
+        return 0;
+    }
+    std::string digits;
+    char const* bytes = static_cast<char const*>(data);
+    for (unsigned int i = 0; i < size; ++i)
+    {
+        if (std::isdigit(static_cast<unsigned char>(bytes[i])))
+        {
+            digits += bytes[i];
+        }
+    }
+    if (allocated)
+    {
+        std::free(data);
+    }
+    // More digits than an int holds leave the number at its largest.
+    return digits.empty() ? 0 : static_cast<int>(std::min(std::strtoll(digits.c_str(), nullptr, 10), 0x7FFFFFFFll));
+}
+
+void Game::LoadSoundProps()
+{
+    if (!FileManager::GetInstance()->FileExists(SoundProperties::kFileName))
+    {
+        FailLoadStep(SoundProperties::kFileName, "missing");
+        return;
+    }
+    m_soundProperties = new SoundProperties();
+    m_soundProperties->LoadFromXml(Vantle::AsciiString(SoundProperties::kFileName));
+    m_soundProperties->Init();
+    // The UI's sound callbacks and the game's cues play through these.
+    SoundProperties::SetGameSoundProperties(m_soundProperties.Get());
+}
+
+void Game::LoadSoundFiles()
+{
+    if (m_soundProperties)
+    {
+        m_soundProperties->LoadSounds();
+    }
+}
+
+void Game::LoadBuilders()
+{
+    SetUpBuilders();
+}
+
+void Game::LoadCamera()
+{
+    m_rootProperties->AddContainer(Vantle::AsciiString(GameLoadingLocal::kCameraContainer));
+    m_gameCamera.reset(new GameCamera(Vantle::AsciiString(GameLoadingLocal::kGameCameraName), m_rootProperties.Get()));
+    m_gameCamera->SetZoomRate(GameLoadingLocal::kGameCameraZoomRate);
+    // The menu camera keeps the tunables its container in the properties gives it.
+    m_menuCamera.reset(new GameCamera(Vantle::AsciiString(GameLoadingLocal::kMenuCameraName), m_rootProperties.Get()));
+    EntityGameLinks::SetGameCamera(m_gameCamera.get());
+}
+
+void Game::LoadEntityContent()
+{
+    m_entityManager->LoadContent();
+    LinkEntitiesToGame();
+}
+
+void Game::LoadStaticInit()
+{
+    m_debugProperties = new DebugProperties();
+    m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
+    m_debugProperties->SetGameCamera(m_gameCamera.get());
+    InitialiseCampaign();
+}
+
+void Game::LoadTextureAtlases()
+{
+    if (!m_textureAtlases)
+    {
+        return;
+    }
+    for (char const* name : GameLoadingLocal::kTextureAtlasNames)
+    {
+        char const* cursor = name;
+        GameProperty* found = GamePropertyContainer::FindChildNamed(m_textureAtlases.Get(), cursor);
+        GamePropertyTextureAtlas* atlas = dynamic_cast<GamePropertyTextureAtlas*>(found);
+        // An atlas the list does not carry is left out.
+        if (atlas != nullptr)
+        {
+            atlas->LoadTextureData();
+            atlas->InstantiateDeferredTextures();
+        }
+    }
+}
+
+void Game::LoadRenderTarget()
+{
+    CreateRenderTarget();
+}
+
+void Game::LoadStateMachine()
+{
+    InitialisePropertyEditor();
+    m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
+    m_stateMachine.Init();
+    GameStarted();
+}
+
+void Game::LoadMainMenu()
+{
+    // The first state loads and lays out its screen before the loading screen goes away.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        m_stateMachine.Update(0.0f);
+        m_stateMachine.Draw();
+    }
+}
+
+void Game::LoadFinished()
+{
+    m_splashTexture = Vantle::SmartPtr<Vantle::Texture>();
+    m_logoTexture = Vantle::SmartPtr<Vantle::Texture>();
+    m_loadingText.reset();
+    m_legalText.reset();
+    m_loaded = true;
+    OnLoadingFinished();
+    StateMachine::State* first = m_stateMachine.GetCurrentState();
+    if (first == nullptr || first->GetScreen() == nullptr)
+    {
+        Vantle::UserInterfaceManager::GetInstance()->DisplayScreen(
+            Vantle::AsciiString(GameLoadingLocal::kFallbackFirstScreen));
+    }
+}
+
+char const* Game::ChooseSkuSuffix(float aspect, bool fastHardware)
+{
+    struct SkuShape
+    {
+        float m_aspect;
+        char const* m_suffix;
+    };
+    // In rising order of width to height.
+    static const SkuShape kShapes[] = {{4.0f / 3.0f, "~4_3"}, {1.5f, nullptr},       {1.6f, "~16_10"},
+                                       {16.0f / 9.0f, "~16_9"}, {2.0f, "~18_9"}, {20.0f / 9.0f, "~20_9"}};
+    int const count = static_cast<int>(sizeof(kShapes) / sizeof(kShapes[0]));
+    int upper = 0;
+    while (upper < count && kShapes[upper].m_aspect < aspect)
+    {
+        ++upper;
+    }
+    int chosen = upper;
+    if (upper == count || (upper > 0 && aspect - kShapes[upper - 1].m_aspect < kShapes[upper].m_aspect - aspect))
+    {
+        chosen = upper - 1;
+    }
+    if (kShapes[chosen].m_suffix == nullptr)
+    {
+        // The 3:2 screens come in two sizes, the larger for fast hardware.
+        return fastHardware ? "~base" : "~3gs";
+    }
+    return kShapes[chosen].m_suffix;
+}
