@@ -49,6 +49,18 @@ bool IsCategoryOn(char const* id)
     return category == nullptr || category->GetCodeVolume() != 0.0f;
 }
 
+/// Sets the category's code volume for the switch; false when there is no such category.
+bool SetCategoryVolume(char const* id, bool on)
+{
+    SoundCategory* category = FindCategory(id);
+    if (category == nullptr)
+    {
+        return false;
+    }
+    category->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
+    return true;
+}
+
 /// The toggle shows the switch through its own triggers, while it is enabled.
 void ShowSwitch(Vantle::Component* toggle, bool on, char const* onTrigger, char const* offTrigger)
 {
@@ -173,13 +185,9 @@ void Prototype::SetMusicEnabled(Vantle::Component* toggle, bool on, bool save)
 {
     using namespace PrototypeTopBarLocal;
     bool const changed = save && on != IsMusicEnabled();
-    if (SoundCategory* music = FindCategory(kMusicCategory))
+    if (SetCategoryVolume(kMusicCategory, on) && changed)
     {
-        music->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
-        if (changed)
-        {
-            SaveSoundSwitches();
-        }
+        SaveSoundSwitches();
     }
     ShowSwitch(toggle, on, "@musicOnTrigger", "@musicOffTrigger");
 }
@@ -212,13 +220,9 @@ void Prototype::SetVOEnabled(Vantle::Component* toggle, bool on, bool save)
 {
     using namespace PrototypeTopBarLocal;
     bool const changed = save && on != IsVOEnabled();
-    if (SoundCategory* voice = FindCategory(kVoiceCategory))
+    if (SetCategoryVolume(kVoiceCategory, on) && changed)
     {
-        voice->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
-        if (changed)
-        {
-            SaveSoundSwitches();
-        }
+        SaveSoundSwitches();
     }
     ShowSwitch(toggle, on, "@voiceOnTrigger", "@voiceOffTrigger");
 }
