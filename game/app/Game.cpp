@@ -1,7 +1,10 @@
 #include "game/app/Game.h"
 #include "game/ui/NewsControl.h"
 
+#include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
+#include "scene/particles/MagicParticleSystem.h"
+#include "text/StringTable.h"
 #include "core/base/ConsoleLog.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Child.h"
@@ -122,6 +125,16 @@ Game::~Game()
         }
     }
     ReleaseGameFoundation();
+    // A game that never reached End leaves no link to what it owned.
+    if (SoundProperties::GetGameSoundProperties() == m_soundProperties.Get())
+    {
+        SoundProperties::SetGameSoundProperties(nullptr);
+    }
+    if (m_stringTable && Vantle::UserInterfaceManager::IsInstanceValid() &&
+        Vantle::UserInterfaceManager::GetInstance()->GetDefaultStringTable() == m_stringTable.get())
+    {
+        Vantle::UserInterfaceManager::GetInstance()->SetDefaultStringTable(nullptr);
+    }
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Remove(&Game::AllowOrientation);
 }
 
@@ -216,8 +229,17 @@ const char* Game::GetGameName()
 
 void Game::End()
 {
+    // The UI's texts look words up in the game's table until the UI goes.
+    Vantle::UserInterfaceManager::GetInstance()->SetDefaultStringTable(nullptr);
+    m_stringTable.reset();
     ReleasePropertyEditor();
     ReleaseGameFoundation();
+    // The cues' voices and the particles' textures go while their engines are still there.
+    SoundProperties::SetGameSoundProperties(nullptr);
+    m_soundProperties = _GamePropertyPtr<SoundProperties>();
+    m_musicList = _GamePropertyPtr<GamePropertyContainer>();
+    m_tipsList = _GamePropertyPtr<GamePropertyContainer>();
+    m_particleSystem.reset();
     Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
     // The UI's voices go back to the sound manager while it is still there.

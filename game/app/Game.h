@@ -122,6 +122,8 @@ public:
     TouchListeners& GetOnTouchPressed() { return m_onTouchPressed; }
     TouchListeners& GetOnTouchReleased() { return m_onTouchReleased; }
     TouchListeners& GetOnTouchTapped() { return m_onTouchTapped; }
+    /// Keeps the screen size current and tells the game camera of a change.
+    virtual void UpdateScreenRes();
     /// Ages the touches, lets the input devices deliver this frame's events and fires the
     /// pressed, tapped and released listeners.
     void UpdateInput(float frameTime);
@@ -252,8 +254,6 @@ protected:
     /// How much smaller textures are loaded on this device; 1 here.
     virtual float GetRenderScale() const { return 1.0f; }
 
-    /// Keeps the screen size current and tells the game camera of a change.
-    virtual void UpdateScreenRes();
     /// The loading screen's two texts; null outside loading.
     Vantle::BakedStringBox* GetLoadingText() const { return m_loadingText.get(); }
     Vantle::BakedStringBox* GetLegalText() const { return m_legalText.get(); }

@@ -201,6 +201,12 @@ bool Game::PointerDownCallback(Vantle::InputEvent* event)
     }
     Touch& touch = m_touches[key - GameFrameLocal::kTouchButtonFirst];
     ++m_touchDownEvents;
+    // The touch device reports a new touch both pressed and down in its first frame: the second
+    // report leaves it pressed. Only this frame's press can have left the state at pressed.
+    if (touch.m_state == Touch::STATE_PRESSED)
+    {
+        return true;
+    }
     if (touch.m_state != Touch::STATE_UP)
     {
         touch.m_state = Touch::STATE_HELD;

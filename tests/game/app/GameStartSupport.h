@@ -1,9 +1,16 @@
 #pragma once
 
+#include "audio/sound/SoundManager.h"
 #include "core/io/FileManager.h"
 #include "core/runtime/SystemManager.h"
 #include "game/app/Prototype.h"
 #include "renderer/DisplayManager.h"
+#include "services/ServiceManager.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 
@@ -14,9 +21,9 @@ const float kFrameTime = 1.0f / 60.0f;
 /// More frames than the loading steps take.
 const int kMostLoadingFrames = 64;
 
-/// Makes the game's file systems over the built bundle, runs GameInit and then frames until the
-/// loading steps have finished or one has stopped start-up; answers the frames run.
-inline int StartGame(Prototype& game, std::string const& documents, std::string const& caches)
+/// Makes the game's file systems over the built bundle and runs GameInit: the loading steps run
+/// in the frames that follow.
+inline void InitialiseGame(Prototype& game, std::string const& documents, std::string const& caches)
 {
     SystemManager::GetInstance()->Init();
     // The main thread is the render thread, as in the running game: textures made while loading
@@ -24,6 +31,13 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
     Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
     game.CreateFileSystems(VANTLE_GAME_BUNDLE_DIR, documents.c_str(), caches.c_str());
     game.GameInit(0, nullptr);
+}
+
+/// InitialiseGame, then frames until the loading steps have finished or one has stopped
+/// start-up; answers the frames run.
+inline int StartGame(Prototype& game, std::string const& documents, std::string const& caches)
+{
+    InitialiseGame(game, documents, caches);
     int frames = 0;
     while (!game.IsLoaded() && !SystemManager::GetInstance()->HasFailed() && frames < kMostLoadingFrames)
     {
@@ -32,4 +46,26 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
     }
     return frames;
 }
+
+/// A game started over the built bundle with documents and caches of its own, silent.
+class GameStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The sound goes nowhere: a test machine may have a sound card.
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+
+    void TearDown() override
+    {
+        Vantle::ServiceManager::Destroy();
+        Vantle::SoundManager::DestroyInstance();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    int Start(Prototype& game) { return StartGame(game, m_folder / "documents", m_folder / "caches"); }
+
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
+};
 } // namespace GameStartSupport

@@ -87,30 +87,7 @@ TEST(GameTest, OnlyLandscapeIsAllowedWhileTheGameExists)
     EXPECT_EQ(AskEveryOrientation(), (std::vector<bool>{true, true, true, true}));
 }
 
-/// A game started over the built bundle with documents and caches of its own.
-class GameStartTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // The sound goes nowhere: a test machine may have a sound card.
-        setenv("ALSOFT_DRIVERS", "null", 1);
-    }
-
-    void TearDown() override
-    {
-        Vantle::ServiceManager::Destroy();
-        Vantle::SoundManager::DestroyInstance();
-        FileManager::GetInstance()->ClearSystems();
-    }
-
-    int Start(Prototype& game)
-    {
-        return GameStartSupport::StartGame(game, m_folder / "documents", m_folder / "caches");
-    }
-
-    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
-};
+using GameStartSupport::GameStartTest;
 
 TEST_F(GameStartTest, GameInitTakesTheSplashTextureOverAndLoadsNothingYet)
 {

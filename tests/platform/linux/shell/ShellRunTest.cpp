@@ -850,13 +850,31 @@ std::string GarbageScreen(const std::string& bundle)
     return bundle;
 }
 
+/// Takes one file out of the bundle.
+template <const char* kFile>
+std::string Without(const std::string& bundle)
+{
+    std::filesystem::remove(FindInBundle(bundle, kFile));
+    return bundle;
+}
+const char kStringTableFile[] = "StringTables/Wyrmcrusher_header.str";
+const char kParticleFile[] = "particles/particles.ptc";
+const char kBasePropertiesFile[] = "properties/base.xml";
+const char kSoundPropertiesFile[] = "properties/SoundProperties.xml";
+
 std::string SourceFolder(const std::string&)
 {
     return WYRMCRUSHER_SOURCE_DATA;
 }
 
 const BrokenBundleCase kBrokenBundles[] = {
-    {"GarbageUIProject", &GarbageUIProject, 1, "UI project ui/Wyrmcrusher_SkuLayout.xml: not XML"},
+    {"GarbageUIProject", &GarbageUIProject, 1, "loading step LoadQuoinUI: ui/Wyrmcrusher_SkuLayout.xml: not XML"},
+    {"NoStringTable", &Without<kStringTableFile>, 1,
+     "loading step LoadStringTable: StringTables/Wyrmcrusher_header.str: missing"},
+    {"NoParticleEffects", &Without<kParticleFile>, 1, "loading step LoadParticles: particles/particles.ptc: missing"},
+    {"NoBaseProperties", &Without<kBasePropertiesFile>, 1, "loading step LoadGameProps: properties/base.xml: missing"},
+    {"NoSoundProperties", &Without<kSoundPropertiesFile>, 1,
+     "loading step LoadSoundProps: properties/SoundProperties.xml: missing"},
     {"NoShadersFolder", &NoShaders, 1, "bundle folder @/shaders: missing"},
     {"NoFontsFolder", &NoFonts, 1, "bundle folder @/fonts: missing"},
     {"GarbageSong", &GarbageSong, 0, "song musicMenu.ogg: not an Ogg Vorbis sound; the game goes on without it"},

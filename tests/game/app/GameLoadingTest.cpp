@@ -1,0 +1,155 @@
+#include "audio/sound/SoundManager.h"
+#include "core/io/FileManager.h"
+#include "game/app/Prototype.h"
+#include "services/ServiceManager.h"
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+#include "GameStartSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace GameLoadingTestLocal
+{
+TEST(GameLoadingTest, TheTableRunsItsTwentyOneStepsInOrder)
+{
+    std::vector<std::string> names;
+    for (int step = 0; step < Game::kLoadStepCount; ++step)
+    {
+        names.push_back(Game::GetLoadSteps()[step].m_name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "LoadStringTable", "LoadFonts", "LoadVertBatch", "LoadSoundManager", "LoadEntityManager",
+                         "LoadQuoinUI", "LoadNews", "LoadQuoinNet", "LoadParticles", "LoadGameProps",
+                         "LoadSoundProps", "LoadSoundFiles", "LoadBuilders", "LoadCamera", "LoadEntityContent",
+                         "LoadStaticInit", "LoadTextureAtlases", "LoadRenderTarget", "LoadStateMachine",
+                         "LoadMainMenu", "LoadFinished"}));
+}
+
+TEST(GameLoadingTest, AStepPastTheTableRunsNothing)
+{
+    Prototype game;
+    EXPECT_TRUE(game.LoadGameContent(Game::kLoadStepCount));
+    EXPECT_TRUE(game.LoadGameContent(-1));
+    EXPECT_FALSE(game.IsLoaded());
+}
+
+struct SkuCase
+{
+    float m_aspect;
+    bool m_fastHardware;
+    const char* m_suffix;
+};
+
+TEST(GameLoadingTest, TheSkuIsTheNearestScreenShapeAndTheLargerOnATie)
+{
+    const SkuCase cases[] = {
+        {1.5625f, false, "~16_10"}, {1.4f, false, "~4_3"},    {2.5f, false, "~20_9"},
+        {1.0f, false, "~4_3"},      {1.5f, true, "~base"},    {1.5f, false, "~3gs"},
+        {16.0f / 9.0f, false, "~16_9"}, {2.0f, false, "~18_9"}, {1.54f, true, "~base"},
+    };
+    for (SkuCase const& sku : cases)
+    {
+        EXPECT_STREQ(sku.m_suffix, Game::ChooseSkuSuffix(sku.m_aspect, sku.m_fastHardware)) << sku.m_aspect;
+    }
+}
+
+TEST(GameLoadingTest, LaunchArgumentsOfTheGamesSchemeAreKeptTheLastOneWinning)
+{
+    struct LaunchCase
+    {
+        std::vector<const char*> m_arguments;
+        const char* m_kept;
+    };
+    const LaunchCase cases[] = {
+        {{"wyrmcrusher://abc/"}, "abc"},
+        {{"wyrmcrusher://abc"}, "abc"},
+        {{"other://abc/"}, ""},
+        {{"wyrmcrusher://first", "other://x", "wyrmcrusher://last/"}, "last"},
+    };
+    for (LaunchCase const& launch : cases)
+    {
+        Prototype game;
+        std::vector<const char*> arguments(launch.m_arguments);
+        game.GameInit(static_cast<int>(arguments.size()), arguments.data());
+        EXPECT_STREQ(launch.m_kept, game.GetLaunchArgument()._GetPtr()) << launch.m_arguments.front();
+    }
+}
+
+using GameLoadingRunTest = GameStartSupport::GameStartTest;
+
+TEST_F(GameLoadingRunTest, TheBuildNumberIsTheDigitsOfItsFile)
+{
+    VantleTestSupport::WriteFile(m_folder / "documents/BuildNumber.txt", "build 1.2 (345)\n");
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    EXPECT_EQ(12345, game.GetBuildNumber());
+    game.End();
+}
+
+TEST_F(GameLoadingRunTest, WithoutABuildNumberFileTheNumberIsZero)
+{
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    EXPECT_EQ(0, game.GetBuildNumber());
+    game.End();
+}
+
+TEST_F(GameLoadingRunTest, TheProgressBarFillsToOneAtTheNextToLastStep)
+{
+    Prototype game;
+    GameStartSupport::InitialiseGame(game, m_folder / "documents", m_folder / "caches");
+    EXPECT_FLOAT_EQ(1.0f / 21.0f, game.GetLoadingProgress());
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        game.Update(GameStartSupport::kFrameTime);
+        ASSERT_FALSE(game.IsLoaded()) << frame;
+    }
+    EXPECT_EQ(20, game.GetLoadStep());
+    EXPECT_EQ(1.0f, game.GetLoadingProgress());
+    game.Update(GameStartSupport::kFrameTime);
+    EXPECT_TRUE(game.IsLoaded());
+    EXPECT_EQ(1.0f, game.GetLoadingProgress());
+    game.End();
+}
+
+struct FrameTimeCase
+{
+    float m_raw;
+    float m_used;
+};
+
+TEST(GameFrameTest, FrameTimesAreClampedToTheLongestFrame)
+{
+    const FrameTimeCase cases[] = {
+        {0.2f, 0.05f}, {0.05f, 0.05f}, {0.051f, 0.05f}, {1.0f / 60.0f, 1.0f / 60.0f}, {0.0f, 0.0f}, {-0.01f, 0.0f},
+    };
+    for (FrameTimeCase const& frame : cases)
+    {
+        EXPECT_EQ(frame.m_used, Game::ClampFrameTime(frame.m_raw)) << frame.m_raw;
+    }
+}
+
+TEST_F(GameLoadingRunTest, ALongFrameCountsAsTheLongestFrameAndANegativeOneAsNone)
+{
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    float const before = game.GetTotalTime();
+    game.Update(0.2f);
+    EXPECT_EQ(0.05f, game.GetFrameTime());
+    EXPECT_FLOAT_EQ(before + 0.05f, game.GetTotalTime());
+    game.Update(-0.01f);
+    EXPECT_EQ(0.0f, game.GetFrameTime());
+    EXPECT_FLOAT_EQ(before + 0.05f, game.GetTotalTime());
+    game.End();
+}
+} // namespace GameLoadingTestLocal
+} // namespace
