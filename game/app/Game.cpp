@@ -1,4 +1,5 @@
 #include "game/app/Game.h"
+#include "game/ui/NewsControl.h"
 
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
@@ -277,7 +278,7 @@ void Game::InitialisePropertyEditor()
     m_propertyEditor.reset(new Vantle::QuoinUI::PropertyEditorScreen());
     GamePropertyEditorRootController::SetView(m_propertyEditor.get());
     GamePropertyManager* properties = GamePropertyManager::GetInstance();
-    properties->SetupEditor(m_rootProperties);
+    properties->SetupEditor(GetEditorContainer());
     properties->SetEditorGestureEnabled(true);
     GamePropertyPipe::SetTouchCounter(GamePropertyPipe::TouchCounter(&Game::CountTouchesDown));
 }

@@ -18,16 +18,23 @@
 #include "properties/GamePropertyContainer.h"
 
 #include <memory>
+#include <string>
 
 class EntityManager;
+class NewsControl;
 class SoundProperties;
 
 namespace Vantle
 {
 class BakedStringBox;
+class Component;
+class ComponentScreen;
 class FontCacheObjectTTF;
 class InputEvent;
+class IStoreItem;
+class IUser;
 class MagicParticleSystem;
+class ServiceError;
 class StringTable;
 class VertBatchBase;
 namespace QuoinUI
@@ -96,7 +103,7 @@ public:
     /// The text after "wyrmcrusher://" of the last launch argument that carried one.
     Vantle::AsciiString const& GetLaunchArgument() const { return m_launchArgument; }
     /// The number the bundle's "BuildNumber.txt" carries; 0 without one.
-    int GetBuildNumber() const { return m_buildNumber; }
+    int GetBuildNumber() const override { return m_buildNumber; }
     int GetGameVersion() const { return m_gameVersion; }
     /// The game's own string table; null before the first loading step.
     Vantle::StringTable* GetStringTable() const { return m_stringTable.get(); }
@@ -157,10 +164,46 @@ public:
     GamePropertyContainer* GetRootProperties() const override { return m_rootProperties.Get(); }
     /// Changes to the main menu state at the next update.
     void ResetToMainMenu() override;
+    /// A game without sound switches or a store keeps every switch on and has no top bar to
+    /// count nor weapons to lend; the concrete game has them.
+    bool IsMusicEnabled() const override { return true; }
+    bool IsSFXEnabled() const override { return true; }
+    bool IsVOEnabled() const override { return true; }
+    void SetMusicEnabled(Vantle::Component*, bool, bool) override {}
+    void SetSFXEnabled(Vantle::Component*, bool, bool) override {}
+    void SetVOEnabled(Vantle::Component*, bool, bool) override {}
+    void UpdateCurrencyDisplay(unsigned int, bool, bool) override {}
+    void UpdateLoanWeapons(bool) override {}
+    u32 GetMenuEntryReason() const override { return m_menuEntryReason; }
+    void SetMenuEntryReason(u32 reason) override { m_menuEntryReason = reason; }
     /// The guns' templates, made by `SetUpBuilders`.
     GamePropertyContainer* GetGunsContainer() const { return m_gunsContainer.Get(); }
     /// The texture atlases' property list, made by `SetUpBuilders`.
     GamePropertyContainer* GetTextureAtlases() const { return m_textureAtlases.Get(); }
+
+    /// The "editor" container of the property editor: the root properties, the guns, the
+    /// texture atlases and every builder's templates, made on first use.
+    _GamePropertyPtr<GamePropertyContainer> GetEditorContainer();
+    /// Changes the game state unless it is current; the first change to "gadgets" is told to the
+    /// push service once per user data.
+    void ChangeState(Vantle::AsciiString const& name);
+    /// The store's display name of an item: its "stringRef" looked up in the game's string table,
+    /// else its own name; "Unknown Item" without an item.
+    std::string OnTranslateItemName(Vantle::IStoreItem* item);
+    /// The user service's callbacks: a finished synchronisation publishes the nickname and
+    /// reloads data a reset or an import changed; both of those reload at once.
+    void UserSyncCallback(Vantle::IUser* user, Vantle::ServiceError* error);
+    void UserDataImported(Vantle::IUser* user, Vantle::ServiceError* error);
+    void UserDataReset(Vantle::IUser* user, Vantle::ServiceError* error);
+    /// Enters the main menu again on the current user's data, or loads it and returns there.
+    void ReloadCurrentUserData();
+    /// A player who paid before sees the cross-promotion ad spaces.
+    void SetAdSpaces();
+    /// A forced account dashboard keeps the game's screen disabled while it shows.
+    void DashboardShownCallback();
+    void DashboardHiddenCallback();
+    Vantle::AsciiString const& GetAdSpaceMrect() const { return m_adSpaceMrect; }
+    Vantle::AsciiString const& GetAdSpaceNative() const { return m_adSpaceNative; }
 
     _Vector3<float> ScreenToUI(_Vector2<float> const& screen) const;
     _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const;
@@ -200,14 +243,15 @@ protected:
     /// failure status.
     void FailLoadStep(char const* file, char const* reason);
 
-    /// Call points of the loading steps for the parts the concrete game adds: the game's UI
-    /// callbacks and component types (after the engine's own), the news page, and the service
-    /// callbacks bound once the providers are up. Empty here.
-    virtual void RegisterGameUICallbacks() {}
-    virtual void CreateNewsControl() {}
-    virtual void BindServiceCallbacks() {}
-    /// The last loading step's call point: the dashboard bindings and the "game loaded" report.
-    virtual void OnLoadingFinished() {}
+    /// Call points of the loading steps: the game's UI callbacks and component types (after the
+    /// engine's own), the news page, and the service callbacks bound once the providers are up
+    /// (the store's item names, the push service's start, the account user's data events).
+    virtual void RegisterGameUICallbacks();
+    virtual void CreateNewsControl();
+    virtual void BindServiceCallbacks();
+    /// The last loading step's call point: the dashboard bindings, the ad spaces and the "game
+    /// loaded" report.
+    virtual void OnLoadingFinished();
     /// The render target the concrete game draws the world into; nothing here.
     virtual void CreateRenderTarget() {}
     /// How much smaller textures are loaded on this device; 1 here.
@@ -284,8 +328,25 @@ private:
     Scoring m_scoring;
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
+    /// Returns to the main menu from wherever the game is.
+    virtual void ResetToMainMenu() { ChangeState(GAME_STATE_MAIN); }
+    /// Sets a push tag when a push service exists; every tag of the game is a string.
+    static void SetPushTag(char const* key, char const* value);
+
+    _GamePropertyPtr<GamePropertyContainer> m_editorContainer;
+    Vantle::AsciiString m_adSpaceMrect;
+    Vantle::AsciiString m_adSpaceNative;
+    /// The screen a forced dashboard disabled; the UI owns it. Null when none is.
+    Vantle::ComponentScreen* m_dashboardHiddenScreen = nullptr;
+    bool m_gadgetsTagSent = false;
+    bool m_survivalTagSent = false;
+    bool m_userDataReloadPending = false;
     /// The property editor's view; developer builds only.
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
+    /// Feeds the menus' news page; made with the UI, updated every frame.
+    std::unique_ptr<NewsControl> m_newsControl;
+    /// How the main menu is entered next (`GetMenuEntryReason`).
+    u32 m_menuEntryReason = 0;
 
     bool m_loaded;
     int m_loadStep;

@@ -1,4 +1,5 @@
 #include "game/app/Game.h"
+#include "game/ui/NewsControl.h"
 
 #include "audio/cues/SoundProperties.h"
 #include "core/runtime/SystemManager.h"
@@ -114,6 +115,10 @@ void Game::UpdateFrame(float frameTime)
         m_propertyEditor->Update(dt);
     }
     Vantle::ServiceManager::GetInstance()->Update(dt);
+    if (m_newsControl)
+    {
+        m_newsControl->Update();
+    }
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)
     {

@@ -113,12 +113,15 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession()), m_menuEntryReason(0)
+    : m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession()), m_premiumTravellersSent(0),
+      m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
+      m_premiumTravellersCounterSpeed(1.0f)
 {
     PrototypeLocal::s_instance = this;
     ISessionHost::Set(this);
     m_inventory.SetHost(this);
     m_gadgetControl.SetInventory(&m_inventory);
+    m_gadgetControl.SetLoanQuery(Vantle::Delegate1<bool, Vantle::AsciiString const&>(this, &Prototype::IsWeaponOnLoan));
     GameAnalytics::SetState(this);
 }
 
@@ -149,6 +152,7 @@ void Prototype::GameStarted()
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());
     GetGameSave().SetHost(this);
     LoadCampaign();
+    RestoreSoundSwitches();
     // Charged purchases that an earlier run did not deliver are told at the service layer's
     // first update, which follows now.
     Vantle::Provider_Apple* provider = Vantle::ServiceManager::GetInstance()->GetProvider<Vantle::Provider_Apple>();

@@ -16,6 +16,7 @@
 #include "renderer/Texture2DRenderTarget.h"
 
 #include <memory>
+#include <vector>
 
 class GameSession;
 
@@ -44,6 +45,44 @@ public:
     void UpdateCurrencyDisplay(unsigned int delayMs, bool setTarget, bool playAnimation) override;
     /// Plays "notEnough" on the top bar's counter of each missing currency.
     void TopBarGank(bool cash, bool premium) override;
+    /// Counts each top-bar counter whose value differs from the balance towards it at the
+    /// travellers' counter speed; the end of the travellers puts the speed back to 1.
+    void TopBarStartPremiumTravellers();
+    void TopBarEndPremiumTravellers();
+    /// Sends the next prism traveller once its time has come, while any are left to send.
+    void TopBarUpdatePremiumTravellers(float seconds);
+
+    /// A switch is on when its sound category has a code volume other than 0, or when there is
+    /// no such category.
+    bool IsMusicEnabled() const override;
+    bool IsSFXEnabled() const override;
+    bool IsVOEnabled() const override;
+    /// Sets the switch's categories' code volumes, shows it on the toggle (may be null) through
+    /// its triggers and, with `save` and a change, keeps it in the save and the device settings.
+    void SetMusicEnabled(Vantle::Component* toggle, bool on, bool save) override;
+    void SetSFXEnabled(Vantle::Component* toggle, bool on, bool save) override;
+    void SetVOEnabled(Vantle::Component* toggle, bool on, bool save) override;
+    /// Applies the switches the device settings keep, without saving; nothing when they keep none.
+    void RestoreSoundSwitches();
+
+    /// The six weapons on loan in colour order, drawn from each colour's loan group by the
+    /// inventory's rotation index. False, with an empty list, when a group is empty: no index in
+    /// it can be lent.
+    bool GetLoanWeapons(std::vector<InventoryItem*>& weapons) const;
+    /// The loan weapon of one colour; null for a colour outside 0 to 5 or an empty group.
+    InventoryItem* GetLoanWeapon(int colour) const;
+    bool IsWeaponOnLoan(Vantle::AsciiString const& id) const;
+    /// Equips the loan weapon on each colour whose equipped weapon is not an owned member of the
+    /// colour's loan group; with `save`, records the rotation as presented and saves.
+    void UpdateLoanWeapons(bool save) override;
+    /// The loan weapons' analytics tags joined in colour order.
+    Vantle::AsciiString GetLoanWeaponIdString() const override;
+    /// True for a rotation not yet presented, outside play and the intro, once the inventory
+    /// knows the server time and the rotation duration.
+    bool ShouldDisplayWeaponNotification() const;
+    /// Shows the "weaponNotification" screen with the new loan weapons and records the rotation.
+    void ShowWeaponNotification();
+
     /// Writes the save file (the campaign, the player's data and the wallet) atomically.
     bool SaveGame() override;
     /// Reads the save file back into the campaign and the wallet; false when there is none or it
@@ -60,9 +99,6 @@ public:
     void DoScreenFlash(ScreenFlashType type) override;
     /// The bought armour level of a segment colour: the leading owned items of its upgrade group.
     int GetColourLevel(SegmentColour::Colour colour) const;
-    /// Why the main menu is entered: 2 a session started, 1 a session ended, 0 back at the menu.
-    int GetMenuEntryReason() const { return m_menuEntryReason; }
-    void SetMenuEntryReason(int reason) { m_menuEntryReason = reason; }
     /// The flash quad of the play screen; null when there is none or its screen is gone.
     Vantle::ComponentQuad* GetScreenFlashQuad() const { return m_screenFlashQuad.Get(); }
 
@@ -99,7 +135,6 @@ private:
     bool IsAnalyticSent(int type) const override;
     void SetAnalyticSent(int type) override;
 
-    Vantle::AsciiString GetLoanWeaponIdString() const override { return Vantle::AsciiString(); }
     u32 GetGamesPlayed() const override { return 0; }
     Inventory const* GetInventory() const override { return &m_inventory; }
     GadgetControl const* GetLoadout() const override { return &m_gadgetControl; }
@@ -111,13 +146,12 @@ private:
     CapitalCity GetCapitalCity() const override { return CAPITALCITY_NONE; }
     bool HasCurrentCapital() const override { return false; }
     float GetCapitalScoreProgress() const override { return 0.0f; }
-    bool IsMusicEnabled() const override { return m_sound.m_music; }
-    bool IsSFXEnabled() const override { return m_sound.m_sfx; }
-    bool IsVOEnabled() const override { return m_sound.m_vo; }
     bool GetSegments(std::vector<Segment>&) const override { return false; }
 
-    SoundSettings GetSoundSettings() const override { return m_sound; }
-    void SetSoundSettings(SoundSettings const& settings) override { m_sound = settings; }
+    /// The switches as the sound categories hold them.
+    SoundSettings GetSoundSettings() const override;
+    /// Applies the loaded switches without saving.
+    void SetSoundSettings(SoundSettings const& settings) override;
     void SaveInventory(TiXmlElement* inventory) const override;
     void LoadInventory(TiXmlElement const* inventory) override;
     /// The loadout keeps no record in the save yet: nothing to equip from it.
@@ -133,9 +167,19 @@ private:
     /// The one play session.
     std::unique_ptr<GameSession> m_currentSession;
     Stats m_stats;
-    int m_menuEntryReason;
     /// Weak: the quad goes with its screen, and a flash must never reach a screen that is gone.
     Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::ComponentQuad> m_screenFlashQuad;
+    /// Keeps the switches in the device settings and the save after a change.
+    void SaveSoundSwitches();
+
+    /// The prism travellers flying to the top bar: how many were sent and are to be sent, where
+    /// they start (absolute UI coordinates), the time since the first was due and the counters'
+    /// speed while they fly.
+    int m_premiumTravellersSent;
+    int m_premiumTravellersToSend;
+    float m_premiumTravellersStart[3];
+    float m_premiumTravellersTime;
+    float m_premiumTravellersCounterSpeed;
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> m_renderTarget;
 };
 

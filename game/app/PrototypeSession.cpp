@@ -39,7 +39,7 @@ void Trigger(char const* name)
 
 void Prototype::OnSessionStart()
 {
-    m_menuEntryReason = PrototypeSessionLocal::kMenuReasonSessionStarted;
+    SetMenuEntryReason(PrototypeSessionLocal::kMenuReasonSessionStarted);
     if (WorldManager* world = GetWorldManager())
     {
         world->OnSessionStart();
@@ -49,7 +49,7 @@ void Prototype::OnSessionStart()
 void Prototype::EndGameState()
 {
     using namespace PrototypeSessionLocal;
-    m_menuEntryReason = kMenuReasonSessionEnded;
+    SetMenuEntryReason(kMenuReasonSessionEnded);
     Snake* snake = m_currentSession ? m_currentSession->GetSnake() : nullptr;
     if (snake == nullptr)
     {

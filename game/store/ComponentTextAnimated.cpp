@@ -69,8 +69,10 @@ ComponentTextAnimated::ComponentTextAnimated()
 unsigned long long ComponentTextAnimated::Interpolate(unsigned long long start, unsigned long long target,
                                                       float transition)
 {
-    long long const difference = static_cast<long long>(target - start);
-    float const value = static_cast<float>(start) + transition * static_cast<float>(difference);
+    // The distance is taken in the unsigned type and signed afterwards: a difference of 2^63 or
+    // more does not fit a signed 64-bit number, and reading it as one would count the wrong way.
+    float const difference = target >= start ? static_cast<float>(target - start) : -static_cast<float>(start - target);
+    float const value = static_cast<float>(start) + transition * difference;
     // Values past the largest the type holds stay there rather than wrapping.
     if (!(value > 0.0f))
     {

@@ -34,6 +34,7 @@ public:
     /// Why a save or load is asked for; it changes nothing.
     enum SAVE_TYPE : int
     {
+        SAVE_TYPE_SETTINGS = 1,
         SAVE_TYPE_PROGRESS = 2,
         SAVE_TYPE_SYNC = 3,
     };

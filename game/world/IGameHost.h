@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Types.h"
+
 class EntityManager;
 class GamePropertyContainer;
 class GadgetControl;
@@ -13,6 +15,7 @@ class WorldManager;
 
 namespace Vantle
 {
+class Component;
 class VertBatchBase;
 } // namespace Vantle
 
@@ -49,4 +52,25 @@ public:
     virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
     /// Asks for the return to the main menu, made at the next game update.
     virtual void ResetToMainMenu() {}
+
+    // What the main menu asks of the game.
+
+    /// The sound switches: on unless their sound categories are silenced by code.
+    virtual bool IsMusicEnabled() const { return true; }
+    virtual bool IsSFXEnabled() const { return true; }
+    virtual bool IsVOEnabled() const { return true; }
+    /// Sets a switch and shows it on the toggle (may be null); `save` keeps a change.
+    virtual void SetMusicEnabled(Vantle::Component*, bool, bool) {}
+    virtual void SetSFXEnabled(Vantle::Component*, bool, bool) {}
+    virtual void SetVOEnabled(Vantle::Component*, bool, bool) {}
+    /// Brings the top bar's counters towards the balances (see the concrete game).
+    virtual void UpdateCurrencyDisplay(unsigned int, bool, bool) {}
+    /// Equips the weapons on loan where the player owns none of the colour's loan group.
+    virtual void UpdateLoanWeapons(bool) {}
+    /// How the main menu is entered: 0 a fresh start or a return to the menu, 1 a play session
+    /// ended, 2 a play session started, 5 a world started before or a reload of the user's data.
+    virtual u32 GetMenuEntryReason() const { return 0; }
+    virtual void SetMenuEntryReason(u32) {}
+    /// The build's number, shown beside the version on the top bar.
+    virtual int GetBuildNumber() const { return 0; }
 };

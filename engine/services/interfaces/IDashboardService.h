@@ -35,6 +35,8 @@ public:
     virtual void LaunchAtLastScreen() {}
     virtual void Dismiss() {}
     virtual bool IsShowing() const { return false; }
+    /// Whether the screen showing now was launched forced (its launch context carried "IsForced").
+    virtual bool IsLaunchForced() const { return false; }
     /// A launch context for the screen (the service keeps it), or null.
     virtual IDashboardLaunchContext* CreateLaunchContext(const char*) { return nullptr; }
     /// Shows the context's screen; false when it cannot.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/base/Delegate.h"
+
 namespace Vantle
 {
+
+class ServiceError;
 
 /// A user of a provider. The providers that sign users in give the full behaviour.
 class IUser
@@ -21,6 +25,15 @@ public:
     virtual const char* GetProperty(const char*) const { return nullptr; }
     /// The key of the provider the user belongs to (such as "gameCenter"), or null.
     virtual const char* GetProviderKey() const { return nullptr; }
+
+    /// Told with the user and the error (null on success).
+    typedef Delegate2<void, IUser*, ServiceError*> UserEventDelegate;
+    /// Called when a synchronisation of the user's data has finished.
+    virtual void SetSyncFinishedCallback(const UserEventDelegate&) {}
+    /// Called when data from elsewhere has replaced the user's data.
+    virtual void SetDataImportedCallback(const UserEventDelegate&) {}
+    /// Called when the user's data has been reset.
+    virtual void SetDataResetCallback(const UserEventDelegate&) {}
 };
 
 } // namespace Vantle

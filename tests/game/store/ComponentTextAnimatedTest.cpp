@@ -67,6 +67,11 @@ TEST(ComponentTextAnimatedTest, CountingFollowsTheTransitionInSinglePrecision)
         {0, 123456789, 1.0f, 123456792},
         {5, 0, 2.0f, 0},
         {0, 5000000000ULL, 1.0f, 5000000000ULL},
+        // Counters saturate at both ends and count the right way across more than half the range.
+        {0, ~0ULL, 1.0f, ~0ULL},
+        {0, ~0ULL, 0.5f, 1ULL << 63},
+        {~0ULL, 0, 0.5f, 1ULL << 63},
+        {~0ULL - 10, ~0ULL, 2.0f, ~0ULL},
     };
     for (Case const& c : cases)
     {

@@ -62,6 +62,8 @@ public:
     void KeyPressedHandler(Component* sender, u32 key, bool& handled);
 
     bool IsPressed() const { return m_pressed; }
+    /// Fired with each click; the game binds its handlers here.
+    UIEvent<bool&>& GetOnButtonPressedEvent() { return m_onButtonPressed; }
     /// The caption child while it exists, else null.
     ComponentText* GetCaption() const { return m_caption.Get(); }
     std::set<u32> const& GetKeys() const { return m_keys; }

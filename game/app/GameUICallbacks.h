@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/callbacks/UICallback.h"
+
+namespace Vantle
+{
+class UserInterfaceManager;
+} // namespace Vantle
+
+/// The base of the game's named UI callbacks: a fixed name and parameter count bounds. Each
+/// answers Continue when done and Abort when it rejects the call, and then changes nothing.
+class GameUICallback : public Vantle::UICallback
+{
+public:
+    GameUICallback(char const* name, u32 minParams, u32 maxParams);
+
+    Vantle::AsciiString GetName() const override { return m_name; }
+    u32 NumParams() const override { return (m_maxParams << 16) | m_minParams; }
+
+protected:
+    bool HasParamCount(std::vector<Parameter> const& parameters) const;
+
+private:
+    Vantle::AsciiString m_name;
+    u32 m_minParams;
+    u32 m_maxParams;
+};
+
+/// SwipieGoToNextPage(component): the swipe view found from the caller scrolls to its next page.
+class UICallback_SwipieGoToNextPage : public GameUICallback
+{
+public:
+    UICallback_SwipieGoToNextPage();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+/// SwipieGoToPrevPage(component): the swipe view found from the UI root scrolls to its previous
+/// page.
+class UICallback_SwipieGoToPrevPage : public GameUICallback
+{
+public:
+    UICallback_SwipieGoToPrevPage();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+/// SwipieGoToPageRelative(component, pages): the swipe view found from the UI root scrolls by
+/// the pages, kept within its pages.
+class UICallback_SwipieGoToPageRelative : public GameUICallback
+{
+public:
+    UICallback_SwipieGoToPageRelative();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+/// SwipieGoToPageNumber(component, page, animate = true): the swipe view found from the caller
+/// goes to the page, scrolling there or jumping; a page it does not have is refused.
+class UICallback_SwipieGoToPageNumber : public GameUICallback
+{
+public:
+    UICallback_SwipieGoToPageNumber();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+/// StartRenderIntro(): the intro starts behind the menu, which stops drawing its particles.
+class UICallback_StartRenderIntro : public GameUICallback
+{
+public:
+    UICallback_StartRenderIntro();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+/// CheckNewItems(): kept for the screens that name it; the store shows its new items itself.
+class UICallback_CheckNewItems : public GameUICallback
+{
+public:
+    UICallback_CheckNewItems();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+/// CheckPendingPurchases(): clears the account button's notification on the top bar's menu.
+class UICallback_CheckPendingPurchases : public GameUICallback
+{
+public:
+    UICallback_CheckPendingPurchases();
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
+                                                      std::vector<Parameter> const& parameters) override;
+};
+
+namespace GameUICallbacks
+{
+/// Registers the game's seven callbacks with the UI manager, which owns them from then on.
+void Register(Vantle::UserInterfaceManager& ui);
+} // namespace GameUICallbacks

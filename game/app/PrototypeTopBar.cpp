@@ -1,0 +1,290 @@
+#include "game/app/Prototype.h"
+
+#include "audio/cues/SoundCategory.h"
+#include "audio/cues/SoundProperties.h"
+#include "core/device/UserDeviceSettings.h"
+#include "game/store/ComponentTextAnimated.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/components/Component.h"
+#include "ui/visual/ComponentVisual.h"
+
+#include <json/value.h>
+
+#include <cstdio>
+
+namespace
+{
+namespace PrototypeTopBarLocal
+{
+const char* const kTopBarScreen = "topBar";
+const char* const kCashCounter = "@currency";
+const char* const kPrismCounter = "@tokenAmount";
+const char* const kTravellerFormat = "@prismTraveller%d";
+const int kTravellerCount = 10;
+const float kTravellerInterval = 0.1f;
+const char* const kTravelAnimation = "travel";
+
+const char* const kMusicCategory = "Music";
+const char* const kEffectsCategory = "Default";
+const char* const kVoiceCategory = "VO";
+const float kSwitchOnVolume = 1.0f;
+const float kSwitchOffVolume = 0.0f;
+
+// The device settings group that keeps the switches beside the save.
+const char* const kSoundSettingsGroup = "soundSwitches";
+const char* const kMusicKey = "music";
+const char* const kEffectsKey = "sfx";
+const char* const kVoiceKey = "vo";
+
+SoundCategory* FindCategory(char const* id)
+{
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    return sounds != nullptr ? sounds->GetCategory(Vantle::AsciiString(id)) : nullptr;
+}
+
+/// A missing category leaves its switch on.
+bool IsCategoryOn(char const* id)
+{
+    SoundCategory const* category = FindCategory(id);
+    return category == nullptr || category->GetCodeVolume() != 0.0f;
+}
+
+/// Sets the category's code volume for the switch; false when there is no such category.
+bool SetCategoryVolume(char const* id, bool on)
+{
+    SoundCategory* category = FindCategory(id);
+    if (category == nullptr)
+    {
+        return false;
+    }
+    category->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
+    return true;
+}
+
+/// The toggle shows the switch through its own triggers, while it is enabled.
+void ShowSwitch(Vantle::Component* toggle, bool on, char const* onTrigger, char const* offTrigger)
+{
+    if (toggle != nullptr && toggle->IsEnabled())
+    {
+        toggle->InvokeTrigger(Vantle::AsciiString(on ? onTrigger : offTrigger));
+    }
+}
+
+/// The counter at the path of the top bar when it is an animated text; loads the bar when needed.
+ComponentTextAnimated* TopBarCounter(char const* path)
+{
+    if (!Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return nullptr;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* bar = ui->LoadScreen(Vantle::AsciiString(kTopBarScreen));
+    Vantle::Component* part = bar != nullptr ? ui->FindComponent(bar, Vantle::AsciiString(path)) : nullptr;
+    if (part == nullptr || !part->IsInstanceOf(ComponentTextAnimated::GetTypeInfoStatic()))
+    {
+        return nullptr;
+    }
+    return static_cast<ComponentTextAnimated*>(part);
+}
+
+void StartCounter(char const* path, unsigned long long balance, float speed)
+{
+    ComponentTextAnimated* counter = TopBarCounter(path);
+    if (counter != nullptr && counter->GetCurrentValue() != balance)
+    {
+        counter->SetTargetValueWithCurrentAsStartValue(balance);
+        counter->SetAnimationSpeedScale(speed);
+    }
+}
+
+void ResetCounterSpeed(char const* path)
+{
+    if (ComponentTextAnimated* counter = TopBarCounter(path))
+    {
+        counter->SetAnimationSpeedScale(1.0f);
+    }
+}
+
+/// The first of the ten travellers that is a visual and not yet flying; null when all fly.
+Vantle::ComponentVisual* FreeTraveller(Vantle::Component* bar)
+{
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    for (int i = 0; i < kTravellerCount; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), kTravellerFormat, i);
+        Vantle::Component* part = ui->FindComponent(bar, Vantle::AsciiString(name));
+        if (part != nullptr && part->IsInstanceOf(Vantle::ComponentVisual::GetTypeInfoStatic()) && !part->IsEnabled())
+        {
+            return static_cast<Vantle::ComponentVisual*>(part);
+        }
+    }
+    return nullptr;
+}
+} // namespace PrototypeTopBarLocal
+} // namespace
+
+void Prototype::TopBarStartPremiumTravellers()
+{
+    using namespace PrototypeTopBarLocal;
+    StartCounter(kCashCounter, m_inventory.GetCurrentMoney(), m_premiumTravellersCounterSpeed);
+    StartCounter(kPrismCounter, m_inventory.GetCurrentPremium(), m_premiumTravellersCounterSpeed);
+}
+
+void Prototype::TopBarEndPremiumTravellers()
+{
+    PrototypeTopBarLocal::ResetCounterSpeed(PrototypeTopBarLocal::kCashCounter);
+    PrototypeTopBarLocal::ResetCounterSpeed(PrototypeTopBarLocal::kPrismCounter);
+}
+
+void Prototype::TopBarUpdatePremiumTravellers(float seconds)
+{
+    using namespace PrototypeTopBarLocal;
+    if (m_premiumTravellersSent >= m_premiumTravellersToSend || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    m_premiumTravellersTime += seconds;
+    if (m_premiumTravellersTime < kTravellerInterval * static_cast<float>(m_premiumTravellersSent))
+    {
+        return;
+    }
+    Vantle::Component* bar = Vantle::UserInterfaceManager::GetInstance()->LoadScreen(Vantle::AsciiString(kTopBarScreen));
+    Vantle::ComponentVisual* traveller = bar != nullptr ? FreeTraveller(bar) : nullptr;
+    if (traveller == nullptr)
+    {
+        return;
+    }
+    if (Vantle::Component* parent = traveller->GetParent())
+    {
+        parent->MoveChildTo(traveller, 0);
+    }
+    traveller->SetEnabled(true);
+    _Vector3<float> const start(m_premiumTravellersStart[0], m_premiumTravellersStart[1], m_premiumTravellersStart[2]);
+    traveller->SetAbsolutePosition(start - traveller->GetOriginFromPosition());
+    traveller->PlayAnimation(Vantle::AsciiString(kTravelAnimation));
+    ++m_premiumTravellersSent;
+}
+
+bool Prototype::IsMusicEnabled() const
+{
+    return PrototypeTopBarLocal::IsCategoryOn(PrototypeTopBarLocal::kMusicCategory);
+}
+
+bool Prototype::IsSFXEnabled() const
+{
+    return PrototypeTopBarLocal::IsCategoryOn(PrototypeTopBarLocal::kEffectsCategory);
+}
+
+bool Prototype::IsVOEnabled() const
+{
+    return PrototypeTopBarLocal::IsCategoryOn(PrototypeTopBarLocal::kVoiceCategory);
+}
+
+void Prototype::SetMusicEnabled(Vantle::Component* toggle, bool on, bool save)
+{
+    using namespace PrototypeTopBarLocal;
+    bool const changed = save && on != IsMusicEnabled();
+    if (SetCategoryVolume(kMusicCategory, on) && changed)
+    {
+        SaveSoundSwitches();
+    }
+    ShowSwitch(toggle, on, "@musicOnTrigger", "@musicOffTrigger");
+}
+
+void Prototype::SetSFXEnabled(Vantle::Component* toggle, bool on, bool save)
+{
+    using namespace PrototypeTopBarLocal;
+    bool const changed = save && on != IsSFXEnabled();
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    if (FindCategory(kEffectsCategory) != nullptr)
+    {
+        // Every category but the music and the voices is a sound effect.
+        for (SoundCategory* category : sounds->GetCategoriesByPriority())
+        {
+            Vantle::AsciiString const& id = category->GetID();
+            if (!id.Equals(Vantle::AsciiString(kMusicCategory)) && !id.Equals(Vantle::AsciiString(kVoiceCategory)))
+            {
+                category->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
+            }
+        }
+        if (changed)
+        {
+            SaveSoundSwitches();
+        }
+    }
+    ShowSwitch(toggle, on, "@sfxOnTrigger", "@sfxOffTrigger");
+}
+
+void Prototype::SetVOEnabled(Vantle::Component* toggle, bool on, bool save)
+{
+    using namespace PrototypeTopBarLocal;
+    bool const changed = save && on != IsVOEnabled();
+    if (SetCategoryVolume(kVoiceCategory, on) && changed)
+    {
+        SaveSoundSwitches();
+    }
+    ShowSwitch(toggle, on, "@voiceOnTrigger", "@voiceOffTrigger");
+}
+
+void Prototype::SaveSoundSwitches()
+{
+    using namespace PrototypeTopBarLocal;
+    Json::Value switches(Json::objectValue);
+    switches[kMusicKey] = IsMusicEnabled();
+    switches[kEffectsKey] = IsSFXEnabled();
+    switches[kVoiceKey] = IsVOEnabled();
+    Vantle::UserDeviceSettings* settings = Vantle::UserDeviceSettings::GetInstance();
+    if (!settings->IsLoaded())
+    {
+        settings->LoadSettings();
+    }
+    settings->SetSettings(kSoundSettingsGroup, switches);
+    GetGameSave().Save(GameSave::SAVE_TYPE_SETTINGS);
+}
+
+void Prototype::RestoreSoundSwitches()
+{
+    using namespace PrototypeTopBarLocal;
+    Vantle::UserDeviceSettings* settings = Vantle::UserDeviceSettings::GetInstance();
+    if (!settings->IsLoaded())
+    {
+        settings->LoadSettings();
+    }
+    Json::Value const& switches = settings->GetSettings(kSoundSettingsGroup);
+    if (!switches.isObject())
+    {
+        return;
+    }
+    SoundSettings sound = GetSoundSettings();
+    // A member of another type leaves its switch as it is.
+    if (switches[kMusicKey].isBool())
+    {
+        sound.m_music = switches[kMusicKey].asBool();
+    }
+    if (switches[kEffectsKey].isBool())
+    {
+        sound.m_sfx = switches[kEffectsKey].asBool();
+    }
+    if (switches[kVoiceKey].isBool())
+    {
+        sound.m_vo = switches[kVoiceKey].asBool();
+    }
+    SetSoundSettings(sound);
+}
+
+SoundSettings Prototype::GetSoundSettings() const
+{
+    SoundSettings sound;
+    sound.m_music = IsMusicEnabled();
+    sound.m_sfx = IsSFXEnabled();
+    sound.m_vo = IsVOEnabled();
+    return sound;
+}
+
+void Prototype::SetSoundSettings(SoundSettings const& settings)
+{
+    SetMusicEnabled(nullptr, settings.m_music, false);
+    SetSFXEnabled(nullptr, settings.m_sfx, false);
+    SetVOEnabled(nullptr, settings.m_vo, false);
+}

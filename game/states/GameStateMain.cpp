@@ -1,0 +1,577 @@
+#include "game/states/GameStateMain.h"
+
+#include "core/device/DeviceProperties.h"
+#include "core/device/Web.h"
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
+#include "definitions/properties/UIPropertyMapEntry.h"
+#include "game/base/GameStateMachine.h"
+#include "game/store/ComponentTextAnimated.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/Inventory.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/Scoring.h"
+#include "game/world/WorldManager.h"
+#include "text/fonts/FontInterface.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/window/ComponentButton.h"
+#include "ui/visual/ComponentVisual.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+namespace GameStateMainLocal
+{
+const char* const kTopBarScreen = "topBar";
+const char* const kSyncPointEvent = "syncpoint";
+const char* const kPurchaseDeferredEvent = "OnPurchaseDeferredSuccessful";
+const char* const kPrivacyPolicyUrl = "https://wyrmcrusher.example/privacy";
+const char* const kFirstEverHint = "triggerMenuStartFirstEver";
+const char* const kColourNames[GameStateMain::kGraphBarCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
+// The menu entry reasons the openings tell apart.
+const u32 kEntryAfterGame = 1;
+const u32 kEntryReloaded = 5;
+const int kResultWon = 1;
+const int kResultLost = 2;
+const int kGadgetSlotsOpenedAtMost = 6;
+const int kMiniMapMarkers = 4;
+
+StateMachine::State* MakeState()
+{
+    return new GameStateMain();
+}
+
+// The state registers its own factory: the game's state machine sits below the states. The name
+// is spelt here because the shared name constants may not be made yet at static initialisation.
+struct FactoryRegistration
+{
+    FactoryRegistration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("main"), &MakeState); }
+};
+const FactoryRegistration s_factoryRegistration;
+
+Vantle::UserInterfaceManager* UI()
+{
+    return Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+}
+
+template <typename T>
+T* As(Vantle::Component* component)
+{
+    if (component == nullptr || !component->IsInstanceOf(T::GetTypeInfoStatic()))
+    {
+        return nullptr;
+    }
+    return static_cast<T*>(component);
+}
+
+Vantle::Component* FindIn(Vantle::Component* root, char const* path)
+{
+    Vantle::UserInterfaceManager* ui = UI();
+    return ui != nullptr && root != nullptr ? ui->FindComponent(root, Vantle::AsciiString(path)) : nullptr;
+}
+
+Vantle::Component* TopBarPart(char const* path)
+{
+    Vantle::UserInterfaceManager* ui = UI();
+    return ui != nullptr ? FindIn(ui->GetLoadedScreen(Vantle::AsciiString(kTopBarScreen)), path) : nullptr;
+}
+
+void SetText(Vantle::Component* text, std::string const& value)
+{
+    if (Vantle::ComponentText* shown = As<Vantle::ComponentText>(text))
+    {
+        shown->SetDataNameValue(Vantle::AsciiString(value.c_str()));
+    }
+}
+
+/// An animated counter that shows the value at once.
+void ShowCounter(Vantle::Component* component, unsigned long long value)
+{
+    if (ComponentTextAnimated* counter = As<ComponentTextAnimated>(component))
+    {
+        counter->SetStartValue(value);
+        counter->SetTargetValue(value);
+    }
+}
+
+void RollCounter(Vantle::Component* component, unsigned long long from, unsigned long long to)
+{
+    if (ComponentTextAnimated* counter = As<ComponentTextAnimated>(component))
+    {
+        counter->SetStartValue(from);
+        counter->SetTargetValue(to);
+    }
+}
+
+/// The component's property entry of that name and value type; null when it has none.
+template <typename T>
+Vantle::UIPropertyMapEntry<T>* Entry(Vantle::Component* component, char const* name)
+{
+    Vantle::UIPropertyMapEntryGeneric* entry = component != nullptr ? component->GetPropertyPtr(Vantle::AsciiString(name)) : nullptr;
+    return dynamic_cast<Vantle::UIPropertyMapEntry<T>*>(entry);
+}
+
+bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
+{
+    return state != nullptr && state->GetName().Equals(name);
+}
+} // namespace GameStateMainLocal
+} // namespace
+
+GameStateMain::GameStateMain()
+    : State(GAME_STATE_MAIN), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
+      m_toGameHolder(nullptr), m_threatLevelValue(nullptr), m_healthValue(nullptr), m_healthTime(nullptr),
+      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_graphBars{},
+      m_graphHeight(kDefaultGraphHeight), m_drawParticles(false), m_syncReceived(SYNC_RECIEVED_NONE),
+      m_globeLayer(kGlobeLayer), m_syncPointSent(false), m_greetedPrestigeLevel(0)
+{
+}
+
+GameStateMain::~GameStateMain()
+{
+    Vantle::EventManager::GetInstance()->RemoveListener(
+        GameStateMainLocal::kPurchaseDeferredEvent,
+        Vantle::EventManager::ListenerDelegate(this, &GameStateMain::OnPurchaseDeferredSuccessful));
+}
+
+Vantle::Component* GameStateMain::Find(char const* path) const
+{
+    return GameStateMainLocal::FindIn(m_screen, path);
+}
+
+void GameStateMain::SetUpTopBar()
+{
+    using namespace GameStateMainLocal;
+    Vantle::UserInterfaceManager* ui = UI();
+    Vantle::ComponentScreen* bar = ui != nullptr ? ui->DisplayScreen(Vantle::AsciiString(kTopBarScreen)) : nullptr;
+    if (bar == nullptr)
+    {
+        return;
+    }
+    bar->FinalLoad();
+    bar->SetEnabled(true);
+    if (Vantle::Component* achievements = FindIn(bar, "@achievementsButton"))
+    {
+        achievements->SetEnabled(true);
+    }
+}
+
+void GameStateMain::SetUpCallbacks()
+{
+    using namespace GameStateMainLocal;
+    m_redAlert = Find("@redAlert");
+    m_newItemsGadgets = As<Vantle::ComponentButton>(Find("@newItemsGadgets"));
+    m_newHint = As<Vantle::ComponentVisual>(Find("@newHint"));
+    m_toGameHolder = Find("@toGameHolder");
+    m_threatLevelValue = As<Vantle::ComponentText>(Find("@threatLevelValue"));
+    m_healthValue = As<Vantle::ComponentText>(Find("@healthValue"));
+    m_healthTime = As<Vantle::ComponentText>(Find("@healthTime"));
+    m_locationText = As<Vantle::ComponentText>(FindIn(Find("@location"), "@text"));
+    m_miniMap = As<Vantle::ComponentVisual>(Find("@miniMap"));
+    m_privacyButton = As<Vantle::ComponentButton>(TopBarPart("@privacyButton"));
+    Vantle::Component* graph = Find("@graph");
+    for (int i = 0; i < kGraphBarCount; ++i)
+    {
+        m_graphBars[static_cast<size_t>(i)] =
+            As<Vantle::ComponentVisual>(graph != nullptr ? graph->FindChildComponent(Vantle::AsciiString(kColourNames[i])) : nullptr);
+    }
+    Vantle::UIPropertyMapEntry<float>* redHeight = Entry<float>(m_graphBars[0], "height");
+    m_graphHeight = redHeight != nullptr ? redHeight->GetCachedValue() : kDefaultGraphHeight;
+
+    Vantle::DeviceProperties* device = Vantle::DeviceProperties::m_instance;
+    char const* version =
+        device != nullptr ? device->GetProperty(Vantle::DeviceProperties::PACKAGE_VERSION_SHORT) : nullptr;
+    if (version != nullptr && *version != '\0')
+    {
+        IGameHost* host = IGameHost::Get();
+        int const build = host != nullptr ? host->GetBuildNumber() : 0;
+        SetText(TopBarPart("@version"), std::string(version) + " (" + std::to_string(build) + ")");
+    }
+    if (m_privacyButton != nullptr)
+    {
+        // Entered again and again, the button keeps one binding.
+        Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::PrivacyButtonCallback);
+        m_privacyButton->GetOnButtonPressedEvent().RemoveListener(press);
+        m_privacyButton->GetOnButtonPressedEvent().AddListener(press);
+    }
+    Vantle::EventManager::ListenerDelegate const deferred(this, &GameStateMain::OnPurchaseDeferredSuccessful);
+    Vantle::EventManager::GetInstance()->RemoveListener(kPurchaseDeferredEvent, deferred);
+    Vantle::EventManager::GetInstance()->AddListener(kPurchaseDeferredEvent, deferred);
+}
+
+void GameStateMain::Enter()
+{
+    using namespace GameStateMainLocal;
+    if (!m_syncPointSent)
+    {
+        Vantle::Event(kSyncPointEvent).Trigger();
+        m_syncPointSent = true;
+    }
+    if (Vantle::FontInterface* fonts = Vantle::FontInterface::GetInstance())
+    {
+        fonts->Release();
+        fonts->Refresh(Vantle::FontInterface::kKeepAtlasSize, -1.0f);
+    }
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    if (machine != nullptr)
+    {
+        machine->StopAllBackgroundStates();
+    }
+    LoadScreen();
+    if (m_screen != nullptr)
+    {
+        m_screen->SetEnabled(true);
+    }
+    SetUpCallbacks();
+    m_drawParticles = true;
+    SetUpTopBar();
+    if (host == nullptr)
+    {
+        return;
+    }
+    if (m_syncReceived != SYNC_RECIEVED_NONE)
+    {
+        host->GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
+        m_syncReceived = SYNC_RECIEVED_NONE;
+    }
+    Vantle::Component* toggles = TopBarPart("@audioToggles");
+    host->SetMusicEnabled(toggles, host->IsMusicEnabled(), false);
+    host->SetSFXEnabled(toggles, host->IsSFXEnabled(), false);
+    host->SetVOEnabled(toggles, host->IsVOEnabled(), false);
+    // The globe's controller takes the screen's "@worldMap" here once the world map is built.
+    if (StateMachine::State* intro = machine != nullptr ? machine->GetState(GAME_STATE_INTRO) : nullptr)
+    {
+        // The intro's screen is ready before the intro is asked for, so it starts without loading.
+        intro->LoadScreen();
+        if (intro->GetScreen() != nullptr)
+        {
+            intro->GetScreen()->FinalLoad();
+        }
+    }
+    SetUpCurrency();
+    if (m_newItemsGadgets != nullptr)
+    {
+        m_newItemsGadgets->SetEnabled(false);
+    }
+    if (m_newHint != nullptr)
+    {
+        m_newHint->SetEnabled(false);
+    }
+    WorldManager* world = host->GetWorldManager();
+    StateMachine::State const* previous = machine != nullptr ? machine->GetClosingState() : nullptr;
+    if (world != nullptr)
+    {
+        WorldManager::ProgressInfo const& progress = world->GetProgress();
+        SetText(m_threatLevelValue, std::to_string(progress.m_threatLevel));
+        if (m_miniMap != nullptr && static_cast<int>(host->GetScoring().m_result) != kResultLost)
+        {
+            bool const fromGame = IsState(previous, GAME_STATE_GAME);
+            SetUpMiniMap(fromGame ? progress.m_previousCapitalProgression : progress.m_capitalProgression,
+                         fromGame ? progress.m_previousThreatLevel : progress.m_threatLevel, false);
+        }
+    }
+    if (IsState(previous, GAME_STATE_GADGETS) || IsState(previous, GAME_STATE_WEAPONS) ||
+        IsState(previous, GAME_STATE_CREDITS))
+    {
+        FromShops();
+        return;
+    }
+    u32 const reason = host->GetMenuEntryReason();
+    if (reason == kEntryReloaded)
+    {
+        host->GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
+        ToGameStart();
+    }
+    else if (reason == kEntryAfterGame)
+    {
+        FromGame();
+    }
+    else
+    {
+        ToGameStart();
+    }
+}
+
+void GameStateMain::SetUpCurrency()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    Inventory* inventory = host->GetInventory();
+    if (inventory == nullptr)
+    {
+        return;
+    }
+    StateMachine* machine = host->GetStateMachine();
+    StateMachine::State const* previous = machine != nullptr ? machine->GetClosingState() : nullptr;
+    // Back from the shops the balance is shown as it stands: the shops counted it already.
+    if (previous == nullptr || IsState(previous, GAME_STATE_GADGETS) || IsState(previous, GAME_STATE_WEAPONS))
+    {
+        ShowCounter(TopBarPart("@currency"), inventory->GetCurrentMoney());
+    }
+    else
+    {
+        host->UpdateCurrencyDisplay(0, true, true);
+    }
+    ShowCounter(TopBarPart("@tokenAmount"), inventory->GetCurrentPremium());
+}
+
+void GameStateMain::PlayOpening(char const* trigger)
+{
+    m_lastOpening = Vantle::AsciiString(trigger);
+    if (m_screen != nullptr)
+    {
+        m_screen->InvokeTrigger(m_lastOpening);
+    }
+}
+
+void GameStateMain::FromShops()
+{
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    bool const capital = world != nullptr && world->GetSelectedCapital() != nullptr;
+    PlayOpening(capital ? "triggerFromShopsLeaderboard" : "triggerFromShops");
+}
+
+void GameStateMain::ToGameStart()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host->GetWorldManager();
+    int const prestige = world != nullptr ? world->GetProgress().GetPrestigeLevel() : 0;
+    bool const greeted = host->GetGameSave().GetPlayerSaveData().IsHintDisplayed(kFirstEverHint);
+    if (prestige != m_greetedPrestigeLevel)
+    {
+        m_greetedPrestigeLevel = prestige;
+        PlayOpening(kFirstEverHint);
+    }
+    else if (!greeted)
+    {
+        PlayOpening(kFirstEverHint);
+    }
+    else if (world != nullptr && world->IsPrestigeAvailable())
+    {
+        PlayOpening("triggerMenuStartLeaderboard");
+    }
+    else
+    {
+        PlayOpening("triggerMenuStart");
+    }
+    CheckForLeftoverGadgetToAward();
+}
+
+void GameStateMain::FromGame()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host->GetWorldManager();
+    Scoring const& scoring = host->GetScoring();
+    bool const won = static_cast<int>(scoring.m_result) == kResultWon;
+    WorldManager::CityBase const* city = nullptr;
+    if (world != nullptr)
+    {
+        city = world->GetSelectedCapital() != nullptr ? static_cast<WorldManager::CityBase const*>(world->GetSelectedCapital())
+                                                      : world->GetPreviousCity();
+    }
+    if (city != nullptr)
+    {
+        bool const leaderboard = world->GetSelectedCapital() != nullptr;
+        if (!city->IsCapital())
+        {
+            PlayOpening(won ? "triggerMissionVictory" : "triggerCampaignDefeat");
+        }
+        else if (won)
+        {
+            PlayOpening("triggerCapitalVictory");
+        }
+        else
+        {
+            PlayOpening(leaderboard ? "triggerLeaderboardDefeat" : "triggerCampaignDefeat");
+        }
+    }
+    unsigned long long const score = static_cast<unsigned long long>(scoring.m_score);
+    RollCounter(Find("news.stats.premiumHolder.premiumAmount"), 0, 0);
+    RollCounter(Find("news.stats.currency"), 0, 0);
+    RollCounter(Find("news.scoreBonus"), 0, score / 10);
+    RollCounter(FindIn(Find("@news"), "@score"), 0, score);
+    SetUpGraph();
+    if (Vantle::UserInterfaceManager* ui = UI())
+    {
+        // Twice, so that the values just set lay out before the first frame shows them.
+        ui->Update(0.0f);
+        ui->Update(0.0f);
+    }
+}
+
+void GameStateMain::SetUpGraph()
+{
+    IGameHost* host = IGameHost::Get();
+    PlayerSaveData const& player = host->GetGameSave().GetPlayerSaveData();
+    float usage[kGraphBarCount];
+    float largest = 0.0f;
+    for (int i = 0; i < kGraphBarCount; ++i)
+    {
+        float const value = player.GetCampaignColourUsage(i);
+        usage[i] = value < 1.0f ? 0.0f : value;
+        largest = std::max(largest, usage[i]);
+    }
+    for (int i = 0; i < kGraphBarCount; ++i)
+    {
+        Vantle::ComponentVisual* bar = m_graphBars[static_cast<size_t>(i)];
+        if (bar == nullptr)
+        {
+            continue;
+        }
+        bar->StopAllAnimations(true);
+        // With no colour used at all every bar lies flat.
+        float const height = largest > 0.0f ? m_graphHeight * usage[i] / largest : 0.0f;
+        if (Vantle::UIPropertyMapEntry<float>* entry = GameStateMainLocal::Entry<float>(bar, "height"))
+        {
+            entry->SetValue(height);
+        }
+        if (Vantle::UIPropertyMapEntry<_Vector3<float>>* entry = GameStateMainLocal::Entry<_Vector3<float>>(bar, "layoutVector"))
+        {
+            entry->SetValue(_Vector3<float>(0.0f, height / 2.0f, 0.0f));
+        }
+    }
+}
+
+void GameStateMain::SetUpMiniMap(int continent, int threatLevel, bool destroy)
+{
+    using namespace GameStateMainLocal;
+    if (Vantle::Component* labels = Find("@mapLabels"))
+    {
+        labels->InvokeTrigger(Vantle::AsciiString(std::to_string(continent).c_str()));
+    }
+    for (int i = 0; i < kMiniMapMarkers; ++i)
+    {
+        Vantle::Component* marker = FindIn(m_miniMap, ("@" + std::to_string(i + 1)).c_str());
+        if (marker == nullptr)
+        {
+            continue;
+        }
+        marker->StopAllAnimations(true);
+        char const* animation = "completed";
+        if (i > threatLevel)
+        {
+            animation = "locked";
+        }
+        else if (i == threatLevel)
+        {
+            animation = "current";
+        }
+        else if (destroy && threatLevel == i + 1)
+        {
+            animation = "destroy";
+        }
+        marker->PlayAnimation(Vantle::AsciiString(animation));
+    }
+}
+
+int GameStateMain::FindLeftoverGadgetSlot() const
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    int const opened = world != nullptr ? world->GetProgress().m_capitalProgression : 0;
+    if (opened <= 0 || loadout == nullptr)
+    {
+        return -1;
+    }
+    int const slots = std::min(std::max(opened, 1), kGadgetSlotsOpenedAtMost);
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        if (loadout->GetGadgetEquipped(static_cast<GadgetSlotType>(slot)).IsEmpty())
+        {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void GameStateMain::CheckForLeftoverGadgetToAward()
+{
+    int const slot = FindLeftoverGadgetSlot();
+    if (slot < 0)
+    {
+        return;
+    }
+    // The gadget picker opens for the slot here once the gadget screens are built.
+}
+
+void GameStateMain::Update(float)
+{
+    IGameHost* host = IGameHost::Get();
+    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    if (inventory == nullptr || host->GetGameSave().GetPlayerSaveData().m_loanRotationIndex != 0)
+    {
+        return;
+    }
+    // The first rotation the store tells of lends its weapons without the notification.
+    unsigned long long now = 0;
+    unsigned long long duration = 0;
+    if (inventory->GetCurrentServerTime(now) && inventory->GetInventoryRotationDuration(duration))
+    {
+        host->UpdateLoanWeapons(false);
+    }
+}
+
+void GameStateMain::Draw()
+{
+    // The UI's layers are drawn by the game after the state; the globe takes its layer when it
+    // is built.
+}
+
+void GameStateMain::Exit()
+{
+    // The globe's controller lets its screen go here once the world map is built.
+}
+
+void GameStateMain::ToPaused()
+{
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    if (machine != nullptr && machine->IsStateRunning(GAME_STATE_INTRO))
+    {
+        if (StateMachine::State* intro = machine->GetState(GAME_STATE_INTRO))
+        {
+            intro->ToPaused();
+        }
+    }
+}
+
+void GameStateMain::SetUpPrestigeUI()
+{
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    if (m_screen == nullptr || world == nullptr)
+    {
+        return;
+    }
+    m_screen->PlayAnimation(Vantle::AsciiString(world->IsPrestigeAvailable() ? "prestigeAvailable" : "prestigeUnavailable"));
+    int const prestige = world->GetProgress().GetPrestigeLevel();
+    if (prestige <= 0)
+    {
+        m_screen->PlayAnimation(Vantle::AsciiString("notPrestiged"));
+        return;
+    }
+    world->SetUpPretigeMedalUI(m_screen);
+    m_screen->PlayAnimation(Vantle::AsciiString("prestiged"));
+}
+
+void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)
+{
+    Vantle::Web::OpenUrl(GameStateMainLocal::kPrivacyPolicyUrl);
+}
+
+void GameStateMain::OnPurchaseDeferredSuccessful(Vantle::Event const&)
+{
+    Vantle::Event(GameStateMainLocal::kSyncPointEvent).Trigger();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "game/base/StateMachine.h"
+
+#include <array>
+
+namespace Vantle
+{
+class Component;
+class ComponentButton;
+class ComponentText;
+class ComponentVisual;
+class Event;
+} // namespace Vantle
+
+/// The main menu between attacks, the state "main": its own screen "main" under the shared top
+/// bar "topBar", the continent mini map, the threat value and the currency counters, opened in
+/// one of three ways (back from an attack, back from the shops, or the plain start). It is the
+/// state the game enters after loading and the one every attack returns to.
+class GameStateMain : public StateMachine::State
+{
+public:
+    /// Why the user's data is being entered again (`SetSyncReceived`); 0 when nothing is pending.
+    enum SYNC_RECIEVED_TYPE : int
+    {
+        SYNC_RECIEVED_NONE = 0,
+        SYNC_RECIEVED_USER_DATA = 2,
+    };
+    /// The UI layer the globe is drawn at, between the menu's back layers and its screens.
+    static constexpr unsigned int kGlobeLayer = 2;
+    /// A graph bar's full height when the screen has no bars to take it from.
+    static constexpr float kDefaultGraphHeight = 140.0f;
+    static constexpr int kGraphBarCount = 6;
+
+    GameStateMain();
+    ~GameStateMain() override;
+
+    void Enter() override;
+    void Exit() override;
+    void Update(float seconds) override;
+    /// The UI layers in number order.
+    void Draw() override;
+    /// Pauses the intro when it runs behind the menu.
+    void ToPaused() override;
+    void ToUnPaused() override {}
+
+    /// The mini map shows the continent and the threat level; with `destroy` the city just taken
+    /// plays its fall.
+    void SetUpMiniMap(int continent, int threatLevel, bool destroy);
+    /// The first gadget slot the capital progression has opened that holds no gadget; -1 when
+    /// every opened slot is filled or none is opened.
+    int FindLeftoverGadgetSlot() const;
+    /// Offers the gadget picker for the first opened slot without a gadget.
+    void CheckForLeftoverGadgetToAward();
+    void StopDrawingParticles() { m_drawParticles = false; }
+    bool IsDrawingParticles() const { return m_drawParticles; }
+    void SetSyncReceived(SYNC_RECIEVED_TYPE type) { m_syncReceived = type; }
+    void SetUpPrestigeUI();
+    /// Kept for the screens that name it; the top bar counts its tokens itself.
+    void QNUIUpdateTokens() {}
+    /// Opens the privacy policy in the browser.
+    void PrivacyButtonCallback(Vantle::Component* component, bool& handled);
+    /// A purchase finished later than it was made: the data is synchronised again.
+    void OnPurchaseDeferredSuccessful(Vantle::Event const& event);
+
+    /// The trigger the last opening fired on the screen; empty before the first.
+    Vantle::AsciiString const& GetLastOpening() const { return m_lastOpening; }
+    float GetGraphHeight() const { return m_graphHeight; }
+    bool IsSyncPointSent() const { return m_syncPointSent; }
+
+private:
+    /// Binds the screen's components and the top bar's, fills the version and the handlers.
+    void SetUpCallbacks();
+    void SetUpTopBar();
+    void SetUpCurrency();
+    void FromShops();
+    void ToGameStart();
+    void FromGame();
+    /// Fills the colour-usage graph of the result banner.
+    void SetUpGraph();
+    void PlayOpening(char const* trigger);
+    /// The component at the path below the state's screen, or null.
+    Vantle::Component* Find(char const* path) const;
+
+    // The components below belong to the screens, which the UI keeps while the state runs.
+    Vantle::Component* m_redAlert;
+    Vantle::ComponentButton* m_newItemsGadgets;
+    Vantle::ComponentVisual* m_newHint;
+    Vantle::Component* m_toGameHolder;
+    Vantle::ComponentText* m_threatLevelValue;
+    Vantle::ComponentText* m_healthValue;
+    Vantle::ComponentText* m_healthTime;
+    Vantle::ComponentText* m_locationText;
+    Vantle::ComponentVisual* m_miniMap;
+    Vantle::ComponentButton* m_privacyButton;
+    std::array<Vantle::ComponentVisual*, kGraphBarCount> m_graphBars;
+    float m_graphHeight;
+    bool m_drawParticles;
+    SYNC_RECIEVED_TYPE m_syncReceived;
+    unsigned int m_globeLayer;
+    bool m_syncPointSent;
+    /// The prestige level the last start of the menu greeted.
+    int m_greetedPrestigeLevel;
+    Vantle::AsciiString m_lastOpening;
+};

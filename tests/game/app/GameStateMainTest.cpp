@@ -1,0 +1,141 @@
+#include "game/states/GameStateMain.h"
+
+#include "game/app/GameStartSupport.h"
+#include "game/store/ComponentTextAnimated.h"
+#include "game/store/GadgetItemProperties.h"
+#include "support/TemporaryFolder.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace GameStateMainTestLocal
+{
+
+/// The game started on the built bundle up to its main menu.
+class GameStateMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        std::filesystem::create_directories(m_folder / "documents");
+        GameStartSupport::StartGame(m_game, m_folder / "documents", m_folder / "caches");
+        ASSERT_TRUE(m_game.IsLoaded());
+        m_menu = dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState());
+        ASSERT_NE(nullptr, m_menu);
+    }
+
+    void TearDown() override
+    {
+        m_game.End();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    Vantle::Component* TopBar(char const* path)
+    {
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        return ui->FindComponent(ui->GetLoadedScreen(Vantle::AsciiString("topBar")), Vantle::AsciiString(path));
+    }
+
+    Vantle::Component* Main(char const* path)
+    {
+        return Vantle::UserInterfaceManager::GetInstance()->FindComponent(m_menu->GetScreen(), Vantle::AsciiString(path));
+    }
+
+    bool Plays(Vantle::Component* component, char const* animation)
+    {
+        return component != nullptr && component->IsAnimationPlaying(Vantle::AsciiString(animation), false);
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-menu"};
+    Prototype m_game;
+    GameStateMain* m_menu = nullptr;
+};
+
+TEST_F(GameStateMainTest, TheMenuEntersWithItsScreenTheTopBarAndTheBalances)
+{
+    ASSERT_NE(nullptr, m_menu->GetScreen());
+    EXPECT_TRUE(m_menu->GetScreen()->IsEnabled());
+    Vantle::Component* cash = TopBar("@currency");
+    ASSERT_NE(nullptr, cash);
+    EXPECT_TRUE(cash->IsEnabled());
+    EXPECT_EQ(m_game.GetInventory()->GetCurrentMoney(), static_cast<ComponentTextAnimated*>(cash)->GetCurrentValue());
+    EXPECT_TRUE(m_menu->IsDrawingParticles());
+    EXPECT_TRUE(m_menu->IsSyncPointSent());
+}
+
+TEST_F(GameStateMainTest, TheFirstEverOpeningPlaysUntilTheHintIsMarkedAndAgainAfterAPrestige)
+{
+    EXPECT_STREQ("triggerMenuStartFirstEver", m_menu->GetLastOpening()._GetPtr());
+    // A reload of the user's data enters with reason 5, which marks the greeting seen.
+    m_game.ReloadCurrentUserData();
+    EXPECT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
+    // The reload reads the save again, so the prestige is saved first.
+    m_game.GetWorldManager()->GetProgress().m_prestigeLevel = 1;
+    ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
+    m_game.ReloadCurrentUserData();
+    EXPECT_STREQ("triggerMenuStartFirstEver", m_menu->GetLastOpening()._GetPtr());
+    m_game.ReloadCurrentUserData();
+    EXPECT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
+}
+
+TEST_F(GameStateMainTest, TheSoundTogglesShowTheSwitchesOnEntry)
+{
+    m_game.SetMusicEnabled(nullptr, false, true);
+    m_game.ReloadCurrentUserData();
+    EXPECT_TRUE(Plays(TopBar("@musicToggle.lamp"), "switchOff"));
+    EXPECT_TRUE(Plays(TopBar("@sfxToggle.lamp"), "switchOn"));
+}
+
+TEST_F(GameStateMainTest, MiniMapCitiesShowTheThreatLevel)
+{
+    struct Case
+    {
+        int threat;
+        bool destroy;
+        char const* markers[4];
+    } const cases[] = {
+        {0, false, {"current", "locked", "locked", "locked"}},
+        {2, false, {"completed", "completed", "current", "locked"}},
+        {2, true, {"completed", "destroy", "current", "locked"}},
+    };
+    for (Case const& c : cases)
+    {
+        m_menu->SetUpMiniMap(0, c.threat, c.destroy);
+        for (int i = 0; i < 4; ++i)
+        {
+            std::string const path = "@miniMap.@" + std::to_string(i + 1);
+            EXPECT_TRUE(Plays(Main(path.c_str()), c.markers[i])) << c.threat << " " << c.destroy << " marker " << i + 1;
+        }
+    }
+}
+
+TEST_F(GameStateMainTest, TheFirstOpenedGadgetSlotWithoutAGadgetIsOffered)
+{
+    m_game.GetWorldManager()->GetProgress().m_capitalProgression = 3;
+    GadgetControl* loadout = m_game.GetGadgetControl();
+    for (int slot = 0; slot < 3; ++slot)
+        loadout->SetGadgetEquipped(static_cast<unsigned int>(slot), _GamePropertyPtr<GadgetItemProperties>());
+    EXPECT_EQ(0, m_menu->FindLeftoverGadgetSlot());
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        _GamePropertyPtr<GadgetItemProperties> gadget = loadout->GetGadgetItemProp(static_cast<GadgetSlotType>(slot), 0);
+        ASSERT_TRUE(gadget) << slot;
+        if (InventoryItem* item = m_game.GetInventory()->GetItem(gadget->GetID()))
+            item->m_numberOwned = 1;
+    }
+    ASSERT_TRUE(loadout->SetGadgetEquipped(0u, loadout->GetGadgetItemProp(0, 0)));
+    ASSERT_TRUE(loadout->SetGadgetEquipped(1u, loadout->GetGadgetItemProp(1, 0)));
+    EXPECT_EQ(2, m_menu->FindLeftoverGadgetSlot());
+    ASSERT_TRUE(loadout->SetGadgetEquipped(2u, loadout->GetGadgetItemProp(2, 0)));
+    EXPECT_EQ(-1, m_menu->FindLeftoverGadgetSlot());
+    m_game.GetWorldManager()->GetProgress().m_capitalProgression = 0;
+    EXPECT_EQ(-1, m_menu->FindLeftoverGadgetSlot()) << "no capital taken, no slot opened";
+}
+
+} // namespace GameStateMainTestLocal
