@@ -162,8 +162,6 @@ public:
     /// A game without a save host writes nothing.
     bool SaveGame() override { return false; }
     GamePropertyContainer* GetRootProperties() const override { return m_rootProperties.Get(); }
-    /// Changes to the main menu state at the next update.
-    void ResetToMainMenu() override;
     /// A game without sound switches or a store keeps every switch on and has no top bar to
     /// count nor weapons to lend; the concrete game has them.
     bool IsMusicEnabled() const override { return true; }
@@ -329,7 +327,7 @@ private:
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
     /// Returns to the main menu from wherever the game is.
-    virtual void ResetToMainMenu() { ChangeState(GAME_STATE_MAIN); }
+    void ResetToMainMenu() override { ChangeState(GAME_STATE_MAIN); }
     /// Sets a push tag when a push service exists; every tag of the game is a string.
     static void SetPushTag(char const* key, char const* value);
 
