@@ -140,6 +140,7 @@ void Prototype::GameStarted()
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());
     GetGameSave().SetHost(this);
     LoadCampaign();
+    StartAccount();
     // Charged purchases that an earlier run did not deliver are told at the service layer's
     // first update, which follows now.
     Vantle::Provider_Apple* provider = Vantle::ServiceManager::GetInstance()->GetProvider<Vantle::Provider_Apple>();

@@ -146,11 +146,24 @@ QuillmarkPlusDashboardService::QuillmarkPlusDashboardService(Provider_QuillmarkP
     : m_provider(provider), m_screen(nullptr), m_showing(false), m_passwordValid(false), m_passwordFailure(0),
       m_openFeedbackAfterwards(false), m_launchCount(0), m_screens(), m_retiredScreens(), m_launched(), m_contexts(), m_listeningTo(nullptr)
 {
+    LoadStringTable();
+}
+
+void QuillmarkPlusDashboardService::LoadStringTable()
+{
     UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
-    if (ui != nullptr)
+    if (ui != nullptr && ui->GetStringTable(kStringTableName) == nullptr)
     {
         ui->LoadStringTable(AsciiString(kStringTableName));
     }
+}
+
+void QuillmarkPlusDashboardService::RegisterUICallbacks()
+{
+    using DashboardServiceLocal::DashboardCallback;
+    DashboardServiceLocal::RegisterCallback("ShowQMPScreen", DashboardCallback::KIND_SHOW_SCREEN);
+    DashboardServiceLocal::RegisterCallback("LaunchQuillmarkPlus", DashboardCallback::KIND_LAUNCH);
+    DashboardServiceLocal::RegisterCallback("QMPScreenInit", DashboardCallback::KIND_SCREEN_INIT);
 }
 
 QuillmarkPlusDashboardService::~QuillmarkPlusDashboardService()
@@ -171,10 +184,7 @@ bool QuillmarkPlusDashboardService::Initialise()
     {
         return false;
     }
-    using DashboardServiceLocal::DashboardCallback;
-    DashboardServiceLocal::RegisterCallback("ShowQMPScreen", DashboardCallback::KIND_SHOW_SCREEN);
-    DashboardServiceLocal::RegisterCallback("LaunchQuillmarkPlus", DashboardCallback::KIND_LAUNCH);
-    DashboardServiceLocal::RegisterCallback("QMPScreenInit", DashboardCallback::KIND_SCREEN_INIT);
+    RegisterUICallbacks();
     return true;
 }
 
@@ -290,6 +300,10 @@ void QuillmarkPlusDashboardService::DoLaunch(const char* screenFile, const char*
 {
     m_openFeedbackAfterwards = false;
     ++m_launchCount;
+    // The services start before the game's UI: what the UI did not take then, it takes now (a
+    // name already registered keeps its callback).
+    LoadStringTable();
+    RegisterUICallbacks();
     UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
     if (m_screen != nullptr && ui != nullptr)
     {

@@ -108,6 +108,8 @@ public:
     u32 GetLaunchCount() const { return m_launchCount; }
 
 private:
+    void LoadStringTable();
+    void RegisterUICallbacks();
     void ChooseFirstScreen(const char* page);
     void CountGate(bool verified);
     void BindBackButton();
