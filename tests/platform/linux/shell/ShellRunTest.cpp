@@ -125,6 +125,7 @@ RunResult RunGame(const std::vector<std::string>& arguments, const std::string& 
 std::vector<std::string> HeadlessArguments(const VantleTestSupport::TemporaryFolder& folder, int frames,
                                            const std::string& screenshot)
 {
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
     return {"--headless", "--frames", std::to_string(frames), "--size", kSize, "--screenshot", screenshot,
             "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE};
 }

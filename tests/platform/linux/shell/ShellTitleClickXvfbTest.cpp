@@ -114,6 +114,7 @@ protected:
         // Without a window manager nothing focuses the window; a click must not be taken as the
         // click that focuses it.
         launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
+        ShellTestSupport::MarkReturningPlayer(m_folder / "save");
         m_game.reset(new ShellTestSupport::GameProcess(
             {"--size", TitleClickLocal::kWindowSize, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
              "--cache-dir", m_folder / "cache"},
