@@ -125,7 +125,6 @@ RunResult RunGame(const std::vector<std::string>& arguments, const std::string& 
 std::vector<std::string> HeadlessArguments(const VantleTestSupport::TemporaryFolder& folder, int frames,
                                            const std::string& screenshot)
 {
-    ShellTestSupport::MarkReturningPlayer(folder / "save");
     return {"--headless", "--frames", std::to_string(frames), "--size", kSize, "--screenshot", screenshot,
             "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE};
 }
@@ -221,6 +220,7 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
     const FrameCase& frame = GetParam();
     VantleTestSupport::TemporaryFolder folder;
     const std::string screenshot = folder / "frame.png";
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
     const RunResult run = RunGame(HeadlessArguments(folder, frame.m_frames, screenshot), folder.Path());
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
 
