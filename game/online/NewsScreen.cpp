@@ -82,11 +82,6 @@ Vantle::Component* Child(Vantle::Component* parent, const char* path)
     return parent != nullptr ? parent->GetComponent(Vantle::AsciiString(path)) : nullptr;
 }
 
-float Number(Vantle::Component* component, const char* name)
-{
-    const std::string text = Vantle::QuillmarkPlusScreenState::GetProperty(component, name);
-    return text.empty() ? 0.0f : std::strtof(text.c_str(), nullptr);
-}
 } // namespace NewsLocal
 } // namespace
 
