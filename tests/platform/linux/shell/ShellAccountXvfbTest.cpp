@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "XvfbGameWindow.h"
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -70,17 +72,7 @@ const Point kPanelFill = {245, 455};
 /// The news panel's first list page: the message's framed button.
 const Point kNewsPanel = {150, 630};
 
-struct Rgb
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, Rgb const& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using ShellTestSupport::Rgb;
 
 bool IsGreen(Rgb const& c)
 {
@@ -154,67 +146,16 @@ protected:
         ASSERT_TRUE(m_game->Started());
     }
 
-    bool FindWindow()
-    {
-        Window root = DefaultRootWindow(m_x);
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_x, root, &root, &parent, &children, &count))
-        {
-            return false;
-        }
-        for (unsigned i = 0; i < count && m_window == 0; ++i)
-        {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(m_x, children[i], &attributes) && attributes.map_state == IsViewable &&
-                attributes.width == AccountXvfbLocal::kWindowWidth && attributes.height == AccountXvfbLocal::kWindowHeight)
-            {
-                m_window = children[i];
-                m_windowX = attributes.x;
-                m_windowY = attributes.y;
-            }
-        }
-        XFree(children);
-        return m_window != 0;
-    }
-
-    int ToRootX(int x) const { return m_windowX + static_cast<int>(static_cast<float>(x) * AccountXvfbLocal::kWorkspaceToWindow); }
-    int ToRootY(int y) const { return m_windowY + static_cast<int>(static_cast<float>(y) * AccountXvfbLocal::kWorkspaceToWindow); }
-
-    AccountXvfbLocal::Rgb Sample(AccountXvfbLocal::Point point)
-    {
-        AccountXvfbLocal::Rgb colour;
-        XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), ToRootX(point.x), ToRootY(point.y), 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr)
-        {
-            return colour;
-        }
-        unsigned long const pixel = XGetPixel(image, 0, 0);
-        colour.r = static_cast<int>((pixel & image->red_mask) >> 16);
-        colour.g = static_cast<int>((pixel & image->green_mask) >> 8);
-        colour.b = static_cast<int>(pixel & image->blue_mask);
-        XDestroyImage(image);
-        return colour;
-    }
-
+    bool FindWindow() { return m_window.Find(m_x); }
+    AccountXvfbLocal::Rgb Sample(AccountXvfbLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
     bool WaitUntil(int seconds, std::function<bool()> const& test)
     {
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (test())
-            {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kPollMilliseconds));
-        }
-        return false;
+        return ShellTestSupport::WaitUntil(seconds, AccountXvfbLocal::kPollMilliseconds, test);
     }
 
     void Click(AccountXvfbLocal::Point point)
     {
-        XTestFakeMotionEvent(m_x, -1, ToRootX(point.x), ToRootY(point.y), CurrentTime);
+        XTestFakeMotionEvent(m_x, -1, m_window.RootX(point.x), m_window.RootY(point.y), CurrentTime);
         XFlush(m_x);
         std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kHoldMilliseconds));
         XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
@@ -291,16 +232,15 @@ protected:
 
     void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kSettleMilliseconds)); }
 
-    bool TitleShows() { return IsGreen(Sample(AccountXvfbLocal::kPlayFill)); }
+    bool TitleShows() { return AccountXvfbLocal::IsGreen(Sample(AccountXvfbLocal::kPlayFill)); }
     bool PanelShows() { return AccountXvfbLocal::IsPanel(Sample(AccountXvfbLocal::kPanelFill)); }
 
     VantleTestSupport::TemporaryFolder m_folder;
     ShellTestSupport::VirtualDisplay m_server;
     Display* m_x = nullptr;
     std::unique_ptr<ShellTestSupport::GameProcess> m_game;
-    Window m_window = 0;
-    int m_windowX = 0;
-    int m_windowY = 0;
+    ShellTestSupport::XvfbGameWindow m_window{AccountXvfbLocal::kWindowWidth, AccountXvfbLocal::kWindowHeight,
+                                              AccountXvfbLocal::kWorkspaceToWindow};
 };
 
 TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainstTheLocalBackend)
