@@ -1,6 +1,33 @@
 #include "game/online/QuillmarkPlusScreenManager.h"
 
+#include "game/online/EmailVerificationScreen.h"
+#include "game/online/FeedbackScreen.h"
+#include "game/online/ForgottenPasswordScreen.h"
+#include "game/online/GateScreen.h"
+#include "game/online/LandingScreen.h"
+#include "game/online/NewsScreen.h"
 #include "game/online/QuillmarkPlusScreenState.h"
+#include "game/online/SignInScreen.h"
+#include "game/online/SignOutScreen.h"
+#include "game/online/SignUpScreen.h"
+#include "services/online/QuillmarkPlusDashboardService.h"
+
+namespace
+{
+namespace ScreenManagerLocal
+{
+/// The dashboard builds its screens through the game's factory, installed when the game's
+/// account screens are linked.
+struct FactoryInstaller
+{
+    FactoryInstaller()
+    {
+        Vantle::QuillmarkPlusDashboardService::SetScreensFactory(&Vantle::QuillmarkPlusScreenManager::CreateScreens);
+    }
+};
+const FactoryInstaller s_installer;
+} // namespace ScreenManagerLocal
+} // namespace
 
 namespace Vantle
 {
@@ -10,6 +37,53 @@ QuillmarkPlusScreenManager::QuillmarkPlusScreenManager() : m_currentState(SCREEN
 }
 
 QuillmarkPlusScreenManager::~QuillmarkPlusScreenManager() = default;
+
+std::unique_ptr<IQuillmarkPlusScreens> QuillmarkPlusScreenManager::CreateScreens(QuillmarkPlusDashboardService* service)
+{
+    std::unique_ptr<QuillmarkPlusScreenManager> manager = std::make_unique<QuillmarkPlusScreenManager>();
+    manager->InitState(SCREENSTATE_LANDING, new LandingScreen(service));
+    manager->InitState(SCREENSTATE_GATE, new GateScreen(service));
+    manager->InitState(SCREENSTATE_SIGNIN, new SignInScreen(service));
+    manager->InitState(SCREENSTATE_SIGNOUT, new SignOutScreen(service));
+    manager->InitState(SCREENSTATE_SIGNUP, new SignUpScreen(service));
+    manager->InitState(SCREENSTATE_FEEDBACK, new FeedbackScreen(service));
+    manager->InitState(SCREENSTATE_EMAILVERIFICATION, new EmailVerificationScreen(service));
+    manager->InitState(SCREENSTATE_FORGOTTENPASSWORD, new ForgottenPasswordScreen(service));
+    manager->InitState(SCREENSTATE_NEWS, new NewsScreen(service));
+    return manager;
+}
+
+void QuillmarkPlusScreenManager::OnSignInResult(SignInType type, FirebaseErrorCodes code, const char* message)
+{
+    if (QuillmarkPlusScreenState* screen = GetState(SCREENSTATE_SIGNIN))
+    {
+        screen->OnSignInResult(type, code, message);
+    }
+}
+
+void QuillmarkPlusScreenManager::OnCreatedUser(FirebaseErrorCodes code, const char* message)
+{
+    if (QuillmarkPlusScreenState* screen = GetState(SCREENSTATE_SIGNUP))
+    {
+        screen->OnCreatedUser(code, message);
+    }
+}
+
+void QuillmarkPlusScreenManager::OnDeleteUserResult(FirebaseErrorCodes code, const char* message)
+{
+    if (QuillmarkPlusScreenState* screen = GetState(SCREENSTATE_SIGNOUT))
+    {
+        screen->OnDeleteUserResult(code, message);
+    }
+}
+
+void QuillmarkPlusScreenManager::OnRefreshUserResult(FirebaseErrorCodes code, const char* message)
+{
+    if (QuillmarkPlusScreenState* screen = GetState(SCREENSTATE_EMAILVERIFICATION))
+    {
+        screen->OnRefreshUserResult(code, message);
+    }
+}
 
 void QuillmarkPlusScreenManager::InitState(ScreenState state, QuillmarkPlusScreenState* screen)
 {

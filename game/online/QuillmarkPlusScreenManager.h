@@ -1,16 +1,19 @@
 #pragma once
 
+#include "services/online/IQuillmarkPlusScreens.h"
+
 #include <memory>
 #include <vector>
 
 namespace Vantle
 {
 
+class QuillmarkPlusDashboardService;
 class QuillmarkPlusScreenState;
 
 /// Owns the nine account screens, knows the current one, switches between them and keeps the
 /// history of earlier screens that the dashboard's back button walks. Main thread only.
-class QuillmarkPlusScreenManager
+class QuillmarkPlusScreenManager : public IQuillmarkPlusScreens
 {
 public:
     /// The screens; the value is also the screen's slot.
@@ -31,7 +34,10 @@ public:
 
     QuillmarkPlusScreenManager();
     /// Destroys the screens in its slots.
-    virtual ~QuillmarkPlusScreenManager();
+    ~QuillmarkPlusScreenManager() override;
+    /// A manager holding the nine account screens of one dashboard opening, each built on the
+    /// service (the dashboard's screens factory).
+    static std::unique_ptr<IQuillmarkPlusScreens> CreateScreens(QuillmarkPlusDashboardService* service);
     QuillmarkPlusScreenManager(const QuillmarkPlusScreenManager&) = delete;
     QuillmarkPlusScreenManager& operator=(const QuillmarkPlusScreenManager&) = delete;
 
@@ -51,6 +57,16 @@ public:
     void Update();
 
     int GetCurrentState() const { return m_currentState; }
+
+    // What the dashboard asks.
+    void ChangeScreen(int screen, bool isBack) override { ChangeState(static_cast<ScreenState>(screen), isBack); }
+    bool PopScreen() override { return PopState(); }
+    int GetCurrentScreen() const override { return m_currentState; }
+    void UpdateScreens() override { Update(); }
+    void OnSignInResult(SignInType type, FirebaseErrorCodes code, const char* message) override;
+    void OnCreatedUser(FirebaseErrorCodes code, const char* message) override;
+    void OnDeleteUserResult(FirebaseErrorCodes code, const char* message) override;
+    void OnRefreshUserResult(FirebaseErrorCodes code, const char* message) override;
     const std::vector<int>& GetPreviousStates() const { return m_previousStates; }
 
 private:

@@ -13,6 +13,7 @@
 #include "services/interfaces/IProviderBuilder.h"
 #include "services/online/FireCppAuthenticationService.h"
 #include "services/online/FirebaseUser.h"
+#include "services/online/InboxFeedLoader.h"
 #include "services/online/Provider_FirebaseCPP.h"
 #include "services/online/ProviderSettingsFile.h"
 #include "services/online/QMP_AnalyticEvents.h"
@@ -86,7 +87,7 @@ void ServiceProviders::RegisterProvider_QuillmarkPlus()
 
 Provider_QuillmarkPlus::Provider_QuillmarkPlus(ServiceManager* manager)
     : IProvider(manager), m_dashboard(), m_settings(), m_connecting(false), m_gateActive(false), m_connectStarted(false),
-      m_analyticEvents()
+      m_analyticEvents(), m_inbox()
 {
 }
 
@@ -97,6 +98,7 @@ Provider_QuillmarkPlus::~Provider_QuillmarkPlus()
         GetServiceManager()->RemoveService(m_dashboard.get());
     }
     m_dashboard.reset();
+    m_inbox.reset();
     m_analyticEvents.reset();
     m_settings.clear();
 }
@@ -120,6 +122,8 @@ bool Provider_QuillmarkPlus::Initialise()
 {
     LoadSettings();
     m_analyticEvents = std::make_unique<QMP_AnalyticEvents>(this);
+    m_inbox = std::make_unique<QMPInbox::HtmlInbox>();
+    InboxFeedLoader::LoadSample(*m_inbox);
     m_dashboard = std::make_unique<QuillmarkPlusDashboardService>(this);
     if (!m_dashboard->Initialise())
     {
@@ -402,6 +406,10 @@ void Provider_QuillmarkPlus::Connect()
 
 void Provider_QuillmarkPlus::Update()
 {
+    if (m_inbox != nullptr && GetServiceManager() != nullptr)
+    {
+        m_inbox->Update(GetServiceManager()->GetDeltaTime());
+    }
     FirebaseUser* user = GetUser();
     const bool signedIn = user != nullptr && user->IsSignedIn();
     if (m_connecting && signedIn)

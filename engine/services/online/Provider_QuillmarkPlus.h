@@ -21,6 +21,15 @@ class FirebaseUser;
 class Provider_FirebaseCPP;
 class QMP_AnalyticEvents;
 class QuillmarkPlusDashboardService;
+}
+
+namespace QMPInbox
+{
+class HtmlInbox;
+}
+
+namespace Vantle
+{
 
 /// The provider of the online account: its own backend project, the dashboard service, the
 /// account analytics events, the account flags in a device settings group, and the credentials
@@ -91,6 +100,9 @@ public:
 
     QuillmarkPlusDashboardService* GetDashboardService() const { return m_dashboard.get(); }
     QMP_AnalyticEvents* GetAnalyticEvents() const { return m_analyticEvents.get(); }
+    /// The news inbox the dashboard shows, filled from the bundle's sample feed; never null
+    /// once initialised.
+    QMPInbox::HtmlInbox* GetInbox() const { return m_inbox.get(); }
 
     /// The password of a credentials record: Base64 of a 16-byte vector and the AES-128-CBC
     /// ciphertext under the account key, PKCS#7 padded. False when the member is no such thing.
@@ -112,6 +124,7 @@ private:
     bool m_gateActive;
     bool m_connectStarted;
     std::unique_ptr<QMP_AnalyticEvents> m_analyticEvents;
+    std::unique_ptr<QMPInbox::HtmlInbox> m_inbox;
 };
 
 } // namespace Vantle

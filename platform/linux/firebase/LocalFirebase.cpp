@@ -703,6 +703,11 @@ void LocalFirebase::ReloadUser(const std::string& app, const Completion& done)
             done(FIREBASEAUTHERROR_NETWORK_REQUEST_FAILED, LocalFirebaseLocal::kNetworkMessage);
             return;
         }
+        // The accounts file is read again: another process sharing the save folder (a second
+        // instance of the game, or a test acting as the backend's mail link) may have changed
+        // the account, as another device would change it on a real backend. Every change made
+        // here was written to the file at once, so nothing of this process is lost.
+        m_users.erase(app);
         const LocalFirebaseUserRecord* record = FindByUid(app, session->second.m_user.m_uid);
         const i32 error = record == nullptr ? FIREBASEAUTHERROR_USER_NOT_FOUND
                           : record->m_disabled ? FIREBASEAUTHERROR_USER_DISABLED

@@ -3,6 +3,7 @@
 #include "support/FileFixture.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,5 +151,14 @@ private:
     pid_t m_child = -1;
     bool m_waited = false;
 };
+
+/// Makes the save folder one of a player who has started the game before: the account
+/// dashboard, which covers the title screen on the very first start, stays closed.
+inline void MarkReturningPlayer(const std::string& saveFolder)
+{
+    mkdir(saveFolder.c_str(), 0700);
+    VantleTestSupport::WriteFile(saveFolder + "/VantleUserDeviceSettings.json",
+                                 R"({"QuillmarkPlus::DeviceProperties": {"shown_first_startup": true}})");
+}
 
 } // namespace ShellTestSupport

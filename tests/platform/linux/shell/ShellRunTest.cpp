@@ -220,6 +220,7 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
     const FrameCase& frame = GetParam();
     VantleTestSupport::TemporaryFolder folder;
     const std::string screenshot = folder / "frame.png";
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
     const RunResult run = RunGame(HeadlessArguments(folder, frame.m_frames, screenshot), folder.Path());
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
 

@@ -10,6 +10,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "XvfbGameWindow.h"
+
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -42,17 +44,7 @@ const int kPlayY = 590;
 const int kPlayFillX = 200;
 const int kPlayFillY = 600;
 
-struct Rgb
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, Rgb const& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using ShellTestSupport::Rgb;
 
 /// The toggle's frames: blue while on (brighter than the launch image's night blue), a neutral
 /// grey while off.
@@ -114,6 +106,7 @@ protected:
         // Without a window manager nothing focuses the window; a click must not be taken as the
         // click that focuses it.
         launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
+        ShellTestSupport::MarkReturningPlayer(m_folder / "save");
         m_game.reset(new ShellTestSupport::GameProcess(
             {"--size", TitleClickLocal::kWindowSize, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
              "--cache-dir", m_folder / "cache"},
@@ -121,72 +114,16 @@ protected:
         ASSERT_TRUE(m_game->Started());
     }
 
-    /// The game's window: the one viewable top-level window of the window's size.
-    bool FindWindow()
-    {
-        Window root = DefaultRootWindow(m_x);
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_x, root, &root, &parent, &children, &count))
-        {
-            return false;
-        }
-        for (unsigned i = 0; i < count && m_window == 0; ++i)
-        {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(m_x, children[i], &attributes) && attributes.map_state == IsViewable &&
-                attributes.width == TitleClickLocal::kWindowWidth && attributes.height == TitleClickLocal::kWindowHeight)
-            {
-                m_window = children[i];
-                m_windowX = attributes.x;
-                m_windowY = attributes.y;
-            }
-        }
-        XFree(children);
-        return m_window != 0;
-    }
-
-    /// The pixel the window shows at a workspace point, read from the root window, which holds
-    /// every window's pixels on a server without compositing.
-    TitleClickLocal::Rgb Sample(int x, int y)
-    {
-        TitleClickLocal::Rgb colour;
-        int const rootX = m_windowX + static_cast<int>(static_cast<float>(x) * TitleClickLocal::kWorkspaceToWindow);
-        int const rootY = m_windowY + static_cast<int>(static_cast<float>(y) * TitleClickLocal::kWorkspaceToWindow);
-        XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), rootX, rootY, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr)
-        {
-            return colour;
-        }
-        unsigned long const pixel = XGetPixel(image, 0, 0);
-        colour.r = static_cast<int>((pixel & image->red_mask) >> 16);
-        colour.g = static_cast<int>((pixel & image->green_mask) >> 8);
-        colour.b = static_cast<int>(pixel & image->blue_mask);
-        XDestroyImage(image);
-        return colour;
-    }
-
-    /// Polls until the test holds or the time is up; whether it held.
+    bool FindWindow() { return m_window.Find(m_x); }
+    TitleClickLocal::Rgb Sample(int x, int y) { return m_window.Sample(m_x, x, y); }
     bool WaitUntil(int seconds, std::function<bool()> const& test)
     {
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (test())
-            {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(TitleClickLocal::kPollMilliseconds));
-        }
-        return false;
+        return ShellTestSupport::WaitUntil(seconds, TitleClickLocal::kPollMilliseconds, test);
     }
 
     void MovePointer(int x, int y)
     {
-        XTestFakeMotionEvent(m_x, -1, m_windowX + static_cast<int>(static_cast<float>(x) * TitleClickLocal::kWorkspaceToWindow),
-                             m_windowY + static_cast<int>(static_cast<float>(y) * TitleClickLocal::kWorkspaceToWindow),
-                             CurrentTime);
+        XTestFakeMotionEvent(m_x, -1, m_window.RootX(x), m_window.RootY(y), CurrentTime);
         XFlush(m_x);
     }
     void Button(bool down)
@@ -199,9 +136,8 @@ protected:
     ShellTestSupport::VirtualDisplay m_server;
     Display* m_x = nullptr;
     std::unique_ptr<ShellTestSupport::GameProcess> m_game;
-    Window m_window = 0;
-    int m_windowX = 0;
-    int m_windowY = 0;
+    ShellTestSupport::XvfbGameWindow m_window{TitleClickLocal::kWindowWidth, TitleClickLocal::kWindowHeight,
+                                              TitleClickLocal::kWorkspaceToWindow};
 };
 
 TEST_F(ShellTitleClickXvfbTest, RealClicksPressThePlayButtonAndFlipTheMusicToggle)

@@ -1,0 +1,301 @@
+#include "ShellGameProcess.h"
+#include "VirtualDisplay.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+// Before Xlib, which defines None and Bool as macros that the test framework's names would meet.
+#include <gtest/gtest.h>
+
+#include <json/reader.h>
+#include <json/value.h>
+#include <json/writer.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include "XvfbGameWindow.h"
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+namespace AccountXvfbLocal
+{
+/// The window shows the 1280 x 720 workspace at half size.
+const int kWindowWidth = 640;
+const int kWindowHeight = 360;
+const char* const kWindowSize = "640x360";
+const float kWorkspaceToWindow = 0.5f;
+const int kStartTimeoutSeconds = 60;
+const int kStepTimeoutSeconds = 20;
+const int kPollMilliseconds = 50;
+/// How long a click holds the button, so that the game sees the press in a frame of its own.
+const int kHoldMilliseconds = 400;
+/// A screen that has just appeared is still transitioning in and takes no input.
+const int kSettleMilliseconds = 1500;
+
+const char* const kEmail = "pilot@wyrm.test";
+/// Letters and digits only (the password rules' first two), typed without a modifier key.
+const char* const kPassword = "crusher2024";
+/// The local backend's files in the save folder, for the account project "quillmark_plus".
+const char* const kUsersFile = "save/FirebaseUsers_quillmark_plus.json";
+const char* const kOutboxFile = "save/FirebaseOutbox.jsonl";
+
+/// Points of the screens (data/ui/screens/qmplus_login.xml and title.xml), in workspace units.
+struct Point
+{
+    int x;
+    int y;
+};
+const Point kBackdrop = {60, 660};
+const Point kLandingSignUp = {840, 370};
+const Point kEmailField = {740, 170};
+const Point kPasswordField = {680, 250};
+const Point kSignUpButton = {440, 455};
+const Point kSignInButton = {440, 350};
+const Point kLogoutButton = {440, 300};
+const Point kTitleAccount = {980, 40};
+const Point kTitleNews = {1180, 40};
+/// The title screen's "PLAY" fill, green whenever the title shows.
+const Point kPlayFill = {200, 600};
+/// A point of every account panel's own fill, left of their contents.
+const Point kPanelFill = {245, 455};
+/// The news panel's first list page: the message's framed button.
+const Point kNewsPanel = {150, 630};
+
+using ShellTestSupport::Rgb;
+
+bool IsGreen(Rgb const& c)
+{
+    return c.g > c.r + 30 && c.g > c.b;
+}
+
+/// The account panels' slate (0x1A2636, nearly opaque), lighter than any backdrop behind it.
+bool IsPanel(Rgb const& c)
+{
+    return c.r >= 20 && c.r <= 34 && c.g >= 30 && c.g <= 46 && c.b >= 45 && c.b <= 62;
+}
+
+Json::Value ReadJson(const std::string& path)
+{
+    Json::Value value;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(VantleTestSupport::ReadFile(path));
+    Json::parseFromStream(builder, in, &value, &errors);
+    return value;
+}
+} // namespace AccountXvfbLocal
+
+/// The game in a real window on a virtual X server, over the local backend in its save folder:
+/// the X server's own pointer and key events, made with the XTest extension, drive the account
+/// dashboard through sign-up, the e-mail check, sign-in and the news inbox. The backend's files
+/// show what the game asked of it; the window's pixels show which screen is up.
+class ShellAccountXvfbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_server.Start())
+        {
+            GTEST_SKIP() << "no virtual X server: " << m_server.GetError();
+        }
+        m_x = XOpenDisplay(m_server.GetDisplay().c_str());
+        ASSERT_NE(nullptr, m_x) << "cannot connect to " << m_server.GetDisplay();
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTest";
+    }
+
+    void TearDown() override
+    {
+        if (m_game != nullptr)
+        {
+            m_game->Signal(SIGINT);
+            m_game->Wait();
+        }
+        if (m_x != nullptr)
+        {
+            XCloseDisplay(m_x);
+        }
+    }
+
+    void StartGame()
+    {
+        ShellTestSupport::Launch launch;
+        launch.m_environment["DISPLAY"] = m_server.GetDisplay().c_str();
+        launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
+        launch.m_environment["SDL_VIDEODRIVER"] = "x11";
+        launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
+        launch.m_environment["ALSOFT_DRIVERS"] = "null";
+        m_game.reset(new ShellTestSupport::GameProcess(
+            {"--size", AccountXvfbLocal::kWindowSize, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
+             "--cache-dir", m_folder / "cache"},
+            m_folder.Path(), launch));
+        ASSERT_TRUE(m_game->Started());
+    }
+
+    bool FindWindow() { return m_window.Find(m_x); }
+    AccountXvfbLocal::Rgb Sample(AccountXvfbLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
+    bool WaitUntil(int seconds, std::function<bool()> const& test)
+    {
+        return ShellTestSupport::WaitUntil(seconds, AccountXvfbLocal::kPollMilliseconds, test);
+    }
+
+    void Click(AccountXvfbLocal::Point point)
+    {
+        XTestFakeMotionEvent(m_x, -1, m_window.RootX(point.x), m_window.RootY(point.y), CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kHoldMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kHoldMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kHoldMilliseconds));
+    }
+
+    /// Real key presses, with the shift key held for the characters that need it.
+    void Type(const std::string& text)
+    {
+        const KeyCode shift = XKeysymToKeycode(m_x, XK_Shift_L);
+        for (char c : text)
+        {
+            const KeySym symbol = c == '@' ? XK_at : c == '.' ? XK_period : static_cast<KeySym>(c);
+            const KeyCode code = XKeysymToKeycode(m_x, symbol);
+            const bool shifted = c == '@' || (c >= 'A' && c <= 'Z');
+            if (shifted)
+            {
+                XTestFakeKeyEvent(m_x, shift, True, CurrentTime);
+            }
+            XTestFakeKeyEvent(m_x, code, True, CurrentTime);
+            XTestFakeKeyEvent(m_x, code, False, CurrentTime);
+            if (shifted)
+            {
+                XTestFakeKeyEvent(m_x, shift, False, CurrentTime);
+            }
+            XFlush(m_x);
+            std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kPollMilliseconds));
+        }
+    }
+
+    void TypeInto(AccountXvfbLocal::Point field, const std::string& text)
+    {
+        Click(field);
+        Type(text);
+    }
+
+    /// The account's record in the backend's accounts file, or null.
+    Json::Value Account()
+    {
+        const Json::Value users = AccountXvfbLocal::ReadJson(m_folder / AccountXvfbLocal::kUsersFile);
+        const Json::Value& list = users.isObject() && users["users"].isArray() ? users["users"] : users;
+        if (list.isArray())
+        {
+            for (const Json::Value& user : list)
+            {
+                if (user.isObject() && user["email"].asString() == AccountXvfbLocal::kEmail)
+                {
+                    return user;
+                }
+            }
+        }
+        return Json::Value();
+    }
+
+    /// The player follows the mailed link: the backend marks the account verified in its file.
+    void VerifyAccount()
+    {
+        Json::Value users = AccountXvfbLocal::ReadJson(m_folder / AccountXvfbLocal::kUsersFile);
+        Json::Value& list = users.isObject() && users["users"].isArray() ? users["users"] : users;
+        for (Json::Value& user : list)
+        {
+            if (user.isObject() && user["email"].asString() == AccountXvfbLocal::kEmail)
+            {
+                user["verified"] = true;
+            }
+        }
+        Json::StreamWriterBuilder builder;
+        VantleTestSupport::WriteFile(m_folder / AccountXvfbLocal::kUsersFile, Json::writeString(builder, users));
+    }
+
+    void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kSettleMilliseconds)); }
+
+    bool TitleShows() { return AccountXvfbLocal::IsGreen(Sample(AccountXvfbLocal::kPlayFill)); }
+    bool PanelShows() { return AccountXvfbLocal::IsPanel(Sample(AccountXvfbLocal::kPanelFill)); }
+
+    VantleTestSupport::TemporaryFolder m_folder;
+    ShellTestSupport::VirtualDisplay m_server;
+    Display* m_x = nullptr;
+    std::unique_ptr<ShellTestSupport::GameProcess> m_game;
+    ShellTestSupport::XvfbGameWindow m_window{AccountXvfbLocal::kWindowWidth, AccountXvfbLocal::kWindowHeight,
+                                              AccountXvfbLocal::kWorkspaceToWindow};
+};
+
+TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainstTheLocalBackend)
+{
+    using namespace AccountXvfbLocal;
+    StartGame();
+    ASSERT_TRUE(WaitUntil(kStartTimeoutSeconds, [this]() { return FindWindow(); })) << "no game window\n" << m_game->Stderr();
+    // The first start opens the dashboard by itself, at the landing screen.
+    ASSERT_TRUE(WaitUntil(kStartTimeoutSeconds, [this]() { return PanelShows(); }))
+        << "the dashboard did not open at the first start: " << Sample(kPanelFill) << "\n" << m_game->Stderr();
+
+    // Sign-up with typed text: the backend gets the account (under the hashed password, never
+    // the typed one) and mails the verification link.
+    Settle();
+    // Without a window manager the first click only brings the window the pointer's focus.
+    Click(kBackdrop);
+    Click(kLandingSignUp);
+    TypeInto(kEmailField, kEmail);
+    TypeInto(kPasswordField, kPassword);
+    Click(kSignUpButton);
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return Account().isObject(); }))
+        << "no account was created\n" << VantleTestSupport::ReadFile(m_folder / kUsersFile) << m_game->Stderr();
+    EXPECT_FALSE(Account()["verified"].asBool());
+    EXPECT_EQ(std::string::npos, VantleTestSupport::ReadFile(m_folder / kUsersFile).find(kPassword));
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() {
+        return VantleTestSupport::ReadFile(m_folder / kOutboxFile).find(kEmail) != std::string::npos;
+    })) << "no verification mail was sent";
+
+    // Once the account is verified, the verification screen's polling sees it and the dashboard
+    // closes on the title screen.
+    EXPECT_TRUE(PanelShows()) << "the verification screen should wait: " << Sample(kPanelFill);
+    VerifyAccount();
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return TitleShows() && !PanelShows(); }))
+        << "the dashboard stayed open after the verification: " << Sample(kPlayFill);
+    Settle();
+
+    // Sign in again through the screens: the account button opens the profile, logging out
+    // leads to the sign-in screen, and a typed sign-in closes the dashboard.
+    Click(kTitleAccount);
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return PanelShows(); })) << "the profile did not open";
+    Settle();
+    Click(kLogoutButton);
+    Settle();
+    TypeInto(kEmailField, kEmail);
+    TypeInto(kPasswordField, kPassword);
+    Click(kSignInButton);
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return TitleShows() && !PanelShows(); }))
+        << "signing in did not close the dashboard: " << Sample(kPanelFill);
+    Settle();
+
+    // The news button opens the inbox with the bundle's sample feed.
+    Click(kTitleNews);
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return AccountXvfbLocal::IsPanel(Sample(kNewsPanel)); }))
+        << "the inbox did not open: " << Sample(kNewsPanel);
+    Settle();
+}
+
+} // namespace
