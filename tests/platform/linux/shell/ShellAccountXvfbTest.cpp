@@ -50,7 +50,8 @@ const char* const kPassword = "crusher2024";
 const char* const kUsersFile = "save/FirebaseUsers_quillmark_plus.json";
 const char* const kOutboxFile = "save/FirebaseOutbox.jsonl";
 
-/// Points of the screens (data/ui/screens/qmplus_login.xml and title.xml), in workspace units.
+/// Points of the screens (data/ui/screens/qmplus_login.xml, main.xml and topBar.xml), in workspace
+/// units.
 struct Point
 {
     int x;
@@ -63,10 +64,10 @@ const Point kPasswordField = {680, 250};
 const Point kSignUpButton = {440, 455};
 const Point kSignInButton = {440, 350};
 const Point kLogoutButton = {440, 300};
-const Point kTitleAccount = {980, 40};
-const Point kTitleNews = {1180, 40};
-/// The title screen's "PLAY" fill, green whenever the title shows.
-const Point kPlayFill = {200, 600};
+const Point kMenuAccount = {1248, 40};
+const Point kMenuNews = {1025, 699};
+/// The main menu's "ATTACK" fill beside its caption, red whenever the menu shows.
+const Point kAttackFill = {810, 470};
 /// A point of every account panel's own fill, left of their contents.
 const Point kPanelFill = {245, 455};
 /// The news panel's first list page: the message's framed button.
@@ -74,9 +75,9 @@ const Point kNewsPanel = {150, 630};
 
 using ShellTestSupport::Rgb;
 
-bool IsGreen(Rgb const& c)
+bool IsRed(Rgb const& c)
 {
-    return c.g > c.r + 30 && c.g > c.b;
+    return c.r > c.g + 60 && c.r > c.b + 60;
 }
 
 /// The account panels' slate (0x1A2636, nearly opaque), lighter than any backdrop behind it.
@@ -232,7 +233,7 @@ protected:
 
     void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kSettleMilliseconds)); }
 
-    bool TitleShows() { return AccountXvfbLocal::IsGreen(Sample(AccountXvfbLocal::kPlayFill)); }
+    bool MenuShows() { return AccountXvfbLocal::IsRed(Sample(AccountXvfbLocal::kAttackFill)); }
     bool PanelShows() { return AccountXvfbLocal::IsPanel(Sample(AccountXvfbLocal::kPanelFill)); }
 
     VantleTestSupport::TemporaryFolder m_folder;
@@ -270,16 +271,16 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
     })) << "no verification mail was sent";
 
     // Once the account is verified, the verification screen's polling sees it and the dashboard
-    // closes on the title screen.
+    // closes on the main menu.
     EXPECT_TRUE(PanelShows()) << "the verification screen should wait: " << Sample(kPanelFill);
     VerifyAccount();
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return TitleShows() && !PanelShows(); }))
-        << "the dashboard stayed open after the verification: " << Sample(kPlayFill);
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return MenuShows() && !PanelShows(); }))
+        << "the dashboard stayed open after the verification: " << Sample(kAttackFill);
     Settle();
 
     // Sign in again through the screens: the account button opens the profile, logging out
     // leads to the sign-in screen, and a typed sign-in closes the dashboard.
-    Click(kTitleAccount);
+    Click(kMenuAccount);
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return PanelShows(); })) << "the profile did not open";
     Settle();
     Click(kLogoutButton);
@@ -287,12 +288,12 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
     TypeInto(kEmailField, kEmail);
     TypeInto(kPasswordField, kPassword);
     Click(kSignInButton);
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return TitleShows() && !PanelShows(); }))
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return MenuShows() && !PanelShows(); }))
         << "signing in did not close the dashboard: " << Sample(kPanelFill);
     Settle();
 
     // The news button opens the inbox with the bundle's sample feed.
-    Click(kTitleNews);
+    Click(kMenuNews);
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return AccountXvfbLocal::IsPanel(Sample(kNewsPanel)); }))
         << "the inbox did not open: " << Sample(kNewsPanel);
     Settle();

@@ -48,9 +48,12 @@ const int kSegmentX = kWidth / 2;
 const int kSegmentY = kHeight / 2;
 /// Filtering and blending round; a channel may be off by this much.
 const int kTolerance = 3;
-/// The title screen's backdrop near the top of the screen, where the field point lies: its top
-/// colour shaded a little towards its bottom one (data/ui/screens/title.xml).
-const int kBackdropNearTop[3] = {19, 30, 44};
+/// A point on the main menu's top bar between the game's name and the cash counter, near the
+/// bar's foot: its top colour shaded most of the way to its bottom one, over the menu's dark
+/// backdrop (data/ui/screens/topBar.xml).
+const int kTopBarX = 45;
+const int kTopBarY = 8;
+const int kTopBarNearFoot[3] = {15, 23, 32};
 
 const int kChannels = 4;
 
@@ -231,13 +234,13 @@ TEST_P(ShellRunFrameTest, ScreenshotShowsTheSplashFadeThenTheEngineFrame)
     const float fieldOpacity = OpacityOf(image.GetPixel(kFieldX, kFieldY), kField);
     if (frame.m_maxOpacity == 0.0f && frame.m_frames > kLastSplashFrame)
     {
-        // The splash is gone; the title screen's picture (the launch image) now sits in the
-        // middle, so only the corner shows that no splash is drawn: it holds the backdrop.
+        // The splash is gone and the main menu is up: its top bar lies where the splash's field
+        // was, and shows its own shade.
         EXPECT_LT(fieldOpacity, 0.02f) << frame.m_what;
-        const u8* corner = image.GetPixel(kFieldX, kFieldY);
+        const u8* bar = image.GetPixel(kTopBarX, kTopBarY);
         for (int channel = 0; channel < 3; ++channel)
         {
-            EXPECT_NEAR(kBackdropNearTop[channel], corner[channel], kTolerance) << frame.m_what << " channel " << channel;
+            EXPECT_NEAR(kTopBarNearFoot[channel], bar[channel], kTolerance) << frame.m_what << " channel " << channel;
         }
         return;
     }
@@ -846,7 +849,7 @@ std::string GarbageSong(const std::string& bundle)
 
 std::string GarbageScreen(const std::string& bundle)
 {
-    VantleTestSupport::WriteFile(FindInBundle(bundle, "ui/screens/title.uiscreen"),
+    VantleTestSupport::WriteFile(FindInBundle(bundle, "ui/screens/main.uiscreen"),
                                  std::string(kGarbage, sizeof(kGarbage) - 1));
     return bundle;
 }
@@ -879,7 +882,7 @@ const BrokenBundleCase kBrokenBundles[] = {
     {"NoShadersFolder", &NoShaders, 1, "bundle folder @/shaders: missing"},
     {"NoFontsFolder", &NoFonts, 1, "bundle folder @/fonts: missing"},
     {"GarbageSong", &GarbageSong, 0, "song musicMenu.ogg: not an Ogg Vorbis sound; the game goes on without it"},
-    {"GarbageScreen", &GarbageScreen, 0, "Screen \"title\" not loaded: ui/screens/title.uiscreen: not a screen file"},
+    {"GarbageScreen", &GarbageScreen, 0, "Screen \"main\" not loaded: ui/screens/main.uiscreen: not a screen file"},
     {"SourceFolderInsteadOfABundle", &SourceFolder, 1, "@: not a built bundle"},
 };
 
