@@ -30,7 +30,7 @@ class BakedStringBox;
 class Component;
 class ComponentScreen;
 class FontCacheObjectTTF;
-class InputEvent;
+struct InputEvent;
 class IStoreItem;
 class IUser;
 class MagicParticleSystem;

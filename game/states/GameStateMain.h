@@ -97,7 +97,8 @@ private:
     float m_graphHeight;
     bool m_drawParticles;
     SYNC_RECIEVED_TYPE m_syncReceived;
-    unsigned int m_globeLayer;
+    /// The layer the globe draws on, once the main menu owns the globe.
+    [[maybe_unused]] unsigned int m_globeLayer;
     bool m_syncPointSent;
     /// The prestige level the last start of the menu greeted.
     int m_greetedPrestigeLevel;

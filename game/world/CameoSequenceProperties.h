@@ -76,6 +76,8 @@ public:
     /// Starts the dialogue in `cameo` (the box), its lines in `text`; speakers are looked up in
     /// `definitions`. Without a box or without a first line it is finished at once.
     void ShowCameo(Vantle::Component* cameo, Vantle::ComponentText* text, GamePropertyContainer* definitions);
+    /// The property tree's own update stays reachable beside the dialogue's.
+    using CameoSequencePropertiesIntermediate::Update;
     /// Advances the dialogue as its animations and voice-over finish; the frame time is not used.
     void Update(float dt);
     bool IsFinished() const { return m_state == STATE_FINISHED; }
