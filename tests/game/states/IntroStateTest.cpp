@@ -24,18 +24,11 @@ class SpaceHost : public IGameHost
 {
 public:
     StateMachine* GetStateMachine() override { return &m_machine; }
-    GameCamera* GetGameCamera() const override { return nullptr; }
-    GameCamera* GetMenuCamera() const override { return nullptr; }
     WorldManager* GetWorldManager() const override { return m_world.get(); }
     GameSave& GetGameSave() override { return m_save; }
     Scoring& GetScoring() override { return m_scoring; }
-    EntityManager* GetEntityManager() const override { return nullptr; }
-    Vantle::VertBatchBase* GetVertBatch() const override { return nullptr; }
     Inventory* GetInventory() override { return &m_inventory; }
-    GadgetControl* GetGadgetControl() override { return nullptr; }
-    StorePurchases* GetStorePurchases() override { return nullptr; }
     bool SaveGame() override { return true; }
-    GamePropertyContainer* GetRootProperties() const override { return nullptr; }
     void ResetToMainMenu() override {}
 
     StateMachine m_machine;

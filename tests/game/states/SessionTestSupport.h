@@ -66,16 +66,9 @@ public:
 
     // IGameHost.
     StateMachine* GetStateMachine() override { return &m_states; }
-    GameCamera* GetGameCamera() const override { return nullptr; }
-    GameCamera* GetMenuCamera() const override { return nullptr; }
-    WorldManager* GetWorldManager() const override { return nullptr; }
     GameSave& GetGameSave() override { return m_save; }
     Scoring& GetScoring() override { return m_scoring; }
     EntityManager* GetEntityManager() const override { return m_manager; }
-    Vantle::VertBatchBase* GetVertBatch() const override { return nullptr; }
-    Inventory* GetInventory() override { return nullptr; }
-    GadgetControl* GetGadgetControl() override { return nullptr; }
-    StorePurchases* GetStorePurchases() override { return nullptr; }
     bool SaveGame() override
     {
         ++m_saves;

@@ -59,22 +59,14 @@ class CallbackHost : public IGameHost
 {
 public:
     StateMachine* GetStateMachine() override { return &m_machine; }
-    GameCamera* GetGameCamera() const override { return nullptr; }
-    GameCamera* GetMenuCamera() const override { return nullptr; }
     WorldManager* GetWorldManager() const override { return m_world; }
     GameSave& GetGameSave() override { return m_save; }
     Scoring& GetScoring() override { return m_scoring; }
-    EntityManager* GetEntityManager() const override { return nullptr; }
-    Vantle::VertBatchBase* GetVertBatch() const override { return nullptr; }
-    Inventory* GetInventory() override { return nullptr; }
-    GadgetControl* GetGadgetControl() override { return nullptr; }
-    StorePurchases* GetStorePurchases() override { return nullptr; }
     bool SaveGame() override
     {
         ++m_saves;
         return true;
     }
-    GamePropertyContainer* GetRootProperties() const override { return nullptr; }
     void ResetToMainMenu() override { ++m_resets; }
 
     StateMachine m_machine;

@@ -34,17 +34,8 @@ private:
 class ScoreHost : public IGameHost
 {
 public:
-    StateMachine* GetStateMachine() override { return nullptr; }
-    GameCamera* GetGameCamera() const override { return nullptr; }
-    GameCamera* GetMenuCamera() const override { return nullptr; }
-    WorldManager* GetWorldManager() const override { return nullptr; }
     GameSave& GetGameSave() override { return m_save; }
     Scoring& GetScoring() override { return m_scoring; }
-    EntityManager* GetEntityManager() const override { return nullptr; }
-    Vantle::VertBatchBase* GetVertBatch() const override { return nullptr; }
-    Inventory* GetInventory() override { return nullptr; }
-    GadgetControl* GetGadgetControl() override { return nullptr; }
-    StorePurchases* GetStorePurchases() override { return nullptr; }
     bool SaveGame() override { return false; }
 
     GameSave m_save;
