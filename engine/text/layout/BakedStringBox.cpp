@@ -451,7 +451,10 @@ void BakedStringBox::RebuildMeshes()
 {
     using namespace BakedStringBoxLocal;
     float const globalScale = GlobalScale();
-    if (!m_meshDirty && globalScale == m_lastGlobalScale)
+    // A font refresh that keeps the scale still releases every line's glyphs. A released line
+    // measures as empty until its own next draw, and its clipping is gone, so the lines are
+    // built anew before anything is placed by their bounds.
+    if (!m_meshDirty && globalScale == m_lastGlobalScale && !LinesReleased())
     {
         return;
     }
@@ -528,6 +531,19 @@ void BakedStringBox::RebuildMeshes()
         line->m_shadowOffset = m_shadowOffset;
         m_lines.push_back(std::move(line));
     }
+}
+
+bool BakedStringBox::LinesReleased() const
+{
+    for (std::unique_ptr<FancyBakedString> const& line : m_lines)
+    {
+        BakedStringTTF const* const main = line->GetMain();
+        if (main != nullptr && !main->AreSurfacesBuilt())
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 int BakedStringBox::GetCurrentVerticalSpacing() const

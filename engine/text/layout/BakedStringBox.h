@@ -145,6 +145,8 @@ private:
     // Fits the stored text at the size into the out lines; returns whether a word was cut.
     bool FitAt(float size, std::vector<AsciiString>& lines, std::vector<int>& starts) const;
     bool TooManyLines(size_t lineCount) const;
+    // Whether a font refresh released some line's glyphs since the lines were built.
+    bool LinesReleased() const;
     void PlaceLines();
     // Draws the box's four edges as white lines through the world matrix, which is put back.
     void DrawOutline(_Matrix44<float> const& world);

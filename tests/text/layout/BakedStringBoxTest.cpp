@@ -179,6 +179,31 @@ TEST_F(BakedStringBoxTest, VerticalCentrePlacesLinesAStepApartAroundTheMiddle)
     EXPECT_EQ(first - float(step), box->GetLines()[1]->m_y);
 }
 
+TEST_F(BakedStringBoxTest, AFontRefreshThatKeepsTheScaleLeavesTheLinesWhereTheyWere)
+{
+    // The game refreshes the fonts, keeping the scale, as it enters its main menu; a box laid
+    // out again afterwards (a new clipping hull) must not take its released lines as empty.
+    struct Case
+    {
+        char const* text;
+        u32 alignment;
+    };
+    Case const cases[] = {{"centred", 3 | 12}, {"two\nlines", 3 | 12}, {"right", 2 | 4}, {"first\nline", 1 | 4}};
+    for (Case const& c : cases)
+    {
+        std::unique_ptr<BakedStringBox> const box = Make(c.text, 300, 100, FontAlignment::Type(c.alignment));
+        VantleRectangleT<int> const before = box->GetBounds();
+        ASSERT_GT(before.right - before.left, 20) << c.text;
+        Fonts()->Refresh(FontInterface::kKeepAtlasSize, -1.0f);
+        box->SetClippingConvexHull(nullptr, nullptr);
+        VantleRectangleT<int> const after = box->GetBounds();
+        EXPECT_EQ(before.left, after.left) << c.text;
+        EXPECT_EQ(before.top, after.top) << c.text;
+        EXPECT_EQ(before.right, after.right) << c.text;
+        EXPECT_EQ(before.bottom, after.bottom) << c.text;
+    }
+}
+
 TEST_F(BakedStringBoxTest, HorizontalAlignmentPlacesEachLineByItsWidth)
 {
     struct Case
