@@ -137,6 +137,27 @@ protected:
         return At(int(8 + at.x + (local.left + local.right) / 2), int(8 + at.y + (local.top + local.bottom) / 2));
     }
 
+    /// The centre of the lit pixels' extent; false when nothing is lit.
+    bool LitCentre(float& x, float& y)
+    {
+        int minX = kSurfaceWidth, maxX = -1, minY = kSurfaceHeight, maxY = -1;
+        for (int row = 0; row < kSurfaceHeight; ++row)
+        {
+            for (int column = 0; column < kSurfaceWidth; ++column)
+            {
+                if (!Lit(At(column, row)))
+                    continue;
+                minX = std::min(minX, column);
+                maxX = std::max(maxX, column);
+                minY = std::min(minY, row);
+                maxY = std::max(maxY, row);
+            }
+        }
+        x = (minX + maxX + 1) / 2.0f;
+        y = (minY + maxY + 1) / 2.0f;
+        return maxX >= minX;
+    }
+
     std::filesystem::path m_root;
     // Owned by the file manager while added.
     FileSystem_Direct* m_fonts = nullptr;
@@ -369,22 +390,37 @@ TEST_F(ComponentTextDrawTest, CentredTextSitsInTheMiddleOfItsBox)
     ASSERT_NE(nullptr, text->GetBakedStringBox());
     Draw({text});
     // The lit columns and rows are centred on the component's centre (32, 24) within a pixel or two.
-    int minX = kSurfaceWidth, maxX = -1, minY = kSurfaceHeight, maxY = -1;
-    for (int y = 0; y < kSurfaceHeight; ++y)
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(LitCentre(x, y));
+    EXPECT_NEAR(32.0f, x, 2.0f);
+    EXPECT_NEAR(24.0f, y, 3.0f);
+}
+
+TEST_F(ComponentTextDrawTest, CentredTextStaysCentredWhenLaidOutAgainAfterAFontRefresh)
+{
+    // The game refreshes the fonts, keeping their scale, as it enters its main menu; a screen
+    // loaded before then (the account dashboard) places its texts again when they move or their
+    // clipping changes, and they must stay centred rather than start at the middle of the box.
+    std::string const twoLines = std::string(kBlock) + "\n" + kBlock;
+    for (char const* text : {kBlock, twoLines.c_str()})
     {
-        for (int x = 0; x < kSurfaceWidth; ++x)
-        {
-            if (!Lit(At(x, y)))
-                continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
+        ComponentText* component = MakeText("text", 2, 4, 56, 40, text);
+        SetProperty(component, "alignment", AsciiString("CenterCenter"));
+        Load();
+        RunFrame();
+        ASSERT_NE(nullptr, component->GetBakedStringBox());
+        Fonts()->Refresh(FontInterface::kKeepAtlasSize, -1.0f);
+        SetProperty(component, "position", _Vector3<float>(4.0f, 4.0f, 0.0f));
+        RunFrame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        Draw({component});
+        float x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(LitCentre(x, y)) << text;
+        EXPECT_NEAR(32.0f, x, 2.0f) << text;
+        EXPECT_NEAR(24.0f, y, 3.0f) << text;
+        GameCore::DestroyEntity(component);
+        GameCore::Internal::FlushEntityDeleteQueue();
     }
-    ASSERT_GE(maxX, minX);
-    EXPECT_NEAR(32.0f, (minX + maxX + 1) / 2.0f, 2.0f);
-    EXPECT_NEAR(24.0f, (minY + maxY + 1) / 2.0f, 3.0f);
 }
 
 TEST_F(ComponentTextDrawTest, TextBoxAlignmentAloneCentresTheBoxButWithTopItSitsAtTheTop)
