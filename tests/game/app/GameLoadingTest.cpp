@@ -2,6 +2,9 @@
 #include "core/io/FileManager.h"
 #include "game/app/Prototype.h"
 #include "services/ServiceManager.h"
+#include "text/StringTable.h"
+#include "text/TranslatedString.h"
+#include "ui/UserInterfaceManager.h"
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 #include "GameStartSupport.h"
@@ -117,6 +120,39 @@ TEST_F(GameLoadingRunTest, TheProgressBarFillsToOneAtTheNextToLastStep)
     game.Update(GameStartSupport::kFrameTime);
     EXPECT_TRUE(game.IsLoaded());
     EXPECT_EQ(1.0f, game.GetLoadingProgress());
+    game.End();
+}
+
+// Screens translate their texts through the interface's own tables, which load by the project's
+// language suffixes: a suffix that names no file of the bundle leaves every text showing its
+// missing-string form.
+TEST_F(GameLoadingRunTest, TheInterfacesStringTablesTranslateInTheDeviceLanguage)
+{
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    using namespace Vantle;
+    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+    ASSERT_NE(nullptr, ui);
+    struct TableKey
+    {
+        const char* m_table;
+        const char* m_key;
+        const char* m_text;
+    };
+    const TableKey keys[] = {{"Wyrmcrusher", "MENU_LOADING", "Loading..."}, {"QuillmarkPlus", "QMP_SIGN_IN", "SIGN IN"}};
+    for (TableKey const& entry : keys)
+    {
+        if (ui->GetStringTable(entry.m_table) == nullptr)
+        {
+            ui->LoadStringTable(AsciiString(entry.m_table));
+        }
+        StringTable* table = ui->GetStringTable(entry.m_table);
+        ASSERT_NE(nullptr, table) << entry.m_table;
+        TranslatedString text = table->GetString(entry.m_key);
+        ASSERT_NE(nullptr, text.GetValue()) << entry.m_table << " " << entry.m_key;
+        EXPECT_EQ(entry.m_text, std::string(text.GetValue()->m_text, text.GetValue()->m_byteLength));
+    }
     game.End();
 }
 

@@ -37,6 +37,13 @@ const char* const kWindowSize = "640x360";
 const float kWorkspaceToWindow = 0.5f;
 const int kStartTimeoutSeconds = 60;
 const int kStepTimeoutSeconds = 20;
+/// A loaded machine can drop or delay a step (a click that lands while a screen still
+/// transitions in, a frame that takes longer than a click's hold): a step whose effect does not
+/// show in this time is made again, a few times at most.
+const int kAttemptSeconds = 8;
+const int kAttempts = 3;
+/// Enough backspaces to empty a field of anything an earlier attempt typed into it.
+const int kClearKeystrokes = 40;
 const int kPollMilliseconds = 50;
 /// How long a click holds the button, so that the game sees the press in a frame of its own.
 const int kHoldMilliseconds = 400;
@@ -72,12 +79,28 @@ const Point kAttackFill = {810, 470};
 const Point kPanelFill = {245, 455};
 /// The news panel's first list page: the message's framed button.
 const Point kNewsPanel = {150, 630};
+/// Fills that tell the account panels apart: the landing panel's blue sign-up button, the sign-up
+/// form's green button below its fields and the sign-in form's green button (the landing panel
+/// has a green button there too, beside its blue one).
+const Point kLandingBlue = {690, 345};
+const Point kSignUpFormGreen = {280, 445};
+const Point kSignInFormGreen = {280, 345};
 
 using ShellTestSupport::Rgb;
 
 bool IsRed(Rgb const& c)
 {
     return c.r > c.g + 60 && c.r > c.b + 60;
+}
+
+bool IsBlue(Rgb const& c)
+{
+    return c.b > c.r + 60 && c.b > c.g + 20;
+}
+
+bool IsGreen(Rgb const& c)
+{
+    return c.g > c.r + 40 && c.g > c.b + 20;
 }
 
 /// The account panels' slate (0x1A2636, nearly opaque), lighter than any backdrop behind it.
@@ -191,10 +214,55 @@ protected:
         }
     }
 
-    void TypeInto(AccountXvfbLocal::Point field, const std::string& text)
+    void PressKey(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(m_x, symbol);
+        XTestFakeKeyEvent(m_x, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_x, code, False, CurrentTime);
+        XFlush(m_x);
+    }
+
+    /// Focuses the field, empties it and types the text.
+    void FillField(AccountXvfbLocal::Point field, const std::string& text)
     {
         Click(field);
+        for (int i = 0; i < AccountXvfbLocal::kClearKeystrokes; ++i)
+        {
+            PressKey(XK_BackSpace);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kPollMilliseconds));
         Type(text);
+    }
+
+    /// Clicks until what the click should bring shows, a few times at most; whether it showed.
+    bool ClickUntil(AccountXvfbLocal::Point point, std::function<bool()> const& shows)
+    {
+        for (int attempt = 0; attempt < AccountXvfbLocal::kAttempts; ++attempt)
+        {
+            Click(point);
+            if (WaitUntil(AccountXvfbLocal::kAttemptSeconds, shows))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Fills both fields and presses the form's button until the outcome shows, a few times at
+    /// most; whether it showed.
+    bool SubmitUntil(AccountXvfbLocal::Point button, std::function<bool()> const& outcome)
+    {
+        for (int attempt = 0; attempt < AccountXvfbLocal::kAttempts; ++attempt)
+        {
+            FillField(AccountXvfbLocal::kEmailField, AccountXvfbLocal::kEmail);
+            FillField(AccountXvfbLocal::kPasswordField, AccountXvfbLocal::kPassword);
+            Click(button);
+            if (WaitUntil(AccountXvfbLocal::kAttemptSeconds, outcome))
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// The account's record in the backend's accounts file, or null.
@@ -235,6 +303,22 @@ protected:
 
     bool MenuShows() { return AccountXvfbLocal::IsRed(Sample(AccountXvfbLocal::kAttackFill)); }
     bool PanelShows() { return AccountXvfbLocal::IsPanel(Sample(AccountXvfbLocal::kPanelFill)); }
+    bool LandingShows() { return PanelShows() && AccountXvfbLocal::IsBlue(Sample(AccountXvfbLocal::kLandingBlue)); }
+    bool SignUpFormShows() { return AccountXvfbLocal::IsGreen(Sample(AccountXvfbLocal::kSignUpFormGreen)); }
+    bool SignInFormShows()
+    {
+        return AccountXvfbLocal::IsGreen(Sample(AccountXvfbLocal::kSignInFormGreen)) &&
+               !AccountXvfbLocal::IsBlue(Sample(AccountXvfbLocal::kLandingBlue));
+    }
+    std::string Samples()
+    {
+        using namespace AccountXvfbLocal;
+        std::ostringstream out;
+        out << "panel " << Sample(kPanelFill) << ", landing " << Sample(kLandingBlue) << ", sign-up form "
+            << Sample(kSignUpFormGreen) << ", sign-in form " << Sample(kSignInFormGreen) << ", menu "
+            << Sample(kAttackFill) << "\n";
+        return out.str();
+    }
 
     VantleTestSupport::TemporaryFolder m_folder;
     ShellTestSupport::VirtualDisplay m_server;
@@ -255,15 +339,16 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
 
     // Sign-up with typed text: the backend gets the account (under the hashed password, never
     // the typed one) and mails the verification link.
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return LandingShows(); })) << Samples();
     Settle();
     // Without a window manager the first click only brings the window the pointer's focus.
     Click(kBackdrop);
-    Click(kLandingSignUp);
-    TypeInto(kEmailField, kEmail);
-    TypeInto(kPasswordField, kPassword);
-    Click(kSignUpButton);
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return Account().isObject(); }))
-        << "no account was created\n" << VantleTestSupport::ReadFile(m_folder / kUsersFile) << m_game->Stderr();
+    ASSERT_TRUE(ClickUntil(kLandingSignUp, [this]() { return SignUpFormShows(); }))
+        << "the sign-up form did not open: " << Samples() << m_game->Stderr();
+    Settle();
+    ASSERT_TRUE(SubmitUntil(kSignUpButton, [this]() { return Account().isObject(); }))
+        << "no account was created: " << Samples() << VantleTestSupport::ReadFile(m_folder / kUsersFile)
+        << m_game->Stderr();
     EXPECT_FALSE(Account()["verified"].asBool());
     EXPECT_EQ(std::string::npos, VantleTestSupport::ReadFile(m_folder / kUsersFile).find(kPassword));
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() {
@@ -280,21 +365,17 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
 
     // Sign in again through the screens: the account button opens the profile, logging out
     // leads to the sign-in screen, and a typed sign-in closes the dashboard.
-    Click(kMenuAccount);
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return PanelShows(); })) << "the profile did not open";
+    ASSERT_TRUE(ClickUntil(kMenuAccount, [this]() { return PanelShows(); })) << "the profile did not open";
     Settle();
-    Click(kLogoutButton);
+    ASSERT_TRUE(ClickUntil(kLogoutButton, [this]() { return SignInFormShows(); }))
+        << "logging out did not lead to the sign-in form: " << Samples();
     Settle();
-    TypeInto(kEmailField, kEmail);
-    TypeInto(kPasswordField, kPassword);
-    Click(kSignInButton);
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return MenuShows() && !PanelShows(); }))
-        << "signing in did not close the dashboard: " << Sample(kPanelFill);
+    ASSERT_TRUE(SubmitUntil(kSignInButton, [this]() { return MenuShows() && !PanelShows(); }))
+        << "signing in did not close the dashboard: " << Samples();
     Settle();
 
     // The news button opens the inbox with the bundle's sample feed.
-    Click(kMenuNews);
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return AccountXvfbLocal::IsPanel(Sample(kNewsPanel)); }))
+    ASSERT_TRUE(ClickUntil(kMenuNews, [this]() { return AccountXvfbLocal::IsPanel(Sample(kNewsPanel)); }))
         << "the inbox did not open: " << Sample(kNewsPanel);
     Settle();
 }

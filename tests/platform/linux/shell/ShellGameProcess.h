@@ -3,6 +3,7 @@
 #include "support/FileFixture.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -95,6 +96,9 @@ public:
             {
                 _exit(126);
             }
+            // A test that dies must not leave its game running (set after the user change, which
+            // clears it).
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }

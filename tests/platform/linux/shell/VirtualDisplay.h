@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ public:
         {
             close(pipeEnds[0]);
             const std::string fd = std::to_string(pipeEnds[1]);
+            // A test that dies must not leave its server running, holding the test's output open.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
