@@ -357,7 +357,9 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
 
     // Once the account is verified, the verification screen's polling sees it and the dashboard
     // closes on the main menu.
-    EXPECT_TRUE(PanelShows()) << "the verification screen should wait: " << Sample(kPanelFill);
+    // The sign-up panel gives way to the verification screen's, which waits.
+    EXPECT_TRUE(WaitUntil(kAttemptSeconds, [this]() { return PanelShows(); }))
+        << "the verification screen should wait: " << Samples();
     VerifyAccount();
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return MenuShows() && !PanelShows(); }))
         << "the dashboard stayed open after the verification: " << Sample(kAttackFill);
