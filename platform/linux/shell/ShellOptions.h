@@ -29,6 +29,9 @@ struct ShellOptions
     std::string m_cacheDir;
     bool m_seedGiven = false;
     u32 m_seed = 0;
+    /// A file of timed touches and keys fed to the game as window input (see ShellScript); empty
+    /// for none.
+    std::string m_scriptPath;
     /// A link handed to the platform once the game has started.
     std::string m_openUrl;
     bool m_showHelp = false;
