@@ -120,3 +120,15 @@ TEST(ShellScriptRunTest, TheSameSeedAndScriptGiveTheSamePictureAndSave)
     EXPECT_EQ(VantleTestSupport::ReadFile(folder / "first-save/VantleUserDeviceSettings.json"),
               VantleTestSupport::ReadFile(folder / "second-save/VantleUserDeviceSettings.json"));
 }
+
+TEST(ShellScriptRunTest, TheNewsOpenedFromTheMenuWhileTheAccountDashboardIsOpenTakesItsPlace)
+{
+    using namespace ShellScriptRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    // The menu's NEWS button stays within reach beside the dashboard's panel. Launching the
+    // dashboard again while it was open once destroyed the screen the launch went on using, and the
+    // next frame crashed in the news page's update.
+    const RunResult run = Play(folder, "news", std::string(kTapAccountButton) + "360 tap 1025 699\n");
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_FALSE(AttackFillIsRed(folder, "news"));
+}
