@@ -18,6 +18,7 @@
 #include "platform/linux/input/AccelerationListener.h"
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
+#include "platform/linux/shell/FrameStats.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
@@ -416,6 +417,10 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     using namespace ShellApplicationLocal;
     m_options = options;
     m_script = script;
+    if (m_options.m_frameStatsFrom != 0)
+    {
+        m_frameStats = std::make_unique<FrameStats>(m_options.m_frameStatsFrom);
+    }
     std::string error;
     if (!IsFolder(m_options.m_dataPath))
     {
@@ -532,6 +537,11 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     m_delegate->DelayedLaunchFinish();
 
     MainLoop();
+    if (m_frameStats != nullptr)
+    {
+        std::fputs(m_frameStats->Summarise().c_str(), stdout);
+        std::fflush(stdout);
+    }
     if (SystemManager::GetInstance()->HasFailed())
     {
         // The game could not go on and said why.
@@ -798,17 +808,28 @@ void ShellApplication::RunFrame()
     {
         m_fixedClockNanoseconds += ShellApplicationLocal::kNanosecondsPerFrame;
     }
+    const bool timed = m_frameStats != nullptr;
+    const u64 start = timed ? FrameStats::ThreadCpuNanoseconds() : 0;
     m_controller->Update();
     if (m_controller->HasFinished())
     {
         return;
     }
+    const u64 updated = timed ? FrameStats::ThreadCpuNanoseconds() : 0;
+    m_presentNanoseconds = 0;
     m_controller->Draw();
     ++m_framesDone;
+    if (timed)
+    {
+        const u64 drawn = FrameStats::ThreadCpuNanoseconds();
+        m_frameStats->AddFrame(m_framesDone, updated - start, drawn - updated - m_presentNanoseconds,
+                               m_presentNanoseconds);
+    }
 }
 
 void ShellApplication::PresentFrame()
 {
+    const u64 start = m_frameStats != nullptr ? FrameStats::ThreadCpuNanoseconds() : 0;
     // Only the last frame is kept; with no frame limit, or once a signal asked the run to end,
     // every frame may be the last.
     const u64 quitFrame = m_script.GetQuitFrame();
@@ -823,6 +844,10 @@ void ShellApplication::PresentFrame()
         m_captureNextFrame = false;
     }
     m_display->Present();
+    if (m_frameStats != nullptr)
+    {
+        m_presentNanoseconds += FrameStats::ThreadCpuNanoseconds() - start;
+    }
 }
 
 void ShellApplication::AfterFrame()

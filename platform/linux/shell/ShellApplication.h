@@ -16,6 +16,7 @@ namespace Vantle
 class AccelerationListener;
 class SDLKeyboard;
 class DisplayManagerIphone;
+class FrameStats;
 class SdlGameControllers;
 class ShellDisplay;
 class ShellInputEvents;
@@ -102,6 +103,10 @@ private:
     bool m_urlOpened;
     /// The --script input; empty without one.
     ShellScript m_script;
+    /// The --frame-stats record; null without the option.
+    std::unique_ptr<FrameStats> m_frameStats;
+    /// Main-thread CPU spent presenting during the current frame.
+    u64 m_presentNanoseconds = 0;
     /// The frame read back for the screenshot; null until one is drawn.
     SmartPtr<TextureSource> m_lastFrame;
 };

@@ -21,8 +21,8 @@ const long kFallbackPasswordBufferBytes = 16384;
 
 const char* const kUsage =
     "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
-    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--script FILE] [--open-url URL]\n"
-    "                   [--version] [--help]\n"
+    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--script FILE] [--frame-stats N]\n"
+    "                   [--open-url URL] [--version] [--help]\n"
     "  --headless           run without a window (chosen when there is no display)\n"
     "  --frames N           stop after N frames and exit with status 0; without it the game runs\n"
     "                       until the window is closed or Ctrl+C (status 130) or SIGTERM (143)\n"
@@ -35,6 +35,8 @@ const char* const kUsage =
     "  --script FILE        feed timed input from FILE: one event a line, FRAME then touch-down X Y,\n"
     "                       touch-move X Y, touch-up X Y, tap X Y, key NAME or quit; frames count\n"
     "                       from 1, X Y in the 1280x720 workspace, '#' starts a comment\n"
+    "  --frame-stats N      at the end, print the main thread's CPU time per frame from frame N on:\n"
+    "                       the game's update and draw submission, apart from the driver's present\n"
     "  --open-url URL       open the link once the game has started\n"
     "  --version            print the version and exit\n"
     "Every option that takes a value also takes it as --option=value.\n";
@@ -157,7 +159,8 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--size" ||
                                 option == "--data" || option == "--save-dir" || option == "--cache-dir" ||
-                                option == "--seed" || option == "--script" || option == "--open-url";
+                                option == "--seed" || option == "--script" || option == "--frame-stats" ||
+                                option == "--open-url";
         if (!takesValue)
         {
             error = "unknown option " + option + " (see --help)";
@@ -178,6 +181,15 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
                 return false;
             }
             out.m_frames = number;
+        }
+        else if (option == "--frame-stats")
+        {
+            if (!ParseUnsigned(value, kMaxFrames, number) || number == 0)
+            {
+                error = std::string("--frame-stats needs a frame number from 1 on, not ") + value;
+                return false;
+            }
+            out.m_frameStatsFrom = number;
         }
         else if (option == "--seed")
         {
