@@ -16,6 +16,7 @@ class WorldManager;
 namespace Vantle
 {
 class Component;
+class IVantleParticleSystem;
 class VertBatchBase;
 } // namespace Vantle
 
@@ -50,6 +51,8 @@ public:
     virtual bool SaveGame() { return false; }
     /// The tree "properties/base.xml" fills; null before the foundation is loaded.
     virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
+    /// The game's particle system, which screens start effects in; null before it is made.
+    virtual Vantle::IVantleParticleSystem* GetGameParticleSystem() const { return nullptr; }
     /// Asks for the return to the main menu, made at the next game update.
     virtual void ResetToMainMenu() {}
 
