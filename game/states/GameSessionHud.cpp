@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "game/entities/Entity.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/ui/FocusFireReticle.h"
 #include "game/world/IGameHost.h"
 #include "game/world/MissionProperties.h"
@@ -43,6 +45,29 @@ void GameSession::StartHUD()
 void GameSession::UpdateHUD(float dt)
 {
     m_hud.Update(dt);
+    // The attached segments flash with the sequence the HUD plays.
+    SnakeWorld::GetInstance().m_hudSequenceValue = m_hud.GetSequenceValueY();
+}
+
+void GameSession::OnHudRequest(SnakeRequest const& request)
+{
+    switch (request.m_kind)
+    {
+    case SnakeRequest::REQUEST_HUD_SEQUENCE:
+        m_hud.PlaySequence(request.m_name._GetPtr());
+        break;
+    case SnakeRequest::REQUEST_HUD_TRIGGER:
+        if (Vantle::Component* root = m_hud.GetRoot())
+        {
+            root->InvokeTrigger(request.m_name);
+        }
+        break;
+    case SnakeRequest::REQUEST_HUD_TARGET:
+        m_hud.AddTarget(dynamic_cast<Entity*>(request.m_entity));
+        break;
+    default:
+        break;
+    }
 }
 
 void GameSession::VictorySequenceShowComplete()

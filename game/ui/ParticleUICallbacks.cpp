@@ -75,7 +75,7 @@ ParticleUICallbacks::UICallback_SpawnParticle::Call(Vantle::Component* caller, s
         slot = m_trackedUIParticles.back().get();
     }
     IGameHost* host = IGameHost::Get();
-    Vantle::IVantleParticleSystem* system = host != nullptr ? host->GetGameParticleSystem() : nullptr;
+    Vantle::IVantleParticleSystem* system = host != nullptr ? host->GetParticles() : nullptr;
     if (system == nullptr)
     {
         return Vantle::UIMessageResponse::Continue;

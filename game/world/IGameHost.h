@@ -15,8 +15,8 @@ class WorldManager;
 
 namespace Vantle
 {
-class Component;
 class IVantleParticleSystem;
+class Component;
 class VertBatchBase;
 } // namespace Vantle
 
@@ -44,6 +44,8 @@ public:
     virtual EntityManager* GetEntityManager() const { return nullptr; }
     /// The layered batch the entities draw into; null outside the foundation's life.
     virtual Vantle::VertBatchBase* GetVertBatch() const { return nullptr; }
+    /// The game's particle system; null before it is loaded.
+    virtual Vantle::IVantleParticleSystem* GetParticles() const { return nullptr; }
     virtual Inventory* GetInventory() { return nullptr; }
     virtual GadgetControl* GetGadgetControl() { return nullptr; }
     virtual StorePurchases* GetStorePurchases() { return nullptr; }
@@ -51,10 +53,11 @@ public:
     virtual bool SaveGame() { return false; }
     /// The tree "properties/base.xml" fills; null before the foundation is loaded.
     virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
-    /// The game's particle system, which screens start effects in; null before it is made.
-    virtual Vantle::IVantleParticleSystem* GetGameParticleSystem() const { return nullptr; }
     /// Asks for the return to the main menu, made at the next game update.
     virtual void ResetToMainMenu() {}
+    /// Starts the attack on the world manager's city of the next attack: the game enters the
+    /// playing state. Nothing before the game has loaded or while a session runs.
+    virtual void StartAttack() {}
 
     // What the main menu asks of the game.
 
