@@ -35,23 +35,11 @@ int Count(EntityManager* manager, Vantle::AsciiString const& name)
     return count;
 }
 
-/// The game started on the built bundle up to its main menu.
-class GameAttackTest : public ::testing::Test
+/// The game started up to its main menu, where its ATTACK button is pressed.
+class GameAttackTest : public GameStartSupport::MenuGameTest
 {
 protected:
-    void SetUp() override
-    {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        std::filesystem::create_directories(m_folder / "documents");
-        GameStartSupport::StartGame(m_game, m_folder / "documents", m_folder / "caches");
-        ASSERT_TRUE(m_game.IsLoaded());
-    }
-
-    void TearDown() override
-    {
-        m_game.End();
-        FileManager::GetInstance()->ClearSystems();
-    }
+    GameAttackTest() : MenuGameTest("vantle-game-attack") {}
 
     void PressAttack()
     {
@@ -70,8 +58,6 @@ protected:
         }
     }
 
-    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-attack"};
-    Prototype m_game;
 };
 
 TEST_F(GameAttackTest, TheAttackButtonTakesTheGameIntoTheCityWithANewRobot)
