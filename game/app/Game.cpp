@@ -37,6 +37,7 @@
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
+#include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
 #include "properties/editor/GamePropertyEditorRootController.h"
@@ -315,6 +316,7 @@ int Game::CountTouchesDown()
 void Game::Draw(float)
 {
     m_stateMachine.Draw();
+    PopupManager::GetInstance().Draw();
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {
@@ -402,8 +404,18 @@ void Game::LoadCampaign()
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 
+Vantle::IVantleParticleSystem* Game::GetParticles() const
+{
+    return m_particleSystem.get();
+}
+
 void Game::LinkEntitiesToGame()
 {
+    EntityGameLinks::SetEmitterFactory(
+        EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int layer) {
+            return m_particleSystem ? m_particleSystem->CreateEmitter(name, layer)
+                                    : Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+        }));
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
@@ -412,6 +424,7 @@ void Game::LinkEntitiesToGame()
 
 void Game::UnlinkEntitiesFromGame()
 {
+    EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);

@@ -20,6 +20,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/world/IGameHost.h"
+#include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/WorldManager.h"
 #include "gamecore/shapes/ColCircle.h"
@@ -32,6 +33,8 @@ namespace
 namespace GameSessionLocal
 {
 const float kIdleTimeModifierDuration = 0.125f;
+/// The main menu's entry reason after a session.
+const u32 kMenuReasonSessionEnded = 1;
 const float kSmallRobotSize = 2.0f;
 /// The edge-spawn interval grows by this per scaled second while the robot is that small.
 const float kSmallRobotDelayRate = 1.0f / 60.0f;
@@ -151,6 +154,14 @@ void EnemyKilled(Enemy* enemy)
     }
 }
 
+void ShowKillScorePopup(_Vector2<float> const& position, int points)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetHud().ShowScorePopup(position, points);
+    }
+}
+
 void NukeDetonated()
 {
     if (GameSession* session = GameSession::GetActive())
@@ -171,6 +182,7 @@ void SetEnemyPhase(Enemy* enemy, u32 hash)
 
 GameSession* GameSession::s_active = nullptr;
 
+
 void GameSession::LinkToGame()
 {
     using namespace GameSessionLocal;
@@ -183,6 +195,7 @@ void GameSession::LinkToGame()
     links.m_targetEnemyDamaged = &TargetEnemyDamaged;
     links.m_enemyKilled = &EnemyKilled;
     links.m_nukeDetonated = &NukeDetonated;
+    links.m_showScorePopup = &ShowKillScorePopup;
     WaveEnemyLink::Get().m_setPhaseHash = &SetEnemyPhase;
     Scenario::SetActive(&m_scenario);
 }
@@ -204,8 +217,10 @@ void GameSession::UnlinkFromGame()
     links.m_targetEnemyDamaged = nullptr;
     links.m_enemyKilled = nullptr;
     links.m_nukeDetonated = nullptr;
+    links.m_showScorePopup = nullptr;
     WaveEnemyLink::Get().m_setPhaseHash = nullptr;
     Scenario::SetActive(nullptr);
+    UnbindSnakeWorld();
     s_active = nullptr;
 }
 
@@ -213,7 +228,7 @@ GameSession::GameSession()
     : m_guardHead(kHeadGuard), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
 {
     ResetTimeModifier();
     // Until the first update, nothing moves.
@@ -307,6 +322,7 @@ void GameSession::Create()
     m_navPin = nullptr;
 
     LinkToGame();
+    BindSnakeWorld();
     m_map->Init();
     WorldManager* worldManager = GetWorld();
     world.m_gameState = GAME_STATE_GAME;
@@ -327,11 +343,22 @@ void GameSession::Create()
                             : world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ? SnakeWorld::FOCUS_FIRE
                                                                                      : SnakeWorld::FOCUS_NONE;
     m_focusInput.SetFocusFunction(static_cast<FocusInput::FocusFunction>(world.m_focusFunction));
+    CameraToSnakeWorld();
     if (m_snake != nullptr)
     {
+        // The robot flies in over the first section laid, the one it crosses to reach the city.
+        std::list<MapSection*> const& sections = m_map->GetActiveSections();
+        if (!sections.empty())
+        {
+            Vantle::VantleRectangleT<float> const& entry = sections.front()->GetVisualBounds();
+            world.m_sectionMin = _Vector2<float>(entry.left, entry.top);
+            world.m_sectionMax = _Vector2<float>(entry.right, entry.bottom);
+        }
         m_snake->StartRampaging();
+        m_travelPending = true;
     }
     FillSpawnSelector();
+    StartHUD();
 
     bool const leaderboard = worldManager != nullptr && worldManager->GetSelectedCapital() != nullptr;
     if (!leaderboard)
@@ -414,6 +441,10 @@ void GameSession::Update(float dt)
         bool const ready = m_snake != nullptr && m_snake->GetSegmentCount() > 0 && m_snake->FinishedLanding() &&
                            m_snake->GetState() != SNAKESTATE_RESPAWNING;
         WorldManager* world = GameSessionLocal::GetWorld();
+        if (ready)
+        {
+            ResumeTravel();
+        }
         if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
         {
             world->GetScenarioManager()->Update(scaledDt);
@@ -440,16 +471,19 @@ void GameSession::Update(float dt)
         return;
     }
     UpdateInput(dt);
+    CameraToSnakeWorld();
     if (EntityManager* manager = EntityManager::GetInstance())
     {
         manager->Update(scaledDt);
         manager->PostUpdate(scaledDt);
     }
+    SnakeWorldToCamera();
     if (IScenario* scenario = GetCurrentScenario())
     {
         scenario->PostUpdate();
     }
     CollectScore();
+    UpdateHUD(dt);
 }
 
 void GameSession::CollectScore()
@@ -606,6 +640,11 @@ void GameSession::EvaluateEndConditions()
         if (GameSessionLocal::IsShockwaveRunning())
         {
             return;
+        }
+        // The menu opens with this session's result, whatever follows.
+        if (IGameHost* host = IGameHost::Get())
+        {
+            host->SetMenuEntryReason(GameSessionLocal::kMenuReasonSessionEnded);
         }
         WorldManager* world = GameSessionLocal::GetWorld();
         bool const leaderboard = world != nullptr && world->GetSelectedCapital() != nullptr;
@@ -822,6 +861,8 @@ void GameSession::Destroy()
     m_snake = nullptr;
     m_map->Destroy();
     m_scenario.Destroy();
+    m_focusInput.SetHudElement(nullptr);
+    m_hud.Destroy();
     WorldManager* worldManager = GameSessionLocal::GetWorld();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <string>
 
@@ -67,5 +68,30 @@ protected:
     int Start(Prototype& game) { return StartGame(game, m_folder / "documents", m_folder / "caches"); }
 
     VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
+};
+
+/// The game started on the built bundle up to its main menu, silent, with documents and caches of
+/// its own; it ends with the test.
+class MenuGameTest : public ::testing::Test
+{
+protected:
+    explicit MenuGameTest(char const* folder) : m_folder(folder) {}
+
+    void SetUp() override
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        std::filesystem::create_directories(m_folder / "documents");
+        StartGame(m_game, m_folder / "documents", m_folder / "caches");
+        ASSERT_TRUE(m_game.IsLoaded());
+    }
+
+    void TearDown() override
+    {
+        m_game.End();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder;
+    Prototype m_game;
 };
 } // namespace GameStartSupport

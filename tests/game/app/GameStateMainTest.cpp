@@ -17,23 +17,16 @@ namespace GameStateMainTestLocal
 {
 
 /// The game started on the built bundle up to its main menu.
-class GameStateMainTest : public ::testing::Test
+class GameStateMainTest : public GameStartSupport::MenuGameTest
 {
 protected:
+    GameStateMainTest() : MenuGameTest("vantle-game-menu") {}
+
     void SetUp() override
     {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        std::filesystem::create_directories(m_folder / "documents");
-        GameStartSupport::StartGame(m_game, m_folder / "documents", m_folder / "caches");
-        ASSERT_TRUE(m_game.IsLoaded());
+        MenuGameTest::SetUp();
         m_menu = dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState());
         ASSERT_NE(nullptr, m_menu);
-    }
-
-    void TearDown() override
-    {
-        m_game.End();
-        FileManager::GetInstance()->ClearSystems();
     }
 
     Vantle::Component* TopBar(char const* path)
@@ -52,8 +45,6 @@ protected:
         return component != nullptr && component->IsAnimationPlaying(Vantle::AsciiString(animation), false);
     }
 
-    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-menu"};
-    Prototype m_game;
     GameStateMain* m_menu = nullptr;
 };
 
