@@ -256,6 +256,7 @@ void UserInterfaceManager::DestroyInternal()
     }
     m_layerBatch.reset();
     m_renderTargetBatch.reset();
+    m_debugLayerMode = false;
     m_visualComponentHost.reset();
     m_engineCallbackHost.reset();
     m_statistics.reset();
@@ -1081,6 +1082,18 @@ void UserInterfaceManager::DrawSocialOverlay()
 void UserInterfaceManager::DrawComponentBounds()
 {
     DrawLayer(this, kDebugLayerNumber);
+}
+
+void UserInterfaceManager::SetDebugLayerMode(bool on)
+{
+    m_debugLayerMode = on;
+    for (VertBatchBase* batch : {m_layerBatch.get(), m_renderTargetBatch.get()})
+    {
+        if (batch != nullptr)
+        {
+            batch->SetDebugLayerMode(on);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -210,6 +210,9 @@ public:
     void DrawSocialOverlay();
     /// Draws the debug layer.
     void DrawComponentBounds();
+    /// Sets the debug-layer mode of both of the manager's batches.
+    void SetDebugLayerMode(bool on);
+    bool GetDebugLayerMode() const { return m_debugLayerMode; }
     bool ShouldDrawLayer(QuoinUI::IComponentDrawLayerSource* source, i32 layerNumber);
     /// Puts the component and its drawable subtree into the source's layers; children inherit
     /// the layer number.
@@ -748,6 +751,8 @@ private:
     std::unique_ptr<VertBatchBase> m_layerBatch;
     /// The batch `DrawToRenderTarget` draws with; made on its first use.
     std::unique_ptr<VertBatchBase> m_renderTargetBatch;
+    /// The debug-layer mode of both batches, kept for the ones not made yet.
+    bool m_debugLayerMode = false;
     int m_heatMapOverlay = 0;
     int m_initialiseTextOnLoad = 0;
     /// Screen load records by name, compared ignoring case; guarded by the update-scene lock.

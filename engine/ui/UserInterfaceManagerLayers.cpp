@@ -49,16 +49,20 @@ static bool IsRenderTargetWidget(Component const* component)
     return false;
 }
 
-static VertBatchBase* MakeBatch(std::unique_ptr<VertBatchBase>& batch)
+// A batch made late takes the debug-layer mode set before it existed.
+static VertBatchBase* MakeBatch(std::unique_ptr<VertBatchBase>& batch, bool debugLayerMode)
 {
     if (!batch)
+    {
         batch.reset(new VertBatch_GLES2(kBatchAtlasSize, kBatchAtlasSize, kBatchMaxVertices, 1, 0));
+        batch->SetDebugLayerMode(debugLayerMode);
+    }
     return batch.get();
 }
 
 VertBatchBase* UserInterfaceManager::GetLayerBatch()
 {
-    return MakeBatch(m_layerBatch);
+    return MakeBatch(m_layerBatch, m_debugLayerMode);
 }
 
 void UserInterfaceManager::Draw(i32 layerNumber)
@@ -264,7 +268,7 @@ void UserInterfaceManager::DrawToRenderTarget(UIRenderTargetContainer& container
     BeginRenderTargetRender(container);
     if (container.IsRendering())
     {
-        VertBatchBase* batch = MakeBatch(m_renderTargetBatch);
+        VertBatchBase* batch = MakeBatch(m_renderTargetBatch, m_debugLayerMode);
         batch->Clear();
         batch->SetNumLayers(1);
         if (draw)

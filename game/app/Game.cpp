@@ -106,6 +106,7 @@ Game::Game()
 {
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Add(&Game::AllowOrientation);
     Vantle::HandleOpenURL::s_callbacks.push_back(Vantle::HandleOpenURL::Callback(&Game::AppLaunchedFromUrl));
+    ListenToAppEvents();
     IGameHost::Set(this);
 }
 
@@ -137,6 +138,7 @@ Game::~Game()
         Vantle::UserInterfaceManager::GetInstance()->SetDefaultStringTable(nullptr);
     }
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Remove(&Game::AllowOrientation);
+    StopListeningToAppEvents();
 }
 
 const char* Game::SelfVersion()
@@ -206,6 +208,7 @@ void Game::LoadQuoinNet()
     Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
     services->InitialiseProviders();
     services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
+    SetAdSpaces();
     // The version check of the main menu, which the game enters once loaded.
     Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
     // The menu is listening now: a link that opened the game reaches its callbacks.

@@ -6,6 +6,7 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "game/base/DebugProperties.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/world/GameSave.h"
@@ -29,6 +30,8 @@ namespace Vantle
 class BakedStringBox;
 class Component;
 class ComponentScreen;
+class Event;
+class GameScene_Hazeland;
 class FontCacheObjectTTF;
 struct InputEvent;
 class IStoreItem;
@@ -134,6 +137,19 @@ public:
 
     /// The launch image handed over by the splash view; empty until GameInit.
     const Vantle::SmartPtr<Vantle::Texture>& GetLaunchTexture() const { return m_splashTexture; }
+
+    /// The application went to the background: the event "appInBackground" carries the whole
+    /// seconds of the session ("SESSION_TIME").
+    void EnterBackground();
+    /// The first survival game per user data is told to the push service.
+    void SurvivalPlayed(Vantle::Event const& event);
+    /// A listened debug draw switch changed: the current state's 3D world takes the four scene
+    /// switches and the UI the debug-layer mode; nothing without a 3D world.
+    void EngineValueChanged(GameProperty* property);
+    /// The current state's 3D scene; null without a state or a scene.
+    Vantle::GameScene_Hazeland* Get3DWorld() const;
+    /// Frame times in sixtieths of a second under "frameTime"; recording is off until enabled.
+    ProfileHelper& GetProfileHelper() { return m_profileHelper; }
 
     /// Orientation query listener: only the landscape orientations are allowed.
     static void AllowOrientation(Vantle::Orientation orientation, bool& allowed);
@@ -248,8 +264,8 @@ protected:
     virtual void RegisterGameUICallbacks();
     virtual void CreateNewsControl();
     virtual void BindServiceCallbacks();
-    /// The last loading step's call point: the dashboard bindings, the ad spaces and the "game
-    /// loaded" report.
+    /// The last loading step's call point: the dashboard bindings, the account's connection and
+    /// the "game loaded" report.
     virtual void OnLoadingFinished();
     /// The render target the concrete game draws the world into; nothing here.
     virtual void CreateRenderTarget() {}
@@ -297,6 +313,10 @@ private:
     static int ReadBuildNumber();
     /// Records a launch argument of the game's own scheme.
     void TakeLaunchArguments(int argc, const char** argv);
+    /// The application's background entry and the event "survival_played", heard for the
+    /// game's life.
+    void ListenToAppEvents();
+    void StopListeningToAppEvents();
     void InitInput();
     /// Developer builds: shows the property tree in the on-device editor, opened by its key, the
     /// UI console's "props" command or the three-finger double tap.
@@ -347,6 +367,7 @@ private:
     /// How the main menu is entered next (`GetMenuEntryReason`).
     u32 m_menuEntryReason = 0;
 
+    ProfileHelper m_profileHelper;
     bool m_loaded;
     int m_loadStep;
     /// The name of the step that stopped start-up; a table literal.

@@ -280,12 +280,17 @@ void Game::CreateNewsControl()
 
 void Game::OnLoadingFinished()
 {
+    // The account connects once the main menu is up: a dashboard the first start forces opens
+    // over it, with the menu's screen disabled until it goes.
     Vantle::Provider_QuillmarkPlus* provider = GameCallbacksLocal::Services()->GetProvider<Vantle::Provider_QuillmarkPlus>();
-    if (Vantle::IDashboardService* dashboard = provider != nullptr ? provider->GetDashboardService() : nullptr)
+    if (provider != nullptr)
     {
-        dashboard->SetLaunchDelegate(Vantle::Delegate0<void>(this, &Game::DashboardShownCallback));
-        dashboard->SetDismissDelegate(Vantle::Delegate0<void>(this, &Game::DashboardHiddenCallback));
+        if (Vantle::IDashboardService* dashboard = provider->GetDashboardService())
+        {
+            dashboard->SetLaunchDelegate(Vantle::Delegate0<void>(this, &Game::DashboardShownCallback));
+            dashboard->SetDismissDelegate(Vantle::Delegate0<void>(this, &Game::DashboardHiddenCallback));
+        }
+        provider->Connect();
     }
-    SetAdSpaces();
-    AnalyticsManager::GetInstance()->OnGameLoaded(true);
+    AnalyticsManager::GetInstance()->OnGameLoaded(false);
 }

@@ -32,6 +32,9 @@ const float kTapRadiusSquared = 30.0f;
 /// A press shorter than this, in seconds, may tap.
 const float kTapTime = 0.2f;
 const float kUnpressedTime = 100.0f;
+const char* const kFrameTimeRecord = "frameTime";
+/// The frame the recorded frame times count in: one sixtieth of a second.
+const float kReferenceFrameTime = 1.0f / 60.0f;
 
 float DistanceSquared(_Vector2<float> const& a, _Vector2<float> const& b)
 {
@@ -87,6 +90,9 @@ void Game::Update(float frameTime)
 void Game::UpdateFrame(float frameTime)
 {
     DeveloperHooks::OnFrame(frameTime);
+    // The raw time, in 60 Hz frames: a slow frame shows here as it was, before the clamp.
+    m_profileHelper.RecordFrameTime(Vantle::AsciiString(GameFrameLocal::kFrameTimeRecord),
+                                    frameTime / GameFrameLocal::kReferenceFrameTime);
     float const dt = ClampFrameTime(frameTime);
     m_previousTime = m_totalTime;
     m_totalTime += dt;

@@ -310,14 +310,22 @@ void Game::LoadGameProps()
 void Game::AddEngineProperties()
 {
     _GamePropertyPtr<GamePropertyContainer> engine = m_rootProperties->AddContainer(Vantle::AsciiString("Engine"));
-    engine->MakeProperty(m_drawBoundingBoxes, Vantle::AsciiString("m_drawBoundingBoxes"), false);
-    engine->MakeProperty(m_drawDebugColours, Vantle::AsciiString("m_drawDebugColours"), false);
-    engine->MakeProperty(m_drawBinModels, Vantle::AsciiString("m_drawBinModels"), true);
+    // The skinned-model switch reaches the 3D world with the next change of a listened one.
+    GameProperty::ValueChangedEvent::DelegateType const changed(this, &Game::EngineValueChanged);
+    auto const listen = [&changed](GameProperty* property) {
+        if (property != nullptr)
+        {
+            property->GetOnValueChangedEvent().Add(changed);
+        }
+    };
+    listen(engine->MakeProperty(m_drawBoundingBoxes, Vantle::AsciiString("m_drawBoundingBoxes"), false));
+    listen(engine->MakeProperty(m_drawDebugColours, Vantle::AsciiString("m_drawDebugColours"), false));
+    listen(engine->MakeProperty(m_drawBinModels, Vantle::AsciiString("m_drawBinModels"), true));
     engine->MakeProperty(m_drawSkinModels, Vantle::AsciiString("m_drawSkinModels"), true);
     engine->MakeProperty(m_drawQuoinUI, Vantle::AsciiString("m_drawQuoinUI"), true);
     engine->MakeProperty(m_drawVertBatches, Vantle::AsciiString("m_drawVertBatches"), true);
     engine->MakeProperty(m_drawParticles, Vantle::AsciiString("m_drawParticles"), true);
-    engine->MakeProperty(m_drawQuoinUIDebugColours, Vantle::AsciiString("m_drawQuoinUIDebugColours"), false);
+    listen(engine->MakeProperty(m_drawQuoinUIDebugColours, Vantle::AsciiString("m_drawQuoinUIDebugColours"), false));
 }
 
 void Game::BindTuningProperties()

@@ -153,7 +153,6 @@ void Prototype::GameStarted()
     GetGameSave().SetHost(this);
     LoadCampaign();
     RestoreSoundSwitches();
-    StartAccount();
     // Charged purchases that an earlier run did not deliver are told at the service layer's
     // first update, which follows now.
     Vantle::Provider_Apple* provider = Vantle::ServiceManager::GetInstance()->GetProvider<Vantle::Provider_Apple>();

@@ -140,11 +140,6 @@ protected:
 
 private:
     void DrawLoadingScreen();
-    /// Hands the account dashboard the game's delegates and connects the account provider, once
-    /// loading has finished.
-    void StartAccount();
-    void OnAccountDashboardLaunched();
-    void OnAccountDashboardDismissed();
 
     void PlayCue(char const* name) override;
     char const* GetCurrentGameStateName() const override { return GetCurrentStateName(); }

@@ -1,5 +1,6 @@
 #include "game/app/Prototype.h"
 
+#include "core/runtime/Event.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/Texture.h"
@@ -26,6 +27,7 @@ const Colour kBarBack(0xFF172025u);
 const float kLoadingTextHeightDivisor = 7.3f;
 const float kLogoWidthDivisor = 8.0f;
 const float kLogoMarginDivisor = 60.0f;
+const char* const kRenderWebViewsEvent = "renderWebViews";
 
 /// The smallest power of two not below the value, on 16-bit values.
 unsigned int NextPowerOfTwo(unsigned int value)
@@ -45,6 +47,8 @@ void Prototype::Draw(float frameTime)
     if (IsLoaded())
     {
         Game::Draw(frameTime);
+        // Web views draw over the finished frame.
+        Vantle::Event(PrototypeDrawLocal::kRenderWebViewsEvent).Trigger();
         return;
     }
     DrawLoadingScreen();

@@ -13,6 +13,7 @@
 namespace Vantle
 {
 class ComponentScreen;
+class GameScene_Hazeland;
 } // namespace Vantle
 
 /// The game's named states: one foreground state entered, updated, drawn and left through a
@@ -51,6 +52,8 @@ public:
         /// Finishes loading the screen once the previous state has closed.
         virtual void CommonIn();
         virtual void CommonOut() {}
+        /// The 3D scene the state draws; null for a state without one.
+        virtual Vantle::GameScene_Hazeland* Get3DWorld() const { return nullptr; }
 
         Vantle::AsciiString const& GetName() const { return m_name; }
         Vantle::ComponentScreen* GetScreen() const { return m_screen; }

@@ -6,6 +6,7 @@
 #include "core/runtime/EventManager.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "game/base/GameStateMachine.h"
+#include "game/states/RewardTraveller.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -21,6 +22,7 @@
 #include "ui/visual/ComponentVisual.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
@@ -138,6 +140,7 @@ GameStateMain::~GameStateMain()
     Vantle::EventManager::GetInstance()->RemoveListener(
         GameStateMainLocal::kPurchaseDeferredEvent,
         Vantle::EventManager::ListenerDelegate(this, &GameStateMain::OnPurchaseDeferredSuccessful));
+    m_travellers.clear();
 }
 
 Vantle::Component* GameStateMain::Find(char const* path) const
@@ -513,20 +516,36 @@ void GameStateMain::CheckForLeftoverGadgetToAward()
     // The gadget picker opens for the slot here once the gadget screens are built.
 }
 
-void GameStateMain::Update(float)
+void GameStateMain::Update(float seconds)
 {
     IGameHost* host = IGameHost::Get();
     Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
-    if (inventory == nullptr || host->GetGameSave().GetPlayerSaveData().m_loanRotationIndex != 0)
+    if (inventory != nullptr && host->GetGameSave().GetPlayerSaveData().m_loanRotationIndex == 0)
     {
-        return;
+        // The first rotation the store tells of lends its weapons without the notification.
+        unsigned long long now = 0;
+        unsigned long long duration = 0;
+        if (inventory->GetCurrentServerTime(now) && inventory->GetInventoryRotationDuration(duration))
+        {
+            host->UpdateLoanWeapons(false);
+        }
     }
-    // The first rotation the store tells of lends its weapons without the notification.
-    unsigned long long now = 0;
-    unsigned long long duration = 0;
-    if (inventory->GetCurrentServerTime(now) && inventory->GetInventoryRotationDuration(duration))
+    UpdateTravellers(seconds);
+}
+
+void GameStateMain::AddTraveller(std::unique_ptr<RewardTraveller> traveller)
+{
+    if (traveller)
     {
-        host->UpdateLoanWeapons(false);
+        m_travellers.push_back(std::move(traveller));
+    }
+}
+
+void GameStateMain::UpdateTravellers(float seconds)
+{
+    for (auto traveller = m_travellers.begin(); traveller != m_travellers.end();)
+    {
+        traveller = (*traveller)->Update(seconds) ? std::next(traveller) : m_travellers.erase(traveller);
     }
 }
 

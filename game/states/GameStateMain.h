@@ -3,6 +3,10 @@
 #include "game/base/StateMachine.h"
 
 #include <array>
+#include <list>
+#include <memory>
+
+class RewardTraveller;
 
 namespace Vantle
 {
@@ -43,6 +47,12 @@ public:
     /// Pauses the intro when it runs behind the menu.
     void ToPaused() override;
     void ToUnPaused() override {}
+
+    /// A reward to fly on the menu; it is updated with the state until its flight ends.
+    void AddTraveller(std::unique_ptr<RewardTraveller> traveller);
+    /// Moves every reward on in the order they were added; the ones whose flight ended go.
+    void UpdateTravellers(float seconds);
+    std::size_t GetTravellerCount() const { return m_travellers.size(); }
 
     /// The mini map shows the continent and the threat level; with `destroy` the city just taken
     /// plays its fall.
@@ -106,4 +116,6 @@ private:
     /// The prestige level the last start of the menu greeted.
     int m_greetedPrestigeLevel;
     Vantle::AsciiString m_lastOpening;
+    /// The rewards flying on the menu, oldest first.
+    std::list<std::unique_ptr<RewardTraveller>> m_travellers;
 };

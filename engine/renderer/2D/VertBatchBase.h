@@ -43,6 +43,9 @@ public:
     /// Creates or destroys layers so that there are n.
     void SetNumLayers(int n);
     int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
+    /// The debug-layer mode the UI sets on its batches for the debug views; kept, not drawn.
+    void SetDebugLayerMode(bool on) { m_debugLayerMode = on; }
+    bool GetDebugLayerMode() const { return m_debugLayerMode; }
     /// Null out of range.
     VertBatchLayer* GetLayer(int index) const;
     /// used + n fits the capacity.
@@ -103,6 +106,7 @@ protected:
     SmartPtr<VertBatchTexture> m_vertBatchTexture;
     std::vector<std::unique_ptr<VertBatchLayer> > m_layers;
     bool m_dirty = false;
+    bool m_debugLayerMode = false;
     std::unique_ptr<VertBatchVertex[]> m_vertices;
     int m_usedVertices = 0;
     int m_maxVertices;

@@ -156,8 +156,28 @@ void MagicParticleAtlasWrapper::CopyImage(SmartPtr<TextureSource> const& image, 
     image->UnlockLayers(data);
 }
 
+void MagicParticleAtlasWrapper::BeginChanges()
+{
+    m_inChanges = true;
+}
+
+void MagicParticleAtlasWrapper::EndChanges()
+{
+    m_inChanges = false;
+    if (m_textureStale)
+    {
+        RecreateTexture();
+    }
+}
+
 void MagicParticleAtlasWrapper::RecreateTexture()
 {
+    if (m_inChanges)
+    {
+        m_textureStale = true;
+        return;
+    }
+    m_textureStale = false;
     if (!m_source || !m_pixels)
     {
         return;

@@ -17,8 +17,8 @@ class MemoryBlockTextureSource;
 class TextureSource;
 
 /// A particle atlas kept twice: as an RGBA image in memory, which the kit's changes edit, and as
-/// the engine texture made from it after every change. It also collects the quads drawn with it
-/// and hands them on in batches.
+/// the engine texture made from it after every change (or, for a run of changes, once after the
+/// last). It also collects the quads drawn with it and hands them on in batches.
 class MagicParticleAtlasWrapper : public MP_Atlas
 {
 public:
@@ -51,6 +51,12 @@ public:
     void Draw(MAGIC_PARTICLE_VERTEXES const* vertexes) override;
     void FlushAtlas() override;
 
+    /// Within a run of changes the texture is made once, at its end: each upload of the whole
+    /// image costs far more than copying one picture into it. Ending a run without a change
+    /// leaves the texture as it was.
+    void BeginChanges();
+    void EndChanges();
+
     SmartPtr<Texture> const& GetTexture() const { return m_texture; }
     /// Null once flushed.
     u8 const* GetPixels() const { return m_pixels.get(); }
@@ -71,6 +77,9 @@ private:
     std::unique_ptr<u8[]> m_pixels;
     AtlasTextureContainer m_container;
     MagicParticlesBuffer m_buffer;
+    /// Inside a run of changes; the image changed since the texture was made.
+    bool m_inChanges = false;
+    bool m_textureStale = false;
 };
 
 } // namespace Vantle

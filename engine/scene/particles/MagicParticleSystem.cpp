@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 namespace Vantle
 {
@@ -110,6 +111,8 @@ SmartPtr<MagicParticleEmitter> MagicParticleSystem::LoadEmitter(int fileHandle, 
 
 void MagicParticleSystem::RefreshAtlas()
 {
+    // Every atlas a change reaches makes its texture once, after the last change.
+    std::set<int> changed;
     MAGIC_CHANGE_ATLAS change{};
     while (Magic_GetNextAtlasChange(&change) == MAGIC_SUCCESS)
     {
@@ -120,6 +123,8 @@ void MagicParticleSystem::RefreshAtlas()
             u16 const height = static_cast<u16>(std::clamp(change.height, 0, 0xFFFF));
             m_atlases[change.index] =
                 std::make_unique<MagicParticleAtlasWrapper>(width, height, m_quadCapacity, change.path);
+            // A new atlas under an index starts its own run of changes.
+            changed.erase(change.index);
             continue;
         }
         auto found = m_atlases.find(change.index);
@@ -127,20 +132,31 @@ void MagicParticleSystem::RefreshAtlas()
         {
             continue;
         }
-        switch (change.type)
+        if (change.type == MAGIC_CHANGE_ATLAS_DELETE)
         {
-        case MAGIC_CHANGE_ATLAS_DELETE:
             found->second->Destroy();
             m_atlases.erase(found);
-            break;
-        case MAGIC_CHANGE_ATLAS_LOAD:
+            continue;
+        }
+        if (changed.insert(change.index).second)
+        {
+            found->second->BeginChanges();
+        }
+        if (change.type == MAGIC_CHANGE_ATLAS_LOAD)
+        {
             found->second->LoadTexture(&change);
-            break;
-        case MAGIC_CHANGE_ATLAS_CLEAN:
+        }
+        else if (change.type == MAGIC_CHANGE_ATLAS_CLEAN)
+        {
             found->second->CleanRectangle(&change);
-            break;
-        default:
-            break;
+        }
+    }
+    for (int index : changed)
+    {
+        auto found = m_atlases.find(index);
+        if (found != m_atlases.end())
+        {
+            found->second->EndChanges();
         }
     }
 }

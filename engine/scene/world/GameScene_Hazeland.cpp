@@ -251,11 +251,17 @@ void GameScene_Hazeland::RenderLayer(int layer, bool* rendered)
     m_scenegraph.ClearSurfaces();
     for (SmartPtr<GameSkinModel> const& model : m_skinModels)
     {
-        model->Render(&m_scenegraph, layer);
+        if (m_drawFlags.m_skinModels)
+        {
+            model->Render(&m_scenegraph, layer);
+        }
     }
     for (SmartPtr<GameBinModel> const& model : m_binModels)
     {
-        model->Render(&m_scenegraph, layer);
+        if (m_drawFlags.m_binModels)
+        {
+            model->Render(&m_scenegraph, layer);
+        }
     }
     for (auto& crowd : m_crowds)
     {

@@ -125,6 +125,18 @@ public:
     float const* GetSHCoefficients() const override { return m_shCoefficients.get(); }
 
     /// The camera drawn through; not owned, null for none. It wins over the fixed camera.
+    /// The debug draw switches of the scene: bounding boxes and debug colours are kept for the
+    /// debug views; static and skinned models are drawn only while their switch is on.
+    struct DrawFlags
+    {
+        bool m_boundingBoxes = false;
+        bool m_debugColours = false;
+        bool m_binModels = true;
+        bool m_skinModels = true;
+    };
+    void SetDrawFlags(DrawFlags const& flags) { m_drawFlags = flags; }
+    DrawFlags const& GetDrawFlags() const { return m_drawFlags; }
+
     void SetCamera(VantleCamera* camera) { m_camera = camera; }
     VantleCamera* GetCamera() const { return m_camera; }
     /// Not owned, null for none.
@@ -165,6 +177,7 @@ private:
     std::vector<SmartPtr<GameBinModel>> m_binModels;
     std::map<AsciiString, SmartPtr<SkinModelCrowd>> m_crowds;
     float m_ambientScale;
+    DrawFlags m_drawFlags;
     VantleCamera* m_camera;
     CameraRecord const* m_fixedCamera;
     SmartPtr<Texture2D> m_defaultTexture;

@@ -521,6 +521,7 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     settings.m_launchImageFile = manifest.GetString(kLaunchImageKey);
     settings.m_screenModeWidth = drawableWidth;
     settings.m_screenModeHeight = drawableHeight;
+    settings.m_surfaceKeepsFrames = m_options.m_headless;
     m_controller = std::make_unique<VantleViewController>(
         settings, VantleViewController::Clock(this, &ShellApplication::NowMicroseconds));
     m_controller->SetViewSize(drawableWidth, drawableHeight);

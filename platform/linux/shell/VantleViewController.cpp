@@ -56,7 +56,8 @@ VantleViewController::VantleViewController(const Settings& settings, const Clock
     : m_settings(settings), m_clock(clock), m_game(nullptr), m_isGameInitialised(false), m_initialiseRan(false),
       m_passedPressDownToOS(false), m_splashScreen(), m_activeTouches(), m_viewDidAppear(false),
       m_splashScreenFadeOutStarted(false), m_splashScreenFadedOut(false), m_splashScreenFadedIn(false),
-      m_splashScreenFadeInTime(0),
+      m_splashScreenFadeInTime(0), m_splashFrameDrawn(false), m_splashFrameOpacity(0.0f), m_splashFrameWidth(0),
+      m_splashFrameHeight(0),
       m_fadeIn(0.0f, 1.0f, ViewControllerLocal::kFadeInSeconds, 0.0f, 0.0f, 0.6f, 1.0f),
       m_fadeOut(1.0f, 0.0f, ViewControllerLocal::kFadeOutSeconds, 0.0f, 0.0f, 1.0f, 1.0f), m_paused(false),
       m_finished(false), m_viewWidth(0), m_viewHeight(0), m_arcadeState(0), m_touchSink(), m_present()
@@ -168,15 +169,27 @@ void VantleViewController::Draw()
     if (!m_isGameInitialised)
     {
         AttachHoldingView();
-        // The GL view shows nothing of its own until the engine runs; the splash lies over it.
-        // The engine's clear colour is the display manager's state; keep it for its frames.
-        GLfloat engineClearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, engineClearColour);
-        glViewport(0, 0, m_viewWidth, m_viewHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glClearColor(engineClearColour[0], engineClearColour[1], engineClearColour[2], engineClearColour[3]);
-        m_splashScreen->Draw(m_viewWidth, m_viewHeight, GetSplashOpacity());
+        const float opacity = GetSplashOpacity();
+        // While the splash is held every frame is the same picture: a surface that keeps it
+        // shows it already, and drawing it again costs a whole screen of software rendering.
+        const bool shown = m_settings.m_surfaceKeepsFrames && m_splashFrameDrawn && m_splashFrameOpacity == opacity &&
+                           m_splashFrameWidth == m_viewWidth && m_splashFrameHeight == m_viewHeight;
+        if (!shown)
+        {
+            // The GL view shows nothing of its own until the engine runs; the splash lies over it.
+            // The engine's clear colour is the display manager's state; keep it for its frames.
+            GLfloat engineClearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, engineClearColour);
+            glViewport(0, 0, m_viewWidth, m_viewHeight);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClearColor(engineClearColour[0], engineClearColour[1], engineClearColour[2], engineClearColour[3]);
+            m_splashScreen->Draw(m_viewWidth, m_viewHeight, opacity);
+            m_splashFrameDrawn = true;
+            m_splashFrameOpacity = opacity;
+            m_splashFrameWidth = m_viewWidth;
+            m_splashFrameHeight = m_viewHeight;
+        }
         if (m_present)
         {
             m_present();
@@ -228,6 +241,7 @@ void VantleViewController::AttachHoldingView()
 void VantleViewController::DettachHoldingView()
 {
     m_splashScreen.reset();
+    m_splashFrameDrawn = false;
 }
 
 void VantleViewController::InitialiseGame()

@@ -54,6 +54,9 @@ public:
         /// The screen mode's size in pixels.
         int m_screenModeWidth = 0;
         int m_screenModeHeight = 0;
+        /// The surface keeps its picture from one frame to the next (a pbuffer, never swapped):
+        /// a splash frame equal to the last one drawn is then presented without drawing it again.
+        bool m_surfaceKeepsFrames = false;
     };
 
     /// One touch as the view saw it last.
@@ -184,6 +187,12 @@ private:
     bool m_splashScreenFadedOut;
     bool m_splashScreenFadedIn;
     i64 m_splashScreenFadeInTime;
+    /// The last splash frame drawn: its opacity and view size; none while `m_splashFrameDrawn`
+    /// is false.
+    bool m_splashFrameDrawn;
+    float m_splashFrameOpacity;
+    int m_splashFrameWidth;
+    int m_splashFrameHeight;
     TimingCurveAnimation m_fadeIn;
     TimingCurveAnimation m_fadeOut;
     bool m_paused;

@@ -1,4 +1,8 @@
 #include "core/io/FileManager.h"
+#include "core/runtime/AppEvents.h"
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
+#include "core/runtime/Timing.h"
 #include "game/app/Prototype.h"
 #include "services/FakeServices.h"
 #include "services/ServiceManager.h"
@@ -88,6 +92,40 @@ TEST_F(GameCallbacksTest, TheFirstVisitToTheGadgetsIsToldOncePerUserData)
     m_game->ChangeState(Vantle::AsciiString("gadgets"));
     EXPECT_EQ(2u, m_push.m_tags.size()) << "a reload of the user's data arms it again";
     EXPECT_EQ(5u, m_game->GetMenuEntryReason());
+}
+
+TEST_F(GameCallbacksTest, TheFirstSurvivalGameIsToldOncePerUserData)
+{
+    AddPush();
+    Vantle::Event("survival_played").Trigger();
+    Vantle::Event("survival_played").Trigger();
+    EXPECT_EQ((std::vector<std::string>{"survival_played=true:string"}), m_push.m_tags);
+    m_game->ReloadCurrentUserData();
+    Vantle::Event("survival_played").Trigger();
+    EXPECT_EQ(2u, m_push.m_tags.size()) << "a reload of the user's data arms it again";
+    m_game.reset();
+    Vantle::Event("survival_played").Trigger();
+    EXPECT_EQ(2u, m_push.m_tags.size()) << "a game that is gone hears nothing";
+}
+
+TEST_F(GameCallbacksTest, GoingToTheBackgroundReportsTheWholeSecondsOfTheSession)
+{
+    struct Clock
+    {
+        u64 Now() { return m_nanoseconds; }
+        void Heard(Vantle::Event const& event) { m_sessionTime.push_back(event.AsString("SESSION_TIME")._GetPtr()); }
+        u64 m_nanoseconds = 5000000000ull;
+        std::vector<std::string> m_sessionTime;
+    } clock;
+    Vantle::Timing::SetMachineClock(Vantle::Timing::MachineClock(&clock, &Clock::Now));
+    Vantle::Timing::Init();
+    Vantle::EventManager::ListenerDelegate const heard(&clock, &Clock::Heard);
+    Vantle::EventManager::GetInstance()->AddListener("appInBackground", heard);
+    clock.m_nanoseconds += 12900000000ull;
+    Vantle::AppEvents::GetInstance()->GetEnteredBackgroundList().Dispatch();
+    Vantle::EventManager::GetInstance()->RemoveListener("appInBackground", heard);
+    Vantle::Timing::SetMachineClock(Vantle::Timing::MachineClock());
+    EXPECT_EQ((std::vector<std::string>{"12"}), clock.m_sessionTime);
 }
 
 TEST_F(GameCallbacksTest, WithoutAPushServiceTheTagIsSkippedQuietly)

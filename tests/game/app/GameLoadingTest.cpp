@@ -9,6 +9,10 @@
 #include "support/TemporaryFolder.h"
 #include "GameStartSupport.h"
 
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
+#include "scene/world/GameScene_Hazeland.h"
+#include "ui/UserInterfaceManager.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -178,13 +182,103 @@ TEST_F(GameLoadingRunTest, ALongFrameCountsAsTheLongestFrameAndANegativeOneAsNon
     Prototype game;
     Start(game);
     ASSERT_TRUE(game.IsLoaded());
+    game.GetProfileHelper().SetEnabled(true);
     float const before = game.GetTotalTime();
     game.Update(0.2f);
     EXPECT_EQ(0.05f, game.GetFrameTime());
     EXPECT_FLOAT_EQ(before + 0.05f, game.GetTotalTime());
+    // The record keeps the frame as it came, in sixtieths of a second.
+    auto const& records = game.GetProfileHelper().GetRecords();
+    auto const frameTime = records.find(Vantle::AsciiString("frameTime").Hash());
+    ASSERT_NE(records.end(), frameTime);
+    EXPECT_NEAR(12.0f, frameTime->second.m_total, 1e-4f);
     game.Update(-0.01f);
     EXPECT_EQ(0.0f, game.GetFrameTime());
     EXPECT_FLOAT_EQ(before + 0.05f, game.GetTotalTime());
+    EXPECT_EQ(2, frameTime->second.m_count);
+    EXPECT_NEAR(12.0f - 0.6f, frameTime->second.m_total, 1e-4f);
+    game.End();
+}
+
+/// A state with a 3D scene of its own.
+class SceneState : public StateMachine::State
+{
+public:
+    explicit SceneState(Vantle::GameScene_Hazeland* scene) : State(Vantle::AsciiString("scene3d")), m_scene(scene) {}
+    Vantle::GameScene_Hazeland* Get3DWorld() const override { return m_scene; }
+
+private:
+    Vantle::GameScene_Hazeland* m_scene;
+};
+
+/// Sets a debug draw switch under "Engine" as the property editor does.
+void SetEngineSwitch(Prototype& game, char const* name, bool on)
+{
+    std::string const path = std::string("Engine.") + name;
+    GameProperty* property = game.GetRootProperties()->GetChild(path.c_str()).Get();
+    ASSERT_NE(nullptr, property) << name;
+    property->SetValueFromString(Vantle::AsciiString(on ? "true" : "false"));
+}
+
+TEST_F(GameLoadingRunTest, DebugDrawSwitchesReachTheCurrentStatesSceneWhenAListenedOneChanges)
+{
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    // The main menu has no scene of its own here: nothing takes the switch.
+    SetEngineSwitch(game, "m_drawQuoinUIDebugColours", true);
+    EXPECT_FALSE(ui->GetDebugLayerMode());
+
+    Vantle::GameScene_Hazeland scene(Vantle::AsciiString(), Vantle::AsciiString(), 0.4f);
+    game.GetStateMachine()->AddState(new SceneState(&scene));
+    game.GetStateMachine()->SetStateInstant(Vantle::AsciiString("scene3d"), true);
+    ASSERT_EQ(&scene, game.Get3DWorld());
+    SetEngineSwitch(game, "m_drawSkinModels", false);
+    EXPECT_TRUE(scene.GetDrawFlags().m_skinModels) << "the skinned models' switch is not listened to";
+    SetEngineSwitch(game, "m_drawBinModels", false);
+    EXPECT_FALSE(scene.GetDrawFlags().m_binModels);
+    EXPECT_FALSE(scene.GetDrawFlags().m_skinModels) << "it goes with the next listened change";
+    EXPECT_FALSE(scene.GetDrawFlags().m_boundingBoxes);
+    EXPECT_TRUE(ui->GetDebugLayerMode());
+    SetEngineSwitch(game, "m_drawBoundingBoxes", true);
+    EXPECT_TRUE(scene.GetDrawFlags().m_boundingBoxes);
+    game.GetStateMachine()->SetStateInstant(Vantle::AsciiString("main"), true);
+    game.End();
+}
+
+TEST_F(GameLoadingRunTest, FrameTimesAreRecordedOnlyOnceRecordingIsOn)
+{
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    game.Update(GameStartSupport::kFrameTime);
+    EXPECT_TRUE(game.GetProfileHelper().GetRecords().empty());
+    game.End();
+}
+
+TEST_F(GameLoadingRunTest, OnlyAFinishedFrameTellsTheWebViewsToDraw)
+{
+    struct Counter
+    {
+        void Heard(Vantle::Event const&) { ++m_count; }
+        int m_count = 0;
+    } renders;
+    Vantle::EventManager::ListenerDelegate const count(&renders, &Counter::Heard);
+    Vantle::EventManager::GetInstance()->AddListener("renderWebViews", count);
+    Prototype game;
+    GameStartSupport::InitialiseGame(game, m_folder / "documents", m_folder / "caches");
+    game.Update(GameStartSupport::kFrameTime);
+    game.Draw(0.0f);
+    EXPECT_EQ(0, renders.m_count) << "the loading screen has no web views over it";
+    for (int frame = 0; frame < GameStartSupport::kMostLoadingFrames && !game.IsLoaded(); ++frame)
+    {
+        game.Update(GameStartSupport::kFrameTime);
+    }
+    ASSERT_TRUE(game.IsLoaded());
+    game.Draw(0.0f);
+    EXPECT_EQ(1, renders.m_count);
+    Vantle::EventManager::GetInstance()->RemoveListener("renderWebViews", count);
     game.End();
 }
 } // namespace GameLoadingTestLocal

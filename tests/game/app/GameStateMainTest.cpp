@@ -1,7 +1,10 @@
 #include "game/states/GameStateMain.h"
 
 #include "game/app/GameStartSupport.h"
+#include "game/states/RewardTraveller.h"
 #include "game/store/ComponentTextAnimated.h"
+#include "definitions/properties/UIPropertyMapEntry.h"
+#include "ui/visual/ComponentVisual.h"
 #include "game/store/GadgetItemProperties.h"
 #include "support/TemporaryFolder.h"
 #include "ui/UserInterfaceManager.h"
@@ -11,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace GameStateMainTestLocal
@@ -127,6 +131,61 @@ TEST_F(GameStateMainTest, TheFirstOpenedGadgetSlotWithoutAGadgetIsOffered)
     EXPECT_EQ(-1, m_menu->FindLeftoverGadgetSlot());
     m_game.GetWorldManager()->GetProgress().m_capitalProgression = 0;
     EXPECT_EQ(-1, m_menu->FindLeftoverGadgetSlot()) << "no capital taken, no slot opened";
+}
+
+namespace
+{
+_Vector3<float> Vector3Of(Vantle::Component* component, char const* name)
+{
+    auto* entry = dynamic_cast<Vantle::UIPropertyMapEntry<_Vector3<float>>*>(
+        component->GetPropertyPtr(Vantle::AsciiString(name)));
+    return entry != nullptr ? entry->GetCachedValue() : _Vector3<float>();
+}
+} // namespace
+
+TEST_F(GameStateMainTest, ARewardFliesSlowlyThenFastShrinkingToItsTargetAndGoesWhenItArrives)
+{
+    auto* reward = dynamic_cast<Vantle::ComponentVisual*>(Main("@miniMap"));
+    auto* target = dynamic_cast<Vantle::ComponentVisual*>(TopBar("@tokenAmount"));
+    ASSERT_NE(nullptr, reward);
+    ASSERT_NE(nullptr, target);
+    _Vector3<float> const start = Vector3Of(reward, "position");
+    auto owned = std::make_unique<RewardTraveller>(reward, target, 1.0f);
+    RewardTraveller const* traveller = owned.get();
+    m_menu->AddTraveller(std::move(owned));
+    struct Step
+    {
+        float m_elapsed;
+        float m_along;
+        float m_scale;
+    };
+    // The share of the way is the time's share to the fifth power; the size never drops below
+    // an eighth.
+    for (Step const& step : {Step{0.5f, 0.03125f, 0.96875f}, Step{0.75f, 0.2373047f, 0.7626953f}, Step{1.0f, 1.0f, 0.125f}})
+    {
+        m_menu->UpdateTravellers(step.m_elapsed - traveller->GetElapsed());
+        ASSERT_EQ(1u, m_menu->GetTravellerCount());
+        ASSERT_TRUE(traveller->IsTargetResolved());
+        _Vector3<float> const expected = start + traveller->GetDistance() * step.m_along;
+        _Vector3<float> const position = Vector3Of(reward, "position");
+        EXPECT_NEAR(expected.x, position.x, 1e-3f) << step.m_elapsed;
+        EXPECT_NEAR(expected.y, position.y, 1e-3f) << step.m_elapsed;
+        EXPECT_NEAR(step.m_scale, Vector3Of(reward, "scale").x, 1e-5f) << step.m_elapsed;
+    }
+    EXPECT_NE(0.0f, traveller->GetDistance().x + traveller->GetDistance().y) << "the target lies elsewhere";
+    m_menu->UpdateTravellers(0.1f);
+    EXPECT_EQ(0u, m_menu->GetTravellerCount());
+}
+
+TEST_F(GameStateMainTest, ARewardWithoutDurationOrComponentsGoesAtItsFirstUpdate)
+{
+    auto* reward = dynamic_cast<Vantle::ComponentVisual*>(Main("@miniMap"));
+    ASSERT_NE(nullptr, reward);
+    m_menu->AddTraveller(std::make_unique<RewardTraveller>(reward, reward, 0.0f));
+    m_menu->AddTraveller(std::make_unique<RewardTraveller>(nullptr, reward, 1.0f));
+    m_menu->AddTraveller(std::make_unique<RewardTraveller>(reward, reward, 5.0f));
+    m_menu->Update(0.1f);
+    EXPECT_EQ(1u, m_menu->GetTravellerCount()) << "the state's update moves the rewards on";
 }
 
 } // namespace GameStateMainTestLocal

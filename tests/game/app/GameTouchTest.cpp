@@ -97,6 +97,9 @@ const TapCase kTapCases[] = {
     // Lifted 0.1 s after the press.
     {"FivePixelsQuicklyTaps", 5.0f, 0.05f, 1, true},
     {"SixPixelsDoesNotTap", 6.0f, 0.05f, 1, false},
+    // Lifted 0.15 s after the press.
+    {"FivePixelsWithinFifteenHundredthsTaps", 5.0f, 0.05f, 2, true},
+    {"SixPixelsWithinFifteenHundredthsDoesNotTap", 6.0f, 0.05f, 2, false},
     // Either side of the tap radius, 30 squared pixels.
     {"JustInsideTheRadiusTaps", 5.4f, 0.05f, 1, true},
     {"JustOutsideTheRadiusDoesNotTap", 5.5f, 0.05f, 1, false},

@@ -54,6 +54,35 @@ TEST_F(MagicParticleAtlasWrapperTest, LoadCopiesTheImageIntoItsRectangleAndClean
     EXPECT_EQ(AlphaAt(atlas, 24, 8), 0);
 }
 
+TEST_F(MagicParticleAtlasWrapperTest, ARunOfChangesMakesTheTextureOnceAtItsEnd)
+{
+    MagicParticleAtlasWrapper atlas(32, 16, 16, nullptr);
+    atlas.BeginChanges();
+    MAGIC_CHANGE_ATLAS const first = LoadChange(0, 0);
+    atlas.LoadTexture(&first);
+    MAGIC_CHANGE_ATLAS const second = LoadChange(20, 4);
+    atlas.LoadTexture(&second);
+    // The image holds both pictures already; the texture waits for the end of the run.
+    EXPECT_GT(AlphaAt(atlas, 4, 4), 200);
+    EXPECT_GT(AlphaAt(atlas, 24, 8), 200);
+    EXPECT_FALSE(atlas.GetTexture());
+    atlas.EndChanges();
+    ASSERT_TRUE(atlas.GetTexture());
+    // Held, so that a new texture cannot take the old one's address.
+    SmartPtr<Texture> const made = atlas.GetTexture();
+
+    atlas.BeginChanges();
+    atlas.EndChanges();
+    EXPECT_EQ(atlas.GetTexture().Get(), made.Get());
+
+    atlas.BeginChanges();
+    atlas.CleanRectangle(&first);
+    EXPECT_EQ(atlas.GetTexture().Get(), made.Get());
+    atlas.EndChanges();
+    EXPECT_NE(atlas.GetTexture().Get(), made.Get());
+    EXPECT_EQ(AlphaAt(atlas, 4, 4), 0);
+}
+
 TEST_F(MagicParticleAtlasWrapperTest, RectanglesReachingOutsideTheAtlasStayWithinIt)
 {
     MagicParticleAtlasWrapper atlas(16, 16, 16, nullptr);

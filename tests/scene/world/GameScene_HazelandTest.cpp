@@ -381,6 +381,32 @@ TEST_F(GameScene_HazelandTest, DrawListHoldsEverySurfaceOfTheCity)
               graph.GetStatistic(Vantle::Renderer::Scenegraph::Statistic_SkinModelSurfs));
 }
 
+TEST_F(GameScene_HazelandTest, StaticAndSkinnedModelsAreDrawnOnlyWhileTheirSwitchIsOn)
+{
+    CityLayout const layout = TestCity::SmallCity();
+    GameScene_Hazeland& scene = MakeCity(layout);
+    u32 const buildingSurfaces = m_city->GetBuildingFile()->GetMeshCount();
+    u32 const robotSurfaces = u32(m_city->GetFigures().front()->GetDrawSurfaces().size());
+    Vantle::Renderer::Scenegraph& graph = scene.GetScenegraph();
+    struct Case
+    {
+        bool m_binModels;
+        bool m_skinModels;
+    };
+    for (Case const& drawn : {Case{false, true}, Case{true, false}, Case{true, true}})
+    {
+        GameScene_Hazeland::DrawFlags flags;
+        flags.m_binModels = drawn.m_binModels;
+        flags.m_skinModels = drawn.m_skinModels;
+        scene.SetDrawFlags(flags);
+        RunFrames(scene, 1);
+        EXPECT_EQ(drawn.m_binModels ? layout.buildings * buildingSurfaces : 0u,
+                  graph.GetStatistic(Vantle::Renderer::Scenegraph::Statistic_BinModelSurfs));
+        EXPECT_EQ(drawn.m_skinModels ? layout.figures * robotSurfaces : 0u,
+                  graph.GetStatistic(Vantle::Renderer::Scenegraph::Statistic_SkinModelSurfs));
+    }
+}
+
 TEST_F(GameScene_HazelandTest, TheCityDrawsTheSamePictureEveryRun)
 {
     GameScene_Hazeland& firstScene = MakeCity();

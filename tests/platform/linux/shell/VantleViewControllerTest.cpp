@@ -8,6 +8,7 @@
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,6 +64,7 @@ protected:
         settings.m_launchImageFile = "Default.png";
         settings.m_screenModeWidth = 750;
         settings.m_screenModeHeight = 1334;
+        settings.m_surfaceKeepsFrames = m_surfaceKeepsFrames;
         m_controller = std::make_unique<Vantle::VantleViewController>(
             settings, Vantle::VantleViewController::Clock(this, &VantleViewControllerTest::Now));
         m_controller->SetViewSize(ViewControllerTestLocal::kViewWidth, ViewControllerTestLocal::kViewHeight);
@@ -105,6 +107,8 @@ protected:
     ShellTestSupport::RecordingGame* m_game = nullptr;
     int m_ends = 0;
     i64 m_now = 5000000;
+    /// Whether the surface keeps its picture between frames, as a headless pbuffer does.
+    bool m_surfaceKeepsFrames = false;
     std::unique_ptr<Vantle::VantleViewController> m_controller;
     std::vector<ViewControllerTestLocal::ReportedTouch> m_reported;
 };
@@ -257,6 +261,77 @@ TEST_F(VantleViewControllerGLTest, SplashFadesInHoldsFadesOutThenTheGameStarts)
     EXPECT_EQ(1, m_game->m_systemInits);
     EXPECT_EQ(1, m_game->m_gameInits);
     EXPECT_EQ(1, m_game->m_updates);
+}
+
+namespace ViewControllerTestLocal
+{
+/// Paints the surface pure green, a colour the launch image does not have at its centre.
+void MarkSurface()
+{
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool CentreIsMarked()
+{
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    glReadPixels(kViewWidth / 2, kViewHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+}
+} // namespace ViewControllerTestLocal
+
+class VantleViewControllerKeptSurfaceTest : public VantleViewControllerGLTest
+{
+protected:
+    void SetUp() override
+    {
+        m_surfaceKeepsFrames = true;
+        VantleViewControllerGLTest::SetUp();
+    }
+};
+
+TEST_F(VantleViewControllerGLTest, EveryHeldSplashFrameIsDrawnOnASurfaceThatLosesIt)
+{
+    using namespace ViewControllerTestLocal;
+    m_controller->ViewDidAppear();
+    m_controller->Draw();
+    m_now += 350000;
+    m_controller->Update();
+    m_controller->Draw();
+    MarkSurface();
+    m_controller->Draw();
+    EXPECT_FALSE(CentreIsMarked());
+}
+
+TEST_F(VantleViewControllerKeptSurfaceTest, AHeldSplashFrameIsPresentedWithoutDrawingItAgain)
+{
+    using namespace ViewControllerTestLocal;
+    int presents = 0;
+    m_controller->SetPresentHook(Vantle::Delegate<void()>([&presents]() { ++presents; }));
+    m_controller->ViewDidAppear();
+    m_controller->Draw();
+    m_now += 350000;
+    m_controller->Update();
+    m_controller->Draw();
+    ASSERT_FLOAT_EQ(1.0f, m_controller->GetSplashOpacity());
+    MarkSurface();
+    // The same opacity on the same view: the surface already shows this frame.
+    m_controller->Draw();
+    EXPECT_TRUE(CentreIsMarked());
+    EXPECT_EQ(3, presents);
+
+    // A new size or a new opacity is a new picture.
+    m_controller->SetViewSize(kViewWidth, kViewHeight - 1);
+    m_controller->Draw();
+    EXPECT_FALSE(CentreIsMarked());
+    m_controller->SetViewSize(kViewWidth, kViewHeight);
+    m_controller->Draw();
+    MarkSurface();
+    m_now += Vantle::VantleViewController::kHoldMicroseconds + 1;
+    m_controller->Update();
+    m_now += 125000;
+    m_controller->Draw();
+    EXPECT_FALSE(CentreIsMarked());
 }
 
 TEST_F(VantleViewControllerGLTest, FirstFrameHandsTheLaunchImageToTheGameAsAnEngineTexture)
