@@ -18,7 +18,10 @@
 #include <memory>
 #include <vector>
 
+class EntityManager;
 class GameSession;
+class Snake;
+class WorldManager;
 
 namespace Vantle
 {
@@ -35,6 +38,8 @@ public:
 
     /// The running game object; null before it is made.
     static Prototype* GetInstance();
+    /// A session still running is destroyed first, while the entities it holds are there.
+    void End() override;
 
     Inventory* GetInventory() override { return &m_inventory; }
     GadgetControl* GetGadgetControl() override { return &m_gadgetControl; }
@@ -90,6 +95,11 @@ public:
     bool LoadGame();
 
     // The turning points of an attack on a city.
+    void StartAttack() override;
+    /// The robot of an attack: the segments the last attack recorded or, without them or in a
+    /// survival challenge, the robot's starting segments in primary colours. Null when the pool
+    /// has no robot.
+    static Snake* CreateAttackRobot(EntityManager& entities, WorldManager& world);
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
     void OnSessionStart() override;
     void EndGameState() override;
@@ -98,7 +108,7 @@ public:
     void InitScreenFlash(Vantle::Component* screen) override;
     void DoScreenFlash(ScreenFlashType type) override;
     /// The bought armour level of a segment colour: the leading owned items of its upgrade group.
-    int GetColourLevel(SegmentColour::Colour colour) const;
+    int GetColourLevel(SegmentColour::Colour colour) const override;
     /// The flash quad of the play screen; null when there is none or its screen is gone.
     Vantle::ComponentQuad* GetScreenFlashQuad() const { return m_screenFlashQuad.Get(); }
 
