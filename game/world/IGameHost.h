@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Delegate.h"
 #include "core/base/Types.h"
 
 class EntityManager;
@@ -12,6 +13,7 @@ class Scoring;
 class StateMachine;
 class StorePurchases;
 class WorldManager;
+struct WorldMapTouch;
 
 namespace Vantle
 {
@@ -79,4 +81,13 @@ public:
     virtual void SetMenuEntryReason(u32) {}
     /// The build's number, shown beside the version on the top bar.
     virtual int GetBuildNumber() const { return 0; }
+
+    // The game's touches as the world map reads them.
+
+    typedef Vantle::Delegate1<void, WorldMapTouch const&> TapListener;
+    /// The first of the game's touches that is down; false when none is.
+    virtual bool GetWorldMapDownTouch(WorldMapTouch&) const { return false; }
+    /// `listener` hears every tap of the game's touch model until it is removed.
+    virtual void AddWorldMapTapListener(TapListener const&) {}
+    virtual void RemoveWorldMapTapListener(TapListener const&) {}
 };
