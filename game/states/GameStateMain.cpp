@@ -6,6 +6,7 @@
 #include "core/runtime/EventManager.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "game/base/GameStateMachine.h"
+#include "game/states/GadgetPicker.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -499,11 +500,13 @@ int GameStateMain::FindLeftoverGadgetSlot() const
 void GameStateMain::CheckForLeftoverGadgetToAward()
 {
     int const slot = FindLeftoverGadgetSlot();
-    if (slot < 0)
+    IGameHost* host = IGameHost::Get();
+    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    if (slot < 0 || picker == nullptr)
     {
         return;
     }
-    // The gadget picker opens for the slot here once the gadget screens are built.
+    picker->Show(slot, nullptr);
 }
 
 void GameStateMain::Update(float)
