@@ -11,6 +11,7 @@
 #include "game/base/GameScreen.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
+#include "game/states/GadgetPicker.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -536,11 +537,13 @@ int GameStateMain::FindLeftoverGadgetSlot() const
 void GameStateMain::CheckForLeftoverGadgetToAward()
 {
     int const slot = FindLeftoverGadgetSlot();
-    if (slot < 0)
+    IGameHost* host = IGameHost::Get();
+    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    if (slot < 0 || picker == nullptr)
     {
         return;
     }
-    // The gadget picker opens for the slot here once the gadget screens are built.
+    picker->Show(slot, nullptr);
 }
 
 void GameStateMain::Update(float seconds)
