@@ -107,11 +107,12 @@ public:
     int GetBuildNumber() const override { return m_buildNumber; }
     int GetGameVersion() const { return m_gameVersion; }
     /// The game's own string table; null before the first loading step.
-    Vantle::StringTable* GetStringTable() const { return m_stringTable.get(); }
+    Vantle::StringTable* GetStringTable() const override { return m_stringTable.get(); }
     /// The game's sound cues; null before their loading step.
-    SoundProperties* GetSoundProperties() const { return m_soundProperties.Get(); }
+    SoundProperties* GetSoundProperties() const override { return m_soundProperties.Get(); }
     /// The particle system; null before its loading step.
-    virtual Vantle::MagicParticleSystem* GetParticleSystem() const { return m_particleSystem.get(); }
+    Vantle::MagicParticleSystem* GetParticleSystem() const override { return m_particleSystem.get(); }
+    Vantle::IVantleParticleSystem* GetParticles() const override;
 
     /// Touch input: the touch of a 1-based number (null outside 1 to 16), whether it is down, the
     /// first touch down.
@@ -216,7 +217,7 @@ public:
     _Vector2<float> UIAbsoluteToScreen(_Vector3<float> const& ui) const;
     _Vector3<float> WorldToUI(_Vector3<float> const& world) const;
     _Vector3<float> WorldMenuToUI(_Vector3<float> const& globe) const;
-    _Vector3<float> UIToWorld(_Vector3<float> const& ui) const;
+    _Vector3<float> UIToWorld(_Vector3<float> const& ui) const override;
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const;
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
 

@@ -11,6 +11,7 @@
 #include "game/base/GameScreen.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
+#include "game/states/GadgetPicker.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -139,7 +140,7 @@ bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
 GameStateMain::GameStateMain()
     : State(GAME_STATE_MAIN), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
       m_toGameHolder(nullptr), m_threatLevelValue(nullptr), m_healthValue(nullptr), m_healthTime(nullptr),
-      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_graphBars{},
+      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_toGameButton(nullptr), m_graphBars{},
       m_graphHeight(kDefaultGraphHeight), m_drawParticles(false), m_syncReceived(SYNC_RECIEVED_NONE),
       m_globeLayer(kGlobeLayer), m_syncPointSent(false), m_greetedPrestigeLevel(0),
       m_globeScene(new Vantle::GameScene_Hazeland(Vantle::AsciiString(GameStateMainLocal::kGlobeLightingMap),
@@ -198,6 +199,7 @@ void GameStateMain::SetUpCallbacks()
     m_locationText = As<Vantle::ComponentText>(FindIn(Find("@location"), "@text"));
     m_miniMap = As<Vantle::ComponentVisual>(Find("@miniMap"));
     m_privacyButton = As<Vantle::ComponentButton>(TopBarPart("@privacyButton"));
+    m_toGameButton = As<Vantle::ComponentButton>(FindIn(m_toGameHolder, "@toGame"));
     Vantle::Component* graph = Find("@graph");
     for (int i = 0; i < kGraphBarCount; ++i)
     {
@@ -222,6 +224,12 @@ void GameStateMain::SetUpCallbacks()
         Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::PrivacyButtonCallback);
         m_privacyButton->GetOnButtonPressedEvent().RemoveListener(press);
         m_privacyButton->GetOnButtonPressedEvent().AddListener(press);
+    }
+    if (m_toGameButton != nullptr)
+    {
+        Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::ToGameButtonCallback);
+        m_toGameButton->GetOnButtonPressedEvent().RemoveListener(press);
+        m_toGameButton->GetOnButtonPressedEvent().AddListener(press);
     }
     Vantle::EventManager::ListenerDelegate const deferred(this, &GameStateMain::OnPurchaseDeferredSuccessful);
     Vantle::EventManager::GetInstance()->RemoveListener(kPurchaseDeferredEvent, deferred);
@@ -529,11 +537,13 @@ int GameStateMain::FindLeftoverGadgetSlot() const
 void GameStateMain::CheckForLeftoverGadgetToAward()
 {
     int const slot = FindLeftoverGadgetSlot();
-    if (slot < 0)
+    IGameHost* host = IGameHost::Get();
+    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    if (slot < 0 || picker == nullptr)
     {
         return;
     }
-    // The gadget picker opens for the slot here once the gadget screens are built.
+    picker->Show(slot, nullptr);
 }
 
 void GameStateMain::Update(float seconds)
@@ -762,6 +772,14 @@ void GameStateMain::SetUpPrestigeUI()
 void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)
 {
     Vantle::Web::OpenUrl(GameStateMainLocal::kPrivacyPolicyUrl);
+}
+
+void GameStateMain::ToGameButtonCallback(Vantle::Component*, bool&)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->StartAttack();
+    }
 }
 
 void GameStateMain::OnPurchaseDeferredSuccessful(Vantle::Event const&)
