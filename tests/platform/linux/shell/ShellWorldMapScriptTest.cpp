@@ -2,27 +2,22 @@
 // opened with a tap, a capital picked on it, the choice made and the attack begun.
 #include "ShellGameProcess.h"
 #include "ShellScreenshot.h"
+#include "ShellScriptedRun.h"
 
-#include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace ShellWorldMapScriptTestLocal
 {
-using ShellTestSupport::GameProcess;
 using ShellTestSupport::Picture;
+using ShellTestSupport::PlayScript;
 using ShellTestSupport::ReadPicture;
 using ShellTestSupport::RunResult;
 
-/// A quarter of the workspace on each side: scripts speak in workspace units whatever the size.
-const char* const kSize = "320x180";
-const float kWorkspaceToSize = 0.25f;
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+const float kWorkspaceToSize = ShellTestSupport::kScriptedRunScale;
 
 // Where the script taps, in workspace units (data/ui/screens/main.xml): the small globe, the
 // marker of the second capital (still locked on a new campaign) as the opened globe shows it, and
@@ -42,21 +37,6 @@ const int kAttackX = 810;
 const int kAttackY = 470;
 const int kSmallGlobeX = 394;
 const int kSmallGlobeY = 570;
-
-/// A run of the game past its first start, played by the script, ending at the frame.
-RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, const std::string& script,
-               int frames)
-{
-    std::filesystem::create_directories(folder / (run + "-save"));
-    VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
-    VantleTestSupport::WriteFile(folder / (run + ".script"), script);
-    std::vector<std::string> const arguments = {
-        "--headless",  "--frames", std::to_string(frames), "--size", kSize, "--screenshot", folder / (run + ".png"),
-        "--save-dir",  folder / (run + "-save"), "--cache-dir", folder / (run + "-cache"), "--data", WYRMCRUSHER_BUNDLE,
-        "--script",    folder / (run + ".script")};
-    GameProcess game(arguments, folder.Path());
-    return game.Wait();
-}
 
 /// The last frame of the run, or an empty picture and a failure.
 Picture Shot(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -97,11 +77,11 @@ TEST(ShellWorldMapScriptTest, ATapOpensTheGlobeWhereALockedCapitalCannotBeChosen
     std::string const open = kOpenGlobe;
     std::string const locked = open + kTapLockedMarker;
     std::string const back = locked + kTapBack;
-    RunResult const opened = Play(folder, "open", open, 380);
+    RunResult const opened = PlayScript(folder, "open", open, 380);
     ASSERT_EQ(0, opened.m_status) << opened.m_stderr;
-    RunResult const picked = Play(folder, "locked", locked, 460);
+    RunResult const picked = PlayScript(folder, "locked", locked, 460);
     ASSERT_EQ(0, picked.m_status) << picked.m_stderr;
-    RunResult const closed = Play(folder, "back", back, 540);
+    RunResult const closed = PlayScript(folder, "back", back, 540);
     ASSERT_EQ(0, closed.m_status) << closed.m_stderr;
 
     // Opened, the globe fills the middle: the menu's buttons make way for the campaign's.
@@ -122,9 +102,9 @@ TEST(ShellWorldMapScriptTest, TheCampaignChosenOnTheGlobeIsAttackedFromTheMenu)
     using namespace ShellWorldMapScriptTestLocal;
     VantleTestSupport::TemporaryFolder folder;
     std::string const chosen = std::string(kOpenGlobe) + kTapCampaign;
-    RunResult const menu = Play(folder, "chosen", chosen, 430);
+    RunResult const menu = PlayScript(folder, "chosen", chosen, 430);
     ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
-    RunResult const attack = Play(folder, "attack", chosen + kTapAttack, 600);
+    RunResult const attack = PlayScript(folder, "attack", chosen + kTapAttack, 600);
     ASSERT_EQ(0, attack.m_status) << attack.m_stderr;
 
     // The choice closes the globe and the menu is back.
