@@ -402,8 +402,18 @@ void Game::LoadCampaign()
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 
+Vantle::IVantleParticleSystem* Game::GetParticles() const
+{
+    return m_particleSystem.get();
+}
+
 void Game::LinkEntitiesToGame()
 {
+    EntityGameLinks::SetEmitterFactory(
+        EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int layer) {
+            return m_particleSystem ? m_particleSystem->CreateEmitter(name, layer)
+                                    : Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+        }));
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
@@ -412,6 +422,7 @@ void Game::LinkEntitiesToGame()
 
 void Game::UnlinkEntitiesFromGame()
 {
+    EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);

@@ -19,8 +19,11 @@
 #include <memory>
 #include <vector>
 
+class EntityManager;
 class GadgetPicker;
 class GameSession;
+class Snake;
+class WorldManager;
 
 namespace Vantle
 {
@@ -37,6 +40,8 @@ public:
 
     /// The running game object; null before it is made.
     static Prototype* GetInstance();
+    /// A session still running is destroyed first, while the entities it holds are there.
+    void End() override;
 
     Inventory* GetInventory() override { return &m_inventory; }
     GadgetControl* GetGadgetControl() override { return &m_gadgetControl; }
@@ -92,6 +97,11 @@ public:
     bool LoadGame();
 
     // The turning points of an attack on a city.
+    void StartAttack() override;
+    /// The robot of an attack: the segments the last attack recorded or, without them or in a
+    /// survival challenge, the robot's starting segments in primary colours. Null when the pool
+    /// has no robot.
+    static Snake* CreateAttackRobot(EntityManager& entities, WorldManager& world);
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
     void OnSessionStart() override;
     void EndGameState() override;

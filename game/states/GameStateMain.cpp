@@ -128,7 +128,7 @@ bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
 GameStateMain::GameStateMain()
     : State(GAME_STATE_MAIN), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
       m_toGameHolder(nullptr), m_threatLevelValue(nullptr), m_healthValue(nullptr), m_healthTime(nullptr),
-      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_graphBars{},
+      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_toGameButton(nullptr), m_graphBars{},
       m_graphHeight(kDefaultGraphHeight), m_drawParticles(false), m_syncReceived(SYNC_RECIEVED_NONE),
       m_globeLayer(kGlobeLayer), m_syncPointSent(false), m_greetedPrestigeLevel(0)
 {
@@ -176,6 +176,7 @@ void GameStateMain::SetUpCallbacks()
     m_locationText = As<Vantle::ComponentText>(FindIn(Find("@location"), "@text"));
     m_miniMap = As<Vantle::ComponentVisual>(Find("@miniMap"));
     m_privacyButton = As<Vantle::ComponentButton>(TopBarPart("@privacyButton"));
+    m_toGameButton = As<Vantle::ComponentButton>(FindIn(m_toGameHolder, "@toGame"));
     Vantle::Component* graph = Find("@graph");
     for (int i = 0; i < kGraphBarCount; ++i)
     {
@@ -200,6 +201,12 @@ void GameStateMain::SetUpCallbacks()
         Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::PrivacyButtonCallback);
         m_privacyButton->GetOnButtonPressedEvent().RemoveListener(press);
         m_privacyButton->GetOnButtonPressedEvent().AddListener(press);
+    }
+    if (m_toGameButton != nullptr)
+    {
+        Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::ToGameButtonCallback);
+        m_toGameButton->GetOnButtonPressedEvent().RemoveListener(press);
+        m_toGameButton->GetOnButtonPressedEvent().AddListener(press);
     }
     Vantle::EventManager::ListenerDelegate const deferred(this, &GameStateMain::OnPurchaseDeferredSuccessful);
     Vantle::EventManager::GetInstance()->RemoveListener(kPurchaseDeferredEvent, deferred);
@@ -572,6 +579,14 @@ void GameStateMain::SetUpPrestigeUI()
 void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)
 {
     Vantle::Web::OpenUrl(GameStateMainLocal::kPrivacyPolicyUrl);
+}
+
+void GameStateMain::ToGameButtonCallback(Vantle::Component*, bool&)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->StartAttack();
+    }
 }
 
 void GameStateMain::OnPurchaseDeferredSuccessful(Vantle::Event const&)

@@ -60,6 +60,8 @@ public:
     void QNUIUpdateTokens() {}
     /// Opens the privacy policy in the browser.
     void PrivacyButtonCallback(Vantle::Component* component, bool& handled);
+    /// The attack button: the game attacks the city of the next attack.
+    void ToGameButtonCallback(Vantle::Component* component, bool& handled);
     /// A purchase finished later than it was made: the data is synchronised again.
     void OnPurchaseDeferredSuccessful(Vantle::Event const& event);
 
@@ -93,6 +95,7 @@ private:
     Vantle::ComponentText* m_locationText;
     Vantle::ComponentVisual* m_miniMap;
     Vantle::ComponentButton* m_privacyButton;
+    Vantle::ComponentButton* m_toGameButton;
     std::array<Vantle::ComponentVisual*, kGraphBarCount> m_graphBars;
     float m_graphHeight;
     bool m_drawParticles;

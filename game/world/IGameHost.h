@@ -20,6 +20,7 @@ class WorldManager;
 
 namespace Vantle
 {
+class IVantleParticleSystem;
 class Component;
 class MagicParticleSystem;
 class StringTable;
@@ -51,6 +52,8 @@ public:
     virtual EntityManager* GetEntityManager() const { return nullptr; }
     /// The layered batch the entities draw into; null outside the foundation's life.
     virtual Vantle::VertBatchBase* GetVertBatch() const { return nullptr; }
+    /// The game's particle system; null before it is loaded.
+    virtual Vantle::IVantleParticleSystem* GetParticles() const { return nullptr; }
     virtual Inventory* GetInventory() { return nullptr; }
     virtual GadgetControl* GetGadgetControl() { return nullptr; }
     virtual StorePurchases* GetStorePurchases() { return nullptr; }
@@ -60,6 +63,9 @@ public:
     virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
     /// Asks for the return to the main menu, made at the next game update.
     virtual void ResetToMainMenu() {}
+    /// Starts the attack on the world manager's city of the next attack: the game enters the
+    /// playing state. Nothing before the game has loaded or while a session runs.
+    virtual void StartAttack() {}
 
     // What the main menu asks of the game.
 
