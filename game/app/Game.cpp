@@ -315,6 +315,11 @@ int Game::CountTouchesDown()
 void Game::Draw(float)
 {
     m_stateMachine.Draw();
+    StateMachine::State const* current = m_stateMachine.GetCurrentState();
+    if (current != nullptr && current->DrawsUserInterface())
+    {
+        return;
+    }
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {

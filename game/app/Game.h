@@ -10,6 +10,7 @@
 #include "game/base/GameStateMachine.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
+#include "game/world/IWorldMapHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
 #include "game/app/Touch.h"
@@ -122,6 +123,12 @@ public:
     TouchListeners& GetOnTouchPressed() { return m_onTouchPressed; }
     TouchListeners& GetOnTouchReleased() { return m_onTouchReleased; }
     TouchListeners& GetOnTouchTapped() { return m_onTouchTapped; }
+    /// The first touch down and the taps, as the world map reads them (GameWorldMapInput.cpp).
+    bool GetWorldMapDownTouch(WorldMapTouch& touch) const override;
+    void AddWorldMapTapListener(TapListener const& listener) override;
+    void RemoveWorldMapTapListener(TapListener const& listener) override;
+    /// The touch as the world map reads it.
+    static WorldMapTouch ToWorldMapTouch(Touch const& touch);
     /// Keeps the screen size current and tells the game camera of a change.
     virtual void UpdateScreenRes();
     /// Ages the touches, lets the input devices deliver this frame's events and fires the
@@ -376,6 +383,7 @@ private:
     TouchListeners m_onTouchPressed;
     TouchListeners m_onTouchReleased;
     TouchListeners m_onTouchTapped;
+    Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     /// Tuning values bound to "properties/base.xml".
     float m_segmentGrabRadius;
     float m_segmentGrabRadiusAttached;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Delegate.h"
 #include "core/base/Types.h"
 #include "core/math/Vector3.h"
 #include "core/text/AsciiString.h"
@@ -17,6 +18,7 @@ class SoundProperties;
 class StateMachine;
 class StorePurchases;
 class WorldManager;
+struct WorldMapTouch;
 
 namespace Vantle
 {
@@ -87,6 +89,15 @@ public:
     virtual void SetMenuEntryReason(u32) {}
     /// The build's number, shown beside the version on the top bar.
     virtual int GetBuildNumber() const { return 0; }
+
+    // The game's touches as the world map reads them.
+
+    typedef Vantle::Delegate1<void, WorldMapTouch const&> TapListener;
+    /// The first of the game's touches that is down; false when none is.
+    virtual bool GetWorldMapDownTouch(WorldMapTouch&) const { return false; }
+    /// `listener` hears every tap of the game's touch model until it is removed.
+    virtual void AddWorldMapTapListener(TapListener const&) {}
+    virtual void RemoveWorldMapTapListener(TapListener const&) {}
 
     // What the armoury, the gadget screens and the credits ask of the game.
 

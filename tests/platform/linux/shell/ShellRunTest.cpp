@@ -219,6 +219,47 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ShellRunFrameTest, ::testing::ValuesIn(ShellRu
                              return "Frame" + std::to_string(info.param.m_frames);
                          });
 
+TEST(ShellRunTest, TheMainMenuShowsTheGlobeWithItsCapitalMarkers)
+{
+    using namespace ShellRunTestLocal;
+    // At half the workspace's size the globe's centre (data/ui/screens/main.xml, "globeDummy")
+    // lies at (197, 202); the ocean sphere within its glow is about 100 pixels across each way.
+    const int kGlobeX = 197;
+    const int kGlobeY = 202;
+    const int kInside = 80;
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 300, folder / "menu.png");
+    arguments[4] = "640x360";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "menu.png", image));
+    int disc = 0;
+    int ocean = 0;
+    int marker = 0;
+    for (int y = kGlobeY - kInside; y <= kGlobeY + kInside; ++y)
+    {
+        for (int x = kGlobeX - kInside; x <= kGlobeX + kInside; ++x)
+        {
+            if ((x - kGlobeX) * (x - kGlobeX) + (y - kGlobeY) * (y - kGlobeY) > kInside * kInside)
+            {
+                continue;
+            }
+            const u8* p = image.GetPixel(x, y);
+            ++disc;
+            ocean += p[2] > p[0] + 40 && p[2] > 100 ? 1 : 0;
+            // The capitals' markers are gold: strong red and green, little blue.
+            marker += p[0] > 140 && p[1] > 90 && p[2] + 40 < p[1] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ocean, disc / 4) << "the ocean of the globe";
+    EXPECT_GT(marker, 30) << "the current capital's marker, facing the viewer";
+    // Beside the globe lies the menu's dark backdrop.
+    const u8* beside = image.GetPixel(12, kGlobeY);
+    EXPECT_LT(beside[0] + beside[1] + beside[2], 90);
+}
+
 TEST(ShellRunTest, HeadlessRunsRepeatExactly)
 {
     using namespace ShellRunTestLocal;
