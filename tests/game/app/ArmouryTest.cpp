@@ -27,33 +27,11 @@
 
 namespace
 {
-using GameStartSupport::kFrameTime;
-
 /// The armoury of a started game over the built bundle.
-class ArmouryTest : public GameStartSupport::GameStartTest
+class ArmouryTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    void SetUp() override
-    {
-        GameStartTest::SetUp();
-        ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
-        Run(2);
-    }
-
-    void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_game.Update(kFrameTime);
-        }
-    }
-
-    GameStateWeapons* EnterArmoury()
-    {
-        m_game.ChangeState(GAME_STATE_WEAPONS);
-        Run(3);
-        return dynamic_cast<GameStateWeapons*>(m_game.GetStateMachine()->GetCurrentState());
-    }
+    GameStateWeapons* EnterArmoury() { return Enter<GameStateWeapons>(GAME_STATE_WEAPONS); }
 
     void LeaveArmoury()
     {
@@ -92,7 +70,6 @@ protected:
         return parameters;
     }
 
-    Prototype m_game;
 };
 
 TEST(ArmouryPriceTest, TheArmouryPricesAColoursNextWeaponByHowManyAreOwned)

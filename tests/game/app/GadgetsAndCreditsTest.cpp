@@ -17,39 +17,12 @@
 
 namespace
 {
-using GameStartSupport::kFrameTime;
-
 /// The gadget screens and the credits of a started game over the built bundle.
-class GadgetsAndCreditsTest : public GameStartSupport::GameStartTest
+class GadgetsAndCreditsTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    void SetUp() override
-    {
-        GameStartTest::SetUp();
-        ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
-        Run(2);
-    }
-
-    void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_game.Update(kFrameTime);
-        }
-    }
-
-    template <typename T>
-    T* Enter(Vantle::AsciiString const& name)
-    {
-        m_game.ChangeState(name);
-        Run(3);
-        return dynamic_cast<T*>(m_game.GetStateMachine()->GetCurrentState());
-    }
-
     Inventory& Store() { return *m_game.GetInventory(); }
     GadgetControl& Loadout() { return *m_game.GetGadgetControl(); }
-
-    Prototype m_game;
 };
 
 int CountPagesOf(char const* xml)
