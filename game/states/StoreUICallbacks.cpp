@@ -56,20 +56,7 @@ const char* const kUpgradeEvent = "prismSpendArmourUpgrade";
 const char* const kUpgradeTag = "prism_spend_armour_upgrade";
 const char* const kConfirmButtons[] = {"confirmButtonInitial", "confirmButtonRespec"};
 
-constexpr u32 Counts(u32 minimum, u32 maximum)
-{
-    return minimum | (maximum << 16);
-}
-
-std::string Text(Parameters const& parameters, size_t index)
-{
-    if (index >= parameters.size())
-    {
-        return std::string();
-    }
-    Vantle::AsciiString const value = parameters[index].GetValue();
-    return value._GetPtr() != nullptr ? std::string(value._GetPtr()) : std::string();
-}
+using GameUICallbackShape::Text;
 
 /// The leading decimal digits after optional blanks and a sign; 0 without digits.
 long long LeadingInt(Parameters const& parameters, size_t index)
@@ -157,15 +144,7 @@ std::string LowerCase(std::string text)
 } // namespace StoreUICallbacksLocal
 } // namespace
 
-#define VANTLE_CALLBACK_SHAPE(Action, Minimum, Maximum, ...)                                                             \
-    Vantle::AsciiString UICallback_##Action::GetName() const { return Vantle::AsciiString(#Action); }                 \
-    u32 UICallback_##Action::NumParams() const { return StoreUICallbacksLocal::Counts(Minimum, Maximum); }            \
-    Vantle::AsciiString const* UICallback_##Action::ParamTypes(int& count) const                                      \
-    {                                                                                                                 \
-        static Vantle::AsciiString const s_types[] = {Vantle::AsciiString(), __VA_ARGS__};                            \
-        count = static_cast<int>(sizeof(s_types) / sizeof(s_types[0])) - 1;                                           \
-        return count > 0 ? s_types + 1 : nullptr;                                                                     \
-    }
+#define VANTLE_CALLBACK_SHAPE VANTLE_GAME_UI_CALLBACK_SHAPE
 
 #define P(name) Vantle::AsciiString(Vantle::UICallback::PARAM_TYPE_##name)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/callbacks/UICallback.h"
+#include "game/ui/GameUICallbackShape.h"
 
 namespace Vantle
 {
@@ -13,16 +13,7 @@ class InventoryItem;
 /// and the currency conversion panel act on the store and the player's equipment. Each is one
 /// stateless command of the game's callback family; most forward a press to the state or object
 /// that owns the screen, and "LevelUpColour" buys a colour's next armour upgrade itself.
-#define VANTLE_STORE_UI_CALLBACK(Action)                                                                                 \
-    class UICallback_##Action : public Vantle::UICallback                                                               \
-    {                                                                                                                   \
-    public:                                                                                                             \
-        Vantle::AsciiString GetName() const override;                                                                   \
-        u32 NumParams() const override;                                                                                 \
-        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
-        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
-                                                          std::vector<Parameter> const& parameters) override;           \
-    };
+#define VANTLE_STORE_UI_CALLBACK(Action) VANTLE_GAME_UI_CALLBACK_CLASS(Action)
 
 VANTLE_STORE_UI_CALLBACK(IntroBuySegment)
 VANTLE_STORE_UI_CALLBACK(IntroEnableReconfigure)

@@ -42,21 +42,7 @@ const int kTipPages = 3;
 /// Room on a tip page beside its text.
 const float kTipPageMargin = 250.0f;
 
-/// (minimum, maximum) as NumParams packs them.
-constexpr u32 Counts(u32 minimum, u32 maximum)
-{
-    return minimum | (maximum << 16);
-}
-
-std::string Text(Parameters const& parameters, size_t index)
-{
-    if (index >= parameters.size())
-    {
-        return std::string();
-    }
-    Vantle::AsciiString const value = parameters[index].GetValue();
-    return value._GetPtr() != nullptr ? std::string(value._GetPtr()) : std::string();
-}
+using GameUICallbackShape::Text;
 
 bool Flag(Parameters const& parameters, size_t index)
 {
@@ -114,15 +100,7 @@ T* As(Vantle::Component* component)
 
 using namespace WorldMapUICallbacksLocal;
 
-#define VANTLE_CALLBACK_SHAPE(Action, Minimum, Maximum, ...)                                                             \
-    Vantle::AsciiString UICallback_##Action::GetName() const { return Vantle::AsciiString(#Action); }                 \
-    u32 UICallback_##Action::NumParams() const { return Counts(Minimum, Maximum); }                                   \
-    Vantle::AsciiString const* UICallback_##Action::ParamTypes(int& count) const                                      \
-    {                                                                                                                 \
-        static Vantle::AsciiString const s_types[] = {Vantle::AsciiString(), __VA_ARGS__};                            \
-        count = static_cast<int>(sizeof(s_types) / sizeof(s_types[0])) - 1;                                           \
-        return count > 0 ? s_types + 1 : nullptr;                                                                     \
-    }
+#define VANTLE_CALLBACK_SHAPE VANTLE_GAME_UI_CALLBACK_SHAPE
 
 #define P(name) Vantle::AsciiString(Vantle::UICallback::PARAM_TYPE_##name)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/callbacks/UICallback.h"
+#include "game/ui/GameUICallbackShape.h"
 
 namespace Vantle
 {
@@ -10,16 +10,7 @@ class UserInterfaceManager;
 /// The UI callbacks of the main menu's world map and the prestige screens, the hint screen and
 /// the tip pages. Each is one stateless command of the game's callback family; the main-state
 /// members act only while the main menu runs and otherwise do nothing and let the script go on.
-#define VANTLE_GAME_UI_CALLBACK(Action)                                                                                  \
-    class UICallback_##Action : public Vantle::UICallback                                                               \
-    {                                                                                                                   \
-    public:                                                                                                             \
-        Vantle::AsciiString GetName() const override;                                                                   \
-        u32 NumParams() const override;                                                                                 \
-        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
-        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
-                                                          std::vector<Parameter> const& parameters) override;           \
-    };
+#define VANTLE_GAME_UI_CALLBACK(Action) VANTLE_GAME_UI_CALLBACK_CLASS(Action)
 
 VANTLE_GAME_UI_CALLBACK(UpdateThreatLevel)
 VANTLE_GAME_UI_CALLBACK(WorldMapSetCapital)

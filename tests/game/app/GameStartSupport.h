@@ -94,4 +94,36 @@ protected:
     VantleTestSupport::TemporaryFolder m_folder;
     Prototype m_game;
 };
+
+/// A game started over the built bundle and past its first frames in the main menu; tests move
+/// it between its states by name.
+class StartedGameTest : public GameStartTest
+{
+protected:
+    void SetUp() override
+    {
+        GameStartTest::SetUp();
+        ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
+        Run(2);
+    }
+
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_game.Update(kFrameTime);
+        }
+    }
+
+    /// The state of that name once it has been entered; null when it is another type.
+    template <typename T>
+    T* Enter(Vantle::AsciiString const& name)
+    {
+        m_game.ChangeState(name);
+        Run(3);
+        return dynamic_cast<T*>(m_game.GetStateMachine()->GetCurrentState());
+    }
+
+    Prototype m_game;
+};
 } // namespace GameStartSupport
