@@ -26,24 +26,6 @@ const float kHalf = 0.5f;
 const char* const kLayoutProperties[] = {"text",        "atlasRows",         "atlasColumns", "glyphSpacing",
                                          "glyphSpacingComma", "glyphWidth", "glyphHeight",  "width",
                                          "height",      "origin",            "originFromCenter"};
-
-Vantle::VertBatchVertex Vertex(float x, float y, float u, float v, _Vector4<float> const& colour)
-{
-    Vantle::VertBatchVertex vertex{};
-    vertex.x = x;
-    vertex.y = y;
-    vertex.z = 0.0f;
-    vertex.u = u;
-    vertex.v = v;
-    vertex.r = colour.x;
-    vertex.g = colour.y;
-    vertex.b = colour.z;
-    vertex.a = colour.w;
-    vertex.nx = 0.0f;
-    vertex.ny = 0.0f;
-    vertex.nz = 1.0f;
-    return vertex;
-}
 } // namespace ComponentScoreLocal
 } // namespace
 
@@ -160,10 +142,10 @@ void ComponentScore::AddTriangles(TriangleList& triangles)
         float const uRight = uLeft + cellU - 2.0f * kInsetU;
         float const vBottom = vTop + cellV - 2.0f * kInsetV;
         float const right = left + glyphWidth;
-        Vantle::VertBatchVertex const topLeft = Vertex(left, top, uLeft, vTop, colour);
-        Vantle::VertBatchVertex const bottomLeft = Vertex(left, bottom, uLeft, vBottom, colour);
-        Vantle::VertBatchVertex const topRight = Vertex(right, top, uRight, vTop, colour);
-        Vantle::VertBatchVertex const bottomRight = Vertex(right, bottom, uRight, vBottom, colour);
+        Vantle::VertBatchVertex const topLeft = MakeVertex(left, top, uLeft, vTop, colour);
+        Vantle::VertBatchVertex const bottomLeft = MakeVertex(left, bottom, uLeft, vBottom, colour);
+        Vantle::VertBatchVertex const topRight = MakeVertex(right, top, uRight, vTop, colour);
+        Vantle::VertBatchVertex const bottomRight = MakeVertex(right, bottom, uRight, vBottom, colour);
         triangles.push_back(Triangle{{topLeft, bottomLeft, topRight}});
         triangles.push_back(Triangle{{bottomLeft, bottomRight, topRight}});
     }

@@ -290,8 +290,8 @@ Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
         float const unit = std::min(static_cast<float>(style.frameWidth) / (kGlyphColumns + 1.0f),
                                     static_cast<float>(style.frameHeight) / (kGlyphRows + 1.0f));
         float const distance = GlyphDistance(frame, x / unit + kGlyphColumns * 0.5f, y / unit + kGlyphRows * 0.5f) * unit;
-        float const outline = unit * 0.45f;
-        colour = Mix(first, second, std::clamp(distance + 0.5f, 0.0f, 1.0f));
+        float const outline = unit * 0.35f;
+        colour = Mix(first, second, std::clamp(distance, 0.0f, 1.0f));
         cover = Cover(distance - outline);
         break;
     }

@@ -133,22 +133,7 @@ void ComponentDistortionMesh::AddTriangles(TriangleList& triangles)
     VantleRectangleT<float> const bounds = GetClientBounds();
     VantleRectangleT<float> const uv = GetUVBounds();
     _Vector4<float> const colour = GetAbsoluteColour().AsVector4();
-    auto corner = [&colour](float x, float y, float u, float v) {
-        VertBatchVertex vertex;
-        vertex.x = x;
-        vertex.y = y;
-        vertex.z = 0.0f;
-        vertex.u = u;
-        vertex.v = v;
-        vertex.r = colour.x;
-        vertex.g = colour.y;
-        vertex.b = colour.z;
-        vertex.a = colour.w;
-        vertex.nx = 0.0f;
-        vertex.ny = 0.0f;
-        vertex.nz = 1.0f;
-        return vertex;
-    };
+    auto corner = [&colour](float x, float y, float u, float v) { return MakeVertex(x, y, u, v, colour); };
     VertBatchVertex const topLeft = corner(bounds.left, bounds.top, uv.left, uv.top);
     VertBatchVertex const topRight = corner(bounds.right, bounds.top, uv.right, uv.top);
     VertBatchVertex const bottomLeft = corner(bounds.left, bounds.bottom, uv.left, uv.bottom);

@@ -152,6 +152,24 @@ void ComponentTriangleList::AddTriangles(TriangleList&)
 {
 }
 
+VertBatchVertex ComponentTriangleList::MakeVertex(float x, float y, float u, float v, _Vector4<float> const& colour)
+{
+    VertBatchVertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.z = 0.0f;
+    vertex.u = u;
+    vertex.v = v;
+    vertex.r = colour.x;
+    vertex.g = colour.y;
+    vertex.b = colour.z;
+    vertex.a = colour.w;
+    vertex.nx = 0.0f;
+    vertex.ny = 0.0f;
+    vertex.nz = 1.0f;
+    return vertex;
+}
+
 void ComponentTriangleList::AddQuad(TriangleList& triangles, VertBatchVertex const& a, VertBatchVertex const& b,
                                     VertBatchVertex const& c, VertBatchVertex const& d)
 {

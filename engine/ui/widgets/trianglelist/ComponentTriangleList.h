@@ -59,6 +59,9 @@ public:
     bool AreTrianglesDirty() const { return m_trianglesDirty; }
     /// Queues the clipped list as one triangle buffer (nothing when it is empty).
     void UpdateDrawQueue();
+    /// A flat vertex at (x, y, 0) with the texture coordinates and the colour (0 to 255 a
+    /// channel), facing the viewer.
+    static VertBatchVertex MakeVertex(float x, float y, float u, float v, _Vector4<float> const& colour);
     /// Appends (a, b, c) and (a, c, d).
     static void AddQuad(TriangleList& triangles, VertBatchVertex const& a, VertBatchVertex const& b,
                         VertBatchVertex const& c, VertBatchVertex const& d);
