@@ -408,11 +408,22 @@ void Game::LinkEntitiesToGame()
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
     }));
+    EntityGameLinks::SetEmitterFactory(
+        EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int layer) {
+            return m_particleSystem ? m_particleSystem->CreateEmitter(name, layer)
+                                    : Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+        }));
+}
+
+Vantle::IVantleParticleSystem* Game::GetParticleEffects() const
+{
+    return m_particleSystem.get();
 }
 
 void Game::UnlinkEntitiesFromGame()
 {
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
+    EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
     m_vertBatch.reset();

@@ -111,6 +111,7 @@ public:
     SoundProperties* GetSoundProperties() const { return m_soundProperties.Get(); }
     /// The particle system; null before its loading step.
     virtual Vantle::MagicParticleSystem* GetParticleSystem() const { return m_particleSystem.get(); }
+    Vantle::IVantleParticleSystem* GetParticleEffects() const override;
 
     /// Touch input: the touch of a 1-based number (null outside 1 to 16), whether it is down, the
     /// first touch down.

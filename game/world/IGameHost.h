@@ -16,6 +16,7 @@ class WorldManager;
 namespace Vantle
 {
 class Component;
+class IVantleParticleSystem;
 class VertBatchBase;
 } // namespace Vantle
 
@@ -43,6 +44,8 @@ public:
     virtual EntityManager* GetEntityManager() const { return nullptr; }
     /// The layered batch the entities draw into; null outside the foundation's life.
     virtual Vantle::VertBatchBase* GetVertBatch() const { return nullptr; }
+    /// The game's particle effects; null before they are loaded.
+    virtual Vantle::IVantleParticleSystem* GetParticleEffects() const { return nullptr; }
     virtual Inventory* GetInventory() { return nullptr; }
     virtual GadgetControl* GetGadgetControl() { return nullptr; }
     virtual StorePurchases* GetStorePurchases() { return nullptr; }
