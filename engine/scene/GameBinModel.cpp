@@ -41,11 +41,19 @@ void GameBinModel::Render(Renderer::Scenegraph* scenegraph, int layer)
     {
         return;
     }
-    for (GameBinModel_DrawSurf const& surface : m_drawSurfaces)
+    for (GameBinModel_DrawSurf& surface : m_drawSurfaces)
     {
         if (!surface.enabled)
         {
             continue;
+        }
+        if (surface.material.IsDirty() && surface.coreMaterial)
+        {
+            // A change to the instance's material after the scene made its shader material
+            // (a colour, an alpha) reaches the shader material before it draws.
+            surface.material.MemberCopyTo(*surface.coreMaterial, false);
+            surface.coreMaterial->RefreshShaders(true, false);
+            surface.material.SetDirty(false);
         }
         scenegraph->CopyDrawSurfaceToScene(Renderer::DrawSurface_Ref::ForMaterial(
             surface.coreMaterial.Get(), surface.bounds, m_transform, surface.wireframe));

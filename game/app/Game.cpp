@@ -315,6 +315,11 @@ int Game::CountTouchesDown()
 void Game::Draw(float)
 {
     m_stateMachine.Draw();
+    StateMachine::State const* current = m_stateMachine.GetCurrentState();
+    if (current != nullptr && current->DrawsUserInterface())
+    {
+        return;
+    }
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {
@@ -402,28 +407,28 @@ void Game::LoadCampaign()
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 
+Vantle::IVantleParticleSystem* Game::GetParticles() const
+{
+    return m_particleSystem.get();
+}
+
 void Game::LinkEntitiesToGame()
 {
-    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
-        StateMachine::State* state = GetCurrentGameState();
-        return state != nullptr ? state->GetName() : Vantle::AsciiString();
-    }));
     EntityGameLinks::SetEmitterFactory(
         EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int layer) {
             return m_particleSystem ? m_particleSystem->CreateEmitter(name, layer)
                                     : Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
         }));
-}
-
-Vantle::IVantleParticleSystem* Game::GetParticleEffects() const
-{
-    return m_particleSystem.get();
+    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
+        StateMachine::State* state = GetCurrentGameState();
+        return state != nullptr ? state->GetName() : Vantle::AsciiString();
+    }));
 }
 
 void Game::UnlinkEntitiesFromGame()
 {
-    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
     EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
+    EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
     m_vertBatch.reset();

@@ -10,6 +10,7 @@
 #include "game/base/GameStateMachine.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
+#include "game/world/IWorldMapHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
 #include "game/app/Touch.h"
@@ -106,12 +107,12 @@ public:
     int GetBuildNumber() const override { return m_buildNumber; }
     int GetGameVersion() const { return m_gameVersion; }
     /// The game's own string table; null before the first loading step.
-    Vantle::StringTable* GetStringTable() const { return m_stringTable.get(); }
+    Vantle::StringTable* GetStringTable() const override { return m_stringTable.get(); }
     /// The game's sound cues; null before their loading step.
-    SoundProperties* GetSoundProperties() const { return m_soundProperties.Get(); }
+    SoundProperties* GetSoundProperties() const override { return m_soundProperties.Get(); }
     /// The particle system; null before its loading step.
-    virtual Vantle::MagicParticleSystem* GetParticleSystem() const { return m_particleSystem.get(); }
-    Vantle::IVantleParticleSystem* GetParticleEffects() const override;
+    Vantle::MagicParticleSystem* GetParticleSystem() const override { return m_particleSystem.get(); }
+    Vantle::IVantleParticleSystem* GetParticles() const override;
 
     /// Touch input: the touch of a 1-based number (null outside 1 to 16), whether it is down, the
     /// first touch down.
@@ -122,6 +123,12 @@ public:
     TouchListeners& GetOnTouchPressed() { return m_onTouchPressed; }
     TouchListeners& GetOnTouchReleased() { return m_onTouchReleased; }
     TouchListeners& GetOnTouchTapped() { return m_onTouchTapped; }
+    /// The first touch down and the taps, as the world map reads them (GameWorldMapInput.cpp).
+    bool GetWorldMapDownTouch(WorldMapTouch& touch) const override;
+    void AddWorldMapTapListener(TapListener const& listener) override;
+    void RemoveWorldMapTapListener(TapListener const& listener) override;
+    /// The touch as the world map reads it.
+    static WorldMapTouch ToWorldMapTouch(Touch const& touch);
     /// Keeps the screen size current and tells the game camera of a change.
     virtual void UpdateScreenRes();
     /// Ages the touches, lets the input devices deliver this frame's events and fires the
@@ -210,7 +217,7 @@ public:
     _Vector2<float> UIAbsoluteToScreen(_Vector3<float> const& ui) const;
     _Vector3<float> WorldToUI(_Vector3<float> const& world) const;
     _Vector3<float> WorldMenuToUI(_Vector3<float> const& globe) const;
-    _Vector3<float> UIToWorld(_Vector3<float> const& ui) const;
+    _Vector3<float> UIToWorld(_Vector3<float> const& ui) const override;
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const;
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
 
@@ -376,6 +383,7 @@ private:
     TouchListeners m_onTouchPressed;
     TouchListeners m_onTouchReleased;
     TouchListeners m_onTouchTapped;
+    Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     /// Tuning values bound to "properties/base.xml".
     float m_segmentGrabRadius;
     float m_segmentGrabRadiusAttached;

@@ -271,6 +271,7 @@ void Game::UpdateInput(float frameTime)
             if (touch.m_pressTime < GameFrameLocal::kTapTime && moved < GameFrameLocal::kTapRadiusSquared)
             {
                 m_onTouchTapped.Dispatch(&touch);
+                m_onWorldMapTapped.Dispatch(ToWorldMapTouch(touch));
             }
             m_onTouchReleased.Dispatch(&touch);
             break;

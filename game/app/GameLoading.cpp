@@ -15,6 +15,7 @@
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/ui/WorldMapUICallbacks.h"
+#include "game/states/StoreUICallbacks.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
@@ -268,6 +269,7 @@ void Game::LoadQuoinUI()
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
     WorldMapUICallbacks::Register(*ui);
+    StoreUICallbacks::Register(*ui);
     RegisterGameUICallbacks();
 }
 

@@ -183,34 +183,6 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SwipieGoToPageNumber::Ca
     return Continue;
 }
 
-UICallback_ChangeGameState::UICallback_ChangeGameState() : GameUICallback("ChangeGameState", 1, 1) {}
-
-Vantle::AsciiString const* UICallback_ChangeGameState::ParamTypes(int& count) const
-{
-    static Vantle::AsciiString const s_types[] = {Vantle::AsciiString("String")};
-    count = 1;
-    return s_types;
-}
-
-Vantle::UIMessageResponse::UIMessageResponse UICallback_ChangeGameState::Call(Vantle::Component*,
-                                                                              std::vector<Parameter> const& parameters)
-{
-    using namespace GameUICallbacksLocal;
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
-    if (!HasParamCount(parameters) || machine == nullptr)
-    {
-        return Abort;
-    }
-    Vantle::AsciiString const name = parameters[0].GetValue();
-    if (machine->GetState(name) == nullptr)
-    {
-        return Abort;
-    }
-    machine->ChangeState(name, false);
-    return Continue;
-}
-
 UICallback_StartRenderIntro::UICallback_StartRenderIntro() : GameUICallback("StartRenderIntro", 0, 0) {}
 
 Vantle::AsciiString const* UICallback_StartRenderIntro::ParamTypes(int& count) const
@@ -280,8 +252,7 @@ void GameUICallbacks::Register(Vantle::UserInterfaceManager& ui)
     std::unique_ptr<Vantle::UICallback> const callbacks[] = {
         std::make_unique<UICallback_SwipieGoToNextPage>(),     std::make_unique<UICallback_SwipieGoToPrevPage>(),
         std::make_unique<UICallback_SwipieGoToPageRelative>(), std::make_unique<UICallback_SwipieGoToPageNumber>(),
-        std::make_unique<UICallback_ChangeGameState>(),        std::make_unique<UICallback_StartRenderIntro>(),
-        std::make_unique<UICallback_CheckNewItems>(),
+        std::make_unique<UICallback_StartRenderIntro>(),       std::make_unique<UICallback_CheckNewItems>(),
         std::make_unique<UICallback_CheckPendingPurchases>(),
     };
     for (std::unique_ptr<Vantle::UICallback> const& callback : callbacks)

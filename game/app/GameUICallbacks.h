@@ -69,17 +69,6 @@ public:
                                                       std::vector<Parameter> const& parameters) override;
 };
 
-/// ChangeGameState(name): the game changes to the registered state of that name at its next update
-/// (nothing when it is the running state); a name no state has is refused.
-class UICallback_ChangeGameState : public GameUICallback
-{
-public:
-    UICallback_ChangeGameState();
-    Vantle::AsciiString const* ParamTypes(int& count) const override;
-    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
-                                                      std::vector<Parameter> const& parameters) override;
-};
-
 /// StartRenderIntro(): the intro starts behind the menu, which stops drawing its particles.
 class UICallback_StartRenderIntro : public GameUICallback
 {

@@ -5,6 +5,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
+#include "game/states/GadgetPicker.h"
 #include "properties/GamePropertyContainer.h"
 #include "core/io/File.h"
 #include "audio/cues/SoundProperties.h"
@@ -113,14 +114,15 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession()), m_premiumTravellersSent(0),
+    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession()), m_premiumTravellersSent(0),
       m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
-      m_premiumTravellersCounterSpeed(1.0f)
+      m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker())
 {
     PrototypeLocal::s_instance = this;
     ISessionHost::Set(this);
     m_inventory.SetHost(this);
     m_gadgetControl.SetInventory(&m_inventory);
+    m_gadgetControl.SetSaveData(&m_loadoutSaveData);
     m_gadgetControl.SetLoanQuery(Vantle::Delegate1<bool, Vantle::AsciiString const&>(this, &Prototype::IsWeaponOnLoan));
     GameAnalytics::SetState(this);
 }

@@ -2,6 +2,7 @@
 
 #include "game/app/Game.h"
 
+#include "game/app/LoadoutSaveData.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/IGameAnalyticsState.h"
 #include "game/store/IInventoryHost.h"
@@ -18,7 +19,11 @@
 #include <memory>
 #include <vector>
 
+class EntityManager;
+class GadgetPicker;
 class GameSession;
+class Snake;
+class WorldManager;
 
 namespace Vantle
 {
@@ -35,6 +40,8 @@ public:
 
     /// The running game object; null before it is made.
     static Prototype* GetInstance();
+    /// A session still running is destroyed first, while the entities it holds are there.
+    void End() override;
 
     Inventory* GetInventory() override { return &m_inventory; }
     GadgetControl* GetGadgetControl() override { return &m_gadgetControl; }
@@ -47,8 +54,8 @@ public:
     void TopBarGank(bool cash, bool premium) override;
     /// Counts each top-bar counter whose value differs from the balance towards it at the
     /// travellers' counter speed; the end of the travellers puts the speed back to 1.
-    void TopBarStartPremiumTravellers();
-    void TopBarEndPremiumTravellers();
+    void TopBarStartPremiumTravellers() override;
+    void TopBarEndPremiumTravellers() override;
     /// Sends the next prism traveller once its time has come, while any are left to send.
     void TopBarUpdatePremiumTravellers(float seconds);
 
@@ -71,7 +78,7 @@ public:
     bool GetLoanWeapons(std::vector<InventoryItem*>& weapons) const;
     /// The loan weapon of one colour; null for a colour outside 0 to 5 or an empty group.
     InventoryItem* GetLoanWeapon(int colour) const;
-    bool IsWeaponOnLoan(Vantle::AsciiString const& id) const;
+    bool IsWeaponOnLoan(Vantle::AsciiString const& id) const override;
     /// Equips the loan weapon on each colour whose equipped weapon is not an owned member of the
     /// colour's loan group; with `save`, records the rotation as presented and saves.
     void UpdateLoanWeapons(bool save) override;
@@ -79,9 +86,9 @@ public:
     Vantle::AsciiString GetLoanWeaponIdString() const override;
     /// True for a rotation not yet presented, outside play and the intro, once the inventory
     /// knows the server time and the rotation duration.
-    bool ShouldDisplayWeaponNotification() const;
+    bool ShouldDisplayWeaponNotification() const override;
     /// Shows the "weaponNotification" screen with the new loan weapons and records the rotation.
-    void ShowWeaponNotification();
+    void ShowWeaponNotification() override;
 
     /// Writes the save file (the campaign, the player's data and the wallet) atomically.
     bool SaveGame() override;
@@ -90,6 +97,11 @@ public:
     bool LoadGame();
 
     // The turning points of an attack on a city.
+    void StartAttack() override;
+    /// The robot of an attack: the segments the last attack recorded or, without them or in a
+    /// survival challenge, the robot's starting segments in primary colours. Null when the pool
+    /// has no robot.
+    static Snake* CreateAttackRobot(EntityManager& entities, WorldManager& world);
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
     void OnSessionStart() override;
     void EndGameState() override;
@@ -98,7 +110,7 @@ public:
     void InitScreenFlash(Vantle::Component* screen) override;
     void DoScreenFlash(ScreenFlashType type) override;
     /// The bought armour level of a segment colour: the leading owned items of its upgrade group.
-    int GetColourLevel(SegmentColour::Colour colour) const;
+    int GetColourLevel(SegmentColour::Colour colour) const override;
     /// The flash quad of the play screen; null when there is none or its screen is gone.
     Vantle::ComponentQuad* GetScreenFlashQuad() const { return m_screenFlashQuad.Get(); }
 
@@ -119,6 +131,10 @@ public:
                                Colour const& fill, Colour const& back);
     /// The world's render target: half the screen each way, raised to powers of two.
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> GetRenderTarget() const { return m_renderTarget; }
+    Vantle::Texture2DRenderTarget* GetWorldRenderTarget() const override { return m_renderTarget.Get(); }
+    /// The gadget picker the game owns for its whole life.
+    GadgetPicker* GetGadgetPicker() override { return m_gadgetPicker.get(); }
+    GamePropertyContainer* GetEditorProperties() override { return GetEditorContainer().Get(); }
 
 protected:
     /// Creates the builders of the set-up table in order, then loads the guns' templates and the
@@ -161,11 +177,13 @@ private:
     void SetSoundSettings(SoundSettings const& settings) override;
     void SaveInventory(TiXmlElement* inventory) const override;
     void LoadInventory(TiXmlElement const* inventory) override;
-    /// The loadout keeps no record in the save yet: nothing to equip from it.
-    void EquipLoadout(PlayerSaveData const&) override {}
+    /// Restores the loadout from the player data the save just filled.
+    void EquipLoadout(PlayerSaveData const&) override;
 
     Inventory m_inventory;
     GadgetControl m_gadgetControl;
+    /// Where the loadout keeps what it equips: the player data of the game's save.
+    LoadoutSaveData m_loadoutSaveData;
     StorePurchases m_storePurchases;
     /// The player's first-time analytics already sent, one bit per kind.
     unsigned int m_analyticsSent;
@@ -188,6 +206,7 @@ private:
     float m_premiumTravellersTime;
     float m_premiumTravellersCounterSpeed;
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> m_renderTarget;
+    std::unique_ptr<GadgetPicker> m_gadgetPicker;
 };
 
 /// The game's factory: the one game object. The engine calls it once, the first time the game

@@ -38,6 +38,8 @@ public:
         virtual void Exit() {}
         virtual void Update(float) {}
         virtual void Draw() {}
+        /// Whether Draw draws the UI's layers itself; otherwise the game draws them after it.
+        virtual bool DrawsUserInterface() const { return false; }
         /// Closed once no "out" animation plays on the screen or below it.
         virtual void UpdateClosing();
         /// Disables the screen and reports closed; nothing without a screen.

@@ -78,6 +78,7 @@ public:
     /// Sets the health as it is, as a restored robot takes its saved value.
     void SetHealth(float health) { m_health = health; }
     float GetMaxHealth() const { return m_maxHealth; }
+    void SetMaxHealth(float health) { m_maxHealth = health; }
 
 protected:
     /// Not owning: the builder's pool holds this entity and outlives it.

@@ -2,7 +2,6 @@
 
 #include "game/entities/BaseEntityBuilder.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -18,7 +17,6 @@ public:
                        int growth)
         : BaseEntityBuilder(typeName, propertyTypeName, poolSize, growth)
     {
-        std::printf("Created builder %s\n", "T");
         if (poolSize > 0)
         {
             AddToPool(poolSize);

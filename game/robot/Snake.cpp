@@ -24,6 +24,8 @@ constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 180.0f / kPi;
 constexpr int kWanderItems = 5;
 constexpr u32 kWanderCooldown = 4;
+/// A target must lie within this share of the section's half-extents about its centre.
+constexpr float kCentralBoxShare = 0.8f;
 /// Trimming keeps this much path beyond the chain.
 constexpr float kPathSpare = 128.0f;
 /// The fly-in heads down and to the right.
@@ -818,6 +820,39 @@ void Snake::UpdateSnakeCompression()
     m_compression = 1.0f;
 }
 
+void Snake::FindTarget()
+{
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    if (m_target != nullptr || !world.m_findTarget)
+    {
+        return;
+    }
+    m_target = world.m_findTarget(m_position, m_targetRestTimer <= 0.0f);
+    if (m_target != nullptr)
+    {
+        m_targetTime = 0.0f;
+    }
+}
+
+bool Snake::RestsAtTarget(IEntity* target)
+{
+    if (target->GetType() == ENTITY_TYPE_BUILDING)
+    {
+        return true;
+    }
+    EnemyProperties const* enemy =
+        target->GetType() == ENTITY_TYPE_ENEMY ? static_cast<Enemy*>(target)->GetEnemyProperties() : nullptr;
+    return enemy != nullptr && enemy->m_behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_TURRET;
+}
+
+bool Snake::InCentralBox(_Vector2<float> const& point)
+{
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    _Vector2<float> const centre = (world.m_sectionMin + world.m_sectionMax) * 0.5f;
+    _Vector2<float> const half = (world.m_sectionMax - world.m_sectionMin) * (0.5f * SnakeLocal::kCentralBoxShare);
+    return std::fabs(point.x - centre.x) <= half.x && std::fabs(point.y - centre.y) <= half.y;
+}
+
 bool Snake::ArrivedAtTarget() const
 {
     float const radius = m_properties != nullptr ? m_properties->m_targetSuccessDistance : 0.0f;
@@ -864,12 +899,40 @@ void Snake::CalcTargetPos()
         m_targetPosition = m_position;
         break;
     case SNAKEMOVE_TARGET:
-        // Targets (buildings and enemies) are chosen by the world's layers; without one the
-        // robot wanders.
-        m_target = nullptr;
-        m_movementMode = SNAKEMOVE_WANDER;
+        if (m_target != nullptr && ArrivedAtTarget())
+        {
+            if (RestsAtTarget(m_target))
+            {
+                m_targetRestTimer = m_properties != nullptr ? m_properties->m_buildingTargetRest : 0.0f;
+            }
+            m_target = nullptr;
+        }
+        FindTarget();
+        if (m_target == nullptr)
+        {
+            m_movementMode = SNAKEMOVE_WANDER;
+            break;
+        }
+        m_targetPosition = m_target->GetPos();
+        if (!InCentralBox(m_targetPosition))
+        {
+            // A target near the section's edge would lead the robot out of the city: it heads
+            // for the middle instead.
+            _Vector2<float> const centre = (world.m_sectionMin + world.m_sectionMax) * 0.5f;
+            _Vector2<float> const half = (world.m_sectionMax - world.m_sectionMin) * (0.5f * SnakeLocal::kCentralBoxShare);
+            m_targetPosition = _Vector2<float>(centre.x - half.x + Math::g_random.NextFloat(2.0f * half.x),
+                                               centre.y - half.y + Math::g_random.NextFloat(2.0f * half.y));
+            m_target = nullptr;
+            m_movementMode = SNAKEMOVE_WANDER;
+        }
         break;
     case SNAKEMOVE_WANDER:
+        FindTarget();
+        if (m_target != nullptr)
+        {
+            m_movementMode = SNAKEMOVE_TARGET;
+            break;
+        }
         if (ArrivedAtTarget())
         {
             ChooseWanderPoint(world.m_sectionMin, world.m_sectionMax);

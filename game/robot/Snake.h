@@ -225,6 +225,12 @@ private:
     void TrimPath();
     void ChooseWanderPoint(_Vector2<float> const& min, _Vector2<float> const& max);
     bool ArrivedAtTarget() const;
+    /// Asks the world for a target when the robot has none; a new one restarts the target time.
+    void FindTarget();
+    /// Reaching a building or a turret makes the robot rest before it chases buildings again.
+    static bool RestsAtTarget(IEntity* target);
+    /// Inside the middle share of the current section's visual bounds.
+    static bool InCentralBox(_Vector2<float> const& point);
     /// False, reporting it, when no segment template has the name.
     static bool CanBecome(SnakeSegment* mid, Vantle::AsciiString const& name);
     /// Re-makes the segment as the named type where it stands and plays its creation cue.

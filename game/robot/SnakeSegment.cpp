@@ -1594,9 +1594,14 @@ Vantle::AsciiString SnakeSegment::GetGunName() const
 
 void SnakeSegment::InitGun(bool silent)
 {
+    ChangeGun(GunProperties::FindGun(GetGunName()), silent);
+}
+
+void SnakeSegment::ChangeGun(GunProperties* gun, bool silent)
+{
     // A new weapon hands the old turret, beam and drones back first.
     m_gun.Destroy();
-    m_gunProperties = GunProperties::FindGun(GetGunName());
+    m_gunProperties = gun;
     m_gun.Init(this, DRAWLAYER_WYRMCRUSHER_SEGMENTS);
     m_gun.SetProps(_GamePropertyPtr<GunProperties>(m_gunProperties));
     m_damageMultiplier = m_gunProperties != nullptr ? m_gunProperties->m_segmentHealthMod : 1.0f;

@@ -156,6 +156,8 @@ public:
     void IntroSetPos(_Vector2<float> const& point, bool move);
     void UpdateIntro(float dt);
     void ToWeaponDemo();
+    /// The segment of the credits robot: its turret fires at the credits' enemies.
+    void ToCredits() { m_state = STATE_CREDITS; }
     void UpdateWeaponDemo(float dt);
     _Vector2<float> const& GetDriftTargetOffset() const { return m_driftTargetOffset; }
     _Vector2<float> const& GetSpawnSide() const { return m_spawnSide; }
@@ -215,6 +217,9 @@ public:
     // Turret.
     /// Chooses the gun by colour and level (or the template's "Gun") and sets it up.
     void InitGun(bool silent);
+    /// Carries the gun (null: none) in place of the one it had; the armoury's demo shows a
+    /// weapon this way.
+    void ChangeGun(GunProperties* gun, bool silent);
     bool FiringAllowed() const;
     void UpdateTurret(float dt);
     /// The name of the gun this segment carries; empty when it carries none.

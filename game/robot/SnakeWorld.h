@@ -90,6 +90,9 @@ public:
     /// A loose segment of the template just outside the camera edge of the map direction
     /// (1 north, 2 east, 4 south, 8 west); null when none could be made.
     typedef Vantle::Delegate<SnakeSegment*(Vantle::AsciiString const&, int)> EdgeSpawner;
+    /// The robot's next target for its position: a building holding a powerup, else a scenario
+    /// building (when `preferScenario`) or the farthest enemy in the section; null for none.
+    typedef Vantle::Delegate<IEntity*(_Vector2<float> const&, bool)> TargetFinder;
 
     SnakeWorld();
 
@@ -171,6 +174,8 @@ public:
     CueEvent m_onStopCue;
     RequestEvent m_onRequest;
     EdgeSpawner m_spawnSegmentEdge;
+    /// Without a finder the robot only wanders.
+    TargetFinder m_findTarget;
     /// The game's running time (the sum of the clamped frame times).
     float m_gameTime;
     /// The segments the robot entered the city with, which a respawn rebuilds; not owned, null

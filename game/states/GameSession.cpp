@@ -19,7 +19,9 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/states/WorldLoadout.h"
 #include "game/world/IGameHost.h"
+#include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/WorldManager.h"
 #include "gamecore/shapes/ColCircle.h"
@@ -206,6 +208,7 @@ void GameSession::UnlinkFromGame()
     links.m_nukeDetonated = nullptr;
     WaveEnemyLink::Get().m_setPhaseHash = nullptr;
     Scenario::SetActive(nullptr);
+    UnbindSnakeWorld();
     s_active = nullptr;
 }
 
@@ -213,7 +216,7 @@ GameSession::GameSession()
     : m_guardHead(kHeadGuard), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
 {
     ResetTimeModifier();
     // Until the first update, nothing moves.
@@ -265,6 +268,8 @@ void GameSession::Create()
     m_extraSpawnDelay = 0.0f;
     m_destroyed = 0;
     m_drawn = false;
+    // The robot's segments arm themselves from the world's loadout as they are made.
+    WorldLoadout::Fill(SnakeWorld::GetInstance());
 
     EntityManager* manager = EntityManager::GetInstance();
     m_snake = nullptr;
@@ -307,6 +312,7 @@ void GameSession::Create()
     m_navPin = nullptr;
 
     LinkToGame();
+    BindSnakeWorld();
     m_map->Init();
     WorldManager* worldManager = GetWorld();
     world.m_gameState = GAME_STATE_GAME;
@@ -327,9 +333,19 @@ void GameSession::Create()
                             : world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ? SnakeWorld::FOCUS_FIRE
                                                                                      : SnakeWorld::FOCUS_NONE;
     m_focusInput.SetFocusFunction(static_cast<FocusInput::FocusFunction>(world.m_focusFunction));
+    CameraToSnakeWorld();
     if (m_snake != nullptr)
     {
+        // The robot flies in over the first section laid, the one it crosses to reach the city.
+        std::list<MapSection*> const& sections = m_map->GetActiveSections();
+        if (!sections.empty())
+        {
+            Vantle::VantleRectangleT<float> const& entry = sections.front()->GetVisualBounds();
+            world.m_sectionMin = _Vector2<float>(entry.left, entry.top);
+            world.m_sectionMax = _Vector2<float>(entry.right, entry.bottom);
+        }
         m_snake->StartRampaging();
+        m_travelPending = true;
     }
     FillSpawnSelector();
 
@@ -414,6 +430,10 @@ void GameSession::Update(float dt)
         bool const ready = m_snake != nullptr && m_snake->GetSegmentCount() > 0 && m_snake->FinishedLanding() &&
                            m_snake->GetState() != SNAKESTATE_RESPAWNING;
         WorldManager* world = GameSessionLocal::GetWorld();
+        if (ready)
+        {
+            ResumeTravel();
+        }
         if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
         {
             world->GetScenarioManager()->Update(scaledDt);
@@ -440,11 +460,13 @@ void GameSession::Update(float dt)
         return;
     }
     UpdateInput(dt);
+    CameraToSnakeWorld();
     if (EntityManager* manager = EntityManager::GetInstance())
     {
         manager->Update(scaledDt);
         manager->PostUpdate(scaledDt);
     }
+    SnakeWorldToCamera();
     if (IScenario* scenario = GetCurrentScenario())
     {
         scenario->PostUpdate();

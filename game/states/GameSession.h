@@ -14,12 +14,16 @@
 #include "game/world/ScenarioManager.h"
 
 #include <memory>
+#include <vector>
 
 class AnimatedSprite;
 class GamePropertyContainer;
+class IEntity;
 class IScenario;
 class Snake;
 class SnakeSegment;
+struct SegmentRecord;
+struct SnakeRequest;
 
 /// The session's states, the values of `GameSession::GetState`.
 enum SessionState : u32
@@ -144,6 +148,27 @@ private:
     /// Links the entities, the waves and the map to this session while it runs.
     void LinkToGame();
     static void UnlinkFromGame();
+    /// Hands the robot the loadout, the sounds and the session's requests, with the camera's
+    /// starting point; the robot's segments at this moment are what a respawn rebuilds.
+    void BindSnakeWorld();
+    static void UnbindSnakeWorld();
+    /// Before the entities' update: the map section and the play camera's view, for the robot.
+    void CameraToSnakeWorld();
+    /// After it: the play camera follows what the robot steered (not while it walks off after a
+    /// mission victory).
+    void SnakeWorldToCamera();
+    void OnSnakeRequest(SnakeRequest const& request);
+    /// Sends the robot, once landed, on to the section its first scenario travels to.
+    void ResumeTravel();
+
+public:
+    /// The robot's next target: of the buildings holding a powerup the farthest from `position`;
+    /// else, when `restOver` and the scenario is won by destroying buildings, the farthest
+    /// scenario building; else the farthest enemy inside the section (only the special phase's
+    /// enemies when the scenario is won by destroying them and `restOver`). Null for none.
+    IEntity* FindRobotTarget(_Vector2<float> const& position, bool restOver);
+
+private:
 
     u32 m_guardHead;
     /// Owned by the entity manager; null when the pool could not supply one.
@@ -168,8 +193,12 @@ private:
     int m_respawnCount;
     float m_extraSpawnDelay;
     bool m_forcedKill;
+    /// The first scenario's travel waits for the robot's landing.
+    bool m_travelPending;
     FocusInput m_focusInput;
     std::unique_ptr<Map> m_map;
+    /// The robot's segments when the session started.
+    std::vector<SegmentRecord> m_entryRecords;
     /// The running scenario, which the scenario manager reuses for every scenario.
     Scenario m_scenario;
     u32 m_destroyed;

@@ -1,11 +1,17 @@
 #include "game/states/GameStateMain.h"
 
 #include "core/device/DeviceProperties.h"
+#include "core/device/Reachability.h"
 #include "core/device/Web.h"
 #include "core/runtime/Event.h"
 #include "core/runtime/EventManager.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GameCoordinates.h"
+#include "game/base/GameScreen.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/GameTextUtilities.h"
+#include "game/states/GadgetPicker.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -13,6 +19,10 @@
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
+#include "scene/world/GameScene_Hazeland.h"
+#include "ui/widgets/text/StringSource.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
@@ -41,6 +51,9 @@ const int kResultWon = 1;
 const int kResultLost = 2;
 const int kGadgetSlotsOpenedAtMost = 6;
 const int kMiniMapMarkers = 4;
+const char* const kGlobeLightingMap = "Lightmaps/lightingMap.tex";
+const char* const kGlobeReflectionMap = "Lightmaps/reflectionMap.tex";
+const float kGlobeLightingFactor = 0.4f;
 
 StateMachine::State* MakeState()
 {
@@ -127,14 +140,25 @@ bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
 GameStateMain::GameStateMain()
     : State(GAME_STATE_MAIN), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
       m_toGameHolder(nullptr), m_threatLevelValue(nullptr), m_healthValue(nullptr), m_healthTime(nullptr),
-      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_graphBars{},
+      m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_toGameButton(nullptr), m_graphBars{},
       m_graphHeight(kDefaultGraphHeight), m_drawParticles(false), m_syncReceived(SYNC_RECIEVED_NONE),
-      m_globeLayer(kGlobeLayer), m_syncPointSent(false), m_greetedPrestigeLevel(0)
+      m_globeLayer(kGlobeLayer), m_syncPointSent(false), m_greetedPrestigeLevel(0),
+      m_globeScene(new Vantle::GameScene_Hazeland(Vantle::AsciiString(GameStateMainLocal::kGlobeLightingMap),
+                                                  Vantle::AsciiString(GameStateMainLocal::kGlobeReflectionMap),
+                                                  GameStateMainLocal::kGlobeLightingFactor)),
+      m_worldMapScreen(this)
 {
+    m_globeScene->LoadAssets();
 }
 
 GameStateMain::~GameStateMain()
 {
+    // The globe's models leave the scene before the scene goes.
+    m_worldMapScreen.Destroy();
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
+    }
     Vantle::EventManager::GetInstance()->RemoveListener(
         GameStateMainLocal::kPurchaseDeferredEvent,
         Vantle::EventManager::ListenerDelegate(this, &GameStateMain::OnPurchaseDeferredSuccessful));
@@ -175,6 +199,7 @@ void GameStateMain::SetUpCallbacks()
     m_locationText = As<Vantle::ComponentText>(FindIn(Find("@location"), "@text"));
     m_miniMap = As<Vantle::ComponentVisual>(Find("@miniMap"));
     m_privacyButton = As<Vantle::ComponentButton>(TopBarPart("@privacyButton"));
+    m_toGameButton = As<Vantle::ComponentButton>(FindIn(m_toGameHolder, "@toGame"));
     Vantle::Component* graph = Find("@graph");
     for (int i = 0; i < kGraphBarCount; ++i)
     {
@@ -199,6 +224,12 @@ void GameStateMain::SetUpCallbacks()
         Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::PrivacyButtonCallback);
         m_privacyButton->GetOnButtonPressedEvent().RemoveListener(press);
         m_privacyButton->GetOnButtonPressedEvent().AddListener(press);
+    }
+    if (m_toGameButton != nullptr)
+    {
+        Vantle::UIEvent<bool&>::Listener const press(this, &GameStateMain::ToGameButtonCallback);
+        m_toGameButton->GetOnButtonPressedEvent().RemoveListener(press);
+        m_toGameButton->GetOnButtonPressedEvent().AddListener(press);
     }
     Vantle::EventManager::ListenerDelegate const deferred(this, &GameStateMain::OnPurchaseDeferredSuccessful);
     Vantle::EventManager::GetInstance()->RemoveListener(kPurchaseDeferredEvent, deferred);
@@ -245,7 +276,8 @@ void GameStateMain::Enter()
     host->SetMusicEnabled(toggles, host->IsMusicEnabled(), false);
     host->SetSFXEnabled(toggles, host->IsSFXEnabled(), false);
     host->SetVOEnabled(toggles, host->IsVOEnabled(), false);
-    // The globe's controller takes the screen's "@worldMap" here once the world map is built.
+    m_worldMapScreen.Init(Find("@worldMap"));
+    host->AddWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
     if (StateMachine::State* intro = machine != nullptr ? machine->GetState(GAME_STATE_INTRO) : nullptr)
     {
         // The intro's screen is ready before the intro is asked for, so it starts without loading.
@@ -266,6 +298,12 @@ void GameStateMain::Enter()
     }
     WorldManager* world = host->GetWorldManager();
     StateMachine::State const* previous = machine != nullptr ? machine->GetClosingState() : nullptr;
+    if (GameCamera* camera = host->GetMenuCamera())
+    {
+        // Set up before the first frame, so the globe is placed through the camera it is drawn by.
+        camera->SetupCameraUI(true);
+        m_globeScene->SetCamera(camera);
+    }
     if (world != nullptr)
     {
         WorldManager::ProgressInfo const& progress = world->GetProgress();
@@ -499,39 +537,204 @@ int GameStateMain::FindLeftoverGadgetSlot() const
 void GameStateMain::CheckForLeftoverGadgetToAward()
 {
     int const slot = FindLeftoverGadgetSlot();
-    if (slot < 0)
+    IGameHost* host = IGameHost::Get();
+    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    if (slot < 0 || picker == nullptr)
     {
         return;
     }
-    // The gadget picker opens for the slot here once the gadget screens are built.
+    picker->Show(slot, nullptr);
 }
 
-void GameStateMain::Update(float)
+void GameStateMain::Update(float seconds)
 {
     IGameHost* host = IGameHost::Get();
     Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
-    if (inventory == nullptr || host->GetGameSave().GetPlayerSaveData().m_loanRotationIndex != 0)
+    if (inventory != nullptr && host->GetGameSave().GetPlayerSaveData().m_loanRotationIndex == 0)
     {
-        return;
+        // The first rotation the store tells of lends its weapons without the notification.
+        unsigned long long now = 0;
+        unsigned long long duration = 0;
+        if (inventory->GetCurrentServerTime(now) && inventory->GetInventoryRotationDuration(duration))
+        {
+            host->UpdateLoanWeapons(false);
+        }
     }
-    // The first rotation the store tells of lends its weapons without the notification.
-    unsigned long long now = 0;
-    unsigned long long duration = 0;
-    if (inventory->GetCurrentServerTime(now) && inventory->GetInventoryRotationDuration(duration))
-    {
-        host->UpdateLoanWeapons(false);
-    }
+    m_worldMapScreen.Update(seconds);
+    m_globeScene->AddTime(seconds);
 }
 
 void GameStateMain::Draw()
 {
-    // The UI's layers are drawn by the game after the state; the globe takes its layer when it
-    // is built.
+    Vantle::UserInterfaceManager* ui = GameStateMainLocal::UI();
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    if (ui == nullptr || display == nullptr)
+    {
+        return;
+    }
+    display->SetDepthBufferWrite(false);
+    bool globeDrawn = false;
+    for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
+    {
+        i32 const layer = ui->GetDrawLayerNumberAt(i);
+        if (!globeDrawn && layer >= static_cast<i32>(m_globeLayer))
+        {
+            DrawGlobe(camera);
+            globeDrawn = true;
+        }
+        display->SetCullMode(Vantle::VANTLECULL_NONE);
+        display->SetDepthBuffer(false);
+        ui->Draw(layer);
+    }
+    if (!globeDrawn)
+    {
+        DrawGlobe(camera);
+    }
+}
+
+void GameStateMain::DrawGlobe(GameCamera* camera)
+{
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (camera == nullptr)
+    {
+        return;
+    }
+    camera->SetupCameraUI(true);
+    display->SetDepthBuffer(true);
+    display->SetDepthBufferWrite(true);
+    m_globeScene->Render();
+    display->SetDepthBufferWrite(false);
+    display->SetDepthBuffer(false);
+    // The UI draws from the identity matrices, as it does in every other state.
+    MatrixManager::ResetAllStacks();
+    MatrixManager::_UploadCurrentMatrices(false);
 }
 
 void GameStateMain::Exit()
 {
-    // The globe's controller lets its screen go here once the world map is built.
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
+    }
+    m_worldMapScreen.Destroy();
+}
+
+void GameStateMain::OnTapped(WorldMapTouch const& touch)
+{
+    m_worldMapScreen.OnTapped(touch);
+}
+
+Vantle::Component* GameStateMain::GetMainScreen()
+{
+    return m_screen;
+}
+
+void GameStateMain::WorldMapSetCapital(bool select)
+{
+    m_worldMapScreen.MapSetSelectedCapital(select);
+}
+
+void GameStateMain::WorldMapReturnToPrevCapital()
+{
+    m_worldMapScreen.MapReturnToPrevCapital();
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    bool const capital = world != nullptr && world->GetSelectedCapital() != nullptr;
+    if (Vantle::Component* map = Find("@worldMap"))
+    {
+        map->InvokeTrigger(Vantle::AsciiString(capital ? "@closeTriggerLeaderboard" : "@closeTrigger"));
+    }
+}
+
+void GameStateMain::WorldMapSequence(Vantle::AsciiString const& name)
+{
+    m_worldMapScreen.GetWorldMap().WorldMapSequence(name);
+}
+
+void GameStateMain::SetUpLeaderboardInfo()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    Vantle::Component* survival = Find("@survival");
+    u64 best = 0;
+    if (survival == nullptr || world == nullptr || !world->LeaderboardGetCurrentHighScore(best))
+    {
+        return;
+    }
+    if (Vantle::ComponentText* text = As<Vantle::ComponentText>(FindIn(survival, "bestScore")))
+    {
+        text->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(best, false)));
+    }
+    LeaderboardRecord friendRecord;
+    bool const friendAhead = world->LeaderboardGetNextFriendHighScore(best, friendRecord);
+    if (Vantle::ComponentText* text = As<Vantle::ComponentText>(Find("@bestScoreFriend")))
+    {
+        text->SetStringOverride(
+            Vantle::MakeStringSource(friendAhead ? CreateMoneyString(friendRecord.m_score, false) : std::string()));
+    }
+    SetText(Find("@friendName"), friendAhead ? std::string(friendRecord.m_name._GetPtr()) : std::string());
+}
+
+bool GameStateMain::GetDownTouch(WorldMapTouch& touch) const
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr && host->GetWorldMapDownTouch(touch);
+}
+
+_Vector3<float> GameStateMain::ScreenToWorld3D(_Vector2<float> const& screen) const
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    return camera != nullptr ? camera->WorldPos3D(screen) : _Vector3<float>();
+}
+
+_Vector3<float> GameStateMain::ScreenToUIAbsolute(_Vector2<float> const& screen) const
+{
+    return GameCoordinates::ScreenToUIAbsolute(screen, GameScreen::GetSize());
+}
+
+_Vector3<float> GameStateMain::UIAbsoluteToWorld(_Vector3<float> const& ui) const
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    Vantle::UserInterfaceManager* manager = GameStateMainLocal::UI();
+    if (camera == nullptr || manager == nullptr)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::UIAbsoluteToWorld(*camera, ui, GameScreen::GetSize(), manager->GetScreenSize());
+}
+
+_Vector3<float> GameStateMain::UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    Vantle::UserInterfaceManager* manager = GameStateMainLocal::UI();
+    if (camera == nullptr || manager == nullptr)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::UIAbsoluteToWorld(*camera, ui, GameScreen::GetSize(), manager->GetScreenSize());
+}
+
+_Vector3<float> GameStateMain::WorldMenuToUI(_Vector3<float> const& world) const
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    Vantle::UserInterfaceManager* manager = GameStateMainLocal::UI();
+    if (camera == nullptr || manager == nullptr)
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::WorldToUI(*camera, world, GameScreen::GetSize(), manager->GetWorkspaceSize());
+}
+
+bool GameStateMain::IsInternetReachable() const
+{
+    return Vantle::Reachability::ReachabilityForInternetConnection() != 0;
 }
 
 void GameStateMain::ToPaused()
@@ -569,6 +772,14 @@ void GameStateMain::SetUpPrestigeUI()
 void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)
 {
     Vantle::Web::OpenUrl(GameStateMainLocal::kPrivacyPolicyUrl);
+}
+
+void GameStateMain::ToGameButtonCallback(Vantle::Component*, bool&)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->StartAttack();
+    }
 }
 
 void GameStateMain::OnPurchaseDeferredSuccessful(Vantle::Event const&)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "game/base/StateMachine.h"
+#include "game/ui/IMainStateCallbacks.h"
+#include "game/world/IWorldMapHost.h"
+#include "game/world/WorldMapScreen.h"
 
 #include <array>
+
+class GameCamera;
 
 namespace Vantle
 {
@@ -11,13 +17,16 @@ class ComponentButton;
 class ComponentText;
 class ComponentVisual;
 class Event;
+class GameScene_Hazeland;
 } // namespace Vantle
 
 /// The main menu between attacks, the state "main": its own screen "main" under the shared top
 /// bar "topBar", the continent mini map, the threat value and the currency counters, opened in
 /// one of three ways (back from an attack, back from the shops, or the plain start). It is the
-/// state the game enters after loading and the one every attack returns to.
-class GameStateMain : public StateMachine::State
+/// state the game enters after loading and the one every attack returns to. It owns the world
+/// map's controller and the 3D scene its globe turns in, and draws the globe between the UI's
+/// layers.
+class GameStateMain : public StateMachine::State, public IWorldMapHost, public IMainStateCallbacks
 {
 public:
     /// Why the user's data is being entered again (`SetSyncReceived`); 0 when nothing is pending.
@@ -36,17 +45,20 @@ public:
     ~GameStateMain() override;
 
     void Enter() override;
+    /// Lets the world map's screen and its globe go.
     void Exit() override;
+    /// The world map with its globe, and the globe scene's time.
     void Update(float seconds) override;
-    /// The UI layers in number order.
+    /// The UI layers in number order, with the globe scene drawn at the globe's layer.
     void Draw() override;
+    bool DrawsUserInterface() const override { return true; }
     /// Pauses the intro when it runs behind the menu.
     void ToPaused() override;
     void ToUnPaused() override {}
 
     /// The mini map shows the continent and the threat level; with `destroy` the city just taken
     /// plays its fall.
-    void SetUpMiniMap(int continent, int threatLevel, bool destroy);
+    void SetUpMiniMap(int continent, int threatLevel, bool destroy) override;
     /// The first gadget slot the capital progression has opened that holds no gadget; -1 when
     /// every opened slot is filled or none is opened.
     int FindLeftoverGadgetSlot() const;
@@ -55,13 +67,45 @@ public:
     void StopDrawingParticles() { m_drawParticles = false; }
     bool IsDrawingParticles() const { return m_drawParticles; }
     void SetSyncReceived(SYNC_RECIEVED_TYPE type) { m_syncReceived = type; }
-    void SetUpPrestigeUI();
+    void SetUpPrestigeUI() override;
     /// Kept for the screens that name it; the top bar counts its tokens itself.
-    void QNUIUpdateTokens() {}
+    void QNUIUpdateTokens() override {}
     /// Opens the privacy policy in the browser.
     void PrivacyButtonCallback(Vantle::Component* component, bool& handled);
+    /// The attack button: the game attacks the city of the next attack.
+    void ToGameButtonCallback(Vantle::Component* component, bool& handled);
     /// A purchase finished later than it was made: the data is synchronised again.
     void OnPurchaseDeferredSuccessful(Vantle::Event const& event);
+
+    // What the world-map callbacks of the menu's screens ask.
+
+    Vantle::Component* GetMainScreen() override;
+    void WorldMapSetCapital(bool select) override;
+    /// Back to the capital chosen before, and the world map closes.
+    void WorldMapReturnToPrevCapital() override;
+    void WorldMapSequence(Vantle::AsciiString const& name) override;
+    void SetWorldLayer(int layer) override { m_globeLayer = static_cast<unsigned int>(layer); }
+    /// The survival challenge's best score and the friend's score to beat.
+    void SetUpLeaderboardInfo() override;
+
+    // What the world map asks of the menu: the globe's scene, the game's touches, the cameras.
+
+    Vantle::GameScene_Hazeland* GetWorldScene() override { return m_globeScene.Get(); }
+    bool GetDownTouch(WorldMapTouch& touch) const override;
+    _Vector3<float> ScreenToWorld3D(_Vector2<float> const& screen) const override;
+    _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const override;
+    _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const override;
+    _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const override;
+    _Vector3<float> WorldMenuToUI(_Vector3<float> const& world) const override;
+    /// The gadget picker is offered with CheckForLeftoverGadgetToAward's slots.
+    void ShowGadgetPicker(int) override {}
+    bool IsInternetReachable() const override;
+
+    /// A tap of the game's touch model, for the world map.
+    void OnTapped(WorldMapTouch const& touch);
+    WorldMapScreen& GetWorldMapScreen() { return m_worldMapScreen; }
+    Vantle::GameScene_Hazeland* Get3DWorld() const { return m_globeScene.Get(); }
+    unsigned int GetGlobeLayer() const { return m_globeLayer; }
 
     /// The trigger the last opening fired on the screen; empty before the first.
     Vantle::AsciiString const& GetLastOpening() const { return m_lastOpening; }
@@ -79,6 +123,8 @@ private:
     /// Fills the colour-usage graph of the result banner.
     void SetUpGraph();
     void PlayOpening(char const* trigger);
+    /// The globe scene through the menu camera in perspective.
+    void DrawGlobe(GameCamera* camera);
     /// The component at the path below the state's screen, or null.
     Vantle::Component* Find(char const* path) const;
 
@@ -93,14 +139,18 @@ private:
     Vantle::ComponentText* m_locationText;
     Vantle::ComponentVisual* m_miniMap;
     Vantle::ComponentButton* m_privacyButton;
+    Vantle::ComponentButton* m_toGameButton;
     std::array<Vantle::ComponentVisual*, kGraphBarCount> m_graphBars;
     float m_graphHeight;
     bool m_drawParticles;
     SYNC_RECIEVED_TYPE m_syncReceived;
-    /// The layer the globe draws on, once the main menu owns the globe.
-    [[maybe_unused]] unsigned int m_globeLayer;
+    /// The layer the globe draws on.
+    unsigned int m_globeLayer;
     bool m_syncPointSent;
     /// The prestige level the last start of the menu greeted.
     int m_greetedPrestigeLevel;
     Vantle::AsciiString m_lastOpening;
+    /// Lives as long as the state; declared before the world map, whose globe leaves it first.
+    Vantle::SmartPtr<Vantle::GameScene_Hazeland> m_globeScene;
+    WorldMapScreen m_worldMapScreen;
 };

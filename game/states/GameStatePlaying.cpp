@@ -12,6 +12,7 @@
 #include "game/world/WorldManager.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
+#include "scene/particles/IVantleParticleSystem.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
 
@@ -36,6 +37,12 @@ const int kWorldLayerCount = 9;
 const int kTopLayerCount = 12;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
+
+Vantle::IVantleParticleSystem* Particles()
+{
+    IGameHost* game = IGameHost::Get();
+    return game != nullptr ? game->GetParticles() : nullptr;
+}
 
 StateMachine::State* MakeState()
 {
@@ -141,6 +148,10 @@ void GameStatePlaying::Update(float dt)
         return;
     }
     m_session->Update(dt);
+    if (Vantle::IVantleParticleSystem* particles = GameStatePlayingLocal::Particles())
+    {
+        particles->Update(m_session != nullptr ? m_session->GetSlowMotionFactor() * dt : dt);
+    }
 }
 
 void GameStatePlaying::Draw()
@@ -170,11 +181,20 @@ void GameStatePlaying::Draw()
         m_captureFrame = false;
         return;
     }
+    Vantle::IVantleParticleSystem* particles = Particles();
+    _Matrix44<float> const view = camera != nullptr ? *camera->GetProjectionMatrix() * *camera->GetViewMatrix() : _Matrix44<float>::Identity;
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
+        Vantle::VertBatchLayer* batchLayer = batch->GetLayer(layer);
+        if (particles != nullptr)
+        {
+            // Each layer's particles go into its batch layer, so they sit between the entities
+            // below and above them.
+            particles->Render(static_cast<unsigned int>(layer), view, batchLayer, nullptr);
+        }
         // The world layers keep their vertices until the batch is cleared; the top layers are
         // emptied as they are drawn.
-        batch->GetLayer(layer)->Draw(layer >= kWorldLayerCount + 1);
+        batchLayer->Draw(layer >= kWorldLayerCount + 1);
     }
     // The menu's picture of the session's end is taken from this frame.
     m_captureFrame = false;

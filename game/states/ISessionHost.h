@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/math/Vector2.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/base/ScreenFlashType.h"
 #include "game/world/Scoring.h"
 
@@ -59,4 +60,6 @@ public:
     virtual void SetTouchHeldObject(int touch, void* object) = 0;
     /// Seconds the game has run, in real time.
     virtual float GetTotalTime() const = 0;
+    /// The bought armour level of a segment colour; none without a store.
+    virtual int GetColourLevel(SegmentColour::Colour) const { return 0; }
 };

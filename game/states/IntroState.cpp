@@ -956,7 +956,7 @@ void IntroState::Draw()
     {
         return;
     }
-    Vantle::IVantleParticleSystem* particles = host->GetParticleEffects();
+    Vantle::IVantleParticleSystem* particles = host->GetParticles();
     for (int layer = 0; layer < kBatchLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
         camera->SetupCameraGame();

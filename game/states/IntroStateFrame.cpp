@@ -168,7 +168,7 @@ void IntroState::Update(float dt)
     UpdateHealingEffect(dt);
     UpdateReconfigureEffect(dt);
     IGameHost* host = IGameHost::Get();
-    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticleEffects() : nullptr;
+    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr;
     switch (m_subState)
     {
     case SUBSTATE_BACKGROUND:

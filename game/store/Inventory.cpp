@@ -654,9 +654,14 @@ void Inventory::CompleteConversion(InventoryItem* item, long long count)
     GameAnalytics::EventRecord(kCashPurchaseEvent)
         .Set(kCashBoughtKey, rate)
         .Send();
-    if (Vantle::IPushService* push = PushService())
+    RequestPrismSpendTag(kPrismSpendCashTag);
+}
+
+void Inventory::RequestPrismSpendTag(char const* tag)
+{
+    if (Vantle::IPushService* push = InventoryLocal::PushService())
     {
-        push->GetTag(kPrismSpendCashTag, Vantle::Delegate2<void, char const*, char const*>(&Inventory::OnPrismSpendTagGet));
+        push->GetTag(tag, Vantle::Delegate2<void, char const*, char const*>(&Inventory::OnPrismSpendTagGet));
     }
 }
 

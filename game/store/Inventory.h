@@ -125,6 +125,8 @@ public:
     void InAppConvertFiveCallback(InventoryItem* item, bool purchased);
     void InAppConvertTenCallback(InventoryItem* item, bool purchased);
     void InAppConvertAllCallback(InventoryItem* item, bool purchased);
+    /// Counts one more prism spend of a kind on the push service's tag; nothing without one.
+    static void RequestPrismSpendTag(char const* tag);
     /// The completion of the push-tag read of a conversion: the tag counts one more.
     static void OnPrismSpendTagGet(char const* tag, char const* value);
 

@@ -1,22 +1,32 @@
 #pragma once
 
+#include "core/base/Delegate.h"
 #include "core/base/Types.h"
+#include "core/math/Vector3.h"
+#include "core/text/AsciiString.h"
+#include "game/base/GamePropertyEnums.h"
 
 class EntityManager;
 class GamePropertyContainer;
 class GadgetControl;
+class GadgetPicker;
 class GameCamera;
 class GameSave;
 class Inventory;
 class Scoring;
+class SoundProperties;
 class StateMachine;
 class StorePurchases;
 class WorldManager;
+struct WorldMapTouch;
 
 namespace Vantle
 {
-class Component;
 class IVantleParticleSystem;
+class Component;
+class MagicParticleSystem;
+class StringTable;
+class Texture2DRenderTarget;
 class VertBatchBase;
 } // namespace Vantle
 
@@ -44,8 +54,8 @@ public:
     virtual EntityManager* GetEntityManager() const { return nullptr; }
     /// The layered batch the entities draw into; null outside the foundation's life.
     virtual Vantle::VertBatchBase* GetVertBatch() const { return nullptr; }
-    /// The game's particle effects; null before they are loaded.
-    virtual Vantle::IVantleParticleSystem* GetParticleEffects() const { return nullptr; }
+    /// The game's particle system; null before it is loaded.
+    virtual Vantle::IVantleParticleSystem* GetParticles() const { return nullptr; }
     virtual Inventory* GetInventory() { return nullptr; }
     virtual GadgetControl* GetGadgetControl() { return nullptr; }
     virtual StorePurchases* GetStorePurchases() { return nullptr; }
@@ -55,6 +65,9 @@ public:
     virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
     /// Asks for the return to the main menu, made at the next game update.
     virtual void ResetToMainMenu() {}
+    /// Starts the attack on the world manager's city of the next attack: the game enters the
+    /// playing state. Nothing before the game has loaded or while a session runs.
+    virtual void StartAttack() {}
 
     // What the main menu asks of the game.
 
@@ -76,4 +89,40 @@ public:
     virtual void SetMenuEntryReason(u32) {}
     /// The build's number, shown beside the version on the top bar.
     virtual int GetBuildNumber() const { return 0; }
+
+    // The game's touches as the world map reads them.
+
+    typedef Vantle::Delegate1<void, WorldMapTouch const&> TapListener;
+    /// The first of the game's touches that is down; false when none is.
+    virtual bool GetWorldMapDownTouch(WorldMapTouch&) const { return false; }
+    /// `listener` hears every tap of the game's touch model until it is removed.
+    virtual void AddWorldMapTapListener(TapListener const&) {}
+    virtual void RemoveWorldMapTapListener(TapListener const&) {}
+
+    // What the armoury, the gadget screens and the credits ask of the game.
+
+    /// The game's particle system; null before the foundation is loaded.
+    virtual Vantle::MagicParticleSystem* GetParticleSystem() const { return nullptr; }
+    /// The game's sound settings and cues; null before they are loaded.
+    virtual SoundProperties* GetSoundProperties() const { return nullptr; }
+    /// The game's string table; null before it is loaded.
+    virtual Vantle::StringTable* GetStringTable() const { return nullptr; }
+    /// The texture the world is drawn into off screen (the armoury's demo shows it); null before
+    /// it is made. Owned by the game.
+    virtual Vantle::Texture2DRenderTarget* GetWorldRenderTarget() const { return nullptr; }
+    /// The bought armour level of a segment colour.
+    virtual int GetColourLevel(SegmentColour::Colour) const { return 0; }
+    /// Whether the weapon of that id is lent to the player today.
+    virtual bool IsWeaponOnLoan(Vantle::AsciiString const&) const { return false; }
+    virtual bool ShouldDisplayWeaponNotification() const { return false; }
+    virtual void ShowWeaponNotification() {}
+    /// The top bar's prism travellers (see the concrete game).
+    virtual void TopBarStartPremiumTravellers() {}
+    virtual void TopBarEndPremiumTravellers() {}
+    /// The popup on which a gadget is chosen for a slot; null when the game has none.
+    virtual GadgetPicker* GetGadgetPicker() { return nullptr; }
+    /// The container the on-device property editor shows; null without one.
+    virtual GamePropertyContainer* GetEditorProperties() { return nullptr; }
+    /// A UI position in the world of the game camera, on the ground plane.
+    virtual _Vector3<float> UIToWorld(_Vector3<float> const& ui) const { return ui; }
 };

@@ -304,12 +304,17 @@ void QuillmarkPlusDashboardService::DoLaunch(const char* screenFile, const char*
     // name already registered keeps its callback).
     LoadStringTable();
     RegisterUICallbacks();
-    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
-    if (m_screen != nullptr && ui != nullptr)
+    if (m_screen != nullptr && m_screens != nullptr)
     {
-        // A launch while open replaces the screen.
-        ui->RemoveScreenDelayed(AsciiString(kScreenName));
+        // A launch while open shows its page in the open screen. The UI keeps one screen of a
+        // name, so loading it again answers the open one, and removing that by name (at the end
+        // of the frame) would destroy the screen this launch goes on using.
+        m_showing = true;
+        ChooseFirstScreen(page != nullptr ? page : "");
+        CallDelegate(DashboardServiceLocal::kLaunch);
+        return;
     }
+    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
     m_screen = ui != nullptr && screenFile != nullptr ? ui->LoadScreen(AsciiString(screenFile)) : nullptr;
     if (m_screen != nullptr)
     {

@@ -18,6 +18,7 @@
 #include "platform/linux/input/AccelerationListener.h"
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
+#include "platform/linux/shell/FrameStats.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
@@ -84,6 +85,9 @@ const mode_t kScreenshotMode = 0644;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
+/// The touch device and finger a script's touches are told as.
+const SDL_TouchID kScriptTouchDevice = 1;
+const SDL_FingerID kScriptFinger = 1;
 
 /// The signal that asked the run to end; 0 while none did.
 volatile sig_atomic_t s_stopSignal = 0;
@@ -356,11 +360,18 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
         ShellApplicationLocal::PrintError(error);
         return kExitFailure;
     }
+    ShellScript script;
+    if (!options.m_scriptPath.empty() && !script.Load(options.m_scriptPath, error))
+    {
+        // A script that cannot be read is a mistake on the command line, found before anything starts.
+        ShellApplicationLocal::PrintError(error);
+        return kExitUsage;
+    }
     ShellApplicationLocal::InstallStopHandlers();
     int status = kExitFailure;
     {
         ShellApplication application;
-        status = application.Start(options);
+        status = application.Start(options, script);
     }
     const int signal = ShellApplicationLocal::s_stopSignal;
     return signal != 0 && status == kExitSuccess ? kExitSignalBase + signal : status;
@@ -401,10 +412,15 @@ bool ShellApplication::PrepareFolders(std::string& error) const
            FileFunctions::CreateDirectory((m_options.m_cacheDir + kGameCacheFolder).c_str(), &error);
 }
 
-int ShellApplication::Start(const ShellOptions& options)
+int ShellApplication::Start(const ShellOptions& options, const ShellScript& script)
 {
     using namespace ShellApplicationLocal;
     m_options = options;
+    m_script = script;
+    if (m_options.m_frameStatsFrom != 0)
+    {
+        m_frameStats = std::make_unique<FrameStats>(m_options.m_frameStatsFrom);
+    }
     std::string error;
     if (!IsFolder(m_options.m_dataPath))
     {
@@ -521,6 +537,11 @@ int ShellApplication::Start(const ShellOptions& options)
     m_delegate->DelayedLaunchFinish();
 
     MainLoop();
+    if (m_frameStats != nullptr)
+    {
+        std::fputs(m_frameStats->Summarise().c_str(), stdout);
+        std::fflush(stdout);
+    }
     if (SystemManager::GetInstance()->HasFailed())
     {
         // The game could not go on and said why.
@@ -647,6 +668,10 @@ void ShellApplication::MainLoop()
 
 bool ShellApplication::PumpEvents()
 {
+    if (!FeedScriptedInput())
+    {
+        return false;
+    }
     SDL_Event event;
     if (m_options.m_headless)
     {
@@ -721,27 +746,96 @@ void ShellApplication::HandleEvent(const SDL_Event& event)
     }
 }
 
+bool ShellApplication::FeedScriptedInput()
+{
+    using namespace ShellApplicationLocal;
+    std::vector<ShellScript::Event> due;
+    m_script.TakeDueEvents(m_framesDone + 1, due);
+    for (const ShellScript::Event& scripted : due)
+    {
+        if (scripted.m_kind == ShellScript::EVENTKIND_QUIT)
+        {
+            // As when the window is closed.
+            m_delegate->ApplicationWillTerminate();
+            return false;
+        }
+        // Built as SDL would deliver them, so scripted input takes the very path of real input.
+        std::vector<SDL_Event> events;
+        SDL_Event event;
+        SDL_zero(event);
+        if (scripted.m_kind == ShellScript::EVENTKIND_KEY)
+        {
+            event.key.keysym.sym = scripted.m_key;
+            event.key.keysym.scancode = static_cast<SDL_Scancode>(scripted.m_scancode);
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            events.push_back(event);
+            event.type = SDL_KEYUP;
+            event.key.state = SDL_RELEASED;
+            events.push_back(event);
+        }
+        else
+        {
+            // A finger is placed in parts of the view, so the workspace position holds at any size.
+            event.type = scripted.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN ? SDL_FINGERDOWN
+                         : scripted.m_kind == ShellScript::EVENTKIND_TOUCH_MOVE ? SDL_FINGERMOTION
+                                                                                : SDL_FINGERUP;
+            event.tfinger.touchId = kScriptTouchDevice;
+            event.tfinger.fingerId = kScriptFinger;
+            event.tfinger.x = scripted.m_x / static_cast<float>(ShellScript::kWorkspaceWidth);
+            event.tfinger.y = scripted.m_y / static_cast<float>(ShellScript::kWorkspaceHeight);
+            event.tfinger.pressure = scripted.m_kind == ShellScript::EVENTKIND_TOUCH_UP ? 0.0f : 1.0f;
+            events.push_back(event);
+        }
+        for (const SDL_Event& each : events)
+        {
+            if (m_options.m_headless)
+            {
+                m_input->HandleEvent(each);
+            }
+            else
+            {
+                HandleEvent(each);
+            }
+        }
+    }
+    return true;
+}
+
 void ShellApplication::RunFrame()
 {
     if (m_options.m_headless)
     {
         m_fixedClockNanoseconds += ShellApplicationLocal::kNanosecondsPerFrame;
     }
+    const bool timed = m_frameStats != nullptr;
+    const u64 start = timed ? FrameStats::ThreadCpuNanoseconds() : 0;
     m_controller->Update();
     if (m_controller->HasFinished())
     {
         return;
     }
+    const u64 updated = timed ? FrameStats::ThreadCpuNanoseconds() : 0;
+    m_presentNanoseconds = 0;
     m_controller->Draw();
     ++m_framesDone;
+    if (timed)
+    {
+        const u64 drawn = FrameStats::ThreadCpuNanoseconds();
+        m_frameStats->AddFrame(m_framesDone, updated - start, drawn - updated - m_presentNanoseconds,
+                               m_presentNanoseconds);
+    }
 }
 
 void ShellApplication::PresentFrame()
 {
+    const u64 start = m_frameStats != nullptr ? FrameStats::ThreadCpuNanoseconds() : 0;
     // Only the last frame is kept; with no frame limit, or once a signal asked the run to end,
     // every frame may be the last.
+    const u64 quitFrame = m_script.GetQuitFrame();
     const bool mayBeLast = m_options.m_frames == 0 || m_framesDone + 1 >= m_options.m_frames ||
-                           m_captureNextFrame || ShellApplicationLocal::s_stopSignal != 0;
+                           m_captureNextFrame || ShellApplicationLocal::s_stopSignal != 0 ||
+                           (quitFrame != 0 && m_framesDone + 2 >= quitFrame);
     if (!m_options.m_screenshotPath.empty() && mayBeLast)
     {
         m_lastFrame = m_display->ReadPixels();
@@ -750,6 +844,10 @@ void ShellApplication::PresentFrame()
         m_captureNextFrame = false;
     }
     m_display->Present();
+    if (m_frameStats != nullptr)
+    {
+        m_presentNanoseconds += FrameStats::ThreadCpuNanoseconds() - start;
+    }
 }
 
 void ShellApplication::AfterFrame()

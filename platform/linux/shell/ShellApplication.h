@@ -3,6 +3,7 @@
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "platform/linux/shell/ShellOptions.h"
+#include "platform/linux/shell/script/ShellScript.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace Vantle
 class AccelerationListener;
 class SDLKeyboard;
 class DisplayManagerIphone;
+class FrameStats;
 class SdlGameControllers;
 class ShellDisplay;
 class ShellInputEvents;
@@ -46,7 +48,7 @@ public:
     ShellApplication& operator=(const ShellApplication&) = delete;
 
 private:
-    int Start(const ShellOptions& options);
+    int Start(const ShellOptions& options, const ShellScript& script);
     bool PrepareFolders(std::string& error) const;
     /// Opens the window, or the headless context when asked, when there is no display or when
     /// the display cannot be opened (saying so in one line); false with a one-line reason.
@@ -58,6 +60,9 @@ private:
     /// Handles the pending window events; false when the application must end.
     bool PumpEvents();
     void HandleEvent(const SDL_Event& event);
+    /// Feeds the script's events of the coming frame through the path window input takes; false
+    /// when the script quits.
+    bool FeedScriptedInput();
     void RunFrame();
     /// Presents a frame, reading it back first when it may be the last one.
     void PresentFrame();
@@ -96,6 +101,12 @@ private:
     bool m_captureNextFrame;
     bool m_minimised;
     bool m_urlOpened;
+    /// The --script input; empty without one.
+    ShellScript m_script;
+    /// The --frame-stats record; null without the option.
+    std::unique_ptr<FrameStats> m_frameStats;
+    /// Main-thread CPU spent presenting during the current frame.
+    u64 m_presentNanoseconds = 0;
     /// The frame read back for the screenshot; null until one is drawn.
     SmartPtr<TextureSource> m_lastFrame;
 };

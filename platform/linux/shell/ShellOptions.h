@@ -29,6 +29,12 @@ struct ShellOptions
     std::string m_cacheDir;
     bool m_seedGiven = false;
     u32 m_seed = 0;
+    /// A file of timed touches and keys fed to the game as window input (see ShellScript); empty
+    /// for none.
+    std::string m_scriptPath;
+    /// The first frame (counted from 1) whose main-thread CPU times --frame-stats sums up at the
+    /// end of the run; 0 for no frame statistics.
+    u64 m_frameStatsFrom = 0;
     /// A link handed to the platform once the game has started.
     std::string m_openUrl;
     bool m_showHelp = false;

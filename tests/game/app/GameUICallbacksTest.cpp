@@ -1,9 +1,5 @@
 #include "game/app/GameUICallbacks.h"
 
-#include "game/base/StateMachine.h"
-#include "game/world/GameSave.h"
-#include "game/world/IGameHost.h"
-#include "game/world/Scoring.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/swipie/SwipieTestSupport.h"
 
@@ -65,7 +61,6 @@ TEST(GameUICallbacksDeclarationTest, EachCallbackDeclaresItsParameterTypesAndCou
         {std::make_unique<UICallback_SwipieGoToPrevPage>(), "SwipieGoToPrevPage", {"Component"}, 1, 1},
         {std::make_unique<UICallback_SwipieGoToPageRelative>(), "SwipieGoToPageRelative", {"Component", ""}, 2, 2},
         {std::make_unique<UICallback_SwipieGoToPageNumber>(), "SwipieGoToPageNumber", {"Component", "Number", "Bool"}, 2, 3},
-        {std::make_unique<UICallback_ChangeGameState>(), "ChangeGameState", {"String"}, 1, 1},
         {std::make_unique<UICallback_StartRenderIntro>(), "StartRenderIntro", {}, 0, 0},
         {std::make_unique<UICallback_CheckNewItems>(), "CheckNewItems", {}, 0, 0},
         {std::make_unique<UICallback_CheckPendingPurchases>(), "CheckPendingPurchases", {}, 0, 0},
@@ -138,38 +133,6 @@ TEST_F(GameUICallbacksTest, APageNumberJumpsWithoutAnimationOnlyWhenAskedTo)
     EXPECT_NE(-200.0f, m_view->GetCurrentScrollPos()) << "a scroll has not arrived yet";
     RunUntilIdle(m_view);
     EXPECT_FLOAT_EQ(-200.0f, m_view->GetCurrentScrollPos());
-}
-
-/// A game that has a state machine and nothing more.
-class StatesOnlyHost : public IGameHost
-{
-public:
-    StateMachine* GetStateMachine() override { return &m_machine; }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
-
-    StateMachine m_machine;
-    GameSave m_save;
-    Scoring m_scoring;
-};
-
-TEST_F(GameUICallbacksTest, AGameStateChangeIsAskedOnlyForARegisteredStateOtherThanTheRunningOne)
-{
-    StatesOnlyHost host;
-    IGameHost::Set(&host);
-    host.m_machine.AddState(new StateMachine::State(Vantle::AsciiString("main")));
-    host.m_machine.AddState(new StateMachine::State(Vantle::AsciiString("Intro")));
-    host.m_machine.SetStateInstant(Vantle::AsciiString("main"), false);
-
-    EXPECT_EQ(Abort, CallByName("ChangeGameState", {"intro"})) << "names match exactly";
-    EXPECT_EQ(Abort, CallByName("ChangeGameState", {}));
-    EXPECT_EQ(nullptr, host.m_machine.GetPendingState());
-    EXPECT_EQ(Continue, CallByName("ChangeGameState", {"main"}));
-    EXPECT_EQ(nullptr, host.m_machine.GetPendingState()) << "the running state is not entered again";
-    EXPECT_EQ(Continue, CallByName("ChangeGameState", {"Intro"}));
-    ASSERT_NE(nullptr, host.m_machine.GetPendingState());
-    EXPECT_STREQ("Intro", host.m_machine.GetPendingState()->GetName()._GetPtr());
-    IGameHost::Set(nullptr);
 }
 
 } // namespace GameUICallbacksTestLocal

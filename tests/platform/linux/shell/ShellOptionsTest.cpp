@@ -29,6 +29,10 @@ const RejectCase kRejected[] = {
     {{"--size", "99999x10"}, "WIDTHxHEIGHT"},
     {{"--seed", "4294967296"}, "below 2^32"},
     {{"--data", ""}, "non-empty"},
+    {{"--script"}, "needs a value"},
+    {{"--script="}, "non-empty"},
+    {{"--frame-stats", "0"}, "from 1 on"},
+    {{"--frame-stats=x"}, "from 1 on"},
     {{"--fullscreen"}, "unknown option"},
     {{"--frames=0"}, "positive"},
     {{"--frames="}, "positive"},
@@ -52,7 +56,7 @@ TEST(ShellOptionsTest, EveryOptionIsRead)
 {
     const std::vector<const char*> argv = ShellOptionsTestLocal::WithProgram(
         {"--headless", "--frames", "300", "--screenshot", "out.png", "--size", "640x360", "--data", "/b", "--save-dir",
-         "/s", "--cache-dir", "/c", "--seed", "42", "--open-url", "https://example.org/x"});
+         "/s", "--cache-dir", "/c", "--seed", "42", "--script=/p.script", "--frame-stats", "120", "--open-url", "https://example.org/x"});
     Vantle::ShellOptions options;
     std::string error;
     ASSERT_TRUE(Vantle::ShellOptions::Parse(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
@@ -66,6 +70,8 @@ TEST(ShellOptionsTest, EveryOptionIsRead)
     EXPECT_EQ("/c", options.m_cacheDir);
     EXPECT_TRUE(options.m_seedGiven);
     EXPECT_EQ(42u, options.m_seed);
+    EXPECT_EQ("/p.script", options.m_scriptPath);
+    EXPECT_EQ(120u, options.m_frameStatsFrom);
     EXPECT_EQ("https://example.org/x", options.m_openUrl);
 }
 

@@ -1,4 +1,5 @@
 #include "ShellGameProcess.h"
+#include "ShellScreenshot.h"
 
 #include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/TextureConverter.h"
@@ -55,48 +56,8 @@ const int kTopBarX = 45;
 const int kTopBarY = 8;
 const int kTopBarNearFoot[3] = {15, 23, 32};
 
-const int kChannels = 4;
-
-/// A screenshot read back through the engine's picture readers: bytes red, green, blue, alpha,
-/// top row first.
-struct Picture
-{
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<u8> m_pixels;
-
-    /// The four channels of one pixel (x, y from the top-left corner).
-    const u8* GetPixel(int x, int y) const { return &m_pixels[(static_cast<size_t>(y) * m_width + x) * kChannels]; }
-};
-
-bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const char* name, Picture& picture)
-{
-    namespace TI = Vantle::TextureInfo;
-    using Channel = TI::ChannelDescription;
-    const TI::PixelFormat rgba8(TI::Compression(), TI::NumberFormat(), Channel(Channel::CHANNEL_R, 8),
-                                Channel(Channel::CHANNEL_G, 8), Channel(Channel::CHANNEL_B, 8),
-                                Channel(Channel::CHANNEL_A, 8));
-    Vantle::FileSystem_Direct files;
-    files.Initialise(folder.Path().c_str(), true);
-    Vantle::SmartPtr<Vantle::TextureSource> loader(Vantle::TextureLoader::CreateLoader(name, &files));
-    if (!loader)
-    {
-        return false;
-    }
-    Vantle::TextureSource::AutoLock lock(
-        Vantle::SmartPtr<Vantle::TextureSource>(new Vantle::TextureConverter(loader, rgba8)));
-    const Vantle::TextureSource::Data* data = lock.GetData();
-    unsigned size = 0;
-    const u8* bytes = data != nullptr ? data->GetLayer(0, 0, size) : nullptr;
-    if (bytes == nullptr)
-    {
-        return false;
-    }
-    picture.m_width = static_cast<int>(data->info.GetLevelWidth(0));
-    picture.m_height = static_cast<int>(data->info.GetLevelHeight(0));
-    picture.m_pixels.assign(bytes, bytes + size);
-    return picture.m_pixels.size() == static_cast<size_t>(picture.m_width) * picture.m_height * kChannels;
-}
+using ShellTestSupport::Picture;
+using ShellTestSupport::ReadPicture;
 
 // Whether the user can run the game from the bundle into the folder: a build under a folder other
 // users cannot enter (a checkout in root's home) would make the launch fail before the game starts.
@@ -257,6 +218,47 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ShellRunFrameTest, ::testing::ValuesIn(ShellRu
                          [](const ::testing::TestParamInfo<ShellRunTestLocal::FrameCase>& info) {
                              return "Frame" + std::to_string(info.param.m_frames);
                          });
+
+TEST(ShellRunTest, TheMainMenuShowsTheGlobeWithItsCapitalMarkers)
+{
+    using namespace ShellRunTestLocal;
+    // At half the workspace's size the globe's centre (data/ui/screens/main.xml, "globeDummy")
+    // lies at (197, 202); the ocean sphere within its glow is about 100 pixels across each way.
+    const int kGlobeX = 197;
+    const int kGlobeY = 202;
+    const int kInside = 80;
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 300, folder / "menu.png");
+    arguments[4] = "640x360";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "menu.png", image));
+    int disc = 0;
+    int ocean = 0;
+    int marker = 0;
+    for (int y = kGlobeY - kInside; y <= kGlobeY + kInside; ++y)
+    {
+        for (int x = kGlobeX - kInside; x <= kGlobeX + kInside; ++x)
+        {
+            if ((x - kGlobeX) * (x - kGlobeX) + (y - kGlobeY) * (y - kGlobeY) > kInside * kInside)
+            {
+                continue;
+            }
+            const u8* p = image.GetPixel(x, y);
+            ++disc;
+            ocean += p[2] > p[0] + 40 && p[2] > 100 ? 1 : 0;
+            // The capitals' markers are gold: strong red and green, little blue.
+            marker += p[0] > 140 && p[1] > 90 && p[2] + 40 < p[1] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ocean, disc / 4) << "the ocean of the globe";
+    EXPECT_GT(marker, 30) << "the current capital's marker, facing the viewer";
+    // Beside the globe lies the menu's dark backdrop.
+    const u8* beside = image.GetPixel(12, kGlobeY);
+    EXPECT_LT(beside[0] + beside[1] + beside[2], 90);
+}
 
 TEST(ShellRunTest, HeadlessRunsRepeatExactly)
 {

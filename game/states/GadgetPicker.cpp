@@ -1,0 +1,247 @@
+#include "GadgetPicker.h"
+
+#include "GameStateGadgets.h"
+#include "GameStateMain.h"
+
+#include "game/base/GameStateMachine.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/GameAnalytics.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
+#include "game/ui/GameUIComponents.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/WorldManager.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+
+#include <string>
+
+namespace
+{
+namespace GadgetPickerLocal
+{
+using namespace GameUIComponents;
+
+const char* const kScreenName = "gadgetSelect";
+const char* const kRespecOut = "respecOut";
+const char* const kConfirmButton = "@confirmButtonRespec";
+const char* const kCost = "@changeGadgetCost";
+const char* const kFirstSelectionEvent = "firstGadgetSelected";
+const char* const kSelectionEvent = "gadgetSelection";
+const char* const kFirstSwapEvent = "firstPrismSpendGadgetSwap";
+const char* const kSwapEvent = "prismSpendGadgetSwap";
+const char* const kSwapTag = "prism_spend_gadget_swap";
+/// The name the gadget screen reports itself by, as the analytics have always received it.
+const char* const kGadgetScreenName = "gadets";
+const char* const kPopupName = "popup";
+/// The last slot whose free pick may open the next one.
+const int kLastOpeningSlot = 5;
+
+StateMachine* Machine()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetStateMachine() : nullptr;
+}
+
+bool IsRunning(Vantle::AsciiString const& name)
+{
+    StateMachine* machine = Machine();
+    StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
+    return state != nullptr && state->GetName() == name;
+}
+
+GadgetControl* Loadout()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetGadgetControl() : nullptr;
+}
+
+PlayerSaveData* Player()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+}
+
+GameStateGadgets* GadgetsState()
+{
+    StateMachine* machine = Machine();
+    return machine != nullptr ? dynamic_cast<GameStateGadgets*>(machine->GetState(GAME_STATE_GADGETS)) : nullptr;
+}
+
+std::string PageNumber(GadgetItemProperties const* item)
+{
+    return std::to_string(item != nullptr ? item->m_gadgetSlot + 1 : 0);
+}
+} // namespace GadgetPickerLocal
+} // namespace
+
+GadgetPicker::GadgetPicker() : m_pickerScreen(nullptr), m_highlightedPerk(-1), m_slot(kNoSlot), m_respecItem(nullptr) {}
+
+GadgetPicker::~GadgetPicker() = default;
+
+void GadgetPicker::Init()
+{
+    using namespace GadgetPickerLocal;
+    if (!Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    m_pickerScreen = Vantle::UserInterfaceManager::GetInstance()->LoadScreen(Vantle::AsciiString(kScreenName));
+    if (m_pickerScreen == nullptr)
+    {
+        return;
+    }
+    m_pickerScreen->SetIsEnabled(false);
+    m_pickerScreen->GetOnScreenRemovedEvent().RemoveAllListeners();
+    m_pickerScreen->GetOnScreenRemovedEvent().AddListener(Vantle::UIEvent<>::Listener(this, &GadgetPicker::OnScreenRemoved));
+}
+
+void GadgetPicker::Show(GadgetSlotType slot, InventoryItem* respecItem)
+{
+    m_chosenGadget = _GamePropertyPtr<GadgetItemProperties>();
+    m_respecItem = respecItem;
+    m_slot = slot;
+    if (m_pickerScreen == nullptr)
+    {
+        Init();
+    }
+    if (m_pickerScreen == nullptr)
+    {
+        return;
+    }
+    m_pickerScreen->SetIsEnabled(true);
+    SetUpPerkPage(m_slot, m_pickerScreen);
+}
+
+void GadgetPicker::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen)
+{
+    using namespace GadgetPickerLocal;
+    GameStateGadgets::FillSlotNumbers(slot, screen);
+    GameStateGadgets::FillPerks(slot, screen, false);
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    if (m_respecItem != nullptr)
+    {
+        Fire(screen, "@triggerRespec");
+    }
+    else if (world != nullptr && world->IsPrestigeAvailable())
+    {
+        Fire(screen, "@triggerPrestige");
+        world->SetUpPretigeMedalUI(screen);
+    }
+    else
+    {
+        Fire(screen, "@triggerInitial");
+    }
+    Vantle::Component* cost = Find(Find(screen, kConfirmButton), kCost);
+    if (InventoryItem* item = cost != nullptr ? GameStateGadgets::RespecItem(slot) : nullptr)
+    {
+        SetPlainText(cost, "x" + std::to_string(item->GetCost()));
+    }
+}
+
+bool GadgetPicker::SetHighlightedPerk(int perk)
+{
+    GadgetControl* loadout = GadgetPickerLocal::Loadout();
+    m_highlightedPerk = perk;
+    m_chosenGadget = loadout != nullptr ? loadout->GetGadgetItemProp(m_slot, perk) : _GamePropertyPtr<GadgetItemProperties>();
+    // A perk the slot has not cannot be confirmed.
+    return m_chosenGadget && loadout != nullptr && !m_chosenGadget->GetID().Equals(loadout->GetGadgetEquipped(m_slot));
+}
+
+void GadgetPicker::PickerConfirm()
+{
+    using namespace GadgetPickerLocal;
+    GadgetControl* loadout = Loadout();
+    m_chosenGadget = loadout != nullptr ? loadout->GetGadgetItemProp(m_slot, m_highlightedPerk) : _GamePropertyPtr<GadgetItemProperties>();
+    if (!m_chosenGadget)
+    {
+        return;
+    }
+    if (m_respecItem != nullptr)
+    {
+        IGameHost* host = IGameHost::Get();
+        Inventory* store = host != nullptr ? host->GetInventory() : nullptr;
+        if (store != nullptr && !m_chosenGadget->GetID().Equals(loadout->GetGadgetEquipped(m_slot)))
+        {
+            store->Purchase(m_respecItem, Inventory::PurchaseDelegate(this, &GadgetPicker::GadgetRespecPurchased), true);
+        }
+        return;
+    }
+    char const* id = m_chosenGadget->GetID()._GetPtr();
+    PlayerSaveData* player = Player();
+    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_GADGET_SELECTION))
+    {
+        GameAnalytics::EventRecord(kFirstSelectionEvent).Set("GADGET_NAME", id).Send();
+        player->SetAnalyticSent(PlayerSaveData::FIRST_GADGET_SELECTION);
+    }
+    GameAnalytics::EventRecord(kSelectionEvent)
+        .Set("SELECTION_SCREEN", IsRunning(GAME_STATE_GADGETS) ? kGadgetScreenName : kPopupName)
+        .Set("GADGET_NAME", id)
+        .Set("GADGET_PAGE_NUMBER", PageNumber(m_chosenGadget.Get()).c_str())
+        .Send();
+    ChangeGadget();
+}
+
+void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
+{
+    using namespace GadgetPickerLocal;
+    if (!success || item == nullptr || item != m_respecItem || !m_chosenGadget)
+    {
+        return;
+    }
+    ChangeGadget();
+    Play(m_pickerScreen, kRespecOut);
+    char const* id = m_chosenGadget->GetID()._GetPtr();
+    std::string const page = PageNumber(m_chosenGadget.Get());
+    PlayerSaveData* player = Player();
+    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND))
+    {
+        GameAnalytics::EventRecord(kFirstSwapEvent).Set("GADGET_PAGE_NUMBER", page.c_str()).Set("GADGET_NAME", id).Send();
+        player->SetAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND);
+    }
+    GameAnalytics::EventRecord(kSwapEvent)
+        .Set("GADGET_PAGE_NUMBER", page.c_str())
+        .Set("GADGET_NAME", id)
+        .Set("GADGET_COST", static_cast<long long>(item->GetCost()))
+        .Send();
+    GameAnalytics::EventRecord(kSelectionEvent).Set("GADGET_NAME", id).Set("GADGET_PAGE_NUMBER", page.c_str()).Send();
+    Inventory::RequestPrismSpendTag(kSwapTag);
+}
+
+void GadgetPicker::ChangeGadget()
+{
+    using namespace GadgetPickerLocal;
+    if (GadgetControl* loadout = Loadout())
+    {
+        loadout->SetGadgetEquipped(static_cast<unsigned int>(m_slot), m_chosenGadget);
+    }
+    if (GameStateGadgets* gadgets = GadgetsState())
+    {
+        gadgets->RefreshPage(m_slot);
+        // A free pick may open the next slot's lock.
+        if (m_respecItem == nullptr && m_slot <= kLastOpeningSlot)
+        {
+            gadgets->RefreshPage(m_slot + 1);
+        }
+    }
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+    }
+}
+
+void GadgetPicker::OnScreenRemoved(Vantle::Component*)
+{
+    m_pickerScreen = nullptr;
+    StateMachine* machine = GadgetPickerLocal::Machine();
+    if (GadgetPickerLocal::IsRunning(GAME_STATE_MAIN))
+    {
+        if (GameStateMain* main = dynamic_cast<GameStateMain*>(machine->GetCurrentState()))
+        {
+            main->CheckForLeftoverGadgetToAward();
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/store/GadgetItemProperties.h"
+#include "game/store/GadgetType.h"
+
+class InventoryItem;
+
+namespace Vantle
+{
+class Component;
+class ComponentScreen;
+} // namespace Vantle
+
+/// The popup "gadgetSelect" on which the player picks one perk for a gadget slot: for free for a
+/// newly opened slot, or as a paid change (a respec item bought with prisms through the wallet)
+/// from the gadget screen. The game object owns one for its whole life.
+class GadgetPicker
+{
+public:
+    static constexpr int kNoSlot = 7;
+
+    GadgetPicker();
+    ~GadgetPicker();
+    GadgetPicker(GadgetPicker const&) = delete;
+    GadgetPicker& operator=(GadgetPicker const&) = delete;
+
+    /// Opens the picker for a slot; a null item makes it a free pick.
+    void Show(GadgetSlotType slot, InventoryItem* respecItem);
+    /// Highlights a perk; true when it is not the gadget already in the slot.
+    bool SetHighlightedPerk(int perk);
+    /// Confirms the highlighted perk: a free pick changes at once, a respec after its purchase.
+    void PickerConfirm();
+    /// The respec's completion.
+    void GadgetRespecPurchased(InventoryItem* item, bool success);
+    /// The UI removed the screen: the next show loads it again.
+    void OnScreenRemoved(Vantle::Component* screen);
+
+    Vantle::ComponentScreen* GetScreen() const { return m_pickerScreen; }
+    int GetHighlightedPerk() const { return m_highlightedPerk; }
+    GadgetSlotType GetSlot() const { return m_slot; }
+    InventoryItem* GetRespecItem() const { return m_respecItem; }
+
+private:
+    void Init();
+    void ChangeGadget();
+    void SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen);
+
+    /// Not owned: the UI keeps the screen; null before the first show and after its removal.
+    Vantle::ComponentScreen* m_pickerScreen;
+    int m_highlightedPerk;
+    GadgetSlotType m_slot;
+    /// Not owned: a store item; null for a free pick.
+    InventoryItem* m_respecItem;
+    _GamePropertyPtr<GadgetItemProperties> m_chosenGadget;
+};

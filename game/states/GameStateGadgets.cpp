@@ -1,0 +1,317 @@
+#include "GameStateGadgets.h"
+
+#include "GadgetPicker.h"
+
+#include "core/text/StringHash.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GamePropertyTexture.h"
+#include "game/base/GameStateMachine.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
+#include "game/ui/GameUIComponents.h"
+#include "game/world/ContinentProperties.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/WorldManager.h"
+#include "scene/particles/MagicParticleSystem.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/swipie/ComponentSwipiePage.h"
+
+#include <string>
+
+namespace
+{
+namespace GameStateGadgetsLocal
+{
+using namespace GameUIComponents;
+
+const char* const kSwipiePath = "Perks.ComponentSwipie";
+const char* const kSwipie = "@ComponentSwipie";
+const char* const kLockedString = "MENU_GADGET_LOCKED";
+const char* const kPrestigeTitle = "GADGET_TIER_6";
+const char* const kRespecItemPrefix = "GadgetRespec";
+const char* const kDescriptions[] = {"@descLeft", "@descRight"};
+const char* const kCostButton = "@changeGadgetButton";
+const char* const kCost = "@changeGadgetCost";
+/// The price text is padded so a one-digit and a two-digit price sit alike in the button.
+const char* const kWidePricePrefix = "(       x ";
+const char* const kNarrowPricePrefix = "(          x ";
+const int kUILayerCount = 14;
+
+StateMachine::State* MakeState()
+{
+    return new GameStateGadgets();
+}
+
+// Registered from here: the state machine sits below the states. A literal, as the name constants
+// may not be made yet while static objects are.
+struct Registration
+{
+    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("gadgets"), &MakeState); }
+};
+const Registration s_registration;
+
+WorldManager* World()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetWorldManager() : nullptr;
+}
+
+GadgetControl* Loadout()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetGadgetControl() : nullptr;
+}
+
+int CapitalProgression()
+{
+    WorldManager* world = World();
+    return world != nullptr ? world->GetProgress().m_capitalProgression : 0;
+}
+
+u32 EquippedHash(GadgetSlotType slot)
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot) : 0u;
+}
+
+void SetItemIcon(Vantle::Component* icon, GadgetItemProperties const& item)
+{
+    float const uvPos[2] = {item.m_shopTexUVPos.x, item.m_shopTexUVPos.y};
+    float const uvSize[2] = {item.m_shopTexUVSize.x, item.m_shopTexUVSize.y};
+    SetIcon(icon, item.m_shopIconTex ? item.m_shopIconTex->m_filePath : Vantle::AsciiString(), uvPos, uvSize);
+}
+} // namespace GameStateGadgetsLocal
+} // namespace
+
+InventoryItem* GameStateGadgets::RespecItem(GadgetSlotType slot)
+{
+    IGameHost* host = IGameHost::Get();
+    Inventory* store = host != nullptr ? host->GetInventory() : nullptr;
+    std::string const name = GameStateGadgetsLocal::kRespecItemPrefix + std::to_string(slot + 1);
+    return store != nullptr ? store->GetItem(Vantle::AsciiString(name.c_str())) : nullptr;
+}
+
+GameStateGadgets::GameStateGadgets() : State(GAME_STATE_GADGETS), m_swipie(nullptr) {}
+
+int GameStateGadgets::OpeningPage(int capitalProgression, int pageCount)
+{
+    if (capitalProgression < 2)
+    {
+        return 0;
+    }
+    // The page of the last slot opened; a progression past the pages would ask for the page
+    // count itself, which the swipe view has not: the request is refused.
+    int const page = capitalProgression - 1;
+    return page < pageCount ? page : -1;
+}
+
+std::string GameStateGadgets::RespecPriceText(int price)
+{
+    using namespace GameStateGadgetsLocal;
+    return std::string(price > 9 ? kWidePricePrefix : kNarrowPricePrefix) + std::to_string(price) + ")";
+}
+
+void GameStateGadgets::Enter()
+{
+    using namespace GameStateGadgetsLocal;
+    LoadScreen();
+    if (m_screen != nullptr)
+    {
+        m_screen->SetIsEnabled(true);
+    }
+    m_swipie = FindAs<Vantle::ComponentSwipie>(m_screen, kSwipiePath);
+    if (m_swipie == nullptr)
+    {
+        return;
+    }
+    InitPages();
+    int const page = OpeningPage(CapitalProgression(), m_swipie->GetNumPages());
+    if (page >= 0)
+    {
+        m_swipie->SetCurrentPage(page, true, true);
+    }
+}
+
+void GameStateGadgets::InitPages()
+{
+    using namespace GameStateGadgetsLocal;
+    Vantle::ComponentSwipie* swipie = FindAs<Vantle::ComponentSwipie>(m_screen, kSwipie);
+    if (swipie == nullptr)
+    {
+        return;
+    }
+    swipie->ResizePageArray(kPageCount);
+    for (int index = 0; index < swipie->GetNumPages() && index <= kPrestigeSlot; ++index)
+    {
+        SetUpPerkPage(index, swipie->GetPage(index));
+    }
+}
+
+void GameStateGadgets::FillSlotNumbers(GadgetSlotType slot, Vantle::Component* page)
+{
+    using namespace GameStateGadgetsLocal;
+    Fire(page, "@" + std::to_string(slot));
+    SetPlainText(Find(page, "@sectionNumberLeft"), std::to_string(slot + 1));
+    SetPlainText(Find(page, "@sectionNumberRight"), std::to_string(slot + 1));
+}
+
+int GameStateGadgets::FillPerks(GadgetSlotType slot, Vantle::Component* page, bool markEquipped)
+{
+    using namespace GameStateGadgetsLocal;
+    GadgetControl* loadout = Loadout();
+    if (loadout == nullptr || page == nullptr)
+    {
+        return 0;
+    }
+    u32 const equipped = EquippedHash(slot);
+    int found = 0;
+    for (; found < kPerksShown; ++found)
+    {
+        _GamePropertyPtr<GadgetItemProperties> item = loadout->GetGadgetItemProp(slot, found);
+        if (!item)
+        {
+            break;
+        }
+        Vantle::Component* holder = Find(page, "@perk" + std::to_string(found + 1));
+        SetText(Find(holder, "@gadgetHeading"), item->m_title._GetPtr());
+        SetText(Find(holder, "@gadgetDesc"), item->m_description._GetPtr());
+        SetItemIcon(Find(holder, "@icon"), *item);
+        if (markEquipped)
+        {
+            Vantle::AsciiString const& id = item->GetID();
+            u32 const hash = id.IsEmpty() ? 0u : StringHash(id._GetPtr(), static_cast<int>(id.GetLength()));
+            Fire(holder, hash == equipped ? "@selected" : "@unselected");
+        }
+    }
+    if (found == kPerksShown)
+    {
+        Fire(page, "@3perks");
+    }
+    else if (found == 2)
+    {
+        Fire(page, "@2perks");
+    }
+    return found;
+}
+
+void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* page)
+{
+    using namespace GameStateGadgetsLocal;
+    if (page == nullptr)
+    {
+        return;
+    }
+    FillSlotNumbers(slot, page);
+    WorldManager* world = World();
+    CapitalProperties* capital = world != nullptr ? world->GetCapitalProps(slot) : nullptr;
+    std::string const name = capital != nullptr ? capital->m_name._GetPtr() : "";
+    std::string unlock;
+    if (FormatString(kLockedString, &name, 1, unlock))
+    {
+        SetPlainText(Find(page, "@unlockText"), unlock);
+    }
+    if (slot == kPrestigeSlot)
+    {
+        SetUpPrestigePage(page);
+        for (char const* description : kDescriptions)
+        {
+            SetText(Find(page, description), kPrestigeTitle);
+        }
+    }
+    else
+    {
+        GadgetControl* loadout = Loadout();
+        _GamePropertyPtr<GadgetItemProperties> equipped =
+            loadout != nullptr ? loadout->GetGadgetItemPropFromHash(EquippedHash(slot)) : _GamePropertyPtr<GadgetItemProperties>();
+        for (char const* description : kDescriptions)
+        {
+            SetText(Find(page, description), equipped ? equipped->m_title._GetPtr() : "");
+        }
+        FillPerks(slot, page, true);
+        int const progression = CapitalProgression();
+        if (progression < slot)
+        {
+            Fire(page, "@locked");
+        }
+        else if (progression == slot)
+        {
+            Fire(page, "@nextLocked");
+        }
+    }
+    Vantle::Component* cost = Find(Find(page, kCostButton), kCost);
+    if (InventoryItem* respec = cost != nullptr ? RespecItem(slot) : nullptr)
+    {
+        SetPlainText(cost, RespecPriceText(respec->GetCost()));
+    }
+}
+
+void GameStateGadgets::SetUpPrestigePage(Vantle::Component* page)
+{
+    using namespace GameStateGadgetsLocal;
+    WorldManager* world = World();
+    if (world == nullptr)
+    {
+        return;
+    }
+    world->SetUpPretigeMedalUI(page);
+    if (world->IsPrestigeAvailable())
+    {
+        Fire(page, "@prestigeAvailable");
+    }
+    else if (CapitalProgression() <= kPrestigeSlot && world->GetProgress().GetPrestigeLevel() == 0)
+    {
+        Fire(page, "@locked");
+    }
+}
+
+void GameStateGadgets::RefreshPage(GadgetSlotType slot)
+{
+    if (m_swipie != nullptr && m_screen != nullptr)
+    {
+        SetUpPerkPage(slot, m_swipie->GetPage(slot));
+    }
+}
+
+void GameStateGadgets::RespecButtonPressed()
+{
+    IGameHost* host = IGameHost::Get();
+    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    if (m_swipie == nullptr || picker == nullptr)
+    {
+        return;
+    }
+    int const slot = m_swipie->GetCurrentPage();
+    if (InventoryItem* item = RespecItem(slot))
+    {
+        picker->Show(slot, item);
+    }
+}
+
+void GameStateGadgets::Update(float dt)
+{
+    IGameHost* host = IGameHost::Get();
+    if (Vantle::MagicParticleSystem* particles = host != nullptr ? host->GetParticleSystem() : nullptr)
+    {
+        particles->Update(dt);
+    }
+}
+
+void GameStateGadgets::Draw()
+{
+    // The game draws the UI's layers after the state.
+}
+
+void GameStateGadgets::Exit()
+{
+    if (m_screen != nullptr && Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        Vantle::UserInterfaceManager::GetInstance()->RemoveScreenDelayed(m_screen->GetId());
+    }
+    m_screen = nullptr;
+    m_swipie = nullptr;
+}

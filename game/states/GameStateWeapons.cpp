@@ -1,0 +1,761 @@
+#include "GameStateWeapons.h"
+
+#include "audio/cues/SoundCategory.h"
+#include "audio/cues/SoundProperties.h"
+#include "core/base/Delegate.h"
+#include "core/text/StringHash.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GamePropertyTexture.h"
+#include "game/base/GamePropertyTextureAtlas.h"
+#include "game/base/GameStateMachine.h"
+#include "game/base/GameTextureLoading.h"
+#include "game/entities/EnemyGroup.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/GameAnalytics.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
+#include "game/store/WeaponItemProperties.h"
+#include "game/ui/GameUIComponents.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/WorldPropertyDeclare.h"
+#include "properties/GamePropertyContainer.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/swipie/ComponentSwipiePage.h"
+#include "renderer/Texture2DRenderTarget.h"
+#include "ui/widgets/texture/ComponentTexture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+namespace GameStateWeaponsLocal
+{
+using namespace GameUIComponents;
+
+const char* const kColourNames[GameStateWeapons::kColourCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
+const char* const kSwipie = "@ComponentSwipie";
+const char* const kDemoTexture = "@demoTex";
+const char* const kTabContainer = "tabContainer";
+const char* const kTabIcon = "iconTexture";
+const char* const kFreeWeaponInfo = "@freeWeaponInfo";
+const char* const kFreeWeaponString = "MENU_FREE_WEAPON_CHANGE";
+const char* const kOffline = "@offline";
+const char* const kOnline = "@online";
+const char* const kFirstVisitHint = "weapons";
+const char* const kMusicCategory = "Music";
+const float kArmouryMusicVolume = 0.6f;
+const float kFullMusicVolume = 1.0f;
+const char* const kAtlases[] = {"groundEnemies", "explosionEffects"};
+const float kMenuCameraHeight = 1000.0f;
+const float kDemoCameraHeight = 500.0f;
+const float kDemoCameraFar = 1000.0f;
+const char* const kBuyCue = "uiBuyPremium";
+const char* const kPriceAmount = "@weaponButtons.purchaseButton.texture.premiumOnly.premiumAmount";
+const char* const kPriceText = "@weaponButtons.purchaseButton.texture.text";
+const char* const kHeadings[] = {"@sectionHeading", "@descRight", "@descLeft"};
+const char* const kIcons[] = {"@weaponDesc.icon", "@iconLeft", "@iconRight"};
+const int kMaxArmourLevel = 4;
+const int kMaxFocus = 4;
+const int kHundred = 100;
+const unsigned long long kSecondsPerDay = 86400;
+/// The armoury's price of the next weapon by how many of the colour are owned.
+const int kWeaponPrices[] = {9, 16, 28, 35};
+const int kFirstVisitArmouryAnalytic = PlayerSaveData::FIRST_VISIT_ARMOURY;
+const int kFirstPrismSpendAnalytic = PlayerSaveData::FIRST_PRISM_SPEND;
+const char* const kFirstVisitEvent = "firstVisitArmoury";
+const char* const kFirstWeaponSpendEvent = "firstPrismSpendWeaponUnlock";
+const char* const kWeaponSpendEvent = "prismSpendWeaponUnlock";
+const char* const kSegmentBuilder = "SnakeSegment";
+
+StateMachine::State* MakeState()
+{
+    return new GameStateWeapons();
+}
+
+// The state registers its own factory: the game's state machine sits below the states. A
+// literal, as the name constants may not be made yet while static objects are.
+struct Registration
+{
+    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("weapons"), &MakeState); }
+};
+const Registration s_registration;
+
+std::string Capitalised(char const* name)
+{
+    std::string text(name);
+    if (!text.empty())
+    {
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    }
+    return text;
+}
+
+std::string UpperCase(char const* name)
+{
+    std::string text(name);
+    for (char& c : text)
+    {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+bool IsColour(int colour)
+{
+    return colour >= 0 && colour < GameStateWeapons::kColourCount;
+}
+
+IGameHost* Host()
+{
+    return IGameHost::Get();
+}
+
+Inventory* Store()
+{
+    IGameHost* host = Host();
+    return host != nullptr ? host->GetInventory() : nullptr;
+}
+
+GadgetControl* Loadout()
+{
+    IGameHost* host = Host();
+    return host != nullptr ? host->GetGadgetControl() : nullptr;
+}
+
+PlayerSaveData* Player()
+{
+    IGameHost* host = Host();
+    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+}
+
+u32 HashOf(Vantle::AsciiString const& id)
+{
+    return id.IsEmpty() ? 0u : StringHash(id._GetPtr(), static_cast<int>(id.GetLength()));
+}
+
+WeaponItemProperties* FindWeapon(Vantle::AsciiString const& id)
+{
+    GadgetControl* loadout = Loadout();
+    GadgetProperties* properties = loadout != nullptr ? loadout->GetProperties() : nullptr;
+    if (properties == nullptr || !properties->m_weapons)
+    {
+        return nullptr;
+    }
+    return FindChildOfClass<WeaponItemProperties>(properties->m_weapons.Get(), id);
+}
+
+void SetWeaponIcon(Vantle::Component* component, WeaponItemProperties const* weapon)
+{
+    float const uvPos[2] = {weapon->m_shopTexUVPos.x, weapon->m_shopTexUVPos.y};
+    float const uvSize[2] = {weapon->m_shopTexUVSize.x, weapon->m_shopTexUVSize.y};
+    Vantle::AsciiString const file = weapon->m_shopIconTex ? weapon->m_shopIconTex->m_filePath : Vantle::AsciiString();
+    SetIcon(component, file, uvPos, uvSize);
+}
+
+void ShowRenderTarget(Vantle::Component* component)
+{
+    IGameHost* host = Host();
+    Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
+    SetTexture(component, Vantle::SmartPtr<Vantle::Texture2D>(static_cast<Vantle::Texture2D*>(target)));
+}
+
+void SetMusicVolume(float volume)
+{
+    IGameHost* host = Host();
+    SoundProperties* sounds = host != nullptr ? host->GetSoundProperties() : nullptr;
+    SoundCategory* music = sounds != nullptr ? sounds->GetCategory(Vantle::AsciiString(kMusicCategory)) : nullptr;
+    // A silenced category stays silent: the player switched the music off.
+    if (music != nullptr && music->GetCodeVolume() != 0.0f)
+    {
+        music->SetCodeVolume(volume);
+    }
+}
+
+void PlayCue(char const* cue)
+{
+    IGameHost* host = Host();
+    if (SoundProperties* sounds = host != nullptr ? host->GetSoundProperties() : nullptr)
+    {
+        sounds->PlayCue(Vantle::AsciiString(cue));
+    }
+}
+
+GamePropertyTextureAtlas* Atlas(char const* name)
+{
+    return FindChildOfClass<GamePropertyTextureAtlas>(GameTextureLoading::GetAtlasContainer(), Vantle::AsciiString(name));
+}
+
+SnakeSegment::Builder* SegmentBuilder()
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    return manager != nullptr ? dynamic_cast<SnakeSegment::Builder*>(manager->GetBuilder(Vantle::AsciiString(kSegmentBuilder)))
+                              : nullptr;
+}
+
+/// The health bonus factor of an armour level; 0 outside the table or without one.
+float ArmourFactor(GadgetProperties const* tables, int level)
+{
+    return tables != nullptr && level >= 0 && level < GadgetProperties::kArmourLevelCount ? tables->m_healthBonusFactor[level] : 0.0f;
+}
+
+/// Fills "{0}" to "{3}" of the entry with the four numbers; false without the entry.
+bool FormatCountdown(unsigned long long remaining, std::string& text)
+{
+    unsigned long long const seconds = remaining % kSecondsPerDay;
+    unsigned long long const hours = seconds / 3600;
+    std::string const values[4] = {std::to_string(hours / 24), std::to_string(hours), std::to_string((seconds / 60) % 60),
+                                   std::to_string(seconds % 60)};
+    return FormatString(kFreeWeaponString, values, 4, text);
+}
+} // namespace GameStateWeaponsLocal
+} // namespace
+
+
+GameStateWeapons::GameStateWeapons()
+    : State(GAME_STATE_WEAPONS), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
+      m_demoView{kDemoViewLeft, kDemoViewTop, kDemoViewRight, kDemoViewBottom}, m_spawnTimer(0.0f),
+      m_currentColour(SegmentColour::red), m_pageCount(0), m_online(false), m_firstVisit(false)
+{
+    using namespace GameStateWeaponsLocal;
+    m_rememberedPages.fill(-1);
+    m_demoProperties = _GamePropertyPtr<WeaponDemoProperties>(new WeaponDemoProperties());
+    m_demoProperties->SetID(Vantle::AsciiString(WeaponDemoProperties::kId));
+    m_demoProperties->LoadFromXml(Vantle::AsciiString(WeaponDemoProperties::kFilePath));
+    m_demoProperties->SetupDefaults();
+    IGameHost* host = Host();
+    if (GamePropertyContainer* editor = host != nullptr ? host->GetEditorProperties() : nullptr)
+    {
+        GamePropAddChild(editor, m_demoProperties.Get());
+    }
+    m_demoCamera.InitOrtho(0.0f, kDemoCameraFar, Vantle::VantleRectangleT<float>(m_demoView[0], m_demoView[1], m_demoView[2], m_demoView[3]));
+    m_demoCamera.SetPosition(_Vector3<float>(0.0f, 0.0f, kDemoCameraHeight));
+    m_demoCamera.SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
+    m_demoCamera.SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
+    m_demoCamera.SetupCamera();
+    m_demoGroup = new EnemyGroupDemo();
+    WayPointInstanceDemo* start = AddWaypoint(m_demoProperties->m_enemyStartPos);
+    AddWaypoint(m_demoProperties->m_enemyTargetPos);
+    m_demoGroup->SetNextWaypoint(start);
+}
+
+GameStateWeapons::~GameStateWeapons()
+{
+    using namespace GameStateWeaponsLocal;
+    // A group with members is deleted by its last member; one without is the state's to delete.
+    if (m_demoGroup != nullptr && m_demoGroup->GetLeader() == nullptr)
+    {
+        m_demoGroup->SetNextWaypoint(nullptr);
+        delete m_demoGroup;
+    }
+}
+
+WayPointInstanceDemo* GameStateWeapons::AddWaypoint(_Vector2<float> const& position)
+{
+    using namespace GameStateWeaponsLocal;
+    m_demoWaypoints.emplace_back(new WayPointInstanceDemo());
+    m_demoWaypoints.back()->Init(position);
+    return m_demoWaypoints.back().get();
+}
+
+int GameStateWeapons::GetRememberedPage(SegmentColour::Colour colour) const
+{
+    using namespace GameStateWeaponsLocal;
+    return IsColour(colour) ? m_rememberedPages[static_cast<size_t>(colour)] : -1;
+}
+
+Vantle::AsciiString GameStateWeapons::WeaponGroupName(SegmentColour::Colour colour)
+{
+    using namespace GameStateWeaponsLocal;
+    if (!IsColour(colour))
+    {
+        return Vantle::AsciiString();
+    }
+    return Vantle::AsciiString(("Available" + Capitalised(kColourNames[colour]) + "Weapons").c_str());
+}
+
+int GameStateWeapons::WeaponPriceForOwned(unsigned int owned)
+{
+    using namespace GameStateWeaponsLocal;
+    return owned < sizeof(kWeaponPrices) / sizeof(kWeaponPrices[0]) ? kWeaponPrices[owned] : 0;
+}
+
+std::string GameStateWeapons::PremiumAmountText(int cost)
+{
+    using namespace GameStateWeaponsLocal;
+    return std::string("x") + (cost < 10 ? " " : "") + std::to_string(cost);
+}
+
+void GameStateWeapons::GetItemList(SegmentColour::Colour colour, std::vector<InventoryItem*>& items) const
+{
+    using namespace GameStateWeaponsLocal;
+    items.clear();
+    if (Inventory* store = Store())
+    {
+        store->GetItemGroup(WeaponGroupName(colour), items);
+    }
+}
+
+InventoryItem* GameStateWeapons::GetItemBySwipiePage(int page) const
+{
+    using namespace GameStateWeaponsLocal;
+    if (page <= 0)
+    {
+        return nullptr;
+    }
+    std::vector<InventoryItem*> items;
+    GetItemList(m_currentColour, items);
+    return static_cast<size_t>(page) <= items.size() ? items[static_cast<size_t>(page - 1)] : nullptr;
+}
+
+void GameStateWeapons::Enter()
+{
+    using namespace GameStateWeaponsLocal;
+    if (EntityManager* manager = EntityManager::GetInstance())
+    {
+        manager->DestroyAllEntities();
+    }
+    if (m_screen == nullptr)
+    {
+        LoadScreen();
+        if (m_screen != nullptr)
+        {
+            m_screen->SetIsEnabled(true);
+        }
+    }
+    m_pendingHints.clear();
+    for (char const* name : kAtlases)
+    {
+        if (GamePropertyTextureAtlas* atlas = Atlas(name))
+        {
+            atlas->LoadTextureData();
+            atlas->InstantiateDeferredTextures();
+        }
+    }
+    IGameHost* host = Host();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    if (camera != nullptr)
+    {
+        camera->SetPosition(_Vector3<float>(0.0f, 0.0f, kMenuCameraHeight));
+        camera->SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
+    }
+    if (SnakeSegment::Builder* builder = SegmentBuilder())
+    {
+        builder->GenerateAtlas();
+    }
+    ShowRenderTarget(Find(m_screen, kDemoTexture));
+    m_swipie = FindAs<Vantle::ComponentSwipie>(m_screen, kSwipie);
+    if (m_swipie != nullptr)
+    {
+        // Entered again and again, the swipe view keeps this state as its only listener.
+        m_swipie->GetOnCurrentPageChangedEvent().RemoveAllListeners();
+        m_swipie->GetOnCurrentPageChangedEvent().AddListener(
+            Vantle::UIEvent<bool&>::Listener(this, &GameStateWeapons::OnPageChange));
+    }
+    m_rememberedPages.fill(-1);
+    SetMusicVolume(kArmouryMusicVolume);
+    UpdateTabIcons();
+    PlayerSaveData* player = Player();
+    m_firstVisit = player != nullptr && !player->IsHintDisplayed(kFirstVisitHint);
+    SegmentColour::Colour first = SegmentColour::red;
+    std::list<_GamePropertyPtr<WeaponItemProperties>> fresh;
+    GadgetControl* loadout = Loadout();
+    if (loadout != nullptr && loadout->GetNewWeapons(fresh) && fresh.front())
+    {
+        first = fresh.front()->m_colour;
+    }
+    ChangeCurrentTab(first, true);
+    m_online = false;
+    Fire(m_screen, kOffline);
+    if (camera != nullptr)
+    {
+        camera->SetPosition(_Vector3<float>(0.0f, 0.0f, 0.0f));
+    }
+    if (player != nullptr && !player->IsAnalyticSent(kFirstVisitArmouryAnalytic))
+    {
+        GameAnalytics::EventRecord(kFirstVisitEvent).Send();
+        player->SetAnalyticSent(kFirstVisitArmouryAnalytic);
+    }
+}
+
+void GameStateWeapons::Exit()
+{
+    using namespace GameStateWeaponsLocal;
+    GadgetControl* loadout = Loadout();
+    PlayerSaveData* player = Player();
+    if (loadout != nullptr && player != nullptr)
+    {
+        for (int colour = 0; colour < kColourCount; ++colour)
+        {
+            player->SetWeaponEquipped(colour, loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour))._GetPtr());
+        }
+    }
+    if (player != nullptr)
+    {
+        for (Vantle::AsciiString const& hint : m_pendingHints)
+        {
+            player->SetHintDisplayed(hint._GetPtr());
+        }
+    }
+    m_pendingHints.clear();
+    if (IGameHost* host = Host())
+    {
+        host->SaveGame();
+    }
+    if (SnakeSegment::Builder* builder = SegmentBuilder())
+    {
+        builder->SetAtlasRebuildRequired();
+    }
+    StopWeaponDemo();
+    SetMusicVolume(kFullMusicVolume);
+    for (char const* name : kAtlases)
+    {
+        if (GamePropertyTextureAtlas* atlas = Atlas(name))
+        {
+            atlas->UnloadTextureData();
+        }
+    }
+}
+
+void GameStateWeapons::Update(float dt)
+{
+    using namespace GameStateWeaponsLocal;
+    if (Vantle::Component* info = Find(m_screen, kFreeWeaponInfo))
+    {
+        Inventory* store = Store();
+        unsigned long long now = 0;
+        unsigned long long next = 0;
+        std::string text;
+        if (store != nullptr && store->GetCurrentServerTime(now) && store->GetInventoryRotationNextTime(next) &&
+            FormatCountdown(next > now ? next - now : 0, text))
+        {
+            SetPlainText(info, text);
+        }
+        if (!m_online)
+        {
+            Fire(m_screen, kOnline);
+            m_online = true;
+        }
+    }
+    UpdateWeaponDemo(dt);
+}
+
+void GameStateWeapons::UpdateTabIcons()
+{
+    using namespace GameStateWeaponsLocal;
+    Vantle::Component* tabs = Find(m_screen, kTabContainer);
+    GadgetControl* loadout = Loadout();
+    if (tabs == nullptr || loadout == nullptr)
+    {
+        return;
+    }
+    for (int colour = 0; colour < kColourCount; ++colour)
+    {
+        Vantle::Component* tab = tabs->FindChildComponent(Vantle::AsciiString(kColourNames[colour]));
+        Vantle::Component* icon = tab != nullptr ? tab->FindChildComponent(Vantle::AsciiString(kTabIcon)) : nullptr;
+        WeaponItemProperties* weapon = FindWeapon(loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)));
+        if (icon != nullptr && weapon != nullptr)
+        {
+            SetWeaponIcon(icon, weapon);
+        }
+    }
+}
+
+void GameStateWeapons::OnPageChange(Vantle::Component*, bool&)
+{
+    using namespace GameStateWeaponsLocal;
+    if (m_swipie != nullptr && IsColour(m_currentColour))
+    {
+        m_rememberedPages[static_cast<size_t>(m_currentColour)] = m_swipie->GetCurrentPage();
+    }
+}
+
+void GameStateWeapons::ChangeCurrentTab(SegmentColour::Colour colour, bool resize)
+{
+    using namespace GameStateWeaponsLocal;
+    m_currentColour = colour;
+    if (m_swipie == nullptr)
+    {
+        return;
+    }
+    std::vector<InventoryItem*> items;
+    GetItemList(colour, items);
+    if (resize)
+    {
+        m_pageCount = static_cast<int>(items.size()) + 1;
+        m_swipie->ResizePageArray(static_cast<unsigned long>(m_pageCount));
+        if (m_swipie->GetCurrentPage() > m_pageCount - 1)
+        {
+            m_swipie->SetCurrentPage(m_pageCount - 1, true);
+        }
+        StopWeaponDemo();
+        StartWeaponDemo();
+    }
+    PlayerSaveData* player = Player();
+    u32 const equippedHash = player != nullptr ? player->GetWeaponEquipped(colour) : 0u;
+    int newPage = -1;
+    int equippedPage = -1;
+    for (int index = 0; index < m_pageCount; ++index)
+    {
+        Vantle::Component* page = m_swipie->GetPage(index);
+        if (index == 0)
+        {
+            SetupArmourPage(colour, page);
+            Play(page, "left");
+            continue;
+        }
+        InventoryItem* item = static_cast<size_t>(index) <= items.size() ? items[static_cast<size_t>(index - 1)] : nullptr;
+        if (item == nullptr)
+        {
+            continue;
+        }
+        if (SetupWeaponPage(colour, page, item) && newPage < 0)
+        {
+            newPage = index;
+        }
+        if (equippedHash != 0 && HashOf(item->GetPropertyID()) == equippedHash)
+        {
+            equippedPage = index;
+        }
+        Play(page, index == m_pageCount - 1 ? "right" : "middle");
+    }
+    int target = 0;
+    int const remembered = GetRememberedPage(colour);
+    if (m_firstVisit)
+    {
+        target = 0;
+    }
+    else if (remembered != -1)
+    {
+        target = remembered;
+    }
+    else if (newPage >= 0)
+    {
+        target = newPage;
+    }
+    else if (equippedPage >= 0)
+    {
+        target = equippedPage;
+    }
+    m_swipie->SetCurrentPage(target, true, true);
+    PlayFocus();
+}
+
+void GameStateWeapons::PlayFocus()
+{
+    using namespace GameStateWeaponsLocal;
+    int const current = m_swipie->GetCurrentPage();
+    for (int index = 0; index < m_pageCount; ++index)
+    {
+        int const distance = std::min(std::abs(index - current), kMaxFocus);
+        Play(m_swipie->GetPage(index), ("focus" + std::to_string(distance)).c_str());
+    }
+}
+
+void GameStateWeapons::RefreshCurrentTab()
+{
+    using namespace GameStateWeaponsLocal;
+    if (m_swipie == nullptr)
+    {
+        return;
+    }
+    int const index = m_swipie->GetCurrentPage();
+    Vantle::Component* page = m_swipie->GetPage(index);
+    if (index == 0)
+    {
+        SetupArmourPage(m_currentColour, page);
+    }
+    else if (index > 0)
+    {
+        SetupWeaponPage(m_currentColour, page, GetItemBySwipiePage(index));
+    }
+}
+
+void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Component* page)
+{
+    using namespace GameStateWeaponsLocal;
+    if (page == nullptr || !IsColour(colour))
+    {
+        return;
+    }
+    Fire(page, "@armour");
+    std::string const title = "ARMOUR_" + UpperCase(kColourNames[colour]) + "_TITLE";
+    for (char const* heading : kHeadings)
+    {
+        SetText(Find(page, heading), title);
+    }
+    Fire(page, std::string("@") + kColourNames[colour]);
+    IGameHost* host = Host();
+    int const level = host != nullptr ? host->GetColourLevel(colour) : 0;
+    Fire(page, "@armourLevel" + std::to_string(level));
+    GadgetControl* loadout = Loadout();
+    GadgetProperties* tables = loadout != nullptr ? loadout->GetProperties() : nullptr;
+    std::string text;
+    if (Vantle::Component* current = Find(page, "@armourLevel"))
+    {
+        std::string const bonus = std::to_string(static_cast<int>(ArmourFactor(tables, level) * kHundred));
+        if (FormatString(("MENU_LEVEL_" + std::to_string(level) + "_EXTENDED").c_str(), &bonus, 1, text))
+        {
+            SetPlainText(current, text);
+        }
+    }
+    if (level + 1 > kMaxArmourLevel)
+    {
+        return;
+    }
+    if (Vantle::Component* next = Find(page, "@nextBonus"))
+    {
+        std::string const bonus =
+            std::to_string(static_cast<int>(ArmourFactor(tables, level + 1) * kHundred));
+        if (FormatString("MENU_PLUS_ARMOUR", &bonus, 1, text))
+        {
+            SetPlainText(next, text);
+        }
+    }
+    Inventory* store = Store();
+    Vantle::Component* cost = Find(page, "@changeGadgetCost");
+    InventoryItem* upgrade =
+        store != nullptr ? store->GetFirstUnownedItemInGroup(Vantle::AsciiString((Capitalised(kColourNames[colour]) + "Upgrades").c_str()))
+                         : nullptr;
+    if (cost != nullptr && upgrade != nullptr)
+    {
+        SetPlainText(cost, "x" + std::to_string(upgrade->GetCost()));
+    }
+}
+
+bool GameStateWeapons::SetupWeaponPage(SegmentColour::Colour colour, Vantle::Component* page, InventoryItem* item)
+{
+    using namespace GameStateWeaponsLocal;
+    if (page == nullptr || item == nullptr || !IsColour(colour))
+    {
+        return false;
+    }
+    WeaponItemProperties* weapon = FindWeapon(item->GetPropertyID());
+    PlayerSaveData* player = Player();
+    bool isNew = false;
+    if (weapon != nullptr && !weapon->m_updateVersionHint.IsEmpty() && player != nullptr &&
+        !player->IsHintDisplayed(weapon->m_updateVersionHint._GetPtr()))
+    {
+        isNew = true;
+        m_pendingHints.push_back(weapon->m_updateVersionHint);
+    }
+    if (Vantle::Component* badge = Find(page, "@newWeapon"))
+    {
+        badge->SetIsEnabled(isNew);
+    }
+    Fire(page, "@" + Capitalised(kColourNames[colour]));
+    if (weapon != nullptr)
+    {
+        for (char const* heading : kHeadings)
+        {
+            SetText(Find(page, heading), weapon->m_title._GetPtr());
+        }
+        SetText(Find(page, "@weaponDesc.desc"), weapon->m_description._GetPtr());
+        SetText(Find(page, "@weaponStats"), weapon->m_stats._GetPtr());
+        for (char const* icon : kIcons)
+        {
+            SetWeaponIcon(Find(page, icon), weapon);
+        }
+    }
+    ShowRenderTarget(Find(page, kDemoTexture));
+    Fire(page, "@weapon");
+    SetUpPurchaseText(Find(page, kPriceText), Find(page, kPriceAmount), Vantle::AsciiString(), item);
+
+    bool const owned = item->GetNumberOwned() >= 1;
+    IGameHost* host = Host();
+    bool const onLoan = host != nullptr && host->IsWeaponOnLoan(item->GetID());
+    bool const equipped = player != nullptr && player->GetWeaponEquipped(colour) == HashOf(item->GetPropertyID());
+    char const* state = owned ? (equipped ? "@equipped" : "@equip")
+                              : (onLoan ? (equipped ? "@equippedFreePrisms" : "@equipFreePrisms") : "@sellPrisms");
+    Fire(page, state);
+    Fire(page, onLoan ? (owned ? "@freeOwned" : "@free") : (owned ? "@owned" : "@notOwned"));
+    return isNew;
+}
+
+void GameStateWeapons::SetUpPurchaseText(Vantle::Component* text, Vantle::Component* amount, Vantle::AsciiString const&,
+                                         InventoryItem* item)
+{
+    using namespace GameStateWeaponsLocal;
+    Inventory* store = Store();
+    if (text == nullptr || amount == nullptr || item == nullptr || store == nullptr)
+    {
+        return;
+    }
+    int const price = WeaponPriceForOwned(store->GetTotalItemsOwnedInGroup(WeaponGroupName(m_currentColour)));
+    if (price > 0)
+    {
+        store->ChangeItemCost(item, price);
+    }
+    SetPlainText(amount, PremiumAmountText(item->GetCost()));
+}
+
+void GameStateWeapons::PurchaseButtonPressed()
+{
+    using namespace GameStateWeaponsLocal;
+    InventoryItem* item = m_swipie != nullptr ? GetItemBySwipiePage(m_swipie->GetCurrentPage()) : nullptr;
+    Inventory* store = Store();
+    if (item == nullptr || store == nullptr)
+    {
+        return;
+    }
+    store->Purchase(item, Inventory::PurchaseDelegate(this, &GameStateWeapons::BuyItemCallback), true);
+}
+
+void GameStateWeapons::BuyItemCallback(InventoryItem* item, bool success)
+{
+    using namespace GameStateWeaponsLocal;
+    if (!success || item == nullptr)
+    {
+        return;
+    }
+    // Refilling the pages reprices the colour's weapons: the price charged is the one asked now.
+    int const charged = item->GetCost();
+    // The wallet calls this before it takes the price, with the item counted as owned: the
+    // loadout refuses a weapon the player does not own, so nothing unpaid is ever equipped.
+    if (GadgetControl* loadout = Loadout())
+    {
+        loadout->SetWeaponEquipped(m_currentColour, item->GetPropertyID(), true);
+    }
+    PlayCue(kBuyCue);
+    ChangeCurrentTab(m_currentColour, false);
+    UpdateTabIcons();
+    char const* colourName = IsColour(m_currentColour) ? kColourNames[m_currentColour] : "";
+    PlayerSaveData* player = Player();
+    if (player != nullptr && !player->IsAnalyticSent(kFirstPrismSpendAnalytic))
+    {
+        GameAnalytics::EventRecord(kFirstWeaponSpendEvent)
+            .Set("WEAPON_COLOUR", colourName)
+            .Set("WEAPON_NAME", item->GetPropertyID()._GetPtr())
+            .Send();
+        player->SetAnalyticSent(kFirstPrismSpendAnalytic);
+    }
+    GameAnalytics::EventRecord(kWeaponSpendEvent)
+        .Set("WEAPON_COLOUR", colourName)
+        .Set("WEAPON_NAME", item->GetPropertyID()._GetPtr())
+        .Set("WEAPON_COST", static_cast<long long>(charged))
+        .Send();
+    Inventory::RequestPrismSpendTag("prism_spend_weapon_unlock");
+}
+
+void GameStateWeapons::EquipButtonPressed()
+{
+    using namespace GameStateWeaponsLocal;
+    InventoryItem* item = m_swipie != nullptr ? GetItemBySwipiePage(m_swipie->GetCurrentPage()) : nullptr;
+    GadgetControl* loadout = Loadout();
+    if (item == nullptr || loadout == nullptr)
+    {
+        return;
+    }
+    loadout->SetWeaponEquipped(m_currentColour, item->GetPropertyID(), true);
+    ChangeCurrentTab(m_currentColour, false);
+    UpdateTabIcons();
+}

@@ -1,0 +1,319 @@
+#include "platform/linux/shell/script/ShellScript.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+namespace ShellScriptLocal
+{
+/// The same bound as --frames: a frame no run reaches is a typing slip.
+const u64 kMaxFrame = 1000000000ull;
+/// A script is a few hundred lines; anything this large is not one.
+const size_t kMaxScriptBytes = 4u * 1024u * 1024u;
+const char kCommentMark = '#';
+const char* const kBlanks = " \t";
+
+struct TouchWord
+{
+    const char* m_word;
+    Vantle::ShellScript::EventKind m_kind;
+};
+const TouchWord kTouchWords[] = {
+    {"touch-down", Vantle::ShellScript::EVENTKIND_TOUCH_DOWN},
+    {"touch-move", Vantle::ShellScript::EVENTKIND_TOUCH_MOVE},
+    {"touch-up", Vantle::ShellScript::EVENTKIND_TOUCH_UP},
+};
+const char* const kTapWord = "tap";
+const char* const kKeyWord = "key";
+const char* const kQuitWord = "quit";
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    size_t start = text.find_first_not_of(kBlanks);
+    while (start != std::string::npos)
+    {
+        const size_t end = text.find_first_of(kBlanks, start);
+        words.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t start = text.find_first_not_of(kBlanks);
+    if (start == std::string::npos)
+    {
+        return std::string();
+    }
+    return text.substr(start, text.find_last_not_of(kBlanks) - start + 1);
+}
+
+/// The text after the first count words, trimmed.
+std::string RestAfterWords(const std::string& text, size_t count)
+{
+    size_t position = 0;
+    for (size_t word = 0; word < count && position != std::string::npos; ++word)
+    {
+        position = text.find_first_not_of(kBlanks, position);
+        position = position == std::string::npos ? position : text.find_first_of(kBlanks, position);
+    }
+    return position == std::string::npos ? std::string() : Trim(text.substr(position));
+}
+
+bool ParseFrame(const std::string& word, u64& frame)
+{
+    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos)
+    {
+        return false;
+    }
+    frame = std::strtoull(word.c_str(), nullptr, 10);
+    return frame > 0 && frame <= kMaxFrame;
+}
+
+/// A plain decimal number ("640", "12.5") within [0, limit].
+bool ParseCoordinate(const std::string& word, float limit, float& value)
+{
+    const size_t point = word.find('.');
+    if (word.empty() || word.size() > 16 || word.find_first_not_of("0123456789.") != std::string::npos ||
+        (point != std::string::npos && word.find('.', point + 1) != std::string::npos) || word == ".")
+    {
+        return false;
+    }
+    value = std::strtof(word.c_str(), nullptr);
+    return std::isfinite(value) && value >= 0.0f && value <= limit;
+}
+
+std::string LineError(u32 line, const std::string& reason)
+{
+    return "line " + std::to_string(line) + ": " + reason;
+}
+
+/// Reads the words after the frame into events; false with the reason.
+bool ParseEvent(const std::vector<std::string>& words, const std::string& content, Vantle::ShellScript::Event& event,
+                bool& isTap, std::string& reason)
+{
+    using Vantle::ShellScript;
+    const std::string& word = words[1];
+    isTap = word == kTapWord;
+    const TouchWord* touch = nullptr;
+    for (const TouchWord& candidate : kTouchWords)
+    {
+        touch = word == candidate.m_word ? &candidate : touch;
+    }
+    if (touch != nullptr || isTap)
+    {
+        event.m_kind = isTap ? ShellScript::EVENTKIND_TOUCH_DOWN : touch->m_kind;
+        if (words.size() != 4)
+        {
+            reason = word + " needs X Y";
+            return false;
+        }
+        if (!ParseCoordinate(words[2], static_cast<float>(ShellScript::kWorkspaceWidth), event.m_x) ||
+            !ParseCoordinate(words[3], static_cast<float>(ShellScript::kWorkspaceHeight), event.m_y))
+        {
+            reason = word + " needs X in 0-1280 and Y in 0-720, not " + words[2] + " " + words[3];
+            return false;
+        }
+        return true;
+    }
+    if (word == kKeyWord)
+    {
+        // Key names may hold spaces ("Left Shift"): the name is the rest of the line.
+        const std::string name = RestAfterWords(content, 2);
+        event.m_kind = ShellScript::EVENTKIND_KEY;
+        event.m_key = name.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(name.c_str());
+        if (event.m_key == SDLK_UNKNOWN)
+        {
+            reason = name.empty() ? "key needs a key name" : "unknown key name \"" + name + "\"";
+            return false;
+        }
+        event.m_scancode = SDL_GetScancodeFromName(name.c_str());
+        return true;
+    }
+    if (word == kQuitWord)
+    {
+        event.m_kind = ShellScript::EVENTKIND_QUIT;
+        if (words.size() != 2)
+        {
+            reason = "quit takes nothing after it";
+            return false;
+        }
+        return true;
+    }
+    reason = "unknown event \"" + word + "\" (touch-down, touch-move, touch-up, tap, key or quit)";
+    return false;
+}
+
+/// The one scripted touch goes down before it moves or lifts, and lifts before it goes down again.
+bool CheckTouchOrder(const std::vector<Vantle::ShellScript::Event>& events, std::string& error)
+{
+    using Vantle::ShellScript;
+    bool down = false;
+    for (const ShellScript::Event& event : events)
+    {
+        if (event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN && down)
+        {
+            error = LineError(event.m_line, "the touch goes down while it is down (a tap lifts it the next frame)");
+            return false;
+        }
+        if ((event.m_kind == ShellScript::EVENTKIND_TOUCH_MOVE || event.m_kind == ShellScript::EVENTKIND_TOUCH_UP) &&
+            !down)
+        {
+            error = LineError(event.m_line, "the touch moves or lifts while it is up");
+            return false;
+        }
+        if (event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN || event.m_kind == ShellScript::EVENTKIND_TOUCH_UP)
+        {
+            down = event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN;
+        }
+    }
+    return true;
+}
+} // namespace ShellScriptLocal
+} // namespace
+
+namespace Vantle
+{
+
+bool ShellScript::Parse(const std::string& text, std::string& error)
+{
+    using namespace ShellScriptLocal;
+    m_events.clear();
+    m_next = 0;
+    std::vector<Event> events;
+    u64 lastFrame = 0;
+    u32 lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        ++lineNumber;
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string content = text.substr(start, end - start);
+        start = end + 1;
+        content = content.substr(0, content.find(kCommentMark));
+        if (!content.empty() && content.back() == '\r')
+        {
+            content.pop_back();
+        }
+        if (content.find('\0') != std::string::npos)
+        {
+            error = LineError(lineNumber, "a NUL byte");
+            return false;
+        }
+        const std::vector<std::string> words = SplitWords(content);
+        if (words.empty())
+        {
+            continue;
+        }
+        Event event;
+        event.m_line = lineNumber;
+        if (!ParseFrame(words[0], event.m_frame))
+        {
+            error = LineError(lineNumber, "needs a frame number from 1 to 1000000000 first, not " + words[0]);
+            return false;
+        }
+        if (event.m_frame < lastFrame)
+        {
+            error = LineError(lineNumber, "frame " + words[0] + " comes before the frame of the line above");
+            return false;
+        }
+        lastFrame = event.m_frame;
+        if (words.size() < 2)
+        {
+            error = LineError(lineNumber, "needs an event after the frame");
+            return false;
+        }
+        bool isTap = false;
+        std::string reason;
+        if (!ParseEvent(words, content, event, isTap, reason))
+        {
+            error = LineError(lineNumber, reason);
+            return false;
+        }
+        events.push_back(event);
+        if (isTap)
+        {
+            event.m_kind = EVENTKIND_TOUCH_UP;
+            ++event.m_frame;
+            events.push_back(event);
+        }
+    }
+    // A tap's lift lands in the next frame, ahead of that frame's own lines.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.m_frame < b.m_frame; });
+    if (!CheckTouchOrder(events, error))
+    {
+        return false;
+    }
+    m_events = std::move(events);
+    return true;
+}
+
+bool ShellScript::Load(const std::string& path, std::string& error)
+{
+    using namespace ShellScriptLocal;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+    {
+        error = "script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && text.size() <= kMaxScriptBytes)
+    {
+        text.append(buffer, read);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+    {
+        error = "script " + path + ": cannot be read";
+        return false;
+    }
+    if (text.size() > kMaxScriptBytes)
+    {
+        error = "script " + path + ": larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    if (!Parse(text, error))
+    {
+        error = "script " + path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void ShellScript::TakeDueEvents(u64 frame, std::vector<Event>& out)
+{
+    while (m_next < m_events.size() && m_events[m_next].m_frame <= frame)
+    {
+        out.push_back(m_events[m_next]);
+        ++m_next;
+    }
+}
+
+u64 ShellScript::GetQuitFrame() const
+{
+    for (const Event& event : m_events)
+    {
+        if (event.m_kind == EVENTKIND_QUIT)
+        {
+            return event.m_frame;
+        }
+    }
+    return 0;
+}
+
+} // namespace Vantle

@@ -1,0 +1,119 @@
+// The attack button of the started game: it takes the game into the city with a robot built for
+// the attack, the session runs in the game's frames, and waves come for the robot.
+#include "game/app/GameStartSupport.h"
+
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/IEntity.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeWorld.h"
+#include "game/states/GameSession.h"
+#include "game/world/Map.h"
+#include "game/world/WorldManager.h"
+#include "support/TemporaryFolder.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/window/ComponentButton.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace GameAttackTestLocal
+{
+const float kFrame = 1.0f / 60.0f;
+
+int Count(EntityManager* manager, Vantle::AsciiString const& name)
+{
+    int count = 0;
+    for (IEntity* entity = manager->GetFirst(name); entity != manager->GetLast(name); entity = entity->GetNext())
+    {
+        count += entity->IsSetToDestroy() ? 0 : 1;
+    }
+    return count;
+}
+
+/// The game started on the built bundle up to its main menu.
+class GameAttackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        std::filesystem::create_directories(m_folder / "documents");
+        GameStartSupport::StartGame(m_game, m_folder / "documents", m_folder / "caches");
+        ASSERT_TRUE(m_game.IsLoaded());
+    }
+
+    void TearDown() override
+    {
+        m_game.End();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    void PressAttack()
+    {
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString("@toGame"));
+        ASSERT_NE(nullptr, button);
+        bool handled = false;
+        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
+    }
+
+    void Run(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            m_game.Update(kFrame);
+        }
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-attack"};
+    Prototype m_game;
+};
+
+TEST_F(GameAttackTest, TheAttackButtonTakesTheGameIntoTheCityWithANewRobot)
+{
+    PressAttack();
+    Run(2);
+    ASSERT_NE(nullptr, m_game.GetCurrentGameState());
+    EXPECT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    // The robot is built from its starting segments.
+    EXPECT_GE(session->GetSnake()->GetSegmentCount(), 2);
+    EXPECT_NE(nullptr, session->GetMap().GetCurrentSection());
+    EXPECT_GT(Count(m_game.GetEntityManager(), ENTITY_TYPE_BUILDING), 0);
+
+    // Pressed again while the fight runs, the button changes nothing.
+    m_game.StartAttack();
+    EXPECT_EQ(session->GetSnake(), SnakeWorld::GetInstance().m_snake);
+}
+
+TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
+{
+    PressAttack();
+    GameSession* session = m_game.GetCurrentSession();
+    int mostEnemies = 0;
+    for (int second = 0; second < 40 && mostEnemies == 0; ++second)
+    {
+        Run(60);
+        mostEnemies = std::max(mostEnemies, Count(m_game.GetEntityManager(), ENTITY_TYPE_ENEMY));
+    }
+    EXPECT_GT(mostEnemies, 0);
+    ASSERT_NE(nullptr, session->GetSnake());
+    EXPECT_TRUE(session->GetSnake()->FinishedLanding());
+    // The robot stands in the city it attacks and the camera keeps it in view.
+    Vantle::VantleRectangleT<float> const section = session->GetMap().GetSectionVisualBounds();
+    _Vector2<float> const robot = session->GetSnake()->GetPos();
+    EXPECT_GE(robot.x, section.left);
+    EXPECT_LE(robot.x, section.right);
+    EXPECT_GE(robot.y, section.top);
+    EXPECT_LE(robot.y, section.bottom);
+    _Vector3<float> const& camera = m_game.GetGameCamera()->GetTarget();
+    EXPECT_LT((_Vector2<float>(camera.x, camera.y) - robot).Length(), 600.0f);
+}
+
+} // namespace GameAttackTestLocal

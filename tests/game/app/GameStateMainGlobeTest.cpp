@@ -1,0 +1,243 @@
+#include "game/states/GameStateMain.h"
+
+#include "core/runtime/Timing.h"
+#include "game/app/GameStartSupport.h"
+#include "game/base/GameCoordinates.h"
+#include "game/base/GameScreen.h"
+#include "game/world/WorldMapCity.h"
+#include "scene/skinned/GameSkinModel.h"
+#include "support/RecordingDisplay.h"
+#include "support/TemporaryFolder.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/input/InputManager.h"
+#include "ui/input/TouchInputDevice.h"
+#include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/window/ComponentButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace GameStateMainGlobeTestLocal
+{
+const float kWidth = 1280.0f;
+const float kHeight = 720.0f;
+
+/// The game started on the built bundle up to its main menu on a 1280 by 720 screen, with the
+/// campaign at its second capital so that the first is taken and the last two are locked.
+class GameStateMainGlobeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        m_display.SetWindowSize(0, static_cast<int>(kHeight), 0, static_cast<int>(kWidth));
+        std::filesystem::create_directories(m_folder / "documents");
+        // The account dashboard of a first start stays shut: it would hold the menu's input.
+        std::ofstream(std::filesystem::path(m_folder / "documents") / "VantleUserDeviceSettings.json")
+            << R"({"QuillmarkPlus::DeviceProperties": {"shown_first_startup": true}})";
+        GameStartSupport::StartGame(m_game, m_folder / "documents", m_folder / "caches");
+        ASSERT_TRUE(m_game.IsLoaded());
+        m_game.UpdateScreenRes();
+        m_menu = dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState());
+        ASSERT_NE(nullptr, m_menu);
+        WorldManager::ProgressInfo& progress = m_game.GetWorldManager()->GetProgress();
+        progress.m_capitalProgression = 1;
+        progress.m_previousCapitalProgression = 1;
+        // The menu is entered again on the campaign set above, which the reload reads back.
+        ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
+        m_game.ReloadCurrentUserData();
+        Frames(2);
+    }
+
+    void TearDown() override
+    {
+        m_game.End();
+        Vantle::InputManager::GetInstance()->Destroy();
+        FileManager::GetInstance()->ClearSystems();
+    }
+
+    /// Game frames; each counts as a frame of the engine, so the UI updates in every one.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            u64 const before = Vantle::Timing::GetCurrentFrameCount();
+            for (int tries = 0; tries < 2 && Vantle::Timing::GetCurrentFrameCount() == before; ++tries)
+            {
+                Vantle::Timing::Update();
+            }
+            m_game.Update(GameStartSupport::kFrameTime);
+        }
+    }
+
+    Vantle::Component* Main(char const* path)
+    {
+        return Vantle::UserInterfaceManager::GetInstance()->FindComponent(m_menu->GetScreen(), Vantle::AsciiString(path));
+    }
+
+    /// Presses the button as a click on it does, and lets the UI act on it.
+    void Press(char const* path)
+    {
+        Vantle::Component* component = Main(path);
+        ASSERT_NE(nullptr, component) << path;
+        ASSERT_TRUE(component->IsEnabled()) << path;
+        static_cast<Vantle::ComponentButton*>(component)->FireButtonClickedEvent();
+        Frames(1);
+    }
+
+    /// Puts the first finger down, or lifts it, at pixels from the screen centre, y up.
+    static void Finger(bool down, _Vector2<float> const& at)
+    {
+        Vantle::TouchInputDevice::GetInstance()->TouchEventRecieved(1, down, 0.5f + at.x / kWidth, 0.5f - at.y / kHeight,
+                                                                    1.0f);
+    }
+
+    /// Where the marker of the city shows on the screen: pixels from the centre, y up.
+    _Vector2<float> MarkerOnScreen(int city)
+    {
+        _Vector3<float> world;
+        Globe().GetCity(city)->GetWorldPosition(world);
+        _Vector3<float> const ui = m_menu->WorldMenuToUI(world);
+        return GameCoordinates::UIToScreen(ui, GameScreen::GetSize(),
+                                           Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+    }
+
+    WorldMap& Globe() { return m_menu->GetWorldMapScreen().GetWorldMap(); }
+
+    /// The full-screen globe, turned to rest on the capital it shows.
+    void OpenMap()
+    {
+        Press("worldMap.openMap");
+        Frames(90);
+        ASSERT_TRUE(Globe().IsFullScreen());
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder{"vantle-game-globe"};
+    std::vector<std::string> m_calls;
+    VantleTestSupport::RecordingDisplay m_display{m_calls};
+    Prototype m_game;
+    GameStateMain* m_menu = nullptr;
+};
+
+TEST_F(GameStateMainGlobeTest, EnteringTheMenuBuildsTheGlobeWithAMarkerPerCapital)
+{
+    WorldMap& globe = Globe();
+    ASSERT_NE(nullptr, m_menu->GetWorldScene());
+    ASSERT_NE(nullptr, globe.GetGlobeModel());
+    EXPECT_NE(nullptr, globe.GetContinentsModel());
+    EXPECT_FALSE(globe.IsFullScreen());
+    ASSERT_EQ(m_game.GetWorldManager()->GetNumCapitals(), globe.GetNumCities());
+    int const states[] = {WorldMapCity::STATE_COMPLETED, WorldMapCity::STATE_IDLE, WorldMapCity::STATE_LOCKED,
+                          WorldMapCity::STATE_LOCKED};
+    for (int i = 0; i < globe.GetNumCities(); ++i)
+    {
+        EXPECT_EQ(states[i], globe.GetCity(i)->GetState()) << "marker " << i;
+        EXPECT_NE(nullptr, globe.GetCity(i)->GetModel()) << "marker " << i;
+    }
+    // The current capital faces the viewer from the globe's place on the screen.
+    EXPECT_EQ(1, globe.GetSelectedIndex());
+    EXPECT_EQ(globe.GetSelectedCity(), globe.GetSettledCity());
+    EXPECT_EQ(GameStateMain::kGlobeLayer, m_menu->GetGlobeLayer());
+    EXPECT_TRUE(m_menu->DrawsUserInterface());
+}
+
+TEST_F(GameStateMainGlobeTest, ATapOnAMarkerOfTheFullScreenGlobeSelectsThatCapitalForTheAttack)
+{
+    OpenMap();
+    EXPECT_TRUE(Main("worldMap.globeInput")->IsEnabled());
+    EXPECT_TRUE(Main("worldMap.fullScreen.campaign")->IsEnabled());
+    WorldMapCity const& taken = *Globe().GetCity(0);
+    ASSERT_TRUE(Globe().IsSelectable(taken, nullptr));
+
+    // A tap through the game's touch model, on the marker of the capital taken before.
+    _Vector2<float> const marker = MarkerOnScreen(0);
+    Finger(true, marker);
+    Frames(2);
+    Finger(false, marker);
+    Frames(2);
+    EXPECT_EQ(0, Globe().GetSelectedIndex());
+    EXPECT_TRUE(Main("worldMap.fullScreen.challenge")->IsEnabled());
+    EXPECT_FALSE(Main("worldMap.fullScreen.campaign")->IsEnabled());
+
+    // The capital taken is chosen for a challenge: the attack goes there, and the map closes.
+    Press("worldMap.fullScreen.challenge");
+    WorldManager* world = m_game.GetWorldManager();
+    EXPECT_EQ(world->GetCapital(0), world->GetSelectedCapital());
+    EXPECT_EQ(static_cast<WorldManager::CityBase*>(world->GetCapital(0)), world->GetSessionCity());
+    EXPECT_FALSE(Main("worldMap.globeInput")->IsEnabled());
+    Frames(2);
+    EXPECT_FALSE(Globe().IsFullScreen());
+}
+
+TEST_F(GameStateMainGlobeTest, ALockedCapitalTappedCannotBeChosenAndTheCampaignCityStays)
+{
+    OpenMap();
+    int locked = -1;
+    for (int i = 2; i < Globe().GetNumCities() && locked < 0; ++i)
+    {
+        locked = Globe().IsSelectable(*Globe().GetCity(i), nullptr) ? i : -1;
+    }
+    ASSERT_GE(locked, 0) << "a locked capital faces the viewer";
+    _Vector2<float> const marker = MarkerOnScreen(locked);
+    Finger(true, marker);
+    Frames(2);
+    Finger(false, marker);
+    Frames(2);
+    EXPECT_EQ(locked, Globe().GetSelectedIndex());
+    EXPECT_TRUE(Main("worldMap.fullScreen.locked")->IsEnabled());
+    EXPECT_FALSE(Main("worldMap.fullScreen.campaign")->IsEnabled());
+
+    // Back: the globe returns to the capital it showed, and the next attack is the campaign's.
+    Press("worldMap.fullScreen.back");
+    EXPECT_EQ(1, Globe().GetSelectedIndex());
+    EXPECT_EQ(nullptr, m_game.GetWorldManager()->GetSelectedCapital());
+    EXPECT_FALSE(Main("worldMap.globeInput")->IsEnabled());
+}
+
+TEST_F(GameStateMainGlobeTest, ATapOutsideTheFullScreenGlobeOrOnTheSmallGlobeSelectsNothing)
+{
+    _Vector2<float> const marker = MarkerOnScreen(0);
+    Finger(true, marker);
+    Frames(2);
+    Finger(false, marker);
+    Frames(2);
+    EXPECT_EQ(1, Globe().GetSelectedIndex());
+}
+
+TEST_F(GameStateMainGlobeTest, LeavingTheMenuLetsTheGlobeAndItsMarkersGo)
+{
+    m_menu->Exit();
+    EXPECT_EQ(0, Globe().GetNumCities());
+    EXPECT_EQ(nullptr, Globe().GetGlobeModel());
+    EXPECT_EQ(-1, Globe().GetSelectedIndex());
+    // Entered again, the menu builds them anew.
+    m_game.ReloadCurrentUserData();
+    Frames(1);
+    EXPECT_EQ(4, Globe().GetNumCities());
+}
+
+TEST_F(GameStateMainGlobeTest, TheGlobeTurnsOncePerFrameSoATurnTakesItsWholeDuration)
+{
+    // Away from the current capital, then the scripted two-second turn back to it.
+    Globe().SetSelected(0, true);
+    Globe().StartSlerpToSelected(0.0f);
+    m_menu->WorldMapSequence(Vantle::AsciiString("gotoCurrent"));
+    ASSERT_TRUE(Globe().IsSlerping());
+    float const duration = Globe().GetSlerpDuration();
+    EXPECT_EQ(2.0f, duration);
+    int const frames = static_cast<int>(duration / GameStartSupport::kFrameTime + 0.5f);
+    Frames(frames - 2);
+    EXPECT_TRUE(Globe().IsSlerping());
+    EXPECT_NEAR(duration - 2.0f * GameStartSupport::kFrameTime, Globe().GetSlerpElapsed(), 1e-3f);
+    Frames(3);
+    EXPECT_FALSE(Globe().IsSlerping());
+    EXPECT_EQ(Globe().GetCity(1), Globe().GetSettledCity());
+}
+
+} // namespace GameStateMainGlobeTestLocal

@@ -1,0 +1,230 @@
+// The game killed with SIGKILL at random instants while it plays and saves, and started again
+// each time on the same save folder: every file there must be the old or the new one, never torn,
+// and the progress it holds must never go back. scripts/kill-trials runs many more of them.
+#include "ShellGameProcess.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <json/reader.h>
+#include <json/value.h>
+#include <tinyxml.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ShellKillTrialTestLocal
+{
+using ShellTestSupport::GameProcess;
+using ShellTestSupport::RunResult;
+namespace fs = std::filesystem;
+
+/// Trials a test run makes; WYRMCRUSHER_KILL_TRIALS asks for another number.
+const int kDefaultTrials = 5;
+/// The random instants repeat for a given seed; WYRMCRUSHER_KILL_SEED asks for another.
+const unsigned kDefaultSeed = 20261215u;
+/// Kills fall anywhere from the start (the first save of the campaign) to well into the play.
+const int kLatestKillMilliseconds = 4500;
+const char* const kSize = "320x180";
+/// Skips the account dashboard that a first start opens by itself.
+const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+const char* const kDeviceSettings = "VantleUserDeviceSettings.json";
+const char* const kProgress = "save.xml";
+/// The count the account dashboard keeps of its showings in the device settings: progress that only
+/// grows, saved each time the dashboard opens.
+const char* const kDashboardGroup = "QuillmarkPlus::DeviceProperties";
+const char* const kShownCount = "gate_shown_count";
+/// Key-store item files start with this mark.
+const char* const kKeychainMark = "VKCI";
+/// The atomic writer's temporary files: the target's name and this.
+const char* const kTemporarySuffix = "tmp";
+
+/// Opens the account dashboard from the top bar and closes it ("PLAY WITHOUT") again and again,
+/// each opening a save of the device settings, until the script quits. Workspace units.
+std::string SavingScript(int openings)
+{
+    const int kFirstFrame = 200;
+    const int kStep = 40;
+    std::ostringstream script;
+    script << "# open and close the account dashboard: each opening saves the device settings\n";
+    int frame = kFirstFrame;
+    for (int opening = 0; opening < openings; ++opening, frame += 2 * kStep)
+    {
+        script << frame << " tap 1248 40\n" << frame + kStep << " tap 640 465\n";
+    }
+    script << frame + kStep << " quit\n";
+    return script.str();
+}
+
+int NumberFromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+struct Tally
+{
+    int m_trials = 0;
+    int m_filesChecked = 0;
+    int m_torn = 0;
+    int m_progressLost = 0;
+    /// Trials whose kill fell after at least one more save of the progress.
+    int m_progressed = 0;
+    /// Trials after which a cut write's temporary lay beside its file.
+    int m_withTemporary = 0;
+    std::string m_faults;
+};
+
+bool ParsesAsJson(const std::string& text)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    return reader->parse(text.data(), text.data() + text.size(), &value, nullptr) && value.isObject();
+}
+
+/// Whether the file is whole: it reads as what its kind is.
+bool IsWhole(const fs::path& path, const std::string& text)
+{
+    const std::string name = path.filename().string();
+    const std::string extension = path.extension().string();
+    if (extension == ".json")
+    {
+        return ParsesAsJson(text);
+    }
+    if (extension == ".jsonl")
+    {
+        // Every line whole, the last one ended.
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (!ParsesAsJson(line))
+            {
+                return false;
+            }
+        }
+        return text.empty() || text.back() == '\n';
+    }
+    if (extension == ".xml")
+    {
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        return !document.Error() && document.RootElement() != nullptr;
+    }
+    if (path.parent_path().filename() == "keychain")
+    {
+        return text.rfind(kKeychainMark, 0) == 0;
+    }
+    return true;
+}
+
+/// Checks every file of the save folder; answers the dashboard's count (-1 when there is none).
+int CheckSaveFolder(const std::string& folder, Tally& tally)
+{
+    bool temporary = false;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (!entry.is_regular_file())
+        {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        if (name.size() > std::strlen(kTemporarySuffix) &&
+            name.compare(name.size() - std::strlen(kTemporarySuffix), std::string::npos, kTemporarySuffix) == 0)
+        {
+            // A write cut short leaves its temporary beside the file, which stays as it was.
+            temporary = true;
+            continue;
+        }
+        ++tally.m_filesChecked;
+        if (!IsWhole(entry.path(), VantleTestSupport::ReadFile(entry.path().string())))
+        {
+            ++tally.m_torn;
+            tally.m_faults += "torn or unreadable: " + entry.path().string() + "\n";
+        }
+    }
+    tally.m_withTemporary += temporary ? 1 : 0;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value settings;
+    const std::string text = VantleTestSupport::ReadFile(folder + "/" + kDeviceSettings);
+    if (!reader->parse(text.data(), text.data() + text.size(), &settings, nullptr) || !settings.isObject())
+    {
+        return -1;
+    }
+    const Json::Value& count = settings[kDashboardGroup][kShownCount];
+    return count.isInt() ? count.asInt() : 0;
+}
+
+std::vector<std::string> Arguments(const VantleTestSupport::TemporaryFolder& folder, const std::string& script)
+{
+    return {"--headless", "--size", kSize, "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
+            WYRMCRUSHER_BUNDLE, "--seed", "1", "--script", script};
+}
+} // namespace ShellKillTrialTestLocal
+
+TEST(ShellKillTrialTest, EveryKillLeavesTheOldOrTheNewSaveAndTheProgressComesBack)
+{
+    using namespace ShellKillTrialTestLocal;
+    const int trials = NumberFromEnvironment("WYRMCRUSHER_KILL_TRIALS", kDefaultTrials);
+    const unsigned seed = static_cast<unsigned>(NumberFromEnvironment("WYRMCRUSHER_KILL_SEED", kDefaultSeed));
+    VantleTestSupport::TemporaryFolder folder("kill-trials");
+    fs::create_directories(folder / "save");
+    VantleTestSupport::WriteFile(folder / ("save/" + std::string(kDeviceSettings)), kShownFirstStartup);
+    VantleTestSupport::WriteFile(folder / "play.script", SavingScript(1000));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> instant(0, kLatestKillMilliseconds);
+
+    Tally tally;
+    int savedCount = 0;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        const int delay = instant(random);
+        {
+            GameProcess game(Arguments(folder, folder / "play.script"), folder.Path());
+            ASSERT_TRUE(game.Started());
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            game.Signal(SIGKILL);
+            game.Wait();
+        }
+        ++tally.m_trials;
+        const int count = CheckSaveFolder(folder / "save", tally);
+        if (count < savedCount)
+        {
+            ++tally.m_progressLost;
+            tally.m_faults += "trial " + std::to_string(trial) + " (killed after " + std::to_string(delay) +
+                              " ms): the count went from " + std::to_string(savedCount) + " to " +
+                              std::to_string(count) + "\n";
+        }
+        tally.m_progressed += count > savedCount ? 1 : 0;
+        savedCount = count > savedCount ? count : savedCount;
+    }
+
+    // A last run, not killed, starts from what the kills left and adds one opening to it.
+    VantleTestSupport::WriteFile(folder / "once.script", SavingScript(1));
+    GameProcess last(Arguments(folder, folder / "once.script"), folder.Path());
+    const RunResult run = last.Wait();
+    EXPECT_EQ(0, run.m_status) << run.m_stderr;
+    const int finalCount = CheckSaveFolder(folder / "save", tally);
+    EXPECT_EQ(savedCount + 1, finalCount) << "the restart did not find the progress the kills left";
+
+    std::printf("kill trials: %d killed and restarted (%d after new progress was saved), %d files checked, %d torn "
+                "or unreadable, %d lost progress, %d left a cut write's temporary; the restart found %d openings "
+                "and added 1: %s\n",
+                tally.m_trials, tally.m_progressed, tally.m_filesChecked, tally.m_torn, tally.m_progressLost,
+                tally.m_withTemporary, savedCount, finalCount == savedCount + 1 ? "yes" : "NO");
+    EXPECT_EQ(0, tally.m_torn) << tally.m_faults;
+    EXPECT_EQ(0, tally.m_progressLost) << tally.m_faults;
+}
