@@ -14,7 +14,6 @@
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/IEntityBuilder.h"
-#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeSegmentProperties.h"
@@ -64,8 +63,6 @@ const float kReconfigureLength = 1.0f;
 const float kReconfigureSpacingAmplitude = 0.2f;
 const float kReconfigureSpacing = 1.1f;
 const float kDefaultTutorialTime = 4.0f;
-const float kDefaultPullDistance = 60.0f;
-const float kDefaultPullTime = 0.5f;
 const char* const kTutorialEffect = "tutorial";
 const char* const kRepairChargeEffect = "repairAllCharge";
 const char* const kRepairQuickEffect = "repairAllQuick";
@@ -83,18 +80,6 @@ const char* const kHintSteps[][2] = {{"spaceTutorial1", "spaceTutorial2"},
                                      {"spaceTutorial4", "spaceTutorial5"},
                                      {"spaceTutorial5", "spaceTutorial6"}};
 const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
-
-float PullDistance()
-{
-    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
-    return powerups != nullptr ? powerups->m_rearrangePullDistance : kDefaultPullDistance;
-}
-
-float PullTime()
-{
-    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
-    return powerups != nullptr ? powerups->m_rearrangePullTime : kDefaultPullTime;
-}
 
 /// A rotation about the z axis by the angle in degrees.
 _Quaternion RotationZ(float degrees)
@@ -435,8 +420,8 @@ void IntroState::UpdateInputSegment(float dt, HeldSegment& held, _Vector2<float>
             held.ClearHold();
             return;
         }
-        float const pull = PullDistance();
-        if ((target - old).LengthSquared() > pull * pull || held.m_holdTime > PullTime())
+        float const pull = HeldSegment::PullDistance();
+        if ((target - old).LengthSquared() > pull * pull || held.m_holdTime > HeldSegment::PullTime())
         {
             segment->ForceRemoveSegment();
         }

@@ -1,5 +1,7 @@
 #include "game/states/IntroState.h"
 
+#include "SpaceTestSupport.h"
+
 #include "game/robot/RobotTestSupport.h"
 
 #include "core/math/Random.h"
@@ -17,7 +19,6 @@
 #include "scene/particles/IVantleParticleEmitter.h"
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <cmath>
 #include <memory>
@@ -183,21 +184,7 @@ public:
         return segment;
     }
 
-    InventoryItem* AddItem(char const* id, int cost)
-    {
-        Json::Value method(Json::objectValue);
-        method["currency"] = "Cash";
-        method["amount"] = cost;
-        Json::Value pricing(Json::objectValue);
-        pricing["methods"].append(method);
-        Json::Value item(Json::objectValue);
-        item["referenceId"] = id;
-        item["itemPricing"].append(pricing);
-        item["itemMaxQty"] = 0;
-        std::unique_ptr<InventoryItem>& slot = m_inventory.m_items[Vantle::AsciiString(id)];
-        slot.reset(new InventoryItem(item));
-        return slot.get();
-    }
+    InventoryItem* AddItem(char const* id, int cost) { return SpaceTestSupport::AddCashItem(m_inventory, id, cost); }
 
     /// The effects of that name the state still holds on to and has not stopped.
     int Live(char const* name) const
