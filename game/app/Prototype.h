@@ -117,6 +117,7 @@ public:
     // The game's touch table, as the play session reads it.
     TouchState GetTouchState(int touch) const override;
     _Vector2<float> GetTouchWorldPos(int touch) const override;
+    _Vector2<float> GetTouchMovement(int touch) const override;
     void* GetTouchHeldObject(int touch) const override;
     void SetTouchHeldObject(int touch, void* object) override;
     float GetTotalTime() const override { return Game::GetTotalTime(); }

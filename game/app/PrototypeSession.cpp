@@ -219,6 +219,12 @@ _Vector2<float> Prototype::GetTouchWorldPos(int touch) const
     return _Vector2<float>(world.x, world.y);
 }
 
+_Vector2<float> Prototype::GetTouchMovement(int touch) const
+{
+    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
+    return record != nullptr ? record->m_currentPos - record->m_previousPos : _Vector2<float>();
+}
+
 void* Prototype::GetTouchHeldObject(int touch) const
 {
     Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);

@@ -189,6 +189,9 @@ public:
     int GetPlayableCount() const { return m_playableCount; }
     int GetSegmentCost() const { return m_segmentCost; }
     float GetLength() const { return m_length; }
+    /// Spreads the segments along the path by this factor (1 normal).
+    void SetSpacingScale(float scale) { m_spacingScale = scale; }
+    float GetSpacingScale() const { return m_spacingScale; }
     float GetCombinationTimer() const { return m_combinationTimer; }
     _Vector2<float> const& GetTargetPos() const { return m_targetPosition; }
     _Vector2<float> const& GetLandingPos() const { return m_landingPosition; }

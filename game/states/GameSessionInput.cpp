@@ -12,7 +12,6 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
-#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
@@ -26,8 +25,6 @@ namespace SessionInputLocal
 {
 /// A picked-up segment glides to the finger over this much real time.
 const float kGlideTime = 0.3f;
-const float kDefaultPullDistance = 60.0f;
-const float kDefaultPullTime = 0.5f;
 const float kHitStopFactor = 0.05f;
 const float kHitStopDuration = 0.3f;
 const float kNudgeDuration = 0.6f;
@@ -41,18 +38,6 @@ const float kDegreesToSteps = 182.0f;
 const float kStepsToRadians = 6.2831853f / 65536.0f;
 const float kDebugKillRange = 20.0f;
 const _Vector2<float> kOutOfSight(2000.0f, 0.0f);
-
-float PullDistance()
-{
-    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
-    return powerups != nullptr ? powerups->m_rearrangePullDistance : kDefaultPullDistance;
-}
-
-float PullTime()
-{
-    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
-    return powerups != nullptr ? powerups->m_rearrangePullTime : kDefaultPullTime;
-}
 
 int DebugTapMode()
 {
@@ -229,9 +214,9 @@ void GameSession::UpdateInputSegment(HeldSegment& held, _Vector2<float> const& t
     _Vector2<float> const from = segment->GetPos();
     if (segment->IsAttached())
     {
-        float const pull = PullDistance();
+        float const pull = HeldSegment::PullDistance();
         bool const emergency = segment->GetState() == SnakeSegment::STATE_EMERGENCY;
-        bool const pulled = (target - from).LengthSquared() > pull * pull || held.m_holdTime > PullTime();
+        bool const pulled = (target - from).LengthSquared() > pull * pull || held.m_holdTime > HeldSegment::PullTime();
         if (!emergency && !RobotCanRearrange())
         {
             held.ClearHold();

@@ -3,7 +3,17 @@
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
+#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/SnakeSegment.h"
+
+namespace
+{
+namespace HeldSegmentLocal
+{
+const float kDefaultPullDistance = 60.0f;
+const float kDefaultPullTime = 0.5f;
+} // namespace HeldSegmentLocal
+} // namespace
 
 float HeldSegment::s_grabRadius = HeldSegment::kDefaultGrabRadius;
 float HeldSegment::s_attachedGrabRadius = HeldSegment::kDefaultAttachedGrabRadius;
@@ -34,6 +44,18 @@ SnakeSegment* HeldSegment::PickUnattachedSegment(_Vector2<float> const& position
         }
     }
     return best;
+}
+
+float HeldSegment::PullDistance()
+{
+    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
+    return powerups != nullptr ? powerups->m_rearrangePullDistance : HeldSegmentLocal::kDefaultPullDistance;
+}
+
+float HeldSegment::PullTime()
+{
+    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
+    return powerups != nullptr ? powerups->m_rearrangePullTime : HeldSegmentLocal::kDefaultPullTime;
 }
 
 void HeldSegment::SetHold(SnakeSegment* segment)

@@ -16,6 +16,11 @@ struct HeldSegment
     /// The grabbable segment nearest to the position within the grab radius (strictly); the first
     /// in the segment list wins a tie. Null when there is none.
     static SnakeSegment* PickUnattachedSegment(_Vector2<float> const& position);
+    /// How far (world units) a finger drags an attached segment, or how long (seconds) it holds
+    /// one, before the segment comes off the chain: the powerup properties' "rearrangePullDistance"
+    /// and "rearrangePullTime", or their defaults without them.
+    static float PullDistance();
+    static float PullTime();
     /// Takes the segment and marks it held; null changes nothing.
     void SetHold(SnakeSegment* segment);
     /// Lets go: the segment's held mark is cleared and the crosshair hidden.

@@ -52,6 +52,9 @@ public:
     virtual TouchState GetTouchState(int touch) const = 0;
     /// Where the finger of that touch is, in the world.
     virtual _Vector2<float> GetTouchWorldPos(int touch) const = 0;
+    /// How far the finger of that touch moved since the previous frame, in screen units; none
+    /// for a host without a screen.
+    virtual _Vector2<float> GetTouchMovement(int) const { return _Vector2<float>(); }
     /// The object the touch holds, cleared by every new press; not owned.
     virtual void* GetTouchHeldObject(int touch) const = 0;
     virtual void SetTouchHeldObject(int touch, void* object) = 0;

@@ -1,6 +1,12 @@
 #include "IntroState.h"
 
+#include "ISessionHost.h"
+#include "IntroStateLinks.h"
+
+#include "audio/sound/SoundManager.h"
 #include "core/math/Random.h"
+#include "game/entities/AnimatedSprite.h"
+#include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
@@ -19,8 +25,18 @@
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
+#include "game/world/CameoSequenceProperties.h"
+#include "game/world/ContinentProperties.h"
+#include "game/world/ScenarioManager.h"
 #include "game/world/WorldManager.h"
+#include "game/robot/SnakeWorld.h"
+#include "properties/GamePropertyContainer.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
 #include "scene/particles/IVantleParticleEmitter.h"
+#include "scene/particles/IVantleParticleSystem.h"
+#include "services/ServiceManager.h"
+#include "services/online/Provider_QuillmarkPlus.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/UIEvent.h"
 #include "ui/components/Component.h"
@@ -32,11 +48,109 @@
 #include <cmath>
 #include <sstream>
 
+namespace IntroStateLinks
+{
+const char* const kSegmentType = "SnakeSegment";
+const char* const kFlyCue = "spaceFlyLP";
+const unsigned int kFrontLayer = 8;
+const float kViewScale = 0.75f;
+
+EntityManager* Entities()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetEntityManager() : nullptr;
+}
+
+WorldManager* World()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetWorldManager() : nullptr;
+}
+
+PlayerSaveData* Player()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+}
+
+GameCamera* Camera()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetGameCamera() : nullptr;
+}
+
+Inventory* Wallet()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetInventory() : nullptr;
+}
+
+bool GadgetEquipped(GadgetType::GadgetType gadget)
+{
+    IGameHost* host = IGameHost::Get();
+    GadgetControl* gadgets = host != nullptr ? host->GetGadgetControl() : nullptr;
+    if (gadgets != nullptr)
+    {
+        return gadgets->IsGadgetEquipped(gadget);
+    }
+    // Without the game's loadout the robot's world tells what is equipped.
+    return SnakeWorld::GetInstance().IsGadgetEquipped(gadget);
+}
+
+GadgetProperties::IntroProperties const& IntroProperties()
+{
+    static GadgetProperties::IntroProperties const s_defaults;
+    IGameHost* host = IGameHost::Get();
+    GadgetControl* gadgets = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetProperties* properties = gadgets != nullptr ? gadgets->GetProperties() : nullptr;
+    return properties != nullptr ? properties->m_introProperties : s_defaults;
+}
+
+Vantle::Component* Find(Vantle::Component* root, char const* path)
+{
+    return root != nullptr ? root->GetComponent(Vantle::AsciiString(path)) : nullptr;
+}
+
+float RootFloat(char const* name, float fallback)
+{
+    IGameHost* host = IGameHost::Get();
+    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    GameProperty* property = root != nullptr ? root->GetChild(name).Get() : nullptr;
+    auto* value = dynamic_cast<GamePropertyBaseType<float>*>(property);
+    return value != nullptr ? value->m_value : fallback;
+}
+bool SnakeFrozen()
+{
+    WorldManager const* world = World();
+    DebugProperties const* debug = world != nullptr ? world->GetDebugProperties() : nullptr;
+    return debug != nullptr && debug->m_freezeSnakeConfiguration;
+}
+
+void RecordRobot(Snake* snake)
+{
+    WorldManager* world = World();
+    if (snake == nullptr || world == nullptr || world->GetSelectedCapital() != nullptr || SnakeFrozen())
+    {
+        return;
+    }
+    std::vector<SegmentRecord> records;
+    snake->RecordSegments(records);
+    std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
+    saved.clear();
+    for (SegmentRecord const& record : records)
+    {
+        saved.push_back(WorldManager::SegmentRecord{record.m_name, record.m_health});
+    }
+}
+
+} // namespace IntroStateLinks
+
 namespace
 {
 namespace IntroStateLocal
 {
-const char* const kSegmentType = "SnakeSegment";
+using namespace IntroStateLinks;
+
 const char* const kSnakeType = "Snake";
 const char* const kPurchaseGroup = "SpacePurchases";
 const char* const kRepairAll = "RepairAll";
@@ -45,34 +159,43 @@ const char* const kPowerCore = "PowerCore";
 const char* const kPowerup = "Powerup";
 const char* const kPowerupPrefix = "powerup";
 const char* const kTutorialSegment = "yellow";
+const char* const kCrosshairTemplate = "crosshair";
 const char* const kBuyCue = "uiBuy";
 const char* const kReconfigureCue = "spaceReconfigureST";
 const char* const kPowerupSpawnCue = "spacePowerupSpawnST";
-const char* const kFlyCue = "spaceFlyLP";
 const char* const kSpaceEffect = "space";
 const char* const kEntryBurnEffect = "entryBurn";
-/// The draw layers of the background effects and of the effects in front of the robot.
+const char* const kCameoDefinitionsFile = "Properties/CameoDefinitions.xml";
+/// The draw layer of the background effects.
 const unsigned int kBackgroundLayer = 0;
-const unsigned int kFrontLayer = 8;
+/// The crosshairs are drawn with the air units, over the robot.
+const int kCrosshairLayer = 7;
+const float kCrosshairScale = 2.0f;
+/// The flash that whitens the screen before play.
+const char* const kFlashAnimation = "introFlashToWhite";
+/// The game's layered batch: world layers, then those drawn over the world.
+const int kBatchLayerCount = 14;
+const int kWorldLayerCount = 9;
 
-const float kViewScale = 0.75f;
 const _Vector3<float> kCameraStart(0.0f, -50.0f, 1000.0f);
-/// Share of the remaining distance the camera moves each frame.
-const float kCameraFollow = 1.0f / 6.0f;
-/// Offset of the second background effect from the camera.
-const float kSecondEffectOffset = 250.0f;
-/// Spawn offsets 1 and 2 in head-sprite widths and units; offset 0 is fixed.
+/// Spawn offsets: 0 above the robot, 1 behind its tail by the head's width, 2 ahead of it.
 const _Vector2<float> kSpawnOffsetTop(0.0f, 275.0f);
 const float kSpawnSideMargin = 200.0f;
 const float kSpawnLow = -150.0f;
+const float kSpawnWidthsBehind = 2.5f;
+/// Health of each segment of the profiling robot.
+const int kProfileSegmentCount = 30;
+const int kProfileSegmentHealth = 10000;
 
 /// The hints of the space tutorial, from its start to its end.
 const char* const kSpaceHints[] = {"spaceTutorialStart", "spaceTutorial1", "spaceTutorial2", "spaceTutorial3",
                                    "spaceTutorial4",     "spaceTutorial5", "spaceTutorial6", "spaceTutorialOut"};
 const char* const kCurrencyHint = "currency";
 
-const char* const kPrimaryColours[] = {"red", "yellow", "blue"};
+/// The primary colours first: the first three are drawn from unless every colour may spawn.
 const char* const kAllColours[] = {"red", "yellow", "blue", "orange", "green", "purple"};
+/// The template names of the colours by their number.
+const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
 
 /// The price texts of the purchases, by item.
 struct PriceText
@@ -84,40 +207,6 @@ const PriceText kPriceTexts[] = {{kRepairAll, "@repairAll.info.cost"},
                                  {kReconfigure, "@reconfigure.info.cost"},
                                  {kPowerCore, "@segment.info.cost"},
                                  {kPowerup, "@powerUp.info.cost"}};
-
-IGameHost* Host()
-{
-    return IGameHost::Get();
-}
-
-WorldManager* World()
-{
-    return Host() != nullptr ? Host()->GetWorldManager() : nullptr;
-}
-
-PlayerSaveData* Player()
-{
-    return Host() != nullptr ? &Host()->GetGameSave().GetPlayerSaveData() : nullptr;
-}
-
-bool GadgetEquipped(GadgetType::GadgetType gadget)
-{
-    GadgetControl* gadgets = Host() != nullptr ? Host()->GetGadgetControl() : nullptr;
-    return gadgets != nullptr && gadgets->IsGadgetEquipped(gadget);
-}
-
-GadgetProperties::IntroProperties const& IntroProperties()
-{
-    static GadgetProperties::IntroProperties const s_defaults;
-    GadgetControl* gadgets = Host() != nullptr ? Host()->GetGadgetControl() : nullptr;
-    GadgetProperties* properties = gadgets != nullptr ? gadgets->GetProperties() : nullptr;
-    return properties != nullptr ? properties->m_introProperties : s_defaults;
-}
-
-Vantle::Component* Find(Vantle::Component* root, char const* path)
-{
-    return root != nullptr ? root->GetComponent(Vantle::AsciiString(path)) : nullptr;
-}
 
 std::vector<Vantle::AsciiString> SplitNames(Vantle::AsciiString const& text)
 {
@@ -137,11 +226,31 @@ u32 UniformBelow(u32 count)
 {
     return Math::g_random.NextBelow(count);
 }
+
+SnakeSegment* MakeSegment(Vantle::AsciiString const& name, _Vector2<float> const& position)
+{
+    EntityManager* entities = Entities();
+    if (entities == nullptr)
+    {
+        return nullptr;
+    }
+    EntitySpawnInfo info;
+    info.m_position = position;
+    return dynamic_cast<SnakeSegment*>(entities->Create(Vantle::AsciiString(kSegmentType), &info, name));
+}
+
+void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
+{
+    if (emitter)
+    {
+        emitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
+        emitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+    }
+}
 } // namespace IntroStateLocal
 } // namespace
 
-using IntroStateLocal::Host;
-using IntroStateLocal::World;
+using IntroStateLinks::World;
 
 IntroState::IntroState()
     : State(GAME_STATE_INTRO),
@@ -149,11 +258,22 @@ IntroState::IntroState()
       m_repairBought(false),
       m_continueHolder(nullptr),
       m_buyButtons(nullptr),
+      m_scrollLeft(nullptr),
+      m_scrollRight(nullptr),
+      m_scrollLeftOn(false),
+      m_scrollRightOn(false),
       m_allAttached(false),
       m_time(0.0f),
       m_snake(nullptr),
+      m_lastTutorialTime(0.0f),
+      m_tutorialSegment(nullptr),
       m_nextSpawnIndex(0),
+      m_cameraX(0.0f),
       m_subState(SUBSTATE_BACKGROUND),
+      m_lastTouchX{},
+      m_healTimer(-1.0f),
+      m_healedCount(0),
+      m_reconfigureTimer(-1.0f),
       m_attachedShown(false),
       m_storyVisit(false)
 {
@@ -167,6 +287,18 @@ IntroState::~IntroState()
     ReleaseEmitters();
 }
 
+void IntroState::StartVisit()
+{
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    if (machine == nullptr)
+    {
+        return;
+    }
+    machine->StartStateInBackground(GAME_STATE_INTRO);
+    machine->ChangeState(GAME_STATE_INTRO, false);
+}
+
 int IntroState::ScaledPrice(int basePrice, int multiplier, int purchases)
 {
     float const factor = std::pow(static_cast<float>(multiplier), static_cast<float>(purchases));
@@ -175,7 +307,7 @@ int IntroState::ScaledPrice(int basePrice, int multiplier, int purchases)
 
 bool IntroState::IsStoryVisit()
 {
-    WorldManager const* world = IntroStateLocal::World();
+    WorldManager const* world = World();
     return world != nullptr && (world->GetSelectedCapital() != nullptr || world->GetProgress().m_threatLevel == 0);
 }
 
@@ -212,15 +344,28 @@ _Vector2<float> IntroState::GetNextSpawnPos(int index)
 {
     int const from = index == -1 ? m_nextSpawnIndex : index;
     m_nextSpawnIndex = (from + 1) % 3;
-    GameCamera* camera = Host() != nullptr ? Host()->GetGameCamera() : nullptr;
+    GameCamera* camera = IntroStateLinks::Camera();
     _Vector3<float> const position = camera != nullptr ? camera->GetPosition() : _Vector3<float>(0.0f, 0.0f, 0.0f);
     return _Vector2<float>(position.x + m_spawnOffsets[m_nextSpawnIndex].x,
                            position.y + m_spawnOffsets[m_nextSpawnIndex].y);
 }
 
+bool IntroState::CanRearrange() const
+{
+    if (m_snake == nullptr || m_snake->GetPlayableCount() < 2)
+    {
+        return false;
+    }
+    return m_reconfigureEnabled || IntroStateLinks::GadgetEquipped(GadgetType::GADGET_REARRANGE);
+}
+
 void IntroState::EnterInBackground()
 {
     using namespace IntroStateLocal;
+    m_reconfigureTimer = -1.0f;
+    m_healTimer = -1.0f;
+    m_healedCount = 0;
+    m_tutorialSegment = nullptr;
     m_nextSpawnIndex = 0;
     m_allAttached = false;
     m_reconfigureEnabled = false;
@@ -228,16 +373,24 @@ void IntroState::EnterInBackground()
     m_attachedShown = false;
     m_continueHolder = nullptr;
     m_buyButtons = nullptr;
+    m_scrollLeft = nullptr;
+    m_scrollRight = nullptr;
     m_storyVisit = IsStoryVisit();
+    m_cameo = _GamePropertyPtr<CameoSequenceProperties>();
+    WorldManager* world = World();
+    ContinentProperties* continent = world != nullptr ? world->GetCurrentContinent() : nullptr;
+    m_introCameos = continent != nullptr ? continent->m_introCameos : _GamePropertyPtr<GamePropertyContainer>();
     if (Vantle::Component* hud = Find(m_screen, "gameHUD"))
     {
         hud->SetEnabled(false);
     }
     m_subState = SUBSTATE_BACKGROUND;
     m_time = 0.0f;
-    if (GameCamera* camera = Host() != nullptr ? Host()->GetGameCamera() : nullptr)
+    m_cameraX = 0.0f;
+    if (GameCamera* camera = Camera())
     {
         camera->SetViewScale(kViewScale);
+        camera->SetTargetZoom(kViewScale);
         camera->SetPosition(kCameraStart);
         camera->SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
         camera->SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
@@ -247,7 +400,10 @@ void IntroState::EnterInBackground()
     {
         SetUpSnake();
     }
-    ReleaseEmitters();
+    UpdateCamera(0.0f);
+    StopEmitter(m_spaceEmitterA);
+    StopEmitter(m_spaceEmitterB);
+    StopEmitter(m_entryBurnEmitter);
     m_spaceEmitterA = EntityGameLinks::CreateEmitter(Vantle::AsciiString(kSpaceEffect), kBackgroundLayer);
     m_spaceEmitterB = EntityGameLinks::CreateEmitter(Vantle::AsciiString(kSpaceEffect), kBackgroundLayer);
     m_entryBurnEmitter = EntityGameLinks::CreateEmitter(Vantle::AsciiString(kEntryBurnEffect), kFrontLayer);
@@ -264,7 +420,7 @@ void IntroState::EnterInBackground()
 void IntroState::SetUpSnake()
 {
     using namespace IntroStateLocal;
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
+    EntityManager* entities = Entities();
     WorldManager* world = World();
     PlayerSaveData const* player = Player();
     if (entities == nullptr || world == nullptr)
@@ -277,22 +433,51 @@ void IntroState::SetUpSnake()
     {
         return;
     }
+    SnakeWorld::GetInstance().m_snake = m_snake;
     bool const tutorial = player != nullptr && !player->IsHintDisplayed(kSpaceHints[0]);
     SnakeProperties const* properties = m_snake->GetSnakeProperties();
     int count = properties != nullptr ? properties->m_startingSegments : 1;
     count += GadgetEquipped(GadgetType::GADGET_QUICK_START) ? 2 : 0;
     count = tutorial ? 1 : count;
+    SnakeSegment* head = m_snake->GetHead();
+    AnimatedSprite const* headSprite = head != nullptr ? head->GetBodySprite() : nullptr;
+    float const headWidth = headSprite != nullptr ? headSprite->GetWidth() : 0.0f;
+    m_spawnOffsets[1] = _Vector2<float>(-kSpawnWidthsBehind * headWidth - kSpawnSideMargin, kSpawnLow);
 
-    std::vector<WorldManager::SegmentRecord> const& saved = world->GetProgress().m_savedSegments;
+    std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
+    DebugProperties const* debug = world->GetDebugProperties();
+    if (debug != nullptr && debug->m_enableGameProfile)
+    {
+        saved.clear();
+        for (int i = 0; i < kProfileSegmentCount; ++i)
+        {
+            saved.push_back(WorldManager::SegmentRecord{Vantle::AsciiString(kAllColours[UniformBelow(3)]), kProfileSegmentHealth});
+        }
+    }
     if (saved.empty() || world->GetSelectedCapital() != nullptr)
     {
-        bool const allColours = GadgetEquipped(GadgetType::GADGET_SPAWN_ALL_COLOURS);
+        // A drawn colour sits out the next draw, so no two starting segments in a row match.
+        RandomSelectorRegrowth colours(1);
+        int const colourCount = GadgetEquipped(GadgetType::GADGET_SPAWN_ALL_COLOURS) ? 6 : 3;
+        for (int i = 0; i < colourCount; ++i)
+        {
+            colours.AddItem(RandomSelectorRegrowth::ChanceItem{1.0f, 1.0f, 1.0f, static_cast<u32>(i), 0, false});
+        }
         int const powerupAt = GadgetEquipped(GadgetType::GADGET_POWERUP_START) ? static_cast<int>(UniformBelow(count)) : -1;
+        int const fixedColour = debug != nullptr ? static_cast<int>(debug->m_segmentSpawnColour) : -1;
         for (int i = 0; i < count; ++i)
         {
-            EntitySpawnInfo info;
-            info.m_position = GetNextSpawnPos(-1);
-            Vantle::AsciiString name(allColours ? kAllColours[UniformBelow(6)] : kPrimaryColours[UniformBelow(3)]);
+            _Vector2<float> const position = GetNextSpawnPos(-1);
+            Vantle::AsciiString name;
+            if (fixedColour >= 0 && fixedColour <= SegmentColour::purple)
+            {
+                name = Vantle::AsciiString(kColourNames[fixedColour]);
+            }
+            else
+            {
+                name = Vantle::AsciiString(kAllColours[colours.SelectItem()]);
+                colours.UpdateRegrowth();
+            }
             if (i == powerupAt)
             {
                 name = SEGMENT_POWERUPS[UniformBelow(kSegmentPowerupCount)];
@@ -301,10 +486,9 @@ void IntroState::SetUpSnake()
             {
                 name = Vantle::AsciiString(kTutorialSegment);
             }
-            SnakeSegment* segment =
-                dynamic_cast<SnakeSegment*>(entities->Create(Vantle::AsciiString(kSegmentType), &info, name));
-            if (segment != nullptr)
+            if (SnakeSegment* segment = MakeSegment(name, position))
             {
+                segment->SpawnInIntro(true);
                 m_snake->InsertFirstSegment(segment, true);
             }
         }
@@ -314,9 +498,7 @@ void IntroState::SetUpSnake()
         bool first = true;
         for (WorldManager::SegmentRecord const& record : saved)
         {
-            EntitySpawnInfo info;
-            SnakeSegment* segment =
-                dynamic_cast<SnakeSegment*>(entities->Create(Vantle::AsciiString(kSegmentType), &info, record.m_id));
+            SnakeSegment* segment = MakeSegment(record.m_id, _Vector2<float>());
             if (segment == nullptr)
             {
                 continue;
@@ -335,39 +517,135 @@ void IntroState::SetUpSnake()
         }
     }
     m_snake->PregeneratePath(0.0f);
+    for (HeldSegment& held : m_heldSegments)
+    {
+        held.ClearHold();
+        EntitySpawnInfo info;
+        held.m_crosshair = dynamic_cast<AnimatedSprite*>(entities->Create(ENTITY_TYPE_SPRITE, &info, Vantle::AsciiString(kCrosshairTemplate)));
+        if (held.m_crosshair != nullptr)
+        {
+            held.m_crosshair->SetScale(kCrosshairScale);
+            held.m_crosshair->SetVisible(false);
+            held.m_crosshair->SetDrawLayer(kCrosshairLayer);
+        }
+    }
 }
 
 void IntroState::Enter()
 {
     using namespace IntroStateLocal;
-    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
     if (ui != nullptr)
     {
         m_screen = ui->DisplayScreen(m_name);
     }
     m_subState = SUBSTATE_WAITING;
-    if (Vantle::Component* hud = Find(m_screen, "gameHUD"))
+    SnakeWorld::GetInstance().m_gameState = GAME_STATE_INTRO;
+    Vantle::Component* hud = Find(m_screen, "gameHUD");
+    if (hud != nullptr)
     {
         hud->SetEnabled(true);
-        if (Vantle::Component* alert = Find(hud, "alertBar"))
-        {
-            alert->SetEnabled(false);
-        }
+    }
+    if (ISessionHost* session = ISessionHost::Get())
+    {
+        session->InitScreenFlash(m_screen);
     }
     if (m_screen != nullptr)
     {
         m_screen->SetEnabled(true);
-        m_screen->InvokeTrigger(Vantle::AsciiString("triggerEnterSpace"));
     }
     m_time = 0.0f;
+    if (m_screen != nullptr)
+    {
+        m_screen->InvokeTrigger(Vantle::AsciiString("triggerEnterSpace"));
+    }
+    if (Vantle::Component* alert = Find(hud, "alertBar"))
+    {
+        alert->SetEnabled(false);
+    }
+    if (m_storyVisit)
+    {
+        ShowCameo();
+    }
     SetUpButtons();
-    EntityGameLinks::PlayCue(Vantle::AsciiString(kFlyCue));
+    m_lastTutorialTime = m_time;
+    PlaySpaceMusic();
+    WorldManager const* world = World();
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    Vantle::Provider_QuillmarkPlus* account = services != nullptr ? services->GetProvider<Vantle::Provider_QuillmarkPlus>() : nullptr;
+    if (world != nullptr && world->GetProgress().m_threatLevel >= kAccountGateThreatLevel && account != nullptr)
+    {
+        account->SetGateActive();
+    }
+}
+
+void IntroState::ShowCameo()
+{
+    GamePropertyContainer* cameos = m_introCameos.Get();
+    int const count = cameos != nullptr ? cameos->GetSize() : 0;
+    if (count <= 0)
+    {
+        return;
+    }
+    GameProperty* chosen = cameos->GetChild(static_cast<int>(IntroStateLocal::UniformBelow(static_cast<u32>(count)))).Get();
+    CameoSequenceProperties* cameo = dynamic_cast<CameoSequenceProperties*>(chosen);
+    if (cameo == nullptr)
+    {
+        return;
+    }
+    m_cameo = _GamePropertyPtr<CameoSequenceProperties>(cameo);
+    Vantle::Component* hud = IntroStateLinks::Find(m_screen, "gameHUD");
+    Vantle::Component* ticker = IntroStateLinks::Find(hud, "@tickerText");
+    Vantle::ComponentText* text = ticker != nullptr && ticker->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic())
+                                      ? static_cast<Vantle::ComponentText*>(ticker)
+                                      : nullptr;
+    WorldManager* world = World();
+    ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr;
+    cameo->ShowCameo(IntroStateLinks::Find(hud, "cameo"), text, scenarios != nullptr ? scenarios->GetCameoDefinitions() : nullptr);
+}
+
+void IntroState::PlaySpaceMusic()
+{
+    IGameHost* host = IGameHost::Get();
+    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    EntityGameLinks::PlayCue(Vantle::AsciiString(IntroStateLinks::kFlyCue));
+    if (root == nullptr)
+    {
+        // Without the game's properties there is no song list, and no mixer to ask.
+        return;
+    }
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    sound->SongStop();
+    GameProperty* music = root->GetChild("Music").Get();
+    int const songs = music != nullptr ? music->GetSize() : 0;
+    if (songs <= 0)
+    {
+        return;
+    }
+    if (m_musicSelector.GetNumItems() != static_cast<u32>(songs))
+    {
+        // The song list is read once the game's properties are loaded, which is after the state
+        // machine made this state.
+        m_musicSelector = RandomSelectorRegrowth(static_cast<u32>(songs));
+        for (int i = 0; i < songs; ++i)
+        {
+            m_musicSelector.AddItem(RandomSelectorRegrowth::ChanceItem{1.0f, 1.0f, 1.0f, static_cast<u32>(i), 0, false});
+        }
+    }
+    u32 const index = m_musicSelector.SelectItem();
+    m_musicSelector.UpdateRegrowth();
+    GameProperty* song = music->GetChild(static_cast<int>(index)).Get();
+    if (song != nullptr)
+    {
+        Vantle::AsciiString const name = song->GetValueAsString();
+        sound->SongPlay(name._GetPtr());
+    }
 }
 
 void IntroState::SetUpButtons()
 {
     using namespace IntroStateLocal;
-    Inventory* inventory = Host() != nullptr ? Host()->GetInventory() : nullptr;
+    Inventory* inventory = Wallet();
     WorldManager const* world = World();
     std::vector<InventoryItem*> items;
     if (inventory != nullptr && inventory->GetItemGroup(Vantle::AsciiString(kPurchaseGroup), items))
@@ -413,6 +691,10 @@ void IntroState::SetUpButtons()
     {
         m_buyButtons->SetEnabled(!m_storyVisit);
     }
+    m_scrollLeft = Find(m_screen, "@scrollLeft");
+    m_scrollRight = Find(m_screen, "@scrollRight");
+    m_scrollLeftOn = false;
+    m_scrollRightOn = false;
 }
 
 bool IntroState::BuySegment(Vantle::AsciiString const& types)
@@ -426,13 +708,13 @@ bool IntroState::BuySegment(Vantle::AsciiString const& types)
         return false;
     }
     m_segmentToBuy = names[UniformBelow(static_cast<u32>(names.size()))];
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
+    EntityManager* entities = Entities();
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(kSegmentType)) : nullptr;
     if (builder != nullptr && builder->GetCount() >= kMaxSegments)
     {
         return false;
     }
-    Inventory* inventory = Host() != nullptr ? Host()->GetInventory() : nullptr;
+    Inventory* inventory = Wallet();
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(powerup ? kPowerup : kPowerCore)) : nullptr;
     if (item == nullptr)
     {
@@ -444,7 +726,7 @@ bool IntroState::BuySegment(Vantle::AsciiString const& types)
 
 void IntroState::BuyReconfigure()
 {
-    Inventory* inventory = Host() != nullptr ? Host()->GetInventory() : nullptr;
+    Inventory* inventory = IntroStateLinks::Wallet();
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(IntroStateLocal::kReconfigure)) : nullptr;
     if (m_reconfigureEnabled || item == nullptr)
     {
@@ -455,7 +737,7 @@ void IntroState::BuyReconfigure()
 
 void IntroState::BuyRepairAll()
 {
-    Inventory* inventory = Host() != nullptr ? Host()->GetInventory() : nullptr;
+    Inventory* inventory = IntroStateLinks::Wallet();
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(IntroStateLocal::kRepairAll)) : nullptr;
     if (item != nullptr)
     {
@@ -465,18 +747,11 @@ void IntroState::BuyRepairAll()
 
 SnakeSegment* IntroState::SpawnBoughtSegment()
 {
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
-    if (entities == nullptr)
-    {
-        return nullptr;
-    }
-    EntitySpawnInfo info;
-    info.m_position = GetNextSpawnPos(-1);
-    SnakeSegment* segment = dynamic_cast<SnakeSegment*>(
-        entities->Create(Vantle::AsciiString(IntroStateLocal::kSegmentType), &info, m_segmentToBuy));
+    SnakeSegment* segment = IntroStateLocal::MakeSegment(m_segmentToBuy, GetNextSpawnPos(-1));
     if (segment != nullptr)
     {
         segment->SetBoughtInSpace(true);
+        segment->SpawnInIntro(false);
     }
     return segment;
 }
@@ -493,7 +768,7 @@ void IntroState::BuyItemCallback(InventoryItem* item, bool success)
     if (id == Vantle::AsciiString(kRepairAll))
     {
         m_repairBought = true;
-        FinalHealAll();
+        StartHealingEffect();
         if (m_buyButtons != nullptr)
         {
             m_buyButtons->InvokeTrigger(Vantle::AsciiString("triggerRepair"));
@@ -502,6 +777,11 @@ void IntroState::BuyItemCallback(InventoryItem* item, bool success)
     else if (id == Vantle::AsciiString(kReconfigure))
     {
         m_reconfigureEnabled = true;
+        m_reconfigureTimer = 0.0f;
+        if (m_snake != nullptr && m_snake->GetHead() != nullptr)
+        {
+            m_cameraX = m_snake->GetHead()->GetPos().x;
+        }
         if (m_buyButtons != nullptr)
         {
             m_buyButtons->InvokeTrigger(Vantle::AsciiString("triggerReconfigure"));
@@ -515,8 +795,7 @@ void IntroState::BuyItemCallback(InventoryItem* item, bool success)
         {
             // The pool could not place the segment: the player gets the price back and the
             // purchase does not count towards the next price.
-            Inventory* inventory = Host() != nullptr ? Host()->GetInventory() : nullptr;
-            if (inventory != nullptr)
+            if (Inventory* inventory = Wallet())
             {
                 unsigned long long const price = static_cast<unsigned long long>(item->GetCost());
                 item->m_isPremium ? inventory->AddPremium(price) : inventory->AddMoney(price);
@@ -536,22 +815,9 @@ void IntroState::BuyItemCallback(InventoryItem* item, bool success)
     SetUpButtons();
 }
 
-void IntroState::FinalHealAll()
-{
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
-    if (m_snake == nullptr || entities == nullptr)
-    {
-        return;
-    }
-    for (SnakeSegment* segment = m_snake->GetHead() != nullptr ? m_snake->GetHead()->GetNextSegment() : nullptr;
-         segment != nullptr && segment != m_snake->GetTail(); segment = segment->GetNextSegment())
-    {
-        segment->HealSegment(0, 3.0e38f);
-    }
-}
-
 void IntroState::SegmentCombined(SnakeSegment*, SnakeSegment*)
 {
+    CancelTutorial();
 }
 
 void IntroState::OnPressedContinue(Vantle::Component*, bool&)
@@ -560,122 +826,148 @@ void IntroState::OnPressedContinue(Vantle::Component*, bool&)
     {
         return;
     }
+    if (m_repairBought)
+    {
+        FinalHealAll(false);
+    }
+    if (m_snake != nullptr)
+    {
+        m_snake->SetSpacingScale(1.0f);
+    }
     m_reconfigureEnabled = false;
     m_subState = SUBSTATE_TRANSITION_OUT;
     m_time = 0.0f;
-}
-
-void IntroState::Update(float dt)
-{
-    m_time += dt;
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
-    if (entities != nullptr)
+    if (ISessionHost* session = ISessionHost::Get())
     {
-        entities->Update(dt);
-        entities->PostUpdate(dt);
-    }
-    GameCamera* camera = Host() != nullptr ? Host()->GetGameCamera() : nullptr;
-    if (camera != nullptr)
-    {
-        _Vector3<float> const position = camera->GetPosition();
-        if (m_spaceEmitterA)
-        {
-            m_spaceEmitterA->SetPosition(position);
-        }
-        if (m_spaceEmitterB)
-        {
-            m_spaceEmitterB->SetPosition(
-                _Vector3<float>(position.x + IntroStateLocal::kSecondEffectOffset, position.y, position.z));
-        }
-    }
-    switch (m_subState)
-    {
-    case SUBSTATE_BACKGROUND:
-        m_allAttached = false;
-        break;
-    case SUBSTATE_WAITING:
-        UpdateWaiting(dt);
-        break;
-    default:
-        UpdateTransitionOut(dt);
-        break;
-    }
-}
-
-void IntroState::UpdateWaiting(float)
-{
-    // Loose segments wait in space in the segment's intro state.
-    m_allAttached = true;
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
-    IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(IntroStateLocal::kSegmentType)) : nullptr;
-    for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr; entity = entity->GetNext())
-    {
-        SnakeSegment* segment = dynamic_cast<SnakeSegment*>(entity);
-        if (segment != nullptr && segment->GetState() == SnakeSegment::STATE_INTRO)
-        {
-            m_allAttached = false;
-        }
-    }
-    if (m_continueHolder != nullptr && m_attachedShown != m_allAttached)
-    {
-        m_continueHolder->InvokeTrigger(Vantle::AsciiString(m_allAttached ? "triggerOn" : "triggerOff"));
-        m_attachedShown = m_allAttached;
+        session->DoScreenFlash(SCREENFLASH_INTRO_TO_WHITE);
     }
 }
 
 void IntroState::UpdateTransitionOut(float)
 {
-    // Without a flash animation to wait for, the state hands over to play at once.
-    if (Host() != nullptr && Host()->GetStateMachine() != nullptr)
+    // Without the flash quad there is nothing to wait for: the state hands over to play at once.
+    Vantle::Component* flash = IntroStateLinks::Find(m_screen, "screenFlash");
+    if (flash != nullptr && flash->IsAnimationPlaying(Vantle::AsciiString(IntroStateLocal::kFlashAnimation), true))
     {
-        Host()->GetStateMachine()->ChangeState(GAME_STATE_GAME, false);
+        return;
+    }
+    IGameHost* host = IGameHost::Get();
+    if (host != nullptr && host->GetStateMachine() != nullptr)
+    {
+        host->GetStateMachine()->ChangeState(GAME_STATE_GAME, false);
     }
 }
 
 void IntroState::Exit()
 {
+    using namespace IntroStateLocal;
     if (m_buyButtons != nullptr)
     {
         m_buyButtons->SetEnabled(false);
         m_buyButtons = nullptr;
     }
-    StateMachine* machine = Host() != nullptr ? Host()->GetStateMachine() : nullptr;
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
     StateMachine::State* next = machine != nullptr ? machine->GetPendingState() : nullptr;
-    WorldManager* world = World();
-    EntityManager* entities = Host() != nullptr ? Host()->GetEntityManager() : nullptr;
+    EntityManager* entities = Entities();
+    ReleaseCrosshairs();
     if (next != nullptr && next->GetName() == GAME_STATE_GAME)
     {
-        if (m_snake != nullptr && world != nullptr && world->GetSelectedCapital() == nullptr)
+        WorldManager* world = World();
+        if (m_snake != nullptr && world != nullptr && world->GetSelectedCapital() == nullptr && !SnakeFrozen())
         {
-            std::vector<SegmentRecord> records;
-            m_snake->RecordSegments(records);
-            std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
-            saved.clear();
-            for (SegmentRecord const& record : records)
-            {
-                saved.push_back(WorldManager::SegmentRecord{record.m_name, record.m_health});
-            }
-            Host()->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+            RecordRobot(m_snake);
+            host->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
         }
     }
     else if (entities != nullptr)
     {
         entities->DestroyAllEntities();
+        SnakeWorld::GetInstance().m_snake = nullptr;
+    }
+    if (ISessionHost* session = ISessionHost::Get())
+    {
+        // The flash quad belongs to this screen: no flash may reach it once the state is gone.
+        session->InitScreenFlash(nullptr);
     }
     ReleaseEmitters();
+    m_tutorialSegment = nullptr;
+    m_cameo = _GamePropertyPtr<CameoSequenceProperties>();
+    m_healTimer = -1.0f;
+    m_reconfigureTimer = -1.0f;
     m_snake = nullptr;
-    EntityGameLinks::StopCue(Vantle::AsciiString(IntroStateLocal::kFlyCue));
+    EntityGameLinks::StopCue(Vantle::AsciiString(kFlyCue));
+}
+
+void IntroState::ReleaseCrosshairs()
+{
+    // The play session makes crosshairs of its own: ours would stay in the pool, hidden, for good.
+    for (HeldSegment& held : m_heldSegments)
+    {
+        held.ClearHold();
+        if (held.m_crosshair != nullptr)
+        {
+            held.m_crosshair->SetToDestroy();
+            held.m_crosshair = nullptr;
+        }
+    }
 }
 
 void IntroState::ReleaseEmitters()
 {
-    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter>* emitter : {&m_spaceEmitterA, &m_spaceEmitterB, &m_entryBurnEmitter})
+    using IntroStateLocal::StopEmitter;
+    StopEmitter(m_spaceEmitterA);
+    StopEmitter(m_spaceEmitterB);
+    StopEmitter(m_entryBurnEmitter);
+    StopEmitter(m_repairChargeEmitter);
+    StopEmitter(m_tutorialEmitter);
+    ReleaseJointEmitters(0);
+}
+
+void IntroState::ReleaseJointEmitters(size_t keep)
+{
+    while (m_configureEmitters.size() > keep)
     {
-        if (*emitter)
+        IntroStateLocal::StopEmitter(m_configureEmitters.back());
+        m_configureEmitters.pop_back();
+    }
+}
+
+void IntroState::Draw()
+{
+    using namespace IntroStateLocal;
+    if (m_subState == SUBSTATE_BACKGROUND)
+    {
+        // Behind the menu the scene is not drawn to the screen.
+        return;
+    }
+    IGameHost* host = IGameHost::Get();
+    Vantle::VertBatchBase* batch = host != nullptr ? host->GetVertBatch() : nullptr;
+    if (batch != nullptr)
+    {
+        batch->Clear();
+    }
+    if (EntityManager* entities = Entities())
+    {
+        entities->Draw();
+    }
+    GameCamera* camera = Camera();
+    if (batch == nullptr || camera == nullptr)
+    {
+        return;
+    }
+    Vantle::IVantleParticleSystem* particles = host->GetParticles();
+    for (int layer = 0; layer < kBatchLayerCount && layer < batch->GetNumLayers(); ++layer)
+    {
+        camera->SetupCameraGame();
+        if (particles != nullptr)
         {
-            (*emitter)->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
-            *emitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+            _Matrix44<float> const viewProjection = (*camera->GetViewMatrix()) * (*camera->GetProjectionMatrix());
+            particles->Render(static_cast<unsigned int>(layer), viewProjection, batch->GetLayer(layer), nullptr);
         }
+        // The world layers keep their vertices until the batch is cleared; the top layers are
+        // emptied as they are drawn.
+        batch->GetLayer(layer)->Draw(layer >= kWorldLayerCount + 1);
     }
 }
 

@@ -3,10 +3,16 @@
 #include "core/base/SmartPtr.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
+#include "core/math/RandomSelectorRegrowth.h"
+#include "core/math/Vector3.h"
 #include "game/base/StateMachine.h"
+#include "game/states/HeldSegment.h"
+#include "properties/GameProperty.h"
 
 #include <vector>
 
+class CameoSequenceProperties;
+class GamePropertyContainer;
 class InventoryItem;
 class Snake;
 class SnakeSegment;
@@ -41,12 +47,20 @@ public:
     IntroState();
     ~IntroState() override;
 
+    /// Starts a visit to space from the main menu: the scene is prepared behind the menu when it
+    /// is not already, and the game changes to the space state at its next update.
+    static void StartVisit();
+
     void EnterInBackground() override;
     void Enter() override;
     void Exit() override;
     void Update(float dt) override;
+    void Draw() override;
     /// Closes at once: the screen has no "out" animation to wait for.
     void UpdateClosing() override { m_closed = true; }
+    bool IsPersistent() override { return true; }
+    void ToPaused() override {}
+    void ToUnPaused() override {}
 
     /// Buys a segment of one of the comma-separated template names; false when nothing was bought.
     bool BuySegment(Vantle::AsciiString const& types);
@@ -78,34 +92,95 @@ public:
     Vantle::AsciiString const& GetSegmentToBuy() const { return m_segmentToBuy; }
     Snake* GetSnake() const { return m_snake; }
     void SetSpawnOffsets(_Vector2<float> const offsets[3]);
+    /// The x the camera is steered to.
+    float GetCameraTargetX() const { return m_cameraX; }
+    /// The segment the tutorial pointer points at; null while it is hidden.
+    SnakeSegment* GetTutorialSegment() const { return m_tutorialSegment; }
+    /// The tutorial pointer's effect; null while it is hidden.
+    Vantle::IVantleParticleEmitter* GetTutorialEmitter() const { return m_tutorialEmitter.Get(); }
+    /// Whether the repair effect is running.
+    bool IsHealing() const { return m_healTimer >= 0.0f; }
+    int GetHealedCount() const { return m_healedCount; }
+    /// Whether the reconfigure pulse is running.
+    bool IsReconfigurePulsing() const { return m_reconfigureTimer >= 0.0f; }
+    /// The joint markers shown while rearranging is enabled.
+    size_t GetJointEmitterCount() const { return m_configureEmitters.size(); }
+    /// The last state sent to the left and right scroll arrows.
+    bool IsScrollLeftOn() const { return m_scrollLeftOn; }
+    bool IsScrollRightOn() const { return m_scrollRightOn; }
+    /// The robot may be rearranged now: two segments at least, and the gadget or the purchase.
+    bool CanRearrange() const;
 
 private:
     void SetUpSnake();
     void SetUpButtons();
     /// A bought segment at the next spawn point; null when the pool made none.
     SnakeSegment* SpawnBoughtSegment();
+    void UpdateCamera(float dt);
     void UpdateWaiting(float dt);
     void UpdateTransitionOut(float dt);
+    void UpdateInput(float dt);
+    void UpdateInputSegment(float dt, HeldSegment& held, _Vector2<float> const& target);
+    void UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target);
+    void UpdateTutorial();
+    void PickNextTutorialSegment();
+    void CancelTutorial();
+    void StartHealingEffect();
+    void UpdateHealingEffect(float dt);
+    /// Every segment healed in full; with `effects` each shows the repair effect and the end cue
+    /// plays.
+    void FinalHealAll(bool effects);
+    void UpdateReconfigureEffect(float dt);
+    /// The emitters follow the camera and the head.
+    void UpdateEmitters();
+    /// The robot reads the camera through its world: copied in before the entities update.
+    void ShareCameraWithRobot();
+    void ShowCameo();
+    void PlaySpaceMusic();
+    void FireAttachedHints();
     void ReleaseEmitters();
-    /// Every segment healed in full.
-    void FinalHealAll();
+    void ReleaseJointEmitters(size_t keep);
+    void ReleaseCrosshairs();
 
     bool m_reconfigureEnabled;
     bool m_repairBought;
     // The components belong to the state's screen.
     Vantle::Component* m_continueHolder;
     Vantle::Component* m_buyButtons;
+    Vantle::Component* m_scrollLeft;
+    Vantle::Component* m_scrollRight;
+    bool m_scrollLeftOn;
+    bool m_scrollRightOn;
     bool m_allAttached;
     float m_time;
     /// Owned by the entity manager.
     Snake* m_snake;
+    float m_lastTutorialTime;
     _Vector2<float> m_spawnOffsets[3];
+    /// Not owned: a segment of the entity manager, forgotten when it is inserted or destroyed.
+    SnakeSegment* m_tutorialSegment;
     int m_nextSpawnIndex;
     Vantle::AsciiString m_segmentToBuy;
+    float m_cameraX;
+    RandomSelectorRegrowth m_musicSelector;
+    _GamePropertyPtr<GamePropertyContainer> m_introCameos;
+    _GamePropertyPtr<CameoSequenceProperties> m_cameo;
     int m_subState;
     Vantle::SmartPtr<Vantle::IVantleParticleEmitter> m_spaceEmitterA;
     Vantle::SmartPtr<Vantle::IVantleParticleEmitter> m_spaceEmitterB;
     Vantle::SmartPtr<Vantle::IVantleParticleEmitter> m_entryBurnEmitter;
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> m_tutorialEmitter;
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> m_repairChargeEmitter;
+    HeldSegment m_heldSegments[16];
+    /// Where each held loose segment was picked up: the glide to the finger runs from there, so
+    /// it depends on the hold time alone and not on the frame rate.
+    _Vector2<float> m_grabStart[16];
+    /// The finger's x in camera units at the previous frame, for panning.
+    float m_lastTouchX[16];
+    float m_healTimer;
+    int m_healedCount;
+    float m_reconfigureTimer;
+    std::vector<Vantle::SmartPtr<Vantle::IVantleParticleEmitter>> m_configureEmitters;
     bool m_attachedShown;
     bool m_storyVisit;
 };

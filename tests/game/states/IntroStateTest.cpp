@@ -1,5 +1,7 @@
 #include "game/states/IntroState.h"
 
+#include "SpaceTestSupport.h"
+
 #include "game/base/GameCamera.h"
 #include "game/base/StateMachine.h"
 #include "game/store/Inventory.h"
@@ -12,7 +14,6 @@
 #include "properties/GamePropertyManager.h"
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <memory>
 
@@ -57,21 +58,7 @@ protected:
         GamePropertyManager::Destroy();
     }
 
-    InventoryItem* AddItem(char const* id, int cost)
-    {
-        Json::Value method(Json::objectValue);
-        method["currency"] = "Cash";
-        method["amount"] = cost;
-        Json::Value pricing(Json::objectValue);
-        pricing["methods"].append(method);
-        Json::Value item(Json::objectValue);
-        item["referenceId"] = id;
-        item["itemPricing"].append(pricing);
-        item["itemMaxQty"] = 0;
-        std::unique_ptr<InventoryItem>& slot = m_host->m_inventory.m_items[Vantle::AsciiString(id)];
-        slot.reset(new InventoryItem(item));
-        return slot.get();
-    }
+    InventoryItem* AddItem(char const* id, int cost) { return SpaceTestSupport::AddCashItem(m_host->m_inventory, id, cost); }
 
     std::unique_ptr<SpaceHost> m_host;
     std::unique_ptr<IntroState> m_state;

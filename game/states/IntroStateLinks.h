@@ -1,0 +1,46 @@
+#pragma once
+
+// What the two sources of the space state share: the game's parts as the state reaches them and
+// the names the screen, the effects and the sounds use.
+
+#include "core/text/AsciiString.h"
+#include "game/store/GadgetProperties.h"
+#include "game/store/GadgetType.h"
+
+class EntityManager;
+class GameCamera;
+class Inventory;
+class PlayerSaveData;
+class Snake;
+class WorldManager;
+
+namespace Vantle
+{
+class Component;
+} // namespace Vantle
+
+namespace IntroStateLinks
+{
+extern const char* const kSegmentType;
+extern const char* const kFlyCue;
+/// The draw layer of the effects in front of the robot.
+extern const unsigned int kFrontLayer;
+extern const float kViewScale;
+
+EntityManager* Entities();
+WorldManager* World();
+PlayerSaveData* Player();
+GameCamera* Camera();
+Inventory* Wallet();
+bool GadgetEquipped(GadgetType::GadgetType gadget);
+GadgetProperties::IntroProperties const& IntroProperties();
+/// The component at the path under `root`; null when either is missing.
+Vantle::Component* Find(Vantle::Component* root, char const* path);
+/// Whether the developer froze the robot: the saved one is then kept.
+bool SnakeFrozen();
+/// Rewrites the campaign's saved robot from the robot's chain (written with the next save), unless
+/// a capital battle or the developer's frozen robot keeps the saved one.
+void RecordRobot(Snake* snake);
+/// The float of that name in the game's root properties, or the fallback.
+float RootFloat(char const* name, float fallback);
+} // namespace IntroStateLinks
