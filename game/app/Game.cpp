@@ -37,6 +37,7 @@
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
+#include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
 #include "properties/editor/GamePropertyEditorRootController.h"
@@ -315,6 +316,7 @@ int Game::CountTouchesDown()
 void Game::Draw(float)
 {
     m_stateMachine.Draw();
+    PopupManager::GetInstance().Draw();
     StateMachine::State const* current = m_stateMachine.GetCurrentState();
     if (current != nullptr && current->DrawsUserInterface())
     {

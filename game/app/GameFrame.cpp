@@ -6,6 +6,7 @@
 #include "core/text/StringHash.h"
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameScreen.h"
+#include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/DisplayManager.h"
 #include "services/ServiceManager.h"
@@ -101,6 +102,7 @@ void Game::UpdateFrame(float frameTime)
         m_worldManager->Update(dt);
     }
     m_stateMachine.Update(m_frameTime);
+    PopupManager::GetInstance().Update(m_frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.
     Vantle::UserInterfaceManager::GetInstance()->Update(dt);

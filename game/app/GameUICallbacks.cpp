@@ -2,6 +2,9 @@
 
 #include "game/base/GameStateMachine.h"
 #include "game/states/GameStateMain.h"
+#include "game/states/PlaySessionUICallbacks.h"
+#include "game/ui/GameFlowUICallbacks.h"
+#include "game/ui/ParticleUICallbacks.h"
 #include "game/world/IGameHost.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/UICallbackConversion.h"
@@ -9,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -56,16 +60,6 @@ Vantle::AsciiString const* NoTypes(int& count)
 }
 } // namespace GameUICallbacksLocal
 } // namespace
-
-GameUICallback::GameUICallback(char const* name, u32 minParams, u32 maxParams)
-    : m_name(name), m_minParams(minParams), m_maxParams(maxParams)
-{
-}
-
-bool GameUICallback::HasParamCount(std::vector<Parameter> const& parameters) const
-{
-    return parameters.size() >= m_minParams && parameters.size() <= m_maxParams;
-}
 
 UICallback_SwipieGoToNextPage::UICallback_SwipieGoToNextPage() : GameUICallback("SwipieGoToNextPage", 1, 1) {}
 
@@ -249,18 +243,27 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckPendingPurchases::C
 
 void GameUICallbacks::Register(Vantle::UserInterfaceManager& ui)
 {
-    std::unique_ptr<Vantle::UICallback> const callbacks[] = {
-        std::make_unique<UICallback_SwipieGoToNextPage>(),     std::make_unique<UICallback_SwipieGoToPrevPage>(),
-        std::make_unique<UICallback_SwipieGoToPageRelative>(), std::make_unique<UICallback_SwipieGoToPageNumber>(),
-        std::make_unique<UICallback_StartRenderIntro>(),       std::make_unique<UICallback_CheckNewItems>(),
-        std::make_unique<UICallback_CheckPendingPurchases>(),
-    };
-    for (std::unique_ptr<Vantle::UICallback> const& callback : callbacks)
+    std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
+    callbacks.push_back(std::make_unique<UICallback_SwipieGoToNextPage>());
+    callbacks.push_back(std::make_unique<UICallback_SwipieGoToPrevPage>());
+    callbacks.push_back(std::make_unique<UICallback_SwipieGoToPageRelative>());
+    callbacks.push_back(std::make_unique<UICallback_SwipieGoToPageNumber>());
+    callbacks.push_back(std::make_unique<UICallback_StartRenderIntro>());
+    callbacks.push_back(std::make_unique<UICallback_CheckNewItems>());
+    callbacks.push_back(std::make_unique<UICallback_CheckPendingPurchases>());
+    for (auto* family : {&GameFlowUICallbacks::Create, &PlaySessionUICallbacks::Create, &ParticleUICallbacks::Create})
+    {
+        for (std::unique_ptr<Vantle::UICallback>& callback : family())
+        {
+            callbacks.push_back(std::move(callback));
+        }
+    }
+    for (std::unique_ptr<Vantle::UICallback>& callback : callbacks)
     {
         // The manager takes only what it stores; a name taken already leaves ours to be freed.
         if (ui.AddUICallback(callback.get()))
         {
-            const_cast<std::unique_ptr<Vantle::UICallback>&>(callback).release();
+            callback.release();
         }
     }
 }

@@ -1,30 +1,11 @@
 #pragma once
 
-#include "ui/callbacks/UICallback.h"
+#include "game/ui/GameUICallback.h"
 
 namespace Vantle
 {
 class UserInterfaceManager;
 } // namespace Vantle
-
-/// The base of the game's named UI callbacks: a fixed name and parameter count bounds. Each
-/// answers Continue when done and Abort when it rejects the call, and then changes nothing.
-class GameUICallback : public Vantle::UICallback
-{
-public:
-    GameUICallback(char const* name, u32 minParams, u32 maxParams);
-
-    Vantle::AsciiString GetName() const override { return m_name; }
-    u32 NumParams() const override { return (m_maxParams << 16) | m_minParams; }
-
-protected:
-    bool HasParamCount(std::vector<Parameter> const& parameters) const;
-
-private:
-    Vantle::AsciiString m_name;
-    u32 m_minParams;
-    u32 m_maxParams;
-};
 
 /// SwipieGoToNextPage(component): the swipe view found from the caller scrolls to its next page.
 class UICallback_SwipieGoToNextPage : public GameUICallback
@@ -101,6 +82,6 @@ public:
 
 namespace GameUICallbacks
 {
-/// Registers the game's seven callbacks with the UI manager, which owns them from then on.
+/// Registers the game's callbacks with the UI manager, which owns them from then on.
 void Register(Vantle::UserInterfaceManager& ui);
 } // namespace GameUICallbacks

@@ -12,6 +12,7 @@
 #include "game/world/ContinentProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
+#include "scene/particles/IVantleParticleSystem.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 
 #include <cctype>
@@ -79,6 +80,10 @@ void Prototype::EndGameState()
     if (EntityManager* manager = GetEntityManager())
     {
         manager->DestroyAllEntities();
+    }
+    if (Vantle::IVantleParticleSystem* particles = GetParticles())
+    {
+        particles->StopAllEmitters();
     }
     m_currentSession->ForgetEntities();
 }

@@ -153,6 +153,14 @@ void EnemyKilled(Enemy* enemy)
     }
 }
 
+void ShowKillScorePopup(_Vector2<float> const& position, int points)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetHud().ShowScorePopup(position, points);
+    }
+}
+
 void NukeDetonated()
 {
     if (GameSession* session = GameSession::GetActive())
@@ -185,6 +193,7 @@ void GameSession::LinkToGame()
     links.m_targetEnemyDamaged = &TargetEnemyDamaged;
     links.m_enemyKilled = &EnemyKilled;
     links.m_nukeDetonated = &NukeDetonated;
+    links.m_showScorePopup = &ShowKillScorePopup;
     WaveEnemyLink::Get().m_setPhaseHash = &SetEnemyPhase;
     Scenario::SetActive(&m_scenario);
 }
@@ -206,6 +215,7 @@ void GameSession::UnlinkFromGame()
     links.m_targetEnemyDamaged = nullptr;
     links.m_enemyKilled = nullptr;
     links.m_nukeDetonated = nullptr;
+    links.m_showScorePopup = nullptr;
     WaveEnemyLink::Get().m_setPhaseHash = nullptr;
     Scenario::SetActive(nullptr);
     UnbindSnakeWorld();
@@ -348,6 +358,7 @@ void GameSession::Create()
         m_travelPending = true;
     }
     FillSpawnSelector();
+    StartHUD();
 
     bool const leaderboard = worldManager != nullptr && worldManager->GetSelectedCapital() != nullptr;
     if (!leaderboard)
@@ -472,6 +483,7 @@ void GameSession::Update(float dt)
         scenario->PostUpdate();
     }
     CollectScore();
+    UpdateHUD(dt);
 }
 
 void GameSession::CollectScore()
@@ -844,6 +856,8 @@ void GameSession::Destroy()
     m_snake = nullptr;
     m_map->Destroy();
     m_scenario.Destroy();
+    m_focusInput.SetHudElement(nullptr);
+    m_hud.Destroy();
     WorldManager* worldManager = GameSessionLocal::GetWorld();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {

@@ -8,6 +8,7 @@
 #include "core/text/AsciiString.h"
 #include "game/base/TimeModifier.h"
 #include "game/robot/FocusInput.h"
+#include "game/ui/GameHud.h"
 #include "game/world/ICityHost.h"
 #include "game/world/Map.h"
 #include "game/world/Scenario.h"
@@ -114,7 +115,14 @@ public:
     {
         SpawnSegmentOnScreenAt(type, position);
     }
-    void ShowScorePopup(int, _Vector2<float> const&) override {}
+    void ShowScorePopup(int score, _Vector2<float> const& position) override { m_hud.ShowScorePopup(position, score); }
+
+    /// Binds the HUD afresh to the play screen's "gameHUD" component (null binds nothing) and
+    /// hands its reticle to the focus input.
+    void InitHUD(Vantle::Component* root);
+    GameHud& GetHud() { return m_hud; }
+    /// A won mission shows its closing texts on the HUD.
+    void VictorySequenceShowComplete();
 
     /// The one map of the play area.
     Map& GetMap() { return *m_map; }
@@ -148,6 +156,11 @@ private:
     /// Links the entities, the waves and the map to this session while it runs.
     void LinkToGame();
     static void UnlinkFromGame();
+    /// The HUD's part of the session's start and frame.
+    void StartHUD();
+    void UpdateHUD(float dt);
+    /// The robot's sequences, triggers and targets for the HUD.
+    void OnHudRequest(SnakeRequest const& request);
     /// Hands the robot the loadout, the sounds and the session's requests, with the camera's
     /// starting point; the robot's segments at this moment are what a respawn rebuilds.
     void BindSnakeWorld();
@@ -201,6 +214,8 @@ private:
     std::vector<SegmentRecord> m_entryRecords;
     /// The running scenario, which the scenario manager reuses for every scenario.
     Scenario m_scenario;
+    /// Bound to the play screen between InitHUD and Destroy.
+    GameHud m_hud;
     u32 m_destroyed;
     u32 m_guardTail;
 

@@ -204,8 +204,12 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         }
         break;
     }
+    case SnakeRequest::REQUEST_HUD_SEQUENCE:
+    case SnakeRequest::REQUEST_HUD_TRIGGER:
+    case SnakeRequest::REQUEST_HUD_TARGET:
+        OnHudRequest(request);
+        break;
     default:
-        // The HUD's sequences, triggers and targets belong to the HUD, which shows them itself.
         break;
     }
 }

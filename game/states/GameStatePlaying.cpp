@@ -113,6 +113,7 @@ void GameStatePlaying::Enter()
     {
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
         m_session->GetScenario().SetHudRoot(hud);
+        m_session->InitHUD(hud);
         m_session->Create();
     }
     if (m_screen != nullptr)
@@ -135,6 +136,7 @@ void GameStatePlaying::Exit()
     }
     if (m_session != nullptr)
     {
+        m_session->GetHud().ClearReports();
         m_session->Destroy();
     }
     m_session = nullptr;
@@ -166,6 +168,7 @@ void GameStatePlaying::Draw()
     if (m_session != nullptr)
     {
         m_session->Draw();
+        m_session->GetHud().Draw();
     }
     if (EntityManager* manager = EntityManager::GetInstance())
     {

@@ -98,6 +98,58 @@ float CrackDistance(float x, float y, float reach, int seed, int steps)
     return best;
 }
 
+/// The score glyphs as 5 by 7 pixel letters, top row first, the leftmost pixel in bit 4.
+const int kGlyphColumns = 5;
+const int kGlyphRows = 7;
+const int kGlyphCount = 12;
+const u8 kGlyphBits[kGlyphCount][kGlyphRows] = {
+    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}, // 1
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, // 2
+    {0x1E, 0x01, 0x01, 0x0E, 0x01, 0x01, 0x1E}, // 3
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, // 4
+    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}, // 5
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, // 6
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}, // 7
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, // 8
+    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}, // 9
+    {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}, // $
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, // 0
+    {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}, // ,
+};
+
+bool GlyphPixel(int glyph, int column, int row)
+{
+    if (column < 0 || column >= kGlyphColumns || row < 0 || row >= kGlyphRows)
+    {
+        return false;
+    }
+    return (kGlyphBits[glyph][row] >> (kGlyphColumns - 1 - column) & 1) != 0;
+}
+
+/// Distance from (x, y) to the nearest lit pixel of the glyph, in glyph pixels; 0 inside one.
+float GlyphDistance(int glyph, float x, float y)
+{
+    float best = 1.0e9f;
+    int const column = static_cast<int>(std::floor(x));
+    int const row = static_cast<int>(std::floor(y));
+    for (int dy = -1; dy <= 1; ++dy)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            if (!GlyphPixel(glyph, column + dx, row + dy))
+            {
+                continue;
+            }
+            float const left = static_cast<float>(column + dx);
+            float const top = static_cast<float>(row + dy);
+            float const ox = std::max({left - x, 0.0f, x - (left + 1.0f)});
+            float const oy = std::max({top - y, 0.0f, y - (top + 1.0f)});
+            best = std::min(best, std::hypot(ox, oy));
+        }
+    }
+    return best;
+}
+
 /// Colour and coverage of one pixel of a frame; (x, y) from the frame's centre, t in [0, 1] the
 /// frame's place in the animation.
 Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
@@ -228,6 +280,21 @@ Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
         cover = 1.0f;
         break;
     }
+    case SheetStyle::KIND_GLYPHS:
+    {
+        if (frame >= kGlyphCount)
+        {
+            break;
+        }
+        // The letter fills most of the frame, a glyph pixel a little under a seventh of it tall.
+        float const unit = std::min(static_cast<float>(style.frameWidth) / (kGlyphColumns + 1.0f),
+                                    static_cast<float>(style.frameHeight) / (kGlyphRows + 1.0f));
+        float const distance = GlyphDistance(frame, x / unit + kGlyphColumns * 0.5f, y / unit + kGlyphRows * 0.5f) * unit;
+        float const outline = unit * 0.45f;
+        colour = Mix(first, second, std::clamp(distance + 0.5f, 0.0f, 1.0f));
+        cover = Cover(distance - outline);
+        break;
+    }
     case SheetStyle::KIND_STREAK:
     {
         // Across the ribbon (u along x): opaque in the middle, clear at both edges.
@@ -256,7 +323,8 @@ bool SheetPainter::FindKind(std::string const& name, SheetStyle::Kind& kind)
                            {"streak", SheetStyle::KIND_STREAK},
                            {"roof", SheetStyle::KIND_ROOF},
                            {"cracks", SheetStyle::KIND_CRACKS},
-                           {"ground", SheetStyle::KIND_GROUND}};
+                           {"ground", SheetStyle::KIND_GROUND},
+                           {"glyphs", SheetStyle::KIND_GLYPHS}};
     for (Named const& entry : kinds)
     {
         if (name == entry.name)

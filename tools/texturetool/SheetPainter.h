@@ -31,6 +31,9 @@ struct SheetStyle
         /// City ground seen from above: blocks in the first colour between roads in the second,
         /// with lane markings.
         KIND_GROUND,
+        /// The score glyphs "123456789$0," in that order, one per frame, filled with the first
+        /// colour and outlined with the second; frames past the twelfth are clear.
+        KIND_GLYPHS,
     };
 
     Kind kind = KIND_BODY;
@@ -46,8 +49,8 @@ struct SheetStyle
 class SheetPainter
 {
 public:
-    /// The kind of that name ("body", "turret", "burst", "streak", "roof", "cracks", "ground");
-    /// false for another name.
+    /// The kind of that name ("body", "turret", "burst", "streak", "roof", "cracks", "ground",
+    /// "glyphs"); false for another name.
     static bool FindKind(std::string const& name, SheetStyle::Kind& kind);
     /// Whether the style can be drawn: frames of 4 to 1024 pixels, 1 to 256 frames, 1 to 64
     /// columns, and a sheet no larger than 2048 pixels either way.

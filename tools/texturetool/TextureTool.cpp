@@ -31,7 +31,7 @@ typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex [--format "
                            "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex | "
                            "texturetool frame OUTPUT SIZE CORNER BORDER BORDER_COLOUR TOP_COLOUR BOTTOM_COLOUR | "
-                           "texturetool sheet OUTPUT.tex body|turret|burst|streak|roof|cracks|ground FRAME_WIDTH FRAME_HEIGHT FRAMES "
+                           "texturetool sheet OUTPUT.tex body|turret|burst|streak|roof|cracks|ground|glyphs FRAME_WIDTH FRAME_HEIGHT FRAMES "
                            "COLUMNS COLOUR SECOND_COLOUR";
 char const* const kDefaultFormat = "rgba8888";
 const int kExitFailure = 1;

@@ -116,4 +116,49 @@ TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
     EXPECT_LT((_Vector2<float>(camera.x, camera.y) - robot).Length(), 600.0f);
 }
 
+TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
+{
+    PressAttack();
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    m_game.GetScoring().AddToScore(1200);
+    u32 const score = m_game.GetScoring().m_score;
+    unsigned long long const money = m_game.GetInventory()->GetCurrentMoney();
+    WorldManager* world = m_game.GetWorldManager();
+    int const threat = world->GetProgress().m_threatLevel;
+    std::filesystem::path const save = std::filesystem::path(m_folder / "documents") / "save.xml";
+    std::filesystem::remove(save);
+
+    // The HUD's victory sequence ends the session.
+    session->ToGameOverMissionVictory();
+    session->VictorySequenceEndSession();
+    Run(3);
+
+    ASSERT_NE(nullptr, m_game.GetCurrentGameState());
+    EXPECT_EQ(Vantle::AsciiString("main"), m_game.GetCurrentGameState()->GetName());
+    EXPECT_EQ(nullptr, SnakeWorld::GetInstance().m_snake);
+    EXPECT_EQ(money + score, m_game.GetInventory()->GetCurrentMoney());
+    EXPECT_EQ(threat + 1, world->GetProgress().m_threatLevel);
+    // The robot is kept for the next attack and the progress is on disk.
+    EXPECT_FALSE(world->GetProgress().m_savedSegments.empty());
+    ASSERT_TRUE(std::filesystem::exists(save));
+    // The menu opens with the result: the banner names the city destroyed.
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* screen = m_game.GetCurrentGameState()->GetScreen();
+    Vantle::Component* banner = ui->FindComponent(screen, Vantle::AsciiString("@news"));
+    ASSERT_NE(nullptr, banner);
+    EXPECT_TRUE(banner->IsEnabled());
+    Vantle::Component* victory = ui->FindComponent(banner, Vantle::AsciiString("@headlineVictory"));
+    ASSERT_NE(nullptr, victory);
+    EXPECT_TRUE(victory->IsEnabled());
+
+    // And the next attack starts with the robot the last one ended with.
+    size_t const kept = world->GetProgress().m_savedSegments.size();
+    PressAttack();
+    Run(2);
+    ASSERT_NE(nullptr, m_game.GetCurrentSession()->GetSnake());
+    EXPECT_EQ(static_cast<int>(kept), m_game.GetCurrentSession()->GetSnake()->GetSegmentCount());
+}
+
 } // namespace GameAttackTestLocal

@@ -1,0 +1,300 @@
+#include "PlaySessionUICallbacks.h"
+
+#include "GameSession.h"
+#include "GameStatePlaying.h"
+#include "ISessionHost.h"
+
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
+#include "definitions/textforms/Serialization.h"
+#include "game/base/GameStateMachine.h"
+#include "game/robot/Snake.h"
+#include "game/store/GameAnalytics.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
+#include "game/ui/GameFlowUICallbacks.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/ScenarioManager.h"
+#include "game/world/WorldManager.h"
+#include "properties/GamePropertyContainer.h"
+#include "ui/widgets/ComponentScreen.h"
+
+#include <cstdlib>
+
+namespace
+{
+namespace PlaySessionUICallbacksLocal
+{
+using Vantle::UIMessageResponse::Continue;
+
+Vantle::AsciiString const kString("String");
+Vantle::AsciiString const kBool("Bool");
+const char* const kReconstructHint = "reconstruct";
+const char* const kReconstructionItem = "Reconstruction";
+const char* const kPaySuccessTrigger = "@paySuccessTrigger";
+const char* const kFirstPrismSpendEvent = "firstPrismSpendReconstruct";
+const char* const kPrismSpendEvent = "prismSpendReconstruct";
+const char* const kCostKey = "RECONSTRUCT_COST";
+const char* const kShowComplete = "ShowComplete";
+const char* const kEndSession = "EndSession";
+const float kDefaultRespawnDifficulty = 0.5f;
+const float kDefaultRespawnDifficultyTime = 30.0f;
+
+bool InGame()
+{
+    return GameFlowUICallbacks::IsCurrentState(GAME_STATE_GAME);
+}
+
+StateMachine::State* CurrentState()
+{
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    return machine != nullptr ? machine->GetCurrentState() : nullptr;
+}
+
+GameSession* Session()
+{
+    ISessionHost* host = ISessionHost::Get();
+    return host != nullptr ? host->GetCurrentSession() : nullptr;
+}
+
+PlayerSaveData* Player()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+}
+
+void Trigger(Vantle::Event const& event)
+{
+    if (Vantle::EventManager* events = Vantle::EventManager::GetInstance())
+    {
+        events->Trigger(event);
+    }
+}
+
+/// A float setting of the base properties; the default when it is missing.
+float BaseSetting(char const* name, float fallback)
+{
+    IGameHost* host = IGameHost::Get();
+    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    if (root == nullptr)
+    {
+        return fallback;
+    }
+    _GamePropertyPtr<GameProperty> const& entry = root->GetChild(name);
+    return entry ? std::strtof(entry->GetValueAsString()._GetPtr(), nullptr) : fallback;
+}
+} // namespace PlaySessionUICallbacksLocal
+} // namespace
+
+UICallback_GamePause::UICallback_GamePause() : GameUICallback("GamePause", 1, 1) {}
+
+Vantle::AsciiString const* UICallback_GamePause::ParamTypes(int& count) const
+{
+    static Vantle::AsciiString const s_types[] = {PlaySessionUICallbacksLocal::kBool};
+    return Types(s_types, count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_GamePause::Call(Vantle::Component*,
+                                                                        std::vector<Parameter> const& parameters)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    StateMachine::State* state = CurrentState();
+    if (!HasParamCount(parameters) || !InGame() || state == nullptr)
+    {
+        return Continue;
+    }
+    if (Vantle::Deserialize<bool>(parameters[0].GetValue()._GetPtr()))
+    {
+        state->ToPaused();
+        GameAnalytics::TriggerEvent(Vantle::AsciiString("pause"));
+    }
+    else
+    {
+        state->ToUnPaused();
+    }
+    return Continue;
+}
+
+void PlaySessionUICallbacks::OnReconstructionPaid(InventoryItem* item, bool)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    StateMachine::State* state = CurrentState();
+    if (!InGame() || state == nullptr)
+    {
+        return;
+    }
+    if (Vantle::ComponentScreen* screen = state->GetScreen())
+    {
+        screen->InvokeTrigger(Vantle::AsciiString(kPaySuccessTrigger));
+    }
+    if (item == nullptr)
+    {
+        return;
+    }
+    PlayerSaveData* player = Player();
+    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND))
+    {
+        Trigger(Vantle::Event(kFirstPrismSpendEvent));
+        player->SetAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND);
+    }
+    Vantle::Event spend(kPrismSpendEvent);
+    spend.SetValue(kCostKey, item->GetCost());
+    Trigger(spend);
+}
+
+UICallback_RetryPay::UICallback_RetryPay() : GameUICallback("RetryPay", 0, 0) {}
+
+Vantle::AsciiString const* UICallback_RetryPay::ParamTypes(int& count) const
+{
+    return GameUICallback::ParamTypes(count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryPay::Call(Vantle::Component*, std::vector<Parameter> const&)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    PlayerSaveData* player = Player();
+    if (player != nullptr && !player->IsHintDisplayed(kReconstructHint))
+    {
+        // The first reconstruction is free.
+        PlaySessionUICallbacks::OnReconstructionPaid(nullptr, true);
+        return Continue;
+    }
+    IGameHost* host = IGameHost::Get();
+    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
+    if (item != nullptr)
+    {
+        inventory->Purchase(item, Inventory::PurchaseDelegate(&PlaySessionUICallbacks::OnReconstructionPaid), true);
+    }
+    return Continue;
+}
+
+UICallback_RetryActivate::UICallback_RetryActivate() : GameUICallback("RetryActivate", 0, 0) {}
+
+Vantle::AsciiString const* UICallback_RetryActivate::ParamTypes(int& count) const
+{
+    return GameUICallback::ParamTypes(count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryActivate::Call(Vantle::Component*,
+                                                                            std::vector<Parameter> const&)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    if (GameSession* session = Session())
+    {
+        session->RespawnSnake();
+    }
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    if (ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr)
+    {
+        scenarios->SetDifficultyScale(BaseSetting("RespawnDifficulty", kDefaultRespawnDifficulty),
+                                      BaseSetting("RespawnDifficultyTime", kDefaultRespawnDifficultyTime));
+    }
+    Trigger(Vantle::Event("reconstructAccept"));
+    return Continue;
+}
+
+UICallback_RetryNo::UICallback_RetryNo() : GameUICallback("RetryNo", 0, 0) {}
+
+Vantle::AsciiString const* UICallback_RetryNo::ParamTypes(int& count) const
+{
+    return GameUICallback::ParamTypes(count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryNo::Call(Vantle::Component*, std::vector<Parameter> const&)
+{
+    // The session captures the playing state's next frame, ends and reports the decline.
+    if (GameSession* session = PlaySessionUICallbacksLocal::Session())
+    {
+        session->DeclineRespawn();
+    }
+    return Vantle::UIMessageResponse::Continue;
+}
+
+UICallback_ForceKillSnake::UICallback_ForceKillSnake() : GameUICallback("ForceKillSnake", 0, 0) {}
+
+Vantle::AsciiString const* UICallback_ForceKillSnake::ParamTypes(int& count) const
+{
+    return GameUICallback::ParamTypes(count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_ForceKillSnake::Call(Vantle::Component*,
+                                                                             std::vector<Parameter> const&)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    GameSession* session = Session();
+    if (InGame() && session != nullptr)
+    {
+        session->ForceKill();
+    }
+    return Continue;
+}
+
+UICallback_VictorySequenceEvent::UICallback_VictorySequenceEvent() : GameUICallback("VictorySequenceEvent", 1, 1) {}
+
+Vantle::AsciiString const* UICallback_VictorySequenceEvent::ParamTypes(int& count) const
+{
+    static Vantle::AsciiString const s_types[] = {PlaySessionUICallbacksLocal::kString};
+    return Types(s_types, count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_VictorySequenceEvent::Call(Vantle::Component*,
+                                                                                   std::vector<Parameter> const& parameters)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    GameSession* session = Session();
+    if (!HasParamCount(parameters) || session == nullptr)
+    {
+        return Continue;
+    }
+    Vantle::AsciiString const stage = parameters[0].GetValue();
+    if (stage == Vantle::AsciiString(kShowComplete))
+    {
+        session->VictorySequenceShowComplete();
+    }
+    else if (stage == Vantle::AsciiString(kEndSession))
+    {
+        session->VictorySequenceEndSession();
+    }
+    else if (Snake* robot = session->GetSnake())
+    {
+        robot->SelfDestructSequence(stage);
+    }
+    return Continue;
+}
+
+UICallback_PremiumTallyInGameEnd::UICallback_PremiumTallyInGameEnd() : GameUICallback("PremiumTallyInGameEnd", 0, 0) {}
+
+Vantle::AsciiString const* UICallback_PremiumTallyInGameEnd::ParamTypes(int& count) const
+{
+    return GameUICallback::ParamTypes(count);
+}
+
+Vantle::UIMessageResponse::UIMessageResponse UICallback_PremiumTallyInGameEnd::Call(Vantle::Component*,
+                                                                                    std::vector<Parameter> const&)
+{
+    using namespace PlaySessionUICallbacksLocal;
+    GameSession* session = Session();
+    if (InGame() && session != nullptr)
+    {
+        session->GetScenario().OnPowerupGained();
+    }
+    return Continue;
+}
+
+std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create()
+{
+    std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
+    callbacks.push_back(std::make_unique<UICallback_GamePause>());
+    callbacks.push_back(std::make_unique<UICallback_RetryPay>());
+    callbacks.push_back(std::make_unique<UICallback_RetryActivate>());
+    callbacks.push_back(std::make_unique<UICallback_RetryNo>());
+    callbacks.push_back(std::make_unique<UICallback_ForceKillSnake>());
+    callbacks.push_back(std::make_unique<UICallback_VictorySequenceEvent>());
+    callbacks.push_back(std::make_unique<UICallback_PremiumTallyInGameEnd>());
+    return callbacks;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/callbacks/UICallback.h"
+
+#include <cstddef>
+
+/// The base of the game's named UI callbacks: a fixed name and parameter count bounds. Each
+/// answers Continue when done and Abort when it rejects the call, and then changes nothing.
+class GameUICallback : public Vantle::UICallback
+{
+public:
+    GameUICallback(char const* name, u32 minParams, u32 maxParams);
+
+    Vantle::AsciiString GetName() const override { return m_name; }
+    u32 NumParams() const override { return (m_maxParams << 16) | m_minParams; }
+    /// None, for the callbacks without parameters.
+    Vantle::AsciiString const* ParamTypes(int& count) const override;
+
+protected:
+    bool HasParamCount(std::vector<Parameter> const& parameters) const;
+    /// The array and its length, for the callbacks' own function-local type arrays.
+    template <size_t N>
+    static Vantle::AsciiString const* Types(Vantle::AsciiString const (&types)[N], int& count)
+    {
+        count = static_cast<int>(N);
+        return types;
+    }
+
+private:
+    Vantle::AsciiString m_name;
+    u32 m_minParams;
+    u32 m_maxParams;
+};
+
+/// Declares a game callback class: its constructor, its parameter types and its call.
+#define GAME_UI_CALLBACK_CLASS(ClassName)                                                                              \
+    class ClassName : public GameUICallback                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        ClassName();                                                                                                   \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                              \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                   \
+                                                          std::vector<Parameter> const& parameters) override;          \
+    }

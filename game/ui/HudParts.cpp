@@ -1,0 +1,173 @@
+#include "HudParts.h"
+
+#include "ComponentScore.h"
+
+#include "game/base/GameCamera.h"
+#include "game/base/GameCoordinates.h"
+#include "game/base/GameScreen.h"
+#include "game/world/IGameHost.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/components/NamedProperty.h"
+#include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/text/StringSource.h"
+#include "ui/widgets/texture/ComponentTexture.h"
+
+#include <cmath>
+
+namespace
+{
+namespace HudPartsLocal
+{
+template <typename T>
+T* As(Vantle::Component* component)
+{
+    if (component == nullptr || !component->IsInstanceOf(T::GetTypeInfoStatic()))
+    {
+        return nullptr;
+    }
+    return static_cast<T*>(component);
+}
+} // namespace HudPartsLocal
+} // namespace
+
+Vantle::Component* HudParts::Find(Vantle::Component* from, char const* path)
+{
+    return from != nullptr ? from->GetComponent(Vantle::AsciiString(path)) : nullptr;
+}
+
+Vantle::ComponentVisual* HudParts::AsVisual(Vantle::Component* component)
+{
+    return HudPartsLocal::As<Vantle::ComponentVisual>(component);
+}
+
+Vantle::ComponentVisual* HudParts::FindVisual(Vantle::Component* from, char const* path)
+{
+    return HudPartsLocal::As<Vantle::ComponentVisual>(Find(from, path));
+}
+
+Vantle::ComponentText* HudParts::FindText(Vantle::Component* from, char const* path)
+{
+    return HudPartsLocal::As<Vantle::ComponentText>(Find(from, path));
+}
+
+Vantle::ComponentTexture* HudParts::FindTexture(Vantle::Component* from, char const* path)
+{
+    return HudPartsLocal::As<Vantle::ComponentTexture>(Find(from, path));
+}
+
+ComponentScore* HudParts::FindScore(Vantle::Component* from, char const* path)
+{
+    return HudPartsLocal::As<ComponentScore>(Find(from, path));
+}
+
+void HudParts::SetText(Vantle::Component* text, std::string const& value)
+{
+    Vantle::SetNamedProperty(text, "text", Vantle::AsciiString(value.c_str()));
+}
+
+void HudParts::SetTextOverride(Vantle::ComponentText* text, std::string const& value)
+{
+    if (text != nullptr)
+    {
+        text->SetStringOverride(Vantle::MakeStringSource(value));
+    }
+}
+
+void HudParts::SetTextureName(Vantle::Component* texture, Vantle::AsciiString const& name)
+{
+    Vantle::SetNamedProperty(texture, "texture", name);
+}
+
+void HudParts::SetEnabled(Vantle::Component* component, bool enabled)
+{
+    if (component != nullptr)
+    {
+        component->SetIsEnabled(enabled);
+    }
+}
+
+bool HudParts::IsEnabled(Vantle::Component* component)
+{
+    // The component's own switch: a part counts as shown by the HUD even while its screen is
+    // not yet enabled.
+    return component != nullptr && Vantle::GetNamedProperty<bool>(component, "enabled");
+}
+
+float HudParts::Play(Vantle::Component* component, char const* name)
+{
+    return component != nullptr ? component->PlayAnimation(Vantle::AsciiString(name), true) : 0.0f;
+}
+
+bool HudParts::IsPlaying(Vantle::Component* component, char const* name)
+{
+    return component != nullptr && component->IsAnimationPlaying(Vantle::AsciiString(name), false);
+}
+
+void HudParts::StopAll(Vantle::Component* component)
+{
+    if (component != nullptr)
+    {
+        component->StopAllAnimations(true);
+    }
+}
+
+bool HudParts::IsFinite(_Vector3<float> const& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+bool HudParts::SetPosition(Vantle::Component* component, _Vector3<float> const& point)
+{
+    if (component == nullptr || !IsFinite(point))
+    {
+        return false;
+    }
+    Vantle::SetNamedProperty(component, "position", point);
+    return true;
+}
+
+_Vector3<float> HudParts::GetPosition(Vantle::Component* component)
+{
+    return Vantle::GetNamedProperty<_Vector3<float>>(component, "position");
+}
+
+void HudParts::SetRotation(Vantle::Component* component, _Vector3<float> const& rotation)
+{
+    if (IsFinite(rotation))
+    {
+        Vantle::SetNamedProperty(component, "rotation", rotation);
+    }
+}
+
+void HudParts::SetVisible(Vantle::Component* component, bool visible)
+{
+    if (component != nullptr)
+    {
+        component->SetVisible(visible);
+    }
+}
+
+_Vector3<float> HudParts::WorldToUI(_Vector3<float> const& world)
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    if (camera == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::WorldToUI(*camera, world, GameScreen::GetSize(),
+                                      Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}
+
+_Vector3<float> HudParts::UIToWorld(_Vector3<float> const& ui)
+{
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    if (camera == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return _Vector3<float>();
+    }
+    return GameCoordinates::UIToWorld(*camera, ui, GameScreen::GetSize(),
+                                      Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
+}

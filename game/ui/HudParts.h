@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/math/Vector3.h"
+#include "core/text/AsciiString.h"
+
+#include <string>
+
+#include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/texture/ComponentTexture.h"
+
+class ComponentScore;
+
+/// Lookups and writes the HUD's controllers share: a part found under a path that is of another
+/// kind than asked counts as missing, and a position that is not a finite point is never written.
+namespace HudParts
+{
+/// The component at the path below `from` (null `from` gives null).
+Vantle::Component* Find(Vantle::Component* from, char const* path);
+/// The component as a visual one; null for another kind.
+Vantle::ComponentVisual* AsVisual(Vantle::Component* component);
+Vantle::ComponentVisual* FindVisual(Vantle::Component* from, char const* path);
+Vantle::ComponentText* FindText(Vantle::Component* from, char const* path);
+Vantle::ComponentTexture* FindTexture(Vantle::Component* from, char const* path);
+ComponentScore* FindScore(Vantle::Component* from, char const* path);
+
+/// Writes "text" of a text or score component; nothing for null.
+void SetText(Vantle::Component* text, std::string const& value);
+/// Shows the value in place of the text's own "text"; nothing for null.
+void SetTextOverride(Vantle::ComponentText* text, std::string const& value);
+/// Writes "texture"; nothing for null.
+void SetTextureName(Vantle::Component* texture, Vantle::AsciiString const& name);
+/// Sets "enabled"; nothing for null.
+void SetEnabled(Vantle::Component* component, bool enabled);
+bool IsEnabled(Vantle::Component* component);
+/// Plays the animation (on the component and its descendants); 0 for null.
+float Play(Vantle::Component* component, char const* name);
+bool IsPlaying(Vantle::Component* component, char const* name);
+void StopAll(Vantle::Component* component);
+
+bool IsFinite(_Vector3<float> const& point);
+/// Writes "position" when the point is finite and answers true; a point that is not finite
+/// (a projection through a degenerate camera, an unbounded edge crossing) leaves the component
+/// where it is and answers false, so the caller hides it.
+bool SetPosition(Vantle::Component* component, _Vector3<float> const& point);
+_Vector3<float> GetPosition(Vantle::Component* component);
+void SetRotation(Vantle::Component* component, _Vector3<float> const& rotation);
+/// "visible"; nothing for null.
+void SetVisible(Vantle::Component* component, bool visible);
+
+/// The world point on the UI through the game's camera; (0, 0, 0) without a camera or a UI.
+_Vector3<float> WorldToUI(_Vector3<float> const& world);
+/// The UI point on the ground plane through the game's camera.
+_Vector3<float> UIToWorld(_Vector3<float> const& ui);
+} // namespace HudParts
