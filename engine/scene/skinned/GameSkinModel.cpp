@@ -331,12 +331,20 @@ void GameSkinModel::Render(Renderer::Scenegraph* scenegraph, int layer)
     {
         return;
     }
-    for (GameSkinModel_DrawSurf const& surface : m_drawSurfaces)
+    for (GameSkinModel_DrawSurf& surface : m_drawSurfaces)
     {
         RendererMaterial* material = surface.m_coreMaterial.Get();
         if (!surface.m_enabled || surface.m_lod != m_levelOfDetail || material == nullptr)
         {
             continue;
+        }
+        if (surface.m_material.IsDirty())
+        {
+            // A change to the instance's material after the scene made its shader material
+            // (a colour, an alpha) reaches the shader material before it draws.
+            surface.m_material.MemberCopyTo(*material, false);
+            material->RefreshShaders(true, false);
+            surface.m_material.SetDirty(false);
         }
         scenegraph->CopyDrawSurfaceToScene(
             Renderer::DrawSurface_Ref::ForMaterial(material, surface.m_bounds, m_transform, surface.m_wireframe));

@@ -13,6 +13,7 @@
 #include "ui/input/TouchInputDevice.h"
 #include "ui/visual/ComponentVisual.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,7 @@ TEST_F(GameStateMainGlobeTest, ATapOnAMarkerOfTheFullScreenGlobeSelectsThatCapit
 {
     OpenMap();
     EXPECT_TRUE(Main("worldMap.globeInput")->IsEnabled());
+    EXPECT_EQ("Location 2: Sunspire", static_cast<Vantle::ComponentText*>(Main("worldMap.@location.text"))->GetString());
     EXPECT_TRUE(Main("worldMap.fullScreen.campaign")->IsEnabled());
     WorldMapCity const& taken = *Globe().GetCity(0);
     ASSERT_TRUE(Globe().IsSelectable(taken, nullptr));

@@ -160,4 +160,31 @@ TEST_F(WorldMapGLTest, AOneSecondTurnBringsTheMarkerToTheCentreAfterOneSecond)
     GLPixel const arrived = Centre();
     EXPECT_TRUE(IsMarker(arrived)) << arrived.r << " " << arrived.g << " " << arrived.b;
 }
+TEST_F(WorldMapGLTest, TheCurrentContinentShowsItsLandAndATakenOneItsCharredLook)
+{
+    // The globe faces the first capital: its continent's white ice lies around the marker. Taken,
+    // the same continent shows the dark charred patch laid over its land instead.
+    auto countAroundCentre = [this](auto&& is) {
+        int count = 0;
+        for (int y = kSurfaceHeight / 2 - 4; y <= kSurfaceHeight / 2 + 4; ++y)
+        {
+            for (int x = kSurfaceWidth / 2 - 4; x <= kSurfaceWidth / 2 + 4; ++x)
+            {
+                count += is(At(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    auto isIce = [](GLPixel const& p) { return p.r > 150 && p.g > 150 && p.b > 150; };
+    auto isCharred = [](GLPixel const& p) { return p.r < 110 && p.r > p.b && p.g > p.b - 10 && p.b < 80; };
+    ShowGlobe(0);
+    Frame(0.0f);
+    EXPECT_GT(countAroundCentre(isIce), 2);
+    EXPECT_EQ(0, countAroundCentre(isCharred));
+
+    m_globe->GetCity(0)->ToCompleted();
+    Frame(0.0f);
+    EXPECT_EQ(0, countAroundCentre(isIce));
+    EXPECT_GT(countAroundCentre(isCharred), 2);
+}
 } // namespace
