@@ -19,7 +19,6 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
-#include "game/states/WorldLoadout.h"
 #include "game/world/IGameHost.h"
 #include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
@@ -278,8 +277,6 @@ void GameSession::Create()
     m_extraSpawnDelay = 0.0f;
     m_destroyed = 0;
     m_drawn = false;
-    // The robot's segments arm themselves from the world's loadout as they are made.
-    WorldLoadout::Fill(SnakeWorld::GetInstance());
 
     EntityManager* manager = EntityManager::GetInstance();
     m_snake = nullptr;

@@ -11,6 +11,9 @@
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "game/entities/IEntityBuilder.h"
+#include "game/entities/SpriteAnimationProperties.h"
+#include "game/base/GamePropertyTexture.h"
+#include "game/world/WorldPropertyDeclare.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/IGameHost.h"
@@ -52,6 +55,29 @@ IEntityBuilder* Builder(Vantle::AsciiString const& type)
 {
     EntityManager* manager = EntityManager::GetInstance();
     return manager != nullptr ? manager->GetBuilder(type) : nullptr;
+}
+
+/// Loads (or unloads) the standalone textures of the turret's animations: the menu has not the
+/// atlases the play state packs them into.
+void SetTurretTexturesLoaded(GunProperties* gun, bool loaded)
+{
+    GamePropertyContainer* sprite = gun != nullptr ? GunProperties::Resolve(gun->m_turretSprite) : nullptr;
+    for (int index = 0; sprite != nullptr && index < sprite->GetSize(); ++index)
+    {
+        SpriteAnimationProperties* animation = ChildAtOfClass<SpriteAnimationProperties>(sprite, index);
+        if (animation == nullptr || !animation->m_texture)
+        {
+            continue;
+        }
+        if (loaded)
+        {
+            animation->m_texture->LoadStandaloneOverride();
+        }
+        else
+        {
+            animation->m_texture->UnloadStandaloneOverride();
+        }
+    }
 }
 
 bool HasEntities(Vantle::AsciiString const& type)
@@ -98,6 +124,7 @@ void GameStateWeapons::StartWeaponDemo()
         return;
     }
     m_demoSegment->SetAngle(m_demoProperties->m_segmentRotation);
+    SetTurretTexturesLoaded(gun, true);
     // The demo state arms the segment with the colour's equipped weapon, so the page's gun is
     // given after it.
     m_demoSegment->ToWeaponDemo();
@@ -123,6 +150,7 @@ void GameStateWeapons::StopWeaponDemo()
     {
         return;
     }
+    SetTurretTexturesLoaded(m_demoSegment->GetGunProperties(), false);
     m_demoSegment->SetToDestroy();
     m_demoSegment = nullptr;
     // The group goes with its enemies; one that never had any is deleted here.

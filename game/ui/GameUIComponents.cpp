@@ -65,10 +65,10 @@ void SetPlainText(Vantle::Component* component, std::string const& text)
 
 void SetText(Vantle::Component* component, std::string const& text)
 {
-    if (As<Vantle::ComponentText>(component) != nullptr)
-    {
-        SetProperty(component, GameUIComponentsLocal::kTextProperty, text);
-    }
+    // The entry is looked up here: a text set after loading is shown as it is given. A key the
+    // table has not is shown as the key.
+    std::string shown;
+    SetPlainText(component, LookUpString(text.c_str(), shown) ? shown : text);
 }
 
 bool LookUpString(char const* key, std::string& value)

@@ -41,7 +41,8 @@ T* FindAs(Vantle::Component* root, std::string const& path)
 bool SetProperty(Vantle::Component* component, char const* name, std::string const& value);
 /// Sets the "text" of a text component shown as written (not a string-table key).
 void SetPlainText(Vantle::Component* component, std::string const& text);
-/// Sets the "text" of a text component, which looks it up in its string table.
+/// Shows the string-table entry of the key on a text component; the key itself when the table
+/// has no such entry.
 void SetText(Vantle::Component* component, std::string const& text);
 
 /// The entry of the key in the game's string table; false when the key or the table is missing.

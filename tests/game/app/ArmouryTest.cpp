@@ -1,0 +1,280 @@
+#include "GameStartSupport.h"
+
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/GunProperties.h"
+#include "game/entities/IEntityBuilder.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
+#include "game/states/GameSession.h"
+#include "game/states/GameStateWeapons.h"
+#include "game/states/StoreUICallbacks.h"
+#include "core/text/StringHash.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
+#include "game/world/GameSave.h"
+#include "game/world/PlayerSaveData.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/swipie/ComponentSwipie.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+using GameStartSupport::kFrameTime;
+
+/// The armoury of a started game over the built bundle.
+class ArmouryTest : public GameStartSupport::GameStartTest
+{
+protected:
+    void SetUp() override
+    {
+        GameStartTest::SetUp();
+        ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
+        Run(2);
+    }
+
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_game.Update(kFrameTime);
+        }
+    }
+
+    GameStateWeapons* EnterArmoury()
+    {
+        m_game.ChangeState(GAME_STATE_WEAPONS);
+        Run(3);
+        return dynamic_cast<GameStateWeapons*>(m_game.GetStateMachine()->GetCurrentState());
+    }
+
+    void LeaveArmoury()
+    {
+        m_game.ChangeState(GAME_STATE_MAIN);
+        Run(3);
+    }
+
+    std::string ReadSave()
+    {
+        std::ifstream file(std::filesystem::path(m_folder / "documents") / GameSave::kFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    Inventory& Store() { return *m_game.GetInventory(); }
+    InventoryItem* Item(char const* id) { return Store().GetItem(Vantle::AsciiString(id)); }
+    Vantle::AsciiString const& Equipped(SegmentColour::Colour colour)
+    {
+        return m_game.GetGadgetControl()->GetWeaponEquipped(colour);
+    }
+
+    std::string PriceShownOnPage(GameStateWeapons& armoury, int page)
+    {
+        Vantle::Component* shown = armoury.GetSwipie()->GetPage(page)->GetComponent(
+            Vantle::AsciiString("@weaponButtons.purchaseButton.texture.premiumOnly.premiumAmount"));
+        Vantle::UIPropertyMapEntryGeneric* text = shown != nullptr ? shown->GetPropertyPtr(Vantle::AsciiString("text")) : nullptr;
+        return text != nullptr ? std::string(text->GetValueAsString()._GetPtr()) : std::string();
+    }
+
+    static std::vector<Vantle::UICallback::Parameter> Parameters(std::vector<char const*> const& texts)
+    {
+        std::vector<Vantle::UICallback::Parameter> parameters;
+        for (char const* text : texts)
+        {
+            parameters.push_back(Vantle::UICallback::Parameter(Vantle::AsciiString(text)));
+        }
+        return parameters;
+    }
+
+    Prototype m_game;
+};
+
+TEST(ArmouryPriceTest, TheArmouryPricesAColoursNextWeaponByHowManyAreOwned)
+{
+    struct Case
+    {
+        unsigned int owned;
+        int price;
+        char const* shown;
+    } const cases[] = {{0, 9, "x 9"}, {1, 16, "x16"}, {2, 28, "x28"}, {3, 35, "x35"}};
+    for (Case const& c : cases)
+    {
+        EXPECT_EQ(c.price, GameStateWeapons::WeaponPriceForOwned(c.owned)) << c.owned;
+        EXPECT_EQ(c.shown, GameStateWeapons::PremiumAmountText(c.price)) << c.owned;
+    }
+    // From four owned on, the store's own price stands.
+    EXPECT_EQ(0, GameStateWeapons::WeaponPriceForOwned(4));
+    EXPECT_EQ("x40", GameStateWeapons::PremiumAmountText(40));
+}
+
+TEST(StoreUICallbacksTest, AnUpgradeIdNamesItsColourBeforeItsFirstCapitalU)
+{
+    EXPECT_EQ("Red", StoreUICallbacks::UpgradeColourText("RedUpgrade2"));
+    EXPECT_EQ("Purple", StoreUICallbacks::UpgradeColourText("PurpleUpgrade1"));
+    EXPECT_EQ("blue", StoreUICallbacks::UpgradeColourText("blue"));
+}
+
+TEST_F(ArmouryTest, TheArmouryShowsTheArmourPageAndOnePagePerWeaponOfTheColour)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    ASSERT_NE(nullptr, armoury->GetSwipie());
+    EXPECT_EQ(SegmentColour::red, armoury->GetCurrentColour());
+    EXPECT_EQ(3, armoury->GetSwipie()->GetNumPages());
+    EXPECT_EQ(nullptr, armoury->GetItemBySwipiePage(0));
+    EXPECT_EQ(Item("RedBlaster"), armoury->GetItemBySwipiePage(1));
+    EXPECT_EQ(Item("RedScatter"), armoury->GetItemBySwipiePage(2));
+    EXPECT_EQ(nullptr, armoury->GetItemBySwipiePage(3));
+    // Nothing of the colour is owned: every weapon asks the first price.
+    EXPECT_EQ("x 9", PriceShownOnPage(*armoury, 1));
+    EXPECT_EQ("x 9", PriceShownOnPage(*armoury, 2));
+    EXPECT_EQ(9, Item("RedScatter")->GetCost());
+}
+
+TEST_F(ArmouryTest, APaymentTheWalletRefusesChangesNothing)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Store().AddPremium(8);
+    Store().AddMoney(1000000000ULL);
+    Vantle::AsciiString const before = Equipped(SegmentColour::red);
+    m_game.SaveGame();
+    std::string const saved = ReadSave();
+    armoury->GetSwipie()->SetCurrentPage(2, true);
+    armoury->PurchaseButtonPressed();
+    EXPECT_EQ(8u, Store().GetCurrentPremium());
+    // The weapon costs prisms: the cash is not touched either.
+    EXPECT_EQ(1000000000ULL, Store().GetCurrentMoney());
+    EXPECT_EQ(0, Item("RedScatter")->GetNumberOwned());
+    EXPECT_TRUE(Equipped(SegmentColour::red).Equals(before));
+    EXPECT_EQ(saved, ReadSave());
+}
+
+TEST_F(ArmouryTest, ABoughtWeaponIsPaidForOwnedAndEquipped)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Store().AddPremium(30);
+    armoury->GetSwipie()->SetCurrentPage(2, true);
+    armoury->PurchaseButtonPressed();
+    EXPECT_EQ(21u, Store().GetCurrentPremium());
+    EXPECT_EQ(1, Item("RedScatter")->GetNumberOwned());
+    EXPECT_TRUE(Equipped(SegmentColour::red).Equals(Vantle::AsciiString("RedScatter")));
+    // The purchase saved the wallet; the player data records the new weapon.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_folder / "documents") / GameSave::kFileName));
+    EXPECT_EQ(StringHash("RedScatter", 10), m_game.GetGameSave().GetPlayerSaveData().GetWeaponEquipped(SegmentColour::red));
+    // One weapon of the colour owned: the next asks the second price.
+    EXPECT_EQ("x16", PriceShownOnPage(*armoury, 1));
+}
+
+TEST_F(ArmouryTest, AWeaponThePlayerDoesNotOwnIsNotEquipped)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Vantle::AsciiString const before = Equipped(SegmentColour::red);
+    armoury->GetSwipie()->SetCurrentPage(2, true);
+    armoury->EquipButtonPressed();
+    EXPECT_TRUE(Equipped(SegmentColour::red).Equals(before));
+    EXPECT_FALSE(Equipped(SegmentColour::red).Equals(Vantle::AsciiString("RedScatter")));
+}
+
+TEST_F(ArmouryTest, TheWeaponDemoRunsInItsOwnSceneAndLeavesThePlaySessionAlone)
+{
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    float const sessionTime = session->GetSessionTime();
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    armoury->GetSwipie()->SetCurrentPage(1, true);
+    armoury->StartWeaponDemo();
+    SnakeSegment* demo = armoury->GetDemoSegment();
+    ASSERT_NE(nullptr, demo);
+    ASSERT_NE(nullptr, demo->GetGunProperties());
+    EXPECT_EQ(std::string("RedBlaster1"), demo->GetGunProperties()->GetID()._GetPtr());
+    EXPECT_EQ(SnakeSegment::STATE_WEAPON_DEMO, demo->GetState());
+    Run(120);
+    // The demo camera looks at its own small view; the play session was never started.
+    EXPECT_EQ(nullptr, GameSession::GetActive());
+    EXPECT_EQ(nullptr, session->GetSnake());
+    EXPECT_EQ(sessionTime, session->GetSessionTime());
+    EXPECT_EQ(nullptr, SnakeWorld::GetInstance().m_snake);
+
+    LeaveArmoury();
+    EXPECT_EQ(nullptr, armoury->GetDemoSegment());
+    EntityManager* manager = EntityManager::GetInstance();
+    for (Vantle::AsciiString const& type : {ENTITY_TYPE_SEGMENT, ENTITY_TYPE_ENEMY, ENTITY_TYPE_PROJECTILE})
+    {
+        EXPECT_EQ(manager->GetFirst(type), manager->GetLast(type)) << type._GetPtr();
+    }
+}
+
+TEST_F(ArmouryTest, TheWeaponTabCallbackSwitchesColourAndReadsAnUnknownNameAsRed)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    UICallback_SetWeaponTab tab;
+    EXPECT_EQ(Vantle::UIMessageResponse::Continue, tab.Call(nullptr, Parameters({"green"})));
+    EXPECT_EQ(SegmentColour::green, armoury->GetCurrentColour());
+    EXPECT_EQ(Item("GreenNeedle"), armoury->GetItemBySwipiePage(1));
+    EXPECT_EQ(Vantle::UIMessageResponse::Continue, tab.Call(nullptr, Parameters({"mauve"})));
+    EXPECT_EQ(SegmentColour::red, armoury->GetCurrentColour());
+    EXPECT_EQ(Vantle::UIMessageResponse::Abort, tab.Call(nullptr, Parameters({})));
+}
+
+TEST_F(ArmouryTest, AnArmourUpgradeTheWalletRefusesLeavesEverythingAlone)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    UICallback_LevelUpColour upgrade;
+    EXPECT_EQ(Vantle::UIMessageResponse::Continue, upgrade.Call(nullptr, Parameters({})));
+    EXPECT_EQ(0, Item("RedUpgrade1")->GetNumberOwned());
+    EXPECT_EQ(0, m_game.GetColourLevel(SegmentColour::red));
+
+    Store().AddMoney(static_cast<unsigned long long>(Item("RedUpgrade1")->GetCost()));
+    upgrade.Call(nullptr, Parameters({}));
+    EXPECT_EQ(1, Item("RedUpgrade1")->GetNumberOwned());
+    EXPECT_EQ(1, m_game.GetColourLevel(SegmentColour::red));
+    EXPECT_EQ(0u, Store().GetCurrentMoney());
+}
+
+TEST_F(ArmouryTest, GiveCashAddsOrTakesCashButNeverBelowNothingAndSaves)
+{
+    UICallback_GiveCash give;
+    give.Call(nullptr, Parameters({"250"}));
+    EXPECT_EQ(250u, Store().GetCurrentMoney());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_folder / "documents") / GameSave::kFileName));
+    give.Call(nullptr, Parameters({"-50"}));
+    EXPECT_EQ(200u, Store().GetCurrentMoney());
+    give.Call(nullptr, Parameters({"-5000"}));
+    EXPECT_EQ(0u, Store().GetCurrentMoney());
+}
+
+TEST_F(ArmouryTest, AWeaponBoughtWithEarnedPrismsArmsTheNextSessionsRobot)
+{
+    // Prisms earned in play reach the wallet through the premium pickup's award.
+    Store().AddPremium(12);
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    armoury->GetSwipie()->SetCurrentPage(2, true);
+    armoury->PurchaseButtonPressed();
+    ASSERT_EQ(1, Item("RedScatter")->GetNumberOwned());
+    LeaveArmoury();
+
+    m_game.ChangeState(GAME_STATE_GAME);
+    Run(5);
+    ASSERT_EQ(nullptr != GameSession::GetActive(), true);
+    EXPECT_TRUE(SnakeWorld::GetInstance().GetWeaponEquipped(SegmentColour::red).Equals(Vantle::AsciiString("RedScatter")));
+    // A red segment joining the robot in this fight, as a pickup does, carries the bought weapon.
+    EntitySpawnInfo info;
+    SnakeSegment* segment = static_cast<SnakeSegment*>(
+        EntityManager::GetInstance()->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString("red")));
+    ASSERT_NE(nullptr, segment);
+    EXPECT_EQ(0u, std::string(segment->GetGunName()._GetPtr()).rfind("RedScatter", 0)) << segment->GetGunName()._GetPtr();
+}
+} // namespace
