@@ -35,7 +35,7 @@ const int kDefaultTrials = 5;
 /// The random instants repeat for a given seed; WYRMCRUSHER_KILL_SEED asks for another.
 const unsigned kDefaultSeed = 20261215u;
 /// Kills fall anywhere from the start (the first save of the campaign) to well into the play.
-const int kLatestKillMilliseconds = 4500;
+const int kLatestKillMilliseconds = 8000;
 const char* const kSize = "320x180";
 /// Skips the account dashboard that a first start opens by itself.
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
@@ -51,17 +51,19 @@ const char* const kKeychainMark = "VKCI";
 const char* const kTemporarySuffix = "tmp";
 
 /// Opens the account dashboard from the top bar and closes it ("PLAY WITHOUT") again and again,
-/// each opening a save of the device settings, until the script quits. Workspace units.
+/// each opening a save of the device settings, and turns the music switch over each time, which
+/// saves the device settings and the progress file, until the script quits. Workspace units.
 std::string SavingScript(int openings)
 {
     const int kFirstFrame = 200;
     const int kStep = 40;
     std::ostringstream script;
-    script << "# open and close the account dashboard: each opening saves the device settings\n";
+    script << "# open and close the account dashboard, turn the music over: each saves\n";
     int frame = kFirstFrame;
     for (int opening = 0; opening < openings; ++opening, frame += 2 * kStep)
     {
-        script << frame << " tap 1248 40\n" << frame + kStep << " tap 640 465\n";
+        script << frame << " tap 1248 40\n" << frame + kStep << " tap 640 465\n"
+               << frame + kStep + kStep / 2 << " tap 923 40\n";
     }
     script << frame + kStep << " quit\n";
     return script.str();

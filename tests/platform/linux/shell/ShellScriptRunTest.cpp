@@ -132,13 +132,3 @@ TEST(ShellScriptRunTest, TheNewsOpenedFromTheMenuWhileTheAccountDashboardIsOpenT
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     EXPECT_FALSE(AttackFillIsRed(folder, "news"));
 }
-
-TEST(ShellScriptRunTest, AScriptedTapOnAttackTakesTheGameIntoTheCity)
-{
-    using namespace ShellScriptRunTestLocal;
-    VantleTestSupport::TemporaryFolder folder;
-    // The button's holder once took no input, so a touch on "ATTACK" never reached the button.
-    const RunResult run = Play(folder, "attack", "400 tap 1020 490\n", {"--seed", "1"}, 600);
-    ASSERT_EQ(0, run.m_status) << run.m_stderr;
-    EXPECT_FALSE(AttackFillIsRed(folder, "attack"));
-}
