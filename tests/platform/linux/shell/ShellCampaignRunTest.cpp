@@ -3,8 +3,7 @@
 // a quit; a second start finds what the first one saved, and the same seed and script play the
 // same game twice. Each picture is the last frame of a run stopped at that frame: runs with the
 // same seed and script repeat exactly.
-#include "ShellGameProcess.h"
-#include "ShellScreenshot.h"
+#include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -19,13 +19,8 @@
 
 namespace ShellCampaignRunTestLocal
 {
-using ShellTestSupport::GameProcess;
-using ShellTestSupport::Picture;
-using ShellTestSupport::ReadPicture;
-using ShellTestSupport::RunResult;
+using namespace ShellTestSupport;
 
-const char* const kSize = "320x180";
-const float kWorkspaceToSize = 0.25f;
 const char* const kSeed = "20261215";
 /// Workspace units (data/ui/screens/topBar.xml and main.xml).
 const char* const kCampaign = "# the campaign as far as a script can play it\n"
@@ -37,15 +32,10 @@ const char* const kCampaign = "# the campaign as far as a script can play it\n"
                               "760 tap 1020 491    # ATTACK: into the city\n"
                               "1700 quit\n";
 const int kQuitFrame = 1700;
-/// Skips the account dashboard that a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
 /// The launch image's chain segment (data/Default.png), in the middle of the view while it is held.
 const int kSegment[3] = {232, 152, 40};
 const int kSegmentTolerance = 8;
-/// The ATTACK fill beside its caption: red while the menu shows.
-const int kAttackFillX = 810;
-const int kAttackFillY = 470;
 
 /// What a checkpoint's picture shows.
 enum Sight
@@ -88,38 +78,14 @@ RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::stri
 {
     if (freshSave)
     {
-        std::filesystem::create_directories(SaveFolder(folder, run));
-        VantleTestSupport::WriteFile(SaveFolder(folder, run) + "/VantleUserDeviceSettings.json", kShownFirstStartup);
+        PrepareReturningPlayer(SaveFolder(folder, run));
     }
-    std::vector<std::string> arguments = {"--headless", "--frames", std::to_string(frames), "--size", kSize,
-                                          "--screenshot", folder / (run + ".png"), "--save-dir", SaveFolder(folder, run),
-                                          "--cache-dir", folder / (run + "-cache"), "--data", WYRMCRUSHER_BUNDLE,
-                                          "--seed", kSeed};
-    if (!script.empty())
-    {
-        VantleTestSupport::WriteFile(folder / (run + ".script"), script);
-        arguments.push_back("--script");
-        arguments.push_back(folder / (run + ".script"));
-    }
-    GameProcess game(arguments, folder.Path());
-    return game.Wait();
-}
-
-const u8* At(const Picture& picture, int workspaceX, int workspaceY)
-{
-    return picture.GetPixel(static_cast<int>(workspaceX * kWorkspaceToSize),
-                            static_cast<int>(workspaceY * kWorkspaceToSize));
-}
-
-bool AttackFillIsRed(const Picture& picture)
-{
-    const u8* pixel = At(picture, kAttackFillX, kAttackFillY);
-    return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+    return PlayScripted(folder, run, script, frames, {"--seed", kSeed});
 }
 
 bool IsSegment(const Picture& picture)
 {
-    const u8* pixel = At(picture, 640, 360);
+    const u8* pixel = AtWorkspacePoint(picture, 640, 360);
     for (int channel = 0; channel < 3; ++channel)
     {
         if (std::abs(pixel[channel] - kSegment[channel]) > kSegmentTolerance)

@@ -1,7 +1,7 @@
 // The game killed with SIGKILL at random instants while it plays and saves, and started again
 // each time on the same save folder: every file there must be the old or the new one, never torn,
 // and the progress it holds must never go back. scripts/kill-trials runs many more of them.
-#include "ShellGameProcess.h"
+#include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -36,9 +36,6 @@ const int kDefaultTrials = 5;
 const unsigned kDefaultSeed = 20261215u;
 /// Kills fall anywhere from the start (the first save of the campaign) to well into the play.
 const int kLatestKillMilliseconds = 8000;
-const char* const kSize = "320x180";
-/// Skips the account dashboard that a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 const char* const kDeviceSettings = "VantleUserDeviceSettings.json";
 const char* const kProgress = "save.xml";
 /// The count the account dashboard keeps of its showings in the device settings: progress that only
@@ -172,7 +169,7 @@ int CheckSaveFolder(const std::string& folder, Tally& tally)
 
 std::vector<std::string> Arguments(const VantleTestSupport::TemporaryFolder& folder, const std::string& script)
 {
-    return {"--headless", "--size", kSize, "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
+    return {"--headless", "--size", ShellTestSupport::kScriptedRunSize, "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
             WYRMCRUSHER_BUNDLE, "--seed", "1", "--script", script};
 }
 } // namespace ShellKillTrialTestLocal
@@ -183,8 +180,7 @@ TEST(ShellKillTrialTest, EveryKillLeavesTheOldOrTheNewSaveAndTheProgressComesBac
     const int trials = NumberFromEnvironment("WYRMCRUSHER_KILL_TRIALS", kDefaultTrials);
     const unsigned seed = static_cast<unsigned>(NumberFromEnvironment("WYRMCRUSHER_KILL_SEED", kDefaultSeed));
     VantleTestSupport::TemporaryFolder folder("kill-trials");
-    fs::create_directories(folder / "save");
-    VantleTestSupport::WriteFile(folder / ("save/" + std::string(kDeviceSettings)), kShownFirstStartup);
+    ShellTestSupport::PrepareReturningPlayer(folder / "save");
     VantleTestSupport::WriteFile(folder / "play.script", SavingScript(1000));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> instant(0, kLatestKillMilliseconds);

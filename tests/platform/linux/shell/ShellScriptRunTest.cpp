@@ -1,6 +1,5 @@
 // Runs of the game executable driven by --script: timed touches and keys entering as window input.
-#include "ShellGameProcess.h"
-#include "ShellScreenshot.h"
+#include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -13,47 +12,19 @@
 
 namespace ShellScriptRunTestLocal
 {
-using ShellTestSupport::GameProcess;
-using ShellTestSupport::Picture;
-using ShellTestSupport::ReadPicture;
-using ShellTestSupport::RunResult;
+using namespace ShellTestSupport;
 
-/// A quarter of the workspace on each side: scripts speak in workspace units whatever the size.
-const char* const kSize = "320x180";
-const float kWorkspaceToSize = 0.25f;
 /// Frames enough for the main menu to show and settle (it shows from about frame 148).
 const int kFrames = 400;
 /// The top bar's account button (data/ui/screens/topBar.xml), in workspace units.
 const char* const kTapAccountButton = "300 tap 1248 40\n";
-/// The main menu's "ATTACK" fill beside its caption; the account dashboard covers it.
-const int kAttackFillX = 810;
-const int kAttackFillY = 470;
-/// Skips the account dashboard that a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
-
-std::vector<std::string> Arguments(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames)
-{
-    return {"--headless", "--frames", std::to_string(frames), "--size", kSize, "--screenshot", folder / (run + ".png"),
-            "--save-dir", folder / (run + "-save"), "--cache-dir", folder / (run + "-cache"), "--data",
-            WYRMCRUSHER_BUNDLE};
-}
 
 /// A run of the game past its first start, with the script (none when empty).
 RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, const std::string& script,
                std::vector<std::string> extra = {}, int frames = kFrames)
 {
-    std::filesystem::create_directories(folder / (run + "-save"));
-    VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
-    std::vector<std::string> arguments = Arguments(folder, run, frames);
-    if (!script.empty())
-    {
-        VantleTestSupport::WriteFile(folder / (run + ".script"), script);
-        arguments.push_back("--script");
-        arguments.push_back(folder / (run + ".script"));
-    }
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    GameProcess game(arguments, folder.Path());
-    return game.Wait();
+    PrepareReturningPlayer(folder / (run + "-save"));
+    return PlayScripted(folder, run, script, frames, extra);
 }
 
 bool AttackFillIsRed(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -64,9 +35,7 @@ bool AttackFillIsRed(const VantleTestSupport::TemporaryFolder& folder, const std
         ADD_FAILURE() << "no screenshot of " << run;
         return false;
     }
-    const u8* pixel = picture.GetPixel(static_cast<int>(kAttackFillX * kWorkspaceToSize),
-                                       static_cast<int>(kAttackFillY * kWorkspaceToSize));
-    return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+    return ShellTestSupport::AttackFillIsRed(picture);
 }
 } // namespace ShellScriptRunTestLocal
 
