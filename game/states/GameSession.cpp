@@ -33,6 +33,8 @@ namespace
 namespace GameSessionLocal
 {
 const float kIdleTimeModifierDuration = 0.125f;
+/// The main menu's entry reason after a session.
+const u32 kMenuReasonSessionEnded = 1;
 const float kSmallRobotSize = 2.0f;
 /// The edge-spawn interval grows by this per scaled second while the robot is that small.
 const float kSmallRobotDelayRate = 1.0f / 60.0f;
@@ -179,6 +181,7 @@ void SetEnemyPhase(Enemy* enemy, u32 hash)
 } // namespace
 
 GameSession* GameSession::s_active = nullptr;
+
 
 void GameSession::LinkToGame()
 {
@@ -637,6 +640,11 @@ void GameSession::EvaluateEndConditions()
         if (GameSessionLocal::IsShockwaveRunning())
         {
             return;
+        }
+        // The menu opens with this session's result, whatever follows.
+        if (IGameHost* host = IGameHost::Get())
+        {
+            host->SetMenuEntryReason(GameSessionLocal::kMenuReasonSessionEnded);
         }
         WorldManager* world = GameSessionLocal::GetWorld();
         bool const leaderboard = world != nullptr && world->GetSelectedCapital() != nullptr;

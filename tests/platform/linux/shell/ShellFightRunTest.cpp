@@ -1,6 +1,7 @@
 // The real game played through the shell's input path: a scripted tap on the main menu's ATTACK
 // button takes it into a city, where the robot fights among the buildings, the same way on every
-// run with the same seed and script.
+// run with the same seed and script; given up from the pause panel, the fight ends in the menu
+// with its result on screen and the progress saved.
 #include "ShellGameProcess.h"
 #include "ShellScreenshot.h"
 
@@ -28,17 +29,27 @@ const float kWorkspaceToSize = 0.25f;
 const char* const kAttackScript = "300 tap 1020 491\n";
 /// The robot has landed, walked into the city and met the first wave by then.
 const int kFightFrames = 1900;
+/// In the fight: the HUD's pause button, then the pause panel's GIVE UP (data/ui/screens/game.xml).
+const char* const kGiveUpScript = "300 tap 1020 491\n1500 tap 1224 128\n1560 tap 820 485\n";
+/// The robot's end and the menu's result banner are on screen by then.
+const int kResultFrames = 1900;
+/// The banner's headline (data/ui/screens/main.xml), in workspace units.
+const int kHeadlineLeft = 130;
+const int kHeadlineTop = 212;
+const int kHeadlineRight = 670;
+const int kHeadlineBottom = 256;
 /// The ATTACK fill beside its caption, in workspace units.
 const int kAttackFillX = 810;
 const int kAttackFillY = 470;
 /// Skips the account dashboard that a first start opens by itself.
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
-RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames)
+RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames,
+               const char* script = kAttackScript)
 {
     std::filesystem::create_directories(folder / (run + "-save"));
     VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
-    VantleTestSupport::WriteFile(folder / (run + ".script"), kAttackScript);
+    VantleTestSupport::WriteFile(folder / (run + ".script"), script);
     std::vector<std::string> const arguments = {
         "--headless", "--frames", std::to_string(frames), "--size", kSize, "--screenshot", folder / (run + ".png"),
         "--save-dir", folder / (run + "-save"), "--cache-dir", folder / (run + "-cache"), "--data", WYRMCRUSHER_BUNDLE,
@@ -65,6 +76,13 @@ float CityShare(Picture const& picture)
         }
     }
     return total > 0 ? static_cast<float>(city) / static_cast<float>(total) : 0.0f;
+}
+
+bool IsAttackRed(Picture const& picture)
+{
+    u8 const* attack = picture.GetPixel(static_cast<int>(kAttackFillX * kWorkspaceToSize),
+                                        static_cast<int>(kAttackFillY * kWorkspaceToSize));
+    return attack[0] > attack[1] + 60 && attack[0] > attack[2] + 60;
 }
 
 /// Pixels strongly of one segment colour (the robot's blue, purple or red bodies and the enemies'
@@ -98,12 +116,38 @@ TEST(ShellFightRunTest, AScriptedAttackFromTheMenuFightsInTheCityAlikeOnEveryRun
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "first.png", picture));
     // The menu is gone: no red ATTACK button, the city's streets fill the view.
-    u8 const* attack = picture.GetPixel(static_cast<int>(kAttackFillX * kWorkspaceToSize),
-                                        static_cast<int>(kAttackFillY * kWorkspaceToSize));
-    EXPECT_FALSE(attack[0] > attack[1] + 60 && attack[0] > attack[2] + 60);
+    EXPECT_FALSE(IsAttackRed(picture));
     EXPECT_GT(CityShare(picture), 0.5f);
     // The robot's coloured segments stand among them.
     EXPECT_GT(SaturatedPixels(picture), 100);
     // The same seed and the same touches fight the same fight.
     EXPECT_EQ(VantleTestSupport::ReadFile(folder / "first.png"), VantleTestSupport::ReadFile(folder / "second.png"));
+}
+
+TEST(ShellFightRunTest, AFightGivenUpEndsInTheMenuWithItsResultAndTheProgressSaved)
+{
+    using namespace ShellFightRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    RunResult const played = Play(folder, "givenUp", kResultFrames, kGiveUpScript);
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "givenUp.png", picture));
+    // Back in the menu, its banner says in red that the city held.
+    EXPECT_TRUE(IsAttackRed(picture));
+    int red = 0;
+    for (int y = static_cast<int>(kHeadlineTop * kWorkspaceToSize); y < static_cast<int>(kHeadlineBottom * kWorkspaceToSize); ++y)
+    {
+        for (int x = static_cast<int>(kHeadlineLeft * kWorkspaceToSize); x < static_cast<int>(kHeadlineRight * kWorkspaceToSize); ++x)
+        {
+            u8 const* pixel = picture.GetPixel(x, y);
+            red += pixel[0] > 200 && pixel[1] < 170 && pixel[2] < 160 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 40);
+    // The save holds the lost city's threat level and the score paid out as money.
+    std::string const save = VantleTestSupport::ReadFile(folder / "givenUp-save/save.xml");
+    EXPECT_NE(std::string::npos, save.find("<lp failed=\"0\" />")) << save;
+    std::size_t const money = save.find("<mny amount=\"");
+    ASSERT_NE(std::string::npos, money) << save;
+    EXPECT_GT(std::atoi(save.c_str() + money + 13), 0) << save;
 }
