@@ -1,0 +1,138 @@
+// Runs of the game executable that a script plays through the main menu's world map: the globe
+// opened with a tap, a capital picked on it, the choice made and the attack begun.
+#include "ShellGameProcess.h"
+#include "ShellScreenshot.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ShellWorldMapScriptTestLocal
+{
+using ShellTestSupport::GameProcess;
+using ShellTestSupport::Picture;
+using ShellTestSupport::ReadPicture;
+using ShellTestSupport::RunResult;
+
+/// A quarter of the workspace on each side: scripts speak in workspace units whatever the size.
+const char* const kSize = "320x180";
+const float kWorkspaceToSize = 0.25f;
+const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+
+// Where the script taps, in workspace units (data/ui/screens/main.xml): the small globe, the
+// marker of the second capital (still locked on a new campaign) as the opened globe shows it, and
+// the buttons beside the opened globe and of the menu.
+const char* const kOpenGlobe = "300 tap 394 404\n";
+const char* const kTapLockedMarker = "380 tap 877 455\n";
+const char* const kTapBack = "460 tap 1120 442\n";
+const char* const kTapCampaign = "380 tap 1120 342\n";
+const char* const kTapAttack = "440 tap 1020 490\n";
+
+/// Points to look at, in workspace units: the fill of the button beside the opened globe
+/// ("CAMPAIGN" red, gone when the capital picked is locked), the "ATTACK" fill of the menu, and
+/// the ocean below the small globe's middle.
+const int kChoiceX = 1020;
+const int kChoiceY = 320;
+const int kAttackX = 810;
+const int kAttackY = 470;
+const int kSmallGlobeX = 394;
+const int kSmallGlobeY = 570;
+
+/// A run of the game past its first start, played by the script, ending at the frame.
+RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, const std::string& script,
+               int frames)
+{
+    std::filesystem::create_directories(folder / (run + "-save"));
+    VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
+    VantleTestSupport::WriteFile(folder / (run + ".script"), script);
+    std::vector<std::string> const arguments = {
+        "--headless",  "--frames", std::to_string(frames), "--size", kSize, "--screenshot", folder / (run + ".png"),
+        "--save-dir",  folder / (run + "-save"), "--cache-dir", folder / (run + "-cache"), "--data", WYRMCRUSHER_BUNDLE,
+        "--script",    folder / (run + ".script")};
+    GameProcess game(arguments, folder.Path());
+    return game.Wait();
+}
+
+/// The last frame of the run, or an empty picture and a failure.
+Picture Shot(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
+{
+    Picture picture;
+    if (!ReadPicture(folder, (run + ".png").c_str(), picture))
+    {
+        ADD_FAILURE() << "no screenshot of " << run;
+    }
+    return picture;
+}
+
+bool IsRed(Picture const& picture, int x, int y)
+{
+    if (picture.m_pixels.empty())
+    {
+        return false;
+    }
+    const u8* pixel = picture.GetPixel(static_cast<int>(x * kWorkspaceToSize), static_cast<int>(y * kWorkspaceToSize));
+    return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+}
+
+bool IsOcean(Picture const& picture, int x, int y)
+{
+    if (picture.m_pixels.empty())
+    {
+        return false;
+    }
+    const u8* pixel = picture.GetPixel(static_cast<int>(x * kWorkspaceToSize), static_cast<int>(y * kWorkspaceToSize));
+    return pixel[2] > pixel[0] + 40 && pixel[2] > 100;
+}
+} // namespace ShellWorldMapScriptTestLocal
+
+TEST(ShellWorldMapScriptTest, ATapOpensTheGlobeWhereALockedCapitalCannotBeChosenAndBackClosesIt)
+{
+    using namespace ShellWorldMapScriptTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::string const open = kOpenGlobe;
+    std::string const locked = open + kTapLockedMarker;
+    std::string const back = locked + kTapBack;
+    RunResult const opened = Play(folder, "open", open, 380);
+    ASSERT_EQ(0, opened.m_status) << opened.m_stderr;
+    RunResult const picked = Play(folder, "locked", locked, 460);
+    ASSERT_EQ(0, picked.m_status) << picked.m_stderr;
+    RunResult const closed = Play(folder, "back", back, 540);
+    ASSERT_EQ(0, closed.m_status) << closed.m_stderr;
+
+    // Opened, the globe fills the middle: the menu's buttons make way for the campaign's.
+    Picture const openShot = Shot(folder, "open");
+    EXPECT_TRUE(IsRed(openShot, kChoiceX, kChoiceY));
+    EXPECT_FALSE(IsRed(openShot, kAttackX, kAttackY));
+    // The locked capital picked offers no choice.
+    EXPECT_FALSE(IsRed(Shot(folder, "locked"), kChoiceX, kChoiceY));
+    // Back: the small globe and the menu again.
+    Picture const backShot = Shot(folder, "back");
+    EXPECT_TRUE(IsRed(backShot, kAttackX, kAttackY));
+    EXPECT_FALSE(IsRed(backShot, kChoiceX, kChoiceY));
+    EXPECT_TRUE(IsOcean(backShot, kSmallGlobeX, kSmallGlobeY));
+}
+
+TEST(ShellWorldMapScriptTest, TheCampaignChosenOnTheGlobeIsAttackedFromTheMenu)
+{
+    using namespace ShellWorldMapScriptTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::string const chosen = std::string(kOpenGlobe) + kTapCampaign;
+    RunResult const menu = Play(folder, "chosen", chosen, 430);
+    ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
+    RunResult const attack = Play(folder, "attack", chosen + kTapAttack, 600);
+    ASSERT_EQ(0, attack.m_status) << attack.m_stderr;
+
+    // The choice closes the globe and the menu is back.
+    Picture const menuShot = Shot(folder, "chosen");
+    EXPECT_TRUE(IsRed(menuShot, kAttackX, kAttackY));
+    EXPECT_TRUE(IsOcean(menuShot, kSmallGlobeX, kSmallGlobeY));
+    // The attack leaves the menu and its globe for the city.
+    Picture const cityShot = Shot(folder, "attack");
+    EXPECT_FALSE(IsRed(cityShot, kAttackX, kAttackY));
+    EXPECT_FALSE(IsOcean(cityShot, kSmallGlobeX, kSmallGlobeY));
+}
