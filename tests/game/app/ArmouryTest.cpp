@@ -257,18 +257,29 @@ TEST_F(ArmouryTest, GiveCashAddsOrTakesCashButNeverBelowNothingAndSaves)
 
 TEST_F(ArmouryTest, AWeaponBoughtWithEarnedPrismsArmsTheNextSessionsRobot)
 {
-    // Prisms earned in play reach the wallet through the premium pickup's award.
-    Store().AddPremium(12);
+    // A first fight: a premium pickup pays its prisms into the wallet through the session.
+    m_game.ChangeState(GAME_STATE_GAME);
+    Run(5);
+    ASSERT_NE(nullptr, GameSession::GetActive());
+    SnakeRequest pickup;
+    pickup.m_kind = SnakeRequest::REQUEST_ADD_PREMIUM;
+    pickup.m_values[0] = 12.0f;
+    SnakeWorld::GetInstance().Request(pickup);
+    EXPECT_EQ(12u, Store().GetCurrentPremium());
+    m_game.ChangeState(GAME_STATE_MAIN);
+    Run(5);
+
     GameStateWeapons* armoury = EnterArmoury();
     ASSERT_NE(nullptr, armoury);
     armoury->GetSwipie()->SetCurrentPage(2, true);
     armoury->PurchaseButtonPressed();
     ASSERT_EQ(1, Item("RedScatter")->GetNumberOwned());
+    EXPECT_EQ(3u, Store().GetCurrentPremium());
     LeaveArmoury();
 
     m_game.ChangeState(GAME_STATE_GAME);
     Run(5);
-    ASSERT_EQ(nullptr != GameSession::GetActive(), true);
+    ASSERT_NE(nullptr, GameSession::GetActive());
     EXPECT_TRUE(SnakeWorld::GetInstance().GetWeaponEquipped(SegmentColour::red).Equals(Vantle::AsciiString("RedScatter")));
     // A red segment joining the robot in this fight, as a pickup does, carries the bought weapon.
     EntitySpawnInfo info;
