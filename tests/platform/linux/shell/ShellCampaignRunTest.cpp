@@ -1,7 +1,7 @@
 // The campaign as a player meets it, driven through the shell's input path by a script of timed
-// touches: the splash, loading, the main menu, the world map, the armoury and a city fight, then
-// a quit; a second start finds what the first one saved, and the same seed and script play the
-// same game twice. Each picture is the last frame of a run stopped at that frame: runs with the
+// touches: the splash, loading, the main menu, the world map, the armoury, a city fight given up
+// from the pause panel, its result in the menu, then a quit; a second start finds what the first
+// one saved, and the same seed and script play the same game twice. Each picture is the last frame of a run stopped at that frame: runs with the
 // same seed and script repeat exactly.
 #include "ShellScriptedRun.h"
 
@@ -30,8 +30,10 @@ const char* const kCampaign = "# the campaign as far as a script can play it\n"
                               "560 tap 898 602     # WEAPONS: the armoury\n"
                               "660 tap 140 694     # BACK to the menu\n"
                               "760 tap 1020 491    # ATTACK: into the city\n"
-                              "1700 quit\n";
-const int kQuitFrame = 1700;
+                              "1960 tap 1224 128   # the HUD's pause button\n"
+                              "2020 tap 820 485    # give up: the city holds\n"
+                              "2400 quit\n";
+const int kQuitFrame = 2400;
 
 /// The launch image's chain segment (data/Default.png), in the middle of the view while it is held.
 const int kSegment[3] = {232, 152, 40};
@@ -66,6 +68,7 @@ const Checkpoint kCheckpoints[] = {
     {"Armoury", 640, SIGHT_NOT_MENU},
     {"BackFromTheArmoury", 740, SIGHT_MENU},
     {"CityFight", 1300, SIGHT_CITY},
+    {"ResultInTheMenu", 2300, SIGHT_MENU},
 };
 
 std::string SaveFolder(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -156,34 +159,41 @@ INSTANTIATE_TEST_SUITE_P(Campaign, ShellCampaignCheckpointTest, ::testing::Value
                          [](const ::testing::TestParamInfo<Checkpoint>& info) { return std::string(info.param.m_name); });
 } // namespace ShellCampaignRunTestLocal
 
-TEST(ShellCampaignRunTest, TheCampaignQuitsFromTheFightRestartsWithItsProgressAndPlaysAlikeTwice)
+TEST(ShellCampaignRunTest, TheCampaignEndsItsFightInTheMenuRestartsWithItsProgressAndPlaysAlikeTwice)
 {
     using namespace ShellCampaignRunTestLocal;
     VantleTestSupport::TemporaryFolder folder("campaign");
     for (const char* run : {"first", "second"})
     {
-        // Far more frames than the script lets run: its quit, in the fight, ends the run.
+        // Far more frames than the script lets run: its quit, back in the menu, ends the run.
         const RunResult played = Play(folder, run, kCampaign, kQuitFrame * 10);
         ASSERT_EQ(0, played.m_status) << played.m_stderr;
     }
-    Picture fight;
-    ASSERT_TRUE(ReadPicture(folder, "first.png", fight));
-    EXPECT_GT(LightGreyShare(fight), 0.3f);
+    Picture menu;
+    ASSERT_TRUE(ReadPicture(folder, "first.png", menu));
+    EXPECT_TRUE(AttackFillIsRed(menu));
     const std::string save = Read(SaveFolder(folder, "first") + "/save.xml");
     const std::string settings = Read(SaveFolder(folder, "first") + "/VantleUserDeviceSettings.json");
-    EXPECT_NE(std::string::npos, save.find("<music value=\"0\" />")) << save;
+    EXPECT_EQ("0", SavedAttribute(save, "music", "value")) << save;
     EXPECT_NE(std::string::npos, settings.find("\"music\" : false")) << settings;
+    // The fight lost: its threat level is kept as the last one failed, its score paid as cash.
+    EXPECT_EQ("0", SavedAttribute(save, "lp", "failed")) << save;
+    const std::string money = SavedAttribute(save, "mny", "amount");
+    EXPECT_GT(std::atoi(money.c_str()), 0) << save;
 
-    // The same seed and script: the same fight on screen and the same save.
+    // The same seed and script: the same picture, the same final score paid and the same save.
     EXPECT_EQ(Read(folder / "first.png"), Read(folder / "second.png"));
     EXPECT_EQ(save, Read(SaveFolder(folder, "second") + "/save.xml"));
     EXPECT_EQ(settings, Read(SaveFolder(folder, "second") + "/VantleUserDeviceSettings.json"));
 
     // A second start on the first run's folder reads the progress back: the game saves again as it
-    // starts, and would write the switch on had it not found it off.
+    // starts, and would write the switch on and the wallet empty had it not found them.
     const RunResult again = Play(folder, "first", "", 300, false);
     ASSERT_EQ(0, again.m_status) << again.m_stderr;
-    EXPECT_NE(std::string::npos, Read(SaveFolder(folder, "first") + "/save.xml").find("<music value=\"0\" />"));
+    const std::string restarted = Read(SaveFolder(folder, "first") + "/save.xml");
+    EXPECT_EQ("0", SavedAttribute(restarted, "music", "value")) << restarted;
+    EXPECT_EQ(money, SavedAttribute(restarted, "mny", "amount")) << restarted;
+    EXPECT_EQ("0", SavedAttribute(restarted, "lp", "failed")) << restarted;
     EXPECT_NE(std::string::npos,
               Read(SaveFolder(folder, "first") + "/VantleUserDeviceSettings.json").find("\"music\" : false"));
 }

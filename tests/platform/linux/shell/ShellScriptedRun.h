@@ -64,4 +64,17 @@ inline bool AttackFillIsRed(const Picture& picture)
     return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
 }
 
+/// The value of an attribute of the save's element, as written; empty when there is none.
+inline std::string SavedAttribute(const std::string& save, const std::string& element, const std::string& attribute)
+{
+    const size_t at = save.find("<" + element + " ");
+    const size_t value = at == std::string::npos ? at : save.find(attribute + "=\"", at);
+    if (value == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t start = value + attribute.size() + 2;
+    return save.substr(start, save.find('"', start) - start);
+}
+
 } // namespace ShellTestSupport
