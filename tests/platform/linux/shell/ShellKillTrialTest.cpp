@@ -1,7 +1,7 @@
 // The game killed with SIGKILL at random instants while it plays and saves, and started again
 // each time on the same save folder: every file there must be the old or the new one, never torn,
 // and the progress it holds must never go back. scripts/kill-trials runs many more of them.
-#include "ShellGameProcess.h"
+#include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -35,10 +35,7 @@ const int kDefaultTrials = 5;
 /// The random instants repeat for a given seed; WYRMCRUSHER_KILL_SEED asks for another.
 const unsigned kDefaultSeed = 20261215u;
 /// Kills fall anywhere from the start (the first save of the campaign) to well into the play.
-const int kLatestKillMilliseconds = 4500;
-const char* const kSize = "320x180";
-/// Skips the account dashboard that a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+const int kLatestKillMilliseconds = 8000;
 const char* const kDeviceSettings = "VantleUserDeviceSettings.json";
 const char* const kProgress = "save.xml";
 /// The count the account dashboard keeps of its showings in the device settings: progress that only
@@ -51,17 +48,19 @@ const char* const kKeychainMark = "VKCI";
 const char* const kTemporarySuffix = "tmp";
 
 /// Opens the account dashboard from the top bar and closes it ("PLAY WITHOUT") again and again,
-/// each opening a save of the device settings, until the script quits. Workspace units.
+/// each opening a save of the device settings, and turns the music switch over each time, which
+/// saves the device settings and the progress file, until the script quits. Workspace units.
 std::string SavingScript(int openings)
 {
     const int kFirstFrame = 200;
     const int kStep = 40;
     std::ostringstream script;
-    script << "# open and close the account dashboard: each opening saves the device settings\n";
+    script << "# open and close the account dashboard, turn the music over: each saves\n";
     int frame = kFirstFrame;
     for (int opening = 0; opening < openings; ++opening, frame += 2 * kStep)
     {
-        script << frame << " tap 1248 40\n" << frame + kStep << " tap 640 465\n";
+        script << frame << " tap 1248 40\n" << frame + kStep << " tap 640 465\n"
+               << frame + kStep + kStep / 2 << " tap 923 40\n";
     }
     script << frame + kStep << " quit\n";
     return script.str();
@@ -170,7 +169,7 @@ int CheckSaveFolder(const std::string& folder, Tally& tally)
 
 std::vector<std::string> Arguments(const VantleTestSupport::TemporaryFolder& folder, const std::string& script)
 {
-    return {"--headless", "--size", kSize, "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
+    return {"--headless", "--size", ShellTestSupport::kScriptedRunSize, "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
             WYRMCRUSHER_BUNDLE, "--seed", "1", "--script", script};
 }
 } // namespace ShellKillTrialTestLocal
@@ -181,8 +180,7 @@ TEST(ShellKillTrialTest, EveryKillLeavesTheOldOrTheNewSaveAndTheProgressComesBac
     const int trials = NumberFromEnvironment("WYRMCRUSHER_KILL_TRIALS", kDefaultTrials);
     const unsigned seed = static_cast<unsigned>(NumberFromEnvironment("WYRMCRUSHER_KILL_SEED", kDefaultSeed));
     VantleTestSupport::TemporaryFolder folder("kill-trials");
-    fs::create_directories(folder / "save");
-    VantleTestSupport::WriteFile(folder / ("save/" + std::string(kDeviceSettings)), kShownFirstStartup);
+    ShellTestSupport::PrepareReturningPlayer(folder / "save");
     VantleTestSupport::WriteFile(folder / "play.script", SavingScript(1000));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> instant(0, kLatestKillMilliseconds);

@@ -1,6 +1,4 @@
 // Runs of the game executable driven by --script: timed touches and keys entering as window input.
-#include "ShellGameProcess.h"
-#include "ShellScreenshot.h"
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -14,24 +12,19 @@
 
 namespace ShellScriptRunTestLocal
 {
-using ShellTestSupport::GameProcess;
-using ShellTestSupport::Picture;
-using ShellTestSupport::ReadPicture;
-using ShellTestSupport::RunResult;
+using namespace ShellTestSupport;
 
 /// Frames enough for the main menu to show and settle (it shows from about frame 148).
 const int kFrames = 400;
 /// The top bar's account button (data/ui/screens/topBar.xml), in workspace units.
 const char* const kTapAccountButton = "300 tap 1248 40\n";
-/// The main menu's "ATTACK" fill beside its caption; the account dashboard covers it.
-const int kAttackFillX = 810;
-const int kAttackFillY = 470;
 
 /// A run of the game past its first start, with the script (none when empty).
 RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, const std::string& script,
                std::vector<std::string> extra = {}, int frames = kFrames)
 {
-    return ShellTestSupport::PlayScript(folder, run, script, frames, extra);
+    PrepareReturningPlayer(folder / (run + "-save"));
+    return PlayScripted(folder, run, script, frames, extra);
 }
 
 bool AttackFillIsRed(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -42,9 +35,7 @@ bool AttackFillIsRed(const VantleTestSupport::TemporaryFolder& folder, const std
         ADD_FAILURE() << "no screenshot of " << run;
         return false;
     }
-    const u8* pixel = picture.GetPixel(static_cast<int>(kAttackFillX * ShellTestSupport::kScriptedRunScale),
-                                       static_cast<int>(kAttackFillY * ShellTestSupport::kScriptedRunScale));
-    return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+    return ShellTestSupport::AttackFillIsRed(picture);
 }
 } // namespace ShellScriptRunTestLocal
 

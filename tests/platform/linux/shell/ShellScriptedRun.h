@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellGameProcess.h"
+#include "ShellScreenshot.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -9,25 +10,37 @@
 #include <string>
 #include <vector>
 
+/// Runs of the game executable played by a --script, at a quarter of the workspace on each side
+/// (scripts speak in workspace units whatever the size).
 namespace ShellTestSupport
 {
-/// Scripted runs are drawn at a quarter of the workspace on each side: scripts speak in workspace
-/// units whatever the size.
-inline const char* const kScriptedRunSize = "320x180";
-inline const float kScriptedRunScale = 0.25f;
 
-/// A headless run of the game past its first start (the account dashboard stays shut), played
-/// by the script (none when empty), ending at the frame with its screenshot RUN.png in the folder.
-inline RunResult PlayScript(const VantleTestSupport::TemporaryFolder& folder, const std::string& run,
-                            const std::string& script, int frames, const std::vector<std::string>& extra = {})
+inline const char* const kScriptedRunSize = "320x180";
+inline const float kWorkspaceToScriptedRun = 0.25f;
+/// Device settings that skip the account dashboard a first start opens by itself.
+inline const char* const kShownFirstStartup =
+    "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+/// The main menu's ATTACK fill beside its caption (data/ui/screens/main.xml), in workspace units:
+/// red whenever the menu shows.
+inline const int kAttackFillX = 810;
+inline const int kAttackFillY = 470;
+
+/// A save folder of a player past the first start.
+inline void PrepareReturningPlayer(const std::string& saveFolder)
 {
-    std::filesystem::create_directories(folder / (run + "-save"));
-    VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"),
-                                 "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}");
-    std::vector<std::string> arguments = {"--headless", "--frames", std::to_string(frames), "--size",
-                                          kScriptedRunSize, "--screenshot", folder / (run + ".png"), "--save-dir",
-                                          folder / (run + "-save"), "--cache-dir", folder / (run + "-cache"),
-                                          "--data", WYRMCRUSHER_BUNDLE};
+    std::filesystem::create_directories(saveFolder);
+    VantleTestSupport::WriteFile(saveFolder + "/VantleUserDeviceSettings.json", kShownFirstStartup);
+}
+
+/// Runs the game headless for the frames with the script (none when empty) and the extra
+/// arguments; the picture goes to RUN.png, the saves to RUN-save and the caches to RUN-cache in
+/// the folder.
+inline RunResult PlayScripted(const VantleTestSupport::TemporaryFolder& folder, const std::string& run,
+                              const std::string& script, int frames, const std::vector<std::string>& extra = {})
+{
+    std::vector<std::string> arguments = {"--headless", "--frames", std::to_string(frames), "--size", kScriptedRunSize,
+                                          "--screenshot", folder / (run + ".png"), "--save-dir", folder / (run + "-save"),
+                                          "--cache-dir", folder / (run + "-cache"), "--data", WYRMCRUSHER_BUNDLE};
     if (!script.empty())
     {
         VantleTestSupport::WriteFile(folder / (run + ".script"), script);
@@ -38,4 +51,30 @@ inline RunResult PlayScript(const VantleTestSupport::TemporaryFolder& folder, co
     GameProcess game(arguments, folder.Path());
     return game.Wait();
 }
+
+/// The pixel of a scripted run's picture at a workspace point.
+inline const u8* AtWorkspacePoint(const Picture& picture, int x, int y)
+{
+    return picture.GetPixel(static_cast<int>(x * kWorkspaceToScriptedRun), static_cast<int>(y * kWorkspaceToScriptedRun));
+}
+
+inline bool AttackFillIsRed(const Picture& picture)
+{
+    const u8* pixel = AtWorkspacePoint(picture, kAttackFillX, kAttackFillY);
+    return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+}
+
+/// The value of an attribute of the save's element, as written; empty when there is none.
+inline std::string SavedAttribute(const std::string& save, const std::string& element, const std::string& attribute)
+{
+    const size_t at = save.find("<" + element + " ");
+    const size_t value = at == std::string::npos ? at : save.find(attribute + "=\"", at);
+    if (value == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t start = value + attribute.size() + 2;
+    return save.substr(start, save.find('"', start) - start);
+}
+
 } // namespace ShellTestSupport

@@ -13,11 +13,18 @@
 namespace ShellWorldMapScriptTestLocal
 {
 using ShellTestSupport::Picture;
-using ShellTestSupport::PlayScript;
 using ShellTestSupport::ReadPicture;
 using ShellTestSupport::RunResult;
 
-const float kWorkspaceToSize = ShellTestSupport::kScriptedRunScale;
+const float kWorkspaceToSize = ShellTestSupport::kWorkspaceToScriptedRun;
+
+/// A scripted run of a player past the first start.
+ShellTestSupport::RunResult PlayReturning(const VantleTestSupport::TemporaryFolder& folder, const std::string& run,
+                                          const std::string& script, int frames)
+{
+    ShellTestSupport::PrepareReturningPlayer(folder / (run + "-save"));
+    return ShellTestSupport::PlayScripted(folder, run, script, frames);
+}
 
 // Where the script taps, in workspace units (data/ui/screens/main.xml): the small globe, the
 // marker of the second capital (still locked on a new campaign) as the opened globe shows it, and
@@ -77,11 +84,11 @@ TEST(ShellWorldMapScriptTest, ATapOpensTheGlobeWhereALockedCapitalCannotBeChosen
     std::string const open = kOpenGlobe;
     std::string const locked = open + kTapLockedMarker;
     std::string const back = locked + kTapBack;
-    RunResult const opened = PlayScript(folder, "open", open, 380);
+    RunResult const opened = PlayReturning(folder, "open", open, 380);
     ASSERT_EQ(0, opened.m_status) << opened.m_stderr;
-    RunResult const picked = PlayScript(folder, "locked", locked, 460);
+    RunResult const picked = PlayReturning(folder, "locked", locked, 460);
     ASSERT_EQ(0, picked.m_status) << picked.m_stderr;
-    RunResult const closed = PlayScript(folder, "back", back, 540);
+    RunResult const closed = PlayReturning(folder, "back", back, 540);
     ASSERT_EQ(0, closed.m_status) << closed.m_stderr;
 
     // Opened, the globe fills the middle: the menu's buttons make way for the campaign's.
@@ -102,9 +109,9 @@ TEST(ShellWorldMapScriptTest, TheCampaignChosenOnTheGlobeIsAttackedFromTheMenu)
     using namespace ShellWorldMapScriptTestLocal;
     VantleTestSupport::TemporaryFolder folder;
     std::string const chosen = std::string(kOpenGlobe) + kTapCampaign;
-    RunResult const menu = PlayScript(folder, "chosen", chosen, 430);
+    RunResult const menu = PlayReturning(folder, "chosen", chosen, 430);
     ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
-    RunResult const attack = PlayScript(folder, "attack", chosen + kTapAttack, 600);
+    RunResult const attack = PlayReturning(folder, "attack", chosen + kTapAttack, 600);
     ASSERT_EQ(0, attack.m_status) << attack.m_stderr;
 
     // The choice closes the globe and the menu is back.

@@ -1,0 +1,199 @@
+// The campaign as a player meets it, driven through the shell's input path by a script of timed
+// touches: the splash, loading, the main menu, the world map, the armoury, a city fight given up
+// from the pause panel, its result in the menu, then a quit; a second start finds what the first
+// one saved, and the same seed and script play the same game twice. Each picture is the last frame of a run stopped at that frame: runs with the
+// same seed and script repeat exactly.
+#include "ShellScriptedRun.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ShellCampaignRunTestLocal
+{
+using namespace ShellTestSupport;
+
+const char* const kSeed = "20261215";
+/// Workspace units (data/ui/screens/topBar.xml and main.xml).
+const char* const kCampaign = "# the campaign as far as a script can play it\n"
+                              "300 tap 923 40      # MUSIC off: kept in the device settings and the save\n"
+                              "360 tap 394 404     # the world map: the globe full screen\n"
+                              "460 tap 1120 342    # CAMPAIGN: back to the menu, the campaign chosen\n"
+                              "560 tap 898 602     # WEAPONS: the armoury\n"
+                              "660 tap 140 694     # BACK to the menu\n"
+                              "760 tap 1020 491    # ATTACK: into the city\n"
+                              "1960 tap 1224 128   # the HUD's pause button\n"
+                              "2020 tap 820 485    # give up: the city holds\n"
+                              "2400 quit\n";
+const int kQuitFrame = 2400;
+
+/// The launch image's chain segment (data/Default.png), in the middle of the view while it is held.
+const int kSegment[3] = {232, 152, 40};
+const int kSegmentTolerance = 8;
+
+/// What a checkpoint's picture shows.
+enum Sight
+{
+    SIGHT_SPLASH,
+    SIGHT_MENU,
+    SIGHT_NOT_MENU,
+    SIGHT_CITY,
+};
+
+struct Checkpoint
+{
+    const char* m_name;
+    int m_frame;
+    Sight m_sight;
+};
+
+void PrintTo(const Checkpoint& checkpoint, std::ostream* out)
+{
+    *out << checkpoint.m_name << " at frame " << checkpoint.m_frame;
+}
+
+const Checkpoint kCheckpoints[] = {
+    {"Splash", 60, SIGHT_SPLASH},
+    {"MainMenu", 340, SIGHT_MENU},
+    {"WorldMapFullScreen", 420, SIGHT_NOT_MENU},
+    {"BackFromTheWorldMap", 540, SIGHT_MENU},
+    {"Armoury", 640, SIGHT_NOT_MENU},
+    {"BackFromTheArmoury", 740, SIGHT_MENU},
+    {"CityFight", 1300, SIGHT_CITY},
+    {"ResultInTheMenu", 2300, SIGHT_MENU},
+};
+
+std::string SaveFolder(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
+{
+    return folder / (run + "-save");
+}
+
+RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, const std::string& script,
+               int frames, bool freshSave = true)
+{
+    if (freshSave)
+    {
+        PrepareReturningPlayer(SaveFolder(folder, run));
+    }
+    return PlayScripted(folder, run, script, frames, {"--seed", kSeed});
+}
+
+bool IsSegment(const Picture& picture)
+{
+    const u8* pixel = AtWorkspacePoint(picture, 640, 360);
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        if (std::abs(pixel[channel] - kSegment[channel]) > kSegmentTolerance)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The share of the view below the top bar in the light, unsaturated greys of the city's blocks:
+/// the menu, the world map and the armoury are dark panels, blue sea and bright buttons.
+float LightGreyShare(const Picture& picture)
+{
+    int grey = 0;
+    int total = 0;
+    for (int y = picture.m_height / 8; y < picture.m_height; y += 2)
+    {
+        for (int x = 0; x < picture.m_width; x += 2)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            const int low = std::min({pixel[0], pixel[1], pixel[2]});
+            const int high = std::max({pixel[0], pixel[1], pixel[2]});
+            grey += high - low < 24 && high > 120 ? 1 : 0;
+            ++total;
+        }
+    }
+    return static_cast<float>(grey) / static_cast<float>(total);
+}
+
+std::string Read(const std::string& path)
+{
+    return VantleTestSupport::ReadFile(path);
+}
+
+class ShellCampaignCheckpointTest : public ::testing::TestWithParam<Checkpoint>
+{
+};
+
+TEST_P(ShellCampaignCheckpointTest, ShowsWhatThePlayerReachedByThen)
+{
+    const Checkpoint& checkpoint = GetParam();
+    VantleTestSupport::TemporaryFolder folder("campaign");
+    const RunResult run = Play(folder, "checkpoint", kCampaign, checkpoint.m_frame);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "checkpoint.png", picture));
+    switch (checkpoint.m_sight)
+    {
+    case SIGHT_SPLASH:
+        EXPECT_TRUE(IsSegment(picture));
+        break;
+    case SIGHT_MENU:
+        EXPECT_TRUE(AttackFillIsRed(picture));
+        break;
+    case SIGHT_NOT_MENU:
+        EXPECT_FALSE(AttackFillIsRed(picture));
+        EXPECT_LT(LightGreyShare(picture), 0.2f);
+        break;
+    case SIGHT_CITY:
+        EXPECT_FALSE(AttackFillIsRed(picture));
+        EXPECT_GT(LightGreyShare(picture), 0.3f);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, ShellCampaignCheckpointTest, ::testing::ValuesIn(kCheckpoints),
+                         [](const ::testing::TestParamInfo<Checkpoint>& info) { return std::string(info.param.m_name); });
+} // namespace ShellCampaignRunTestLocal
+
+TEST(ShellCampaignRunTest, TheCampaignEndsItsFightInTheMenuRestartsWithItsProgressAndPlaysAlikeTwice)
+{
+    using namespace ShellCampaignRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("campaign");
+    for (const char* run : {"first", "second"})
+    {
+        // Far more frames than the script lets run: its quit, back in the menu, ends the run.
+        const RunResult played = Play(folder, run, kCampaign, kQuitFrame * 10);
+        ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    }
+    Picture menu;
+    ASSERT_TRUE(ReadPicture(folder, "first.png", menu));
+    EXPECT_TRUE(AttackFillIsRed(menu));
+    const std::string save = Read(SaveFolder(folder, "first") + "/save.xml");
+    const std::string settings = Read(SaveFolder(folder, "first") + "/VantleUserDeviceSettings.json");
+    EXPECT_EQ("0", SavedAttribute(save, "music", "value")) << save;
+    EXPECT_NE(std::string::npos, settings.find("\"music\" : false")) << settings;
+    // The fight lost: its threat level is kept as the last one failed, its score paid as cash.
+    EXPECT_EQ("0", SavedAttribute(save, "lp", "failed")) << save;
+    const std::string money = SavedAttribute(save, "mny", "amount");
+    EXPECT_GT(std::atoi(money.c_str()), 0) << save;
+
+    // The same seed and script: the same picture, the same final score paid and the same save.
+    EXPECT_EQ(Read(folder / "first.png"), Read(folder / "second.png"));
+    EXPECT_EQ(save, Read(SaveFolder(folder, "second") + "/save.xml"));
+    EXPECT_EQ(settings, Read(SaveFolder(folder, "second") + "/VantleUserDeviceSettings.json"));
+
+    // A second start on the first run's folder reads the progress back: the game saves again as it
+    // starts, and would write the switch on and the wallet empty had it not found them.
+    const RunResult again = Play(folder, "first", "", 300, false);
+    ASSERT_EQ(0, again.m_status) << again.m_stderr;
+    const std::string restarted = Read(SaveFolder(folder, "first") + "/save.xml");
+    EXPECT_EQ("0", SavedAttribute(restarted, "music", "value")) << restarted;
+    EXPECT_EQ(money, SavedAttribute(restarted, "mny", "amount")) << restarted;
+    EXPECT_EQ("0", SavedAttribute(restarted, "lp", "failed")) << restarted;
+    EXPECT_NE(std::string::npos,
+              Read(SaveFolder(folder, "first") + "/VantleUserDeviceSettings.json").find("\"music\" : false"));
+}
