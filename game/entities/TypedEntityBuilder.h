@@ -2,6 +2,7 @@
 
 #include "game/entities/BaseEntityBuilder.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
                        int growth)
         : BaseEntityBuilder(typeName, propertyTypeName, poolSize, growth)
     {
+        std::printf("Created builder %s\n", "T");
         if (poolSize > 0)
         {
             AddToPool(poolSize);

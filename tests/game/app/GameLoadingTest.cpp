@@ -226,9 +226,10 @@ TEST_F(GameLoadingRunTest, DebugDrawSwitchesReachTheCurrentStatesSceneWhenAListe
     Start(game);
     ASSERT_TRUE(game.IsLoaded());
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-    // The main menu has no scene of its own here: nothing takes the switch.
+    // The main menu's globe scene takes the switch.
+    ASSERT_NE(nullptr, game.Get3DWorld());
     SetEngineSwitch(game, "m_drawQuoinUIDebugColours", true);
-    EXPECT_FALSE(ui->GetDebugLayerMode());
+    EXPECT_TRUE(ui->GetDebugLayerMode());
 
     Vantle::GameScene_Hazeland scene(Vantle::AsciiString(), Vantle::AsciiString(), 0.4f);
     game.GetStateMachine()->AddState(new SceneState(&scene));
