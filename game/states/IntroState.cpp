@@ -270,7 +270,6 @@ IntroState::IntroState()
       m_nextSpawnIndex(0),
       m_cameraX(0.0f),
       m_subState(SUBSTATE_BACKGROUND),
-      m_lastTouchX{},
       m_healTimer(-1.0f),
       m_healedCount(0),
       m_reconfigureTimer(-1.0f),

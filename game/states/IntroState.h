@@ -175,8 +175,6 @@ private:
     /// Where each held loose segment was picked up: the glide to the finger runs from there, so
     /// it depends on the hold time alone and not on the frame rate.
     _Vector2<float> m_grabStart[16];
-    /// The finger's x in camera units at the previous frame, for panning.
-    float m_lastTouchX[16];
     float m_healTimer;
     int m_healedCount;
     float m_reconfigureTimer;
