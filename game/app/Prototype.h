@@ -19,11 +19,8 @@
 #include <memory>
 #include <vector>
 
-class EntityManager;
 class GadgetPicker;
 class GameSession;
-class Snake;
-class WorldManager;
 
 namespace Vantle
 {
@@ -98,10 +95,6 @@ public:
 
     // The turning points of an attack on a city.
     void StartAttack() override;
-    /// The robot of an attack: the segments the last attack recorded or, without them or in a
-    /// survival challenge, the robot's starting segments in primary colours. Null when the pool
-    /// has no robot.
-    static Snake* CreateAttackRobot(EntityManager& entities, WorldManager& world);
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
     void OnSessionStart() override;
     void EndGameState() override;
