@@ -41,6 +41,7 @@ public:
     void Update(float seconds) override;
     /// Loads what the names ask for before the base finishes loading.
     void FinalLoad(u32 flags, TextComponentList& textComponents) override;
+    using ComponentVisual::FinalLoad;
     /// Loads again when nothing is held yet.
     void FirstUpdate() override;
 
