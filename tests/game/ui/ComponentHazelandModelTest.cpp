@@ -62,19 +62,16 @@ public:
 /// A headless GL context with the bundle's scene shaders and the built bundle's models, the UI
 /// manager, and a game host whose current 3D scene is the test's, seen by a camera straight down
 /// the z axis onto the origin.
-class ComponentHazelandModelTest : public VantleRendererTest::BundleDisplayGLTest, public IGameHost
+class ComponentHazelandModelTest : public VantleRendererTest::DisplayGLTest, public IGameHost
 {
 protected:
     void SetUp() override
     {
-        BundleDisplayGLTest::SetUp();
+        DisplayGLTest::SetUp();
         if (IsSkipped())
         {
             return;
         }
-        SizeDisplayToSurface();
-        FeedIdentityMatrices();
-        glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
         Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
         bundle->Initialise(VANTLE_GAME_BUNDLE_DIR, true);
         FileManager::GetInstance()->AddSystem(bundle, kGameBundleSystemId, 0);
@@ -110,9 +107,8 @@ protected:
         if (m_gameBundle != nullptr)
         {
             FileManager::GetInstance()->RemoveSystem(m_gameBundle);
-            StopFeedingMatrices();
         }
-        BundleDisplayGLTest::TearDown();
+        DisplayGLTest::TearDown();
     }
 
     static void InitProject(int width, int height)
