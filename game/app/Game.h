@@ -154,7 +154,7 @@ public:
     /// switches and the UI the debug-layer mode; nothing without a 3D world.
     void EngineValueChanged(GameProperty* property);
     /// The current state's 3D scene; null without a state or a scene.
-    Vantle::GameScene_Hazeland* Get3DWorld() const;
+    Vantle::GameScene_Hazeland* Get3DWorld() const override;
     /// Frame times in sixtieths of a second under "frameTime"; recording is off until enabled.
     ProfileHelper& GetProfileHelper() { return m_profileHelper; }
 

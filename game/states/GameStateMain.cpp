@@ -13,6 +13,7 @@
 #include "game/states/RewardTraveller.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/states/GadgetPicker.h"
+#include "game/ui/ComponentHazelandModel.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -26,6 +27,7 @@
 #include "ui/widgets/text/StringSource.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
@@ -53,6 +55,11 @@ const int kResultWon = 1;
 const int kResultLost = 2;
 const int kGadgetSlotsOpenedAtMost = 6;
 const int kMiniMapMarkers = 4;
+const std::string kMiniMapBaseModel = "UI/mapBase";
+const std::string kMiniMapCitiesModel = "UI/mapCities";
+const char* const kStaticModelSuffix = ".binmodel";
+const char* const kSkinnedModelSuffix = ".skinmodel";
+const char* const kAnimationSuffix = ".animdata";
 const char* const kGlobeLightingMap = "Lightmaps/lightingMap.tex";
 const char* const kGlobeReflectionMap = "Lightmaps/reflectionMap.tex";
 const float kGlobeLightingFactor = 0.4f;
@@ -130,6 +137,21 @@ Vantle::UIPropertyMapEntry<T>* Entry(Vantle::Component* component, char const* n
 {
     Vantle::UIPropertyMapEntryGeneric* entry = component != nullptr ? component->GetPropertyPtr(Vantle::AsciiString(name)) : nullptr;
     return dynamic_cast<Vantle::UIPropertyMapEntry<T>*>(entry);
+}
+
+/// Names the model component's files: the model first, then its animation (empty: none).
+void SetModelNames(Vantle::Component* component, std::string const& model, std::string const& animation)
+{
+    ComponentHazelandModel* shown = As<ComponentHazelandModel>(component);
+    if (shown == nullptr)
+    {
+        return;
+    }
+    Vantle::SetNamedProperty(shown, "modelName", Vantle::AsciiString(model.c_str()));
+    if (!animation.empty())
+    {
+        Vantle::SetNamedProperty(shown, "animationName", Vantle::AsciiString(animation.c_str()));
+    }
 }
 
 bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
@@ -486,6 +508,10 @@ void GameStateMain::SetUpGraph()
 void GameStateMain::SetUpMiniMap(int continent, int threatLevel, bool destroy)
 {
     using namespace GameStateMainLocal;
+    std::string const continentNumber = std::to_string(continent);
+    SetModelNames(FindIn(m_miniMap, "@base"), kMiniMapBaseModel + continentNumber + kStaticModelSuffix, std::string());
+    SetModelNames(FindIn(m_miniMap, "@cities"), kMiniMapCitiesModel + continentNumber + kSkinnedModelSuffix,
+                  kMiniMapCitiesModel + std::to_string(threatLevel) + kAnimationSuffix);
     if (Vantle::Component* labels = Find("@mapLabels"))
     {
         labels->InvokeTrigger(Vantle::AsciiString(std::to_string(continent).c_str()));

@@ -24,6 +24,7 @@ namespace Vantle
 {
 class IVantleParticleSystem;
 class Component;
+class GameScene_Hazeland;
 class MagicParticleSystem;
 class StringTable;
 class Texture2DRenderTarget;
@@ -44,6 +45,8 @@ public:
     static void Set(IGameHost* host);
 
     virtual StateMachine* GetStateMachine() { return nullptr; }
+    /// The current game state's 3D scene; null when it has none.
+    virtual Vantle::GameScene_Hazeland* Get3DWorld() const { return nullptr; }
     virtual GameCamera* GetGameCamera() const { return nullptr; }
     virtual GameCamera* GetMenuCamera() const { return nullptr; }
     /// Null before the game foundation is set up.

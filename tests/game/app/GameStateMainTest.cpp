@@ -3,6 +3,12 @@
 #include "game/app/GameStartSupport.h"
 #include "game/states/RewardTraveller.h"
 #include "game/store/ComponentTextAnimated.h"
+#include "game/ui/ComponentHazelandModel.h"
+#include "scene/BinModelFile.h"
+#include "scene/GameBinModel.h"
+#include "scene/skinned/GameSkinModel.h"
+#include "scene/world/GameScene_Hazeland.h"
+#include "ui/components/NamedProperty.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/visual/ComponentVisual.h"
 #include "game/store/GadgetItemProperties.h"
@@ -12,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -108,6 +115,30 @@ TEST_F(GameStateMainTest, MiniMapCitiesShowTheThreatLevel)
             EXPECT_TRUE(Plays(Main(path.c_str()), c.markers[i])) << c.threat << " " << c.destroy << " marker " << i + 1;
         }
     }
+}
+
+TEST_F(GameStateMainTest, TheMiniMapShowsTheContinentAndItsCitiesInTheGlobeScene)
+{
+    auto* base = dynamic_cast<ComponentHazelandModel*>(Main("@miniMap.@base"));
+    auto* cities = dynamic_cast<ComponentHazelandModel*>(Main("@miniMap.@cities"));
+    ASSERT_NE(nullptr, base);
+    ASSERT_NE(nullptr, cities);
+    m_menu->SetUpMiniMap(2, 1, false);
+    EXPECT_STREQ("UI/mapBase2.binmodel", Vantle::GetNamedProperty<Vantle::AsciiString>(base, "modelName")._GetPtr());
+    EXPECT_STREQ("UI/mapCities2.skinmodel", Vantle::GetNamedProperty<Vantle::AsciiString>(cities, "modelName")._GetPtr());
+    EXPECT_STREQ("UI/mapCities1.animdata",
+                 Vantle::GetNamedProperty<Vantle::AsciiString>(cities, "animationName")._GetPtr());
+    // Both models are in the menu's globe scene, with the globe's own.
+    Vantle::GameScene_Hazeland* scene = m_menu->Get3DWorld();
+    ASSERT_TRUE(base->GetBinModel());
+    ASSERT_TRUE(cities->GetSkinModel());
+    EXPECT_EQ(scene, base->GetScene());
+    EXPECT_EQ(scene, cities->GetScene());
+    auto const& statics = scene->GetBinModels();
+    auto const& skinned = scene->GetSkinModels();
+    EXPECT_NE(statics.end(), std::find(statics.begin(), statics.end(), base->GetBinModel()));
+    EXPECT_NE(skinned.end(), std::find(skinned.begin(), skinned.end(), cities->GetSkinModel()));
+    EXPECT_STREQ("UI/mapBase2.binmodel", base->GetBinModel()->m_modelFile->GetName()._GetPtr());
 }
 
 TEST_F(GameStateMainTest, TheFirstOpenedGadgetSlotWithoutAGadgetIsOffered)

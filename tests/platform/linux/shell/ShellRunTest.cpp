@@ -174,6 +174,18 @@ float OpacityOf(const u8* pixel, const int colour[3])
     }
     return opacity;
 }
+
+/// A returning player's main menu at half the workspace's size, 300 frames after start.
+void ShowMenuAtHalfSize(Picture& image)
+{
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 300, folder / "menu.png");
+    arguments[4] = "640x360";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    ASSERT_TRUE(ReadPicture(folder, "menu.png", image));
+}
 } // namespace ShellRunTestLocal
 
 class ShellRunFrameTest : public ::testing::TestWithParam<ShellRunTestLocal::FrameCase>
@@ -229,14 +241,8 @@ TEST(ShellRunTest, TheMainMenuShowsTheGlobeWithItsCapitalMarkers)
     const int kGlobeX = 197;
     const int kGlobeY = 202;
     const int kInside = 80;
-    VantleTestSupport::TemporaryFolder folder;
-    ShellTestSupport::MarkReturningPlayer(folder / "save");
-    std::vector<std::string> arguments = HeadlessArguments(folder, 300, folder / "menu.png");
-    arguments[4] = "640x360";
-    const RunResult run = RunGame(arguments, folder.Path());
-    ASSERT_EQ(0, run.m_status) << run.m_stderr;
     Picture image;
-    ASSERT_TRUE(ReadPicture(folder, "menu.png", image));
+    ASSERT_NO_FATAL_FAILURE(ShowMenuAtHalfSize(image));
     int disc = 0;
     int ocean = 0;
     int marker = 0;
@@ -260,6 +266,30 @@ TEST(ShellRunTest, TheMainMenuShowsTheGlobeWithItsCapitalMarkers)
     // Beside the globe lies the menu's dark backdrop.
     const u8* beside = image.GetPixel(12, kGlobeY);
     EXPECT_LT(beside[0] + beside[1] + beside[2], 90);
+}
+
+TEST(ShellRunTest, TheMainMenusMiniMapShowsTheContinentAndItsCities)
+{
+    using namespace ShellRunTestLocal;
+    // At half the workspace's size the mini map (data/ui/screens/main.xml, "miniMap") spans
+    // (400, 117) to (620, 172) on the side panel; its models are drawn in the globe's scene, on
+    // the panel's frame and under the panel's texts.
+    Picture image;
+    ASSERT_NO_FATAL_FAILURE(ShowMenuAtHalfSize(image));
+    int land = 0;
+    int towers = 0;
+    for (int y = 117; y <= 160; ++y)
+    {
+        for (int x = 400; x <= 620; ++x)
+        {
+            const u8* p = image.GetPixel(x, y);
+            // The first continent's steppe is khaki; the cities' towers are pale grey-blue.
+            land += p[0] > 130 && p[1] > 110 && p[0] > p[2] + 40 && p[1] > p[2] + 25 ? 1 : 0;
+            towers += p[0] > 170 && p[1] > 170 && p[2] > 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(land, 2500) << "the continent's land";
+    EXPECT_GT(towers, 40) << "the cities' towers";
 }
 
 TEST(ShellRunTest, HeadlessRunsRepeatExactly)
