@@ -15,17 +15,13 @@
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "core/math/Colour.h"
 #include "renderer/Texture2DRenderTarget.h"
+#include "ui/widgets/quad/ComponentQuad.h"
 
 #include <memory>
 #include <vector>
 
 class GadgetPicker;
 class GameSession;
-
-namespace Vantle
-{
-class ComponentQuad;
-} // namespace Vantle
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
