@@ -72,12 +72,26 @@ protected:
         return frames;
     }
 
+    /// ATTACK on the main menu, CONTINUE in space, then the robot's walk into the city.
+    void AttackThroughSpace()
+    {
+        Press("@toGame");
+        Run(3);
+        ASSERT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
+        Press("@continueButton");
+        for (int frame = 0; frame < 120 && m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("Intro"); ++frame)
+        {
+            Run(1);
+        }
+        ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
+        Run(120);
+    }
+
     /// Attacks, then destroys the robot (not on the player's request) and runs until the
     /// reconstruction is offered.
     void DestroyTheRobot()
     {
-        Press("@toGame");
-        Run(120);
+        AttackThroughSpace();
         KillTheRobotAndWaitForTheOffer();
     }
 
@@ -111,8 +125,7 @@ protected:
 
 TEST_F(GameSessionEndTest, AWonMissionCitySlowsTheFightShowsTheBannerAndEndsInTheMenuWithTheResult)
 {
-    Press("@toGame");
-    Run(120);
+    AttackThroughSpace();
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
     WorldManager* world = m_game.GetWorldManager();
@@ -164,8 +177,7 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     ASSERT_NE(nullptr, world->GetCurrentCity());
     ASSERT_TRUE(world->GetCurrentCity()->IsCapital());
     int const capitals = world->GetProgress().m_capitalProgression;
-    Press("@toGame");
-    Run(120);
+    AttackThroughSpace();
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
     std::filesystem::remove(SavePath());
