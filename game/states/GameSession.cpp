@@ -556,7 +556,8 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
     EntityManager* manager = EntityManager::GetInstance();
     IGameHost* host = IGameHost::Get();
     GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
-    if (manager == nullptr || type.IsEmpty())
+    Vantle::AsciiString const chosen = ChooseDroppedSegment(type);
+    if (manager == nullptr || chosen.IsEmpty())
     {
         return nullptr;
     }
@@ -568,7 +569,7 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
         GameCameraBounds const& bounds = camera->GetBounds();
         info.m_velocity = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f) - position;
     }
-    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, chosen));
     if (segment != nullptr)
     {
         segment->ToUnattached(true, true);

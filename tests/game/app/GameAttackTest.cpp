@@ -23,8 +23,6 @@
 
 namespace GameAttackTestLocal
 {
-const float kFrame = 1.0f / 60.0f;
-
 int Count(EntityManager* manager, Vantle::AsciiString const& name)
 {
     int count = 0;
@@ -36,11 +34,9 @@ int Count(EntityManager* manager, Vantle::AsciiString const& name)
 }
 
 /// The game started up to its main menu, where its ATTACK button is pressed.
-class GameAttackTest : public GameStartSupport::MenuGameTest
+class GameAttackTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    GameAttackTest() : MenuGameTest("vantle-game-attack") {}
-
     void PressAttack()
     {
         Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
@@ -49,15 +45,6 @@ protected:
         bool handled = false;
         static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
     }
-
-    void Run(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            m_game.Update(kFrame);
-        }
-    }
-
 };
 
 TEST_F(GameAttackTest, TheAttackButtonTakesTheGameIntoTheCityWithANewRobot)

@@ -70,41 +70,24 @@ protected:
     VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
 };
 
-/// The game started on the built bundle up to its main menu, silent, with documents and caches of
-/// its own; it ends with the test.
-class MenuGameTest : public ::testing::Test
-{
-protected:
-    explicit MenuGameTest(char const* folder) : m_folder(folder) {}
-
-    void SetUp() override
-    {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        std::filesystem::create_directories(m_folder / "documents");
-        StartGame(m_game, m_folder / "documents", m_folder / "caches");
-        ASSERT_TRUE(m_game.IsLoaded());
-    }
-
-    void TearDown() override
-    {
-        m_game.End();
-        FileManager::GetInstance()->ClearSystems();
-    }
-
-    VantleTestSupport::TemporaryFolder m_folder;
-    Prototype m_game;
-};
-
-/// A game started over the built bundle and past its first frames in the main menu; tests move
-/// it between its states by name.
+/// A game started over the built bundle and past its first frames in the main menu, silent, with
+/// documents and caches of its own; it ends with the test. Tests move it between its states by
+/// name.
 class StartedGameTest : public GameStartTest
 {
 protected:
     void SetUp() override
     {
         GameStartTest::SetUp();
+        std::filesystem::create_directories(m_folder / "documents");
         ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
         Run(2);
+    }
+
+    void TearDown() override
+    {
+        m_game.End();
+        GameStartTest::TearDown();
     }
 
     void Run(int frames)
