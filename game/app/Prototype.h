@@ -15,6 +15,7 @@
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "core/math/Colour.h"
 #include "renderer/Texture2DRenderTarget.h"
+#include "ui/widgets/quad/ComponentQuad.h"
 
 #include <memory>
 #include <vector>
@@ -24,11 +25,6 @@ class GadgetPicker;
 class GameSession;
 class Snake;
 class WorldManager;
-
-namespace Vantle
-{
-class ComponentQuad;
-} // namespace Vantle
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.

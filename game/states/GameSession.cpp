@@ -33,6 +33,8 @@ namespace
 namespace GameSessionLocal
 {
 const float kIdleTimeModifierDuration = 0.125f;
+/// A bent time factor is held this long, and set again every update while the sequence plays.
+const float kSequenceBendDuration = 0.01f;
 /// The main menu's entry reason after a session.
 const u32 kMenuReasonSessionEnded = 1;
 const float kSmallRobotSize = 2.0f;
@@ -408,6 +410,16 @@ void GameSession::Update(float dt)
     {
         return;
     }
+    // A HUD sequence that bends time holds the session's time factor at its value while it plays;
+    // once it ends the modifier recovers to 1 at the next update.
+    float const bend = m_hud.GetSequenceTimeBend();
+    if (bend != 1.0f)
+    {
+        m_timeModifier.m_factor = m_timeModifier.m_start = bend;
+        m_timeModifier.m_exponent = 0.0f;
+        m_timeModifier.m_duration = GameSessionLocal::kSequenceBendDuration;
+        m_timeModifier.m_elapsed = 0.0f;
+    }
     m_timeModifier.Update(dt);
     float const scaledDt = m_timeModifier.m_factor * dt;
     m_sessionTime += scaledDt;
@@ -764,12 +776,15 @@ void GameSession::ToGameOverCapitalVictory()
     {
         m_snake->SetVictory(true);
     }
+    m_hud.ShowAlertBar("capitalVictory");
+    m_hud.PlaySequence("capitalVictoryLeadUp");
 }
 
 void GameSession::ToGameOverMissionVictory()
 {
     using namespace GameSessionLocal;
     m_state = SESSIONSTATE_MISSION_VICTORY;
+    m_hud.PlaySequence("missionVictory");
     if (m_snake == nullptr)
     {
         return;

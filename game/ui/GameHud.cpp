@@ -2,6 +2,7 @@
 
 #include "ComponentScore.h"
 #include "FocusFireReticle.h"
+#include "GameUIComponents.h"
 #include "HudParts.h"
 #include "ScenarioHudHealthBar.h"
 #include "ScenarioHudTargetIcons.h"
@@ -615,8 +616,9 @@ void GameHud::ShowMissionComplete(std::string const& first, std::string const& s
     if (Vantle::Component* complete = m_missionComplete.Get())
     {
         complete->SetIsEnabled(true);
-        HudParts::SetText(HudParts::FindText(complete, "text1"), first);
-        HudParts::SetText(HudParts::FindText(complete, "text2"), second);
+        // The mission's outro texts are string-table keys.
+        GameUIComponents::SetText(HudParts::FindText(complete, "text1"), first);
+        GameUIComponents::SetText(HudParts::FindText(complete, "text2"), second);
     }
     HudParts::Play(m_root.Get(), "hide");
 }

@@ -3,6 +3,7 @@
 #include "audio/sound/SoundManager.h"
 #include "core/io/FileManager.h"
 #include "core/runtime/SystemManager.h"
+#include "core/runtime/Timing.h"
 #include "game/app/Prototype.h"
 #include "renderer/DisplayManager.h"
 #include "services/ServiceManager.h"
@@ -32,6 +33,23 @@ inline void InitialiseGame(Prototype& game, std::string const& documents, std::s
     Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
     game.CreateFileSystems(VANTLE_GAME_BUNDLE_DIR, documents.c_str(), caches.c_str());
     game.GameInit(0, nullptr);
+}
+
+/// Game frames that each count as a frame of the engine, as the application's frame step makes
+/// them: the UI manager updates once per engine frame, so its animations (and the sequences and
+/// keyframe events they drive) advance only when the engine's frame count does.
+inline void RunEngineFrames(Prototype& game, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        u64 const before = Vantle::Timing::GetCurrentFrameCount();
+        // The first update of the engine's clock only starts it.
+        for (int tries = 0; tries < 2 && Vantle::Timing::GetCurrentFrameCount() == before; ++tries)
+        {
+            Vantle::Timing::Update();
+        }
+        game.Update(kFrameTime);
+    }
 }
 
 /// InitialiseGame, then frames until the loading steps have finished or one has stopped

@@ -64,18 +64,7 @@ protected:
     }
 
     /// Game frames; each counts as a frame of the engine, so the UI updates in every one.
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            u64 const before = Vantle::Timing::GetCurrentFrameCount();
-            for (int tries = 0; tries < 2 && Vantle::Timing::GetCurrentFrameCount() == before; ++tries)
-            {
-                Vantle::Timing::Update();
-            }
-            m_game.Update(GameStartSupport::kFrameTime);
-        }
-    }
+    void Frames(int count) { GameStartSupport::RunEngineFrames(m_game, count); }
 
     Vantle::Component* Main(char const* path)
     {

@@ -1,0 +1,167 @@
+// A won city ends in the running game: the HUD's victory sequence bends the session's time, calls
+// the victory's stages from its keyframes and ends the session, which pays, saves and returns to
+// the menu with the won result. Frames here count as engine frames, as in the running game, so
+// the UI's animations advance.
+#include "game/app/GameStartSupport.h"
+
+#include "game/entities/EntityManager.h"
+#include "game/robot/Snake.h"
+#include "game/states/GameSession.h"
+#include "game/world/WorldManager.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/window/ComponentButton.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace GameVictoryTestLocal
+{
+/// The mission sequence calls "EndSession" at 2.4 s; the session ends at the next frame.
+const int kMissionVictoryFrames = 180;
+/// The capital's lead-up, the robot's collapse segment by segment and the final sequence.
+const int kCapitalVictoryFrames = 900;
+
+class GameVictoryTest : public GameStartSupport::MenuGameTest
+{
+protected:
+    GameVictoryTest() : MenuGameTest("vantle-game-victory") {}
+
+    Vantle::Component* Find(char const* path)
+    {
+        StateMachine::State* state = m_game.GetCurrentGameState();
+        return state != nullptr ? Vantle::UserInterfaceManager::GetInstance()->FindComponent(state->GetScreen(),
+                                                                                            Vantle::AsciiString(path))
+                                : nullptr;
+    }
+
+    void Press(char const* path)
+    {
+        Vantle::Component* button = Find(path);
+        ASSERT_NE(nullptr, button) << path;
+        bool handled = false;
+        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
+    }
+
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+
+    bool InMenu() { return m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("main"); }
+
+    /// Runs until the game is back in the menu or the frames are spent; answers the frames run.
+    int RunToMenu(int most)
+    {
+        int frames = 0;
+        while (frames < most && !InMenu())
+        {
+            Run(1);
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::filesystem::path SavePath() const { return std::filesystem::path(m_folder / "documents") / "save.xml"; }
+
+    /// The menu shows the won result: the banner with its victory headline.
+    void ExpectWonResultInMenu()
+    {
+        ASSERT_TRUE(InMenu());
+        Vantle::Component* banner = Find("@news");
+        ASSERT_NE(nullptr, banner);
+        EXPECT_TRUE(banner->IsEnabled());
+        Vantle::Component* headline = Find("@headlineVictory");
+        ASSERT_NE(nullptr, headline);
+        EXPECT_TRUE(headline->IsEnabled());
+        EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    }
+};
+
+TEST_F(GameVictoryTest, AWonMissionCitySlowsTheFightShowsTheBannerAndEndsInTheMenuWithTheResult)
+{
+    Press("@toGame");
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    WorldManager* world = m_game.GetWorldManager();
+    int const threat = world->GetProgress().m_threatLevel;
+    std::filesystem::remove(SavePath());
+    m_game.GetScoring().AddToScore(700);
+    Run(1);
+    unsigned long long const money = m_game.GetInventory()->GetCurrentMoney();
+
+    session->ToGameOverMissionVictory();
+    EXPECT_EQ(SESSIONSTATE_MISSION_VICTORY, session->GetState());
+    float const before = session->GetSessionTime();
+    float const bend = session->GetHud().GetSequenceTimeBend();
+    Run(1);
+    // The sequence's slow motion: the session's clock runs at the bend, not at real time.
+    EXPECT_LT(bend, 1.0f);
+    EXPECT_GT(bend, 0.0f);
+    EXPECT_NEAR(bend * GameStartSupport::kFrameTime, session->GetSessionTime() - before, 1e-5f);
+    // The sequence moves on: its bend and flash change in the frames that follow.
+    Run(20);
+    EXPECT_NE(bend, session->GetHud().GetSequenceTimeBend());
+
+    // Its "ShowComplete" keyframe brings up the mission-complete banner with the mission's outro.
+    Run(40);
+    Vantle::Component* complete = Find("@missionComplete");
+    ASSERT_NE(nullptr, complete);
+    EXPECT_TRUE(complete->IsEnabled());
+    Vantle::ComponentText* outro = dynamic_cast<Vantle::ComponentText*>(Find("@missionComplete.text1"));
+    ASSERT_NE(nullptr, outro);
+    EXPECT_EQ("CITY DESTROYED", outro->GetDisplayedString());
+    EXPECT_FALSE(Find("@statusPlate")->IsEnabled());
+
+    // Its "EndSession" keyframe ends the session: paid, saved and back in the menu.
+    int const frames = RunToMenu(kMissionVictoryFrames - 61);
+    EXPECT_LT(frames, kMissionVictoryFrames - 61);
+    ExpectWonResultInMenu();
+    // The session's whole score, kills in the slow motion included, is paid out as money.
+    EXPECT_EQ(money + m_game.GetScoring().m_score, m_game.GetInventory()->GetCurrentMoney());
+    EXPECT_EQ(threat + 1, world->GetProgress().m_threatLevel);
+    EXPECT_FALSE(world->GetProgress().m_savedSegments.empty());
+}
+
+TEST_F(GameVictoryTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWithTheResult)
+{
+    // The campaign's threat has reached the first capital: the next attack is on it.
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_threatLevel = 3;
+    world->SelectNextCity();
+    ASSERT_NE(nullptr, world->GetCurrentCity());
+    ASSERT_TRUE(world->GetCurrentCity()->IsCapital());
+    int const capitals = world->GetProgress().m_capitalProgression;
+    Press("@toGame");
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    std::filesystem::remove(SavePath());
+
+    session->ToGameOverCapitalVictory();
+    EXPECT_EQ(SESSIONSTATE_CAPITAL_VICTORY, session->GetState());
+    Vantle::Component* alert = Find("@alertBar");
+    ASSERT_NE(nullptr, alert);
+    EXPECT_TRUE(alert->IsEnabled());
+    EXPECT_TRUE(alert->IsAnimationPlaying(Vantle::AsciiString("capitalVictory"), false));
+    Run(1);
+    EXPECT_LT(session->GetHud().GetSequenceTimeBend(), 1.0f);
+
+    // The lead-up starts the robot's self-destruct, which reclaims its segments one by one.
+    bool selfDestructed = false;
+    int frames = 0;
+    while (frames < kCapitalVictoryFrames && !InMenu())
+    {
+        Snake* robot = session->GetSnake();
+        selfDestructed = selfDestructed || (robot != nullptr && robot->GetState() == SNAKESTATE_SELF_DESTRUCTING);
+        Run(1);
+        ++frames;
+    }
+    EXPECT_TRUE(selfDestructed);
+    EXPECT_LT(frames, kCapitalVictoryFrames);
+    ExpectWonResultInMenu();
+    EXPECT_EQ(capitals + 1, world->GetProgress().m_capitalProgression);
+}
+
+} // namespace GameVictoryTestLocal
