@@ -25,11 +25,9 @@ const int kMissionVictoryFrames = 180;
 /// The capital's lead-up, the robot's collapse segment by segment and the final sequence.
 const int kCapitalVictoryFrames = 900;
 
-class GameVictoryTest : public GameStartSupport::MenuGameTest
+class GameVictoryTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    GameVictoryTest() : MenuGameTest("vantle-game-victory") {}
-
     Vantle::Component* Find(char const* path)
     {
         StateMachine::State* state = m_game.GetCurrentGameState();
