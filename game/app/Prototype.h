@@ -20,11 +20,8 @@
 #include <memory>
 #include <vector>
 
-class EntityManager;
 class GadgetPicker;
 class GameSession;
-class Snake;
-class WorldManager;
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
@@ -94,10 +91,6 @@ public:
 
     // The turning points of an attack on a city.
     void StartAttack() override;
-    /// The robot of an attack: the segments the last attack recorded or, without them or in a
-    /// survival challenge, the robot's starting segments in primary colours. Null when the pool
-    /// has no robot.
-    static Snake* CreateAttackRobot(EntityManager& entities, WorldManager& world);
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
     void OnSessionStart() override;
     void EndGameState() override;

@@ -1,49 +1,12 @@
-// The concrete game starts an attack: the robot that goes into the city, built from the segments
-// the last attack recorded or new from the robot's starting segments, and the change to play.
+// The concrete game starts an attack: the campaign's city is settled and the game flies through
+// space, where the robot for the city is readied.
 #include "game/app/Prototype.h"
 
-#include "core/math/Random.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
-#include "game/entities/EntitySpawnInfo.h"
-#include "game/entities/EntityTypes.h"
-#include "game/robot/Snake.h"
-#include "game/robot/SnakeProperties.h"
-#include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
+#include "game/states/IntroState.h"
 #include "game/world/WorldManager.h"
-
-#include <vector>
-
-namespace
-{
-namespace PrototypeAttackLocal
-{
-/// A new robot is made of these colours, drawn with the game's seeded random.
-const char* const kStartingColours[] = {"red", "blue", "yellow"};
-const u32 kStartingColourCount = 3;
-
-/// Adds the segment of that template at the robot's tail; null when the pool has none.
-SnakeSegment* AddSegment(EntityManager& entities, Snake& snake, Vantle::AsciiString const& name)
-{
-    EntitySpawnInfo info;
-    SnakeSegment* segment = static_cast<SnakeSegment*>(entities.Create(ENTITY_TYPE_SEGMENT, &info, name));
-    if (segment == nullptr)
-    {
-        return nullptr;
-    }
-    if (snake.GetSegmentCount() == 0)
-    {
-        snake.InsertFirstSegment(segment, true);
-    }
-    else
-    {
-        snake.InsertSegmentAtTail(segment, true);
-    }
-    return segment;
-}
-} // namespace PrototypeAttackLocal
-} // namespace
 
 void Prototype::End()
 {
@@ -56,7 +19,8 @@ void Prototype::StartAttack()
     StateMachine::State* current = GetCurrentGameState();
     EntityManager* entities = GetEntityManager();
     WorldManager* world = GetWorldManager();
-    if (!IsLoaded() || entities == nullptr || world == nullptr || (current != nullptr && current->GetName() == GAME_STATE_GAME))
+    if (!IsLoaded() || entities == nullptr || world == nullptr ||
+        (current != nullptr && (current->GetName() == GAME_STATE_GAME || current->GetName() == GAME_STATE_INTRO)))
     {
         return;
     }
@@ -65,41 +29,12 @@ void Prototype::StartAttack()
         // A campaign without a city to attack starts from its first city.
         world->SetUpStartingWorld();
     }
-    entities->DestroyAllEntities();
-    CreateAttackRobot(*entities, *world);
-    GetStateMachine()->ChangeState(GAME_STATE_GAME, false);
-}
-
-Snake* Prototype::CreateAttackRobot(EntityManager& entities, WorldManager& world)
-{
-    using namespace PrototypeAttackLocal;
-    EntitySpawnInfo origin;
-    Snake* snake = static_cast<Snake*>(entities.Create(ENTITY_TYPE_SNAKE, &origin));
-    if (snake == nullptr)
+    if (!GetStateMachine()->IsStateRunning(GAME_STATE_INTRO))
     {
-        return nullptr;
+        // Space builds its robot on a clean slate; a scene already prepared behind the menu keeps
+        // the robot it built.
+        entities->DestroyAllEntities();
     }
-    std::vector<WorldManager::SegmentRecord> const& saved = world.GetProgress().m_savedSegments;
-    if (!saved.empty() && world.GetSelectedCapital() == nullptr)
-    {
-        for (WorldManager::SegmentRecord const& record : saved)
-        {
-            if (SnakeSegment* segment = AddSegment(entities, *snake, record.m_id))
-            {
-                segment->SetHealth(static_cast<float>(record.m_value));
-                segment->SetDamageSprite(0.0f);
-            }
-        }
-    }
-    if (snake->GetSegmentCount() == 0)
-    {
-        SnakeProperties const* properties = snake->GetSnakeProperties();
-        int const count = properties != nullptr && properties->m_startingSegments > 0 ? properties->m_startingSegments : 1;
-        for (int index = 0; index < count; ++index)
-        {
-            AddSegment(entities, *snake, Vantle::AsciiString(kStartingColours[Math::g_random.NextBelow(kStartingColourCount)]));
-        }
-    }
-    snake->PregeneratePath(0.0f);
-    return snake;
+    // The player readies the robot in space and flies into the city with CONTINUE.
+    IntroState::StartVisit();
 }

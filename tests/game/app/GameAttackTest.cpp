@@ -1,5 +1,6 @@
-// The attack button of the started game: it takes the game into the city with a robot built for
-// the attack, the session runs in the game's frames, and waves come for the robot.
+// The attack button of the started game: it takes the game into space, where CONTINUE takes the
+// robot built there into the city; the session runs in the game's frames, and waves come for the
+// robot.
 #include "game/app/GameStartSupport.h"
 
 #include "game/entities/EntityManager.h"
@@ -8,6 +9,7 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
+#include "game/states/IntroState.h"
 #include "game/world/Map.h"
 #include "game/world/WorldManager.h"
 #include "support/TemporaryFolder.h"
@@ -37,31 +39,74 @@ int Count(EntityManager* manager, Vantle::AsciiString const& name)
 class GameAttackTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    void PressAttack()
+    /// Presses the button of that id on the running state's screen.
+    void Press(char const* id)
     {
         Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString("@toGame"));
+        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString(id));
         ASSERT_NE(nullptr, button);
         bool handled = false;
         static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
     }
+
+    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
+    /// the city after the white flash.
+    void PressAttack()
+    {
+        Press("@toGame");
+        Run(3);
+        ASSERT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
+        Press("@continueButton");
+        for (int frame = 0; frame < 120 && m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("Intro"); ++frame)
+        {
+            Run(1);
+        }
+        ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
+    }
+
+    /// Game frames; each counts as a frame of the engine, so the UI and its animations update in
+    /// every one.
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
 };
 
-TEST_F(GameAttackTest, TheAttackButtonTakesTheGameIntoTheCityWithANewRobot)
+TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBuiltThereIntoTheCity)
 {
-    PressAttack();
-    Run(2);
+    Press("@toGame");
+    Run(3);
     ASSERT_NE(nullptr, m_game.GetCurrentGameState());
-    EXPECT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
+    ASSERT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
+    IntroState* space = dynamic_cast<IntroState*>(m_game.GetCurrentGameState());
+    ASSERT_NE(nullptr, space);
+    EXPECT_EQ(IntroState::SUBSTATE_WAITING, space->GetSubState());
+    Snake* robot = space->GetSnake();
+    ASSERT_NE(nullptr, robot);
+    // The first visit ever: one segment, already on the chain, so CONTINUE may leave at once.
+    EXPECT_EQ(1, robot->GetSegmentCount());
+    EXPECT_TRUE(space->AreAllAttached());
+
+    // ATTACK again while in space changes nothing.
+    m_game.StartAttack();
+    Run(1);
+    EXPECT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
+    EXPECT_EQ(robot, space->GetSnake());
+
+    // CONTINUE flashes the screen white and the game changes to play once the flash is over.
+    Press("@continueButton");
+    EXPECT_EQ(IntroState::SUBSTATE_TRANSITION_OUT, space->GetSubState());
+    Run(10);
+    EXPECT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
+    Run(60);
+    ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
     GameSession* session = m_game.GetCurrentSession();
-    ASSERT_NE(nullptr, session->GetSnake());
-    // The robot is built from its starting segments.
-    EXPECT_GE(session->GetSnake()->GetSegmentCount(), 2);
+    EXPECT_EQ(robot, session->GetSnake());
+    EXPECT_EQ(1, session->GetSnake()->GetSegmentCount());
     EXPECT_NE(nullptr, session->GetMap().GetCurrentSection());
     EXPECT_GT(Count(m_game.GetEntityManager(), ENTITY_TYPE_BUILDING), 0);
 
     // Pressed again while the fight runs, the button changes nothing.
     m_game.StartAttack();
+    Run(1);
+    EXPECT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
     EXPECT_EQ(session->GetSnake(), SnakeWorld::GetInstance().m_snake);
 }
 

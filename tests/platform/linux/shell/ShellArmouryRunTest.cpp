@@ -21,10 +21,10 @@ using ShellTestSupport::RunResult;
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 /// Enough frames for the main menu to show and settle: the first run writes the save.
 const int kMenuFrames = 300;
-const int kPlayFrames = 1000;
+const int kPlayFrames = 1100;
 /// In workspace units (data/ui/screens/main.xml and weapons.xml): the menu's WEAPONS button, a
 /// swipe from right to left over the armoury's pages (twice: the armour page, then the first
-/// weapon), the BUY button of the second red weapon, BACK, then ATTACK.
+/// weapon), the BUY button of the second red weapon, BACK, then ATTACK and CONTINUE in space.
 const char* const kScript = "300 tap 899 602\n"
                             "400 touch-down 1000 420\n404 touch-move 800 420\n408 touch-move 600 420\n"
                             "412 touch-move 400 420\n414 touch-up 400 420\n"
@@ -32,7 +32,8 @@ const char* const kScript = "300 tap 899 602\n"
                             "492 touch-move 400 420\n494 touch-up 400 420\n"
                             "560 tap 280 605\n"
                             "640 tap 140 696\n"
-                            "760 tap 1020 491\n";
+                            "760 tap 1020 491\n"
+                            "820 tap 1150 610\n";
 /// The menu's "ATTACK" fill beside its caption, in workspace units; the picture is a quarter size.
 const int kAttackFillX = 810;
 const int kAttackFillY = 470;

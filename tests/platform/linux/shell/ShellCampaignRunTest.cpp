@@ -1,5 +1,6 @@
 // The campaign as a player meets it, driven through the shell's input path by a script of timed
-// touches: the splash, loading, the main menu, the world map, the armoury, a city fight given up
+// touches: the splash, loading, the main menu, the world map, the armoury, space between cities, a
+// city fight given up
 // from the pause panel, its result in the menu, then a quit; a second start finds what the first
 // one saved, and the same seed and script play the same game twice. Each picture is the last frame of a run stopped at that frame: runs with the
 // same seed and script repeat exactly.
@@ -29,11 +30,12 @@ const char* const kCampaign = "# the campaign as far as a script can play it\n"
                               "460 tap 1120 342    # CAMPAIGN: back to the menu, the campaign chosen\n"
                               "560 tap 898 602     # WEAPONS: the armoury\n"
                               "660 tap 140 694     # BACK to the menu\n"
-                              "760 tap 1020 491    # ATTACK: into the city\n"
-                              "1960 tap 1224 128   # the HUD's pause button\n"
-                              "2020 tap 820 485    # give up: the city holds\n"
-                              "2400 quit\n";
-const int kQuitFrame = 2400;
+                              "760 tap 1020 491    # ATTACK: into space\n"
+                              "820 tap 1150 610    # CONTINUE: the white flash, then the city\n"
+                              "2060 tap 1224 128   # the HUD's pause button\n"
+                              "2120 tap 820 485    # give up: the city holds\n"
+                              "2500 quit\n";
+const int kQuitFrame = 2500;
 
 /// The launch image's chain segment (data/Default.png), in the middle of the view while it is held.
 const int kSegment[3] = {232, 152, 40};
@@ -67,8 +69,9 @@ const Checkpoint kCheckpoints[] = {
     {"BackFromTheWorldMap", 540, SIGHT_MENU},
     {"Armoury", 640, SIGHT_NOT_MENU},
     {"BackFromTheArmoury", 740, SIGHT_MENU},
-    {"CityFight", 1300, SIGHT_CITY},
-    {"ResultInTheMenu", 2300, SIGHT_MENU},
+    {"SpaceBetweenCities", 800, SIGHT_NOT_MENU},
+    {"CityFight", 1400, SIGHT_CITY},
+    {"ResultInTheMenu", 2400, SIGHT_MENU},
 };
 
 std::string SaveFolder(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)

@@ -1,5 +1,5 @@
 // The real game played through the shell's input path: a scripted tap on the main menu's ATTACK
-// button takes it into a city, where the robot fights among the buildings, the same way on every
+// button takes it into space and one on CONTINUE from there into a city, where the robot fights among the buildings, the same way on every
 // run with the same seed and script; given up from the pause panel, the fight ends in the menu
 // with its result on screen and the progress saved.
 #include "ShellGameProcess.h"
@@ -25,14 +25,16 @@ using ShellTestSupport::RunResult;
 /// A quarter of the workspace on each side: scripts speak in workspace units whatever the size.
 const char* const kSize = "320x180";
 const float kWorkspaceToSize = 0.25f;
-/// The ATTACK button's middle (data/ui/screens/main.xml), tapped once the menu has settled.
-const char* const kAttackScript = "300 tap 1020 491\n";
+/// The ATTACK button's middle (data/ui/screens/main.xml), tapped once the menu has settled, then
+/// CONTINUE in space (data/ui/screens/Intro.xml): the white flash hands over to the city about 40
+/// frames later.
+const char* const kAttackScript = "300 tap 1020 491\n360 tap 1150 610\n";
 /// The robot has landed, walked into the city and met the first wave by then.
-const int kFightFrames = 1900;
+const int kFightFrames = 2000;
 /// In the fight: the HUD's pause button, then the pause panel's GIVE UP (data/ui/screens/game.xml).
-const char* const kGiveUpScript = "300 tap 1020 491\n1500 tap 1224 128\n1560 tap 820 485\n";
+const char* const kGiveUpScript = "300 tap 1020 491\n360 tap 1150 610\n1600 tap 1224 128\n1660 tap 820 485\n";
 /// The robot's end and the menu's result banner are on screen by then.
-const int kResultFrames = 1900;
+const int kResultFrames = 2000;
 /// The banner's headline (data/ui/screens/main.xml), in workspace units.
 const int kHeadlineLeft = 130;
 const int kHeadlineTop = 212;

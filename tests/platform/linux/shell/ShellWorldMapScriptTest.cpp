@@ -1,5 +1,5 @@
 // Runs of the game executable that a script plays through the main menu's world map: the globe
-// opened with a tap, a capital picked on it, the choice made and the attack begun.
+// opened with a tap, a capital picked on it, the choice made and the attack begun through space.
 #include "ShellGameProcess.h"
 #include "ShellScreenshot.h"
 #include "ShellScriptedRun.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace ShellWorldMapScriptTestLocal
@@ -34,6 +35,8 @@ const char* const kTapLockedMarker = "380 tap 877 455\n";
 const char* const kTapBack = "460 tap 1120 442\n";
 const char* const kTapCampaign = "380 tap 1120 342\n";
 const char* const kTapAttack = "440 tap 1020 490\n";
+/// CONTINUE in space (data/ui/screens/Intro.xml): the white flash hands over to the city.
+const char* const kTapContinue = "500 tap 1150 610\n";
 
 /// Points to look at, in workspace units: the fill of the button beside the opened globe
 /// ("CAMPAIGN" red, gone when the capital picked is locked), the "ATTACK" fill of the menu, and
@@ -44,6 +47,21 @@ const int kAttackX = 810;
 const int kAttackY = 470;
 const int kSmallGlobeX = 394;
 const int kSmallGlobeY = 570;
+/// CONTINUE's green fill in space, beside its caption.
+const int kContinueX = 1060;
+const int kContinueY = 640;
+/// The result banner's headline in the menu (data/ui/screens/main.xml).
+const int kHeadlineLeft = 130;
+const int kHeadlineTop = 212;
+const int kHeadlineRight = 670;
+const int kHeadlineBottom = 256;
+
+/// The whole round from the world map and back, after the campaign is chosen and the attack
+/// begun: in the city the HUD's pause button and the pause panel's GIVE UP (data/ui/screens/
+/// game.xml), then, with the result in the menu, the small globe opened again.
+const char* const kTapPause = "1740 tap 1224 128\n";
+const char* const kTapGiveUp = "1800 tap 820 485\n";
+const char* const kOpenGlobeAgain = "2240 tap 394 404\n";
 
 /// The last frame of the run, or an empty picture and a failure.
 Picture Shot(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -64,6 +82,51 @@ bool IsRed(Picture const& picture, int x, int y)
     }
     const u8* pixel = picture.GetPixel(static_cast<int>(x * kWorkspaceToSize), static_cast<int>(y * kWorkspaceToSize));
     return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+}
+
+bool IsGreen(Picture const& picture, int x, int y)
+{
+    if (picture.m_pixels.empty())
+    {
+        return false;
+    }
+    const u8* pixel = picture.GetPixel(static_cast<int>(x * kWorkspaceToSize), static_cast<int>(y * kWorkspaceToSize));
+    return pixel[1] > pixel[0] + 40 && pixel[1] > pixel[2] + 20;
+}
+
+/// The shares of the view below the top bar that are near black (space) and light unsaturated
+/// grey (the city's blocks and streets).
+float Share(Picture const& picture, bool dark)
+{
+    int count = 0;
+    int total = 0;
+    for (int y = picture.m_height / 8; y < picture.m_height; y += 2)
+    {
+        for (int x = 0; x < picture.m_width; x += 2)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            const int low = std::min({pixel[0], pixel[1], pixel[2]});
+            const int high = std::max({pixel[0], pixel[1], pixel[2]});
+            count += dark ? (high < 40 ? 1 : 0) : (high - low < 24 && high > 120 ? 1 : 0);
+            ++total;
+        }
+    }
+    return total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
+}
+
+/// Red pixels of the result banner's headline.
+int RedHeadlinePixels(Picture const& picture)
+{
+    int red = 0;
+    for (int y = static_cast<int>(kHeadlineTop * kWorkspaceToSize); y < static_cast<int>(kHeadlineBottom * kWorkspaceToSize); ++y)
+    {
+        for (int x = static_cast<int>(kHeadlineLeft * kWorkspaceToSize); x < static_cast<int>(kHeadlineRight * kWorkspaceToSize); ++x)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            red += pixel[0] > 200 && pixel[1] < 170 && pixel[2] < 160 ? 1 : 0;
+        }
+    }
+    return red;
 }
 
 bool IsOcean(Picture const& picture, int x, int y)
@@ -111,7 +174,7 @@ TEST(ShellWorldMapScriptTest, TheCampaignChosenOnTheGlobeIsAttackedFromTheMenu)
     std::string const chosen = std::string(kOpenGlobe) + kTapCampaign;
     RunResult const menu = PlayReturning(folder, "chosen", chosen, 430);
     ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
-    RunResult const attack = PlayReturning(folder, "attack", chosen + kTapAttack, 600);
+    RunResult const attack = PlayReturning(folder, "attack", chosen + kTapAttack + kTapContinue, 700);
     ASSERT_EQ(0, attack.m_status) << attack.m_stderr;
 
     // The choice closes the globe and the menu is back.
@@ -122,4 +185,43 @@ TEST(ShellWorldMapScriptTest, TheCampaignChosenOnTheGlobeIsAttackedFromTheMenu)
     Picture const cityShot = Shot(folder, "attack");
     EXPECT_FALSE(IsRed(cityShot, kAttackX, kAttackY));
     EXPECT_FALSE(IsOcean(cityShot, kSmallGlobeX, kSmallGlobeY));
+}
+
+TEST(ShellWorldMapScriptTest, ARoundGoesFromTheWorldMapThroughSpaceAndACityToItsResultAndBackToTheWorldMap)
+{
+    using namespace ShellWorldMapScriptTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::string const toSpace = std::string(kOpenGlobe) + kTapCampaign + kTapAttack;
+    std::string const round = toSpace + kTapContinue + kTapPause + kTapGiveUp + kOpenGlobeAgain;
+    struct Stop
+    {
+        const char* m_run;
+        int m_frame;
+    };
+    const Stop stops[] = {{"space", 490}, {"city", 1300}, {"result", 2200}, {"globeAgain", 2320}};
+    for (Stop const& stop : stops)
+    {
+        RunResult const run = PlayReturning(folder, stop.m_run, round, stop.m_frame);
+        ASSERT_EQ(0, run.m_status) << stop.m_run << ": " << run.m_stderr;
+    }
+
+    // Space: the menu and its globe gone for a dark sky, with CONTINUE green in the corner.
+    Picture const space = Shot(folder, "space");
+    EXPECT_FALSE(IsRed(space, kAttackX, kAttackY));
+    EXPECT_FALSE(IsOcean(space, kSmallGlobeX, kSmallGlobeY));
+    EXPECT_GT(Share(space, true), 0.6f);
+    EXPECT_TRUE(IsGreen(space, kContinueX, kContinueY));
+    // The city: its light streets and blocks fill the view.
+    Picture const city = Shot(folder, "city");
+    EXPECT_FALSE(IsRed(city, kAttackX, kAttackY));
+    EXPECT_GT(Share(city, false), 0.3f);
+    // Given up, the menu with its small globe is back, the banner saying in red that the city held.
+    Picture const result = Shot(folder, "result");
+    EXPECT_TRUE(IsRed(result, kAttackX, kAttackY));
+    EXPECT_TRUE(IsOcean(result, kSmallGlobeX, kSmallGlobeY));
+    EXPECT_GT(RedHeadlinePixels(result), 40);
+    // And the world map opens again from there.
+    Picture const globe = Shot(folder, "globeAgain");
+    EXPECT_TRUE(IsRed(globe, kChoiceX, kChoiceY));
+    EXPECT_FALSE(IsRed(globe, kAttackX, kAttackY));
 }
