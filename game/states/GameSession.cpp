@@ -740,6 +740,7 @@ void GameSession::RequestFrameCapture()
 void GameSession::ToRespawnState()
 {
     m_state = SESSIONSTATE_RECONSTRUCTION_OFFERED;
+    ShowReconstructionOffer();
     GameSessionLocal::TriggerEvent("reconstructPresented");
 }
 

@@ -158,6 +158,8 @@ private:
     static void UnlinkFromGame();
     /// The HUD's part of the session's start and frame.
     void StartHUD();
+    /// The reconstruction offer on the play screen, with the price of this session's next one.
+    void ShowReconstructionOffer();
     void UpdateHUD(float dt);
     /// The robot's sequences, triggers and targets for the HUD.
     void OnHudRequest(SnakeRequest const& request);

@@ -1,11 +1,21 @@
 #include "GameSession.h"
 
+#include "core/runtime/Event.h"
+#include "game/base/GameStateMachine.h"
 #include "game/entities/Entity.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/ui/FocusFireReticle.h"
+#include "game/ui/GameUIComponents.h"
+#include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
+#include "game/world/PlayerSaveData.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/WorldManager.h"
+#include "ui/UserInterfaceManager.h"
+
+#include <string>
 
 namespace
 {
@@ -15,6 +25,25 @@ WorldManager* World()
 {
     IGameHost* host = IGameHost::Get();
     return host != nullptr ? host->GetWorldManager() : nullptr;
+}
+const char* const kReconstructPrompt = "@reconstructPrompt";
+const char* const kReconstructCost = "@premiumAmount";
+const char* const kReconstructionItem = "Reconstruction";
+/// Each paid reconstruction in a session doubles the price of the next.
+const int kMostCostDoublings = 30;
+
+/// The component at the path below the play screen; null outside play.
+Vantle::Component* FindOnPlayScreen(char const* path)
+{
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
+    Vantle::Component* screen = state != nullptr ? state->GetScreen() : nullptr;
+    if (screen == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return nullptr;
+    }
+    return Vantle::UserInterfaceManager::GetInstance()->FindComponent(screen, Vantle::AsciiString(path));
 }
 } // namespace GameSessionHudLocal
 } // namespace
@@ -83,5 +112,37 @@ void GameSession::VictorySequenceShowComplete()
     if (mission != nullptr)
     {
         m_hud.ShowMissionComplete(mission->m_objectiveOutro1._GetPtr(), mission->m_objectiveOutro2._GetPtr());
+    }
+}
+
+void GameSession::ShowReconstructionOffer()
+{
+    using namespace GameSessionHudLocal;
+    Vantle::Component* prompt = FindOnPlayScreen(kReconstructPrompt);
+    if (prompt != nullptr)
+    {
+        prompt->SetIsEnabled(true);
+    }
+    IGameHost* host = IGameHost::Get();
+    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
+    if (item != nullptr)
+    {
+        int const doublings = m_respawnCount < kMostCostDoublings ? m_respawnCount : kMostCostDoublings;
+        long long const cost = static_cast<long long>(item->GetOriginalCost()) << (doublings > 0 ? doublings : 0);
+        int const price = cost > 0x7FFFFFFFLL ? 0x7FFFFFFF : static_cast<int>(cost);
+        inventory->ChangeItemCost(item, price);
+        // Shown on the prompt when its price line is a text.
+        Vantle::Component* amount = prompt != nullptr ? prompt->GetComponent(Vantle::AsciiString(kReconstructCost)) : nullptr;
+        GameUIComponents::SetPlainText(amount, "x" + std::to_string(price));
+    }
+    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED))
+    {
+        if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_GAME_END_PRESENETED))
+        {
+            Vantle::Event(name).Trigger();
+        }
+        player->SetAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED);
     }
 }

@@ -1,0 +1,296 @@
+// How a fight ends in the running game. A won city: the HUD's victory sequence bends the session's
+// time, calls the victory's stages from its keyframes and ends the session, which pays, saves and
+// returns to the menu with the won result. A destroyed robot: the reconstruction offer, paid
+// through the wallet or given up. Frames here count as engine frames, as in the running game, so
+// the UI's animations advance.
+#include "game/app/GameStartSupport.h"
+
+#include "game/entities/EntityManager.h"
+#include "game/robot/Snake.h"
+#include "game/states/GameSession.h"
+#include "game/store/Inventory.h"
+#include "game/store/InventoryItem.h"
+#include "game/world/PlayerSaveData.h"
+#include "game/world/WorldManager.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/window/ComponentButton.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace GameSessionEndTestLocal
+{
+/// The mission sequence calls "EndSession" at 2.4 s; the session ends at the next frame.
+const int kMissionVictoryFrames = 180;
+/// The robot's death blast has died down and the offer is up by then.
+const int kOfferFrames = 600;
+/// The store's price of the first reconstruction (data/Services/Offline/ios/offlineitems.json).
+const int kReconstructionPrice = 15;
+/// The capital's lead-up, the robot's collapse segment by segment and the final sequence.
+const int kCapitalVictoryFrames = 900;
+
+class GameSessionEndTest : public GameStartSupport::StartedGameTest
+{
+protected:
+    Vantle::Component* Find(char const* path)
+    {
+        StateMachine::State* state = m_game.GetCurrentGameState();
+        return state != nullptr ? Vantle::UserInterfaceManager::GetInstance()->FindComponent(state->GetScreen(),
+                                                                                            Vantle::AsciiString(path))
+                                : nullptr;
+    }
+
+    void Press(char const* path)
+    {
+        Vantle::Component* button = Find(path);
+        ASSERT_NE(nullptr, button) << path;
+        bool handled = false;
+        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
+    }
+
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+
+    bool InMenu() { return m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("main"); }
+
+    /// Runs and draws frames until the game is back in the menu or the frames are spent; answers
+    /// the frames run. A lost fight ends only once a frame has been drawn after its end.
+    int RunToMenu(int most)
+    {
+        int frames = 0;
+        while (frames < most && !InMenu())
+        {
+            Run(1);
+            m_game.Draw(GameStartSupport::kFrameTime);
+            ++frames;
+        }
+        return frames;
+    }
+
+    /// Attacks, then destroys the robot (not on the player's request) and runs until the
+    /// reconstruction is offered.
+    void DestroyTheRobot()
+    {
+        Press("@toGame");
+        Run(120);
+        GameSession* session = m_game.GetCurrentSession();
+        ASSERT_NE(nullptr, session->GetSnake());
+        session->GetSnake()->ForceKill();
+        for (int frame = 0; frame < kOfferFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+        {
+            Run(1);
+        }
+        ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+    }
+
+    std::filesystem::path SavePath() const { return std::filesystem::path(m_folder / "documents") / "save.xml"; }
+
+    /// The menu shows the won result: the banner with its victory headline.
+    void ExpectWonResultInMenu()
+    {
+        ASSERT_TRUE(InMenu());
+        Vantle::Component* banner = Find("@news");
+        ASSERT_NE(nullptr, banner);
+        EXPECT_TRUE(banner->IsEnabled());
+        Vantle::Component* headline = Find("@headlineVictory");
+        ASSERT_NE(nullptr, headline);
+        EXPECT_TRUE(headline->IsEnabled());
+        EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    }
+};
+
+TEST_F(GameSessionEndTest, AWonMissionCitySlowsTheFightShowsTheBannerAndEndsInTheMenuWithTheResult)
+{
+    Press("@toGame");
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    WorldManager* world = m_game.GetWorldManager();
+    int const threat = world->GetProgress().m_threatLevel;
+    std::filesystem::remove(SavePath());
+    m_game.GetScoring().AddToScore(700);
+    Run(1);
+    unsigned long long const money = m_game.GetInventory()->GetCurrentMoney();
+
+    session->ToGameOverMissionVictory();
+    EXPECT_EQ(SESSIONSTATE_MISSION_VICTORY, session->GetState());
+    float const before = session->GetSessionTime();
+    float const bend = session->GetHud().GetSequenceTimeBend();
+    Run(1);
+    // The sequence's slow motion: the session's clock runs at the bend, not at real time.
+    EXPECT_LT(bend, 1.0f);
+    EXPECT_GT(bend, 0.0f);
+    EXPECT_NEAR(bend * GameStartSupport::kFrameTime, session->GetSessionTime() - before, 1e-5f);
+    // The sequence moves on: its bend and flash change in the frames that follow.
+    Run(20);
+    EXPECT_NE(bend, session->GetHud().GetSequenceTimeBend());
+
+    // Its "ShowComplete" keyframe brings up the mission-complete banner with the mission's outro.
+    Run(40);
+    Vantle::Component* complete = Find("@missionComplete");
+    ASSERT_NE(nullptr, complete);
+    EXPECT_TRUE(complete->IsEnabled());
+    Vantle::ComponentText* outro = dynamic_cast<Vantle::ComponentText*>(Find("@missionComplete.text1"));
+    ASSERT_NE(nullptr, outro);
+    EXPECT_EQ("CITY DESTROYED", outro->GetDisplayedString());
+    EXPECT_FALSE(Find("@statusPlate")->IsEnabled());
+
+    // Its "EndSession" keyframe ends the session: paid, saved and back in the menu.
+    int const frames = RunToMenu(kMissionVictoryFrames - 61);
+    EXPECT_LT(frames, kMissionVictoryFrames - 61);
+    ExpectWonResultInMenu();
+    // The session's whole score, kills in the slow motion included, is paid out as money.
+    EXPECT_EQ(money + m_game.GetScoring().m_score, m_game.GetInventory()->GetCurrentMoney());
+    EXPECT_EQ(threat + 1, world->GetProgress().m_threatLevel);
+    EXPECT_FALSE(world->GetProgress().m_savedSegments.empty());
+}
+
+TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWithTheResult)
+{
+    // The campaign's threat has reached the first capital: the next attack is on it.
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_threatLevel = 3;
+    world->SelectNextCity();
+    ASSERT_NE(nullptr, world->GetCurrentCity());
+    ASSERT_TRUE(world->GetCurrentCity()->IsCapital());
+    int const capitals = world->GetProgress().m_capitalProgression;
+    Press("@toGame");
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    std::filesystem::remove(SavePath());
+
+    session->ToGameOverCapitalVictory();
+    EXPECT_EQ(SESSIONSTATE_CAPITAL_VICTORY, session->GetState());
+    Vantle::Component* alert = Find("@alertBar");
+    ASSERT_NE(nullptr, alert);
+    EXPECT_TRUE(alert->IsEnabled());
+    EXPECT_TRUE(alert->IsAnimationPlaying(Vantle::AsciiString("capitalVictory"), false));
+    Run(1);
+    EXPECT_LT(session->GetHud().GetSequenceTimeBend(), 1.0f);
+
+    // The lead-up starts the robot's self-destruct, which reclaims its segments one by one.
+    bool selfDestructed = false;
+    int frames = 0;
+    while (frames < kCapitalVictoryFrames && !InMenu())
+    {
+        Snake* robot = session->GetSnake();
+        selfDestructed = selfDestructed || (robot != nullptr && robot->GetState() == SNAKESTATE_SELF_DESTRUCTING);
+        Run(1);
+        ++frames;
+    }
+    EXPECT_TRUE(selfDestructed);
+    EXPECT_LT(frames, kCapitalVictoryFrames);
+    ExpectWonResultInMenu();
+    EXPECT_EQ(capitals + 1, world->GetProgress().m_capitalProgression);
+}
+
+TEST_F(GameSessionEndTest, ADestroyedRobotIsOfferedAReconstructionAtItsPrice)
+{
+    DestroyTheRobot();
+    Vantle::Component* prompt = Find("@reconstructPrompt");
+    ASSERT_NE(nullptr, prompt);
+    EXPECT_TRUE(prompt->IsEnabled());
+    Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
+    ASSERT_NE(nullptr, price);
+    EXPECT_EQ("x" + std::to_string(kReconstructionPrice), price->GetDisplayedString());
+    EXPECT_TRUE(m_game.GetGameSave().GetPlayerSaveData().IsAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED));
+}
+
+/// An answer to the offer's REBUILD: whether the player has had the free first reconstruction,
+/// the prisms in the wallet, and what follows.
+struct RebuildCase
+{
+    const char* m_name;
+    bool m_hadFreeReconstruction;
+    unsigned long long m_prisms;
+    bool m_rebuilt;
+    unsigned long long m_prismsAfter;
+};
+
+void PrintTo(RebuildCase const& answer, std::ostream* out) { *out << answer.m_name; }
+
+class GameRebuildOfferTest : public GameSessionEndTest, public ::testing::WithParamInterface<RebuildCase>
+{
+};
+
+TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
+{
+    RebuildCase const& answer = GetParam();
+    if (answer.m_hadFreeReconstruction)
+    {
+        m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed("reconstruct");
+    }
+    Inventory* wallet = m_game.GetInventory();
+    wallet->AddPremium(answer.m_prisms);
+    DestroyTheRobot();
+    GameSession* session = m_game.GetCurrentSession();
+
+    Press("@retryPayButton");
+    Run(2);
+    EXPECT_EQ(answer.m_prismsAfter, wallet->GetCurrentPremium());
+    Vantle::Component* prompt = Find("@reconstructPrompt");
+    ASSERT_NE(nullptr, prompt);
+    if (answer.m_rebuilt)
+    {
+        // The robot is rebuilt and the fight goes on without the offer.
+        EXPECT_EQ(SESSIONSTATE_PLAYING, session->GetState());
+        EXPECT_EQ(1, session->GetRespawnCount());
+        EXPECT_FALSE(prompt->IsEnabled());
+        // Destroyed again once rebuilt, the robot is offered the next reconstruction at twice the price.
+        for (int frame = 0; frame < kOfferFrames * 4 && session->GetSnake()->GetState() == SNAKESTATE_RESPAWNING; ++frame)
+        {
+            Run(1);
+        }
+        session->GetSnake()->ForceKill();
+        for (int frame = 0; frame < kOfferFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+        {
+            Run(1);
+        }
+        ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+        Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
+        ASSERT_NE(nullptr, price);
+        EXPECT_EQ("x" + std::to_string(2 * kReconstructionPrice), price->GetDisplayedString());
+    }
+    else
+    {
+        // A payment the wallet refuses leaves everything as it was: the offer stays up.
+        EXPECT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+        EXPECT_EQ(0, session->GetRespawnCount());
+        EXPECT_TRUE(prompt->IsEnabled());
+        EXPECT_EQ("game", std::string(m_game.GetCurrentGameState()->GetName()._GetPtr()));
+    }
+}
+
+const RebuildCase kRebuildCases[] = {
+    {"FirstOneFree", false, 0, true, 0},
+    {"Paid", true, 40, true, 40 - kReconstructionPrice},
+    {"TooFewPrisms", true, kReconstructionPrice - 1, false, kReconstructionPrice - 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, GameRebuildOfferTest, ::testing::ValuesIn(kRebuildCases),
+                         [](::testing::TestParamInfo<RebuildCase> const& info) { return std::string(info.param.m_name); });
+
+TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResult)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    DestroyTheRobot();
+    std::filesystem::remove(SavePath());
+    Press("@retryNoButton");
+    EXPECT_FALSE(Find("@reconstructPrompt")->IsEnabled());
+    EXPECT_EQ(SESSIONSTATE_GAME_OVER, m_game.GetCurrentSession()->GetState());
+    EXPECT_LT(RunToMenu(60), 60);
+    ASSERT_TRUE(InMenu());
+    // The lost city: the threat level back to 0 and the failed level recorded, on disk.
+    EXPECT_EQ(0, world->GetProgress().m_threatLevel);
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    Vantle::Component* lost = Find("@headlineDefeat");
+    ASSERT_NE(nullptr, lost);
+    EXPECT_TRUE(lost->IsEnabled());
+    EXPECT_FALSE(Find("@headlineVictory")->IsEnabled());
+}
+
+} // namespace GameSessionEndTestLocal
