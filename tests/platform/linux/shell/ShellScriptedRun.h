@@ -6,6 +6,7 @@
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,6 +63,34 @@ inline bool AttackFillIsRed(const Picture& picture)
 {
     const u8* pixel = AtWorkspacePoint(picture, kAttackFillX, kAttackFillY);
     return pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 60;
+}
+
+/// What a part of the view is made of: near black (space) or light unsaturated grey (the city's
+/// blocks and streets).
+enum class Tone
+{
+    Dark,
+    LightGrey,
+};
+
+/// The share of the view below the top bar in that tone.
+inline float ToneShare(const Picture& picture, Tone tone)
+{
+    int count = 0;
+    int total = 0;
+    for (int y = picture.m_height / 8; y < picture.m_height; y += 2)
+    {
+        for (int x = 0; x < picture.m_width; x += 2)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            const int low = std::min({pixel[0], pixel[1], pixel[2]});
+            const int high = std::max({pixel[0], pixel[1], pixel[2]});
+            const bool match = tone == Tone::Dark ? high < 40 : high - low < 24 && high > 120;
+            count += match ? 1 : 0;
+            ++total;
+        }
+    }
+    return total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
 }
 
 /// The value of an attribute of the save's element, as written; empty when there is none.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace ShellWorldMapScriptTestLocal
@@ -92,26 +91,6 @@ bool IsGreen(Picture const& picture, int x, int y)
     }
     const u8* pixel = picture.GetPixel(static_cast<int>(x * kWorkspaceToSize), static_cast<int>(y * kWorkspaceToSize));
     return pixel[1] > pixel[0] + 40 && pixel[1] > pixel[2] + 20;
-}
-
-/// The shares of the view below the top bar that are near black (space) and light unsaturated
-/// grey (the city's blocks and streets).
-float Share(Picture const& picture, bool dark)
-{
-    int count = 0;
-    int total = 0;
-    for (int y = picture.m_height / 8; y < picture.m_height; y += 2)
-    {
-        for (int x = 0; x < picture.m_width; x += 2)
-        {
-            const u8* pixel = picture.GetPixel(x, y);
-            const int low = std::min({pixel[0], pixel[1], pixel[2]});
-            const int high = std::max({pixel[0], pixel[1], pixel[2]});
-            count += dark ? (high < 40 ? 1 : 0) : (high - low < 24 && high > 120 ? 1 : 0);
-            ++total;
-        }
-    }
-    return total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
 }
 
 /// Red pixels of the result banner's headline.
@@ -209,12 +188,12 @@ TEST(ShellWorldMapScriptTest, ARoundGoesFromTheWorldMapThroughSpaceAndACityToIts
     Picture const space = Shot(folder, "space");
     EXPECT_FALSE(IsRed(space, kAttackX, kAttackY));
     EXPECT_FALSE(IsOcean(space, kSmallGlobeX, kSmallGlobeY));
-    EXPECT_GT(Share(space, true), 0.6f);
+    EXPECT_GT(ShellTestSupport::ToneShare(space, ShellTestSupport::Tone::Dark), 0.6f);
     EXPECT_TRUE(IsGreen(space, kContinueX, kContinueY));
     // The city: its light streets and blocks fill the view.
     Picture const city = Shot(folder, "city");
     EXPECT_FALSE(IsRed(city, kAttackX, kAttackY));
-    EXPECT_GT(Share(city, false), 0.3f);
+    EXPECT_GT(ShellTestSupport::ToneShare(city, ShellTestSupport::Tone::LightGrey), 0.3f);
     // Given up, the menu with its small globe is back, the banner saying in red that the city held.
     Picture const result = Shot(folder, "result");
     EXPECT_TRUE(IsRed(result, kAttackX, kAttackY));

@@ -1,0 +1,96 @@
+// Space between cities played through the game executable: ATTACK leads there, CONTINUE flashes
+// the screen white on the way to the city, a segment bought with a tap floats loose and holds
+// CONTINUE back, and once a drag has put it on the chain CONTINUE flies on into the city.
+#include "ShellScriptedRun.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ShellSpaceRunTestLocal
+{
+using namespace ShellTestSupport;
+
+const char* const kSeed = "3";
+/// A campaign past its first city with money to spend: the shop of space is open.
+const char* const kThreatNone = "<tl threatlevel=\"0\" />";
+const char* const kThreatOne = "<tl threatlevel=\"1\" />";
+const char* const kMoneyNone = "<mny amount=\"0\" />";
+const char* const kMoneyPlenty = "<mny amount=\"100000000\" />";
+/// In workspace units (data/ui/screens/main.xml and Intro.xml): ATTACK, then SEGMENT in the buy
+/// row; the bought segment comes in at the spawn point low and right of the robot.
+const char* const kBuy = "300 tap 1020 491\n"
+                         "400 tap 635 610\n";
+/// The loose segment dragged from its spawn point onto the robot.
+const char* const kDragOn = "480 touch-down 805 525\n"
+                            "484 touch-move 760 500\n"
+                            "488 touch-move 700 470\n"
+                            "492 touch-move 640 440\n"
+                            "496 touch-move 580 410\n"
+                            "500 touch-move 540 390\n"
+                            "510 touch-up 540 390\n";
+
+/// A returning player's save on the first city's threat with the money changed as above.
+void PrepareCampaign(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
+{
+    PrepareReturningPlayer(folder / (run + "-save"));
+    const RunResult menu = PlayScripted(folder, run, "", 300, {"--seed", kSeed});
+    ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
+    const std::string path = folder / (run + "-save/save.xml");
+    std::string save = VantleTestSupport::ReadFile(path);
+    for (auto const& change : {std::make_pair(kThreatNone, kThreatOne), std::make_pair(kMoneyNone, kMoneyPlenty)})
+    {
+        const size_t at = save.find(change.first);
+        ASSERT_NE(std::string::npos, at) << save;
+        save.replace(at, std::string(change.first).size(), change.second);
+    }
+    VantleTestSupport::WriteFile(path, save);
+}
+
+} // namespace ShellSpaceRunTestLocal
+
+TEST(ShellSpaceRunTest, ASegmentBoughtInSpaceHoldsContinueBackUntilItIsDraggedOntoTheRobot)
+{
+    using namespace ShellSpaceRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("space");
+    const std::string held = std::string(kBuy) + "470 tap 1150 610\n";
+    const std::string attached = std::string(kBuy) + kDragOn + "560 tap 1150 610\n";
+    struct Run
+    {
+        const char* m_name;
+        const std::string& m_script;
+        int m_frames;
+    };
+    for (const Run& run : {Run{"held", held, 560}, Run{"attached", attached, 660}})
+    {
+        PrepareCampaign(folder, run.m_name);
+        const RunResult played = PlayScripted(folder, run.m_name, run.m_script, run.m_frames, {"--seed", kSeed});
+        ASSERT_EQ(0, played.m_status) << run.m_name << ": " << played.m_stderr;
+    }
+
+    // CONTINUE tapped while the bought segment floats loose: still in space, 90 frames on.
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "held.png", picture));
+    EXPECT_FALSE(AttackFillIsRed(picture));
+    EXPECT_GT(ToneShare(picture, Tone::Dark), 0.5f);
+    EXPECT_LT(ToneShare(picture, Tone::LightGrey), 0.05f);
+    // Dragged onto the robot first, CONTINUE leaves for the city.
+    ASSERT_TRUE(ReadPicture(folder, "attached.png", picture));
+    EXPECT_GT(ToneShare(picture, Tone::LightGrey), 0.3f);
+}
+
+TEST(ShellSpaceRunTest, ContinueFlashesTheScreenWhiteOnTheWayToTheCity)
+{
+    using namespace ShellSpaceRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("space");
+    PrepareReturningPlayer(folder / "flash-save");
+    // ATTACK, then CONTINUE on the first visit, whose robot is whole; 30 frames into the flash.
+    const RunResult played = PlayScripted(folder, "flash", "300 tap 1020 491\n360 tap 1150 610\n", 390, {"--seed", kSeed});
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "flash.png", picture));
+    EXPECT_GT(ToneShare(picture, Tone::LightGrey), 0.9f);
+}
