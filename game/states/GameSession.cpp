@@ -16,6 +16,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/ExplosionProperties.h"
+#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
@@ -247,6 +248,12 @@ GameSession::~GameSession()
 
 void GameSession::StaticInit(GamePropertyContainer* baseProperties)
 {
+    // Every powerup, pickup and drop reads its numbers from the one block, loaded before any
+    // exists.
+    if (SegmentPowerupProperties::GetInstance() == nullptr)
+    {
+        SegmentPowerupProperties::Load();
+    }
     if (baseProperties == nullptr)
     {
         return;

@@ -1,15 +1,19 @@
 // The attack button of the started game: it takes the game into space, where CONTINUE takes the
-// robot built there into the city; the session runs in the game's frames, and waves come for the
-// robot.
+// robot built there into the city; the session runs in the game's frames, waves come for the
+// robot, and what falls in the city (a unit's powerup drop, a prism segment) is real and pays.
 #include "game/app/GameStartSupport.h"
 
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntity.h"
+#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
 #include "game/states/IntroState.h"
+#include "game/store/Inventory.h"
 #include "game/world/Map.h"
 #include "game/world/WorldManager.h"
 #include "support/TemporaryFolder.h"
@@ -177,6 +181,31 @@ TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
     Run(2);
     ASSERT_NE(nullptr, m_game.GetCurrentSession()->GetSnake());
     EXPECT_EQ(static_cast<int>(kept), m_game.GetCurrentSession()->GetSnake()->GetSegmentCount());
+}
+
+TEST_F(GameAttackTest, PickupsDroppedInTheCityAreRealAndAPrismSegmentPaysTheBundlesPrismsIntoTheWallet)
+{
+    PressAttack();
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    // The powerup block the loading steps read from the bundle decides what a unit's "powerup"
+    // drop becomes; without it nothing would fall.
+    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
+    ASSERT_NE(nullptr, powerups);
+    EXPECT_NE(nullptr, session->SpawnSegmentOnScreenAt(Vantle::AsciiString("powerup"), session->GetSnake()->GetPos()));
+
+    int const bonus = powerups->m_bonusProps.m_premiumBonus;
+    ASSERT_GT(bonus, 0);
+    unsigned long long const before = m_game.GetInventory()->GetCurrentPremium();
+    EntitySpawnInfo info;
+    SnakeSegment* prism = static_cast<SnakeSegment*>(
+        m_game.GetEntityManager()->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString("resourcePremium")));
+    ASSERT_NE(nullptr, prism);
+    ASSERT_TRUE(session->GetSnake()->InsertSegmentAtTail(prism, true));
+    Run(60);
+    EXPECT_EQ(before + static_cast<unsigned long long>(bonus), m_game.GetInventory()->GetCurrentPremium());
+    EXPECT_EQ(static_cast<u32>(bonus), m_game.GetScoring().GetCollectedPremiums());
 }
 
 } // namespace GameAttackTestLocal
