@@ -22,10 +22,12 @@
 #include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace GameAttackTestLocal
 {
@@ -195,8 +197,24 @@ TEST_F(GameAttackTest, PickupsDroppedInTheCityAreRealAndAPrismSegmentPaysTheBund
     ASSERT_NE(nullptr, powerups);
     EXPECT_NE(nullptr, session->SpawnSegmentOnScreenAt(Vantle::AsciiString("powerup"), session->GetSnake()->GetPos()));
 
+    // The bundle's own numbers, not the block's defaults.
+    TiXmlDocument file((std::string(VANTLE_GAME_BUNDLE_DIR) + "/properties/powerupProperties.xml").c_str());
+    ASSERT_TRUE(file.LoadFile());
+    int fromFile = 0;
+    for (TiXmlElement* block = file.RootElement()->FirstChildElement("container"); block != nullptr;
+         block = block->NextSiblingElement("container"))
+    {
+        if (std::string(block->Attribute("id")) == "bonusProps")
+        {
+            for (TiXmlElement* value = block->FirstChildElement("int"); value != nullptr; value = value->NextSiblingElement("int"))
+            {
+                fromFile = std::string(value->Attribute("id")) == "premiumBonus" ? std::atoi(value->Attribute("value")) : fromFile;
+            }
+        }
+    }
     int const bonus = powerups->m_bonusProps.m_premiumBonus;
     ASSERT_GT(bonus, 0);
+    EXPECT_EQ(fromFile, bonus);
     unsigned long long const before = m_game.GetInventory()->GetCurrentPremium();
     EntitySpawnInfo info;
     SnakeSegment* prism = static_cast<SnakeSegment*>(
