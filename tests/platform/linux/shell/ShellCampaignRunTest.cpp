@@ -95,20 +95,7 @@ bool IsSegment(const Picture& picture)
 /// the menu, the world map and the armoury are dark panels, blue sea and bright buttons.
 float LightGreyShare(const Picture& picture)
 {
-    int grey = 0;
-    int total = 0;
-    for (int y = picture.m_height / 8; y < picture.m_height; y += 2)
-    {
-        for (int x = 0; x < picture.m_width; x += 2)
-        {
-            const u8* pixel = picture.GetPixel(x, y);
-            const int low = std::min({pixel[0], pixel[1], pixel[2]});
-            const int high = std::max({pixel[0], pixel[1], pixel[2]});
-            grey += high - low < 24 && high > 120 ? 1 : 0;
-            ++total;
-        }
-    }
-    return static_cast<float>(grey) / static_cast<float>(total);
+    return ToneShare(picture, Tone::LightGrey);
 }
 
 std::string Read(const std::string& path)
