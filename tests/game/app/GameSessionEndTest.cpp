@@ -76,6 +76,11 @@ protected:
     {
         Press("@toGame");
         Run(120);
+        KillTheRobotAndWaitForTheOffer();
+    }
+
+    void KillTheRobotAndWaitForTheOffer()
+    {
         GameSession* session = m_game.GetCurrentSession();
         ASSERT_NE(nullptr, session->GetSnake());
         session->GetSnake()->ForceKill();
@@ -245,12 +250,7 @@ TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
         {
             Run(1);
         }
-        session->GetSnake()->ForceKill();
-        for (int frame = 0; frame < kOfferFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
-        {
-            Run(1);
-        }
-        ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+        KillTheRobotAndWaitForTheOffer();
         Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
         ASSERT_NE(nullptr, price);
         EXPECT_EQ("x" + std::to_string(2 * kReconstructionPrice), price->GetDisplayedString());

@@ -42,10 +42,13 @@ const int kHeadlineTop = 212;
 const int kHeadlineRight = 670;
 const int kHeadlineBottom = 256;
 
-RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames)
+/// Plays the winning script for the frames; true when the run ended well and its picture was read.
+bool PlayAndLook(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames, Picture& picture)
 {
     PrepareReturningPlayer(folder / (run + "-save"));
-    return PlayScripted(folder, run, kWinningScript, frames, {"--seed", kSeed});
+    RunResult const played = PlayScripted(folder, run, kWinningScript, frames, {"--seed", kSeed});
+    EXPECT_EQ(0, played.m_status) << played.m_stderr;
+    return played.m_status == 0 && ReadPicture(folder, (run + ".png").c_str(), picture);
 }
 
 /// Pixels of the workspace box that pass the test.
@@ -70,10 +73,8 @@ TEST(ShellVictoryRunTest, TheFirstCityIsWonShowsItsBannerAndEndsInTheMenuWithThe
     using namespace ShellVictoryRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
 
-    RunResult const mid = Play(folder, "banner", kBannerFrame);
-    ASSERT_EQ(0, mid.m_status) << mid.m_stderr;
     Picture banner;
-    ASSERT_TRUE(ReadPicture(folder, "banner.png", banner));
+    ASSERT_TRUE(PlayAndLook(folder, "banner", kBannerFrame, banner));
     // Still over the city, with the banner's cream headline on its dark plate.
     EXPECT_FALSE(AttackFillIsRed(banner));
     int const cream = CountIn(banner, kBannerLeft, kBannerTop, kBannerRight, kBannerLineBottom, [](const u8* pixel) {
@@ -81,10 +82,8 @@ TEST(ShellVictoryRunTest, TheFirstCityIsWonShowsItsBannerAndEndsInTheMenuWithThe
     });
     EXPECT_GT(cream, 40);
 
-    RunResult const played = Play(folder, "won", kMenuFrame);
-    ASSERT_EQ(0, played.m_status) << played.m_stderr;
     Picture menu;
-    ASSERT_TRUE(ReadPicture(folder, "won.png", menu));
+    ASSERT_TRUE(PlayAndLook(folder, "won", kMenuFrame, menu));
     // Back in the menu, its banner says in green that the city was destroyed.
     EXPECT_TRUE(AttackFillIsRed(menu));
     int const green = CountIn(menu, kHeadlineLeft, kHeadlineTop, kHeadlineRight, kHeadlineBottom, [](const u8* pixel) {
