@@ -173,8 +173,8 @@ private:
     /// mission victory).
     void SnakeWorldToCamera();
     void OnSnakeRequest(SnakeRequest const& request);
-    /// The template a dropped segment of `type` spawns as: a building's "powerup" becomes a
-    /// powerup or a premium resource (empty for none); any other type stays.
+    /// The template a dropped segment of `type` spawns as: a building's or a unit's "powerup"
+    /// becomes a powerup or a premium resource (empty for none); any other type stays.
     Vantle::AsciiString ChooseDroppedSegment(Vantle::AsciiString const& type) const;
     /// Prisms picked up in play: counted in the session's score, paid into the wallet and shown
     /// flying to the HUD's counter.

@@ -15,7 +15,8 @@ namespace
 {
 namespace GameSessionPremiumsLocal
 {
-/// The type a building names for "some powerup"; the session picks the concrete one.
+/// The type a building or a fallen unit names for "some powerup"; the session picks the concrete
+/// one.
 const char* const kAnyPowerup = "powerup";
 const char* const kResourcePremium = "resourcePremium";
 
