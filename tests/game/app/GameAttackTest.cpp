@@ -45,31 +45,6 @@ int Count(EntityManager* manager, Vantle::AsciiString const& name)
 class GameAttackTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    /// Presses the button of that id on the running state's screen.
-    void Press(char const* id)
-    {
-        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString(id));
-        ASSERT_NE(nullptr, button);
-        bool handled = false;
-        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
-    }
-
-    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
-    /// the city after the white flash.
-    void PressAttack()
-    {
-        Press("@toGame");
-        Run(3);
-        ASSERT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
-        Press("@continueButton");
-        for (int frame = 0; frame < 120 && m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("Intro"); ++frame)
-        {
-            Run(1);
-        }
-        ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
-    }
-
     /// Game frames; each counts as a frame of the engine, so the UI and its animations update in
     /// every one.
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
@@ -118,7 +93,7 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
 
 TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
 {
-    PressAttack();
+    Attack();
     GameSession* session = m_game.GetCurrentSession();
     int mostEnemies = 0;
     for (int second = 0; second < 40 && mostEnemies == 0; ++second)
@@ -142,7 +117,7 @@ TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
 
 TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
 {
-    PressAttack();
+    Attack();
     Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
@@ -179,7 +154,7 @@ TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
 
     // And the next attack starts with the robot the last one ended with.
     size_t const kept = world->GetProgress().m_savedSegments.size();
-    PressAttack();
+    Attack();
     Run(2);
     ASSERT_NE(nullptr, m_game.GetCurrentSession()->GetSnake());
     EXPECT_EQ(static_cast<int>(kept), m_game.GetCurrentSession()->GetSnake()->GetSegmentCount());
@@ -187,7 +162,7 @@ TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
 
 TEST_F(GameAttackTest, PickupsDroppedInTheCityAreRealAndAPrismSegmentPaysTheBundlesPrismsIntoTheWallet)
 {
-    PressAttack();
+    Attack();
     Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());

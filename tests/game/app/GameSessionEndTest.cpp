@@ -44,14 +44,6 @@ protected:
                                 : nullptr;
     }
 
-    void Press(char const* path)
-    {
-        Vantle::Component* button = Find(path);
-        ASSERT_NE(nullptr, button) << path;
-        bool handled = false;
-        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
-    }
-
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
 
     bool InMenu() { return m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("main"); }
@@ -74,7 +66,7 @@ protected:
     /// reconstruction is offered.
     void DestroyTheRobot()
     {
-        Press("@toGame");
+        Attack();
         Run(120);
         KillTheRobotAndWaitForTheOffer();
     }
@@ -109,7 +101,7 @@ protected:
 
 TEST_F(GameSessionEndTest, AWonMissionCitySlowsTheFightShowsTheBannerAndEndsInTheMenuWithTheResult)
 {
-    Press("@toGame");
+    Attack();
     Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
@@ -162,7 +154,7 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     ASSERT_NE(nullptr, world->GetCurrentCity());
     ASSERT_TRUE(world->GetCurrentCity()->IsCapital());
     int const capitals = world->GetProgress().m_capitalProgression;
-    Press("@toGame");
+    Attack();
     Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());

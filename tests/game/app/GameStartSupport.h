@@ -8,6 +8,9 @@
 #include "renderer/DisplayManager.h"
 #include "services/ServiceManager.h"
 #include "support/TemporaryFolder.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ namespace GameStartSupport
 const float kFrameTime = 1.0f / 60.0f;
 /// More frames than the loading steps take.
 const int kMostLoadingFrames = 64;
+/// More frames than CONTINUE's flash takes to leave space for the city.
+const int kMostSpaceFrames = 120;
 
 /// Makes the game's file systems over the built bundle and runs GameInit: the loading steps run
 /// in the frames that follow.
@@ -123,6 +128,33 @@ protected:
         m_game.ChangeState(name);
         Run(3);
         return dynamic_cast<T*>(m_game.GetStateMachine()->GetCurrentState());
+    }
+
+    bool IsIn(char const* state) { return m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString(state); }
+
+    /// Presses the button of that id on the running state's screen.
+    void Press(char const* id)
+    {
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString(id));
+        ASSERT_NE(nullptr, button) << id;
+        bool handled = false;
+        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
+    }
+
+    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
+    /// the city after the white flash.
+    void Attack()
+    {
+        Press("@toGame");
+        RunEngineFrames(m_game, 3);
+        ASSERT_TRUE(IsIn("Intro"));
+        Press("@continueButton");
+        for (int frame = 0; frame < kMostSpaceFrames && IsIn("Intro"); ++frame)
+        {
+            RunEngineFrames(m_game, 1);
+        }
+        ASSERT_TRUE(IsIn("game"));
     }
 
     Prototype m_game;
