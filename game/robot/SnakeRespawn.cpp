@@ -305,6 +305,7 @@ void Snake::UpdateSelfDestruct(float dt)
     SnakeRequest request;
     request.m_kind = SnakeRequest::REQUEST_ADD_PREMIUM;
     request.m_values[0] = 1.0f;
+    request.m_values[1] = 1.0f;
     request.m_position =
         m_prismRewardPosition + _Vector2<float>(0.0f, static_cast<float>(m_prismRewardCount) * kPrismTokenSpacing);
     world.Request(request);

@@ -32,7 +32,7 @@ struct SnakeRequest
         /// m_values[0]: points added to the score.
         REQUEST_ADD_SCORE = 3,
         /// m_values[0]: premium currency collected and added to the inventory, shown as a token
-        /// flying from m_position.
+        /// flying from m_position; m_values[1] non-zero: a capital's reward.
         REQUEST_ADD_PREMIUM = 4,
         /// m_name: the game event to trigger.
         REQUEST_TRIGGER_EVENT = 5,

@@ -16,6 +16,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/ExplosionProperties.h"
+#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
@@ -247,6 +248,12 @@ GameSession::~GameSession()
 
 void GameSession::StaticInit(GamePropertyContainer* baseProperties)
 {
+    // Every powerup, pickup and drop reads its numbers from the one block, loaded before any
+    // exists.
+    if (SegmentPowerupProperties::GetInstance() == nullptr)
+    {
+        SegmentPowerupProperties::Load();
+    }
     if (baseProperties == nullptr)
     {
         return;
@@ -568,7 +575,8 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
     EntityManager* manager = EntityManager::GetInstance();
     IGameHost* host = IGameHost::Get();
     GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
-    if (manager == nullptr || type.IsEmpty())
+    Vantle::AsciiString const chosen = ChooseDroppedSegment(type);
+    if (manager == nullptr || chosen.IsEmpty())
     {
         return nullptr;
     }
@@ -580,7 +588,7 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
         GameCameraBounds const& bounds = camera->GetBounds();
         info.m_velocity = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f) - position;
     }
-    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, type));
+    SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, chosen));
     if (segment != nullptr)
     {
         segment->ToUnattached(true, true);

@@ -173,6 +173,12 @@ private:
     /// mission victory).
     void SnakeWorldToCamera();
     void OnSnakeRequest(SnakeRequest const& request);
+    /// The template a dropped segment of `type` spawns as: a building's or a unit's "powerup"
+    /// becomes a powerup or a premium resource (empty for none); any other type stays.
+    Vantle::AsciiString ChooseDroppedSegment(Vantle::AsciiString const& type) const;
+    /// Prisms picked up in play: counted in the session's score, paid into the wallet and shown
+    /// flying to the HUD's counter.
+    void CollectPremium(SnakeRequest const& request);
     /// Sends the robot, once landed, on to the section its first scenario travels to.
     void ResumeTravel();
 

@@ -16,7 +16,6 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetControl.h"
-#include "game/store/Inventory.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Building.h"
 #include "game/world/Map.h"
@@ -186,10 +185,7 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         }
         break;
     case SnakeRequest::REQUEST_ADD_PREMIUM:
-        if (Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr)
-        {
-            inventory->AddPremium(static_cast<unsigned long long>(request.m_values[0]));
-        }
+        CollectPremium(request);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
         Vantle::Event(request.m_name._GetPtr()).Trigger();

@@ -1,16 +1,19 @@
 // The attack button of the started game: it takes the game into space, where CONTINUE takes the
-// robot built there into the city; the session runs in the game's frames, and waves come for the
-// robot.
+// robot built there into the city; the session runs in the game's frames, waves come for the
+// robot, and what falls in the city (a unit's powerup drop, a prism segment) is real and pays.
 #include "game/app/GameStartSupport.h"
 
-#include "core/runtime/Timing.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntity.h"
+#include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
 #include "game/states/IntroState.h"
+#include "game/store/Inventory.h"
 #include "game/world/Map.h"
 #include "game/world/WorldManager.h"
 #include "support/TemporaryFolder.h"
@@ -19,15 +22,15 @@
 #include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace GameAttackTestLocal
 {
-const float kFrame = 1.0f / 60.0f;
-
 int Count(EntityManager* manager, Vantle::AsciiString const& name)
 {
     int count = 0;
@@ -39,51 +42,12 @@ int Count(EntityManager* manager, Vantle::AsciiString const& name)
 }
 
 /// The game started up to its main menu, where its ATTACK button is pressed.
-class GameAttackTest : public GameStartSupport::MenuGameTest
+class GameAttackTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    GameAttackTest() : MenuGameTest("vantle-game-attack") {}
-
-    /// Presses the button of that id on the running state's screen.
-    void Press(char const* id)
-    {
-        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString(id));
-        ASSERT_NE(nullptr, button);
-        bool handled = false;
-        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
-    }
-
-    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
-    /// the city after the white flash.
-    void PressAttack()
-    {
-        Press("@toGame");
-        Run(3);
-        ASSERT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
-        Press("@continueButton");
-        for (int frame = 0; frame < 120 && m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("Intro"); ++frame)
-        {
-            Run(1);
-        }
-        ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
-    }
-
     /// Game frames; each counts as a frame of the engine, so the UI and its animations update in
     /// every one.
-    void Run(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            u64 const before = Vantle::Timing::GetCurrentFrameCount();
-            for (int tries = 0; tries < 2 && Vantle::Timing::GetCurrentFrameCount() == before; ++tries)
-            {
-                Vantle::Timing::Update();
-            }
-            m_game.Update(kFrame);
-        }
-    }
-
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
 };
 
 TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBuiltThereIntoTheCity)
@@ -129,7 +93,7 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
 
 TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
 {
-    PressAttack();
+    Attack();
     GameSession* session = m_game.GetCurrentSession();
     int mostEnemies = 0;
     for (int second = 0; second < 40 && mostEnemies == 0; ++second)
@@ -153,7 +117,7 @@ TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
 
 TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
 {
-    PressAttack();
+    Attack();
     Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
@@ -190,10 +154,51 @@ TEST_F(GameAttackTest, AWonCityPaysSavesAndReturnsToTheMenuWithItsResult)
 
     // And the next attack starts with the robot the last one ended with.
     size_t const kept = world->GetProgress().m_savedSegments.size();
-    PressAttack();
+    Attack();
     Run(2);
     ASSERT_NE(nullptr, m_game.GetCurrentSession()->GetSnake());
     EXPECT_EQ(static_cast<int>(kept), m_game.GetCurrentSession()->GetSnake()->GetSegmentCount());
+}
+
+TEST_F(GameAttackTest, PickupsDroppedInTheCityAreRealAndAPrismSegmentPaysTheBundlesPrismsIntoTheWallet)
+{
+    Attack();
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    // The powerup block the loading steps read from the bundle decides what a unit's "powerup"
+    // drop becomes; without it nothing would fall.
+    SegmentPowerupProperties* powerups = SegmentPowerupProperties::GetInstance();
+    ASSERT_NE(nullptr, powerups);
+    EXPECT_NE(nullptr, session->SpawnSegmentOnScreenAt(Vantle::AsciiString("powerup"), session->GetSnake()->GetPos()));
+
+    // The bundle's own numbers, not the block's defaults.
+    TiXmlDocument file((std::string(VANTLE_GAME_BUNDLE_DIR) + "/properties/powerupProperties.xml").c_str());
+    ASSERT_TRUE(file.LoadFile());
+    int fromFile = 0;
+    for (TiXmlElement* block = file.RootElement()->FirstChildElement("container"); block != nullptr;
+         block = block->NextSiblingElement("container"))
+    {
+        if (std::string(block->Attribute("id")) == "bonusProps")
+        {
+            for (TiXmlElement* value = block->FirstChildElement("int"); value != nullptr; value = value->NextSiblingElement("int"))
+            {
+                fromFile = std::string(value->Attribute("id")) == "premiumBonus" ? std::atoi(value->Attribute("value")) : fromFile;
+            }
+        }
+    }
+    int const bonus = powerups->m_bonusProps.m_premiumBonus;
+    ASSERT_GT(bonus, 0);
+    EXPECT_EQ(fromFile, bonus);
+    unsigned long long const before = m_game.GetInventory()->GetCurrentPremium();
+    EntitySpawnInfo info;
+    SnakeSegment* prism = static_cast<SnakeSegment*>(
+        m_game.GetEntityManager()->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString("resourcePremium")));
+    ASSERT_NE(nullptr, prism);
+    ASSERT_TRUE(session->GetSnake()->InsertSegmentAtTail(prism, true));
+    Run(60);
+    EXPECT_EQ(before + static_cast<unsigned long long>(bonus), m_game.GetInventory()->GetCurrentPremium());
+    EXPECT_EQ(static_cast<u32>(bonus), m_game.GetScoring().GetCollectedPremiums());
 }
 
 } // namespace GameAttackTestLocal

@@ -33,25 +33,15 @@ const int kReconstructionPrice = 15;
 /// The capital's lead-up, the robot's collapse segment by segment and the final sequence.
 const int kCapitalVictoryFrames = 900;
 
-class GameSessionEndTest : public GameStartSupport::MenuGameTest
+class GameSessionEndTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    GameSessionEndTest() : MenuGameTest("vantle-game-session-end") {}
-
     Vantle::Component* Find(char const* path)
     {
         StateMachine::State* state = m_game.GetCurrentGameState();
         return state != nullptr ? Vantle::UserInterfaceManager::GetInstance()->FindComponent(state->GetScreen(),
                                                                                             Vantle::AsciiString(path))
                                 : nullptr;
-    }
-
-    void Press(char const* path)
-    {
-        Vantle::Component* button = Find(path);
-        ASSERT_NE(nullptr, button) << path;
-        bool handled = false;
-        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
     }
 
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
@@ -72,26 +62,12 @@ protected:
         return frames;
     }
 
-    /// ATTACK on the main menu, CONTINUE in space, then the robot's walk into the city.
-    void AttackThroughSpace()
-    {
-        Press("@toGame");
-        Run(3);
-        ASSERT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
-        Press("@continueButton");
-        for (int frame = 0; frame < 120 && m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString("Intro"); ++frame)
-        {
-            Run(1);
-        }
-        ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
-        Run(120);
-    }
-
     /// Attacks, then destroys the robot (not on the player's request) and runs until the
     /// reconstruction is offered.
     void DestroyTheRobot()
     {
-        AttackThroughSpace();
+        Attack();
+        Run(120);
         KillTheRobotAndWaitForTheOffer();
     }
 
@@ -125,7 +101,8 @@ protected:
 
 TEST_F(GameSessionEndTest, AWonMissionCitySlowsTheFightShowsTheBannerAndEndsInTheMenuWithTheResult)
 {
-    AttackThroughSpace();
+    Attack();
+    Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
     WorldManager* world = m_game.GetWorldManager();
@@ -177,7 +154,8 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     ASSERT_NE(nullptr, world->GetCurrentCity());
     ASSERT_TRUE(world->GetCurrentCity()->IsCapital());
     int const capitals = world->GetProgress().m_capitalProgression;
-    AttackThroughSpace();
+    Attack();
+    Run(120);
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session->GetSnake());
     std::filesystem::remove(SavePath());

@@ -8,6 +8,9 @@
 #include "renderer/DisplayManager.h"
 #include "services/ServiceManager.h"
 #include "support/TemporaryFolder.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ namespace GameStartSupport
 const float kFrameTime = 1.0f / 60.0f;
 /// More frames than the loading steps take.
 const int kMostLoadingFrames = 64;
+/// More frames than CONTINUE's flash takes to leave space for the city.
+const int kMostSpaceFrames = 120;
 
 /// Makes the game's file systems over the built bundle and runs GameInit: the loading steps run
 /// in the frames that follow.
@@ -88,41 +93,24 @@ protected:
     VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
 };
 
-/// The game started on the built bundle up to its main menu, silent, with documents and caches of
-/// its own; it ends with the test.
-class MenuGameTest : public ::testing::Test
-{
-protected:
-    explicit MenuGameTest(char const* folder) : m_folder(folder) {}
-
-    void SetUp() override
-    {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        std::filesystem::create_directories(m_folder / "documents");
-        StartGame(m_game, m_folder / "documents", m_folder / "caches");
-        ASSERT_TRUE(m_game.IsLoaded());
-    }
-
-    void TearDown() override
-    {
-        m_game.End();
-        FileManager::GetInstance()->ClearSystems();
-    }
-
-    VantleTestSupport::TemporaryFolder m_folder;
-    Prototype m_game;
-};
-
-/// A game started over the built bundle and past its first frames in the main menu; tests move
-/// it between its states by name.
+/// A game started over the built bundle and past its first frames in the main menu, silent, with
+/// documents and caches of its own; it ends with the test. Tests move it between its states by
+/// name.
 class StartedGameTest : public GameStartTest
 {
 protected:
     void SetUp() override
     {
         GameStartTest::SetUp();
+        std::filesystem::create_directories(m_folder / "documents");
         ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
         Run(2);
+    }
+
+    void TearDown() override
+    {
+        m_game.End();
+        GameStartTest::TearDown();
     }
 
     void Run(int frames)
@@ -140,6 +128,33 @@ protected:
         m_game.ChangeState(name);
         Run(3);
         return dynamic_cast<T*>(m_game.GetStateMachine()->GetCurrentState());
+    }
+
+    bool IsIn(char const* state) { return m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString(state); }
+
+    /// Presses the button of that id on the running state's screen.
+    void Press(char const* id)
+    {
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString(id));
+        ASSERT_NE(nullptr, button) << id;
+        bool handled = false;
+        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
+    }
+
+    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
+    /// the city after the white flash.
+    void Attack()
+    {
+        Press("@toGame");
+        RunEngineFrames(m_game, 3);
+        ASSERT_TRUE(IsIn("Intro"));
+        Press("@continueButton");
+        for (int frame = 0; frame < kMostSpaceFrames && IsIn("Intro"); ++frame)
+        {
+            RunEngineFrames(m_game, 1);
+        }
+        ASSERT_TRUE(IsIn("game"));
     }
 
     Prototype m_game;

@@ -28,14 +28,12 @@ namespace GameStateMainTestLocal
 {
 
 /// The game started on the built bundle up to its main menu.
-class GameStateMainTest : public GameStartSupport::MenuGameTest
+class GameStateMainTest : public GameStartSupport::StartedGameTest
 {
 protected:
-    GameStateMainTest() : MenuGameTest("vantle-game-menu") {}
-
     void SetUp() override
     {
-        MenuGameTest::SetUp();
+        StartedGameTest::SetUp();
         m_menu = dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState());
         ASSERT_NE(nullptr, m_menu);
     }

@@ -1,10 +1,16 @@
 // The play session: the same seed and the same touches give the same fight, a lost session ends
-// only after a frame was drawn, and fingers pick up loose segments.
+// only after a frame was drawn, fingers pick up loose segments, a building's powerup drop is a
+// real segment and prisms picked up reach the wallet.
 #include "SessionTestSupport.h"
 
 #include "core/math/Random.h"
+#include "game/robot/SegmentPowerupProperties.h"
+#include "game/robot/SnakeSegmentProperties.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using SessionTestSupport::ScriptedTouch;
 using SessionTestSupport::SessionEnvironment;
@@ -162,6 +168,62 @@ TEST_F(GameSessionTest, AFingerTakesTheNearestLooseSegmentAndItGlidesToTheFinger
     Frame();
     EXPECT_EQ(nullptr, m_session->GetHeld(3).m_entity);
     EXPECT_FALSE(loose->IsHeld());
+}
+
+/// The weights of a powerup drop's first choice and what the drop must become.
+struct DropCase
+{
+    char const* m_name;
+    float m_chancePowerup;
+    float m_chancePremium;
+    std::vector<char const*> m_allowed;
+};
+
+class GameSessionDropTest : public GameSessionTest, public ::testing::WithParamInterface<DropCase>
+{
+};
+
+TEST_P(GameSessionDropTest, ABuildingsPowerupDropBecomesARealLooseSegment)
+{
+    DropCase const& drop = GetParam();
+    SegmentPowerupProperties::SpawnProps& spawn = m_powerups->m_spawnProps;
+    spawn.m_chanceSpawnPowerup = drop.m_chancePowerup;
+    spawn.m_chanceSpawnPremium = drop.m_chancePremium;
+    spawn.UpdateSelector(nullptr);
+    MakeChain({"red", "blue"});
+    m_session->Create();
+    for (int draw = 0; draw < 8; ++draw)
+    {
+        SnakeSegment* dropped = m_session->SpawnSegmentOnScreenAt(Vantle::AsciiString("powerup"), _Vector2<float>(300.0f, 0.0f));
+        ASSERT_NE(nullptr, dropped);
+        std::string const name = dropped->GetSegmentProperties()->GetName()._GetPtr();
+        EXPECT_NE(drop.m_allowed.end(), std::find(drop.m_allowed.begin(), drop.m_allowed.end(), name)) << name;
+        EXPECT_FALSE(dropped->IsAttached());
+    }
+    // Any other type is spawned as it is named.
+    SnakeSegment* named = m_session->SpawnSegmentOnScreenAt(Vantle::AsciiString("green"), _Vector2<float>(300.0f, 0.0f));
+    ASSERT_NE(nullptr, named);
+    EXPECT_STREQ("green", named->GetSegmentProperties()->GetName()._GetPtr());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, GameSessionDropTest,
+    ::testing::Values(DropCase{"OnlyPremiums", 0.0f, 1.0f, {"resourcePremium"}},
+                      DropCase{"OnlyPowerups", 1.0f, 0.0f, {"powerupShield", "powerupRapidFire", "powerupNuke"}},
+                      DropCase{"Either", 1.0f, 0.25f, {"resourcePremium", "powerupShield", "powerupRapidFire", "powerupNuke"}}),
+    [](::testing::TestParamInfo<DropCase> const& info) { return std::string(info.param.m_name); });
+
+TEST_F(GameSessionTest, PrismsPickedUpInPlayAreCountedForTheSessionAndPaidIntoTheWallet)
+{
+    m_inventory.AddPremium(5);
+    Snake* snake = MakeChain({"red", "resourcePremium", "red"});
+    m_session->Create();
+    // The session's end pays the premium the chain carries.
+    snake->OnGameEnd();
+    unsigned const bonus = static_cast<unsigned>(m_powerups->m_bonusProps.m_premiumBonus);
+    ASSERT_GT(bonus, 0u);
+    EXPECT_EQ(bonus, m_scoring.GetCollectedPremiums());
+    EXPECT_EQ(5u + bonus, m_inventory.GetCurrentPremium());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/entities/Projectile.h"
 #include "game/states/GameSession.h"
 #include "game/states/ISessionHost.h"
+#include "game/store/Inventory.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -69,6 +70,7 @@ public:
     GameSave& GetGameSave() override { return m_save; }
     Scoring& GetScoring() override { return m_scoring; }
     EntityManager* GetEntityManager() const override { return m_manager; }
+    Inventory* GetInventory() override { return &m_inventory; }
     bool SaveGame() override
     {
         ++m_saves;
@@ -154,6 +156,7 @@ public:
     StateMachine m_states;
     GameSave m_save;
     Scoring m_scoring;
+    Inventory m_inventory;
     std::unique_ptr<GameSession> m_session;
     std::vector<ScriptedTouch> m_script;
     std::map<int, void*> m_heldObjects;

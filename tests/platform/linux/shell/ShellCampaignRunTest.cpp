@@ -1,9 +1,11 @@
 // The campaign as a player meets it, driven through the shell's input path by a script of timed
-// touches: the splash, loading, the main menu, the world map, the armoury, space between cities, a
-// city fight given up
-// from the pause panel, its result in the menu, then a quit; a second start finds what the first
-// one saved, and the same seed and script play the same game twice. Each picture is the last frame of a run stopped at that frame: runs with the
-// same seed and script repeat exactly.
+// touches (campaign.script): the splash, loading, the main menu, the world map, space, a first city
+// won by dragging what drops onto the robot, its result in the menu, the armoury where the prisms
+// it paid buy a weapon, a second city given up from the pause panel, the menu again and a quit; a
+// second start finds the progress, the wallet and the weapon, and the same seed and script play
+// the same game twice. Each picture is the last frame of a run stopped at that frame: runs with
+// the same seed and script repeat exactly.
+#include "ShellCampaignScript.h"
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -21,21 +23,6 @@
 namespace ShellCampaignRunTestLocal
 {
 using namespace ShellTestSupport;
-
-const char* const kSeed = "20261215";
-/// Workspace units (data/ui/screens/topBar.xml and main.xml).
-const char* const kCampaign = "# the campaign as far as a script can play it\n"
-                              "300 tap 923 40      # MUSIC off: kept in the device settings and the save\n"
-                              "360 tap 394 404     # the world map: the globe full screen\n"
-                              "460 tap 1120 342    # CAMPAIGN: back to the menu, the campaign chosen\n"
-                              "560 tap 898 602     # WEAPONS: the armoury\n"
-                              "660 tap 140 694     # BACK to the menu\n"
-                              "760 tap 1020 491    # ATTACK: into space\n"
-                              "820 tap 1150 610    # CONTINUE: the white flash, then the city\n"
-                              "2060 tap 1224 128   # the HUD's pause button\n"
-                              "2120 tap 820 485    # give up: the city holds\n"
-                              "2500 quit\n";
-const int kQuitFrame = 2500;
 
 /// The launch image's chain segment (data/Default.png), in the middle of the view while it is held.
 const int kSegment[3] = {232, 152, 40};
@@ -67,11 +54,13 @@ const Checkpoint kCheckpoints[] = {
     {"MainMenu", 340, SIGHT_MENU},
     {"WorldMapFullScreen", 420, SIGHT_NOT_MENU},
     {"BackFromTheWorldMap", 540, SIGHT_MENU},
-    {"Armoury", 640, SIGHT_NOT_MENU},
-    {"BackFromTheArmoury", 740, SIGHT_MENU},
-    {"SpaceBetweenCities", 800, SIGHT_NOT_MENU},
-    {"CityFight", 1400, SIGHT_CITY},
-    {"ResultInTheMenu", 2400, SIGHT_MENU},
+    {"SpaceBeforeTheFirstCity", 600, SIGHT_NOT_MENU},
+    {"FirstCityFight", kCampaignFirstFightFrame, SIGHT_CITY},
+    {"FirstCityWonInTheMenu", kCampaignFirstCityWonFrame, SIGHT_MENU},
+    {"Armoury", kCampaignArmouryFrame, SIGHT_NOT_MENU},
+    {"BackFromTheArmoury", kCampaignBackFromTheArmouryFrame, SIGHT_MENU},
+    {"SecondCityFight", kCampaignSecondFightFrame, SIGHT_CITY},
+    {"SecondCityLostInTheMenu", kCampaignSecondCityLostFrame, SIGHT_MENU},
 };
 
 std::string SaveFolder(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -86,7 +75,7 @@ RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::stri
     {
         PrepareReturningPlayer(SaveFolder(folder, run));
     }
-    return PlayScripted(folder, run, script, frames, {"--seed", kSeed});
+    return PlayScripted(folder, run, script, frames, {"--seed", kCampaignSeed});
 }
 
 bool IsSegment(const Picture& picture)
@@ -122,7 +111,7 @@ TEST_P(ShellCampaignCheckpointTest, ShowsWhatThePlayerReachedByThen)
 {
     const Checkpoint& checkpoint = GetParam();
     VantleTestSupport::TemporaryFolder folder("campaign");
-    const RunResult run = Play(folder, "checkpoint", kCampaign, checkpoint.m_frame);
+    const RunResult run = Play(folder, "checkpoint", CampaignScript(), checkpoint.m_frame);
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "checkpoint.png", picture));
@@ -149,14 +138,15 @@ INSTANTIATE_TEST_SUITE_P(Campaign, ShellCampaignCheckpointTest, ::testing::Value
                          [](const ::testing::TestParamInfo<Checkpoint>& info) { return std::string(info.param.m_name); });
 } // namespace ShellCampaignRunTestLocal
 
-TEST(ShellCampaignRunTest, TheCampaignEndsItsFightInTheMenuRestartsWithItsProgressAndPlaysAlikeTwice)
+TEST(ShellCampaignRunTest, TheCampaignWinsBuysLosesAndQuitsRestartsWithItsProgressWalletAndWeaponAndPlaysAlikeTwice)
 {
     using namespace ShellCampaignRunTestLocal;
     VantleTestSupport::TemporaryFolder folder("campaign");
+    const std::string script = CampaignScript();
     for (const char* run : {"first", "second"})
     {
         // Far more frames than the script lets run: its quit, back in the menu, ends the run.
-        const RunResult played = Play(folder, run, kCampaign, kQuitFrame * 10);
+        const RunResult played = Play(folder, run, script, kCampaignQuitFrame * 2);
         ASSERT_EQ(0, played.m_status) << played.m_stderr;
     }
     Picture menu;
@@ -166,24 +156,38 @@ TEST(ShellCampaignRunTest, TheCampaignEndsItsFightInTheMenuRestartsWithItsProgre
     const std::string settings = Read(SaveFolder(folder, "first") + "/VantleUserDeviceSettings.json");
     EXPECT_EQ("0", SavedAttribute(save, "music", "value")) << save;
     EXPECT_NE(std::string::npos, settings.find("\"music\" : false")) << settings;
-    // The fight lost: its threat level is kept as the last one failed, its score paid as cash.
-    EXPECT_EQ("0", SavedAttribute(save, "lp", "failed")) << save;
+    // Two cities fought: the first won raised the threat level, the second lost at that level is
+    // kept as the last one failed; both paid their scores as cash.
+    EXPECT_EQ("2", SavedAttribute(save, "tg", "tg")) << save;
+    EXPECT_EQ("1", SavedAttribute(save, "lp", "failed")) << save;
+    const std::string threat = SavedAttribute(save, "tl", "threatlevel");
     const std::string money = SavedAttribute(save, "mny", "amount");
+    const std::string prisms = SavedAttribute(save, "psm", "amount");
     EXPECT_GT(std::atoi(money.c_str()), 0) << save;
+    // The weapon bought with the first city's prisms is owned and equipped.
+    EXPECT_EQ("1", SavedAttribute(save, kCampaignWeapon, "owned")) << save;
+    EXPECT_EQ(EquippedWeaponRecord(kCampaignWeapon), SavedAttribute(save, "we", kCampaignWeaponColour)) << save;
 
     // The same seed and script: the same picture, the same final score paid and the same save.
     EXPECT_EQ(Read(folder / "first.png"), Read(folder / "second.png"));
     EXPECT_EQ(save, Read(SaveFolder(folder, "second") + "/save.xml"));
     EXPECT_EQ(settings, Read(SaveFolder(folder, "second") + "/VantleUserDeviceSettings.json"));
 
-    // A second start on the first run's folder reads the progress back: the game saves again as it
-    // starts, and would write the switch on and the wallet empty had it not found them.
+    // A second start on the first run's folder reads it all back: the game saves again as it
+    // starts, and would write the switch on, no progress, an empty wallet and the first weapon had
+    // it not found them.
     const RunResult again = Play(folder, "first", "", 300, false);
     ASSERT_EQ(0, again.m_status) << again.m_stderr;
     const std::string restarted = Read(SaveFolder(folder, "first") + "/save.xml");
     EXPECT_EQ("0", SavedAttribute(restarted, "music", "value")) << restarted;
+    EXPECT_EQ(threat, SavedAttribute(restarted, "tl", "threatlevel")) << restarted;
+    EXPECT_EQ("2", SavedAttribute(restarted, "tg", "tg")) << restarted;
+    EXPECT_EQ("1", SavedAttribute(restarted, "lp", "failed")) << restarted;
     EXPECT_EQ(money, SavedAttribute(restarted, "mny", "amount")) << restarted;
-    EXPECT_EQ("0", SavedAttribute(restarted, "lp", "failed")) << restarted;
+    EXPECT_EQ(prisms, SavedAttribute(restarted, "psm", "amount")) << restarted;
+    EXPECT_EQ("1", SavedAttribute(restarted, kCampaignWeapon, "owned")) << restarted;
+    EXPECT_EQ(EquippedWeaponRecord(kCampaignWeapon), SavedAttribute(restarted, "we", kCampaignWeaponColour))
+        << restarted;
     EXPECT_NE(std::string::npos,
               Read(SaveFolder(folder, "first") + "/VantleUserDeviceSettings.json").find("\"music\" : false"));
 }

@@ -4,10 +4,11 @@
 // banner over the city in slow motion, the game returns to the menu with the won result, and the
 // save holds the next threat level and the score paid out.
 //
-// The winning script, at the seed below: "300 tap 1020 491" (ATTACK, once the menu has settled).
+// The winning script, at the seed below: "300 tap 1020 491" (ATTACK, once the menu has settled),
+// then "360 tap 1150 610" (CONTINUE in space).
 // The robot flies in and walks into the city until about frame 1300, the landing's phase runs
-// its 40 s of waves, the city is won at about frame 3830, the banner shows from about frame 3840
-// and the menu is back by about frame 3950.
+// its 40 s of waves, the city is won at about frame 3900, the banner shows from about frame 3920
+// and the menu is back by frame 4100.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -23,9 +24,10 @@ namespace ShellVictoryRunTestLocal
 using namespace ShellTestSupport;
 
 const char* const kSeed = "73";
-const char* const kWinningScript = "300 tap 1020 491   # ATTACK: into the first city\n";
+const char* const kWinningScript = "300 tap 1020 491   # ATTACK: into space\n"
+                                   "360 tap 1150 610   # CONTINUE: into the first city\n";
 /// The victory sequence is playing: the mission banner is up over the city.
-const int kBannerFrame = 3880;
+const int kBannerFrame = 3970;
 /// Back in the menu with the result.
 const int kMenuFrame = 4100;
 
