@@ -41,6 +41,8 @@ namespace SnakeSegmentLocal
 /// The rates below are given per frame at this frame rate and applied per elapsed time.
 constexpr float kReferenceFrameRate = 60.0f;
 constexpr float kRecentDamageDecayPerFrame = 0.95f;
+/// Seconds a segment has been attached before its colour counts as in use.
+constexpr float kColourTimeDelay = 2.0f;
 constexpr float kMovementFollowPerFrame = 0.2f;
 constexpr float kDyingDecayPerFrame = 0.995f;
 constexpr float kDyingSpeedLimit = 200.0f;
@@ -665,6 +667,15 @@ void SnakeSegment::PostUpdate(float dt)
 void SnakeSegment::UpdateAttached(float dt)
 {
     using namespace SnakeSegmentLocal;
+    if (m_stateTime > kColourTimeDelay && m_properties != nullptr && m_properties->IsBodyColour())
+    {
+        // Merged tiers weigh three times their parts, so the usage graph follows firepower.
+        SnakeRequest request;
+        request.m_kind = SnakeRequest::REQUEST_COLOUR_TIME;
+        request.m_values[0] = static_cast<float>(m_properties->m_baseColour);
+        request.m_values[1] = std::pow(3.0f, static_cast<float>(m_properties->m_upgradeLevel)) * dt;
+        SnakeWorld::GetInstance().Request(request);
+    }
     if (m_buffKind == kBuffDamage)
     {
         // The buff names damage per reference frame; scaled so every frame rate loses the same.

@@ -19,6 +19,7 @@
 #include "game/store/Inventory.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Building.h"
+#include "game/world/GameSave.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
 #include "game/world/ScenarioProperties.h"
@@ -189,6 +190,13 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         if (Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr)
         {
             inventory->AddPremium(static_cast<unsigned long long>(request.m_values[0]));
+        }
+        break;
+    case SnakeRequest::REQUEST_COLOUR_TIME:
+        if (host != nullptr)
+        {
+            host->GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+                                                                          request.m_values[1]);
         }
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
