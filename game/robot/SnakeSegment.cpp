@@ -38,11 +38,11 @@ namespace
 {
 namespace SnakeSegmentLocal
 {
+/// Seconds a segment has been attached before its colour counts as in use.
+constexpr float kColourTimeDelay = 2.0f;
 /// The rates below are given per frame at this frame rate and applied per elapsed time.
 constexpr float kReferenceFrameRate = 60.0f;
 constexpr float kRecentDamageDecayPerFrame = 0.95f;
-/// Seconds a segment has been attached before its colour counts as in use.
-constexpr float kColourTimeDelay = 2.0f;
 constexpr float kMovementFollowPerFrame = 0.2f;
 constexpr float kDyingDecayPerFrame = 0.995f;
 constexpr float kDyingSpeedLimit = 200.0f;
