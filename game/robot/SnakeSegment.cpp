@@ -38,6 +38,8 @@ namespace
 {
 namespace SnakeSegmentLocal
 {
+/// Seconds a segment has been attached before its colour counts as in use.
+constexpr float kColourTimeDelay = 2.0f;
 /// The rates below are given per frame at this frame rate and applied per elapsed time.
 constexpr float kReferenceFrameRate = 60.0f;
 constexpr float kRecentDamageDecayPerFrame = 0.95f;
@@ -665,6 +667,15 @@ void SnakeSegment::PostUpdate(float dt)
 void SnakeSegment::UpdateAttached(float dt)
 {
     using namespace SnakeSegmentLocal;
+    if (m_stateTime > kColourTimeDelay && m_properties != nullptr && m_properties->IsBodyColour())
+    {
+        // Merged tiers weigh three times their parts, so the usage graph follows firepower.
+        SnakeRequest request;
+        request.m_kind = SnakeRequest::REQUEST_COLOUR_TIME;
+        request.m_values[0] = static_cast<float>(m_properties->m_baseColour);
+        request.m_values[1] = std::pow(3.0f, static_cast<float>(m_properties->m_upgradeLevel)) * dt;
+        SnakeWorld::GetInstance().Request(request);
+    }
     if (m_buffKind == kBuffDamage)
     {
         // The buff names damage per reference frame; scaled so every frame rate loses the same.

@@ -46,6 +46,8 @@ struct SnakeRequest
         REQUEST_HUD_TARGET = 9,
         /// m_name: a respawned segment's template that could not be spawned after every retry.
         REQUEST_RESPAWN_FAILED = 10,
+        /// m_values[0]: the body colour, m_values[1]: seconds of campaign play time it earned.
+        REQUEST_COLOUR_TIME = 11,
     };
 
     Kind m_kind = REQUEST_SCREEN_FLASH;

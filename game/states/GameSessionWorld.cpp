@@ -18,6 +18,7 @@
 #include "game/store/GadgetControl.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Building.h"
+#include "game/world/GameSave.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
 #include "game/world/ScenarioProperties.h"
@@ -186,6 +187,13 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         break;
     case SnakeRequest::REQUEST_ADD_PREMIUM:
         CollectPremium(request);
+        break;
+    case SnakeRequest::REQUEST_COLOUR_TIME:
+        if (host != nullptr)
+        {
+            host->GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+                                                                          request.m_values[1]);
+        }
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
         Vantle::Event(request.m_name._GetPtr()).Trigger();

@@ -484,6 +484,15 @@ void GameStateMain::SetUpGraph()
         usage[i] = value < 1.0f ? 0.0f : value;
         largest = std::max(largest, usage[i]);
     }
+    // Bars of a fight where no colour was used have nothing to compare: the graph and its
+    // caption stay hidden rather than show six flat bars.
+    for (char const* name : {"news.stats.graph", "news.stats.graphCaption"})
+    {
+        if (Vantle::Component* part = Find(name))
+        {
+            part->SetEnabled(largest > 0.0f);
+        }
+    }
     for (int i = 0; i < kGraphBarCount; ++i)
     {
         Vantle::ComponentVisual* bar = m_graphBars[static_cast<size_t>(i)];
@@ -492,13 +501,14 @@ void GameStateMain::SetUpGraph()
             continue;
         }
         bar->StopAllAnimations(true);
-        // With no colour used at all every bar lies flat.
         float const height = largest > 0.0f ? m_graphHeight * usage[i] / largest : 0.0f;
         if (Vantle::UIPropertyMapEntry<float>* entry = GameStateMainLocal::Entry<float>(bar, "height"))
         {
             entry->SetValue(height);
         }
-        if (Vantle::UIPropertyMapEntry<_Vector3<float>>* entry = GameStateMainLocal::Entry<_Vector3<float>>(bar, "layoutVector"))
+        // The bars measure their origin from their centre: half the height down puts it on the
+        // bar's foot, so a bar grows upwards from the graph's base line.
+        if (Vantle::UIPropertyMapEntry<_Vector3<float>>* entry = GameStateMainLocal::Entry<_Vector3<float>>(bar, "origin"))
         {
             entry->SetValue(_Vector3<float>(0.0f, height / 2.0f, 0.0f));
         }

@@ -192,6 +192,36 @@ TEST_F(SnakeSegmentTest, ADamageBuffHurtsByElapsedTime)
     EXPECT_NEAR(lost[1], lost[0], 1e-3f);
 }
 
+TEST_F(SnakeSegmentTest, AttachedBodySegmentsCountTheirColourTimeAfterTwoSecondsWeightedByTier)
+{
+    float seconds[SnakeWorld::kBodyColourCount] = {};
+    m_world.m_onRequest = SnakeWorld::RequestEvent([&](SnakeRequest const& request) {
+        if (request.m_kind != SnakeRequest::REQUEST_COLOUR_TIME)
+        {
+            return;
+        }
+        int const colour = static_cast<int>(request.m_values[0]);
+        ASSERT_TRUE(colour >= 0 && colour < SnakeWorld::kBodyColourCount) << colour;
+        seconds[colour] += request.m_values[1];
+    });
+    Snake* snake = MakeChain({"red", "blue2"});
+    snake->StartCreditsState();
+    float const step = 1.0f / 60.0f;
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        for (SnakeSegment* segment = snake->GetHead(); segment != nullptr; segment = segment->GetNextSegment())
+        {
+            segment->Update(step);
+            segment->PostUpdate(step);
+        }
+    }
+    // One second counts of the three; a merged segment weighs three of its parts. The head and
+    // the tail are no colour (a request for them would have failed above).
+    EXPECT_NEAR(1.0f, seconds[SegmentColour::red], 0.05f);
+    EXPECT_NEAR(3.0f, seconds[SegmentColour::blue], 0.15f);
+    EXPECT_EQ(0.0f, seconds[SegmentColour::orange]);
+}
+
 TEST_F(SnakeSegmentTest, TurretGunsFollowColourWeaponAndLevel)
 {
     m_world.m_weapons[SegmentColour::red] = Vantle::AsciiString("RedBlaster");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace ShellWorldMapScriptTestLocal
@@ -93,19 +94,60 @@ bool IsGreen(Picture const& picture, int x, int y)
     return pixel[1] > pixel[0] + 40 && pixel[1] > pixel[2] + 20;
 }
 
+/// A rectangle of the workspace (data/ui/screens/main.xml), left, top, right, bottom.
+struct Area
+{
+    int m_left;
+    int m_top;
+    int m_right;
+    int m_bottom;
+};
+
+/// The result banner's headline.
+const Area kHeadline = {kHeadlineLeft, kHeadlineTop, kHeadlineRight, kHeadlineBottom};
+/// The bars of the result banner's colour-usage graph.
+const Area kGraphBars = {230, 386, 570, 486};
+/// The caption of the CREDITS button under the menu.
+const Area kCreditsCaption = {790, 652, 930, 676};
+
+/// Pixels of the area that `match` accepts (given red, green, blue).
+template <typename Match>
+int CountPixels(Picture const& picture, Area const& area, Match match)
+{
+    int count = 0;
+    if (picture.m_pixels.empty())
+    {
+        return count;
+    }
+    for (int y = static_cast<int>(area.m_top * kWorkspaceToSize); y < static_cast<int>(area.m_bottom * kWorkspaceToSize); ++y)
+    {
+        for (int x = static_cast<int>(area.m_left * kWorkspaceToSize); x < static_cast<int>(area.m_right * kWorkspaceToSize); ++x)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            count += match(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 /// Red pixels of the result banner's headline.
 int RedHeadlinePixels(Picture const& picture)
 {
-    int red = 0;
-    for (int y = static_cast<int>(kHeadlineTop * kWorkspaceToSize); y < static_cast<int>(kHeadlineBottom * kWorkspaceToSize); ++y)
-    {
-        for (int x = static_cast<int>(kHeadlineLeft * kWorkspaceToSize); x < static_cast<int>(kHeadlineRight * kWorkspaceToSize); ++x)
-        {
-            const u8* pixel = picture.GetPixel(x, y);
-            red += pixel[0] > 200 && pixel[1] < 170 && pixel[2] < 160 ? 1 : 0;
-        }
-    }
-    return red;
+    return CountPixels(picture, kHeadline, [](int r, int g, int b) { return r > 200 && g < 170 && b < 160; });
+}
+
+/// Strongly coloured pixels: a bar of the graph, never the banner's grey-blue frame.
+int VividPixels(Picture const& picture, Area const& area)
+{
+    return CountPixels(picture, area, [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 100; });
+}
+
+/// Light grey pixels, as of a caption on a dark button.
+int LightGreyPixels(Picture const& picture, Area const& area)
+{
+    return CountPixels(picture, area, [](int r, int g, int b) {
+        return std::max({r, g, b}) > 120 && std::max({r, g, b}) - std::min({r, g, b}) < 24;
+    });
 }
 
 bool IsOcean(Picture const& picture, int x, int y)
@@ -199,8 +241,13 @@ TEST(ShellWorldMapScriptTest, ARoundGoesFromTheWorldMapThroughSpaceAndACityToIts
     EXPECT_TRUE(IsRed(result, kAttackX, kAttackY));
     EXPECT_TRUE(IsOcean(result, kSmallGlobeX, kSmallGlobeY));
     EXPECT_GT(RedHeadlinePixels(result), 40);
-    // And the world map opens again from there.
+    // Under the score the graph shows the colours the robot fought with.
+    EXPECT_GT(VividPixels(result, kGraphBars), 40);
+    EXPECT_GT(LightGreyPixels(result, kCreditsCaption), 0);
+    // And the world map opens again from there, the banner and the rest of the menu making way.
     Picture const globe = Shot(folder, "globeAgain");
     EXPECT_TRUE(IsRed(globe, kChoiceX, kChoiceY));
     EXPECT_FALSE(IsRed(globe, kAttackX, kAttackY));
+    EXPECT_EQ(0, RedHeadlinePixels(globe));
+    EXPECT_EQ(0, LightGreyPixels(globe, kCreditsCaption));
 }
