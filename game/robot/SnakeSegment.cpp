@@ -596,7 +596,7 @@ void SnakeSegment::Update(float dt)
         UpdateWeaponDemo(dt);
         break;
     case STATE_CREDITS:
-        UpdateTurret(dt);
+        UpdateCredits(dt);
         break;
     default:
         break;
@@ -1642,6 +1642,14 @@ bool SnakeSegment::FiringAllowed() const
     return builder != nullptr && builder->m_turretsMayFire && m_fireDelay <= 0.0f &&
            (snake == nullptr || (snake->GetState() != SNAKESTATE_RESPAWNING && snake->FinishedLanding())) &&
            !world.m_focusCharging;
+}
+
+void SnakeSegment::UpdateCredits(float dt)
+{
+    // The turrets wait until the credits have been destroying names for a moment, so the robot
+    // does not open fire the instant a name is paired.
+    constexpr float kCreditsHoldFire = 2.0f;
+    UpdateTurret(SnakeWorld::GetInstance().m_creditsDestroyingTime > kCreditsHoldFire ? dt : 0.0f);
 }
 
 void SnakeSegment::UpdateTurret(float dt)

@@ -158,6 +158,8 @@ public:
     void ToWeaponDemo();
     /// The segment of the credits robot: its turret fires at the credits' enemies.
     void ToCredits() { m_state = STATE_CREDITS; }
+    /// A credits segment's frame: its turret runs once the credits have destroyed names for 2 s.
+    void UpdateCredits(float dt);
     void UpdateWeaponDemo(float dt);
     _Vector2<float> const& GetDriftTargetOffset() const { return m_driftTargetOffset; }
     _Vector2<float> const& GetSpawnSide() const { return m_spawnSide; }

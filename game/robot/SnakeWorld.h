@@ -144,6 +144,9 @@ public:
     DebugProperties const* m_debugProperties;
     /// The current game state's name ("game", "intro", "credits", ...).
     Vantle::AsciiString m_gameState;
+    /// How long the credits screen has been destroying names, 0 outside that phase: the credits
+    /// robot's turrets hold their fire until it has lasted a while.
+    float m_creditsDestroyingTime = 0.0f;
     /// The play session's running time, the path's time stamp.
     float m_sessionTime;
     float m_prestigeAdjustment;

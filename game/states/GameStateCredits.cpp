@@ -247,6 +247,7 @@ void GameStateCredits::Enter()
         atlas->InstantiateDeferredTextures();
     }
     SnakeWorld::GetInstance().m_gameState = GAME_STATE_CREDITS;
+    SnakeWorld::GetInstance().m_creditsDestroyingTime = 0.0f;
     StartInBackground();
     if (m_screen != nullptr)
     {
@@ -432,6 +433,8 @@ void GameStateCredits::Update(float dt)
     {
         particles->Update(dt);
     }
+    float& destroying = SnakeWorld::GetInstance().m_creditsDestroyingTime;
+    destroying = m_subState == SUBSTATE_DESTROYING ? destroying + dt : 0.0f;
     switch (m_subState)
     {
     case SUBSTATE_SCROLLING:

@@ -374,5 +374,38 @@ TEST_F(SegmentTurretTest, AnEnemyInRangeDrawsFireThroughTheGunAndOneBeyondItDoes
         Step(0.0f);
     }
 }
+TEST_F(SegmentTurretTest, ACreditsSegmentHoldsItsFireUntilTheCreditsHaveBeenDestroyingForTwoSeconds)
+{
+    struct Case
+    {
+        float m_destroyingTime;
+        bool m_fires;
+    };
+    Case const cases[] = {{0.0f, false}, {1.9f, false}, {2.0f, false}, {2.1f, true}, {10.0f, true}};
+    m_world.m_weapons[SegmentColour::red] = Vantle::AsciiString("RedBlaster");
+    m_world.m_gameState = GAME_STATE_CREDITS;
+    for (Case const& each : cases)
+    {
+        EntitySpawnInfo info;
+        info.m_position = _Vector2<float>(100.0f, 0.0f);
+        auto* enemy = static_cast<Enemy*>(m_manager->Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString("infantry")));
+        ASSERT_NE(nullptr, enemy);
+        enemy->JoinCollisionList(true);
+        SnakeSegment* segment = MakeSegment("red");
+        segment->InitGun(true);
+        segment->ToCredits();
+        m_world.m_creditsDestroyingTime = each.m_destroyingTime;
+        int const before = ProjectileCount();
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            segment->UpdateCredits(1.0f / 60.0f);
+        }
+        EXPECT_EQ(each.m_fires, ProjectileCount() > before) << each.m_destroyingTime;
+        segment->SetToDestroy();
+        enemy->SetToDestroy();
+        Step(0.0f);
+    }
+    m_world.m_creditsDestroyingTime = 0.0f;
+}
 } // namespace SnakeSegmentTestLocal
 } // namespace
