@@ -90,10 +90,26 @@ private:
     static EnemyGroupWorldLink s_worldLink;
 };
 
-/// The weapon screen's demonstration group: its enemies earn no wave points.
+/// The weapon screen's demonstration group: its enemies earn no wave points. Like any group it is
+/// deleted by the member that leaves last, which may happen while the screen still points at it:
+/// the screen's pointer (the holder) is cleared when the group goes.
 class EnemyGroupDemo : public EnemyGroup
 {
 public:
-    EnemyGroupDemo() : EnemyGroup(nullptr) {}
+    /// `holder` (may be null) points at the screen's pointer to this group.
+    explicit EnemyGroupDemo(EnemyGroupDemo** holder = nullptr) : EnemyGroup(nullptr), m_holder(holder) {}
+    ~EnemyGroupDemo() override
+    {
+        if (m_holder != nullptr && *m_holder == this)
+        {
+            *m_holder = nullptr;
+        }
+    }
     void AddEnemyPoints(int) override {}
+    /// The holder goes before the group: the group no longer clears it.
+    void ForgetHolder() { m_holder = nullptr; }
+
+private:
+    /// Not owned: the screen that holds it outlives it or calls ForgetHolder first.
+    EnemyGroupDemo** m_holder;
 };

@@ -242,7 +242,7 @@ GameStateWeapons::GameStateWeapons()
     m_demoCamera.SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
     m_demoCamera.SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
     m_demoCamera.SetupCamera();
-    m_demoGroup = new EnemyGroupDemo();
+    m_demoGroup = new EnemyGroupDemo(&m_demoGroup);
     WayPointInstanceDemo* start = AddWaypoint(m_demoProperties->m_enemyStartPos);
     AddWaypoint(m_demoProperties->m_enemyTargetPos);
     m_demoGroup->SetNextWaypoint(start);
@@ -250,13 +250,25 @@ GameStateWeapons::GameStateWeapons()
 
 GameStateWeapons::~GameStateWeapons()
 {
-    using namespace GameStateWeaponsLocal;
-    // A group with members is deleted by its last member; one without is the state's to delete.
-    if (m_demoGroup != nullptr && m_demoGroup->GetLeader() == nullptr)
+    ReleaseDemoGroup();
+}
+
+void GameStateWeapons::ReleaseDemoGroup()
+{
+    if (m_demoGroup == nullptr)
+    {
+        return;
+    }
+    if (m_demoGroup->GetLeader() == nullptr)
     {
         m_demoGroup->SetNextWaypoint(nullptr);
         delete m_demoGroup;
     }
+    else
+    {
+        m_demoGroup->ForgetHolder();
+    }
+    m_demoGroup = nullptr;
 }
 
 WayPointInstanceDemo* GameStateWeapons::AddWaypoint(_Vector2<float> const& position)

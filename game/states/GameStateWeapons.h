@@ -102,6 +102,9 @@ private:
     /// The gun of the current page's weapon at the demo's upgrade level; null without one.
     GunProperties* FindDemoGun(InventoryItem const* item, int level) const;
     WayPointInstanceDemo* AddWaypoint(_Vector2<float> const& position);
+    /// Lets go of the demo group: deleted here while it has no members, else left to its last
+    /// member, which deletes it as it leaves.
+    void ReleaseDemoGroup();
     /// Plays the focus animations by distance from the current page.
     void PlayFocus();
 
@@ -110,7 +113,7 @@ private:
     Vantle::VantleCamera m_demoCamera;
     /// Owned by the entity manager; null while no demo runs.
     SnakeSegment* m_demoSegment;
-    /// The group of the current spawn; its last member deletes it.
+    /// The group of the current spawn; its last member deletes it, which clears this pointer.
     EnemyGroupDemo* m_demoGroup;
     /// The start waypoint is the first ever appended; each spawn appends two more.
     std::vector<std::unique_ptr<WayPointInstanceDemo>> m_demoWaypoints;

@@ -154,12 +154,7 @@ void GameStateWeapons::StopWeaponDemo()
     m_demoSegment->SetToDestroy();
     m_demoSegment = nullptr;
     // The group goes with its enemies; one that never had any is deleted here.
-    if (m_demoGroup != nullptr && m_demoGroup->GetLeader() == nullptr)
-    {
-        m_demoGroup->SetNextWaypoint(nullptr);
-        delete m_demoGroup;
-    }
-    m_demoGroup = nullptr;
+    ReleaseDemoGroup();
     if (EntityManager* manager = EntityManager::GetInstance())
     {
         manager->DestroyAllEntities();
@@ -182,12 +177,8 @@ void GameStateWeapons::SpawnDemoEnemy()
     }
     if (!HasEntities(ENTITY_TYPE_ENEMY) || m_demoGroup == nullptr)
     {
-        if (m_demoGroup != nullptr && m_demoGroup->GetLeader() == nullptr)
-        {
-            m_demoGroup->SetNextWaypoint(nullptr);
-            delete m_demoGroup;
-        }
-        m_demoGroup = new EnemyGroupDemo();
+        ReleaseDemoGroup();
+        m_demoGroup = new EnemyGroupDemo(&m_demoGroup);
         AddWaypoint(m_demoProperties->m_enemyStartPos);
         _Vector2<float> target = m_demoProperties->m_enemyTargetPos;
         GunProperties* gun = m_demoSegment->GetGunProperties();

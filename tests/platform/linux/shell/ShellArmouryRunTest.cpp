@@ -58,3 +58,41 @@ TEST(ShellArmouryRunTest, PrismsEarnedInAWonCityBuyAWeaponThatTheNextFightsRobot
     ASSERT_TRUE(ReadPicture(folder, "fighting.png", picture));
     EXPECT_FALSE(AttackFillIsRed(picture));
 }
+
+namespace ShellArmouryRunTestLocal
+{
+/// WEAPONS, a swipe to the first red weapon, BUY, then long looks at the pages on either side of
+/// it, a swipe each way, and BACK: long enough on each page for the demo's enemies to be killed
+/// and spawned again (their group is deleted by the last of them to die).
+const char* const kBuyAndBrowseScript = "300 tap 898 602\n"
+                                        "400 touch-down 1000 420\n404 touch-move 800 420\n408 touch-move 600 420\n"
+                                        "412 touch-move 400 420\n414 touch-up 400 420\n"
+                                        "500 tap 280 605\n"
+                                        "1500 touch-down 1000 420\n1504 touch-move 800 420\n1508 touch-move 600 420\n"
+                                        "1512 touch-move 400 420\n1514 touch-up 400 420\n"
+                                        "2500 touch-down 400 420\n2504 touch-move 600 420\n2508 touch-move 800 420\n"
+                                        "2512 touch-move 1000 420\n2514 touch-up 1000 420\n"
+                                        "3500 tap 140 696\n";
+/// Back in the menu from the armoury.
+const int kBackInTheMenuFrame = 3700;
+const char* const kFirstRedWeapon = "RedBlaster";
+} // namespace ShellArmouryRunTestLocal
+
+TEST(ShellArmouryRunTest, AWeaponBoughtAndItsNeighbourPagesWatchedLeaveTheArmouryCleanlyByBack)
+{
+    using namespace ShellArmouryRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("armoury-browse");
+    const std::string save = folder / "browse-save";
+    PrepareReturningPlayer(save);
+    VantleTestSupport::WriteFile(save + "/save.xml",
+                                 "<save_file>\n    <inventory>\n        <psm amount=\"100\" />\n    </inventory>\n"
+                                 "</save_file>\n");
+    const RunResult played = PlayScripted(folder, "browse", kBuyAndBrowseScript, kBackInTheMenuFrame);
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    const std::string saved = VantleTestSupport::ReadFile(save + "/save.xml");
+    EXPECT_EQ("1", SavedAttribute(saved, kFirstRedWeapon, "owned")) << saved;
+    EXPECT_EQ(std::to_string(100 - kCampaignWeaponPrice), SavedAttribute(saved, "psm", "amount")) << saved;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "browse.png", picture));
+    EXPECT_TRUE(AttackFillIsRed(picture));
+}
