@@ -96,7 +96,10 @@ SmartPtr<AudioMixerOut> GetAudioOutputMixer(u32 sampleRate)
     SmartPtr<AudioMixerOut> live = LiveOutput().Lock();
     if (live)
         return live;
-    live = new OpenALMixerOut(sampleRate);
+    SmartPtr<OpenALMixerOut> output(new OpenALMixerOut(sampleRate));
+    // Owned before its thread runs: the thread's weak locks must never hold the only reference.
+    output->StartOutputThread();
+    live = output.Get();
     LiveOutput() = live;
     return live;
 }

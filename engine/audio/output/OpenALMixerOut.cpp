@@ -95,6 +95,12 @@ OpenALMixerOut::OpenALMixerOut(u32 sampleRate)
         session->AudioSessionSetActive(true);
     }
     SetupChannels(kOutputChannels, kChannelAngles, sampleRate);
+}
+
+void OpenALMixerOut::StartOutputThread()
+{
+    if (IsStarted())
+        return;
     m_threadAlive.store(true);
     Start(kThreadName, ThreadPriority::Highest);
     if (!IsStarted())

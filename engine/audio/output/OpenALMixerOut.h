@@ -26,8 +26,14 @@ public:
     static constexpr u32 kInterruptionSuspended = 2;
     static constexpr u32 kInterruptionResumeRequested = 3;
 
-    /// Starts the audio thread; the device is opened on it.
+    /// Sets the output up without its thread: StartOutputThread starts it once a smart pointer
+    /// owns the output. The audio thread locks weak pointers to the output as it mixes; started
+    /// by the constructor, it could take and drop the first reference while nobody owned the
+    /// output yet, which destroys it under the constructor's caller.
     explicit OpenALMixerOut(u32 sampleRate);
+    /// Starts the audio thread; the device is opened on it. Call once a smart pointer owns the
+    /// output.
+    void StartOutputThread();
     /// Stops and joins the audio thread, which releases OpenAL on its way out.
     ~OpenALMixerOut() override;
 

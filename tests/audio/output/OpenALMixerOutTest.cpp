@@ -225,6 +225,21 @@ TEST_F(OpenALMixerOutTest, OtherAudioFadesTheMusicOutAndBackIn)
     EXPECT_TRUE(WaitUntil([&] { return Full(*music); }));
 }
 
+// The audio thread locks weak pointers to the output while it mixes. Started by the constructor,
+// it could do so before the caller's smart pointer owned the output, and its release of that
+// first reference destroyed the output under the caller (a heap corruption seen under load): the
+// thread starts only once the output is owned.
+TEST_F(OpenALMixerOutTest, TheAudioThreadStartsOnlyOnceTheOutputIsOwned)
+{
+    AudioTest::SelectOutputDriver(m_folder, "null");
+    SmartPtr<OpenALMixerOut> output(new OpenALMixerOut(kOutputRate));
+    EXPECT_FALSE(output->IsStarted());
+    EXPECT_FALSE(WaitUntil([&] { return output->HasDevice(); }, VantleTestSupport::kMustNotHappen));
+    output->StartOutputThread();
+    EXPECT_TRUE(output->IsStarted());
+    EXPECT_TRUE(WaitUntil([&] { return output->HasDevice(); }));
+}
+
 // The real output thread plays a tone into a WAV file: its level and frequency arrive unchanged
 // and consecutive buffers join without a gap.
 TEST_F(OpenALMixerOutTest, AToneReachesTheWaveFileWholeAndWithoutGaps)
