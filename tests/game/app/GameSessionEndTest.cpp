@@ -5,12 +5,17 @@
 // the UI's animations advance.
 #include "game/app/GameStartSupport.h"
 
+#include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/IEntityBuilder.h"
 #include "game/robot/Snake.h"
 #include "game/states/GameSession.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/world/PhaseProperties.h"
 #include "game/world/PlayerSaveData.h"
+#include "game/world/Scenario.h"
 #include "game/world/WorldManager.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -254,6 +260,78 @@ TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
         EXPECT_EQ(0, session->GetRespawnCount());
         EXPECT_TRUE(prompt->IsEnabled());
         EXPECT_EQ("game", std::string(m_game.GetCurrentGameState()->GetName()._GetPtr()));
+    }
+}
+
+/// The newest enemy's id: ids grow with every enemy spawned; -1 without enemies.
+int NewestEnemyId()
+{
+    IEntityBuilder* enemies = EntityManager::GetInstance()->GetBuilder(ENTITY_TYPE_ENEMY);
+    int newest = -1;
+    for (IEntity* entity = enemies != nullptr ? enemies->GetFirst() : nullptr; entity != nullptr;
+         entity = enemies->GetNext(entity))
+    {
+        newest = std::max(newest, static_cast<Enemy*>(entity)->GetId());
+    }
+    return newest;
+}
+
+// The campaign's busiest city: the last continent at threat 4, before its capital. The robot is
+// destroyed once the waves are in and rebuilt after the player has read the offer: the next waves
+// must come for it, each within its phase's time.
+TEST_F(GameSessionEndTest, ARebuiltRobotOnTheLastContinentFightsOnWithWavesThatKeepComing)
+{
+    const int kFightFrames = 1800;
+    const int kMostFrames = 60 * 120;
+    const int kReadingFrames = 600;
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_capitalProgression = 3;
+    world->GetProgress().m_threatLevel = 4;
+    world->SelectNextCity();
+    ASSERT_NE(nullptr, world->GetCurrentCity());
+    Attack();
+    Run(kFightFrames);
+    KillTheRobotAndWaitForTheOffer();
+    GameSession* session = m_game.GetCurrentSession();
+    // A player reads the offer before taking it.
+    Run(kReadingFrames);
+    Press("@retryPayButton");
+    Run(2);
+    ASSERT_EQ(SESSIONSTATE_PLAYING, session->GetState());
+    for (int frame = 0; frame < kOfferFrames * 4 && session->GetSnake()->GetState() == SNAKESTATE_RESPAWNING; ++frame)
+    {
+        Run(1);
+    }
+    // Every enemy went with the old robot: whatever shows now came after.
+    int newest = NewestEnemyId();
+    for (int wave = 0; wave < 3; ++wave)
+    {
+        Scenario* scenario = dynamic_cast<Scenario*>(GameSession::GetCurrentScenario());
+        ASSERT_NE(nullptr, scenario);
+        PhaseProperties const* phase = scenario->GetMainWaves().GetCurrentPhase();
+        ASSERT_NE(nullptr, phase);
+        const int phaseFrames =
+            phase->m_phaseTime > 0.0f ? std::min(static_cast<int>(phase->m_phaseTime * 60.0f), kMostFrames) : kMostFrames;
+        int frames = 0;
+        while (frames < phaseFrames && NewestEnemyId() <= newest &&
+               session->GetState() == SESSIONSTATE_PLAYING)
+        {
+            Run(1);
+            ++frames;
+        }
+        EXPECT_GT(NewestEnemyId(), newest) << "wave " << wave << ": no enemy in " << frames << " frames of phase "
+                                           << phase->GetID()._GetPtr() << ", dropships "
+                                           << scenario->GetMainWaves().GetDropships().size();
+        newest = std::max(newest, NewestEnemyId());
+        // On to the next wave's time, unless the enemies have destroyed the robot again.
+        for (int frame = 0; frame < phaseFrames / 2 && session->GetState() == SESSIONSTATE_PLAYING; ++frame)
+        {
+            Run(1);
+        }
+        if (session->GetState() != SESSIONSTATE_PLAYING)
+        {
+            break;
+        }
     }
 }
 
