@@ -261,6 +261,67 @@ struct TextureChannelKernelLoop
     }
 };
 
+/// The luminance the general path gives for three 8-bit colours. It adds a third of each colour
+/// widened to a 64-bit fraction, each third rounded down, and keeps the top byte: the sum's
+/// third, less one when the sum is a multiple of three that some colour alone is not (the
+/// rounded-down thirds then fall just short of the whole number).
+inline u8 LuminanceOfColours(u32 r, u32 g, u32 b)
+{
+    u32 const sum = r + g + b;
+    u32 const short_ = u32(r % 3 != 0) | u32(g % 3 != 0) | u32(b % 3 != 0);
+    return static_cast<u8>((sum - short_) / 3);
+}
+
+/// Luminance from pixels of SourceBytes bytes, three of them colours. The sum is symmetric in
+/// the colours, so only the byte that is not a colour matters (Skipped; 3-byte pixels have none).
+template <unsigned SourceBytes, unsigned Skipped>
+VANTLE_PIXEL_LOOP_CLONES void RunLuminance(u8 const* __restrict source, unsigned pixelCount, u8* __restrict target)
+{
+    constexpr unsigned first = Skipped == 0 ? 1 : 0;
+    constexpr unsigned second = Skipped <= 1 ? 2 : 1;
+    constexpr unsigned third = Skipped <= 2 && SourceBytes == 4 ? 3 : 2;
+    for (unsigned i = 0; i < pixelCount; ++i)
+    {
+        u8 const* pixel = source + size_t(i) * SourceBytes;
+        target[i] = LuminanceOfColours(pixel[first], pixel[second], pixel[third]);
+    }
+}
+} // namespace TextureChannelKernelLocal
+} // namespace
+
+/// Luminance kernels by the source's pixel size, picked by the byte that is not a colour.
+template <unsigned SourceBytes>
+struct TextureLuminanceLoop
+{
+    static void Run(TextureChannelKernel const& kernel, u8 const* source, unsigned pixelCount, u8* target)
+    {
+        using namespace TextureChannelKernelLocal;
+        if constexpr (SourceBytes == 3)
+        {
+            RunLuminance<3, 3>(source, pixelCount, target);
+        }
+        else
+        {
+            unsigned const skipped = 6 - kernel.m_colourBytes[0] - kernel.m_colourBytes[1] - kernel.m_colourBytes[2];
+            switch (skipped)
+            {
+            case 0:
+                RunLuminance<4, 0>(source, pixelCount, target);
+                break;
+            case 1:
+                RunLuminance<4, 1>(source, pixelCount, target);
+                break;
+            case 2:
+                RunLuminance<4, 2>(source, pixelCount, target);
+                break;
+            default:
+                RunLuminance<4, 3>(source, pixelCount, target);
+                break;
+            }
+        }
+    }
+};
+
 namespace
 {
 namespace TextureChannelKernelLocal
@@ -336,6 +397,10 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
     kernel.m_sourceBytes = fromBits / 8;
     kernel.m_targetBytes = toBits / 8;
     Recipe const recipe(from, to);
+    if (kernel.SelectLuminance(from, to))
+    {
+        return kernel;
+    }
     bool widens = false;
     bool copies = kernel.m_sourceBytes == kernel.m_targetBytes;
     u32 copied = 0;
@@ -407,6 +472,62 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
     return kernel;
 }
 
+bool TextureChannelKernel::SelectLuminance(TextureInfo::PixelFormat const& from, TextureInfo::PixelFormat const& to)
+{
+    using namespace TextureChannelKernelLocal;
+    const unsigned kByteBits = 8;
+    Recipe const recipe(from, to);
+    if (m_targetBytes != 1 || (m_sourceBytes != 3 && m_sourceBytes != 4))
+    {
+        return false;
+    }
+    // The target: one channel, the 8-bit luminance made from the colours.
+    unsigned targetChannels = 0;
+    for (unsigned c = 0; c < 4; ++c)
+    {
+        if (recipe.GetTarget(c).bits == 0)
+        {
+            continue;
+        }
+        ++targetChannels;
+        if (recipe.GetTarget(c).bits != kByteBits || recipe.GetRecipe(c).kind != Recipe::RECIPE_LUMINANCE)
+        {
+            return false;
+        }
+    }
+    if (targetChannels != 1)
+    {
+        return false;
+    }
+    unsigned sourceOrder[16];
+    if (!TextureGeneralConversion::GetPixelByteOrder(from, sourceOrder))
+    {
+        return false;
+    }
+    for (unsigned colour = 0; colour < 3; ++colour)
+    {
+        int const channel = recipe.GetLuminanceSource(colour);
+        if (channel < 0 || recipe.GetSource(unsigned(channel)).bits != kByteBits)
+        {
+            return false;
+        }
+        int const shift = FieldShift(from, sourceOrder, recipe.GetSource(unsigned(channel)).offset, kByteBits);
+        if (shift < 0 || shift % kByteBits != 0)
+        {
+            return false;
+        }
+        m_colourBytes[colour] = unsigned(shift) / kByteBits;
+    }
+    if (m_colourBytes[0] == m_colourBytes[1] || m_colourBytes[1] == m_colourBytes[2] ||
+        m_colourBytes[0] == m_colourBytes[2])
+    {
+        return false;
+    }
+    m_kind = KERNEL_LUMINANCE;
+    m_loop = m_sourceBytes == 3 ? &TextureLuminanceLoop<3>::Run : &TextureLuminanceLoop<4>::Run;
+    return true;
+}
+
 void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target) const
 {
     if (m_kind == KERNEL_COPY)
@@ -416,6 +537,11 @@ void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target
     }
     if (m_loop == nullptr)
     {
+        return;
+    }
+    if (m_kind == KERNEL_LUMINANCE)
+    {
+        m_loop(*this, source, pixelCount, target);
         return;
     }
     unsigned const shuffled = m_shuffle.Run(source, pixelCount, target);
