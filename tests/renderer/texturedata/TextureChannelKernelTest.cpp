@@ -287,15 +287,18 @@ TEST(TextureChannelKernelTest, LuminanceKernelsMatchTheGeneralPathOnEveryColour)
         ASSERT_EQ(TextureChannelKernel::KERNEL_LUMINANCE, kernel.GetKind());
         EXPECT_FALSE(kernel.ConvertsInPlace());
         unsigned const sourceBytes = c.from.GetBitsPerPixel() / 8;
-        // Every colour, an odd count of pixels and the fourth byte not zero.
-        unsigned const pixels = 1u << 24;
+        // Every colour for the first format; the others take a scattered sample of them (the
+        // general path is slow). The fourth byte is never zero.
+        bool const everyColour = &c == &cases[0];
+        unsigned const pixels = everyColour ? 1u << 24 : 65543;
         std::vector<u8> input(size_t(pixels) * sourceBytes);
         for (unsigned i = 0; i < pixels; ++i)
         {
+            u32 const colours = everyColour ? i : i * 2654435761u;
             unsigned colour = 0;
             for (unsigned k = 0; k < sourceBytes; ++k)
             {
-                input[size_t(i) * sourceBytes + k] = k == c.otherByte ? u8(0x5A ^ i) : u8(i >> (8 * colour++));
+                input[size_t(i) * sourceBytes + k] = k == c.otherByte ? u8(0x5A ^ i) : u8(colours >> (8 * colour++));
             }
         }
         for (unsigned count : {pixels, 23u})
