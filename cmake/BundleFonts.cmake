@@ -16,10 +16,12 @@ function(vantle_bundle_fonts target bundle_dir)
     bicubik.ttf DejaVuSans-Bold.ttf
     gangofchinese.ttf DejaVuSansCondensed.ttf)
   set(outputs ${out}/aerobi.ttf)
+  # The font's step waits for fonttool's program but reruns only when its format inputs change.
+  vantle_tool_format_inputs(fonttool fonttool_format)
   add_custom_command(OUTPUT ${out}/aerobi.ttf
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
     COMMAND $<TARGET_FILE:fonttool> ${VANTLE_DEJAVU_DIR}/DejaVuSans-BoldOblique.ttf ${out}/aerobi.ttf E000=A4
-    DEPENDS fonttool ${VANTLE_DEJAVU_DIR}/DejaVuSans-BoldOblique.ttf
+    DEPENDS ${fonttool_format} ${VANTLE_DEJAVU_DIR}/DejaVuSans-BoldOblique.ttf
     COMMENT "Bundle font fonts/aerobi.ttf"
     VERBATIM)
   while(copies)
@@ -32,4 +34,5 @@ function(vantle_bundle_fonts target bundle_dir)
     list(APPEND outputs ${out}/${name})
   endwhile()
   add_custom_target(${target} DEPENDS ${outputs})
+  add_dependencies(${target} fonttool)
 endfunction()

@@ -332,6 +332,11 @@ const char* VantleGame::SelfVersion()
     return VantleGameLocal::kBaseVersion;
 }
 
+char const* VantleGame::GetCurrentStateName() const
+{
+    return "";
+}
+
 void VantleGame::SaveOnExit()
 {
 }

@@ -124,6 +124,9 @@ public:
     virtual void UnPaused();
     /// The version the constructor hands to SetVersion.
     virtual const char* SelfVersion();
+    /// The name of the state the game is in, for run statistics; empty or null for a game without
+    /// states or before its first state.
+    virtual char const* GetCurrentStateName() const;
     virtual void SaveOnExit();
     /// Stores the platform's language code.
     virtual void SetLanguage(const char* language);

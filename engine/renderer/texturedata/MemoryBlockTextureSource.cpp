@@ -102,6 +102,23 @@ MemoryBlockTextureSource::MemoryBlockTextureSource(TextureInfo::DataInfo const& 
 {
 }
 
+MemoryBlockTextureSource::MemoryBlockTextureSource(TextureInfo::DataInfo const& info, std::unique_ptr<u8[]> data,
+                                                   unsigned size, AsciiString const&)
+    : m_serial(Interlocked::Increment(&s_sourceCount)),
+      m_editSemaphore(MemoryBlockTextureSourceLocal::kSemaphoreInitialCount, MemoryBlockTextureSourceLocal::kSemaphoreLimit)
+{
+    m_info = info;
+    if (data == nullptr || size > kMaxBlockBytes)
+    {
+        SetData_Unsafe(nullptr, size > kMaxBlockBytes ? size : 0, true);
+        return;
+    }
+    m_data = data.release();
+    m_ownsData = true;
+    m_size = size;
+    PointBlockAtBytes();
+}
+
 MemoryBlockTextureSource::MemoryBlockTextureSource(SmartPtr<TextureSource> base, AsciiString const&)
     : m_ownsData(true), m_serial(Interlocked::Increment(&s_sourceCount)),
       m_editSemaphore(MemoryBlockTextureSourceLocal::kSemaphoreInitialCount, MemoryBlockTextureSourceLocal::kSemaphoreLimit)

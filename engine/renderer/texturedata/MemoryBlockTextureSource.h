@@ -4,6 +4,7 @@
 #include "renderer/texturedata/TextureSourceLockTracking.h"
 
 #include <atomic>
+#include <memory>
 
 namespace Vantle
 {
@@ -43,6 +44,10 @@ public:
                              AsciiString const& name);
     /// As above with a copy of the bytes.
     MemoryBlockTextureSource(TextureInfo::DataInfo const& info, void const* data, unsigned size, AsciiString const& name);
+    /// Takes ownership of `data` (`size` bytes), with no copy: for pixels just written into a
+    /// buffer of the caller's, such as a frame read back. Sizes over kMaxBlockBytes are refused.
+    MemoryBlockTextureSource(TextureInfo::DataInfo const& info, std::unique_ptr<u8[]> data, unsigned size,
+                             AsciiString const& name);
     /// Pixels come from `base` on demand.
     MemoryBlockTextureSource(SmartPtr<TextureSource> base, AsciiString const& name);
     ~MemoryBlockTextureSource() override;

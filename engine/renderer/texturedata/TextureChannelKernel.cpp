@@ -8,6 +8,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VANTLE_LUMINANCE_SSSE3 1
+#endif
+
 namespace Vantle
 {
 
@@ -265,6 +270,150 @@ namespace
 {
 namespace TextureChannelKernelLocal
 {
+/// The luminance the general path gives for three 8-bit colours. It adds a third of each colour
+/// widened to a 64-bit fraction, each third rounded down, and keeps the top byte: the sum's
+/// third, less one when the sum is a multiple of three that some colour alone is not (the
+/// rounded-down thirds then fall just short of the whole number).
+inline u8 LuminanceOfColours(u32 r, u32 g, u32 b)
+{
+    u32 const sum = r + g + b;
+    u32 const short_ = u32(r % 3 != 0) | u32(g % 3 != 0) | u32(b % 3 != 0);
+    return static_cast<u8>((sum - short_) / 3);
+}
+
+#if VANTLE_LUMINANCE_SSSE3
+bool ProcessorShufflesBytes()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+/// Picks every third byte of a 16-byte load, from `first` on, into the output lanes from `lane`
+/// on; the other lanes read zero.
+__m128i ThirdsSelect(int first, int lane)
+{
+    const char kZero = char(0x80);
+    char select[16];
+    for (int k = 0; k < 16; ++k)
+    {
+        int const from = first + 3 * (k - lane);
+        select[k] = k >= lane && from >= 0 && from < 16 ? char(from) : kZero;
+    }
+    return _mm_loadu_si128(reinterpret_cast<__m128i const*>(select));
+}
+
+/// Luminance of three-byte pixels sixteen at a time; returns the pixels done. Each colour v is
+/// split into v / 3 and v % 3 (in 16-bit lanes, v / 3 as a multiply-high): the general path's
+/// result is the sum of the thirds, plus one when the remainders add up to 4 or more.
+__attribute__((target("ssse3"))) unsigned RunLuminance3Ssse3(u8 const* __restrict source, unsigned pixelCount,
+                                                             u8* __restrict target)
+{
+    const unsigned kStepPixels = 16;
+    // A third of a byte value, as (v * kThird) >> 16.
+    __m128i const third = _mm_set1_epi16(21846);
+    __m128i const three = _mm_set1_epi16(3);
+    __m128i const zero = _mm_setzero_si128();
+    // For each colour, its bytes in each of the step's three loads.
+    __m128i const select[3][3] = {
+        {ThirdsSelect(0, 0), ThirdsSelect(2, 6), ThirdsSelect(1, 11)},
+        {ThirdsSelect(1, 0), ThirdsSelect(0, 5), ThirdsSelect(2, 11)},
+        {ThirdsSelect(2, 0), ThirdsSelect(1, 5), ThirdsSelect(0, 10)},
+    };
+    unsigned const steps = pixelCount / kStepPixels;
+    for (unsigned step = 0; step < steps; ++step)
+    {
+        u8 const* in = source + size_t(step) * kStepPixels * 3;
+        __m128i const loads[3] = {_mm_loadu_si128(reinterpret_cast<__m128i const*>(in)),
+                                  _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + 16)),
+                                  _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + 32))};
+        __m128i thirdsLow = zero, thirdsHigh = zero, sumLow = zero, sumHigh = zero;
+        for (unsigned colour = 0; colour < 3; ++colour)
+        {
+            __m128i const values = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(loads[0], select[colour][0]), _mm_shuffle_epi8(loads[1], select[colour][1])),
+                _mm_shuffle_epi8(loads[2], select[colour][2]));
+            __m128i const low = _mm_unpacklo_epi8(values, zero);
+            __m128i const high = _mm_unpackhi_epi8(values, zero);
+            thirdsLow = _mm_add_epi16(thirdsLow, _mm_mulhi_epu16(low, third));
+            thirdsHigh = _mm_add_epi16(thirdsHigh, _mm_mulhi_epu16(high, third));
+            sumLow = _mm_add_epi16(sumLow, low);
+            sumHigh = _mm_add_epi16(sumHigh, high);
+        }
+        // The remainders' sum is the colours' sum less three times the thirds'. A comparison's
+        // true lanes are -1: subtracting them adds the one.
+        __m128i const restLow = _mm_sub_epi16(sumLow, _mm_mullo_epi16(thirdsLow, three));
+        __m128i const restHigh = _mm_sub_epi16(sumHigh, _mm_mullo_epi16(thirdsHigh, three));
+        thirdsLow = _mm_sub_epi16(thirdsLow, _mm_cmpgt_epi16(restLow, three));
+        thirdsHigh = _mm_sub_epi16(thirdsHigh, _mm_cmpgt_epi16(restHigh, three));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + size_t(step) * kStepPixels),
+                         _mm_packus_epi16(thirdsLow, thirdsHigh));
+    }
+    return steps * kStepPixels;
+}
+#endif
+
+/// Luminance from pixels of SourceBytes bytes, three of them colours. The sum is symmetric in
+/// the colours, so only the byte that is not a colour matters (Skipped; 3-byte pixels have none).
+template <unsigned SourceBytes, unsigned Skipped>
+VANTLE_PIXEL_LOOP_CLONES void RunLuminance(u8 const* __restrict source, unsigned pixelCount, u8* __restrict target)
+{
+    constexpr unsigned first = Skipped == 0 ? 1 : 0;
+    constexpr unsigned second = Skipped <= 1 ? 2 : 1;
+    constexpr unsigned third = Skipped <= 2 && SourceBytes == 4 ? 3 : 2;
+    for (unsigned i = 0; i < pixelCount; ++i)
+    {
+        u8 const* pixel = source + size_t(i) * SourceBytes;
+        target[i] = LuminanceOfColours(pixel[first], pixel[second], pixel[third]);
+    }
+}
+} // namespace TextureChannelKernelLocal
+} // namespace
+
+/// Luminance kernels by the source's pixel size, picked by the byte that is not a colour.
+template <unsigned SourceBytes>
+struct TextureLuminanceLoop
+{
+    static void Run(TextureChannelKernel const& kernel, u8 const* source, unsigned pixelCount, u8* target)
+    {
+        using namespace TextureChannelKernelLocal;
+        if constexpr (SourceBytes == 3)
+        {
+            unsigned done = 0;
+#if VANTLE_LUMINANCE_SSSE3
+            static bool const shuffles = ProcessorShufflesBytes();
+            if (shuffles)
+            {
+                done = RunLuminance3Ssse3(source, pixelCount, target);
+            }
+#endif
+            RunLuminance<3, 3>(source + size_t(done) * 3, pixelCount - done, target + done);
+        }
+        else
+        {
+            unsigned const skipped = 6 - kernel.m_colourBytes[0] - kernel.m_colourBytes[1] - kernel.m_colourBytes[2];
+            switch (skipped)
+            {
+            case 0:
+                RunLuminance<4, 0>(source, pixelCount, target);
+                break;
+            case 1:
+                RunLuminance<4, 1>(source, pixelCount, target);
+                break;
+            case 2:
+                RunLuminance<4, 2>(source, pixelCount, target);
+                break;
+            default:
+                RunLuminance<4, 3>(source, pixelCount, target);
+                break;
+            }
+        }
+    }
+};
+
+namespace
+{
+namespace TextureChannelKernelLocal
+{
 typedef void (*LoopFunction)(TextureChannelKernel const&, u8 const*, unsigned, u8*);
 
 /// Only widening loops come in a three-term form: they are the ones the empty term slows down,
@@ -336,6 +485,10 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
     kernel.m_sourceBytes = fromBits / 8;
     kernel.m_targetBytes = toBits / 8;
     Recipe const recipe(from, to);
+    if (kernel.SelectLuminance(from, to))
+    {
+        return kernel;
+    }
     bool widens = false;
     bool copies = kernel.m_sourceBytes == kernel.m_targetBytes;
     u32 copied = 0;
@@ -407,6 +560,62 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
     return kernel;
 }
 
+bool TextureChannelKernel::SelectLuminance(TextureInfo::PixelFormat const& from, TextureInfo::PixelFormat const& to)
+{
+    using namespace TextureChannelKernelLocal;
+    const unsigned kByteBits = 8;
+    Recipe const recipe(from, to);
+    if (m_targetBytes != 1 || (m_sourceBytes != 3 && m_sourceBytes != 4))
+    {
+        return false;
+    }
+    // The target: one channel, the 8-bit luminance made from the colours.
+    unsigned targetChannels = 0;
+    for (unsigned c = 0; c < 4; ++c)
+    {
+        if (recipe.GetTarget(c).bits == 0)
+        {
+            continue;
+        }
+        ++targetChannels;
+        if (recipe.GetTarget(c).bits != kByteBits || recipe.GetRecipe(c).kind != Recipe::RECIPE_LUMINANCE)
+        {
+            return false;
+        }
+    }
+    if (targetChannels != 1)
+    {
+        return false;
+    }
+    unsigned sourceOrder[16];
+    if (!TextureGeneralConversion::GetPixelByteOrder(from, sourceOrder))
+    {
+        return false;
+    }
+    for (unsigned colour = 0; colour < 3; ++colour)
+    {
+        int const channel = recipe.GetLuminanceSource(colour);
+        if (channel < 0 || recipe.GetSource(unsigned(channel)).bits != kByteBits)
+        {
+            return false;
+        }
+        int const shift = FieldShift(from, sourceOrder, recipe.GetSource(unsigned(channel)).offset, kByteBits);
+        if (shift < 0 || shift % kByteBits != 0)
+        {
+            return false;
+        }
+        m_colourBytes[colour] = unsigned(shift) / kByteBits;
+    }
+    if (m_colourBytes[0] == m_colourBytes[1] || m_colourBytes[1] == m_colourBytes[2] ||
+        m_colourBytes[0] == m_colourBytes[2])
+    {
+        return false;
+    }
+    m_kind = KERNEL_LUMINANCE;
+    m_loop = m_sourceBytes == 3 ? &TextureLuminanceLoop<3>::Run : &TextureLuminanceLoop<4>::Run;
+    return true;
+}
+
 void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target) const
 {
     if (m_kind == KERNEL_COPY)
@@ -416,6 +625,11 @@ void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target
     }
     if (m_loop == nullptr)
     {
+        return;
+    }
+    if (m_kind == KERNEL_LUMINANCE)
+    {
+        m_loop(*this, source, pixelCount, target);
         return;
     }
     unsigned const shuffled = m_shuffle.Run(source, pixelCount, target);

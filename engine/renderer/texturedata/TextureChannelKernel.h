@@ -20,12 +20,13 @@ public:
     {
         KERNEL_NONE = 0,  ///< no dedicated kernel: the general path converts
         KERNEL_COPY = 1,  ///< the stored bytes are the same: a copy
-        KERNEL_FIELDS = 2 ///< channels moved, cut or widened within a 32-bit word
+        KERNEL_FIELDS = 2,   ///< channels moved, cut or widened within a 32-bit word
+        KERNEL_LUMINANCE = 3 ///< one 8-bit luminance byte from three whole-byte colours
     };
 
     /// The kernel for `from` to `to`; KERNEL_NONE when the pair needs the general path
-    /// (luminance computed from colours, pixels over four bytes, a channel split by the byte
-    /// order, endian units that span pixels).
+    /// (luminance computed from colours other than whole bytes or into more than one byte,
+    /// pixels over four bytes, a channel split by the byte order, endian units that span pixels).
     static TextureChannelKernel Select(TextureInfo::PixelFormat const& from, TextureInfo::PixelFormat const& to);
 
     Kind GetKind() const { return m_kind; }
@@ -38,7 +39,10 @@ public:
     /// buffers must not overlap.
     void Run(u8 const* source, unsigned pixelCount, u8* target) const;
     /// True when source and target pixels have one size, so that RunInPlace may be used.
-    bool ConvertsInPlace() const { return m_kind != KERNEL_NONE && m_sourceBytes == m_targetBytes; }
+    bool ConvertsInPlace() const
+    {
+        return (m_kind == KERNEL_COPY || m_kind == KERNEL_FIELDS) && m_sourceBytes == m_targetBytes;
+    }
     /// Converts `pixelCount` pixels where they lie (ConvertsInPlace must be true): pixels just
     /// written by a decoder are converted while they are still in the cache.
     void RunInPlace(u8* pixels, unsigned pixelCount) const;
@@ -67,8 +71,17 @@ private:
     /// Runs first when available; m_loop converts the pixels it leaves.
     TextureByteShuffle m_shuffle;
 
+    /// Byte positions of red, green and blue in a stored pixel (luminance kernels).
+    unsigned m_colourBytes[3] = {};
+
+    /// Sets up a luminance kernel when `to` is a single 8-bit luminance byte made from 8-bit
+    /// colours that each fill a byte of `from`; false otherwise.
+    bool SelectLuminance(TextureInfo::PixelFormat const& from, TextureInfo::PixelFormat const& to);
+
     template <unsigned SourceBytes, unsigned TargetBytes, bool Widens, unsigned Terms>
     friend struct TextureChannelKernelLoop;
+    template <unsigned SourceBytes>
+    friend struct TextureLuminanceLoop;
 };
 
 } // namespace Vantle

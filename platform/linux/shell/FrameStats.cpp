@@ -43,7 +43,8 @@ u64 FrameStats::ThreadCpuNanoseconds()
     return static_cast<u64>(now.tv_sec) * 1000000000ull + static_cast<u64>(now.tv_nsec);
 }
 
-void FrameStats::AddFrame(u64 frame, u64 updateNanoseconds, u64 drawNanoseconds, u64 presentNanoseconds)
+void FrameStats::AddFrame(u64 frame, u64 updateNanoseconds, u64 drawNanoseconds, u64 presentNanoseconds,
+                          std::string const& state)
 {
     if (frame < m_firstFrame)
     {
@@ -51,6 +52,7 @@ void FrameStats::AddFrame(u64 frame, u64 updateNanoseconds, u64 drawNanoseconds,
     }
     m_lastFrame = frame;
     m_frames.push_back(Frame{updateNanoseconds, drawNanoseconds, presentNanoseconds});
+    ++m_states[state.empty() ? "-" : state];
 }
 
 std::string FrameStats::Summarise() const
@@ -77,7 +79,20 @@ std::string FrameStats::Summarise() const
            "  update:                   " + Describe(update) + "\n" +
            "  draw submission:          " + Describe(draw) + "\n" +
            "  update + draw submission: " + Describe(both) + "\n" +
-           "  present (driver finish and read-back, not counted above): " + Describe(present) + "\n";
+           "  present (driver finish and read-back, not counted above): " + Describe(present) + "\n" +
+           DescribeStates();
+}
+
+std::string FrameStats::DescribeStates() const
+{
+    std::string text = "  states:";
+    char const* separator = " ";
+    for (auto const& [state, frames] : m_states)
+    {
+        text += separator + state + " " + std::to_string(frames);
+        separator = ", ";
+    }
+    return text + "\n";
 }
 
 } // namespace Vantle

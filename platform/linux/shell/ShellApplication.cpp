@@ -1,5 +1,6 @@
 #include "platform/linux/shell/ShellApplication.h"
 
+#include "application/VantleGame.h"
 #include "core/base/ConsoleLog.h"
 #include "core/device/DialogManager.h"
 #include "core/device/KeyStore.h"
@@ -823,8 +824,11 @@ void ShellApplication::RunFrame()
     if (timed)
     {
         const u64 drawn = FrameStats::ThreadCpuNanoseconds();
+        VantleGame* game = m_controller->GetGame();
+        // Before the game has a state the name is null.
+        char const* state = game != nullptr ? game->GetCurrentStateName() : nullptr;
         m_frameStats->AddFrame(m_framesDone, updated - start, drawn - updated - m_presentNanoseconds,
-                               m_presentNanoseconds);
+                               m_presentNanoseconds, state != nullptr ? state : "");
     }
 }
 

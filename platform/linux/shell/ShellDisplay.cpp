@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -245,11 +245,14 @@ SmartPtr<TextureSource> ShellDisplay::ReadPixels() const
     int width = 0;
     int height = 0;
     GetDrawableSize(width, height);
-    std::vector<u8> pixels(static_cast<size_t>(width) * height * kChannels);
+    // Read straight into the buffer the source keeps: the frame is copied once, by the driver,
+    // and left uninitialised until then, so the last frame of a run pays for no more than it.
+    size_t const size = static_cast<size_t>(width) * height * kChannels;
+    std::unique_ptr<u8[]> pixels(new u8[size > 0 ? size : 1]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
     // A shown frame is opaque whatever its alpha channel holds.
-    for (size_t alpha = kChannels - 1; alpha < pixels.size(); alpha += kChannels)
+    for (size_t alpha = kChannels - 1; alpha < size; alpha += kChannels)
     {
         pixels[alpha] = kOpaque;
     }
@@ -265,7 +268,7 @@ SmartPtr<TextureSource> ShellDisplay::ReadPixels() const
     info.originalWidth = static_cast<u32>(width);
     info.originalHeight = static_cast<u32>(height);
     return SmartPtr<TextureSource>(
-        new MemoryBlockTextureSource(info, pixels.data(), static_cast<unsigned>(pixels.size()), kFrameName));
+        new MemoryBlockTextureSource(info, std::move(pixels), static_cast<unsigned>(size), kFrameName));
 }
 
 void ShellDisplay::SetScreenSaverDisabled(bool disabled)

@@ -1,5 +1,5 @@
-// Pixel conversions of 2048 x 2048 pictures beside the floors measured in the same run: a memcpy
-// of the four-byte picture, a plain swizzle loop, and the block decoders alone.
+// Pixel conversions of 2048 x 2048 pictures beside the floors measured in the same run: memcpys
+// of the four-byte and three-byte pictures, a plain swizzle loop, and the block decoders alone.
 
 #include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureConverter.h"
@@ -76,9 +76,10 @@ void ConvertBenchmark(benchmark::State& state, TI::PixelFormat from, TI::PixelFo
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
-void BM_MemcpyRgba(benchmark::State& state)
+/// The copy floor: a picture of `pixelBytes` bytes a pixel copied into a fresh target.
+void MemcpyBenchmark(benchmark::State& state, unsigned pixelBytes)
 {
-    std::vector<u8> source(size_t(kPixels) * 4, 1);
+    std::vector<u8> source(size_t(kPixels) * pixelBytes, 1);
     for (auto _ : state)
     {
         // A fresh target each time, as a conversion allocates its result.
@@ -150,7 +151,9 @@ void BM_EtcDecode(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
-BENCHMARK(BM_MemcpyRgba)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemcpyBenchmark, Rgba, 4)->Unit(benchmark::kMillisecond);
+// The floor of conversions from three-byte pixels (Rgb8ToL8): a copy of the source's bytes.
+BENCHMARK_CAPTURE(MemcpyBenchmark, Rgb, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwizzleRgbaToBgra)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Rgb8ToRgba8, kRgb8, kRgba8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToRgba4444, kRgba8, kRgba4444Grouped)->Unit(benchmark::kMillisecond);

@@ -259,6 +259,62 @@ TEST(TextureChannelKernelTest, InPlaceRunsMatchTheGeneralPathAtEveryLength)
     EXPECT_FALSE(TextureChannelKernel::Select(kRgb8, kL8).ConvertsInPlace());
 }
 
+TEST(TextureChannelKernelTest, LuminanceKernelsMatchTheGeneralPathOnEveryColour)
+{
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat from;
+        unsigned otherByte; ///< the stored byte that is not a colour; 3 for three-byte pixels too
+    };
+    // The colours in every order and with the fourth byte in every place: the kernel picks its
+    // loop by the byte that is not a colour.
+    const Case cases[] = {
+        {"rgb", kRgb8, 3},
+        {"bgr", Raw(B8, G8, R8), 3},
+        {"rgba", kRgba8, 3},
+        {"bgrx", kBgrx8, 3},
+        {"grouped abgr", kAbgr8Grouped, 3},
+        {"grouped argb", kArgb8Grouped, 3},
+        {"gxrb", Raw(G8, X8, R8, B8), 1},
+        {"argb", Raw(A8, R8, G8, B8), 0},
+        {"rgab", Raw(R8, G8, A8, B8), 2},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureChannelKernel const kernel = TextureChannelKernel::Select(c.from, kL8);
+        ASSERT_EQ(TextureChannelKernel::KERNEL_LUMINANCE, kernel.GetKind());
+        EXPECT_FALSE(kernel.ConvertsInPlace());
+        unsigned const sourceBytes = c.from.GetBitsPerPixel() / 8;
+        // Every colour for the first format; the others take a scattered sample of them (the
+        // general path is slow). The fourth byte is never zero.
+        bool const everyColour = &c == &cases[0];
+        unsigned const pixels = everyColour ? 1u << 24 : 65543;
+        std::vector<u8> input(size_t(pixels) * sourceBytes);
+        for (unsigned i = 0; i < pixels; ++i)
+        {
+            u32 const colours = everyColour ? i : i * 2654435761u;
+            unsigned colour = 0;
+            for (unsigned k = 0; k < sourceBytes; ++k)
+            {
+                input[size_t(i) * sourceBytes + k] = k == c.otherByte ? u8(0x5A ^ i) : u8(colours >> (8 * colour++));
+            }
+        }
+        for (unsigned count : {pixels, 23u})
+        {
+            std::vector<u8> expected(count);
+            Vantle::TextureGeneralConversion(c.from, kL8)
+                .Run(input.data(), count * sourceBytes, count, expected.data(), count);
+            std::vector<u8> actual(count + 1, 0xCD);
+            kernel.Run(input.data(), count, actual.data());
+            EXPECT_EQ(0xCD, actual.back());
+            actual.pop_back();
+            ASSERT_EQ(expected, actual);
+        }
+    }
+}
+
 TEST(TextureChannelKernelTest, PairsTheKernelsCannotCopyExactlyTakeTheGeneralPath)
 {
     struct Case
@@ -268,7 +324,8 @@ TEST(TextureChannelKernelTest, PairsTheKernelsCannotCopyExactlyTakeTheGeneralPat
         TI::PixelFormat to;
     };
     const Case cases[] = {
-        {"luminance computed from colours", kRgb8, kL8},
+        {"luminance from colours narrower than a byte", kRgb565Grouped, kL8},
+        {"luminance with alpha beside it", kRgba8, kLa8},
         {"pixels over four bytes", kRgba8, Raw({Channel::CHANNEL_R, 16}, {Channel::CHANNEL_G, 16}, {Channel::CHANNEL_B, 16})},
         // Stored big-endian without groups, green straddles the two bytes in reverse order.
         {"ungrouped 565 source", Raw(R5, G6, B5), kRgba8},

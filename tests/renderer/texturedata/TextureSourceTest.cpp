@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -221,6 +222,21 @@ TEST(MemoryBlockTextureSourceTest, CopiedBytesCanBeEdited)
     ASSERT_EQ(4u, size);
     EXPECT_EQ(1, bytes[0]);
     EXPECT_EQ(42, bytes[1]);
+}
+
+TEST(MemoryBlockTextureSourceTest, AdoptedBytesAreKeptWithoutACopy)
+{
+    std::unique_ptr<u8[]> pixels(new u8[8]{1, 2, 3, 4, 5, 6, 7, 8});
+    u8 const* const given = pixels.get();
+    SmartPtr<Vantle::MemoryBlockTextureSource> source(
+        new Vantle::MemoryBlockTextureSource(Rgba8Info(2, 1), std::move(pixels), 8, "adopted"));
+    EXPECT_TRUE(source->OwnsData());
+    TextureSource::AutoLock lock{SmartPtr<TextureSource>(source)};
+    unsigned size = 0;
+    u8 const* bytes = lock.GetData()->GetLayer(0, 0, size);
+    ASSERT_EQ(8u, size);
+    EXPECT_EQ(given, bytes);
+    EXPECT_EQ(8, bytes[7]);
 }
 
 TEST(MemoryBlockTextureSourceTest, UpdateDataNotifiesWholeImage)

@@ -2,6 +2,7 @@
 
 #include "ShellGameProcess.h"
 
+#include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ TEST(FrameStatsTest, SumsUpTheFramesFromTheFirstOneAskedFor)
     // Twenty frames: update 1..20 ms, draw 2 ms, present 7 ms.
     for (u64 frame = 3; frame < 23; ++frame)
     {
-        stats.AddFrame(frame, (frame - 2) * kMillisecond, 2 * kMillisecond, 7 * kMillisecond);
+        stats.AddFrame(frame, (frame - 2) * kMillisecond, 2 * kMillisecond, 7 * kMillisecond,
+                       frame < 8 ? "intro" : "game");
     }
     EXPECT_EQ(20u, stats.GetFrameCount());
     const std::string summary = stats.Summarise();
@@ -34,6 +36,8 @@ TEST(FrameStatsTest, SumsUpTheFramesFromTheFirstOneAskedFor)
     EXPECT_NE(std::string::npos, summary.find("draw submission:          mean 2.000, median 2.000")) << summary;
     EXPECT_NE(std::string::npos, summary.find("update + draw submission: mean 12.500")) << summary;
     EXPECT_NE(std::string::npos, summary.find("not counted above): mean 7.000")) << summary;
+    // The states of the kept frames only, in name order.
+    EXPECT_NE(std::string::npos, summary.find("  states: game 15, intro 5\n")) << summary;
 }
 
 TEST(FrameStatsTest, ARunWithoutFramesInRangeSaysSo)
@@ -55,4 +59,19 @@ TEST(FrameStatsTest, TheGamePrintsItsFrameTimesAtTheEndOfARun)
     EXPECT_NE(std::string::npos, run.m_stdout.find("frame stats: frames 31-40 (10), main-thread CPU per frame\n"))
         << run.m_stdout;
     EXPECT_NE(std::string::npos, run.m_stdout.find("  update + draw submission: mean ")) << run.m_stdout;
+}
+
+TEST(FrameStatsTest, AFightsFramesAreCountedInThePlayingState)
+{
+    VantleTestSupport::TemporaryFolder folder;
+    // ATTACK, then CONTINUE in space: the city follows some hundred frames later.
+    const std::string script = folder / "fight.script";
+    VantleTestSupport::WriteFile(script, "300 tap 1020 491\n360 tap 1150 610\n");
+    ShellTestSupport::GameProcess game({"--headless", "--frames", "620", "--frame-stats", "600", "--size", "320x180",
+                                        "--seed", "1", "--script", script, "--save-dir", folder / "save",
+                                        "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE},
+                                       folder.Path());
+    const ShellTestSupport::RunResult run = game.Wait();
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stdout.find("  states: game 21\n")) << run.m_stdout;
 }
