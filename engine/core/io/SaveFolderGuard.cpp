@@ -241,6 +241,12 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Chec
         m_goodFiles.insert(Key(path));
         return LOAD_RESULT_READ;
     }
+    if (!IsInside(m_folder, m_canonicalFolder, path))
+    {
+        // Not the player's: nothing to keep aside or fall back to.
+        bytes.clear();
+        return LOAD_RESULT_DAMAGED;
+    }
     std::string line = path + " could not be read";
     if (read == READ_RESULT_FAILED)
         line += std::string(" (") + std::strerror(error) + ")";

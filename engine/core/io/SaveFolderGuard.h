@@ -48,7 +48,8 @@ public:
     bool Covers(std::string const& path) const;
 
     // Reads path into bytes when check accepts it; otherwise handles the damage as the class
-    // says. A missing file with no backup is simply missing: nothing is said.
+    // says. A missing file is simply missing: nothing is said. Outside the folder a file that
+    // check refuses is only reported as damaged.
     LOAD_RESULT Load(std::string const& path, Check const& check, std::string& bytes);
     // As Load for a file named in a registered file system (id 0: the guarded folder). A file
     // system outside the folder, or without a folder on the disk, is read as it is and only
