@@ -208,16 +208,23 @@ bool SaveFolderGuard::Covers(std::string const& path) const
     return SaveFolderGuardLocal::IsInside(m_folder, m_canonicalFolder, path);
 }
 
-std::string SaveFolderGuard::MoveAside(std::string const& path) const
+std::string SaveFolderGuard::KeepAside(std::string const& path, bool& stillThere) const
 {
     using namespace SaveFolderGuardLocal;
+    stillThere = false;
     std::string const base = path + kDamagedSuffix + DateText();
     for (int copy = 1; copy <= kMaxSameSecondCopies; ++copy)
     {
         std::string const candidate = copy == 1 ? base : base + "-" + std::to_string(copy);
         if (Exists(candidate))
             continue;
-        if (::rename(path.c_str(), candidate.c_str()) != 0)
+        // A second name first: the file is never missing while its backup still has to take its
+        // place, whenever the game is stopped. A file system without links moves it instead.
+        if (::link(path.c_str(), candidate.c_str()) == 0)
+            stillThere = true;
+        else if (errno == EEXIST)
+            continue;
+        else if (::rename(path.c_str(), candidate.c_str()) != 0)
             return std::string();
         AtomicFile::SyncFolderOf(candidate);
         return candidate;
@@ -250,7 +257,8 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Chec
     std::string line = path + " could not be read";
     if (read == READ_RESULT_FAILED)
         line += std::string(" (") + std::strerror(error) + ")";
-    std::string const damaged = read == READ_RESULT_READ ? MoveAside(path) : std::string();
+    bool stillThere = false;
+    std::string const damaged = read == READ_RESULT_READ ? KeepAside(path, stillThere) : std::string();
     line += damaged.empty() ? "; the damaged file stays where it is" : "; the damaged copy is kept as " + damaged;
 
     std::string const backup = path + kBackupSuffix;
@@ -267,10 +275,16 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Chec
     }
     if (backupRead == READ_RESULT_READ)
     {
-        std::string const damagedBackup = MoveAside(backup);
+        bool backupStillThere = false;
+        std::string const damagedBackup = KeepAside(backup, backupStillThere);
         if (!damagedBackup.empty())
             line += "; the backup could not be read either and is kept as " + damagedBackup;
+        if (backupStillThere)
+            ::unlink(backup.c_str());
     }
+    // Kept under its other name, the damaged file leaves its place to a fresh one.
+    if (stillThere)
+        ::unlink(path.c_str());
     ConsoleLog::WriteLine(line + "; there is no usable backup, so this file starts afresh");
     bytes.clear();
     return LOAD_RESULT_DAMAGED;

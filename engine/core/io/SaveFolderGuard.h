@@ -72,8 +72,9 @@ public:
 private:
     SaveFolderGuard();
 
-    // Moves a damaged file aside; its new name, or empty when it could not be moved.
-    std::string MoveAside(std::string const& path) const;
+    // Gives a damaged file its dated name (a second name when the file system has links, when
+    // stillThere is set; otherwise the file is moved); that name, or empty when it failed.
+    std::string KeepAside(std::string const& path, bool& stillThere) const;
     double Now() const;
 
     // Guards every member below.
