@@ -10,6 +10,7 @@
 #include "core/io/FileSystem_Child.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/io/FileSystem_Zip.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
@@ -337,6 +338,7 @@ void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, 
     FileManager* files = FileManager::GetInstance();
     files->ClearSystems();
     // What the game keeps goes to the documents folder; without one nothing is kept.
+    Vantle::SaveFolderGuard::GetInstance().SetFolder(documentsPath != nullptr ? documentsPath : "");
     if (documentsPath != nullptr && *documentsPath != '\0')
     {
         Vantle::FileSystem_Direct* save = new Vantle::FileSystem_Direct();

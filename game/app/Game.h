@@ -310,6 +310,8 @@ private:
     void InitialiseGameFoundation();
     /// The frame path that runs every frame once loading has reached its next-to-last step.
     void UpdateFrame(float frameTime);
+    /// Shows the top bar's warning while the save folder cannot be written, hides it after.
+    void UpdateSaveWarning();
     /// The loading screen's texts, made once the main font is there.
     void CreateLoadingTexts();
     /// The debug draw switches under "Engine" in the root properties.
@@ -371,6 +373,8 @@ private:
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
     /// Feeds the menus' news page; made with the UI, updated every frame.
     std::unique_ptr<NewsControl> m_newsControl;
+    /// Whether the top bar's warning that the game cannot save is shown.
+    bool m_saveWarningShown = false;
     /// How the main menu is entered next (`GetMenuEntryReason`).
     u32 m_menuEntryReason = 0;
 

@@ -2,6 +2,7 @@
 #include "game/ui/NewsControl.h"
 
 #include "audio/cues/SoundProperties.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "game/base/DeveloperHooks.h"
@@ -33,6 +34,8 @@ const float kTapRadiusSquared = 30.0f;
 const float kTapTime = 0.2f;
 const float kUnpressedTime = 100.0f;
 const char* const kFrameTimeRecord = "frameTime";
+const char* const kTopBarScreen = "topBar";
+const char* const kSaveWarning = "@saveWarning";
 /// The frame the recorded frame times count in: one sixtieth of a second.
 const float kReferenceFrameTime = 1.0f / 60.0f;
 
@@ -87,6 +90,25 @@ void Game::Update(float frameTime)
     UpdateFrame(frameTime);
 }
 
+void Game::UpdateSaveWarning()
+{
+    bool const failing = Vantle::SaveFolderGuard::GetInstance().IsWriteFailing();
+    if (failing == m_saveWarningShown || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* bar = ui->LoadScreen(Vantle::AsciiString(GameFrameLocal::kTopBarScreen));
+    Vantle::Component* warning = bar != nullptr ? ui->FindComponent(bar, Vantle::AsciiString(GameFrameLocal::kSaveWarning)) : nullptr;
+    // Before the top bar exists the warning waits for it.
+    if (warning == nullptr)
+    {
+        return;
+    }
+    warning->SetEnabled(failing);
+    m_saveWarningShown = failing;
+}
+
 void Game::UpdateFrame(float frameTime)
 {
     DeveloperHooks::OnFrame(frameTime);
@@ -108,6 +130,7 @@ void Game::UpdateFrame(float frameTime)
         m_worldManager->Update(dt);
     }
     m_stateMachine.Update(m_frameTime);
+    UpdateSaveWarning();
     PopupManager::GetInstance().Update(m_frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.

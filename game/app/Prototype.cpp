@@ -193,6 +193,11 @@ void Prototype::LoadInventory(TiXmlElement const* inventory)
     }
 }
 
+bool Prototype::IsInventoryValid(TiXmlElement const* root) const
+{
+    return Inventory::IsInventoryValid(root);
+}
+
 void Prototype::UpdateCurrencyDisplay(unsigned int delayMs, bool setTarget, bool playAnimation)
 {
     PrototypeLocal::RefreshCounter(PrototypeLocal::kCashCounter, m_inventory.GetCurrentMoney(), "payMoney",

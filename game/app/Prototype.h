@@ -161,6 +161,7 @@ private:
     void SetSoundSettings(SoundSettings const& settings) override;
     void SaveInventory(TiXmlElement* inventory) const override;
     void LoadInventory(TiXmlElement const* inventory) override;
+    bool IsInventoryValid(TiXmlElement const* root) const override;
     /// Restores the loadout from the player data the save just filled.
     void EquipLoadout(PlayerSaveData const&) override;
 

@@ -147,6 +147,20 @@ unsigned long long ReadUnsigned(TiXmlElement const* element, char const* attribu
     return errno == 0 && end != nullptr && *end == '\0' ? value : 0;
 }
 
+/// Whether the attribute is a whole decimal number in [0, maximum], the whole text and nothing else.
+bool IsWholeNumber(TiXmlElement const* element, char const* attribute, unsigned long long maximum)
+{
+    char const* text = element->Attribute(attribute);
+    if (text == nullptr || *text < '0' || *text > '9')
+    {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long const value = std::strtoull(text, &end, 10);
+    return errno == 0 && end != nullptr && *end == '\0' && value <= maximum;
+}
+
 void WriteUnsigned(TiXmlElement* element, char const* attribute, unsigned long long value)
 {
     char text[32];
@@ -707,6 +721,34 @@ void Inventory::SaveInventory(TiXmlElement* root) const
         transaction.SetAttribute(kIdAttribute, id.c_str());
         delivered->InsertEndChild(transaction);
     }
+}
+
+bool Inventory::IsInventoryValid(TiXmlElement const* root)
+{
+    using namespace InventoryLocal;
+    TiXmlElement const* inventory = root != nullptr ? root->FirstChildElement(kInventoryElement) : nullptr;
+    for (TiXmlElement const* child = inventory != nullptr ? inventory->FirstChildElement() : nullptr; child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        bool const isBalance = std::strcmp(child->Value(), kMoneyElement) == 0 || std::strcmp(child->Value(), kPremiumElement) == 0;
+        bool const valid = isBalance ? IsWholeNumber(child, kAmountAttribute, ULLONG_MAX)
+                                     : IsWholeNumber(child, kOwnedAttribute, static_cast<unsigned long long>(INT_MAX));
+        if (!valid)
+        {
+            return false;
+        }
+    }
+    TiXmlElement const* delivered = root != nullptr ? root->FirstChildElement(kDeliveredElement) : nullptr;
+    for (TiXmlElement const* transaction = delivered != nullptr ? delivered->FirstChildElement() : nullptr;
+         transaction != nullptr; transaction = transaction->NextSiblingElement())
+    {
+        char const* id = transaction->Attribute(kIdAttribute);
+        if (std::strcmp(transaction->Value(), kTransactionElement) != 0 || id == nullptr || *id == '\0')
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Inventory::LoadInventory(TiXmlElement* root)

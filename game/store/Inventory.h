@@ -135,6 +135,9 @@ public:
     void SaveInventory(TiXmlElement* root) const;
     /// Reads them back; without an "inventory" element nothing changes.
     void LoadInventory(TiXmlElement* root);
+    /// Whether every value those elements hold under `root` is whole and in range (a balance, a
+    /// count owned, a transaction id): a save with one damaged value is refused whole.
+    static bool IsInventoryValid(TiXmlElement const* root);
 
     /// Writes the save file through the host; false without a host or when it failed.
     bool SaveGame();

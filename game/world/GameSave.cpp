@@ -2,12 +2,14 @@
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/text/StringHash.h"
 
 #include <tinyxml.h>
 
 #include <cstring>
+#include <string>
 
 // The original platform's drive prefix named the root of the documents folder; here the file
 // lies there directly.
@@ -20,6 +22,11 @@ namespace GameSaveLocal
 {
 const char* const kRoot = "save_file";
 const char* const kInventory = "inventory";
+
+bool Parse(std::string const& bytes, TiXmlDocument& document)
+{
+    return !bytes.empty() && Vantle::XmlDocumentLoader::LoadFromMemory(document, bytes.data(), static_cast<unsigned int>(bytes.size()));
+}
 
 /// Clears a flag when the scope ends, whichever way it ends.
 class FlagScope
@@ -94,24 +101,27 @@ bool GameSave::Save(SAVE_TYPE)
 
 bool GameSave::Load(SAVE_TYPE)
 {
-    if (m_fileName.IsEmpty() || !Vantle::File::Exists(m_fileName._GetPtr(), m_fileSystemId))
+    using namespace GameSaveLocal;
+    if (m_fileName.IsEmpty())
     {
         return false;
     }
-    Vantle::File file(m_fileName._GetPtr(), Vantle::FileOpenMode::FILEOPENMODE_READ, m_fileSystemId);
-    if (!file.Load(nullptr, 0) || file.Data() == nullptr)
+    auto const readable = [this](std::string const& bytes) {
+        TiXmlDocument document;
+        return Parse(bytes, document) && IsDocumentValid(document.RootElement());
+    };
+    std::string bytes;
+    Vantle::SaveFolderGuard::LOAD_RESULT const result =
+        Vantle::SaveFolderGuard::GetInstance().LoadNamed(m_fileName._GetPtr(), m_fileSystemId, readable, bytes);
+    if (result != Vantle::SaveFolderGuard::LOAD_RESULT_READ && result != Vantle::SaveFolderGuard::LOAD_RESULT_BACKUP)
     {
         return false;
     }
     TiXmlDocument document;
-    if (!Vantle::XmlDocumentLoader::LoadFromMemory(document, static_cast<char const*>(file.Data()), file.Size()))
-    {
-        return false;
-    }
-    return LoadFromDocument(document.RootElement());
+    return Parse(bytes, document) && LoadFromDocument(document.RootElement());
 }
 
-bool GameSave::LoadFromDocument(TiXmlElement const* root)
+bool GameSave::IsDocumentValid(TiXmlElement const* root) const
 {
     using namespace GameSaveLocal;
     if (root == nullptr || std::strcmp(root->Value(), kRoot) != 0)
@@ -119,6 +129,16 @@ bool GameSave::LoadFromDocument(TiXmlElement const* root)
         return false;
     }
     if (m_world != nullptr && !m_world->IsProgressValid(root))
+    {
+        return false;
+    }
+    return PlayerSaveData::IsValid(root) && (m_host == nullptr || m_host->IsInventoryValid(root));
+}
+
+bool GameSave::LoadFromDocument(TiXmlElement const* root)
+{
+    using namespace GameSaveLocal;
+    if (!IsDocumentValid(root))
     {
         return false;
     }

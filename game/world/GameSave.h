@@ -22,6 +22,8 @@ public:
     virtual void SaveInventory(TiXmlElement* inventory) const = 0;
     /// Reads the "inventory" element; null when the document has none.
     virtual void LoadInventory(TiXmlElement const* inventory) = 0;
+    /// Whether every value of the inventory in the save document's root is whole and in range.
+    virtual bool IsInventoryValid(TiXmlElement const* root) const = 0;
     /// Equips the loaded weapons and gadgets by hash.
     virtual void EquipLoadout(PlayerSaveData const& player) = 0;
 };
@@ -56,10 +58,14 @@ public:
     /// until the load is complete.
     bool Save(SAVE_TYPE type);
     /// Reads the document. False when it is missing, does not parse, has no "save_file" root
-    /// or holds progress that cannot be restored; nothing changes then.
+    /// or holds a value that cannot be restored; nothing changes then. A damaged file is kept
+    /// aside and its backup read instead, as the save folder's guard does for every file.
     bool Load(SAVE_TYPE type);
     /// Reads a document already parsed, as Load does.
     bool LoadFromDocument(TiXmlElement const* root);
+    /// Whether the document is one the game can take in whole: the "save_file" root and every
+    /// value of the progress, the player's data and the inventory in range.
+    bool IsDocumentValid(TiXmlElement const* root) const;
 
     PlayerSaveData& GetPlayerSaveData() { return m_playerSaveData; }
     bool IsLoading() const { return m_loading; }

@@ -229,6 +229,36 @@ void PlayerSaveData::FromCloud(TiXmlElement const* root, std::vector<Vantle::Asc
     }
 }
 
+bool PlayerSaveData::IsValid(TiXmlElement const* root)
+{
+    using namespace PlayerSaveDataLocal;
+    TiXmlElement const* element = root != nullptr ? root->FirstChildElement(kElement) : nullptr;
+    for (TiXmlElement const* group = element != nullptr ? element->FirstChildElement() : nullptr; group != nullptr;
+         group = group->NextSiblingElement())
+    {
+        bool const isScores = std::strcmp(group->Value(), kHighScores) == 0;
+        for (TiXmlAttribute const* attribute = group->FirstAttribute(); attribute != nullptr; attribute = attribute->Next())
+        {
+            i32 value = 0;
+            if (!SaveValues::ReadI32(group, attribute->Name(), value))
+            {
+                return false;
+            }
+        }
+        for (TiXmlElement const* score = isScores ? group->FirstChildElement() : nullptr; score != nullptr;
+             score = score->NextSiblingElement())
+        {
+            u64 value = 0;
+            if (std::strcmp(score->Value(), kScore) != 0 || score->Attribute(kScoreId) == nullptr ||
+                !SaveValues::ReadU64(score, kScoreValue, value))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void PlayerSaveData::SetHintDisplayed(char const* hintName)
 {
     u32 const hash = PlayerSaveDataLocal::HashOf(hintName);

@@ -59,6 +59,9 @@ public:
     /// format says. High scores are read only for the given capitals' leaderboard ids and are
     /// never sent to a leaderboard service from here: a hand-edited save must not reach it.
     void FromCloud(TiXmlElement const* root, std::vector<Vantle::AsciiString> const& leaderboardIds);
+    /// Whether every value of the player's element under `root` is whole and in range (a high
+    /// score's id excepted, which is a name): a save with one damaged value is refused whole.
+    static bool IsValid(TiXmlElement const* root);
 
     void SetHintDisplayed(char const* hintName);
     bool IsHintDisplayed(char const* hintName) const;

@@ -2,8 +2,8 @@
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/json/JsonParser.h"
-#include "core/text/DebugPrint.h"
 
 #include <json/writer.h>
 
@@ -36,20 +36,20 @@ void UserDeviceSettings::LoadSettings()
 {
     m_loaded = true;
 
-    File file(UserDeviceSettingsLocal::kSettingsFileName, FileOpenMode::FILEOPENMODE_READ, 0);
-    if (!file.Load(nullptr, 0) || file.Data() == nullptr)
+    auto const readable = [](std::string const& text) {
+        Json::Value parsed;
+        return JsonParser::Parse(text.data(), text.data() + text.size(), parsed) && parsed.isObject();
+    };
+    // An unreadable file is kept aside by the guard (its backup read instead, when good); the
+    // settings then keep what they had.
+    std::string text;
+    SaveFolderGuard::LOAD_RESULT const result =
+        SaveFolderGuard::GetInstance().LoadNamed(UserDeviceSettingsLocal::kSettingsFileName, 0, readable, text);
+    if (result != SaveFolderGuard::LOAD_RESULT_READ && result != SaveFolderGuard::LOAD_RESULT_BACKUP)
         return;
-
-    char const* begin = static_cast<char const*>(file.Data());
     Json::Value parsed;
-    if (!JsonParser::Parse(begin, begin + file.Size(), parsed) || !parsed.isObject())
-    {
-        // Keep what we had; the unreadable file stays on disk until a change
-        // writes a good one over it.
-        DebugPrint("UserDeviceSettings: ignoring unreadable %s\n", UserDeviceSettingsLocal::kSettingsFileName);
-        return;
-    }
-    m_root.swap(parsed);
+    if (JsonParser::Parse(text.data(), text.data() + text.size(), parsed) && parsed.isObject())
+        m_root.swap(parsed);
 }
 
 Json::Value const& UserDeviceSettings::GetSettings(char const* group) const

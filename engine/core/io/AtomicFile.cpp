@@ -1,5 +1,7 @@
 #include "core/io/AtomicFile.h"
 
+#include "core/io/SaveFolderGuard.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,47 @@ bool WriteAll(int descriptor, char const* bytes, size_t size)
     }
     return true;
 }
+
+// The write of Write; failure gets the errno value of what failed.
+bool WriteGuarded(std::string const& target, void const* data, size_t size, mode_t mode, std::string* error,
+                  int& failure)
+{
+    std::string const temporary = TemporaryPath(target);
+    int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    // Messages name the target: the temporary file is a detail the reader never sees.
+    if (descriptor < 0)
+    {
+        failure = errno;
+        SetError(error, "cannot write", target);
+        return false;
+    }
+    bool ok = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, static_cast<char const*>(data), size) &&
+              ::fsync(descriptor) == 0;
+    if (!ok)
+    {
+        failure = errno;
+        SetError(error, "cannot write", target);
+    }
+    if (::close(descriptor) != 0 && ok)
+    {
+        failure = errno;
+        SetError(error, "cannot write", target);
+        ok = false;
+    }
+    if (!ok)
+    {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SaveFolderGuard::GetInstance().KeepBackup(target);
+    if (!Replace(temporary, target))
+    {
+        failure = errno;
+        SetError(error, "cannot replace", target);
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::string TemporaryPath(std::string const& target)
@@ -71,33 +114,14 @@ bool Replace(std::string const& temporary, std::string const& target)
 
 bool Write(std::string const& target, void const* data, size_t size, mode_t mode, std::string* error)
 {
-    std::string const temporary = TemporaryPath(target);
-    int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-    // Messages name the target: the temporary file is a detail the reader never sees.
-    if (descriptor < 0)
+    SaveFolderGuard& saves = SaveFolderGuard::GetInstance();
+    int failure = 0;
+    if (!WriteGuarded(target, data, size, mode, error, failure))
     {
-        SetError(error, "cannot write", target);
+        saves.ReportWriteFailure(target, failure);
         return false;
     }
-    bool ok = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, static_cast<char const*>(data), size) &&
-              ::fsync(descriptor) == 0;
-    if (!ok)
-        SetError(error, "cannot write", target);
-    if (::close(descriptor) != 0 && ok)
-    {
-        SetError(error, "cannot write", target);
-        ok = false;
-    }
-    if (!ok)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (!Replace(temporary, target))
-    {
-        SetError(error, "cannot replace", target);
-        return false;
-    }
+    saves.NoteWritten(target);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/io/FolderPath.h"
 #include "core/io/IFile_Direct.h"
 #include "core/io/PathFunctions.h"
+#include "core/io/SaveFolderGuard.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -304,7 +305,11 @@ IFile* FileSystem_Direct::OpenFile(char const* path, unsigned int mode)
         stream = std::fopen(openPath.c_str(), streamMode);
     }
     if (!stream)
+    {
+        if (writing)
+            SaveFolderGuard::GetInstance().ReportWriteFailure(target, errno);
         return nullptr;
+    }
     long size = 0;
     if (std::fseek(stream, 0, SEEK_END) == 0)
         size = std::ftell(stream);

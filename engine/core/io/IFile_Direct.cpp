@@ -4,6 +4,7 @@
 #include "core/io/AtomicFile.h"
 #include "core/io/FileOpenMode.h"
 #include "core/io/FileScramble.h"
+#include "core/io/SaveFolderGuard.h"
 
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ namespace Vantle
 
 IFile_Direct::IFile_Direct(IFileSystem* fileSystem, std::FILE* stream, u32 size, unsigned int mode, char const* path)
     : IFile(fileSystem), m_stream(stream), m_size(size), m_position(0), m_mode(mode), m_path(path),
-      m_writeFailed(false), m_closeFailed(false)
+      m_writeFailed(false), m_closeFailed(false), m_writeError(0)
 {
 }
 
@@ -37,10 +38,15 @@ u32 IFile_Direct::Size() const
     return m_size;
 }
 
-bool IFile_Direct::CommitWrite()
+bool IFile_Direct::CommitWrite(int& error)
 {
+    error = m_writeError;
     bool const flushed = std::fflush(m_stream) == 0 && fsync(fileno(m_stream)) == 0;
+    if (!flushed && error == 0)
+        error = errno;
     bool const closed = std::fclose(m_stream) == 0;
+    if (!closed && error == 0)
+        error = errno;
     m_stream = nullptr;
     return flushed && closed && !m_writeFailed;
 }
@@ -58,21 +64,33 @@ void IFile_Direct::Close()
         return;
     }
     std::string const target = m_path.substr(0, m_path.size() - suffixLength);
-    if (!CommitWrite())
+    SaveFolderGuard& saves = SaveFolderGuard::GetInstance();
+    int error = 0;
+    if (!CommitWrite(error))
     {
         // An incomplete temporary file must never replace the target.
-        Vantle::ConsoleLog::WriteLine("Error writing file " + target + "; the previous version is kept");
         std::remove(m_path.c_str());
         m_closeFailed = true;
+        if (saves.Covers(target))
+            saves.ReportWriteFailure(target, error);
+        else
+            Vantle::ConsoleLog::WriteLine("Error writing file " + target + "; the previous version is kept");
         return;
     }
+    saves.KeepBackup(target);
     // The rename replaces the target atomically: readers see the old or the new file.
     if (!AtomicFile::Replace(m_path, target))
     {
+        error = errno;
         m_closeFailed = true;
-        Vantle::ConsoleLog::WriteLine("Error replacing file " + target + " (" + std::strerror(errno) +
-                              "); the previous version is kept");
+        if (saves.Covers(target))
+            saves.ReportWriteFailure(target, error);
+        else
+            Vantle::ConsoleLog::WriteLine("Error replacing file " + target + " (" + std::strerror(error) +
+                                          "); the previous version is kept");
+        return;
     }
+    saves.NoteWritten(target);
 }
 
 bool IFile_Direct::Read(void* destination, unsigned int count)
@@ -90,8 +108,11 @@ bool IFile_Direct::Write(void const* source, unsigned int count)
         return false;
     size_t const written = std::fwrite(source, 1, count, m_stream);
     m_position += static_cast<u32>(written);
-    if (written != count)
+    if (written != count && !m_writeFailed)
+    {
         m_writeFailed = true;
+        m_writeError = errno;
+    }
     return written == count;
 }
 

@@ -30,7 +30,8 @@ public:
     u32 Tell() const override;
 
 private:
-    bool CommitWrite();
+    // Flushes, syncs and closes the stream; error gets the first failure's errno value.
+    bool CommitWrite(int& error);
 
     std::FILE* m_stream;
     u32 m_size;
@@ -41,6 +42,8 @@ private:
     bool m_writeFailed;
     // Set when Close discarded the write or could not rename it over the target.
     bool m_closeFailed;
+    // The errno value of the first short write.
+    int m_writeError;
 };
 
 }  // namespace Vantle

@@ -2,6 +2,7 @@
 
 #include "core/device/KeyStore.h"
 #include "core/io/File.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/json/JsonParser.h"
 #include "core/text/StringHash.h"
 #include "services/LocalAnalyticsService.h"
@@ -266,9 +267,15 @@ LocalFirebaseUserStore::Records& LocalFirebase::Users(const std::string& app)
         return found->second;
     }
     LocalFirebaseUserStore::Records& records = m_users[app];
+    // A damaged file is kept aside and its backup read instead; without one there are no accounts.
+    const auto readable = [](const std::string& text) {
+        LocalFirebaseUserStore::Records parsed;
+        return LocalFirebaseUserStore::Parse(text.data(), text.size(), parsed);
+    };
     std::string text;
-    // A damaged file reads as no accounts; the next change replaces it.
-    if (ReadFile(UsersFileName(app), LocalFirebaseUserStore::kMaxFileBytes, text))
+    const SaveFolderGuard::LOAD_RESULT result =
+        SaveFolderGuard::GetInstance().LoadNamed(UsersFileName(app).c_str(), m_settings.m_fileSystemId, readable, text);
+    if (result == SaveFolderGuard::LOAD_RESULT_READ || result == SaveFolderGuard::LOAD_RESULT_BACKUP)
     {
         LocalFirebaseUserStore::Parse(text.data(), text.size(), records);
     }

@@ -2,6 +2,7 @@
 
 #include "core/io/File.h"
 #include "core/io/FileOpenMode.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/runtime/Timing.h"
 #include "core/text/StringHash.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -614,22 +616,6 @@ LocalGameCenterStore::AchievementMap LocalGameCenter::GetStoredAchievements()
     return m_achievements[m_settings.m_playerId];
 }
 
-bool LocalGameCenter::ReadFile(const char* name, std::string& text) const
-{
-    if (!File::Exists(name, m_settings.m_fileSystemId) ||
-        File::SizeOfFile(name, m_settings.m_fileSystemId) > LocalGameCenterStore::kMaxFileBytes)
-    {
-        return false;
-    }
-    File file(name, FileOpenMode::FILEOPENMODE_READ, m_settings.m_fileSystemId);
-    if (!file.Load(nullptr, 0) || file.Data() == nullptr)
-    {
-        return false;
-    }
-    text.assign(static_cast<const char*>(file.Data()), file.Size());
-    return true;
-}
-
 bool LocalGameCenter::WriteFile(const char* name, const std::string& text) const
 {
     // The file system writes beside the target and renames over it, so a crash leaves the old
@@ -650,20 +636,23 @@ void LocalGameCenter::LoadFiles()
         return;
     }
     m_filesLoaded = true;
-    // A damaged file reads as empty; the next write replaces it.
-    std::string text;
-    if (ReadFile(kAchievementsFile, text))
-    {
-        LocalGameCenterStore::ParseAchievements(text.data(), text.size(), m_achievements);
-    }
-    if (ReadFile(kLeaderboardsFile, text))
-    {
-        LocalGameCenterStore::ParseBoards(text.data(), text.size(), m_boards);
-    }
-    if (ReadFile(kSettingsFile, text))
-    {
-        LocalGameCenterStore::ParseIntegers(text.data(), text.size(), m_integers);
-    }
+    // A damaged file is kept aside and its backup read instead; without one it reads as empty.
+    const auto load = [this](const char* name, auto parse, auto& into) {
+        const auto readable = [&parse](const std::string& text) {
+            std::remove_reference_t<decltype(into)> parsed;
+            return text.size() <= LocalGameCenterStore::kMaxFileBytes && parse(text.data(), text.size(), parsed);
+        };
+        std::string text;
+        const SaveFolderGuard::LOAD_RESULT result =
+            SaveFolderGuard::GetInstance().LoadNamed(name, m_settings.m_fileSystemId, readable, text);
+        if (result == SaveFolderGuard::LOAD_RESULT_READ || result == SaveFolderGuard::LOAD_RESULT_BACKUP)
+        {
+            parse(text.data(), text.size(), into);
+        }
+    };
+    load(kAchievementsFile, &LocalGameCenterStore::ParseAchievements, m_achievements);
+    load(kLeaderboardsFile, &LocalGameCenterStore::ParseBoards, m_boards);
+    load(kSettingsFile, &LocalGameCenterStore::ParseIntegers, m_integers);
 }
 
 void LocalGameCenter::SaveAchievements()

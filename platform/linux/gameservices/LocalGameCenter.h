@@ -135,7 +135,6 @@ private:
     void SaveBoards();
     void SaveSettings();
     bool WriteFile(const char* name, const std::string& text) const;
-    bool ReadFile(const char* name, std::string& text) const;
     std::vector<GameCenterScoreRecord> RankedScores(const std::string& category, i32 timeScope, bool friendsOnly);
     bool IsFriendOrLocal(const std::string& playerId) const;
     const GameCenterPlayerRecord* FindPlayer(const std::string& playerId) const;

@@ -64,20 +64,18 @@ bool LocalGameCenterStore::ParseAchievements(const char* text, size_t size, Play
     {
         if (!player->isObject())
         {
-            continue;
+            achievements.clear();
+            return false;
         }
         AchievementMap& map = achievements[player.name()];
         for (Json::Value::const_iterator entry = player->begin(); entry != player->end(); ++entry)
         {
-            if (!entry->isNumeric())
+            if (!entry->isNumeric() || !std::isfinite(entry->asDouble()))
             {
-                continue;
+                achievements.clear();
+                return false;
             }
-            const double percent = entry->asDouble();
-            if (std::isfinite(percent))
-            {
-                map[entry.name()] = std::fmin(std::fmax(percent, 0.0), LocalGameCenterStoreLocal::kMaxPercent);
-            }
+            map[entry.name()] = std::fmin(std::fmax(entry->asDouble(), 0.0), LocalGameCenterStoreLocal::kMaxPercent);
         }
     }
     return true;
@@ -96,7 +94,8 @@ bool LocalGameCenterStore::ParseBoards(const char* text, size_t size, Boards& bo
     {
         if (!board->isObject())
         {
-            continue;
+            boards.clear();
+            return false;
         }
         BoardScores& scores = boards[board.name()];
         for (Json::Value::const_iterator entry = board->begin(); entry != board->end(); ++entry)
@@ -104,14 +103,16 @@ bool LocalGameCenterStore::ParseBoards(const char* text, size_t size, Boards& bo
             // Members are read only from objects: indexing anything else is refused by the library.
             if (!entry->isObject())
             {
-                continue;
+                boards.clear();
+                return false;
             }
             const Json::Value& score = (*entry)[kScoreKey];
             const Json::Value& time = (*entry)[kTimeKey];
             const Json::Value& name = (*entry)[kNameKey];
             if (!score.isInt64() || !time.isUInt64() || !name.isString())
             {
-                continue;
+                boards.clear();
+                return false;
             }
             LocalGameCenterScore& stored = scores[entry.name()];
             stored.m_displayName = name.asString();
@@ -132,10 +133,12 @@ bool LocalGameCenterStore::ParseIntegers(const char* text, size_t size, Integers
     }
     for (Json::Value::const_iterator entry = section.begin(); entry != section.end(); ++entry)
     {
-        if (entry->isInt())
+        if (!entry->isInt())
         {
-            integers[entry.name()] = entry->asInt();
+            integers.clear();
+            return false;
         }
+        integers[entry.name()] = entry->asInt();
     }
     return true;
 }

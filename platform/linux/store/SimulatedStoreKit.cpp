@@ -1,6 +1,7 @@
 #include "platform/linux/store/SimulatedStoreKit.h"
 
 #include "core/io/AtomicFile.h"
+#include "core/io/SaveFolderGuard.h"
 #include "core/json/JsonParser.h"
 
 #include <json/value.h>
@@ -42,6 +43,37 @@ bool IsValidState(i32 state)
     return state >= Vantle::AppleStoreKit::TRANSACTIONSTATE_PURCHASING &&
            state <= Vantle::AppleStoreKit::TRANSACTIONSTATE_DEFERRED;
 }
+
+// Whether every value of the saved queue is one the store can take back: a damaged value refuses
+// the file whole, which then goes the way of any damaged file of the save folder.
+bool IsStateValid(const Json::Value& root)
+{
+    if (!root.isObject())
+        return false;
+    const Json::Value& next = root["next"];
+    if (!next.isNull() && !(next.isUInt64() && next.asUInt64() >= 1 && next.asUInt64() < kMaxTransactionNumber))
+        return false;
+    const Json::Value& transactions = root["transactions"];
+    if (!transactions.isNull() && !transactions.isArray())
+        return false;
+    for (const Json::Value& entry : transactions)
+    {
+        if (!entry.isObject() || !entry["id"].isString() || !entry["productId"].isString() || !entry["state"].isInt() ||
+            !IsValidState(entry["state"].asInt()))
+        {
+            return false;
+        }
+    }
+    const Json::Value& owned = root["owned"];
+    if (!owned.isNull() && !owned.isArray())
+        return false;
+    for (const Json::Value& product : owned)
+    {
+        if (!product.isString())
+            return false;
+    }
+    return true;
+}
 } // namespace SimulatedStoreKitLocal
 } // namespace
 
@@ -81,8 +113,15 @@ void SimulatedStoreKit::LoadProducts(const std::string& path)
 void SimulatedStoreKit::LoadState()
 {
     using namespace SimulatedStoreKitLocal;
+    const auto readable = [](const std::string& text) {
+        Json::Value parsed;
+        return Vantle::JsonParser::Parse(text, parsed) && IsStateValid(parsed);
+    };
+    std::string text;
     Json::Value root;
-    if (!ParseFile(m_statePath, root) || !root.isObject())
+    const Vantle::SaveFolderGuard::LOAD_RESULT result = Vantle::SaveFolderGuard::GetInstance().Load(m_statePath, readable, text);
+    if ((result != Vantle::SaveFolderGuard::LOAD_RESULT_READ && result != Vantle::SaveFolderGuard::LOAD_RESULT_BACKUP) ||
+        !Vantle::JsonParser::Parse(text, root))
         return;
     const Json::Value& next = root["next"];
     if (next.isUInt64() && next.asUInt64() < kMaxTransactionNumber)

@@ -335,6 +335,36 @@ TEST_F(InventorySaveTest, LoadingTakesOnlyWhatTheDocumentHolds)
     }
 }
 
+TEST_F(InventorySaveTest, OneDamagedValueMakesTheWholeInventoryInvalid)
+{
+    struct Case
+    {
+        char const* document;
+        bool valid;
+    };
+    Case const cases[] = {
+        {"<save_file/>", true},
+        {"<save_file><inventory><mny amount=\"2600\"/><psm amount=\"18446744073709551615\"/><a owned=\"2\"/>"
+         "</inventory><deliveredPurchases><transaction id=\"t1\"/></deliveredPurchases></save_file>",
+         true},
+        {"<save_file><inventory><mny amount=\"26a0\"/></inventory></save_file>", false},
+        {"<save_file><inventory><mny amount=\"-5\"/></inventory></save_file>", false},
+        {"<save_file><inventory><mny/></inventory></save_file>", false},
+        {"<save_file><inventory><psm amount=\"99999999999999999999\"/></inventory></save_file>", false},
+        {"<save_file><inventory><a owned=\"2147483648\"/></inventory></save_file>", false},
+        {"<save_file><inventory><a owned=\"one\"/></inventory></save_file>", false},
+        {"<save_file><deliveredPurchases><transaction/></deliveredPurchases></save_file>", false},
+        {"<save_file><deliveredPurchases><other id=\"t1\"/></deliveredPurchases></save_file>", false},
+    };
+    for (Case const& c : cases)
+    {
+        TiXmlDocument document;
+        document.Parse(c.document);
+        ASSERT_NE(nullptr, document.RootElement()) << c.document;
+        EXPECT_EQ(c.valid, Inventory::IsInventoryValid(document.RootElement())) << c.document;
+    }
+}
+
 TEST_F(InventorySaveTest, DeliveredTransactionsTravelWithTheSaveAndStayBounded)
 {
     for (size_t i = 0; i < Inventory::kDeliveredTransactionLimit + 2; ++i)

@@ -171,6 +171,13 @@ TEST_F(GameSaveTest, ADamagedSaveIsRefusedAndChangesNothing)
         R"(<save_file><player_progress><tl threatlevel="2147483647"/></player_progress></save_file>)",
         R"(<save_file><player_progress><lp failed="-2"/></player_progress></save_file>)",
         R"(<save_file><player_progress><sn><segment id="a"/></sn></player_progress></save_file>)",
+        // One damaged value of the player's data refuses the whole file, never reads as 0.
+        R"(<save_file><player_save_file><tp tips="8a"/></player_save_file></save_file>)",
+        R"(<save_file><player_save_file><an analytics=""/></player_save_file></save_file>)",
+        R"(<save_file><player_save_file><we red="0x12"/></player_save_file></save_file>)",
+        R"(<save_file><player_save_file><ht ht0="12" ht1="1e3"/></player_save_file></save_file>)",
+        R"(<save_file><player_save_file><lb><score id="0" value="-5"/></lb></player_save_file></save_file>)",
+        R"(<save_file><player_save_file><lb><score value="5"/></lb></player_save_file></save_file>)",
     };
     for (char const* text : damaged)
     {

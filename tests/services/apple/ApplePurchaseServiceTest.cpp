@@ -295,12 +295,17 @@ TEST_F(ApplePurchaseServiceTest, FinishTransactionMatchesWholeIdentifiersOrExact
 
 TEST_F(ApplePurchaseServiceTest, DamagedQueueFileGivesAnEmptyQueue)
 {
+    // One damaged value beside good ones refuses the whole file: nothing of it is taken in part.
     for (const char* text : {"", "{", "[]", R"({"transactions":[{"id":5}],"next":-3})",
-                             R"({"transactions":[{"id":"a","productId":"b","state":99}]})"})
+                             R"({"transactions":[{"id":"a","productId":"b","state":99}]})",
+                             R"({"transactions":[{"id":"T1","productId":"p","state":1},{"id":"T2","productId":"p","state":99}],"owned":["p"]})",
+                             R"({"transactions":[{"id":"T1","productId":"p","state":1}],"owned":["p",3]})",
+                             R"({"transactions":[{"id":"T1","productId":"p","state":1}],"owned":["p"],"next":"7"})"})
     {
         VantleTestSupport::WriteFile(m_save / Vantle::SimulatedStoreKit::kStateFile, text);
         MakeStore();
         EXPECT_TRUE(m_store->GetTransactions().empty()) << text;
+        EXPECT_TRUE(m_store->GetOwnedProducts().empty()) << text;
     }
 }
 

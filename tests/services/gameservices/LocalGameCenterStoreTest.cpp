@@ -58,28 +58,43 @@ TEST(LocalGameCenterStoreTest, NestingPastTheJsonLibrarysLimitReadsAsDamaged)
     }
 }
 
-TEST(LocalGameCenterStoreTest, EntriesOfTheWrongTypeArePassedOver)
+TEST(LocalGameCenterStoreTest, OneEntryOfTheWrongTypeRefusesTheWholeFile)
 {
-    const std::string text = "{\"boards\": {\"b\": {\"p\": 5, \"q\": {\"name\": 1, \"score\": 2, \"time\": 3},"
-                             "\"r\": {\"name\": \"R\", \"score\": 4.5, \"time\": 3},"
-                             "\"s\": {\"name\": \"S\", \"score\": 6, \"time\": 7}}, \"c\": []}}";
-    LocalGameCenterStore::Boards boards;
-    ASSERT_TRUE(LocalGameCenterStore::ParseBoards(text.data(), text.size(), boards));
-    ASSERT_EQ(boards.size(), 1u);
-    ASSERT_EQ(boards["b"].size(), 1u);
-    EXPECT_EQ(boards["b"]["s"].m_score, 6);
+    // A good entry beside each damaged one: none of the file may be taken in part.
+    const std::string good = "\"s\": {\"name\": \"S\", \"score\": 6, \"time\": 7}";
+    const std::string boardTexts[] = {"{\"boards\": {\"b\": {" + good + ", \"p\": 5}}}",
+                                      "{\"boards\": {\"b\": {" + good + ", \"q\": {\"name\": 1, \"score\": 2, \"time\": 3}}}}",
+                                      "{\"boards\": {\"b\": {" + good + ", \"r\": {\"name\": \"R\", \"score\": 4.5, \"time\": 3}}}}",
+                                      "{\"boards\": {\"b\": {" + good + "}, \"c\": []}}"};
+    for (const std::string& text : boardTexts)
+    {
+        LocalGameCenterStore::Boards boards;
+        EXPECT_FALSE(LocalGameCenterStore::ParseBoards(text.data(), text.size(), boards)) << text;
+        EXPECT_TRUE(boards.empty()) << text;
+    }
+    const std::string achievementTexts[] = {"{\"players\": {\"G:1\": {\"a\": 55.5, \"d\": \"x\"}}}",
+                                            "{\"players\": {\"G:1\": {\"a\": 55.5}, \"G:2\": 4}}"};
+    for (const std::string& text : achievementTexts)
+    {
+        LocalGameCenterStore::PlayerAchievements achievements;
+        EXPECT_FALSE(LocalGameCenterStore::ParseAchievements(text.data(), text.size(), achievements)) << text;
+        EXPECT_TRUE(achievements.empty()) << text;
+    }
+    const std::string integerText = "{\"integers\": {\"GameCenterCancelCount\": 3, \"other\": \"3a\"}}";
+    LocalGameCenterStore::Integers integers;
+    EXPECT_FALSE(LocalGameCenterStore::ParseIntegers(integerText.data(), integerText.size(), integers));
+    EXPECT_TRUE(integers.empty());
 }
 
 TEST(LocalGameCenterStoreTest, PercentagesAreKeptWithinZeroToOneHundred)
 {
-    const std::string text = "{\"players\": {\"G:1\": {\"a\": 55.5, \"b\": 250, \"c\": -3, \"d\": \"x\"}, \"G:2\": 4}}";
+    const std::string text = "{\"players\": {\"G:1\": {\"a\": 55.5, \"b\": 250, \"c\": -3}}}";
     LocalGameCenterStore::PlayerAchievements achievements;
     ASSERT_TRUE(LocalGameCenterStore::ParseAchievements(text.data(), text.size(), achievements));
     ASSERT_EQ(achievements.size(), 1u);
     EXPECT_DOUBLE_EQ(achievements["G:1"]["a"], 55.5);
     EXPECT_DOUBLE_EQ(achievements["G:1"]["b"], 100.0);
     EXPECT_DOUBLE_EQ(achievements["G:1"]["c"], 0.0);
-    EXPECT_EQ(achievements["G:1"].count("d"), 0u);
     const std::string written = LocalGameCenterStore::WriteAchievements(achievements);
     LocalGameCenterStore::PlayerAchievements read;
     ASSERT_TRUE(LocalGameCenterStore::ParseAchievements(written.data(), written.size(), read));

@@ -174,11 +174,15 @@ bool LocalFirebaseUserStore::Parse(const char* text, size_t size, Records& recor
     }
     for (const Json::Value& item : root[kUsers])
     {
+        // One damaged value refuses the file whole: an account that silently lost a field (or
+        // vanished) would be worse than the backup of the whole file.
         LocalFirebaseUserRecord record;
-        if (ReadRecord(item, record))
+        if (!ReadRecord(item, record))
         {
-            records.push_back(record);
+            records.clear();
+            return false;
         }
+        records.push_back(record);
     }
     return true;
 }

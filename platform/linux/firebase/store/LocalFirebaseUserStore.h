@@ -34,7 +34,7 @@ struct LocalFirebaseUserRecord
 };
 
 /// The file of the local backend's accounts (one JSON document per app in the save folder):
-/// its reader, which checks every value and passes over records that are not whole, its
+/// its reader, which checks every value and refuses the file when a record is not whole, its
 /// writer, and the password digests.
 class LocalFirebaseUserStore
 {
@@ -50,7 +50,7 @@ public:
     static constexpr u32 kMaxTextBytes = 512;
 
     /// Fills the records from the file text (size bytes, not terminated); false, with the
-    /// records emptied, when the text is not a store document. Damaged records are skipped.
+    /// records emptied, when the text is not a store document or a record is damaged.
     static bool Parse(const char* text, size_t size, Records& records);
     static std::string Write(const Records& records);
 

@@ -1,6 +1,7 @@
 // The game killed with SIGKILL at random instants while it plays and saves, and started again
 // each time on the same save folder: every file there must be the old or the new one, never torn,
-// and the progress it holds must never go back. scripts/kill-trials runs many more of them.
+// and the progress it holds must never go back. The first start finds a damaged save beside a
+// good backup: the backup's money must come back and stay. scripts/kill-trials runs many more.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -46,6 +47,15 @@ const char* const kShownCount = "gate_shown_count";
 const char* const kKeychainMark = "VKCI";
 /// The atomic writer's temporary files: the target's name and this.
 const char* const kTemporarySuffix = "tmp";
+/// The previous good version of a file, kept beside it.
+const char* const kBackupSuffix = ".bak";
+/// A file that could not be read is kept under its name, this and the date.
+const char* const kDamagedMark = ".damaged-";
+/// The save found before the first start: damaged (the money is no number), with a good backup
+/// whose money must never be lost.
+const char* const kDamagedSave = "<save_file><inventory><mny amount=\"26a0\" /></inventory></save_file>\n";
+const char* const kBackupSave = "<save_file><inventory><mny amount=\"2600\" /></inventory></save_file>\n";
+const char* const kBackupMoney = "2600";
 
 /// Opens the account dashboard from the top bar and closes it ("PLAY WITHOUT") again and again,
 /// each opening a save of the device settings, and turns the music switch over each time, which
@@ -93,9 +103,13 @@ bool ParsesAsJson(const std::string& text)
     return reader->parse(text.data(), text.data() + text.size(), &value, nullptr) && value.isObject();
 }
 
-/// Whether the file is whole: it reads as what its kind is.
+/// Whether the file is whole: it reads as what its kind is (a backup as the file it backs up).
 bool IsWhole(const fs::path& path, const std::string& text)
 {
+    if (path.extension() == kBackupSuffix)
+    {
+        return IsWhole(path.parent_path() / path.stem(), text);
+    }
     const std::string name = path.filename().string();
     const std::string extension = path.extension().string();
     if (extension == ".json")
@@ -147,6 +161,11 @@ int CheckSaveFolder(const std::string& folder, Tally& tally)
             temporary = true;
             continue;
         }
+        if (name.find(kDamagedMark) != std::string::npos)
+        {
+            // Kept as it was found: damaged on purpose.
+            continue;
+        }
         ++tally.m_filesChecked;
         if (!IsWhole(entry.path(), VantleTestSupport::ReadFile(entry.path().string())))
         {
@@ -167,6 +186,27 @@ int CheckSaveFolder(const std::string& folder, Tally& tally)
     return count.isInt() ? count.asInt() : 0;
 }
 
+/// The money of the save, as written; empty when the save is not there.
+std::string SavedMoney(const std::string& folder)
+{
+    return ShellTestSupport::SavedAttribute(VantleTestSupport::ReadFile(folder + "/" + kProgress), "mny", "amount");
+}
+
+/// The damaged copies of the save that hold the text.
+int DamagedCopies(const std::string& folder, const std::string& text)
+{
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        count += name.rfind(std::string(kProgress) + kDamagedMark, 0) == 0 &&
+                         VantleTestSupport::ReadFile(entry.path().string()) == text
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
 std::vector<std::string> Arguments(const VantleTestSupport::TemporaryFolder& folder, const std::string& script)
 {
     return {"--headless", "--size", ShellTestSupport::kScriptedRunSize, "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
@@ -181,6 +221,8 @@ TEST(ShellKillTrialTest, EveryKillLeavesTheOldOrTheNewSaveAndTheProgressComesBac
     const unsigned seed = static_cast<unsigned>(NumberFromEnvironment("WYRMCRUSHER_KILL_SEED", kDefaultSeed));
     VantleTestSupport::TemporaryFolder folder("kill-trials");
     ShellTestSupport::PrepareReturningPlayer(folder / "save");
+    VantleTestSupport::WriteFile(folder / (std::string("save/") + kProgress), kDamagedSave);
+    VantleTestSupport::WriteFile(folder / (std::string("save/") + kProgress + kBackupSuffix), kBackupSave);
     VantleTestSupport::WriteFile(folder / "play.script", SavingScript(1000));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> instant(0, kLatestKillMilliseconds);
@@ -208,6 +250,15 @@ TEST(ShellKillTrialTest, EveryKillLeavesTheOldOrTheNewSaveAndTheProgressComesBac
         }
         tally.m_progressed += count > savedCount ? 1 : 0;
         savedCount = count > savedCount ? count : savedCount;
+        // Until a start gets as far as reading it, the damaged save lies there as it was put.
+        const std::string money = SavedMoney(folder / "save");
+        const bool untouched = VantleTestSupport::ReadFile(folder / (std::string("save/") + kProgress)) == kDamagedSave;
+        if (!money.empty() && money != kBackupMoney && !untouched)
+        {
+            ++tally.m_progressLost;
+            tally.m_faults += "trial " + std::to_string(trial) + " (killed after " + std::to_string(delay) +
+                              " ms): the money of the damaged save's backup became " + money + "\n";
+        }
     }
 
     // A last run, not killed, starts from what the kills left and adds one opening to it.
@@ -217,6 +268,9 @@ TEST(ShellKillTrialTest, EveryKillLeavesTheOldOrTheNewSaveAndTheProgressComesBac
     EXPECT_EQ(0, run.m_status) << run.m_stderr;
     const int finalCount = CheckSaveFolder(folder / "save", tally);
     EXPECT_EQ(savedCount + 1, finalCount) << "the restart did not find the progress the kills left";
+    EXPECT_EQ(kBackupMoney, SavedMoney(folder / "save")) << "the damaged save's backup was not taken up";
+    // A kill between keeping the copy and putting the backup in place makes a second copy.
+    EXPECT_LE(1, DamagedCopies(folder / "save", kDamagedSave)) << "the damaged save was not kept beside it";
 
     std::printf("kill trials: %d killed and restarted (%d after new progress was saved), %d files checked, %d torn "
                 "or unreadable, %d lost progress, %d left a cut write's temporary; the restart found %d openings "

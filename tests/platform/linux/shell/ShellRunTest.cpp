@@ -973,9 +973,10 @@ int FillTheDiskFor(const std::string& folder, std::vector<std::string>& targets)
 }
 } // namespace ShellRunTestLocal
 
-// A full disk: every save and cache file the run writes fails. Each failure is told in a line
-// under the file's own name (one slash between folder and file, never the temporary name), the
-// run goes on, and no temporary file is left behind.
+// A full disk: every save and cache file the run writes fails. Each cache failure is told in a
+// line under the file's own name (one slash between folder and file, never the temporary name);
+// the failed saves in one line naming the save folder and the reason. The run goes on, and no
+// temporary file is left behind.
 TEST(ShellRunTest, WritesOnAFullDiskAreToldAndLeaveNoTemporary)
 {
     using namespace ShellRunTestLocal;
@@ -985,6 +986,7 @@ TEST(ShellRunTest, WritesOnAFullDiskAreToldAndLeaveNoTemporary)
     ASSERT_EQ(0, first.m_status) << first.m_stderr;
     std::vector<std::string> targets;
     ASSERT_GT(FillTheDiskFor(folder / "cache/engine/shaders", targets), 0);
+    const size_t cacheTargets = targets.size();
     ASSERT_GT(FillTheDiskFor(folder / "save", targets), 0);
 
     const RunResult run = RunGame(arguments, folder.Path());
@@ -995,9 +997,17 @@ TEST(ShellRunTest, WritesOnAFullDiskAreToldAndLeaveNoTemporary)
     {
         EXPECT_EQ(std::string::npos, run.m_stderr.find(target + "tmp")) << run.m_stderr;
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + "tmp"))) << target;
-        EXPECT_NE(std::string::npos, run.m_stderr.find("Error writing file " + target + ";")) << target << "\n"
-                                                                                               << run.m_stderr;
     }
+    for (size_t index = 0; index < cacheTargets; ++index)
+    {
+        EXPECT_NE(std::string::npos, run.m_stderr.find("Error writing file " + targets[index] + ";")) << targets[index] << "\n"
+                                                                                                       << run.m_stderr;
+    }
+    const std::string saveLine = ": cannot save into " + folder / "save" + " (No space left on device);";
+    const size_t said = run.m_stderr.find(saveLine);
+    EXPECT_NE(std::string::npos, said) << run.m_stderr;
+    EXPECT_EQ(std::string::npos, run.m_stderr.find(saveLine, said + 1)) << "said more than once a minute\n" << run.m_stderr;
+    EXPECT_EQ(std::string::npos, run.m_stderr.find("Error writing file " + folder / "save")) << run.m_stderr;
 }
 
 TEST(ShellRunTest, LaunchImageIsFoundWhateverTheCaseOfItsName)

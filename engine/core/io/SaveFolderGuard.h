@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/base/CriticalSection.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace Vantle
+{
+
+// Keeps what a player earned in the save folder from being lost without a word. Every file the
+// game writes there keeps its previous good version as NAME".bak" (replaced atomically, like the
+// file); a file that cannot be read is moved aside as NAME".damaged-"DATE, reported in one line,
+// and its backup is read instead; a write that fails is reported in one line naming the folder
+// and the reason, at most once a minute, while the game plays on. Any thread.
+class SaveFolderGuard
+{
+public:
+    // Says whether the bytes of a file are readable in full: every value in range.
+    using Check = std::function<bool(std::string const& bytes)>;
+    // Seconds on a clock that never goes back.
+    using Clock = std::function<double()>;
+
+    enum LOAD_RESULT : int
+    {
+        // Neither the file nor a usable backup exists: the reader starts afresh.
+        LOAD_RESULT_MISSING = 0,
+        // The file itself was read.
+        LOAD_RESULT_READ = 1,
+        // The file was damaged; its backup was read (and put back in its place).
+        LOAD_RESULT_BACKUP = 2,
+        // The file was damaged and no backup could be read: the reader starts afresh.
+        LOAD_RESULT_DAMAGED = 3,
+    };
+
+    static const char kBackupSuffix[];
+    static const char kDamagedSuffix[];
+    // The shortest time between two lines about failed writes.
+    static const double kFailureReportInterval;
+
+    static SaveFolderGuard& GetInstance();
+
+    // The folder guarded; empty guards nothing. Forgets what it knew of the files.
+    void SetFolder(std::string const& folder);
+    std::string GetFolder() const;
+    // Whether path lies in the guarded folder (or one of its subfolders).
+    bool Covers(std::string const& path) const;
+
+    // Reads path into bytes when check accepts it; otherwise handles the damage as the class
+    // says. A missing file is simply missing: nothing is said. Outside the folder a file that
+    // check refuses is only reported as damaged.
+    LOAD_RESULT Load(std::string const& path, Check const& check, std::string& bytes);
+    // As Load for a file named in a registered file system (id 0: the guarded folder). A file
+    // system outside the folder, or without a folder on the disk, is read as it is and only
+    // checked.
+    LOAD_RESULT LoadNamed(char const* name, unsigned int fileSystemId, Check const& check, std::string& bytes);
+
+    // Called just before target is replaced: when the current target is a good file (read by
+    // Load or written here), it becomes the backup. Nothing happens outside the folder.
+    void KeepBackup(std::string const& target);
+    // Called after target was replaced with a complete file.
+    void NoteWritten(std::string const& target);
+    // Called when writing target failed (error is the errno value); the previous file stays.
+    void ReportWriteFailure(std::string const& target, int error);
+    // True from a failed write in the folder until a later write there succeeds.
+    bool IsWriteFailing() const;
+
+    // Replaces the clock the once-a-minute limit uses (tests); null restores the monotonic one.
+    void SetClock(Clock clock);
+
+private:
+    SaveFolderGuard();
+
+    // Gives a damaged file its dated name (a second name when the file system has links, when
+    // stillThere is set; otherwise the file is moved); that name, or empty when it failed.
+    std::string KeepAside(std::string const& path, bool& stillThere) const;
+    double Now() const;
+
+    // Guards every member below.
+    mutable CriticalSection m_lock;
+    std::string m_folder;
+    // The folder with every link and "." resolved, for paths spelt another way.
+    std::string m_canonicalFolder;
+    // Files read whole by Load or written here since the folder was set: safe to back up.
+    std::set<std::string> m_goodFiles;
+    Clock m_clock;
+    double m_lastFailureReport;
+    bool m_hasReportedFailure;
+    bool m_writeFailing;
+};
+
+}  // namespace Vantle
