@@ -20,6 +20,7 @@
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/FrameStats.h"
+#include "platform/linux/shell/ShellButtonList.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleAppDelegate.h"
@@ -86,6 +87,12 @@ const mode_t kScreenshotMode = 0644;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
+/// The --script name of standard input.
+const char* const kStandardInputName = "-";
+/// How often --list-buttons writes its file while no script waits for lines.
+/// Often enough that a watcher sees frames pass every fraction of a second, even under sanitizers.
+const u64 kButtonListFrames = 10;
+const mode_t kButtonListMode = 0644;
 /// The touch device and finger a script's touches are told as.
 const SDL_TouchID kScriptTouchDevice = 1;
 const SDL_FingerID kScriptFinger = 1;
@@ -362,7 +369,11 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
         return kExitFailure;
     }
     ShellScript script;
-    if (!options.m_scriptPath.empty() && !script.Load(options.m_scriptPath, error))
+    if (options.m_scriptPath == ShellApplicationLocal::kStandardInputName)
+    {
+        script.OpenStream(stdin);
+    }
+    else if (!options.m_scriptPath.empty() && !script.Load(options.m_scriptPath, error))
     {
         // A script that cannot be read is a mistake on the command line, found before anything starts.
         ShellApplicationLocal::PrintError(error);
@@ -569,7 +580,7 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     {
         m_controller->DestroyGame();
     }
-    return kExitSuccess;
+    return m_scriptFailed ? kExitUsage : kExitSuccess;
 }
 
 bool ShellApplication::OpenDisplay(std::string& error)
@@ -748,11 +759,39 @@ void ShellApplication::HandleEvent(const SDL_Event& event)
     }
 }
 
+void ShellApplication::WriteButtonList()
+{
+    using namespace ShellApplicationLocal;
+    const u64 frame = m_framesDone + 1;
+    const bool waiting = m_script.WaitsForLinesAt(frame);
+    if (m_options.m_buttonListPath.empty() || (!waiting && m_framesDone % kButtonListFrames != 0))
+    {
+        return;
+    }
+    const std::string text = ShellButtonList::Describe(frame, waiting);
+    std::string reason;
+    if (!AtomicFile::Write(m_options.m_buttonListPath, text.data(), text.size(), kButtonListMode, &reason) &&
+        !m_buttonListFailed)
+    {
+        // Once: a player of the game would be told every frame otherwise.
+        m_buttonListFailed = true;
+        PrintError("cannot write the button list: " + reason);
+    }
+}
+
 bool ShellApplication::FeedScriptedInput()
 {
     using namespace ShellApplicationLocal;
+    WriteButtonList();
     std::vector<ShellScript::Event> due;
     m_script.TakeDueEvents(m_framesDone + 1, due);
+    if (!m_script.GetStreamError().empty())
+    {
+        PrintError("script " + m_options.m_scriptPath + ": " + m_script.GetStreamError());
+        m_scriptFailed = true;
+        m_delegate->ApplicationWillTerminate();
+        return false;
+    }
     for (const ShellScript::Event& scripted : due)
     {
         if (scripted.m_kind == ShellScript::EVENTKIND_QUIT)

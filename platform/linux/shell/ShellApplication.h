@@ -63,6 +63,8 @@ private:
     /// Feeds the script's events of the coming frame through the path window input takes; false
     /// when the script quits.
     bool FeedScriptedInput();
+    /// Writes the --list-buttons file when it is due.
+    void WriteButtonList();
     void RunFrame();
     /// Presents a frame, reading it back first when it may be the last one.
     void PresentFrame();
@@ -103,6 +105,10 @@ private:
     bool m_urlOpened;
     /// The --script input; empty without one.
     ShellScript m_script;
+    /// A streamed script sent a line it could not read: the run ends with the command line's status.
+    bool m_scriptFailed = false;
+    /// The --list-buttons file could not be written once (said once).
+    bool m_buttonListFailed = false;
     /// The --frame-stats record; null without the option.
     std::unique_ptr<FrameStats> m_frameStats;
     /// Main-thread CPU spent presenting during the current frame.

@@ -22,7 +22,7 @@ const long kFallbackPasswordBufferBytes = 16384;
 const char* const kUsage =
     "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
     "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--script FILE] [--frame-stats N]\n"
-    "                   [--open-url URL] [--version] [--help]\n"
+    "                   [--list-buttons FILE] [--open-url URL] [--version] [--help]\n"
     "  --headless           run without a window (chosen when there is no display)\n"
     "  --frames N           stop after N frames and exit with status 0; without it the game runs\n"
     "                       until the window is closed or Ctrl+C (status 130) or SIGTERM (143)\n"
@@ -33,10 +33,13 @@ const char* const kUsage =
     "  --cache-dir DIR      caches folder (default $XDG_CACHE_HOME/wyrmcrusher)\n"
     "  --seed N             seed of the random number generators\n"
     "  --script FILE        feed timed input from FILE: one event a line, FRAME then touch-down X Y,\n"
-    "                       touch-move X Y, touch-up X Y, tap X Y, key NAME or quit; frames count\n"
-    "                       from 1, X Y in the 1280x720 workspace, '#' starts a comment\n"
+    "                       touch-move X Y, touch-up X Y, tap X Y, key NAME, quit or wait; frames count\n"
+    "                       from 1, X Y in the 1280x720 workspace, '#' starts a comment; FILE \"-\"\n"
+    "                       reads standard input as the run goes, waiting for lines as needed\n"
     "  --frame-stats N      at the end, print the main thread's CPU time per frame from frame N on:\n"
     "                       the game's update and draw submission, apart from the driver's present\n"
+    "  --list-buttons FILE  every 10 frames, and whenever a script from standard input waits for\n"
+    "                       a line, write the screens shown and their buttons' workspace bounds\n"
     "  --open-url URL       open the link once the game has started\n"
     "  --version            print the version and exit\n"
     "Every option that takes a value also takes it as --option=value.\n";
@@ -160,7 +163,7 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--size" ||
                                 option == "--data" || option == "--save-dir" || option == "--cache-dir" ||
                                 option == "--seed" || option == "--script" || option == "--frame-stats" ||
-                                option == "--open-url";
+                                option == "--list-buttons" || option == "--open-url";
         if (!takesValue)
         {
             error = "unknown option " + option + " (see --help)";
@@ -233,6 +236,10 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         else if (option == "--script")
         {
             out.m_scriptPath = value;
+        }
+        else if (option == "--list-buttons")
+        {
+            out.m_buttonListPath = value;
         }
         else
         {

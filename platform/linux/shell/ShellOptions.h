@@ -30,8 +30,11 @@ struct ShellOptions
     bool m_seedGiven = false;
     u32 m_seed = 0;
     /// A file of timed touches and keys fed to the game as window input (see ShellScript); empty
-    /// for none.
+    /// for none, "-" for standard input read as the run goes.
     std::string m_scriptPath;
+    /// Where the screens shown and their buttons are written now and then (see ShellButtonList);
+    /// empty for none.
+    std::string m_buttonListPath;
     /// The first frame (counted from 1) whose main-thread CPU times --frame-stats sums up at the
     /// end of the run; 0 for no frame statistics.
     u64 m_frameStatsFrom = 0;

@@ -19,6 +19,10 @@ const u64 kMaxFrame = 1000000000ull;
 const size_t kMaxScriptBytes = 4u * 1024u * 1024u;
 const char kCommentMark = '#';
 const char* const kBlanks = " \t";
+/// The longest line a streamed script may send; script lines are a few dozen bytes.
+const size_t kMaxLineBytes = 4096;
+/// A streamed script of a long run drops the events it has handed over once there are this many.
+const size_t kTakenEventsKept = 1024;
 
 struct TouchWord
 {
@@ -33,6 +37,7 @@ const TouchWord kTouchWords[] = {
 const char* const kTapWord = "tap";
 const char* const kKeyWord = "key";
 const char* const kQuitWord = "quit";
+const char* const kWaitWord = "wait";
 
 std::vector<std::string> SplitWords(const std::string& text)
 {
@@ -149,34 +154,77 @@ bool ParseEvent(const std::vector<std::string>& words, const std::string& conten
         }
         return true;
     }
-    reason = "unknown event \"" + word + "\" (touch-down, touch-move, touch-up, tap, key or quit)";
+    reason = "unknown event \"" + word + "\" (touch-down, touch-move, touch-up, tap, key, quit or wait)";
     return false;
 }
 
-/// The one scripted touch goes down before it moves or lifts, and lifts before it goes down again.
-bool CheckTouchOrder(const std::vector<Vantle::ShellScript::Event>& events, std::string& error)
+/// The one scripted touch goes down before it moves or lifts, and lifts before it goes down again:
+/// checks the next event against the touch's state and updates it.
+bool CheckTouchStep(const Vantle::ShellScript::Event& event, bool& down, std::string& error)
 {
     using Vantle::ShellScript;
-    bool down = false;
-    for (const ShellScript::Event& event : events)
+    if (event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN && down)
     {
-        if (event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN && down)
+        error = LineError(event.m_line, "the touch goes down while it is down (a tap lifts it the next frame)");
+        return false;
+    }
+    if ((event.m_kind == ShellScript::EVENTKIND_TOUCH_MOVE || event.m_kind == ShellScript::EVENTKIND_TOUCH_UP) && !down)
+    {
+        error = LineError(event.m_line, "the touch moves or lifts while it is up");
+        return false;
+    }
+    if (event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN || event.m_kind == ShellScript::EVENTKIND_TOUCH_UP)
+    {
+        down = event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN;
+    }
+    return true;
+}
+
+bool CheckTouchOrder(const std::vector<Vantle::ShellScript::Event>& events, std::string& error)
+{
+    bool down = false;
+    for (const Vantle::ShellScript::Event& event : events)
+    {
+        if (!CheckTouchStep(event, down, error))
         {
-            error = LineError(event.m_line, "the touch goes down while it is down (a tap lifts it the next frame)");
             return false;
-        }
-        if ((event.m_kind == ShellScript::EVENTKIND_TOUCH_MOVE || event.m_kind == ShellScript::EVENTKIND_TOUCH_UP) &&
-            !down)
-        {
-            error = LineError(event.m_line, "the touch moves or lifts while it is up");
-            return false;
-        }
-        if (event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN || event.m_kind == ShellScript::EVENTKIND_TOUCH_UP)
-        {
-            down = event.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN;
         }
     }
     return true;
+}
+
+enum class ReadResult
+{
+    LINE,
+    END,
+    FAILED,
+    /// A signal cut the wait short (the shell's stop signals do): the line read so far is kept.
+    INTERRUPTED,
+};
+
+/// Reads the rest of one line of the stream into line, without its end of line. A line longer
+/// than the limit is kept in its first bytes: the parser then refuses it.
+ReadResult ReadLine(FILE* stream, std::string& line)
+{
+    int character = 0;
+    while ((character = std::fgetc(stream)) != EOF && character != '\n')
+    {
+        if (line.size() <= kMaxLineBytes)
+        {
+            line.push_back(static_cast<char>(character));
+        }
+    }
+    if (character != EOF)
+    {
+        return ReadResult::LINE;
+    }
+    if (std::ferror(stream) != 0)
+    {
+        const bool interrupted = errno == EINTR;
+        std::clearerr(stream);
+        return interrupted ? ReadResult::INTERRUPTED : ReadResult::FAILED;
+    }
+    return line.empty() ? ReadResult::END : ReadResult::LINE;
 }
 } // namespace ShellScriptLocal
 } // namespace
@@ -184,13 +232,79 @@ bool CheckTouchOrder(const std::vector<Vantle::ShellScript::Event>& events, std:
 namespace Vantle
 {
 
+bool ShellScript::ParseLine(std::string content, u32 lineNumber, std::vector<Event>& events, std::string& error)
+{
+    using namespace ShellScriptLocal;
+    content = content.substr(0, content.find(kCommentMark));
+    if (!content.empty() && content.back() == '\r')
+    {
+        content.pop_back();
+    }
+    if (content.find('\0') != std::string::npos)
+    {
+        error = LineError(lineNumber, "a NUL byte");
+        return false;
+    }
+    if (content.size() > kMaxLineBytes)
+    {
+        error = LineError(lineNumber, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        return false;
+    }
+    const std::vector<std::string> words = SplitWords(content);
+    if (words.empty())
+    {
+        return true;
+    }
+    Event event;
+    event.m_line = lineNumber;
+    if (!ParseFrame(words[0], event.m_frame))
+    {
+        error = LineError(lineNumber, "needs a frame number from 1 to 1000000000 first, not " + words[0]);
+        return false;
+    }
+    if (event.m_frame < m_lastFrame)
+    {
+        error = LineError(lineNumber, "frame " + words[0] + " comes before the frame of the line above");
+        return false;
+    }
+    m_lastFrame = event.m_frame;
+    if (words.size() < 2)
+    {
+        error = LineError(lineNumber, "needs an event after the frame");
+        return false;
+    }
+    if (words[1] == kWaitWord)
+    {
+        // No event: the frame is reached, which lets a streamed run go on to it.
+        if (words.size() != 2)
+        {
+            error = LineError(lineNumber, "wait takes nothing after it");
+            return false;
+        }
+        return true;
+    }
+    bool isTap = false;
+    std::string reason;
+    if (!ParseEvent(words, content, event, isTap, reason))
+    {
+        error = LineError(lineNumber, reason);
+        return false;
+    }
+    events.push_back(event);
+    if (isTap)
+    {
+        event.m_kind = EVENTKIND_TOUCH_UP;
+        ++event.m_frame;
+        events.push_back(event);
+    }
+    return true;
+}
+
 bool ShellScript::Parse(const std::string& text, std::string& error)
 {
     using namespace ShellScriptLocal;
-    m_events.clear();
-    m_next = 0;
+    *this = ShellScript();
     std::vector<Event> events;
-    u64 lastFrame = 0;
     u32 lineNumber = 0;
     size_t start = 0;
     while (start < text.size())
@@ -198,61 +312,19 @@ bool ShellScript::Parse(const std::string& text, std::string& error)
         ++lineNumber;
         size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end;
-        std::string content = text.substr(start, end - start);
+        if (!ParseLine(text.substr(start, end - start), lineNumber, events, error))
+        {
+            *this = ShellScript();
+            return false;
+        }
         start = end + 1;
-        content = content.substr(0, content.find(kCommentMark));
-        if (!content.empty() && content.back() == '\r')
-        {
-            content.pop_back();
-        }
-        if (content.find('\0') != std::string::npos)
-        {
-            error = LineError(lineNumber, "a NUL byte");
-            return false;
-        }
-        const std::vector<std::string> words = SplitWords(content);
-        if (words.empty())
-        {
-            continue;
-        }
-        Event event;
-        event.m_line = lineNumber;
-        if (!ParseFrame(words[0], event.m_frame))
-        {
-            error = LineError(lineNumber, "needs a frame number from 1 to 1000000000 first, not " + words[0]);
-            return false;
-        }
-        if (event.m_frame < lastFrame)
-        {
-            error = LineError(lineNumber, "frame " + words[0] + " comes before the frame of the line above");
-            return false;
-        }
-        lastFrame = event.m_frame;
-        if (words.size() < 2)
-        {
-            error = LineError(lineNumber, "needs an event after the frame");
-            return false;
-        }
-        bool isTap = false;
-        std::string reason;
-        if (!ParseEvent(words, content, event, isTap, reason))
-        {
-            error = LineError(lineNumber, reason);
-            return false;
-        }
-        events.push_back(event);
-        if (isTap)
-        {
-            event.m_kind = EVENTKIND_TOUCH_UP;
-            ++event.m_frame;
-            events.push_back(event);
-        }
     }
     // A tap's lift lands in the next frame, ahead of that frame's own lines.
     std::stable_sort(events.begin(), events.end(),
                      [](const Event& a, const Event& b) { return a.m_frame < b.m_frame; });
     if (!CheckTouchOrder(events, error))
     {
+        *this = ShellScript();
         return false;
     }
     m_events = std::move(events);
@@ -295,10 +367,72 @@ bool ShellScript::Load(const std::string& path, std::string& error)
     return true;
 }
 
+void ShellScript::OpenStream(FILE* stream)
+{
+    *this = ShellScript();
+    m_stream = stream;
+}
+
+bool ShellScript::WaitsForLinesAt(u64 frame) const
+{
+    return m_stream != nullptr && m_streamError.empty() && m_lastFrame <= frame;
+}
+
+void ShellScript::ReadStreamPast(u64 frame)
+{
+    using namespace ShellScriptLocal;
+    if (m_next >= kTakenEventsKept)
+    {
+        m_events.erase(m_events.begin(), m_events.begin() + static_cast<std::ptrdiff_t>(m_next));
+        m_next = 0;
+    }
+    const size_t firstNew = m_events.size();
+    // Events of a frame are all known once a line of a later frame has come, or the stream ended.
+    while (WaitsForLinesAt(frame))
+    {
+        const ReadResult result = ReadLine(m_stream, m_partialLine);
+        if (result == ReadResult::INTERRUPTED)
+        {
+            // The run is being stopped: it plays on with what it has until it looks at the signal.
+            break;
+        }
+        if (result != ReadResult::LINE)
+        {
+            m_streamError = result == ReadResult::FAILED ? "the script stream cannot be read" : std::string();
+            m_stream = nullptr;
+            break;
+        }
+        ++m_linesRead;
+        const std::string line = std::move(m_partialLine);
+        m_partialLine.clear();
+        if (!ParseLine(line, m_linesRead, m_events, m_streamError))
+        {
+            break;
+        }
+        if (m_events.size() > firstNew && m_events.back().m_kind == EVENTKIND_QUIT)
+        {
+            // Nothing after a quit is played: waiting for more would hold the quit back.
+            m_stream = nullptr;
+        }
+    }
+    std::stable_sort(m_events.begin() + static_cast<std::ptrdiff_t>(m_next), m_events.end(),
+                     [](const Event& a, const Event& b) { return a.m_frame < b.m_frame; });
+}
+
 void ShellScript::TakeDueEvents(u64 frame, std::vector<Event>& out)
 {
-    while (m_next < m_events.size() && m_events[m_next].m_frame <= frame)
+    using namespace ShellScriptLocal;
+    if (m_stream != nullptr)
     {
+        ReadStreamPast(frame);
+    }
+    while (m_streamError.empty() && m_next < m_events.size() && m_events[m_next].m_frame <= frame)
+    {
+        // A streamed script is checked as it is played; a file was checked whole before the run.
+        if (!CheckTouchStep(m_events[m_next], m_touchDown, m_streamError))
+        {
+            return;
+        }
         out.push_back(m_events[m_next]);
         ++m_next;
     }

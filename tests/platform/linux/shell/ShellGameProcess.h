@@ -35,6 +35,8 @@ struct Launch
     std::map<std::string, const char*> m_environment;
     /// A user id to run as (only a root test can); 0 keeps the test's own.
     uid_t m_user = 0;
+    /// The game's standard input (the test keeps its own copy); -1 keeps the test's own.
+    int m_stdin = -1;
 };
 
 /// A started game process whose output goes to files in the folder.
@@ -92,6 +94,10 @@ public:
         {
             dup2(output, STDOUT_FILENO);
             dup2(errors, STDERR_FILENO);
+            if (launch.m_stdin >= 0)
+            {
+                dup2(launch.m_stdin, STDIN_FILENO);
+            }
             if (launch.m_user != 0 && (setgid(launch.m_user) != 0 || setuid(launch.m_user) != 0))
             {
                 _exit(126);

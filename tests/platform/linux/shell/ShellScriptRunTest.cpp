@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ShellScriptRunTestLocal
@@ -100,4 +107,123 @@ TEST(ShellScriptRunTest, TheNewsOpenedFromTheMenuWhileTheAccountDashboardIsOpenT
     const RunResult run = Play(folder, "news", std::string(kTapAccountButton) + "360 tap 1025 699\n");
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     EXPECT_FALSE(AttackFillIsRed(folder, "news"));
+}
+
+namespace ShellScriptRunTestLocal
+{
+/// The menu's WEAPONS button (data/ui/screens/main.xml), in workspace units.
+const float kWeaponsX = 898.0f;
+const float kWeaponsY = 602.0f;
+
+/// A game fed through a pipe on its standard input (--script -), writing its button list.
+class StreamedGame
+{
+public:
+    explicit StreamedGame(const VantleTestSupport::TemporaryFolder& folder) : m_list(folder / "buttons.txt")
+    {
+        PrepareReturningPlayer(folder / "save");
+        int ends[2] = {-1, -1};
+        // Close-on-exec: a game holding the writing end itself would never see the stream end.
+        EXPECT_EQ(0, pipe2(ends, O_CLOEXEC));
+        Launch launch;
+        launch.m_stdin = ends[0];
+        m_game = std::make_unique<GameProcess>(
+            std::vector<std::string>{"--headless", "--frames", "100000", "--size", kScriptedRunSize, "--save-dir",
+                                     folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE,
+                                     "--script", "-", "--list-buttons", m_list},
+            folder.Path(), launch);
+        close(ends[0]);
+        m_input = ends[1];
+    }
+    ~StreamedGame() { Close(); }
+
+    void Send(const std::string& lines) { EXPECT_EQ(ssize_t(lines.size()), write(m_input, lines.data(), lines.size())); }
+    void Close()
+    {
+        if (m_input >= 0)
+        {
+            close(m_input);
+            m_input = -1;
+        }
+    }
+    /// The button list once the game waits at the frame; empty when it did not within a bounded time.
+    std::string WaitingAt(u64 frame) const
+    {
+        const std::string head = "frame " + std::to_string(frame) + " waiting\n";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            const std::string list = VantleTestSupport::ReadFile(m_list);
+            if (list.rfind(head, 0) == 0)
+            {
+                return list;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "the game did not wait at frame " << frame << "; list:\n" << VantleTestSupport::ReadFile(m_list);
+        return std::string();
+    }
+    RunResult Wait() { return m_game->Wait(); }
+
+private:
+    std::string m_list;
+    std::unique_ptr<GameProcess> m_game;
+    int m_input = -1;
+};
+
+/// Whether the list names the screen and a button of that screen over the point.
+bool ListsButtonAt(const std::string& list, const std::string& screen, float x, float y)
+{
+    std::istringstream lines(list);
+    std::string line;
+    bool screenShown = false;
+    bool buttonFound = false;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        screenShown |= line == "screen " + screen;
+        float left = 0, top = 0, right = 0, bottom = 0;
+        std::string path;
+        if (kind == "button" && (words >> left >> top >> right >> bottom >> path))
+        {
+            buttonFound |= path.rfind(screen + ".", 0) == 0 && left <= x && x <= right && top <= y && y <= bottom;
+        }
+    }
+    return screenShown && buttonFound;
+}
+} // namespace ShellScriptRunTestLocal
+
+TEST(ShellScriptRunTest, AScriptFromStandardInputIsPlayedAsItComesWhileTheButtonListShowsTheScreen)
+{
+    using namespace ShellScriptRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    StreamedGame game(folder);
+    // Nothing sent: the game waits before its first frame.
+    EXPECT_EQ("frame 1 waiting\n", game.WaitingAt(1));
+    game.Send("300 wait\n");
+    const std::string menu = game.WaitingAt(300);
+    EXPECT_TRUE(ListsButtonAt(menu, "main", kWeaponsX, kWeaponsY)) << menu;
+    // The account button taken from the list opens the dashboard, which the next list shows.
+    game.Send(kTapAccountButton);
+    game.Send("360 wait\n");
+    const std::string dashboard = game.WaitingAt(360);
+    EXPECT_NE(menu, dashboard);
+    EXPECT_NE(std::string::npos, dashboard.find("\nscreen qmplus_login\n")) << dashboard;
+    game.Send("361 quit\n");
+    const RunResult run = game.Wait();
+    EXPECT_EQ(0, run.m_status) << run.m_stderr;
+}
+
+TEST(ShellScriptRunTest, AMalformedLineFromStandardInputEndsTheRunNamingIt)
+{
+    using namespace ShellScriptRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    StreamedGame game(folder);
+    game.Send("20 key Escape\n30 tap 1248\n");
+    game.Close();
+    const RunResult run = game.Wait();
+    EXPECT_EQ(2, run.m_status);
+    EXPECT_EQ("wyrmcrusher: script -: line 2: tap needs X Y\n", run.m_stderr);
 }

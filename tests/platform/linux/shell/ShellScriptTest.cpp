@@ -145,3 +145,131 @@ TEST(ShellScriptTest, AMissingFileIsNamedInTheReason)
     EXPECT_FALSE(script.Load("/nonexistent/play.script", error));
     EXPECT_NE(std::string::npos, error.find("/nonexistent/play.script")) << error;
 }
+
+namespace ShellScriptTestLocal
+{
+/// A stream over the text, as standard input would give it.
+struct TextStream
+{
+    explicit TextStream(const std::string& text) : m_text(text), m_file(fmemopen(m_text.data(), m_text.size(), "r")) {}
+    ~TextStream() { std::fclose(m_file); }
+    std::string m_text;
+    FILE* m_file;
+};
+
+std::vector<ShellScript::EventKind> Kinds(const std::vector<ShellScript::Event>& events)
+{
+    std::vector<ShellScript::EventKind> kinds;
+    for (const ShellScript::Event& event : events)
+    {
+        kinds.push_back(event.m_kind);
+    }
+    return kinds;
+}
+} // namespace ShellScriptTestLocal
+
+TEST(ShellScriptTest, AStreamedScriptHandsOverTheSameEventsAsTheFile)
+{
+    using namespace ShellScriptTestLocal;
+    const std::string text = "148 tap 1248 40\n149 key Escape\n149 touch-down 5 5\n149 touch-up 5 5\n"
+                             "200 wait\n210 touch-down 1 1\n230 touch-up 2 2\n300 quit\n";
+    ShellScript file;
+    std::string error;
+    ASSERT_TRUE(file.Parse(text, error)) << error;
+    TextStream stream(text);
+    ShellScript streamed;
+    streamed.OpenStream(stream.m_file);
+    for (u64 frame = 1; frame <= 301; ++frame)
+    {
+        const std::vector<ShellScript::Event> expected = Take(file, frame);
+        const std::vector<ShellScript::Event> got = Take(streamed, frame);
+        ASSERT_EQ(Kinds(expected), Kinds(got)) << "frame " << frame;
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            EXPECT_EQ(expected[i].m_line, got[i].m_line);
+            EXPECT_FLOAT_EQ(expected[i].m_x, got[i].m_x);
+        }
+    }
+    EXPECT_TRUE(streamed.GetStreamError().empty()) << streamed.GetStreamError();
+}
+
+TEST(ShellScriptTest, AStreamIsReadOnlyUntilTheEventsOfTheFrameAreKnown)
+{
+    using namespace ShellScriptTestLocal;
+    TextStream stream("10 tap 5 5\n10 key Escape\n50 wait\n60 key Return\n");
+    ShellScript script;
+    script.OpenStream(stream.m_file);
+    // Nothing read yet: the first frame waits for lines.
+    EXPECT_TRUE(script.WaitsForLinesAt(1));
+    EXPECT_TRUE(Take(script, 1).empty());
+    // The tap's line is of a later frame: frames up to 9 are known, the tap's own frame is not.
+    EXPECT_FALSE(script.WaitsForLinesAt(9));
+    EXPECT_TRUE(script.WaitsForLinesAt(10));
+    EXPECT_EQ(2u, Take(script, 10).size());
+    // The wait line marked frame 50: the run goes on to it, then waits there.
+    EXPECT_FALSE(script.WaitsForLinesAt(49));
+    EXPECT_EQ(1u, Take(script, 11).size());
+    EXPECT_TRUE(script.WaitsForLinesAt(50));
+    EXPECT_TRUE(Take(script, 50).empty());
+    EXPECT_EQ(1u, Take(script, 60).size());
+    // The stream ended: nothing more to wait for.
+    EXPECT_FALSE(script.WaitsForLinesAt(61));
+    EXPECT_TRUE(script.GetStreamError().empty());
+}
+
+TEST(ShellScriptTest, AStreamedLineThatDoesNotReadStopsTheEventsWithTheFilesReason)
+{
+    using namespace ShellScriptTestLocal;
+    const struct
+    {
+        const char* m_text;
+        size_t m_eventsBefore;
+    } cases[] = {
+        // A line that does not read is found while the frame before it waits: that frame's events
+        // are not handed over either.
+        {"5 key Escape\n6 tap 1\n", 0},
+        {"5 key Escape\n6 wait now\n", 0},
+        // A touch out of order is found as it is played.
+        {"5 touch-down 1 1\n6 tap 2 2\n", 1},
+        {"5 tap 1 1\n5 touch-up 1 1\n", 2},
+    };
+    for (const auto& each : cases)
+    {
+        ShellScript file;
+        std::string fileError;
+        ASSERT_FALSE(file.Parse(each.m_text, fileError)) << each.m_text;
+        TextStream stream(each.m_text);
+        ShellScript script;
+        script.OpenStream(stream.m_file);
+        size_t handed = 0;
+        for (u64 frame = 1; frame <= 100; ++frame)
+        {
+            handed += Take(script, frame).size();
+        }
+        EXPECT_EQ(each.m_eventsBefore, handed) << each.m_text;
+        EXPECT_EQ(fileError, script.GetStreamError()) << each.m_text;
+        EXPECT_FALSE(script.WaitsForLinesAt(100));
+        EXPECT_TRUE(Take(script, 200).empty());
+    }
+}
+
+TEST(ShellScriptTest, AStreamIsNotReadPastAQuit)
+{
+    using namespace ShellScriptTestLocal;
+    // Whatever follows a quit is never read: the quit's frame does not wait for it.
+    TextStream stream("10 quit\n20 tap\n");
+    ShellScript script;
+    script.OpenStream(stream.m_file);
+    EXPECT_EQ(1u, Take(script, 10).size());
+    EXPECT_FALSE(script.WaitsForLinesAt(10));
+    EXPECT_TRUE(script.GetStreamError().empty()) << script.GetStreamError();
+}
+
+TEST(ShellScriptTest, AWaitLineIsNoEvent)
+{
+    Vantle::ShellScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("5 wait\n6 quit\n", error)) << error;
+    ASSERT_EQ(1u, script.GetEvents().size());
+    EXPECT_EQ(6u, script.GetQuitFrame());
+}
