@@ -355,6 +355,7 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
         std::printf("%s %s\n", ShellApplicationLocal::kProgramName, ShellApplicationLocal::kVersion);
         return kExitSuccess;
     }
+    Vantle::ConsoleLog::SetDebugLogShown(options.m_verbose || ShellOptions::VerboseFromEnvironment());
     if (!options.ApplyDefaults(defaultBundle, error))
     {
         ShellApplicationLocal::PrintError(error);
@@ -691,6 +692,12 @@ bool ShellApplication::PumpEvents()
             return false;
         }
         HandleEvent(event);
+    }
+    if (ShellDisplay::IsWindowLost())
+    {
+        // Closed from outside: the run ends as a closed window's does.
+        m_delegate->ApplicationWillTerminate();
+        return false;
     }
     return true;
 }
