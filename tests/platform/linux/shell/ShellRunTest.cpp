@@ -103,8 +103,7 @@ int Count(const std::string& text, const std::string& part)
     return count;
 }
 
-/// The lines of stderr, leaving out the network monitor's report of the flags it found: the main
-/// menu's world map asks once whether the internet can be reached.
+/// The lines of stderr.
 int CountLines(const std::string& text)
 {
     int lines = 0;
@@ -112,7 +111,7 @@ int CountLines(const std::string& text)
     {
         lines += c == '\n' ? 1 : 0;
     }
-    return lines - Count(text, "wyrmcrusher: Reachability Flag Status: ");
+    return lines;
 }
 
 /// The lines of stderr that do not start with the program's name: every message the game
