@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -182,8 +185,17 @@ TEST_F(ShellTerminalXvfbTest, AWindowedFightWithALinkOpenedShowsOnlyTheGamesOwnL
 {
     using namespace ShellTerminalTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    // The desktop's opener and whatever browser it finds speak on their own; none of it shows.
+    // The desktop's opener and the browser it starts speak on their own; none of it shows. A
+    // stand-in opener says something on both streams and leaves a mark that it ran.
+    std::filesystem::create_directories(folder / "bin");
+    const std::string opener = folder / "bin/xdg-open";
+    VantleTestSupport::WriteFile(opener, "#!/bin/sh\necho 'opening in a browser'\necho 'Gtk-WARNING: no theme' >&2\n"
+                                         "touch '" + folder / "opened" + "'\n");
+    chmod(opener.c_str(), 0755);
+    const std::string path = folder / "bin" + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
+    m_launch.m_environment["PATH"] = path.c_str();
     const TimedRun run = RunFight(folder, m_launch, {"--size", "640x360", "--open-url", "https://example.org/"});
+    EXPECT_TRUE(VantleTestSupport::FileExists(folder / "opened"));
     EXPECT_EQ(0, run.m_result.m_status) << run.m_result.m_stderr;
     EXPECT_EQ("", TerminalFaults(run.m_result, run.m_seconds)) << run.m_result.m_stdout << run.m_result.m_stderr;
 }
