@@ -587,7 +587,12 @@ bool ShellApplication::OpenDisplay(std::string& error)
         {
             return ShellDisplay::CheckSizeLimits(m_options.m_width, m_options.m_height, error);
         }
-        PrintError(error + ": running headless");
+        // A window closed from outside as it opened has been told already; the run ends at the
+        // first frame.
+        if (!ShellDisplay::IsWindowLost())
+        {
+            PrintError(error + ": running headless");
+        }
         m_options.m_headless = true;
     }
     return m_display->OpenHeadless(m_options.m_width, m_options.m_height, error);
@@ -674,6 +679,12 @@ bool ShellApplication::PumpEvents()
     {
         return false;
     }
+    if (ShellDisplay::IsWindowLost())
+    {
+        // Closed from outside: the run ends as a closed window's does.
+        m_delegate->ApplicationWillTerminate();
+        return false;
+    }
     SDL_Event event;
     if (m_options.m_headless)
     {
@@ -692,12 +703,6 @@ bool ShellApplication::PumpEvents()
             return false;
         }
         HandleEvent(event);
-    }
-    if (ShellDisplay::IsWindowLost())
-    {
-        // Closed from outside: the run ends as a closed window's does.
-        m_delegate->ApplicationWillTerminate();
-        return false;
     }
     return true;
 }

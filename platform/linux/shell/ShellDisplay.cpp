@@ -174,6 +174,9 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
     }
+    // Installed before SDL opens its connection: SDL's own handler passes errors on to the one it
+    // finds, so a window closed from outside while it is being made is told in our one line too.
+    XSetErrorHandler(&OnXError);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = "cannot open the display (" + DisplayName() + "): " + SDL_GetError();
@@ -217,7 +220,6 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
     if (SDL_GetWindowWMInfo(m_window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
     {
         XSetIOErrorHandler(&OnDisplayLost);
-        XSetErrorHandler(&OnXError);
         m_xDisplay = info.info.x11.display;
     }
     m_width = width;
