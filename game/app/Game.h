@@ -264,6 +264,10 @@ protected:
     /// Ends start-up: one line naming the running step and the file, and the run ends with a
     /// failure status.
     void FailLoadStep(char const* file, char const* reason);
+    /// Whether each file the game cannot play without parses as an XML document with a root
+    /// element; the first that does not stops start-up through `FailLoadStep`. The property
+    /// loaders themselves fall back to defaults, which would leave a fight with no city or no guns.
+    bool RequirePropertyFiles(char const* const* files, size_t count);
 
     /// Call points of the loading steps: the game's UI callbacks and component types (after the
     /// engine's own), the news page, and the service callbacks bound once the providers are up

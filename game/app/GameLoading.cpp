@@ -7,6 +7,7 @@
 #include "audio/sound/SoundManager.h"
 #include "core/base/ConsoleLog.h"
 #include "core/io/FileManager.h"
+#include "core/streams/XmlDocumentLoader.h"
 #include "core/runtime/SystemManager.h"
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GamePropertyTextureAtlas.h"
@@ -28,10 +29,14 @@
 #include "text/fonts/FontInterface.h"
 #include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/definitions/ComponentInstantiationDefinition.h"
+#include "ui/screenfiles/SerializedScreenFileLoader.h"
 #include "ui/callbacks/IUISoundPlayer.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
 #include <cctype>
+#include <iterator>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -80,9 +85,15 @@ const char* const kCameraContainer = "Camera";
 // The game camera follows its target zoom slowly.
 const float kGameCameraZoomRate = 0.02f;
 const char* const kTextureAtlasNames[] = {"snakeAtlas", "airEnemies"};
-// While the first state shows no screen of its own (no main menu state is registered), the
-// title screen is what the player sees.
+// The main menu state's screen, which start-up cannot do without.
+const char* const kMainMenuScreen = "main";
+// While no first state is registered (a game without a main menu state), the title screen is what
+// the player sees.
 const char* const kFallbackFirstScreen = "title";
+// Property files without which there is nothing to play: the guns and what they fire, and the
+// world with its cities and scenarios. Read by the builders' and the campaign's steps.
+const char* const kGunFiles[] = {"properties/Guns.xml", "properties/Projectile.xml"};
+const char* const kWorldFiles[] = {"properties/WorldProperties.xml", "properties/ScenarioProperties.xml"};
 
 /// Why the UI project could not be read, from the loader's result.
 const char* DescribeProjectFailure(int result)
@@ -144,6 +155,20 @@ void Game::FailLoadStep(char const* file, char const* reason)
     m_failedLoadStep = step;
     Vantle::ConsoleLog::WriteLine(std::string("loading step ") + step + ": " + file + ": " + reason);
     SystemManager::GetInstance()->QuitWithFailure();
+}
+
+bool Game::RequirePropertyFiles(char const* const* files, size_t count)
+{
+    for (size_t index = 0; index < count; ++index)
+    {
+        TiXmlDocument document;
+        if (!Vantle::XmlDocumentLoader::LoadFile(document, files[index]) || document.FirstChildElement() == nullptr)
+        {
+            FailLoadStep(files[index], "missing, or not a property file (not XML)");
+            return false;
+        }
+    }
+    return true;
 }
 
 void Game::CreateLoadingTexts()
@@ -401,6 +426,10 @@ void Game::LoadSoundFiles()
 
 void Game::LoadBuilders()
 {
+    if (!RequirePropertyFiles(GameLoadingLocal::kGunFiles, std::size(GameLoadingLocal::kGunFiles)))
+    {
+        return;
+    }
     SetUpBuilders();
 }
 
@@ -422,6 +451,10 @@ void Game::LoadEntityContent()
 
 void Game::LoadStaticInit()
 {
+    if (!RequirePropertyFiles(GameLoadingLocal::kWorldFiles, std::size(GameLoadingLocal::kWorldFiles)))
+    {
+        return;
+    }
     m_debugProperties = new DebugProperties();
     m_debugProperties->LoadFromXml(Vantle::AsciiString(DebugProperties::kFilePath));
     m_debugProperties->SetGameCamera(m_gameCamera.get());
@@ -464,6 +497,18 @@ void Game::LoadStateMachine()
 
 void Game::LoadMainMenu()
 {
+    // Without its main menu the game has nothing to offer: another screen in its place would leave
+    // the player in front of buttons that lead nowhere.
+    Vantle::AsciiString const mainScreen = Vantle::UserInterfaceManager::GetInstance()->ResolveScreenCartPath(
+        Vantle::AsciiString(GameLoadingLocal::kMainMenuScreen));
+    Vantle::AsciiString error;
+    std::unique_ptr<Vantle::ComponentInstantiationDefinition> definition(
+        Vantle::QuoinUI::Serialization::SerializedScreenFileLoader::LoadScreenFile(mainScreen, error));
+    if (definition == nullptr)
+    {
+        FailLoadStep(mainScreen._GetPtr(), "missing, or not a screen file");
+        return;
+    }
     // The first state loads and lays out its screen before the loading screen goes away.
     for (int pass = 0; pass < 2; ++pass)
     {
@@ -480,8 +525,7 @@ void Game::LoadFinished()
     m_legalText.reset();
     m_loaded = true;
     OnLoadingFinished();
-    StateMachine::State* first = m_stateMachine.GetCurrentState();
-    if (first == nullptr || first->GetScreen() == nullptr)
+    if (m_stateMachine.GetCurrentState() == nullptr)
     {
         Vantle::UserInterfaceManager::GetInstance()->DisplayScreen(
             Vantle::AsciiString(GameLoadingLocal::kFallbackFirstScreen));

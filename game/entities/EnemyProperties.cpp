@@ -2,10 +2,11 @@
 
 #include "EnemyTurret.h"
 
+#include "core/base/ConsoleLog.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "properties/GamePropertyEnum.h"
 
-#include <cstdio>
+#include <string>
 
 VANTLE_PROPERTY_CLASS_REGISTER(EnemyProperties, GamePropertyTemplate)
 
@@ -141,7 +142,8 @@ int EnemyProperties::GetTurretCount()
         if (!m_reportedMissingGuns)
         {
             m_reportedMissingGuns = true;
-            std::fprintf(stderr, "Enemy template %s has no \"guns\" list; it has no turrets\n", GetID()._GetPtr());
+            Vantle::ConsoleLog::WriteDebugLine(std::string("Enemy template ") + GetID()._GetPtr() +
+                                               " has no \"guns\" list; it has no turrets");
         }
         return 0;
     }

@@ -2,9 +2,10 @@
 
 #include "GunProperties.h"
 
+#include "core/base/ConsoleLog.h"
 #include "game/base/GamePropertyDeclare.h"
 
-#include <cstdio>
+#include <string>
 
 VANTLE_PROPERTY_CLASS_REGISTER(EnemyTurret, GamePropertyTemplate)
 
@@ -29,8 +30,8 @@ GunProperties* EnemyTurret::FindGun()
     if (gun == nullptr && !m_reportedMissingGun)
     {
         m_reportedMissingGun = true;
-        std::fprintf(stderr, "Enemy turret %s names no weapon \"%s\"; the turret stays inert\n", GetID()._GetPtr(),
-                     m_gun._GetPtr());
+        Vantle::ConsoleLog::WriteDebugLine(std::string("Enemy turret ") + GetID()._GetPtr() + " names no weapon \"" +
+                                           m_gun._GetPtr() + "\"; the turret stays inert");
     }
     return gun;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/ConsoleLog.h"
 #include "game/entities/BaseEntityBuilder.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -18,7 +18,8 @@ public:
                        int growth)
         : BaseEntityBuilder(typeName, propertyTypeName, poolSize, growth)
     {
-        std::printf("Created builder %s\n", "T");
+        // A developer's note: it goes to the debug log, which --verbose shows.
+        Vantle::ConsoleLog::WriteDebugLine("Created builder T");
         if (poolSize > 0)
         {
             AddToPool(poolSize);

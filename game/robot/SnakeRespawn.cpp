@@ -2,6 +2,7 @@
 // reconstruction: episodes that run as the robot's own states.
 #include "Snake.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/math/Random.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
@@ -14,8 +15,8 @@
 #include "scene/particles/IVantleParticleEmitter.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
-#include <cstdio>
 
 Vantle::AsciiString const EXPLOSION_TAG_SELF_DESTRUCT("snakeSelfDestruct");
 Vantle::AsciiString const EXPLOSION_TAG_SEGMENT_RECLAIM("SnakeSegment");
@@ -370,7 +371,7 @@ void Snake::ToRespawning()
     SnakeWorld& world = SnakeWorld::GetInstance();
     if (m_head == nullptr)
     {
-        std::fprintf(stderr, "Snake: no head to respawn from\n");
+        Vantle::ConsoleLog::WriteDebugLine("Snake: no head to respawn from");
         return;
     }
     m_lastInserted = nullptr;
@@ -384,7 +385,7 @@ void Snake::ToRespawning()
     m_tail = CreateTail();
     if (m_tail == nullptr)
     {
-        std::fprintf(stderr, "Snake: no tail could be made for the respawn\n");
+        Vantle::ConsoleLog::WriteDebugLine("Snake: no tail could be made for the respawn");
         return;
     }
     m_tail->Insert(this, m_head, nullptr, 0, false);
@@ -434,7 +435,8 @@ void Snake::SpawnRespawnRecords(std::vector<SegmentRecord> const& records)
             {
                 return;
             }
-            std::fprintf(stderr, "Snake: respawn gave up on a segment of template \"%s\"\n", record.m_name._GetPtr());
+            Vantle::ConsoleLog::WriteDebugLine(std::string("Snake: respawn gave up on a segment of template \"") +
+                                               record.m_name._GetPtr() + "\"");
             world.RequestNamed(SnakeRequest::REQUEST_RESPAWN_FAILED, record.m_name._GetPtr());
             ++m_respawnAbandoned;
             ++m_respawnedCount;

@@ -1,5 +1,6 @@
 #include "SnakeSegment.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/math/Math.h"
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
@@ -31,6 +32,7 @@
 #include "renderer/texturedata/TextureLoader.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstdio>
 
@@ -516,7 +518,7 @@ bool SnakeSegment::ReInit(Vantle::AsciiString const& name)
     if (container == nullptr || !container->GetInheritsFrom(&SnakeSegmentProperties::TypeInfo))
     {
         // A missing template (a "nextUpgrade" naming nothing) is reported, never followed.
-        std::fprintf(stderr, "SnakeSegment: no segment template named \"%s\"\n", name._GetPtr());
+        Vantle::ConsoleLog::WriteDebugLine(std::string("SnakeSegment: no segment template named \"") + name._GetPtr() + "\"");
         return false;
     }
     EntitySpawnInfo info;

@@ -14,6 +14,8 @@ namespace
 {
 /// Null until the program names itself: lines then start with the executable's file name.
 std::atomic<const char*> s_programName{nullptr};
+/// Whether the debug log reaches stderr.
+std::atomic<bool> s_debugLogShown{false};
 
 void WriteAll(const char* bytes, size_t size)
 {
@@ -62,6 +64,24 @@ void WriteLine(const std::string& text)
     }
     line += '\n';
     WriteAll(line.data(), line.size());
+}
+
+void SetDebugLogShown(bool shown)
+{
+    s_debugLogShown.store(shown);
+}
+
+bool IsDebugLogShown()
+{
+    return s_debugLogShown.load();
+}
+
+void WriteDebugLine(const std::string& text)
+{
+    if (s_debugLogShown.load())
+    {
+        WriteLine(text);
+    }
 }
 
 } // namespace ConsoleLog

@@ -19,5 +19,15 @@ const char* GetProgramName();
 /// threads at once never mix. Any thread.
 void WriteLine(const std::string& text);
 
+/// Turns the debug log on or off (off at start). The developer's prints the game keeps (a builder
+/// made, the network flags found) go there; a player's terminal shows only the game's messages.
+void SetDebugLogShown(bool shown);
+
+/// Whether debug lines reach stderr.
+bool IsDebugLogShown();
+
+/// Writes the text as WriteLine does when the debug log is shown, and nothing otherwise. Any thread.
+void WriteDebugLine(const std::string& text);
+
 } // namespace ConsoleLog
 } // namespace Vantle

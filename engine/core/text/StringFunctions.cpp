@@ -1,5 +1,6 @@
 #include "core/text/StringFunctions.h"
 
+#include "core/base/ConsoleLog.h"
 #include "core/text/AsciiString.h"
 
 #include <climits>
@@ -149,8 +150,13 @@ void CombineFilePathsSized(char const* first, char const* second, char* buffer, 
     buffer[fits ? length : 0] = 0;
 }
 
-void OS_PutString(char const*)
+void OS_PutString(char const* text)
 {
+    // Debug prints are for a developer: they reach stderr only while the debug log is shown.
+    if (text != nullptr)
+    {
+        Vantle::ConsoleLog::WriteDebugLine(text);
+    }
 }
 
 namespace Vantle

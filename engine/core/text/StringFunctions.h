@@ -29,7 +29,7 @@ int OS_stricmp(char const* left, char const* right);
 // When the result (with its terminator) does not fit in size bytes the result
 // is the empty string.
 void CombineFilePathsSized(char const* first, char const* second, char* buffer, unsigned long size);
-// The sink of debug text; it prints nothing.
+// The sink of debug text: the debug log, which reaches stderr only while it is shown.
 void OS_PutString(char const* text);
 
 namespace Vantle

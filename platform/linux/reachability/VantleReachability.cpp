@@ -36,7 +36,8 @@ void LogFlags(u32 flags, char const* conversion)
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_CONNECTION_ON_DEMAND, 'D'),
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_IS_LOCAL_ADDRESS, 'l'),
                   FlagLetter(flags, NETWORKREACHABILITYFLAG_IS_DIRECT, 'd'), conversion);
-    Vantle::ConsoleLog::WriteLine(line);
+    // The flags are a developer's: they go to the debug log, which --verbose shows.
+    Vantle::ConsoleLog::WriteDebugLine(line);
 }
 
 std::unique_ptr<VantleReachability> ForIPv4(u32 hostOrderAddress)

@@ -363,6 +363,7 @@ int ShellApplication::Run(int argc, const char* const* argv, const char* default
         std::printf("%s %s\n", ShellApplicationLocal::kProgramName, ShellApplicationLocal::kVersion);
         return kExitSuccess;
     }
+    Vantle::ConsoleLog::SetDebugLogShown(options.m_verbose || ShellOptions::VerboseFromEnvironment());
     if (!options.ApplyDefaults(defaultBundle, error))
     {
         ShellApplicationLocal::PrintError(error);
@@ -598,7 +599,12 @@ bool ShellApplication::OpenDisplay(std::string& error)
         {
             return ShellDisplay::CheckSizeLimits(m_options.m_width, m_options.m_height, error);
         }
-        PrintError(error + ": running headless");
+        // A window closed from outside as it opened has been told already; the run ends at the
+        // first frame.
+        if (!ShellDisplay::IsWindowLost())
+        {
+            PrintError(error + ": running headless");
+        }
         m_options.m_headless = true;
     }
     return m_display->OpenHeadless(m_options.m_width, m_options.m_height, error);
@@ -683,6 +689,12 @@ bool ShellApplication::PumpEvents()
 {
     if (!FeedScriptedInput())
     {
+        return false;
+    }
+    if (ShellDisplay::IsWindowLost())
+    {
+        // Closed from outside: the run ends as a closed window's does.
+        m_delegate->ApplicationWillTerminate();
         return false;
     }
     SDL_Event event;

@@ -10,9 +10,12 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -64,6 +67,49 @@ bool IsWindowDriver(const char* driver)
     return false;
 }
 
+/// Set when the X server reports our window or its drawable gone: closed from outside (a window
+/// manager's kill, xdotool). Read by the frame loop on the main thread.
+std::atomic<bool> s_windowLost{false};
+/// When the last X error other than a lost window was told (steady seconds); one a minute at most.
+std::atomic<long long> s_lastErrorReport{-1};
+const long long kErrorReportInterval = 60;
+const size_t kErrorTextSize = 128;
+
+long long SteadySeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Xlib's own handler prints several lines and ends the process. An error about our window or its
+// drawable means it was closed from outside: the run ends as a closed window does, told once.
+// Others are told in one line, at most once a minute, and the game goes on. Only Xlib's local
+// calls are made here (no requests to the server).
+int OnXError(Display* display, XErrorEvent* event)
+{
+    char text[kErrorTextSize] = {0};
+    XGetErrorText(display, event->error_code, text, sizeof(text));
+    if (event->error_code == BadWindow || event->error_code == BadDrawable)
+    {
+        if (!s_windowLost.exchange(true))
+        {
+            Vantle::ConsoleLog::WriteLine(std::string("the window was closed from outside (X error: ") + text +
+                                          "); the run ends");
+        }
+        return 0;
+    }
+    const long long now = SteadySeconds();
+    const long long last = s_lastErrorReport.load();
+    if (last < 0 || now - last >= kErrorReportInterval)
+    {
+        s_lastErrorReport.store(now);
+        Vantle::ConsoleLog::WriteLine(std::string("X error: ") + text + " (request " +
+                                      std::to_string(static_cast<int>(event->request_code)) + "." +
+                                      std::to_string(static_cast<int>(event->minor_code)) + "); the game goes on");
+    }
+    return 0;
+}
+
 // Xlib ends the process when the connection breaks and the handler returns; say why first and
 // leave without running destructors that would talk to the dead connection.
 int OnDisplayLost(Display*)
@@ -79,7 +125,7 @@ namespace Vantle
 
 ShellDisplay::ShellDisplay()
     : m_window(nullptr), m_glContext(nullptr), m_videoStarted(false), m_screenSaverDisabled(false), m_width(0),
-      m_height(0), m_headless()
+      m_height(0), m_headless(), m_xDisplay(nullptr)
 {
 }
 
@@ -101,6 +147,13 @@ void ShellDisplay::Close()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
+    if (m_xDisplay != nullptr)
+    {
+        // Errors of the teardown (a window already closed from outside) reach our handler while it
+        // is still installed: SDL_Quit puts Xlib's own back, which would print them and exit.
+        XSync(static_cast<Display*>(m_xDisplay), False);
+        m_xDisplay = nullptr;
+    }
     if (m_videoStarted)
     {
         // SDL_Quit also closes the session-bus connection the video subsystem opened.
@@ -121,6 +174,9 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
     }
+    // Installed before SDL opens its connection: SDL's own handler passes errors on to the one it
+    // finds, so a window closed from outside while it is being made is told in our one line too.
+    XSetErrorHandler(&OnXError);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = "cannot open the display (" + DisplayName() + "): " + SDL_GetError();
@@ -164,10 +220,16 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
     if (SDL_GetWindowWMInfo(m_window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
     {
         XSetIOErrorHandler(&OnDisplayLost);
+        m_xDisplay = info.info.x11.display;
     }
     m_width = width;
     m_height = height;
     return true;
+}
+
+bool ShellDisplay::IsWindowLost()
+{
+    return ShellDisplayLocal::s_windowLost.load();
 }
 
 bool ShellDisplay::OpenHeadless(int width, int height, std::string& error)

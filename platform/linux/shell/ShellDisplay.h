@@ -40,6 +40,9 @@ public:
     static int GetMaxTextureSize();
 
     bool IsHeadless() const { return m_headless != nullptr; }
+    /// Whether the X server has said the window is gone (closed from outside); the run then ends
+    /// as when the window is closed.
+    static bool IsWindowLost();
     /// The window; null when headless.
     SDL_Window* GetWindow() const { return m_window; }
     /// The drawable size in pixels.
@@ -62,6 +65,8 @@ private:
     int m_width;
     int m_height;
     std::unique_ptr<HeadlessEGLContext> m_headless;
+    /// The X connection under the window (not owned: SDL's); null on other window systems.
+    void* m_xDisplay;
 };
 
 } // namespace Vantle

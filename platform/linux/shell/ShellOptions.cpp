@@ -22,7 +22,7 @@ const long kFallbackPasswordBufferBytes = 16384;
 const char* const kUsage =
     "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
     "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--script FILE] [--frame-stats N]\n"
-    "                   [--list-buttons FILE] [--open-url URL] [--version] [--help]\n"
+    "                   [--list-buttons FILE] [--open-url URL] [--verbose] [--version] [--help]\n"
     "  --headless           run without a window (chosen when there is no display)\n"
     "  --frames N           stop after N frames and exit with status 0; without it the game runs\n"
     "                       until the window is closed or Ctrl+C (status 130) or SIGTERM (143)\n"
@@ -41,6 +41,8 @@ const char* const kUsage =
     "  --list-buttons FILE  every 10 frames, and whenever a script from standard input waits for\n"
     "                       a line, write the screens shown and their buttons' workspace bounds\n"
     "  --open-url URL       open the link once the game has started\n"
+    "  --verbose            also show the debug log (developer's notes) on stderr; so does\n"
+    "                       WYRMCRUSHER_VERBOSE=1 in the environment\n"
     "  --version            print the version and exit\n"
     "Every option that takes a value also takes it as --option=value.\n";
 
@@ -139,7 +141,8 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         std::string option;
         std::string inlineValue;
         const bool hasInlineValue = SplitInlineValue(argv[index], option, inlineValue);
-        const bool isFlag = option == "--help" || option == "-h" || option == "--headless" || option == "--version";
+        const bool isFlag = option == "--help" || option == "-h" || option == "--headless" || option == "--version" ||
+                            option == "--verbose";
         if (isFlag && hasInlineValue)
         {
             error = option + " takes no value";
@@ -153,6 +156,11 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         if (option == "--version")
         {
             out.m_showVersion = true;
+            continue;
+        }
+        if (option == "--verbose")
+        {
+            out.m_verbose = true;
             continue;
         }
         if (option == "--headless")
@@ -282,6 +290,12 @@ std::string ShellOptions::FindHomeFolder()
         return home;
     }
     return ShellOptionsLocal::HomeFromPasswordDatabase();
+}
+
+bool ShellOptions::VerboseFromEnvironment()
+{
+    const char* value = std::getenv("WYRMCRUSHER_VERBOSE");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
 bool ShellOptions::HasDisplay()

@@ -40,6 +40,9 @@ struct ShellOptions
     u64 m_frameStatsFrom = 0;
     /// A link handed to the platform once the game has started.
     std::string m_openUrl;
+    /// The debug log reaches stderr (--verbose, or WYRMCRUSHER_VERBOSE set to anything but "" or
+    /// "0" in the environment).
+    bool m_verbose = false;
     bool m_showHelp = false;
     bool m_showVersion = false;
 
@@ -54,6 +57,8 @@ struct ShellOptions
     /// The home folder: HOME when it is an absolute path, else the password database's entry for
     /// the user; empty when neither gives one.
     static std::string FindHomeFolder();
+    /// Whether the environment asks for the debug log (WYRMCRUSHER_VERBOSE, not empty nor "0").
+    static bool VerboseFromEnvironment();
     /// Whether a display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
     static bool HasDisplay();
     /// The usage text printed by --help.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ namespace UrlOpenerLocal
 {
 const char kOptionPrefix = '-';
 const char kPathSeparator = ':';
+const char* const kNullDevice = "/dev/null";
 
 bool HasDesktopSession()
 {
@@ -102,8 +104,19 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
     std::string programArgument = opener;
     std::string urlArgument = url;
     char* arguments[] = {programArgument.data(), urlArgument.data(), nullptr};
+    // The opener and the browser it starts talk on their own stdout and stderr; the game's
+    // terminal shows only the game's own lines, so their output goes nowhere.
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+    {
+        return false;
+    }
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, UrlOpenerLocal::kNullDevice, O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, UrlOpenerLocal::kNullDevice, O_WRONLY, 0);
     pid_t child = 0;
-    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0)
+    const int spawned = ::posix_spawnp(&child, opener.c_str(), &actions, nullptr, arguments, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
     {
         return false;
     }

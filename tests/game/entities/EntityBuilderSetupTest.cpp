@@ -1,3 +1,4 @@
+#include "core/base/ConsoleLog.h"
 #include "EntityTestSupport.h"
 
 #include "game/entities/EntityBuilderSetup.h"
@@ -46,14 +47,17 @@ TEST_F(EntityBuilderSetupTest, TableSetsBuildersUpInOrder)
     ASSERT_LT(indexOf("Late"), static_cast<long>(rows.size()));
     EXPECT_LT(indexOf("Early"), indexOf("Late"));
 
-    testing::internal::CaptureStdout();
+    Vantle::ConsoleLog::SetDebugLogShown(true);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(static_cast<int>(rows.size()), EntityBuilderSetup::SetUpBuilders(m_manager));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Vantle::ConsoleLog::SetDebugLogShown(false);
     std::string expected;
     for (size_t row = 0; row < rows.size(); ++row)
     {
-        expected += "Created builder T\n";
+        expected += std::string(Vantle::ConsoleLog::GetProgramName()) + ": Created builder T\n";
     }
-    EXPECT_EQ(expected, testing::internal::GetCapturedStdout());
+    EXPECT_EQ(expected, printed);
     ASSERT_EQ(static_cast<int>(rows.size()), m_manager.GetBuilderCount());
     for (size_t row = 0; row < rows.size(); ++row)
     {

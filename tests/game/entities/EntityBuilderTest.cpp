@@ -1,5 +1,6 @@
 #include "EntityTestSupport.h"
 
+#include "core/base/ConsoleLog.h"
 #include "game/entities/EntityColList.h"
 #include "game/entities/EntityList.h"
 
@@ -66,11 +67,24 @@ TEST(EntityListTest, ListsAppendUnlinkAndEndWalksAtNull)
     EXPECT_EQ(nullptr, list.GetNext(&b));
 }
 
-TEST_F(EntityBuilderTest, ConstructionPrintsTheSameLineAndFillsThePool)
+TEST_F(EntityBuilderTest, ConstructionPrintsTheSameLineToTheDebugLogAndFillsThePool)
 {
+    // A player's terminal stays quiet: without the debug log nothing is printed.
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    AddBuilder("Quiet", 1);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+
+    Vantle::ConsoleLog::SetDebugLogShown(true);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     TestBuilder& builder = AddBuilder("Printed", 5);
-    EXPECT_EQ("Created builder T\n", testing::internal::GetCapturedStdout());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string stdoutText = testing::internal::GetCapturedStdout();
+    Vantle::ConsoleLog::SetDebugLogShown(false);
+    EXPECT_EQ(std::string(Vantle::ConsoleLog::GetProgramName()) + ": Created builder T\n", printed);
+    EXPECT_EQ("", stdoutText);
     EXPECT_EQ(5, builder.GetInactiveCount());
     EXPECT_EQ(0, builder.GetCount());
     std::vector<IEntity*> pooled = InactiveOf(builder);

@@ -115,11 +115,21 @@ TEST_F(ReachabilityTest, FlagsConvertToStatuses)
     testing::internal::GetCapturedStderr();
 }
 
-TEST_F(ReachabilityTest, EveryConversionWritesOneFlagLine)
+TEST_F(ReachabilityTest, EveryConversionWritesOneFlagLineToTheDebugLog)
 {
     using namespace Vantle;
     std::unique_ptr<VantleReachability> monitor = VantleReachability::ReachabilityForInternetConnection();
     ASSERT_TRUE(monitor);
+    // A player's terminal does not show the flags.
+    testing::internal::CaptureStderr();
+    monitor->NetworkStatusForFlags(NETWORKREACHABILITYFLAG_REACHABLE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    struct DebugLogShown
+    {
+        DebugLogShown() { ConsoleLog::SetDebugLogShown(true); }
+        ~DebugLogShown() { ConsoleLog::SetDebugLogShown(false); }
+    } shown;
     testing::internal::CaptureStderr();
     monitor->NetworkStatusForFlags(NETWORKREACHABILITYFLAG_REACHABLE | NETWORKREACHABILITYFLAG_IS_DIRECT);
     monitor->LocalWiFiStatusForFlags(0xFFFFFFFFu);

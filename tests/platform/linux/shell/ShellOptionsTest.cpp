@@ -56,7 +56,8 @@ TEST(ShellOptionsTest, EveryOptionIsRead)
 {
     const std::vector<const char*> argv = ShellOptionsTestLocal::WithProgram(
         {"--headless", "--frames", "300", "--screenshot", "out.png", "--size", "640x360", "--data", "/b", "--save-dir",
-         "/s", "--cache-dir", "/c", "--seed", "42", "--script=/p.script", "--frame-stats", "120", "--open-url", "https://example.org/x"});
+         "/s", "--cache-dir", "/c", "--seed", "42", "--script=/p.script", "--frame-stats", "120", "--open-url", "https://example.org/x",
+         "--verbose"});
     Vantle::ShellOptions options;
     std::string error;
     ASSERT_TRUE(Vantle::ShellOptions::Parse(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
@@ -73,6 +74,7 @@ TEST(ShellOptionsTest, EveryOptionIsRead)
     EXPECT_EQ("/p.script", options.m_scriptPath);
     EXPECT_EQ(120u, options.m_frameStatsFrom);
     EXPECT_EQ("https://example.org/x", options.m_openUrl);
+    EXPECT_TRUE(options.m_verbose);
 }
 
 TEST(ShellOptionsTest, DefaultsAreA1280By720WindowRunUntilClosed)
@@ -83,6 +85,7 @@ TEST(ShellOptionsTest, DefaultsAreA1280By720WindowRunUntilClosed)
     ASSERT_TRUE(Vantle::ShellOptions::Parse(1, argv, options, error));
     EXPECT_FALSE(options.m_headless);
     EXPECT_EQ(0u, options.m_frames);
+    EXPECT_FALSE(options.m_verbose);
     EXPECT_EQ(1280, options.m_width);
     EXPECT_EQ(720, options.m_height);
 }

@@ -103,8 +103,7 @@ int Count(const std::string& text, const std::string& part)
     return count;
 }
 
-/// The lines of stderr, leaving out the network monitor's report of the flags it found: the main
-/// menu's world map asks once whether the internet can be reached.
+/// The lines of stderr.
 int CountLines(const std::string& text)
 {
     int lines = 0;
@@ -112,7 +111,7 @@ int CountLines(const std::string& text)
     {
         lines += c == '\n' ? 1 : 0;
     }
-    return lines - Count(text, "wyrmcrusher: Reachability Flag Status: ");
+    return lines;
 }
 
 /// The lines of stderr that do not start with the program's name: every message the game
@@ -881,12 +880,28 @@ std::string GarbageSong(const std::string& bundle)
     return bundle;
 }
 
-std::string GarbageScreen(const std::string& bundle)
+/// Puts garbage in place of one file of the bundle.
+template <const char* kFile>
+std::string Garbage(const std::string& bundle)
 {
-    VantleTestSupport::WriteFile(FindInBundle(bundle, "ui/screens/main.uiscreen"),
-                                 std::string(kGarbage, sizeof(kGarbage) - 1));
+    VantleTestSupport::WriteFile(FindInBundle(bundle, kFile), std::string(kGarbage, sizeof(kGarbage) - 1));
     return bundle;
 }
+
+/// Cuts one file of the bundle off in its middle, as a failed copy would.
+template <const char* kFile>
+std::string Truncated(const std::string& bundle)
+{
+    const std::string path = FindInBundle(bundle, kFile);
+    const std::string text = VantleTestSupport::ReadFile(path);
+    VantleTestSupport::WriteFile(path, text.substr(0, text.size() / 2));
+    return bundle;
+}
+const char kMainScreenFile[] = "ui/screens/main.uiscreen";
+const char kWorldPropertiesFile[] = "properties/WorldProperties.xml";
+const char kGunsFile[] = "properties/Guns.xml";
+const char kProjectilesFile[] = "properties/Projectile.xml";
+const char kScenariosFile[] = "properties/ScenarioProperties.xml";
 
 /// Takes one file out of the bundle.
 template <const char* kFile>
@@ -916,7 +931,20 @@ const BrokenBundleCase kBrokenBundles[] = {
     {"NoShadersFolder", &NoShaders, 1, "bundle folder @/shaders: missing"},
     {"NoFontsFolder", &NoFonts, 1, "bundle folder @/fonts: missing"},
     {"GarbageSong", &GarbageSong, 0, "song musicMenu.ogg: not an Ogg Vorbis sound; the game goes on without it"},
-    {"GarbageScreen", &GarbageScreen, 0, "Screen \"main\" not loaded: ui/screens/main.uiscreen: not a screen file"},
+    // Without these there is nothing to play: a fight with no city or no guns, or a menu other
+    // than the main one.
+    {"GarbageMainScreen", &Garbage<kMainScreenFile>, 1,
+     "loading step LoadMainMenu: ui/screens/main.uiscreen: missing, or not a screen file"},
+    {"NoMainScreen", &Without<kMainScreenFile>, 1,
+     "loading step LoadMainMenu: ui/screens/main.uiscreen: missing, or not a screen file"},
+    {"TruncatedWorldProperties", &Truncated<kWorldPropertiesFile>, 1,
+     "loading step LoadStaticInit: properties/WorldProperties.xml: missing, or not a property file"},
+    {"GarbageScenarios", &Garbage<kScenariosFile>, 1,
+     "loading step LoadStaticInit: properties/ScenarioProperties.xml: missing, or not a property file"},
+    {"TruncatedGuns", &Truncated<kGunsFile>, 1,
+     "loading step LoadBuilders: properties/Guns.xml: missing, or not a property file"},
+    {"NoProjectiles", &Without<kProjectilesFile>, 1,
+     "loading step LoadBuilders: properties/Projectile.xml: missing, or not a property file"},
     {"SourceFolderInsteadOfABundle", &SourceFolder, 1, "@: not a built bundle"},
 };
 

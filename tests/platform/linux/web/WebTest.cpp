@@ -57,10 +57,10 @@ protected:
 
     // A stand-in opener that writes its argument count and arguments, one
     // per line, to a file and renames it into place when complete.
-    void InstallFakeOpener()
+    void InstallFakeOpener(std::string const& chatter = std::string())
     {
         std::string const script = m_folder / "bin/" + UrlOpener::kOpenerProgram;
-        VantleTestSupport::WriteFile(script, "#!/bin/sh\n"
+        VantleTestSupport::WriteFile(script, "#!/bin/sh\n" + chatter +
                                              "printf '%s\\n' \"$#\" \"$@\" > '" + OutputPath() + ".part'\n"
                                              "mv '" + OutputPath() + ".part' '" + OutputPath() + "'\n");
         chmod(script.c_str(), 0755);
@@ -124,6 +124,20 @@ TEST_F(WebTest, DesktopSessionStartsTheOpenerWithTheLinkAsOneArgument)
         EXPECT_EQ(WaitForOpenerOutput(), std::string("1\n") + kUrl + "\n") << c.m_variable;
         EXPECT_TRUE(UrlOpener::GetInstance().GetRecordedUrls().empty()) << c.m_variable;
     }
+}
+
+TEST_F(WebTest, TheOpenersOwnOutputNeverReachesTheGamesTerminal)
+{
+    // Desktop openers and browsers print their own notes; the game's terminal shows only its lines.
+    InstallFakeOpener("echo 'opener says hello'\necho 'browser warning' >&2\n");
+    setenv("DISPLAY", "session-0", 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Vantle::Web::OpenUrl("https://example.org/quiet");
+    std::string const opened = WaitForOpenerOutput();
+    std::string const printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, "1\nhttps://example.org/quiet\n");
+    EXPECT_EQ(printed, "");
 }
 
 TEST_F(WebTest, LinksThatCannotBeOpenedAreIgnored)
