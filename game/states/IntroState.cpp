@@ -158,6 +158,12 @@ const char* const kReconfigure = "Reconfigure";
 const char* const kPowerCore = "PowerCore";
 const char* const kPowerup = "Powerup";
 const char* const kPowerupPrefix = "powerup";
+/// The buy row's buttons by item, and the animation a button plays when its price is out of reach.
+const char* const kRepairAllButton = "@repairAll";
+const char* const kReconfigureButton = "@reconfigure";
+const char* const kSegmentButton = "@segment";
+const char* const kPowerupButton = "@powerUp";
+const char* const kNotEnoughAnimation = "notEnough";
 const char* const kTutorialSegment = "yellow";
 const char* const kCrosshairTemplate = "crosshair";
 const char* const kBuyCue = "uiBuy";
@@ -719,7 +725,7 @@ bool IntroState::BuySegment(Vantle::AsciiString const& types)
     {
         return false;
     }
-    inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false);
+    BuyFromRow(item, powerup ? kPowerupButton : kSegmentButton);
     return true;
 }
 
@@ -731,7 +737,7 @@ void IntroState::BuyReconfigure()
     {
         return;
     }
-    inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false);
+    BuyFromRow(item, IntroStateLocal::kReconfigureButton);
 }
 
 void IntroState::BuyRepairAll()
@@ -740,7 +746,21 @@ void IntroState::BuyRepairAll()
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(IntroStateLocal::kRepairAll)) : nullptr;
     if (item != nullptr)
     {
-        inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false);
+        BuyFromRow(item, IntroStateLocal::kRepairAllButton);
+    }
+}
+
+void IntroState::BuyFromRow(InventoryItem* item, char const* button)
+{
+    using namespace IntroStateLocal;
+    Inventory* inventory = Wallet();
+    if (inventory == nullptr || inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false))
+    {
+        return;
+    }
+    if (Vantle::Component* pressed = Find(m_screen, button))
+    {
+        pressed->PlayAnimation(Vantle::AsciiString(kNotEnoughAnimation), true);
     }
 }
 
