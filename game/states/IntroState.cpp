@@ -22,6 +22,7 @@
 #include "game/store/GadgetProperties.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -546,6 +547,7 @@ void IntroState::Enter()
     }
     m_subState = SUBSTATE_WAITING;
     SnakeWorld::GetInstance().m_gameState = GAME_STATE_INTRO;
+    TopBarMenu::Hide();
     Vantle::Component* hud = Find(m_screen, "gameHUD");
     if (hud != nullptr)
     {
