@@ -3,7 +3,8 @@
 // and the patrol's bonus), enough for a segment in space at once; the segment bought there is
 // paid, dragged onto the robot and kept with it. The ranges are the economy table of the README.
 // A fight paused under its panel keeps its view still, camera included, and the turned view of the
-// city shows ground up to its corners, never the black beyond the map.
+// city shows ground up to its corners, never the black beyond the map; the top bar over the fight
+// keeps its counters and leaves its slide menu (the switches and buttons) to the menu.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -61,6 +62,26 @@ const float kMostChangedShare = 0.02f;
 /// Pixels this dark are the empty space beyond the map; the veiled city's darkest streets are lighter.
 const int kEmptyLevel = 6;
 const float kMostEmptyShare = 0.002f;
+/// The top bar's green achievements button (data/ui/screens/topBar.xml), in workspace units.
+const int kAchievementsLeft = 1166;
+const int kAchievementsTop = 14;
+const int kAchievementsRight = 1218;
+const int kAchievementsBottom = 66;
+
+/// Strongly green pixels of the achievements button's box.
+int AchievementsGreen(const Picture& picture)
+{
+    int count = 0;
+    for (int y = kAchievementsTop; y < kAchievementsBottom; y += 4)
+    {
+        for (int x = kAchievementsLeft; x < kAchievementsRight; x += 4)
+        {
+            const u8* pixel = AtWorkspacePoint(picture, x, y);
+            count += pixel[1] > pixel[0] + 40 && pixel[1] > pixel[2] + 20 ? 1 : 0;
+        }
+    }
+    return count;
+}
 } // namespace ShellEconomyRunTestLocal
 
 TEST(ShellEconomyRunTest, TheFirstCityWonPaysForASegmentInSpaceAsTheEconomyTableSays)
@@ -117,4 +138,13 @@ TEST(ShellEconomyRunTest, APausedFightHoldsItsCameraStillOverGroundToTheViewsCor
     const float pixels = static_cast<float>(soon.m_width * soon.m_height);
     EXPECT_LT(static_cast<float>(changed), kMostChangedShare * pixels);
     EXPECT_LT(static_cast<float>(empty), kMostEmptyShare * pixels);
+    // The slide menu is gone from over the fight; the menu shows it (the run that set up the saves
+    // played the menu alone for its first 300 frames).
+    EXPECT_EQ(0, AchievementsGreen(later));
+    PrepareReturningPlayer(folder / "menu-save");
+    const RunResult menuRun = PlayScripted(folder, "menu", "", 300, {"--seed", kSeed});
+    ASSERT_EQ(0, menuRun.m_status) << menuRun.m_stderr;
+    Picture menu;
+    ASSERT_TRUE(ReadPicture(folder, "menu.png", menu));
+    EXPECT_GT(AchievementsGreen(menu), 10);
 }
