@@ -7,6 +7,7 @@
 #include "core/text/StringHash.h"
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameScreen.h"
+#include "game/states/GameStatePlaying.h"
 #include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/DisplayManager.h"
@@ -121,7 +122,10 @@ void Game::UpdateFrame(float frameTime)
     m_frameTime = dt;
     UpdateScreenRes();
     UpdateInput(dt);
-    if (m_gameCamera)
+    // A paused fight holds its camera too: the zoom, shake and nudge would go on moving the
+    // frozen city under the pause panel.
+    GameStatePlaying const* playing = dynamic_cast<GameStatePlaying const*>(GetCurrentGameState());
+    if (m_gameCamera && (playing == nullptr || !playing->IsPaused()))
     {
         m_gameCamera->Update(dt);
     }

@@ -70,6 +70,9 @@ void GameSession::CollectPremium(SnakeRequest const& request)
     unsigned long long const before = inventory->GetCurrentPremium();
     host->GetScoring().AddCollectedPremiums(static_cast<i32>(amount));
     inventory->AddPremium(amount);
+    // The top bar stays up over the fight with its counters: it counts the prisms in at once
+    // rather than showing the balance the fight began with until the menu.
+    host->UpdateCurrencyDisplay(0, true, true);
     m_hud.AddPremiumToken(request.m_position, ClampToInt(inventory->GetCurrentPremium()), ClampToInt(before),
                           request.m_values[1] != 0.0f);
 }

@@ -17,6 +17,7 @@
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
+#include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -205,6 +206,7 @@ void GameStateMain::SetUpTopBar()
     }
     bar->FinalLoad();
     bar->SetEnabled(true);
+    TopBarMenu::Show();
     if (Vantle::Component* achievements = FindIn(bar, "@achievementsButton"))
     {
         achievements->SetEnabled(true);

@@ -7,6 +7,7 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
+#include "game/ui/TopBarMenu.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
@@ -75,6 +76,7 @@ void GameStatePlaying::Enter()
             hud->SetIsEnabled(true);
         }
     }
+    TopBarMenu::Hide();
     if (sessionHost != nullptr)
     {
         sessionHost->InitScreenFlash(m_screen);

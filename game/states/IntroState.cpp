@@ -22,6 +22,7 @@
 #include "game/store/GadgetProperties.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -158,6 +159,12 @@ const char* const kReconfigure = "Reconfigure";
 const char* const kPowerCore = "PowerCore";
 const char* const kPowerup = "Powerup";
 const char* const kPowerupPrefix = "powerup";
+/// The buy row's buttons by item, and the animation a button plays when its price is out of reach.
+const char* const kRepairAllButton = "@repairAll";
+const char* const kReconfigureButton = "@reconfigure";
+const char* const kSegmentButton = "@segment";
+const char* const kPowerupButton = "@powerUp";
+const char* const kNotEnoughAnimation = "notEnough";
 const char* const kTutorialSegment = "yellow";
 const char* const kCrosshairTemplate = "crosshair";
 const char* const kBuyCue = "uiBuy";
@@ -540,6 +547,7 @@ void IntroState::Enter()
     }
     m_subState = SUBSTATE_WAITING;
     SnakeWorld::GetInstance().m_gameState = GAME_STATE_INTRO;
+    TopBarMenu::Hide();
     Vantle::Component* hud = Find(m_screen, "gameHUD");
     if (hud != nullptr)
     {
@@ -719,7 +727,7 @@ bool IntroState::BuySegment(Vantle::AsciiString const& types)
     {
         return false;
     }
-    inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false);
+    BuyFromRow(item, powerup ? kPowerupButton : kSegmentButton);
     return true;
 }
 
@@ -731,7 +739,7 @@ void IntroState::BuyReconfigure()
     {
         return;
     }
-    inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false);
+    BuyFromRow(item, IntroStateLocal::kReconfigureButton);
 }
 
 void IntroState::BuyRepairAll()
@@ -740,7 +748,21 @@ void IntroState::BuyRepairAll()
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(IntroStateLocal::kRepairAll)) : nullptr;
     if (item != nullptr)
     {
-        inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false);
+        BuyFromRow(item, IntroStateLocal::kRepairAllButton);
+    }
+}
+
+void IntroState::BuyFromRow(InventoryItem* item, char const* button)
+{
+    using namespace IntroStateLocal;
+    Inventory* inventory = Wallet();
+    if (inventory == nullptr || inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false))
+    {
+        return;
+    }
+    if (Vantle::Component* pressed = Find(m_screen, button))
+    {
+        pressed->PlayAnimation(Vantle::AsciiString(kNotEnoughAnimation), true);
     }
 }
 

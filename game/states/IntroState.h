@@ -116,6 +116,9 @@ private:
     void SetUpButtons();
     /// A bought segment at the next spawn point; null when the pool made none.
     SnakeSegment* SpawnBoughtSegment();
+    /// Buys the item for its button of the buy row; a price out of reach flashes the button
+    /// beside the top bar's own flash of the missing currency.
+    void BuyFromRow(InventoryItem* item, char const* button);
     void UpdateCamera(float dt);
     void UpdateWaiting(float dt);
     void UpdateTransitionOut(float dt);

@@ -21,6 +21,7 @@
 #include "game/world/Leaderboard.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/Scenario.h"
+#include "game/world/ScenarioManager.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
 #include "text/TranslatedString.h"
@@ -390,12 +391,11 @@ void GameHud::UpdateRobotAndWave()
     }
     if (Vantle::Component* wave = m_wave.Get())
     {
+        // The waves count on through the fight: a city runs several scenarios, each of a few
+        // phases, and the label follows every phase begun since the landing.
         Scenario* scenario = Scenario::GetActive();
-        int number = 0;
-        if (scenario != nullptr && scenario->IsExecuting() && !scenario->GetPhaseList().empty())
-        {
-            number = std::min(scenario->GetMainPhaseIndex(), static_cast<int>(scenario->GetPhaseList().size()) - 1) + 1;
-        }
+        ScenarioManager const* manager = scenario != nullptr ? scenario->GetManager() : nullptr;
+        int const number = manager != nullptr ? manager->GetWavesBegun() : 0;
         if (number != m_shownWave)
         {
             m_shownWave = number;

@@ -1,5 +1,6 @@
 #include "MapSection.h"
 
+
 #include "Building.h"
 #include "BuildingProperties.h"
 #include "ContinentProperties.h"
@@ -31,6 +32,7 @@
 #include "renderer/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 u32 MapSection::s_sectionId = 0;
 
@@ -49,15 +51,13 @@ const int kBackgroundLayer = 0;
 /// Linking pieces overlap by one unit to hide the seams between them.
 const float kLinkingPieceOverlap = 1.0f;
 
-/// Centres of the twelve linking pieces in units of the section's size, about its centre.
-struct PieceOffset
-{
-    float m_x;
-    float m_y;
-};
-const PieceOffset kLinkingPieces[] = {{-0.75f, -0.75f}, {-0.75f, -0.25f}, {-0.75f, 0.25f}, {0.75f, -0.75f},
-                                      {0.75f, -0.25f},  {0.75f, 0.25f},   {0.75f, 0.75f},  {0.25f, -0.75f},
-                                      {-0.25f, -0.75f}, {-0.75f, 0.75f},  {0.25f, 0.75f},  {-0.25f, 0.75f}};
+/// Linking pieces lie on a grid of half-section cells about the section's centre, this many cells
+/// out on each side. Two cells are the ring the section's edges reach; the fight's camera turns with
+/// the robot and its view corners reach further out than that ring, so two more rings keep the
+/// ground under every corner of the view.
+const int kLinkingPieceCells = 4;
+/// The section itself covers the middle cells.
+const float kSectionHalfCells = 1.0f;
 
 /// round(MAP_SCALE x texels): adds 0.5 and truncates.
 float ScaledSize(unsigned int texels)
@@ -419,9 +419,20 @@ void MapSection::Draw()
     };
     quad(m_texture.get(), m_position.x, m_position.y, size);
     _Vector2<float> const pieceSize(size.x / 2.0f + kLinkingPieceOverlap, size.y / 2.0f + kLinkingPieceOverlap);
-    for (PieceOffset const& piece : kLinkingPieces)
+    for (int row = -kLinkingPieceCells; row < kLinkingPieceCells; ++row)
     {
-        quad(m_linkingPieceTexture.get(), m_position.x + piece.m_x * size.x, m_position.y + piece.m_y * size.y, pieceSize);
+        for (int column = -kLinkingPieceCells; column < kLinkingPieceCells; ++column)
+        {
+            // Cell centres in half-section units: the four middle cells are the section's own.
+            float const cellX = static_cast<float>(column) + 0.5f;
+            float const cellY = static_cast<float>(row) + 0.5f;
+            if (std::fabs(cellX) < kSectionHalfCells && std::fabs(cellY) < kSectionHalfCells)
+            {
+                continue;
+            }
+            quad(m_linkingPieceTexture.get(), m_position.x + cellX * pieceSize.x - cellX * kLinkingPieceOverlap,
+                 m_position.y + cellY * pieceSize.y - cellY * kLinkingPieceOverlap, pieceSize);
+        }
     }
 }
 

@@ -232,6 +232,7 @@ void Scenario::BeginPhase(Vantle::AsciiString const& id)
         return;
     }
     m_mainWaves.StartPhase(phase);
+    m_manager->CountWaveBegun();
     ShowRandomCameo(phase->m_introCameo.Get());
 }
 

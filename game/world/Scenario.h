@@ -72,6 +72,8 @@ public:
     ScenarioProperties* GetProperties() const { return m_properties.Get(); }
     std::vector<Vantle::AsciiString> const& GetPhaseList() const { return m_phaseList; }
     int GetMainPhaseIndex() const { return m_mainPhaseIndex; }
+    /// The manager that runs this scenario; null before Init.
+    ScenarioManager* GetManager() const { return m_manager; }
     int GetSpecialPhaseIndex() const { return m_specialPhaseIndex; }
     float GetPhaseTimer() const { return m_phaseTimer; }
     int GetObjectiveEnemyKills() const { return m_objectiveEnemyKills; }

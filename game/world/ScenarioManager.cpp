@@ -67,6 +67,7 @@ int Truncate(float value)
 ScenarioManager::ScenarioManager()
     : m_mission(nullptr),
       m_scenarioCounter(-1),
+      m_wavesBegun(0),
       m_powerupPeriod(ScenarioManagerLocal::kInitialPowerupPeriod),
       m_powerupCounter(0),
       m_powerupSlot(ScenarioManagerLocal::kInitialPowerupSlot),
@@ -159,6 +160,7 @@ void ScenarioManager::Init(MissionProperties* mission)
     m_powerupSlot = kInitialPowerupSlot;
     Math::g_random.Step();
     m_scenarioCounter = -1;
+    m_wavesBegun = 0;
     m_difficultyScale = 1.0f;
     m_difficultyStart = 1.0f;
     m_difficultyTime = 0.0f;

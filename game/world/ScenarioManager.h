@@ -132,6 +132,10 @@ public:
     bool GetScenarioMusic() const { return m_scenarioMusic; }
     void SetScenarioMusic(bool playing) { m_scenarioMusic = playing; }
     int GetScenarioCounter() const { return m_scenarioCounter; }
+    /// Counts a wave of enemies begun: every main phase a scenario of this session starts.
+    void CountWaveBegun() { ++m_wavesBegun; }
+    /// The waves begun since the session started, across its scenarios; 0 before the first.
+    int GetWavesBegun() const { return m_wavesBegun; }
     float GetSmoothedRobotSize() const { return m_smoothedSize; }
     float GetDifficultyScale() const { return m_difficultyScale; }
     /// The number of powerups the last started scenario offers.
@@ -160,6 +164,7 @@ private:
     std::vector<ScenarioProperties*> m_candidates;
     RandomSelectorRegrowth m_scenarioSelector;
     int m_scenarioCounter;
+    int m_wavesBegun;
     int m_powerupPeriod;
     int m_powerupCounter;
     int m_powerupSlot;

@@ -353,7 +353,7 @@ protected:
     std::unique_ptr<Vantle::VertBatchBase> m_batch;
 };
 
-TEST_F(MapDrawTest, ASectionDrawsItsBackgroundAndARingOfTwelveLinkingPieces)
+TEST_F(MapDrawTest, ASectionDrawsItsBackgroundAndLinkingPiecesTwoSectionsOutOnEverySide)
 {
     m_textureSizes["ground/plaza"] = {1024, 512};
     m_textureSizes["ground/link.tex"] = {256, 128};
@@ -363,8 +363,9 @@ TEST_F(MapDrawTest, ASectionDrawsItsBackgroundAndARingOfTwelveLinkingPieces)
     map.Draw();
     int const used = m_batch->GetUsedVertexCount();
     ASSERT_GT(used, 0);
-    ASSERT_EQ(0, used % 13);
-    int const perQuad = used / 13;
+    // The section and sixty linking pieces: an 8 x 8 grid of half-section cells less its middle four.
+    ASSERT_EQ(0, used % 61);
+    int const perQuad = used / 61;
     Vantle::VertBatchVertex const* vertices = m_batch->GetVertices();
     auto extent = [vertices](int first, int count, float& left, float& bottom, float& right, float& top) {
         left = bottom = 1.0e9f;
@@ -387,12 +388,13 @@ TEST_F(MapDrawTest, ASectionDrawsItsBackgroundAndARingOfTwelveLinkingPieces)
     EXPECT_FLOAT_EQ(921.5f, right);
     EXPECT_FLOAT_EQ(-461.0f, bottom);
     EXPECT_FLOAT_EQ(461.0f, top);
-    // The ring reaches a whole section out on every side, overlapping by half a unit.
+    // The pieces reach two whole sections out on every side, overlapping by half a unit, so a
+    // turned view's corners stay over ground.
     extent(0, used, left, bottom, right, top);
-    EXPECT_FLOAT_EQ(-1843.5f, left);
-    EXPECT_FLOAT_EQ(1843.5f, right);
-    EXPECT_FLOAT_EQ(-922.5f, bottom);
-    EXPECT_FLOAT_EQ(922.5f, top);
+    EXPECT_FLOAT_EQ(-3686.5f, left);
+    EXPECT_FLOAT_EQ(3686.5f, right);
+    EXPECT_FLOAT_EQ(-1844.5f, bottom);
+    EXPECT_FLOAT_EQ(1844.5f, top);
 }
 
 TEST_F(MapDrawTest, ASectionWhoseTextureFailedDrawsNothing)
