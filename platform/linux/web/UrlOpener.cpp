@@ -1,8 +1,11 @@
 #include "platform/linux/web/UrlOpener.h"
 
+#include "core/base/ConsoleLog.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +23,8 @@ namespace UrlOpenerLocal
 {
 const char kOptionPrefix = '-';
 const char kPathSeparator = ':';
+/// The opener and the browser it starts keep their output off the game's terminal.
+const char* const kQuietDevice = "/dev/null";
 
 bool HasDesktopSession()
 {
@@ -94,6 +99,8 @@ void UrlOpener::Open(char const* url)
     if (opener.empty() || !Launch(opener, url))
     {
         m_recordedUrls.push_back(url);
+        ConsoleLog::WriteLine(std::string("did not open ") + url + ": no desktop session or no " + kOpenerProgram +
+                              " on PATH (scripts/install-deps installs xdg-utils)");
     }
 }
 
@@ -103,7 +110,20 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
     std::string urlArgument = url;
     char* arguments[] = {programArgument.data(), urlArgument.data(), nullptr};
     pid_t child = 0;
-    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0)
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+    {
+        return false;
+    }
+    bool ready = true;
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    {
+        int const flags = descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+        ready = ready && ::posix_spawn_file_actions_addopen(&actions, descriptor, UrlOpenerLocal::kQuietDevice, flags, 0) == 0;
+    }
+    bool const started = ready && ::posix_spawnp(&child, opener.c_str(), &actions, nullptr, arguments, environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (!started)
     {
         return false;
     }

@@ -35,6 +35,8 @@ struct Launch
     std::map<std::string, const char*> m_environment;
     /// A user id to run as (only a root test can); 0 keeps the test's own.
     uid_t m_user = 0;
+    /// The folder the game starts in; empty keeps the test's own.
+    std::string m_workingFolder;
 };
 
 /// A started game process whose output goes to files in the folder.
@@ -93,6 +95,10 @@ public:
             dup2(output, STDOUT_FILENO);
             dup2(errors, STDERR_FILENO);
             if (launch.m_user != 0 && (setgid(launch.m_user) != 0 || setuid(launch.m_user) != 0))
+            {
+                _exit(126);
+            }
+            if (!launch.m_workingFolder.empty() && chdir(launch.m_workingFolder.c_str()) != 0)
             {
                 _exit(126);
             }
