@@ -455,6 +455,8 @@ void GameStateMain::FromGame()
     }
     if (city != nullptr)
     {
+        // The banner names the city: its key, which the text translates.
+        SetText(Find("news.cityName"), city->GetName()._GetPtr());
         bool const leaderboard = world->GetSelectedCapital() != nullptr;
         if (!city->IsCapital())
         {

@@ -70,6 +70,13 @@ std::string FormatRectangle(const ShellTextReport::Rectangle& rect)
     return buffer;
 }
 
+std::string FormatColour(u32 colour)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "0x%08X", colour);
+    return buffer;
+}
+
 std::string PathOf(Component& component)
 {
     std::string path;
@@ -117,6 +124,7 @@ void ShellTextReport::Add(ComponentText& text)
     entry.m_parent = parent != nullptr ? ScreenBounds(*parent) : entry.m_own;
     entry.m_parent = HasSize(entry.m_parent) ? entry.m_parent : entry.m_own;
     entry.m_caption = dynamic_cast<const ComponentButton*>(parent) != nullptr;
+    entry.m_colour = text.GetAbsoluteColour().GetARGB();
     entry.m_clip = m_window;
     const QuoinUI::Clipping::UIConvexHull& hull = text.GetScreenSpaceClippingBounds();
     if (hull.IsValid())
@@ -143,7 +151,8 @@ std::string ShellTextReport::Format() const
     {
         out += Escape(entry.m_text) + "\t" + FormatRectangle(entry.m_letters) + "\t" + FormatRectangle(entry.m_own) +
                "\t" + FormatRectangle(entry.m_parent) + "\t" + FormatRectangle(entry.m_clip) + "\t" +
-               (entry.m_caption ? "caption" : "text") + "\t" + entry.m_path + "\n";
+               (entry.m_caption ? "caption" : "text") + "\t" + FormatColour(entry.m_colour) + "\t" + entry.m_path +
+               "\n";
     }
     return out;
 }

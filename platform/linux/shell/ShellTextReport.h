@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Types.h"
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ public:
         Rectangle m_parent;
         /// The bounds of what clips the text; the window when nothing does.
         Rectangle m_clip;
+        /// The colour the letters are drawn in, with its opacity (0xAARRGGBB).
+        u32 m_colour = 0;
         /// Whether the parent is a button: the text is its caption.
         bool m_caption = false;
         /// The component's ids from its screen down, joined by '.'.
@@ -50,7 +54,7 @@ public:
 
     /// The record as text: one line a text, its fields apart by tabs (the string with tabs and
     /// line breaks written as \t and \n), the letters', own, parent's and clip rectangles (each as
-    /// "left top right bottom"), "caption" or "text", and the path.
+    /// "left top right bottom"), "caption" or "text", the colour as 0xAARRGGBB, and the path.
     std::string Format() const;
 
 private:

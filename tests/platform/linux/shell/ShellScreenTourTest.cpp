@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -30,7 +31,7 @@ const float kCaptionRoom = 3.0f;
 const float kWorkspaceWidth = 1280.0f;
 const float kWorkspaceHeight = 720.0f;
 /// The tour's last frame (the script quits at it).
-const int kTourFrames = 3800;
+const int kTourFrames = 2800;
 
 struct Rectangle
 {
@@ -48,6 +49,7 @@ struct DrawnText
     Rectangle m_parent;
     Rectangle m_clip;
     bool m_caption = false;
+    unsigned m_colour = 0;
     std::string m_path;
 };
 
@@ -78,7 +80,7 @@ std::vector<DrawnText> ReadReport(const std::string& path)
     {
         const std::vector<std::string> fields = SplitTabs(line);
         DrawnText text;
-        const bool read = fields.size() == 7 && ReadRectangle(fields[1], text.m_letters) &&
+        const bool read = fields.size() == 8 && ReadRectangle(fields[1], text.m_letters) &&
                           ReadRectangle(fields[2], text.m_own) && ReadRectangle(fields[3], text.m_parent) &&
                           ReadRectangle(fields[4], text.m_clip);
         EXPECT_TRUE(read) << path << ": " << line;
@@ -88,7 +90,8 @@ std::vector<DrawnText> ReadReport(const std::string& path)
         }
         text.m_text = fields[0];
         text.m_caption = fields[5] == "caption";
-        text.m_path = fields[6];
+        text.m_colour = static_cast<unsigned>(std::strtoul(fields[6].c_str(), nullptr, 16));
+        text.m_path = fields[7];
         texts.push_back(text);
     }
     return texts;
@@ -151,6 +154,32 @@ std::string Describe(const DrawnText& text)
     std::snprintf(letters, sizeof(letters), "letters %.0f..%.0f x %.0f..%.0f", text.m_letters.m_left,
                   text.m_letters.m_right, text.m_letters.m_top, text.m_letters.m_bottom);
     return "\"" + text.m_text + "\" (" + text.m_path + ", " + letters + ")";
+}
+
+/// The first text drawn by the component at that path (from its screen), or null.
+const DrawnText* FindText(const std::vector<DrawnText>& texts, const std::string& path)
+{
+    for (const DrawnText& text : texts)
+    {
+        if (text.m_path == path)
+        {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+/// The first text drawn with those words under the path's start, or null.
+const DrawnText* FindWords(const std::vector<DrawnText>& texts, const std::string& words, const std::string& under)
+{
+    for (const DrawnText& text : texts)
+    {
+        if (text.m_text == words && text.m_path.compare(0, under.size(), under) == 0)
+        {
+            return &text;
+        }
+    }
+    return nullptr;
 }
 
 struct TourSize
@@ -227,10 +256,135 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
     {
         ADD_FAILURE() << fault.first << " in " << fault.second;
     }
+
+    const auto snapshot = [&folder](const char* name) { return ReadReport(folder + "/" + name + ".txt"); };
+    // The version belongs to the menu, not to the shops, the credits or a fight.
+    const std::vector<DrawnText> menu = snapshot("main");
+    EXPECT_NE(nullptr, FindText(menu, "topBar.version"));
+    for (const char* elsewhere : {"armoury-red", "gadgets", "credits", "fight"})
+    {
+        const std::vector<DrawnText> texts = snapshot(elsewhere);
+        EXPECT_EQ(nullptr, FindText(texts, "topBar.version")) << elsewhere;
+    }
+    // A drag spins the globe, and it settles on another capital than the one it opened on.
+    const char* const location = "main.worldMap.fullScreen.location.text";
+    const std::vector<DrawnText> globe = snapshot("globe");
+    const std::vector<DrawnText> globeSettled = snapshot("globe-settled");
+    const DrawnText* opened = FindText(globe, location);
+    const DrawnText* settled = FindText(globeSettled, location);
+    ASSERT_NE(nullptr, opened);
+    ASSERT_NE(nullptr, settled);
+    EXPECT_NE(opened->m_text, settled->m_text);
+    // The credits roll up from below the view, names with them.
+    const std::vector<DrawnText> credits = snapshot("credits");
+    const std::vector<DrawnText> later = snapshot("credits-later");
+    const DrawnText* titleThen = FindWords(credits, "WYRMCRUSHER", "credits.credits");
+    const DrawnText* titleLater = FindWords(later, "WYRMCRUSHER", "credits.credits");
+    ASSERT_NE(nullptr, titleThen);
+    ASSERT_NE(nullptr, titleLater);
+    EXPECT_LT(titleLater->m_letters.m_top, titleThen->m_letters.m_top - 100.0f * scale);
+    EXPECT_NE(nullptr, FindWords(later, "Ilse Varanto", "credits.credits"));
+    // The result banner names the city the attack was on.
+    const std::vector<DrawnText> result = snapshot("result");
+    const DrawnText* city = FindText(result, "main.news.cityName");
+    ASSERT_NE(nullptr, city);
+    EXPECT_FALSE(city->m_text.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreenTourTest,
                          ::testing::Values(TourSize{"1280x720", 1280, 720}, TourSize{"1024x768", 1024, 768}),
                          [](const ::testing::TestParamInfo<TourSize>& info) { return std::string(info.param.m_name).replace(4, 1, "_"); });
 
+} // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+/// The greeting as the menu's snapshot at frame 290 shows it; null when it is not drawn.
+const DrawnText* Greeting(const std::vector<DrawnText>& texts)
+{
+    return FindText(texts, "main.greeting");
+}
+
+TEST(ShellGreetingRunTest, TheFirstGreetingIsCreamAndLaterStartsAfterASaveGreetInGreen)
+{
+    VantleTestSupport::TemporaryFolder folder("greeting");
+    const std::string save = folder / "save";
+    PrepareReturningPlayer(save);
+    // The first start greets; an attack given up from the pause panel saves the game.
+    const std::string first = "290 snapshot first\n300 tap 1020 491\n360 tap 1150 610\n"
+                              "760 tap 1224 128\n820 tap 820 485\n1100 quit\n";
+    const std::string second = "290 snapshot second\n300 quit\n";
+    for (const std::string& script : {first, second})
+    {
+        VantleTestSupport::WriteFile(folder / "run.script", script);
+        Launch launch;
+        launch.m_workingFolder = folder.Path();
+        GameProcess game({"--headless", "--frames", "1200", "--size", kScriptedRunSize, "--seed", "1", "--script",
+                          folder / "run.script", "--save-dir", save, "--cache-dir", folder / "cache", "--data",
+                          WYRMCRUSHER_BUNDLE},
+                         folder.Path(), launch);
+        const RunResult run = game.Wait();
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    }
+    const std::vector<DrawnText> firstStart = ReadReport(folder / "first.txt");
+    const std::vector<DrawnText> laterStart = ReadReport(folder / "second.txt");
+    const DrawnText* cream = Greeting(firstStart);
+    const DrawnText* green = Greeting(laterStart);
+    ASSERT_NE(nullptr, cream);
+    ASSERT_NE(nullptr, green);
+    // Both have faded in by then (0.8 s from the menu's first frame).
+    EXPECT_EQ(0xFFFFE9B0u, cream->m_colour);
+    EXPECT_EQ(0xFF9FE0B0u, green->m_colour);
+}
+} // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+/// A pixel of the bands the loading screen's picture leaves above and below it: black.
+bool IsBand(const u8* pixel)
+{
+    return pixel[0] < 12 && pixel[1] < 12 && pixel[2] < 12;
+}
+
+class ShellLoadingScreenTest : public ::testing::TestWithParam<TourSize>
+{
+};
+
+TEST_P(ShellLoadingScreenTest, TheLoadingTextsAndBarStayInsideThePicture)
+{
+    const TourSize& size = GetParam();
+    VantleTestSupport::TemporaryFolder folder("loading");
+    // Frame 135: the loading screen with its bar half full (README).
+    GameProcess game({"--headless", "--frames", "135", "--size",
+                      std::to_string(size.m_width) + "x" + std::to_string(size.m_height), "--screenshot",
+                      folder / "loading.png", "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
+                      WYRMCRUSHER_BUNDLE},
+                     folder.Path());
+    const RunResult run = game.Wait();
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "loading.png", picture));
+    // The picture's rows are those whose left edge is not black; every other row is band, all black.
+    int pictureRows = 0;
+    int lit = 0;
+    for (int y = 0; y < picture.m_height; ++y)
+    {
+        const bool inPicture = !IsBand(picture.GetPixel(0, y));
+        pictureRows += inPicture ? 1 : 0;
+        for (int x = 0; x < picture.m_width && !inPicture; ++x)
+        {
+            lit += IsBand(picture.GetPixel(x, y)) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(pictureRows, picture.m_height / 4);
+    EXPECT_EQ(0, lit) << "pixels of the loading texts or bar on the bands";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellLoadingScreenTest,
+                         ::testing::Values(TourSize{"1280x720", 1280, 720}, TourSize{"1920x1080", 1920, 1080},
+                                           TourSize{"1024x768", 1024, 768}, TourSize{"800x1280", 800, 1280}),
+                         [](const ::testing::TestParamInfo<TourSize>& info) {
+                             std::string name = info.param.m_name;
+                             return name.replace(name.find('x'), 1, "_");
+                         });
 } // namespace ShellScreenTourTestLocal
