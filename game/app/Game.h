@@ -144,6 +144,10 @@ public:
 
     /// The launch image handed over by the splash view; empty until GameInit.
     const Vantle::SmartPtr<Vantle::Texture>& GetLaunchTexture() const { return m_splashTexture; }
+    /// The height of the loading screen's picture as drawn across a window of that size: the
+    /// loading texts and bar keep inside it, off the bands above and below; the window's height
+    /// without a picture or when the picture fills it.
+    float GetLoadingAreaHeight(float width, float height) const;
 
     /// The application went to the background: the event "appInBackground" carries the whole
     /// seconds of the session ("SESSION_TIME").

@@ -34,6 +34,7 @@
 #include "ui/callbacks/IUISoundPlayer.h"
 #include "ui/project/QuoinUIProjectConfiguration.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <memory>
@@ -179,7 +180,7 @@ void Game::CreateLoadingTexts()
         return;
     }
     float const w = static_cast<float>(display->GetWindowWidth());
-    float const h = static_cast<float>(display->GetWindowHeight());
+    float const h = GetLoadingAreaHeight(w, static_cast<float>(display->GetWindowHeight()));
     auto const textOf = [this](char const* key) {
         Vantle::TranslatedString text(m_stringTable.get(), key);
         Vantle::StringTableData::StringEntry const* entry = m_stringTable ? text.GetValue() : nullptr;
@@ -201,6 +202,19 @@ void Game::CreateLoadingTexts()
     m_legalText->SetGradient(legalColour, legalColour, true);
     m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, -h / 2.0f + h / 15.0f, 0.0f), false);
     m_legalText->SetText(textOf("LEGAL_TEXT").c_str());
+}
+
+float Game::GetLoadingAreaHeight(float width, float height) const
+{
+    if (!m_splashTexture || m_splashTexture->GetInfo().width == 0 || m_splashTexture->GetInfo().height == 0)
+    {
+        return height;
+    }
+    float const tw = static_cast<float>(m_splashTexture->GetInfo().width);
+    float const th = static_cast<float>(m_splashTexture->GetInfo().height);
+    // A portrait picture is turned to lie across the screen (see the loading screen's draw).
+    float const drawn = th > tw ? width : width * th / tw;
+    return std::min(height, drawn);
 }
 
 void Game::LoadStringTable()

@@ -99,7 +99,9 @@ void Prototype::DrawLoadingScreen()
         Vantle::VantleRectangleT<int> const bounds = loading->GetBounds();
         float const textHeight = static_cast<float>(bounds.Height());
         float const textWidth = static_cast<float>(bounds.Width());
-        _Vector2<float> const centre(0.0f, -h / 2.0f + h / kLoadingTextHeightDivisor + textHeight + textHeight / 3.0f);
+        // Inside the picture: on a window of another shape it leaves bands above and below.
+        float const area = GetLoadingAreaHeight(w, h);
+        _Vector2<float> const centre(0.0f, -area / 2.0f + area / kLoadingTextHeightDivisor + textHeight + textHeight / 3.0f);
         _Vector2<float> const size(textWidth, std::trunc(std::fabs(textHeight) / 3.0f));
         DrawLoadingBar(centre, size, GetLoadingProgress(), kBarFill, kBarBack);
     }

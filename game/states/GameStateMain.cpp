@@ -245,6 +245,11 @@ void GameStateMain::SetUpCallbacks()
         int const build = host != nullptr ? host->GetBuildNumber() : 0;
         SetText(TopBarPart("@version"), std::string(version) + " (" + std::to_string(build) + ")");
     }
+    // The version belongs to the menu: the top bar stays up in the shops and fights without it.
+    if (Vantle::Component* shown = TopBarPart("@version"))
+    {
+        shown->SetEnabled(true);
+    }
     if (m_privacyButton != nullptr)
     {
         // Entered again and again, the button keeps one binding.
@@ -286,6 +291,12 @@ void GameStateMain::Enter()
     if (m_screen != nullptr)
     {
         m_screen->SetEnabled(true);
+    }
+    // The callbacks reach into the top bar (the version, the privacy button): loaded first, so the
+    // very first start has them too.
+    if (Vantle::UserInterfaceManager* ui = UI())
+    {
+        ui->LoadScreen(Vantle::AsciiString(kTopBarScreen));
     }
     SetUpCallbacks();
     m_drawParticles = true;
@@ -446,6 +457,8 @@ void GameStateMain::FromGame()
     }
     if (city != nullptr)
     {
+        // The banner names the city: its key, which the text translates.
+        SetText(Find("news.cityName"), city->GetName()._GetPtr());
         bool const leaderboard = world->GetSelectedCapital() != nullptr;
         if (!city->IsCapital())
         {
@@ -677,6 +690,10 @@ void GameStateMain::Exit()
         host->RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
     }
     m_worldMapScreen.Destroy();
+    if (Vantle::Component* version = GameStateMainLocal::TopBarPart("@version"))
+    {
+        version->SetEnabled(false);
+    }
 }
 
 void GameStateMain::OnTapped(WorldMapTouch const& touch)
@@ -744,8 +761,10 @@ bool GameStateMain::GetDownTouch(WorldMapTouch& touch) const
 
 _Vector3<float> GameStateMain::ScreenToWorld3D(_Vector2<float> const& screen) const
 {
+    // The globe is seen through the menu camera: the game camera's world is a city's, where a
+    // finger's drag across the screen is a fraction of a unit and would hardly turn the globe.
     IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
     return camera != nullptr ? camera->WorldPos3D(screen) : _Vector3<float>();
 }
 

@@ -33,7 +33,7 @@ public:
     virtual Vantle::GameScene_Hazeland* GetWorldScene() = 0;
     /// The game's touch that is down, if any.
     virtual bool GetDownTouch(WorldMapTouch& touch) const = 0;
-    /// Screen pixels (from the centre, y up) to the game camera's ground plane.
+    /// Screen pixels (from the centre, y up) to the plane z = 0 of the world the globe is seen in.
     virtual _Vector3<float> ScreenToWorld3D(_Vector2<float> const& screen) const = 0;
     /// Screen pixels to absolute UI coordinates.
     virtual _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const = 0;

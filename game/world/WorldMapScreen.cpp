@@ -11,6 +11,7 @@
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
 #include "ui/callbacks/UIEvent.h"
+#include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
 #include "ui/visual/ComponentVisual.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
@@ -26,6 +27,29 @@ namespace
 namespace WorldMapScreenLocal
 {
 const char* const kGlobeDummy = "@globeDummy";
+
+/// The globe's scale in the menu camera's world: the dummy's own scale, less what the camera's
+/// fixed height gains over the screens in a window taller than the workspace's shape (the screens
+/// then keep their scale by the width, the camera by the height).
+float GlobeScale(Vantle::Component* dummy)
+{
+    float const scale = ComponentProperties::Get(dummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    if (ui == nullptr)
+    {
+        return scale;
+    }
+    _Vector2<float> const screen = ui->GetScreenSize();
+    _Vector2<float> const workspace = ui->GetWorkspaceSize();
+    if (workspace.x <= 0.0f || workspace.y <= 0.0f || screen.y <= 0.0f)
+    {
+        return scale;
+    }
+    float const byWidth = screen.x / workspace.x;
+    float const byHeight = screen.y / workspace.y;
+    return byWidth < byHeight ? scale * byWidth / byHeight : scale;
+}
 const char* const kGlobeInput = "@globeInput";
 const char* const kThreatText = "@threatLevelValue";
 const char* const kLocation = "@location";
@@ -251,7 +275,7 @@ void WorldMapScreen::Update(float dt)
         _Vector3<float> const position = m_host != nullptr
                                              ? m_host->UIAbsoluteToWorldMenu(m_globeDummy->GetAbsolutePosition())
                                              : m_globeDummy->GetAbsolutePosition();
-        float const scale = ComponentProperties::Get(m_globeDummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
+        float const scale = WorldMapScreenLocal::GlobeScale(m_globeDummy);
         m_globe.Update(dt, position, scale, m_touching);
         m_shown = true;
     }
@@ -272,7 +296,7 @@ void WorldMapScreen::Enable()
 {
     _Vector3<float> const p = m_globeDummy->GetAbsolutePosition();
     m_globe.Init(m_host != nullptr ? m_host->UIAbsoluteToWorld(p) : p);
-    float const scale = ComponentProperties::Get(m_globeDummy, "scale", _Vector3<float>(1.0f, 1.0f, 1.0f)).x;
+    float const scale = WorldMapScreenLocal::GlobeScale(m_globeDummy);
     m_globe.Update(0.0f, m_host != nullptr ? m_host->UIAbsoluteToWorldMenu(p) : p, scale, false);
     WorldManager const* world = WorldMapScreenLocal::World();
     if (m_threatText != nullptr && world != nullptr)

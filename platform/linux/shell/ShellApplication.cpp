@@ -36,6 +36,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -645,6 +646,29 @@ bool ShellApplication::SaveScreenshot(std::string& error) const
     return true;
 }
 
+void ShellApplication::SaveSnapshot()
+{
+    using namespace ShellApplicationLocal;
+    m_textReport.Stop();
+    const std::string name = m_snapshotName;
+    m_snapshotName.clear();
+    std::vector<u8> png;
+    const SmartPtr<TextureSource> frame = m_display->ReadPixels();
+    std::string reason;
+    if (!frame || !EncodePNG(frame, png))
+    {
+        PrintError("cannot keep the snapshot " + name + ": the frame cannot be read back");
+        return;
+    }
+    const std::string texts = m_textReport.Format();
+    if (!AtomicFile::Write(name + ".png", png.data(), png.size(), kScreenshotMode, &reason) ||
+        !AtomicFile::Write(name + ".txt", reinterpret_cast<const u8*>(texts.data()), texts.size(), kScreenshotMode,
+                           &reason))
+    {
+        PrintError("cannot keep the snapshot " + name + ": " + reason);
+    }
+}
+
 void ShellApplication::MainLoop()
 {
     using namespace ShellApplicationLocal;
@@ -812,6 +836,15 @@ bool ShellApplication::FeedScriptedInput()
             m_delegate->ApplicationWillTerminate();
             return false;
         }
+        if (scripted.m_kind == ShellScript::EVENTKIND_SNAPSHOT)
+        {
+            m_snapshotName = scripted.m_name;
+            int width = 0;
+            int height = 0;
+            m_display->GetDrawableSize(width, height);
+            m_textReport.Start(static_cast<float>(width), static_cast<float>(height));
+            continue;
+        }
         // Built as SDL would deliver them, so scripted input takes the very path of real input.
         std::vector<SDL_Event> events;
         SDL_Event event;
@@ -829,14 +862,22 @@ bool ShellApplication::FeedScriptedInput()
         }
         else
         {
-            // A finger is placed in parts of the view, so the workspace position holds at any size.
+            // The screens keep the workspace's shape, scaled by the smaller of the two ratios from
+            // the window's top-left corner: a finger placed there lands on the same spot at any size.
+            int width = 0;
+            int height = 0;
+            m_display->GetDrawableSize(width, height);
+            const float windowWidth = static_cast<float>(std::max(width, 1));
+            const float windowHeight = static_cast<float>(std::max(height, 1));
+            const float scale = std::min(windowWidth / static_cast<float>(ShellScript::kWorkspaceWidth),
+                                         windowHeight / static_cast<float>(ShellScript::kWorkspaceHeight));
             event.type = scripted.m_kind == ShellScript::EVENTKIND_TOUCH_DOWN ? SDL_FINGERDOWN
                          : scripted.m_kind == ShellScript::EVENTKIND_TOUCH_MOVE ? SDL_FINGERMOTION
                                                                                 : SDL_FINGERUP;
             event.tfinger.touchId = kScriptTouchDevice;
             event.tfinger.fingerId = kScriptFinger;
-            event.tfinger.x = scripted.m_x / static_cast<float>(ShellScript::kWorkspaceWidth);
-            event.tfinger.y = scripted.m_y / static_cast<float>(ShellScript::kWorkspaceHeight);
+            event.tfinger.x = scripted.m_x * scale / windowWidth;
+            event.tfinger.y = scripted.m_y * scale / windowHeight;
             event.tfinger.pressure = scripted.m_kind == ShellScript::EVENTKIND_TOUCH_UP ? 0.0f : 1.0f;
             events.push_back(event);
         }
@@ -899,6 +940,10 @@ void ShellApplication::PresentFrame()
         m_lastFrameNumber = m_framesDone + 1;
         m_captureNextFrame = false;
     }
+    if (!m_snapshotName.empty())
+    {
+        SaveSnapshot();
+    }
     m_display->Present();
     if (m_frameStats != nullptr)
     {
@@ -930,13 +975,9 @@ void ShellApplication::OpenRequestedUrl()
     {
         PrintError("opening " + url + " with " + UrlOpener::kOpenerProgram);
     }
-    else if (opener.GetRecordedUrls().size() != recordedBefore)
+    else if (opener.GetRecordedUrls().size() == recordedBefore)
     {
-        PrintError("did not open " + url + ": no desktop session or no " + UrlOpener::kOpenerProgram +
-                   " on PATH (scripts/install-deps installs xdg-utils)");
-    }
-    else
-    {
+        // A link recorded instead of opened is told by the opener's own line.
         PrintError("did not open " + url + ": a link may not start with '-'");
     }
 }

@@ -3,6 +3,7 @@
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "platform/linux/shell/ShellOptions.h"
+#include "platform/linux/shell/ShellTextReport.h"
 #include "platform/linux/shell/script/ShellScript.h"
 
 #include <memory>
@@ -74,6 +75,9 @@ private:
     /// Writes the last frame as a PNG file to the screenshot path, replacing it atomically;
     /// false with a one-line reason.
     bool SaveScreenshot(std::string& error) const;
+    /// Writes the frame just drawn and the texts drawn in it as the pending snapshot's NAME.png and
+    /// NAME.txt; a file that cannot be written is said in one line and the run goes on.
+    void SaveSnapshot();
     /// Microseconds of the shell's clock (the fixed-step clock when headless).
     i64 NowMicroseconds();
     /// Nanosecond ticks for the engine clock.
@@ -113,6 +117,10 @@ private:
     std::unique_ptr<FrameStats> m_frameStats;
     /// Main-thread CPU spent presenting during the current frame.
     u64 m_presentNanoseconds = 0;
+    /// The name of the snapshot the frame being drawn is kept as; empty when none is due.
+    std::string m_snapshotName;
+    /// The texts drawn while a snapshot is due.
+    ShellTextReport m_textReport;
     /// The frame read back for the screenshot; null until one is drawn.
     SmartPtr<TextureSource> m_lastFrame;
 };

@@ -1,5 +1,7 @@
 #include "platform/linux/web/UrlOpener.h"
 
+#include "core/base/ConsoleLog.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,8 @@ namespace UrlOpenerLocal
 {
 const char kOptionPrefix = '-';
 const char kPathSeparator = ':';
-const char* const kNullDevice = "/dev/null";
+/// The opener and the browser it starts keep their output off the game's terminal.
+const char* const kQuietDevice = "/dev/null";
 
 bool HasDesktopSession()
 {
@@ -96,6 +99,8 @@ void UrlOpener::Open(char const* url)
     if (opener.empty() || !Launch(opener, url))
     {
         m_recordedUrls.push_back(url);
+        ConsoleLog::WriteLine(std::string("did not open ") + url + ": no desktop session or no " + kOpenerProgram +
+                              " on PATH (scripts/install-deps installs xdg-utils)");
     }
 }
 
@@ -104,6 +109,7 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
     std::string programArgument = opener;
     std::string urlArgument = url;
     char* arguments[] = {programArgument.data(), urlArgument.data(), nullptr};
+    pid_t child = 0;
     // The opener and the browser it starts talk on their own stdout and stderr; the game's
     // terminal shows only the game's own lines, so their output goes nowhere.
     posix_spawn_file_actions_t actions;
@@ -111,12 +117,15 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
     {
         return false;
     }
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, UrlOpenerLocal::kNullDevice, O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, UrlOpenerLocal::kNullDevice, O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, opener.c_str(), &actions, nullptr, arguments, environ);
+    bool ready = true;
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    {
+        int const flags = descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+        ready = ready && ::posix_spawn_file_actions_addopen(&actions, descriptor, UrlOpenerLocal::kQuietDevice, flags, 0) == 0;
+    }
+    bool const started = ready && ::posix_spawnp(&child, opener.c_str(), &actions, nullptr, arguments, environ) == 0;
     ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    if (!started)
     {
         return false;
     }

@@ -11,7 +11,9 @@ namespace Vantle
 /// Opens links with the desktop's opener program, started directly with
 /// the link as its one argument (never through a shell). Without a desktop
 /// session (no DISPLAY or WAYLAND_DISPLAY) or without the opener on PATH the
-/// link is recorded instead, for tests to read. Main thread only.
+/// link is recorded instead, for tests to read, and one line says so. The
+/// opener's own output goes nowhere: a browser's chatter never reaches the
+/// game's terminal. Main thread only.
 class UrlOpener
 {
 public:

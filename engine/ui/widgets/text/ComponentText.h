@@ -12,6 +12,7 @@
 #include "ui/widgets/text/StringSource.h"
 #include "uimath/UIConvexHull.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -186,6 +187,13 @@ public:
     /// Null while no boost is active.
     DrawEffectContainer* GetColourBoostEffect() const { return m_colourBoostEffect.get(); }
     void DrawBoxText(VertBatchLayer* layer, BakedStringBox& box);
+    /// The laid-out text's bounds in the component's local space (y down), or false while it
+    /// has no lines.
+    bool GetDrawnTextLocalBounds(VantleRectangleT<float>& bounds);
+    /// Told of every text as it is drawn; a run that reports what a player reads sets it (one
+    /// observer; an empty one removes it).
+    typedef std::function<void(ComponentText&)> DrawObserver;
+    static void SetDrawObserver(DrawObserver observer);
     void DrawFancyBoxText(VertBatchLayer* layer, FancyBakedString& fancy);
 
     /// Lays a fancy string out from its build data; reads nothing else, so any thread may call it.

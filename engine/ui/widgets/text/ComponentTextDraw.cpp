@@ -8,6 +8,7 @@
 #include "uimath/Clipping.h"
 #include "uimath/UIComponentTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vantle
@@ -24,6 +25,9 @@ static const u32 kAlignBottom = 8;
 static const float kDegreesToRadiansDraw = 3.14159265f / 180.0f;
 // Fancy strings are drawn from their point, unshifted.
 static const FontAlignment::Type kFancyAlignment = FontAlignment::Type(5);
+
+// Whoever watches the texts drawn (see SetDrawObserver).
+static ComponentText::DrawObserver s_drawObserver;
 
 static float ReadFloat(Component* component, char const* name)
 {
@@ -207,7 +211,26 @@ void ComponentText::Draw(VertBatchLayer* layer)
     float const scale = FontInterface::GetInstance()->GetDisplayGroup(GetFontDisplayGroupID())->GetGlobalScale();
     if (scale * ReadFloat(this, "width") <= kDrawZeroTolerance || scale * ReadFloat(this, "height") <= kDrawZeroTolerance)
         return;
+    if (s_drawObserver)
+        s_drawObserver(*this);
     PerformDrawTextBox(layer);
+}
+
+void ComponentText::SetDrawObserver(DrawObserver observer)
+{
+    s_drawObserver = std::move(observer);
+}
+
+bool ComponentText::GetDrawnTextLocalBounds(VantleRectangleT<float>& bounds)
+{
+    if (m_boxState != BOXSTATE_READY || m_textBox == nullptr || m_textBox->GetLines().empty())
+        return false;
+    VantleRectangleT<float> const box = m_textBox->CalculateLocalBounds();
+    _Vector3<float> const position = GetTextboxPosition();
+    // The box's vertical sign depends on the font system's; the bounds go top-down either way.
+    bounds = VantleRectangleT<float>(box.left + position.x, std::min(box.top, box.bottom) + position.y,
+                                     box.right + position.x, std::max(box.top, box.bottom) + position.y);
+    return true;
 }
 
 void ComponentText::PerformDrawTextBox(VertBatchLayer* layer)

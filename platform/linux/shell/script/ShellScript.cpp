@@ -38,6 +38,31 @@ const char* const kTapWord = "tap";
 const char* const kKeyWord = "key";
 const char* const kQuitWord = "quit";
 const char* const kWaitWord = "wait";
+const char* const kSnapshotWord = "snapshot";
+const size_t kMaxSnapshotName = 200;
+
+/// A snapshot's name: a relative path of plain characters that does not climb out of its folder.
+bool IsSnapshotName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxSnapshotName || name[0] == '/' ||
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-./") !=
+            std::string::npos)
+    {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string element = name.substr(start, end - start);
+        if (element.empty() || element == "." || element == "..")
+        {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
 
 std::vector<std::string> SplitWords(const std::string& text)
 {
@@ -144,6 +169,17 @@ bool ParseEvent(const std::vector<std::string>& words, const std::string& conten
         event.m_scancode = SDL_GetScancodeFromName(name.c_str());
         return true;
     }
+    if (word == kSnapshotWord)
+    {
+        event.m_kind = ShellScript::EVENTKIND_SNAPSHOT;
+        if (words.size() != 3 || !IsSnapshotName(words[2]))
+        {
+            reason = "snapshot needs a name: letters, digits, '_', '-', '.' and '/' between folders, no \"..\"";
+            return false;
+        }
+        event.m_name = words[2];
+        return true;
+    }
     if (word == kQuitWord)
     {
         event.m_kind = ShellScript::EVENTKIND_QUIT;
@@ -154,7 +190,7 @@ bool ParseEvent(const std::vector<std::string>& words, const std::string& conten
         }
         return true;
     }
-    reason = "unknown event \"" + word + "\" (touch-down, touch-move, touch-up, tap, key, quit or wait)";
+    reason = "unknown event \"" + word + "\" (touch-down, touch-move, touch-up, tap, key, snapshot, quit or wait)";
     return false;
 }
 

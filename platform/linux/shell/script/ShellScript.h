@@ -14,8 +14,10 @@ namespace Vantle
 ///
 /// One event a line, "FRAME EVENT ...": "touch-down X Y", "touch-move X Y", "touch-up X Y",
 /// "tap X Y" (down, then up the next frame), "key NAME" (an SDL key name such as Escape or
-/// "Left Shift"), "quit" and "wait" (no event: it only marks the frame). Frames count from 1 as
-/// --frames does: an event of frame F enters before the F-th frame is updated. Coordinates are in the 1280x720 workspace. '#' starts a
+/// "Left Shift"), "snapshot NAME" (the frame's picture to NAME.png and the texts drawn in it, each
+/// with where it lies, to NAME.txt, beside where the run started), "quit" and "wait" (no event:
+/// it only marks the frame). Frames count from 1 as --frames does: an event of frame F enters
+/// before the F-th frame is updated. Coordinates are in the 1280x720 workspace. '#' starts a
 /// comment; blank lines are ignored. Frames never go back, and the one touch the script makes is
 /// down before it moves or lifts.
 ///
@@ -39,6 +41,8 @@ public:
         EVENTKIND_KEY,
         /// Ends the run as closing the window does.
         EVENTKIND_QUIT,
+        /// Keeps the frame's picture and the texts drawn in it.
+        EVENTKIND_SNAPSHOT,
     };
 
     struct Event
@@ -51,6 +55,8 @@ public:
         /// SDL key code and scan code of key events.
         i32 m_key = 0;
         i32 m_scancode = 0;
+        /// The files' name of a snapshot, without its extension.
+        std::string m_name;
         /// The script line it came from.
         u32 m_line = 0;
     };

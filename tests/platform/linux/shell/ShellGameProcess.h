@@ -37,6 +37,8 @@ struct Launch
     uid_t m_user = 0;
     /// The game's standard input (the test keeps its own copy); -1 keeps the test's own.
     int m_stdin = -1;
+    /// The folder the game starts in; empty keeps the test's own.
+    std::string m_workingFolder;
 };
 
 /// A started game process whose output goes to files in the folder.
@@ -99,6 +101,10 @@ public:
                 dup2(launch.m_stdin, STDIN_FILENO);
             }
             if (launch.m_user != 0 && (setgid(launch.m_user) != 0 || setuid(launch.m_user) != 0))
+            {
+                _exit(126);
+            }
+            if (!launch.m_workingFolder.empty() && chdir(launch.m_workingFolder.c_str()) != 0)
             {
                 _exit(126);
             }

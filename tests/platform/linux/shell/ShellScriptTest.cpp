@@ -44,6 +44,12 @@ const RejectCase kRejected[] = {
     {"KeyWithoutName", "5 key\n", 1, "needs a key name"},
     {"KeyUnknownName", "5 key Hyperdrive\n", 1, "unknown key name \"Hyperdrive\""},
     {"QuitWithExtra", "5 quit now\n", 1, "takes nothing"},
+    {"SnapshotWithoutName", "5 snapshot\n", 1, "snapshot needs a name"},
+    {"SnapshotClimbsOut", "5 snapshot tour/../../etc/x\n", 1, "snapshot needs a name"},
+    {"SnapshotAbsolute", "5 snapshot /tmp/x\n", 1, "snapshot needs a name"},
+    {"SnapshotEmptyFolder", "5 snapshot tour//x\n", 1, "snapshot needs a name"},
+    {"SnapshotOddCharacter", "5 snapshot men$u\n", 1, "snapshot needs a name"},
+    {"SnapshotTwoNames", "5 snapshot a b\n", 1, "snapshot needs a name"},
     {"DownWhileDown", "5 touch-down 1 1\n6 touch-down 2 2\n", 2, "while it is down"},
     {"TapOverTapsLift", "5 tap 1 1\n5 touch-down 2 2\n", 2, "while it is down"},
     {"MoveWhileUp", "\n\n5 touch-move 1 1\n", 3, "while it is up"},
@@ -127,6 +133,19 @@ TEST(ShellScriptTest, EventsComeDueAtTheStartOfTheirFrameInScriptOrder)
     due = Take(script, 300);
     ASSERT_EQ(1u, due.size());
     EXPECT_EQ(ShellScript::EVENTKIND_QUIT, due[0].m_kind);
+}
+
+TEST(ShellScriptTest, ASnapshotKeepsItsNameAndFrame)
+{
+    using namespace ShellScriptTestLocal;
+    ShellScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("200 snapshot tour/main-menu_1.0\n", error)) << error;
+    const std::vector<ShellScript::Event> due = Take(script, 200);
+    ASSERT_EQ(1u, due.size());
+    EXPECT_EQ(ShellScript::EVENTKIND_SNAPSHOT, due[0].m_kind);
+    EXPECT_EQ("tour/main-menu_1.0", due[0].m_name);
+    EXPECT_EQ(0u, script.GetQuitFrame());
 }
 
 TEST(ShellScriptTest, AScriptOfCommentsHasNoEventsAndNoQuit)

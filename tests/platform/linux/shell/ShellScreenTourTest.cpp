@@ -1,0 +1,390 @@
+// The screen tour: the game executable driven by screen-tour.script through every screen a player
+// reaches from the main menu, at two window sizes, keeping a snapshot of each (its picture and the
+// texts drawn in it, with where their letters lie). Every text a player reads must be translated
+// (no string-table key, no "STRING NOT FOUND") and lie inside its frame: its own box, what clips it
+// sideways, and for a button's caption the button itself with a little room on each side.
+#include "ShellGameProcess.h"
+#include "ShellScriptedRun.h"
+
+#include "support/FileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ShellScreenTourTestLocal
+{
+using namespace ShellTestSupport;
+
+/// Glyphs overhang their box a little (italics, descenders, the cash sign); in workspace units.
+const float kOverhang = 6.0f;
+/// A caption keeps this much of its button's frame clear on every side; in workspace units.
+const float kCaptionRoom = 3.0f;
+const float kWorkspaceWidth = 1280.0f;
+const float kWorkspaceHeight = 720.0f;
+/// The tour's last frame (the script quits at it).
+const int kTourFrames = 2800;
+
+struct Rectangle
+{
+    float m_left = 0.0f;
+    float m_top = 0.0f;
+    float m_right = 0.0f;
+    float m_bottom = 0.0f;
+};
+
+struct DrawnText
+{
+    std::string m_text;
+    Rectangle m_letters;
+    Rectangle m_own;
+    Rectangle m_parent;
+    Rectangle m_clip;
+    bool m_caption = false;
+    unsigned m_colour = 0;
+    std::string m_path;
+};
+
+bool ReadRectangle(const std::string& field, Rectangle& rect)
+{
+    return std::sscanf(field.c_str(), "%f %f %f %f", &rect.m_left, &rect.m_top, &rect.m_right, &rect.m_bottom) == 4;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, '\t'))
+    {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+/// The texts of a snapshot's report; a malformed line fails the test.
+std::vector<DrawnText> ReadReport(const std::string& path)
+{
+    std::vector<DrawnText> texts;
+    std::stringstream stream(VantleTestSupport::ReadFile(path));
+    std::string line;
+    while (std::getline(stream, line))
+    {
+        const std::vector<std::string> fields = SplitTabs(line);
+        DrawnText text;
+        const bool read = fields.size() == 8 && ReadRectangle(fields[1], text.m_letters) &&
+                          ReadRectangle(fields[2], text.m_own) && ReadRectangle(fields[3], text.m_parent) &&
+                          ReadRectangle(fields[4], text.m_clip);
+        EXPECT_TRUE(read) << path << ": " << line;
+        if (!read)
+        {
+            continue;
+        }
+        text.m_text = fields[0];
+        text.m_caption = fields[5] == "caption";
+        text.m_colour = static_cast<unsigned>(std::strtoul(fields[6].c_str(), nullptr, 16));
+        text.m_path = fields[7];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+/// The snapshot names of the tour, in order.
+std::vector<std::string> TourSnapshots(const std::string& script)
+{
+    std::vector<std::string> names;
+    const std::regex snapshot(R"(^\s*\d+\s+snapshot\s+(\S+))");
+    std::stringstream stream(script);
+    std::string line;
+    std::smatch match;
+    while (std::getline(stream, line))
+    {
+        if (std::regex_search(line, match, snapshot))
+        {
+            names.push_back(match[1]);
+        }
+    }
+    return names;
+}
+
+/// Every key of the bundle's string tables.
+std::set<std::string> StringKeys()
+{
+    std::set<std::string> keys;
+    const std::string table = VantleTestSupport::ReadFile(std::string(WYRMCRUSHER_SOURCE_DATA) + "/StringTables/Wyrmcrusher.json");
+    const std::regex key(R"re("([A-Za-z0-9_]+)"\s*:\s*")re");
+    for (std::sregex_iterator at(table.begin(), table.end(), key), end; at != end; ++at)
+    {
+        keys.insert((*at)[1]);
+    }
+    return keys;
+}
+
+/// A key shown whole, or a word shaped like one inside a sentence ("Destroy CITY_FROSTGATE").
+bool HasRawKey(const std::string& text, const std::set<std::string>& keys)
+{
+    static const std::regex keyShape(R"(\b[A-Z][A-Z0-9]*(_[A-Z0-9]+)+\b)");
+    return text.find("STRING NOT FOUND") != std::string::npos || keys.count(text) != 0 ||
+           std::regex_search(text, keyShape);
+}
+
+/// Whether inner lies inside outer grown by the margin (a negative margin shrinks it).
+bool Inside(const Rectangle& inner, const Rectangle& outer, float margin)
+{
+    return inner.m_left >= outer.m_left - margin && inner.m_right <= outer.m_right + margin &&
+           inner.m_top >= outer.m_top - margin && inner.m_bottom <= outer.m_bottom + margin;
+}
+
+bool InsideSideways(const Rectangle& inner, const Rectangle& outer, float margin)
+{
+    return inner.m_left >= outer.m_left - margin && inner.m_right <= outer.m_right + margin;
+}
+
+std::string Describe(const DrawnText& text)
+{
+    char letters[96];
+    std::snprintf(letters, sizeof(letters), "letters %.0f..%.0f x %.0f..%.0f", text.m_letters.m_left,
+                  text.m_letters.m_right, text.m_letters.m_top, text.m_letters.m_bottom);
+    return "\"" + text.m_text + "\" (" + text.m_path + ", " + letters + ")";
+}
+
+/// The first text drawn by the component at that path (from its screen), or null.
+const DrawnText* FindText(const std::vector<DrawnText>& texts, const std::string& path)
+{
+    for (const DrawnText& text : texts)
+    {
+        if (text.m_path == path)
+        {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+/// The first text drawn with those words under the path's start, or null.
+const DrawnText* FindWords(const std::vector<DrawnText>& texts, const std::string& words, const std::string& under)
+{
+    for (const DrawnText& text : texts)
+    {
+        if (text.m_text == words && text.m_path.compare(0, under.size(), under) == 0)
+        {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+struct TourSize
+{
+    const char* m_name;
+    int m_width;
+    int m_height;
+};
+
+class ShellScreenTourTest : public ::testing::TestWithParam<TourSize>
+{
+};
+
+TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
+{
+    const TourSize& size = GetParam();
+    // Kept in the build tree for a look after a run, never in the sources.
+    const std::string folder = std::string(WYRMCRUSHER_TOUR_FOLDER) + "/" + size.m_name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string save = folder + "/save";
+    PrepareReturningPlayer(save);
+    const std::string script = VantleTestSupport::ReadFile(WYRMCRUSHER_TOUR_SCRIPT);
+    const std::vector<std::string> snapshots = TourSnapshots(script);
+    ASSERT_GE(snapshots.size(), 20u);
+
+    Launch launch;
+    launch.m_workingFolder = folder;
+    GameProcess game({"--headless", "--frames", std::to_string(kTourFrames), "--size",
+                      std::to_string(size.m_width) + "x" + std::to_string(size.m_height), "--seed", "1", "--script",
+                      WYRMCRUSHER_TOUR_SCRIPT, "--save-dir", save, "--cache-dir", folder + "/cache", "--data",
+                      WYRMCRUSHER_BUNDLE},
+                     folder, launch);
+    const RunResult run = game.Wait();
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+
+    // The workspace is fitted into the window keeping its shape.
+    const float scale = std::min(size.m_width / kWorkspaceWidth, size.m_height / kWorkspaceHeight);
+    const std::set<std::string> keys = StringKeys();
+    // Each fault once, with the first snapshot that shows it: the top bar is in most of them.
+    std::map<std::string, std::string> faults;
+    for (const std::string& name : snapshots)
+    {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + name + ".png")) << name;
+        const std::vector<DrawnText> texts = ReadReport(folder + "/" + name + ".txt");
+        EXPECT_FALSE(texts.empty()) << name;
+        for (const DrawnText& text : texts)
+        {
+            std::vector<std::string> found;
+            if (HasRawKey(text.m_text, keys))
+            {
+                found.push_back("a raw key");
+            }
+            if (!Inside(text.m_letters, text.m_own, kOverhang * scale))
+            {
+                found.push_back("out of its box");
+            }
+            // Lists scroll their texts out at the top and bottom; nothing is cut at the sides.
+            if (!InsideSideways(text.m_letters, text.m_clip, kOverhang * scale))
+            {
+                found.push_back("cut off");
+            }
+            if (text.m_caption && !Inside(text.m_letters, text.m_parent, -kCaptionRoom * scale))
+            {
+                found.push_back("touching its button's frame");
+            }
+            for (const std::string& fault : found)
+            {
+                faults.emplace(fault + ": " + Describe(text), name);
+            }
+        }
+    }
+    for (const auto& fault : faults)
+    {
+        ADD_FAILURE() << fault.first << " in " << fault.second;
+    }
+
+    const auto snapshot = [&folder](const char* name) { return ReadReport(folder + "/" + name + ".txt"); };
+    // The version belongs to the menu, not to the shops, the credits or a fight.
+    const std::vector<DrawnText> menu = snapshot("main");
+    EXPECT_NE(nullptr, FindText(menu, "topBar.version"));
+    for (const char* elsewhere : {"armoury-red", "gadgets", "credits", "fight"})
+    {
+        const std::vector<DrawnText> texts = snapshot(elsewhere);
+        EXPECT_EQ(nullptr, FindText(texts, "topBar.version")) << elsewhere;
+    }
+    // A drag spins the globe, and it settles on another capital than the one it opened on.
+    const char* const location = "main.worldMap.fullScreen.location.text";
+    const std::vector<DrawnText> globe = snapshot("globe");
+    const std::vector<DrawnText> globeSettled = snapshot("globe-settled");
+    const DrawnText* opened = FindText(globe, location);
+    const DrawnText* settled = FindText(globeSettled, location);
+    ASSERT_NE(nullptr, opened);
+    ASSERT_NE(nullptr, settled);
+    EXPECT_NE(opened->m_text, settled->m_text);
+    // The credits roll up from below the view, names with them.
+    const std::vector<DrawnText> credits = snapshot("credits");
+    const std::vector<DrawnText> later = snapshot("credits-later");
+    const DrawnText* titleThen = FindWords(credits, "WYRMCRUSHER", "credits.credits");
+    const DrawnText* titleLater = FindWords(later, "WYRMCRUSHER", "credits.credits");
+    ASSERT_NE(nullptr, titleThen);
+    ASSERT_NE(nullptr, titleLater);
+    EXPECT_LT(titleLater->m_letters.m_top, titleThen->m_letters.m_top - 100.0f * scale);
+    EXPECT_NE(nullptr, FindWords(later, "Ilse Varanto", "credits.credits"));
+    // The result banner names the city the attack was on.
+    const std::vector<DrawnText> result = snapshot("result");
+    const DrawnText* city = FindText(result, "main.news.cityName");
+    ASSERT_NE(nullptr, city);
+    EXPECT_FALSE(city->m_text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreenTourTest,
+                         ::testing::Values(TourSize{"1280x720", 1280, 720}, TourSize{"1024x768", 1024, 768}),
+                         [](const ::testing::TestParamInfo<TourSize>& info) { return std::string(info.param.m_name).replace(4, 1, "_"); });
+
+} // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+/// The greeting as the menu's snapshot at frame 290 shows it; null when it is not drawn.
+const DrawnText* Greeting(const std::vector<DrawnText>& texts)
+{
+    return FindText(texts, "main.greeting");
+}
+
+TEST(ShellGreetingRunTest, TheFirstGreetingIsCreamAndLaterStartsAfterASaveGreetInGreen)
+{
+    VantleTestSupport::TemporaryFolder folder("greeting");
+    const std::string save = folder / "save";
+    PrepareReturningPlayer(save);
+    // The first start greets; an attack given up from the pause panel saves the game.
+    const std::string first = "290 snapshot first\n300 tap 1020 491\n360 tap 1150 610\n"
+                              "760 tap 1224 128\n820 tap 820 485\n1100 quit\n";
+    const std::string second = "290 snapshot second\n300 quit\n";
+    for (const std::string& script : {first, second})
+    {
+        VantleTestSupport::WriteFile(folder / "run.script", script);
+        Launch launch;
+        launch.m_workingFolder = folder.Path();
+        GameProcess game({"--headless", "--frames", "1200", "--size", kScriptedRunSize, "--seed", "1", "--script",
+                          folder / "run.script", "--save-dir", save, "--cache-dir", folder / "cache", "--data",
+                          WYRMCRUSHER_BUNDLE},
+                         folder.Path(), launch);
+        const RunResult run = game.Wait();
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    }
+    const std::vector<DrawnText> firstStart = ReadReport(folder / "first.txt");
+    const std::vector<DrawnText> laterStart = ReadReport(folder / "second.txt");
+    const DrawnText* cream = Greeting(firstStart);
+    const DrawnText* green = Greeting(laterStart);
+    ASSERT_NE(nullptr, cream);
+    ASSERT_NE(nullptr, green);
+    // Both have faded in by then (0.8 s from the menu's first frame).
+    EXPECT_EQ(0xFFFFE9B0u, cream->m_colour);
+    EXPECT_EQ(0xFF9FE0B0u, green->m_colour);
+}
+} // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+/// A pixel of the bands the loading screen's picture leaves above and below it: black.
+bool IsBand(const u8* pixel)
+{
+    return pixel[0] < 12 && pixel[1] < 12 && pixel[2] < 12;
+}
+
+class ShellLoadingScreenTest : public ::testing::TestWithParam<TourSize>
+{
+};
+
+TEST_P(ShellLoadingScreenTest, TheLoadingTextsAndBarStayInsideThePicture)
+{
+    const TourSize& size = GetParam();
+    VantleTestSupport::TemporaryFolder folder("loading");
+    // Frame 135: the loading screen with its bar half full (README).
+    GameProcess game({"--headless", "--frames", "135", "--size",
+                      std::to_string(size.m_width) + "x" + std::to_string(size.m_height), "--screenshot",
+                      folder / "loading.png", "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data",
+                      WYRMCRUSHER_BUNDLE},
+                     folder.Path());
+    const RunResult run = game.Wait();
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "loading.png", picture));
+    // The picture's rows are those whose left edge is not black; every other row is band, all black.
+    int pictureRows = 0;
+    int lit = 0;
+    for (int y = 0; y < picture.m_height; ++y)
+    {
+        const bool inPicture = !IsBand(picture.GetPixel(0, y));
+        pictureRows += inPicture ? 1 : 0;
+        for (int x = 0; x < picture.m_width && !inPicture; ++x)
+        {
+            lit += IsBand(picture.GetPixel(x, y)) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(pictureRows, picture.m_height / 4);
+    EXPECT_EQ(0, lit) << "pixels of the loading texts or bar on the bands";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellLoadingScreenTest,
+                         ::testing::Values(TourSize{"1280x720", 1280, 720}, TourSize{"1920x1080", 1920, 1080},
+                                           TourSize{"1024x768", 1024, 768}, TourSize{"800x1280", 800, 1280}),
+                         [](const ::testing::TestParamInfo<TourSize>& info) {
+                             std::string name = info.param.m_name;
+                             return name.replace(name.find('x'), 1, "_");
+                         });
+} // namespace ShellScreenTourTestLocal
