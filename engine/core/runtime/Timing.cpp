@@ -2,6 +2,7 @@
 
 #include "core/base/CriticalSection.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace
@@ -29,6 +30,9 @@ Vantle::CriticalSection& GetStartGuard()
 
 bool s_startTaken = false;
 u64 s_startTicks = 0;
+/// Seconds since 1970 at the engine clock's start, when the calendar is set; 0 for the system's.
+std::atomic<u64> s_calendarStart{0};
+const u64 kMicrosecondsPerWholeSecond = 1000000ull;
 
 u64 ReadMonotonicNanoseconds()
 {
@@ -136,7 +140,17 @@ double Timing::GetTimeDifferenceSeconds(u64 a, u64 b)
 
 u64 Timing::GetSecondsSinceEpoch()
 {
+    u64 const start = TimingLocal::s_calendarStart.load();
+    if (start != 0)
+    {
+        return start + GetCurrentMicroseconds() / TimingLocal::kMicrosecondsPerWholeSecond;
+    }
     return static_cast<u64>(std::time(nullptr));
+}
+
+void Timing::SetCalendarStart(u64 seconds)
+{
+    TimingLocal::s_calendarStart.store(seconds);
 }
 
 double Timing::machTimeToNSeconds(u64 ticks)

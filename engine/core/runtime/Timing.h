@@ -54,8 +54,13 @@ public:
     static double GetTimeDeltaSeconds();
     /// (b - a) / 1e6 for microsecond stamps a and b; negative when b < a.
     static double GetTimeDifferenceSeconds(u64 a, u64 b);
-    /// Wall-clock seconds since 1970.
+    /// Wall-clock seconds since 1970; with a calendar start set, that start plus the seconds the
+    /// engine clock has run (GetCurrentSeconds).
     static u64 GetSecondsSinceEpoch();
+    /// Makes the calendar read `seconds` since 1970 when the engine clock started and run with it,
+    /// so that a run on a fixed frame clock sees the same dates whatever the day (daily rotations,
+    /// timestamps); 0 goes back to the system's clock.
+    static void SetCalendarStart(u64 seconds);
     /// Machine ticks converted to nanoseconds.
     static double machTimeToNSeconds(u64 ticks);
 

@@ -470,6 +470,10 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
         HandleOpenURL::s_url = m_options.m_openUrl;
         m_urlOpened = true;
     }
+    if (m_options.m_epoch != 0)
+    {
+        Timing::SetCalendarStart(m_options.m_epoch);
+    }
     if (m_options.m_seedGiven)
     {
         ::Math::g_random = ::Math::Random(m_options.m_seed);

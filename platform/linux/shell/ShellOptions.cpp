@@ -13,6 +13,8 @@ namespace ShellOptionsLocal
 {
 const char* const kApplicationFolder = "/wyrmcrusher";
 const u64 kMaxFrames = 1000000000ull;
+/// The end of the year 9999, in seconds since 1970.
+const u64 kMaxEpochSeconds = 253402300799ull;
 /// Pictures and framebuffers of the engine keep their sides in 16 bits; the GL driver's own limits
 /// are checked once a context exists.
 const long kMaxSide = 65535;
@@ -21,8 +23,9 @@ const long kFallbackPasswordBufferBytes = 16384;
 
 const char* const kUsage =
     "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
-    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--script FILE] [--frame-stats N]\n"
-    "                   [--list-buttons FILE] [--open-url URL] [--verbose] [--version] [--help]\n"
+    "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--epoch SECONDS] [--script FILE]\n"
+    "                   [--frame-stats N] [--list-buttons FILE] [--open-url URL] [--verbose] [--version]\n"
+    "                   [--help]\n"
     "  --headless           run without a window (chosen when there is no display)\n"
     "  --frames N           stop after N frames and exit with status 0; without it the game runs\n"
     "                       until the window is closed or Ctrl+C (status 130) or SIGTERM (143)\n"
@@ -32,6 +35,9 @@ const char* const kUsage =
     "  --save-dir DIR       documents folder (default $XDG_DATA_HOME/wyrmcrusher)\n"
     "  --cache-dir DIR      caches folder (default $XDG_CACHE_HOME/wyrmcrusher)\n"
     "  --seed N             seed of the random number generators\n"
+    "  --epoch SECONDS      the calendar's time at start, in seconds since 1970, running with the\n"
+    "                       game's clock (default: the system clock); with --headless and --seed a\n"
+    "                       run then plays the same on any day (the daily free weapons)\n"
     "  --script FILE        feed timed input from FILE: one event a line, FRAME then touch-down X Y,\n"
     "                       touch-move X Y, touch-up X Y, tap X Y, key NAME, quit or wait; frames count\n"
     "                       from 1, X Y in the 1280x720 workspace, '#' starts a comment; FILE \"-\"\n"
@@ -170,7 +176,7 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--size" ||
                                 option == "--data" || option == "--save-dir" || option == "--cache-dir" ||
-                                option == "--seed" || option == "--script" || option == "--frame-stats" ||
+                                option == "--seed" || option == "--epoch" || option == "--script" || option == "--frame-stats" ||
                                 option == "--list-buttons" || option == "--open-url";
         if (!takesValue)
         {
@@ -211,6 +217,15 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
             }
             out.m_seedGiven = true;
             out.m_seed = static_cast<u32>(number);
+        }
+        else if (option == "--epoch")
+        {
+            if (!ParseUnsigned(value, kMaxEpochSeconds, number) || number == 0)
+            {
+                error = std::string("--epoch needs whole seconds since 1970, from 1 on, not ") + value;
+                return false;
+            }
+            out.m_epoch = number;
         }
         else if (option == "--size")
         {

@@ -29,6 +29,8 @@ struct ShellOptions
     std::string m_cacheDir;
     bool m_seedGiven = false;
     u32 m_seed = 0;
+    /// The calendar's reading at start, in seconds since 1970 (--epoch); 0 for the system clock.
+    u64 m_epoch = 0;
     /// A file of timed touches and keys fed to the game as window input (see ShellScript); empty
     /// for none, "-" for standard input read as the run goes.
     std::string m_scriptPath;

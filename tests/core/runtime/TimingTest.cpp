@@ -113,4 +113,17 @@ TEST(TimingEpochTest, SecondsSinceEpochIsTheWallClock)
     EXPECT_LE(seconds, after);
 }
 
+TEST_F(TimingTest, ASetCalendarRunsWithTheEngineClockAndCanBeGivenBack)
+{
+    const u64 kStart = 1796904000;
+    Vantle::Timing::SetCalendarStart(kStart);
+    EXPECT_EQ(kStart, Vantle::Timing::GetSecondsSinceEpoch());
+    // Two and a half seconds of the engine clock later: two whole seconds on.
+    m_clock.AdvanceMicroseconds(2500000);
+    EXPECT_EQ(kStart + 2, Vantle::Timing::GetSecondsSinceEpoch());
+    Vantle::Timing::SetCalendarStart(0);
+    const u64 before = static_cast<u64>(std::time(nullptr));
+    EXPECT_GE(Vantle::Timing::GetSecondsSinceEpoch(), before);
+}
+
 } // namespace TimingTestLocal

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -20,6 +21,9 @@ extern char** environ;
 /// The game executable started as its own process, as a player starts it.
 namespace ShellTestSupport
 {
+
+/// The calendar of headless test runs (--epoch): 2026-12-10 12:00 UTC.
+inline const char* const kTestEpoch = "1796904000";
 
 struct RunResult
 {
@@ -51,6 +55,17 @@ public:
         // Everything the child needs is made before fork: after it only async-signal-safe calls run.
         std::vector<std::string> all = {WYRMCRUSHER_EXECUTABLE};
         all.insert(all.end(), arguments.begin(), arguments.end());
+        // A headless run repeats exactly only on a fixed calendar: what the armoury lends for
+        // free changes every day.
+        const bool headless = std::find(all.begin(), all.end(), "--headless") != all.end();
+        const bool dated = std::any_of(all.begin(), all.end(), [](const std::string& argument) {
+            return argument.rfind("--epoch", 0) == 0;
+        });
+        if (headless && !dated)
+        {
+            all.push_back("--epoch");
+            all.push_back(kTestEpoch);
+        }
         std::vector<char*> argv;
         for (std::string& argument : all)
         {
