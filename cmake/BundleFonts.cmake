@@ -1,7 +1,7 @@
 # The fonts the game opens, made at build time from Debian's DejaVu fonts (fonts-dejavu-core and
 # fonts-dejavu-extra) under the lower-case names the game uses:
 #   fonts/aerobi.ttf        the main font: DejaVu Sans Bold Oblique, with the private-use cash
-#                           sign U+E000 showing the font's currency sign U+00A4
+#                           sign U+E000 showing the dollar sign, the cash sign of the top bar
 #   fonts/arabic.ttf        its first fallback: DejaVu Sans (Arabic letters and presentation forms)
 #   fonts/bicubik.ttf       DejaVu Sans Bold (Cyrillic)
 #   fonts/gangofchinese.ttf DejaVu Sans Condensed; DejaVu has no Han characters, and no string
@@ -20,7 +20,7 @@ function(vantle_bundle_fonts target bundle_dir)
   vantle_tool_format_inputs(fonttool fonttool_format)
   add_custom_command(OUTPUT ${out}/aerobi.ttf
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND $<TARGET_FILE:fonttool> ${VANTLE_DEJAVU_DIR}/DejaVuSans-BoldOblique.ttf ${out}/aerobi.ttf E000=A4
+    COMMAND $<TARGET_FILE:fonttool> ${VANTLE_DEJAVU_DIR}/DejaVuSans-BoldOblique.ttf ${out}/aerobi.ttf E000=24
     DEPENDS ${fonttool_format} ${VANTLE_DEJAVU_DIR}/DejaVuSans-BoldOblique.ttf
     COMMENT "Bundle font fonts/aerobi.ttf"
     VERBATIM)

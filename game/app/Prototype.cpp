@@ -33,6 +33,11 @@ const char* const kCashCounter = "@currency";
 const char* const kPrismCounter = "@tokenAmount";
 const char* const kPrismGankCounter = "@premiumCurrency";
 const char* const kNotEnough = "notEnough";
+/// The tags under the counters that say which currency is short.
+const char* const kCashShortTag = "@cashShortTag";
+const char* const kCashShortText = "@cashShortText";
+const char* const kPrismShortTag = "@prismShortTag";
+const char* const kPrismShortText = "@prismShortText";
 
 Prototype* s_instance = nullptr;
 
@@ -208,13 +213,21 @@ void Prototype::UpdateCurrencyDisplay(unsigned int delayMs, bool setTarget, bool
 
 void Prototype::TopBarGank(bool cash, bool premium)
 {
-    if (Vantle::Component* counter = cash ? PrototypeLocal::TopBarPart(PrototypeLocal::kCashCounter) : nullptr)
+    using namespace PrototypeLocal;
+    // The counter flashes, and the tag under it says what is short: a flash alone was missed.
+    for (char const* part : {kCashCounter, kCashShortTag, kCashShortText})
     {
-        counter->PlayAnimation(Vantle::AsciiString(PrototypeLocal::kNotEnough));
+        if (Vantle::Component* shown = cash ? TopBarPart(part) : nullptr)
+        {
+            shown->PlayAnimation(Vantle::AsciiString(kNotEnough));
+        }
     }
-    if (Vantle::Component* counter = premium ? PrototypeLocal::TopBarPart(PrototypeLocal::kPrismGankCounter) : nullptr)
+    for (char const* part : {kPrismGankCounter, kPrismShortTag, kPrismShortText})
     {
-        counter->PlayAnimation(Vantle::AsciiString(PrototypeLocal::kNotEnough));
+        if (Vantle::Component* shown = premium ? TopBarPart(part) : nullptr)
+        {
+            shown->PlayAnimation(Vantle::AsciiString(kNotEnough));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "services/online/Provider_QuillmarkPlus.h"
 #include "services/online/QMP_AnalyticEvents.h"
 #include "services/online/QuillmarkPlusDashboardService.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/widgets/textinput/ComponentTextInput.h"
 
 namespace
@@ -156,9 +157,10 @@ void SignInScreen::ShowPasswordButtonPressedHandler(ComponentTrigger*, Component
     {
         return;
     }
-    const bool masked = GetProperty(m_passwordField, SignInLocal::kMaskText) == "true";
+    // Read and written as a flag: its text form ("True") is not the one a comparison would guess.
+    const bool masked = GetNamedProperty<bool>(m_passwordField, SignInLocal::kMaskText);
     const std::string text = m_passwordField->GetString();
-    SetProperty(m_passwordField, SignInLocal::kMaskText, masked ? "false" : "true");
+    SetNamedProperty(m_passwordField, SignInLocal::kMaskText, !masked);
     m_passwordField->SetRealText(text);
     Fire(masked ? SignInLocal::kEyeOpen : SignInLocal::kEyeClose);
 }

@@ -16,6 +16,7 @@ const char kDeletePressed[] = "popup_delete.popup.buttons.button_ok.triggers.pre
 const char kLogoutPressed[] = "logout.center.button_logout.triggers.pressed";
 const char kSupportPressed[] = "logout.center.button_customer.triggers.pressed";
 const char kNewsButton[] = "logout.newsButton_1";
+const char kAccountText[] = "logout.account";
 const char kEnabled[] = "triggers.profile_enabled";
 const char kEnableBack[] = "back_button.triggers.set_enable_back";
 const char kLoadingOn[] = "loading.triggers.set_enabled";
@@ -51,6 +52,9 @@ void SignOutScreen::Begin(int)
     {
         news->SetEnabled(false);
     }
+    // The profile names the account that is signed in.
+    Provider_QuillmarkPlus* provider = GetProvider();
+    SetText(Find(SignOutLocal::kAccountText), provider != nullptr ? provider->GetEmail() : std::string());
 }
 
 void SignOutScreen::LogoutButtonPressedHandler(ComponentTrigger*, Component*)

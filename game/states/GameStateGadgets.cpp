@@ -209,7 +209,13 @@ void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* pag
     FillSlotNumbers(slot, page);
     WorldManager* world = World();
     CapitalProperties* capital = world != nullptr ? world->GetCapitalProps(slot) : nullptr;
-    std::string const name = capital != nullptr ? capital->m_name._GetPtr() : "";
+    // The capital's name is a key of the string table: the player reads it translated.
+    std::string name = capital != nullptr ? capital->m_name._GetPtr() : "";
+    std::string translated;
+    if (LookUpString(name.c_str(), translated))
+    {
+        name = translated;
+    }
     std::string unlock;
     if (FormatString(kLockedString, &name, 1, unlock))
     {

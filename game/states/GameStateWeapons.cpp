@@ -8,6 +8,7 @@
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
@@ -489,6 +490,14 @@ void GameStateWeapons::OnPageChange(Vantle::Component*, bool&)
     {
         m_rememberedPages[static_cast<size_t>(m_currentColour)] = m_swipie->GetCurrentPage();
     }
+    // A player who turns past the armour page has seen it: the first visit's hint is done, and a
+    // purchase or an equip no longer sends the pages back to it.
+    PlayerSaveData* player = Player();
+    if (m_firstVisit && m_swipie != nullptr && m_swipie->GetCurrentPage() > 0 && player != nullptr)
+    {
+        player->SetHintDisplayed(kFirstVisitHint);
+        m_firstVisit = false;
+    }
 }
 
 void GameStateWeapons::ChangeCurrentTab(SegmentColour::Colour colour, bool resize)
@@ -640,7 +649,10 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
                          : nullptr;
     if (cost != nullptr && upgrade != nullptr)
     {
-        SetPlainText(cost, "x" + std::to_string(upgrade->GetCost()));
+        // Prisms are counted beside their icon; a cash price reads as money, with its sign and
+        // thousands separators.
+        SetPlainText(cost, upgrade->m_isPremium ? "x" + std::to_string(upgrade->GetCost())
+                                                : CreateMoneyString(static_cast<u64>(std::max(upgrade->GetCost(), 0)), false));
     }
 }
 

@@ -909,6 +909,7 @@ void ShellApplication::RunFrame()
     const bool timed = m_frameStats != nullptr;
     const u64 start = timed ? FrameStats::ThreadCpuNanoseconds() : 0;
     m_controller->Update();
+    m_input->FrameUpdated();
     if (m_controller->HasFinished())
     {
         return;

@@ -5,6 +5,8 @@
 #include "platform/linux/shell/VantleViewController.h"
 #include "properties/GamePropertyPipe.h"
 
+#include <algorithm>
+
 namespace Vantle
 {
 
@@ -27,6 +29,35 @@ u64 ShellInputEvents::NextHandle()
     return ++m_lastHandle;
 }
 
+void ShellInputEvents::FrameUpdated()
+{
+    m_begunThisFrame.clear();
+    for (DeferredEnd const& end : m_deferredEnds)
+    {
+        m_controller.TouchesEnded(end.m_handle, end.m_x, end.m_y);
+    }
+    m_deferredEnds.clear();
+}
+
+void ShellInputEvents::Began(u64 handle, float x, float y)
+{
+    m_begunThisFrame.push_back(handle);
+    m_controller.TouchesBegan(handle, x, y);
+}
+
+void ShellInputEvents::Ended(u64 handle, float x, float y)
+{
+    // The view reports a touch once a frame, as it stands then: one that went down and up
+    // between two frames would only ever be seen lifted, and a quick click would be lost. A
+    // finger on a touch screen is never that quick; a mouse button is.
+    if (std::find(m_begunThisFrame.begin(), m_begunThisFrame.end(), handle) != m_begunThisFrame.end())
+    {
+        m_deferredEnds.push_back(DeferredEnd{handle, x, y});
+        return;
+    }
+    m_controller.TouchesEnded(handle, x, y);
+}
+
 bool ShellInputEvents::HandleEvent(SDL_Event const& event)
 {
     switch (event.type)
@@ -45,14 +76,14 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         {
             if (m_mouseHandle != 0)
             {
-                m_controller.TouchesEnded(m_mouseHandle, x, y);
+                Ended(m_mouseHandle, x, y);
             }
             m_mouseHandle = NextHandle();
-            m_controller.TouchesBegan(m_mouseHandle, x, y);
+            Began(m_mouseHandle, x, y);
         }
         else if (m_mouseHandle != 0)
         {
-            m_controller.TouchesEnded(m_mouseHandle, x, y);
+            Ended(m_mouseHandle, x, y);
             m_mouseHandle = 0;
         }
         return true;
@@ -74,7 +105,7 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         {
             const u64 handle = NextHandle();
             m_fingerHandles[event.tfinger.fingerId] = handle;
-            m_controller.TouchesBegan(handle, x, y);
+            Began(handle, x, y);
             return true;
         }
         auto finger = m_fingerHandles.find(event.tfinger.fingerId);
@@ -87,7 +118,7 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
             m_controller.TouchesMoved(finger->second, x, y);
             return true;
         }
-        m_controller.TouchesEnded(finger->second, x, y);
+        Ended(finger->second, x, y);
         m_fingerHandles.erase(finger);
         return true;
     }

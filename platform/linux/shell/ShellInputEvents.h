@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <vector>
 
 namespace Vantle
 {
@@ -30,9 +31,22 @@ public:
     void SetAccelerationListener(AccelerationListener* listener) { m_accelerometer = listener; }
     /// False for events that are not input.
     bool HandleEvent(SDL_Event const& event);
+    /// Called once a frame's update has taken the touches: lifts the touches whose release came
+    /// in with their press, so the game saw each of them down for one frame.
+    void FrameUpdated();
 
 private:
+    /// A release held back to the next frame.
+    struct DeferredEnd
+    {
+        u64 m_handle;
+        float m_x;
+        float m_y;
+    };
+
     u64 NextHandle();
+    void Began(u64 handle, float x, float y);
+    void Ended(u64 handle, float x, float y);
 
     VantleViewController& m_controller;
     ArcadeKeyReader m_arcadeReader;
@@ -44,6 +58,10 @@ private:
     u64 m_mouseHandle;
     /// The touch of each finger on the screen.
     std::map<SDL_FingerID, u64> m_fingerHandles;
+    /// Touches that went down since the last update.
+    std::vector<u64> m_begunThisFrame;
+    /// Releases of touches that went down in the frame they came in.
+    std::vector<DeferredEnd> m_deferredEnds;
 };
 
 } // namespace Vantle

@@ -85,6 +85,16 @@ const Point kNewsPanel = {150, 630};
 const Point kLandingBlue = {690, 345};
 const Point kSignUpFormGreen = {280, 445};
 const Point kSignInFormGreen = {280, 345};
+/// The sign-in form's show-password button, and a row through the password field below the
+/// middle, which typed letters cross and the masking asterisks, drawn high, do not.
+const Point kShowPassword = {970, 250};
+const int kPasswordRowY = 258;
+const int kPasswordRowLeft = 440;
+const int kPasswordRowRight = 880;
+/// The profile's line naming the account signed in (right of "Signed in as").
+const int kAccountRowY = 232;
+const int kAccountRowLeft = 650;
+const int kAccountRowRight = 1020;
 
 using ShellTestSupport::Rgb;
 
@@ -96,6 +106,11 @@ bool IsRed(Rgb const& c)
 bool IsBlue(Rgb const& c)
 {
     return c.b > c.r + 60 && c.b > c.g + 20;
+}
+
+bool IsBright(Rgb const& c)
+{
+    return c.r > 180 && c.g > 180 && c.b > 180;
 }
 
 bool IsGreen(Rgb const& c)
@@ -301,6 +316,17 @@ protected:
 
     void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kSettleMilliseconds)); }
 
+    /// How many bright pixels a row of the window shows between two workspace columns.
+    int BrightAlong(int y, int left, int right)
+    {
+        int bright = 0;
+        for (int x = left; x < right; x += 2)
+        {
+            bright += AccountXvfbLocal::IsBright(Sample(AccountXvfbLocal::Point{x, y})) ? 1 : 0;
+        }
+        return bright;
+    }
+
     bool MenuShows() { return AccountXvfbLocal::IsRed(Sample(AccountXvfbLocal::kAttackFill)); }
     bool PanelShows() { return AccountXvfbLocal::IsPanel(Sample(AccountXvfbLocal::kPanelFill)); }
     bool LandingShows() { return PanelShows() && AccountXvfbLocal::IsBlue(Sample(AccountXvfbLocal::kLandingBlue)); }
@@ -369,8 +395,21 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
     // leads to the sign-in screen, and a typed sign-in closes the dashboard.
     ASSERT_TRUE(ClickUntil(kMenuAccount, [this]() { return PanelShows(); })) << "the profile did not open";
     Settle();
+    // The profile names the account signed in.
+    EXPECT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() {
+        return BrightAlong(kAccountRowY, kAccountRowLeft, kAccountRowRight) > 0;
+    })) << "the profile does not name the account";
     ASSERT_TRUE(ClickUntil(kLogoutButton, [this]() { return SignInFormShows(); }))
         << "logging out did not lead to the sign-in form: " << Samples();
+    Settle();
+    // SHOW reveals the typed password: its letters cross the row that the asterisks leave dark.
+    FillField(kPasswordField, kPassword);
+    Settle();
+    EXPECT_EQ(0, BrightAlong(kPasswordRowY, kPasswordRowLeft, kPasswordRowRight)) << "the password is not masked";
+    EXPECT_TRUE(ClickUntil(kShowPassword, [this]() {
+        return BrightAlong(kPasswordRowY, kPasswordRowLeft, kPasswordRowRight) > 0;
+    })) << "SHOW did not reveal the password";
+    Click(kShowPassword);
     Settle();
     ASSERT_TRUE(SubmitUntil(kSignInButton, [this]() { return MenuShows() && !PanelShows(); }))
         << "signing in did not close the dashboard: " << Samples();

@@ -1,0 +1,174 @@
+// Clicks as quick as a mouse makes them: the button goes down and up again before the game's next
+// frame. The game in a real window on a virtual X server takes the X server's own pointer events,
+// made with the XTest extension, and each such click must count as a tap: it toggles a switch of
+// the top bar and presses a button of the main menu.
+#include "ShellGameProcess.h"
+#include "VirtualDisplay.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+// Before Xlib, which defines None and Bool as macros that the test framework's names would meet.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include "XvfbGameWindow.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace
+{
+namespace QuickClickLocal
+{
+/// The window shows the 1280 x 720 workspace at half size.
+const int kWindowWidth = 640;
+const int kWindowHeight = 360;
+const char* const kWindowSize = "640x360";
+const float kWorkspaceToWindow = 0.5f;
+const int kStartTimeoutSeconds = 60;
+const int kStepTimeoutSeconds = 10;
+const int kPollMilliseconds = 50;
+/// How long the pointer rests on a spot before it clicks, so the game saw it move there.
+const int kRestMilliseconds = 300;
+/// Device settings that skip the account dashboard a first start opens by itself.
+const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+
+struct Point
+{
+    int x;
+    int y;
+};
+/// The top bar's MUSIC switch and its lamp (data/ui/screens/topBar.xml), and the main menu's
+/// WEAPONS button and ATTACK fill (data/ui/screens/main.xml), in workspace units.
+const Point kMusicSwitch = {923, 40};
+const Point kMusicLamp = {894, 40};
+const Point kWeaponsButton = {898, 602};
+const Point kAttackFill = {810, 470};
+/// A spot of the menu's backdrop that answers no touch.
+const Point kBackdrop = {700, 150};
+
+using ShellTestSupport::Rgb;
+
+bool IsRed(Rgb const& c)
+{
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+
+/// The lamp lit: green.
+bool IsLit(Rgb const& c)
+{
+    return c.g > c.r + 60 && c.g > c.b + 30;
+}
+
+/// The lamp dark: dim grey.
+bool IsDark(Rgb const& c)
+{
+    return c.r < 90 && c.g < 90 && c.b < 90;
+}
+} // namespace QuickClickLocal
+
+class ShellQuickClickXvfbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_server.Start())
+        {
+            GTEST_SKIP() << "no virtual X server: " << m_server.GetError();
+        }
+        m_x = XOpenDisplay(m_server.GetDisplay().c_str());
+        ASSERT_NE(nullptr, m_x) << "cannot connect to " << m_server.GetDisplay();
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTest";
+    }
+
+    void TearDown() override
+    {
+        if (m_game != nullptr)
+        {
+            m_game->Signal(SIGINT);
+            m_game->Wait();
+        }
+        if (m_x != nullptr)
+        {
+            XCloseDisplay(m_x);
+        }
+    }
+
+    void StartGame()
+    {
+        std::filesystem::create_directories(m_folder / "save");
+        VantleTestSupport::WriteFile(m_folder / "save/VantleUserDeviceSettings.json", QuickClickLocal::kShownFirstStartup);
+        ShellTestSupport::Launch launch;
+        launch.m_environment["DISPLAY"] = m_server.GetDisplay().c_str();
+        launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
+        launch.m_environment["SDL_VIDEODRIVER"] = "x11";
+        launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
+        launch.m_environment["ALSOFT_DRIVERS"] = "null";
+        m_game.reset(new ShellTestSupport::GameProcess(
+            {"--size", QuickClickLocal::kWindowSize, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
+             "--cache-dir", m_folder / "cache"},
+            m_folder.Path(), launch));
+        ASSERT_TRUE(m_game->Started());
+    }
+
+    ShellTestSupport::Rgb Sample(QuickClickLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
+    bool WaitUntil(int seconds, std::function<bool()> const& test)
+    {
+        return ShellTestSupport::WaitUntil(seconds, QuickClickLocal::kPollMilliseconds, test);
+    }
+
+    /// Press and release sent together: both reach the game before its next frame.
+    void QuickClick(QuickClickLocal::Point point)
+    {
+        XTestFakeMotionEvent(m_x, -1, m_window.RootX(point.x), m_window.RootY(point.y), CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(QuickClickLocal::kRestMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+        XFlush(m_x);
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder;
+    ShellTestSupport::VirtualDisplay m_server;
+    Display* m_x = nullptr;
+    std::unique_ptr<ShellTestSupport::GameProcess> m_game;
+    ShellTestSupport::XvfbGameWindow m_window{QuickClickLocal::kWindowWidth, QuickClickLocal::kWindowHeight,
+                                              QuickClickLocal::kWorkspaceToWindow};
+};
+
+TEST_F(ShellQuickClickXvfbTest, AClickWithinOneFrameTogglesASwitchAndPressesAButton)
+{
+    using namespace QuickClickLocal;
+    StartGame();
+    ASSERT_TRUE(WaitUntil(kStartTimeoutSeconds, [this]() { return m_window.Find(m_x); })) << "no game window\n"
+                                                                                          << m_game->Stderr();
+    ASSERT_TRUE(WaitUntil(kStartTimeoutSeconds, [this]() { return IsRed(Sample(kAttackFill)); }))
+        << "the main menu did not show: " << Sample(kAttackFill) << "\n" << m_game->Stderr();
+    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return IsLit(Sample(kMusicLamp)); })) << Sample(kMusicLamp);
+    // Without a window manager the first click only brings the window the pointer's focus.
+    QuickClick(kBackdrop);
+
+    QuickClick(kMusicSwitch);
+    EXPECT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return IsDark(Sample(kMusicLamp)); }))
+        << "a quick click did not switch the music off: " << Sample(kMusicLamp);
+    QuickClick(kMusicSwitch);
+    EXPECT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return IsLit(Sample(kMusicLamp)); }))
+        << "a quick click did not switch the music on again: " << Sample(kMusicLamp);
+
+    QuickClick(kWeaponsButton);
+    EXPECT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return !IsRed(Sample(kAttackFill)); }))
+        << "a quick click on WEAPONS did not leave the menu: " << Sample(kAttackFill);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The armoury and the gadget screens played through the game executable by script, from saves
+// that hold what a player brings to them: what the player sees (the picture at the run's last
+// frame) and what the save keeps.
+#include "ShellScriptedRun.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace ShellStoreScreensRunTestLocal
+{
+using namespace ShellTestSupport;
+
+/// Taps and a swipe in workspace units (data/ui/screens/main.xml, weapons.xml, gadgets.xml and
+/// gadgetSelect.xml).
+const char* const kOpenArmoury = "300 tap 898 602\n";
+const char* const kTapUpgradeArmour = "400 tap 1000 580\n";
+const char* const kSwipeToFirstWeapon =
+    "430 touch-down 1000 300\n432 touch-move 900 300\n434 touch-move 700 300\n436 touch-move 500 300\n"
+    "438 touch-up 500 300\n";
+const char* const kTapBuy = "520 tap 280 605\n";
+/// The gadget picker a player past the first capital meets on the menu: the one perk, then
+/// CONFIRM; then GADGETS and CHANGE.
+const char* const kPickAndChange = "300 tap 640 385\n330 tap 640 580\n420 tap 1140 602\n540 tap 990 572\n";
+
+struct Point
+{
+    int x;
+    int y;
+};
+/// The tag under the cash counter that says the cash is short.
+const Point kCashShortTag = {400, 100};
+/// The first armour box of the armour page, unlit at level 0.
+const Point kFirstArmourBox = {100, 400};
+/// The armour page's UPGRADE ARMOUR button, green.
+const Point kUpgradeButton = {1100, 600};
+/// The picker's CHANGE button for a paid change, red.
+const Point kPickerChangeButton = {470, 580};
+
+/// A returning player's save: the first start done, the wallet and the campaign as given.
+void PrepareSave(const std::string& folder, int cash, int prisms, int capitals)
+{
+    PrepareReturningPlayer(folder);
+    VantleTestSupport::WriteFile(
+        folder + "/save.xml",
+        "<save_file><player_progress><cp capitalprogression=\"" + std::to_string(capitals) +
+            "\" /><tl threatlevel=\"" + std::to_string(capitals * 4) +
+            "\" /><in intro=\"1\" /></player_progress><player_save_file><vn save=\"1\" /></player_save_file>"
+            "<inventory><mny amount=\"" + std::to_string(cash) + "\" /><psm amount=\"" + std::to_string(prisms) +
+            "\" /></inventory></save_file>");
+}
+
+const u8* At(const Picture& picture, Point point)
+{
+    return AtWorkspacePoint(picture, point.x, point.y);
+}
+
+bool IsRed(const u8* p)
+{
+    return p[0] > p[1] + 60 && p[0] > p[2] + 60;
+}
+
+bool IsGreen(const u8* p)
+{
+    return p[1] > p[0] + 40 && p[1] > p[2] + 20;
+}
+
+/// Grey-blue and well above the panel's near black.
+bool IsUnlitBox(const u8* p)
+{
+    return p[0] > 60 && p[1] > 75 && p[2] > 90 && p[2] > p[0];
+}
+} // namespace ShellStoreScreensRunTestLocal
+
+TEST(ShellStoreScreensRunTest, AnUpgradeWithoutTheCashSaysSoUnderTheCashCounter)
+{
+    using namespace ShellStoreScreensRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("store");
+    PrepareSave(folder / "short-save", 0, 0, 0);
+    const RunResult run =
+        PlayScripted(folder, "short", std::string(kOpenArmoury) + kTapUpgradeArmour, 420);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "short.png", picture));
+    EXPECT_TRUE(IsRed(At(picture, kCashShortTag)));
+    EXPECT_TRUE(IsUnlitBox(At(picture, kFirstArmourBox)));
+    EXPECT_TRUE(IsGreen(At(picture, kUpgradeButton)));
+}
+
+TEST(ShellStoreScreensRunTest, AWeaponBoughtPastTheArmourPageLeavesThePagerOnIt)
+{
+    using namespace ShellStoreScreensRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("store");
+    // A first visit: the armour page opens; the player swipes to the first weapon and buys it.
+    PrepareSave(folder / "buy-save", 0, 50, 0);
+    const RunResult run = PlayScripted(folder, "buy", std::string(kOpenArmoury) + kSwipeToFirstWeapon + kTapBuy, 620);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    const std::string save = VantleTestSupport::ReadFile(folder / "buy-save/save.xml");
+    EXPECT_EQ("41", SavedAttribute(save, "psm", "amount")) << save;
+    EXPECT_EQ("1", SavedAttribute(save, "RedBlaster", "owned")) << save;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "buy.png", picture));
+    EXPECT_FALSE(IsGreen(At(picture, kUpgradeButton))) << "the pager went back to the armour page";
+}
+
+TEST(ShellStoreScreensRunTest, AGadgetPickedOnTheMenuIsKeptAndChangeOpensThePickerForPrisms)
+{
+    using namespace ShellStoreScreensRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("store");
+    PrepareSave(folder / "gadget-save", 0, 50, 1);
+    const RunResult run = PlayScripted(folder, "gadget", kPickAndChange, 640);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    const std::string save = VantleTestSupport::ReadFile(folder / "gadget-save/save.xml");
+    EXPECT_NE("0", SavedAttribute(save, "gd", "gdt0")) << save;
+    EXPECT_NE("", SavedAttribute(save, "gd", "gdt0")) << save;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "gadget.png", picture));
+    EXPECT_TRUE(IsRed(At(picture, kPickerChangeButton))) << "no picker for a paid change";
+}
