@@ -54,7 +54,6 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
-const char* const kGameVersion = "0.0.1";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
@@ -143,7 +142,7 @@ Game::~Game()
 
 const char* Game::SelfVersion()
 {
-    return GameLocal::kGameVersion;
+    return GAME_VERSION;
 }
 
 void Game::GameInit(int argc, const char** argv)
@@ -157,6 +156,10 @@ void Game::GameInit(int argc, const char** argv)
     TakeLaunchArguments(argc, argv);
     m_splashTexture = GetSplashTexture();
     SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());
+    // The shell has told the hardware by now; textures, atlases and the state machine read the
+    // device's treatment from here on.
+    GameTextureLoading::SetLowMemoryDevice(IsLowMemoryDevice());
+    GameTextureLoading::SetRenderScale(GetRenderScale());
     // The logo is left out of the loading screen when the bundle has none.
     if (FileManager::GetInstance()->FileExists(GameLocal::kLogoTexture))
     {

@@ -1,14 +1,17 @@
 #include "game/app/Game.h"
 #include "game/ui/NewsControl.h"
 
+#include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundProperties.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameScreen.h"
+#include "game/entities/EntityManager.h"
 #include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/DisplayManager.h"
+#include "scene/particles/MagicParticleSystem.h"
 #include "services/ServiceManager.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/input/InputEvent.h"
@@ -33,6 +36,8 @@ const float kTapRadiusSquared = 30.0f;
 const float kTapTime = 0.2f;
 const float kUnpressedTime = 100.0f;
 const char* const kFrameTimeRecord = "frameTime";
+/// The sound category a return to the main menu lets play on.
+const char* const kMusicCategory = "Music";
 /// The frame the recorded frame times count in: one sixtieth of a second.
 const float kReferenceFrameTime = 1.0f / 60.0f;
 
@@ -107,6 +112,10 @@ void Game::UpdateFrame(float frameTime)
     {
         m_worldManager->Update(dt);
     }
+    if (m_resetToMainMenuPending)
+    {
+        PerformResetToMainMenu();
+    }
     m_stateMachine.Update(m_frameTime);
     PopupManager::GetInstance().Update(m_frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the
@@ -132,6 +141,33 @@ void Game::UpdateFrame(float frameTime)
     {
         systemManager->QuitGame();
     }
+}
+
+void Game::PerformResetToMainMenu()
+{
+    if (m_soundProperties)
+    {
+        for (SoundCategory* category : m_soundProperties->GetCategoriesByPriority())
+        {
+            if (!category->GetID().Equals(Vantle::AsciiString(GameFrameLocal::kMusicCategory)))
+            {
+                category->Stop();
+            }
+        }
+    }
+    m_menuEntryReason = 0;
+    if (m_entityManager)
+    {
+        m_entityManager->DestroyAllEntities();
+    }
+    if (m_particleSystem)
+    {
+        m_particleSystem->StopAllEmitters();
+    }
+    m_scoring.Init();
+    m_stateMachine.SetStateInstant(GAME_STATE_MAIN, true);
+    m_stateMachine.StopAllBackgroundStates();
+    m_resetToMainMenuPending = false;
 }
 
 void Game::UpdateScreenRes()
