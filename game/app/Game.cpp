@@ -55,6 +55,9 @@ namespace GameLocal
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
+/// How the menu is entered after start-up: a new world, or one started before.
+const u32 kMenuEntryFirstStart = 0;
+const u32 kMenuEntryStartedBefore = 5;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
 const char* const kArchiveFile = "assets.zip";
@@ -411,7 +414,18 @@ void Game::LoadCampaign()
     {
         m_worldManager->SetUpStartingWorld();
     }
-    m_worldManager->GetProgress().m_introSeen = 1;
+    ChangeState(GAME_STATE_MAIN);
+    // A world started before enters the menu as a returning player's; a new one is marked
+    // started and enters it as a first start.
+    if (m_worldManager->GetProgress().m_introSeen == 1)
+    {
+        m_menuEntryReason = GameLocal::kMenuEntryStartedBefore;
+    }
+    else
+    {
+        m_worldManager->GetProgress().m_introSeen = 1;
+        m_menuEntryReason = GameLocal::kMenuEntryFirstStart;
+    }
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 

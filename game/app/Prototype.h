@@ -161,7 +161,8 @@ private:
     char const* GetCurrentStateName() const override;
     u32 GetSessionScore() const override { return 0; }
     Vantle::AsciiString GetCurrentScenarioId() const override { return Vantle::AsciiString(); }
-    Progress GetProgress() const override { return Progress(); }
+    /// The campaign's progress as the analytics report it; a fresh campaign's before there is one.
+    Progress GetProgress() const override;
     CapitalCity GetCapitalCity() const override { return CAPITALCITY_NONE; }
     bool HasCurrentCapital() const override { return false; }
     float GetCapitalScoreProgress() const override { return 0.0f; }

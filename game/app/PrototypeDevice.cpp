@@ -1,6 +1,7 @@
 #include "game/app/Prototype.h"
 
 #include "game/states/GameStatePlaying.h"
+#include "game/world/WorldManager.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -70,4 +71,21 @@ bool Prototype::IsLowMemoryDevice()
         m_renderScale = kLowMemoryRenderScale;
     }
     return m_lowMemory;
+}
+
+IGameAnalyticsState::Progress Prototype::GetProgress() const
+{
+    Progress progress;
+    WorldManager const* world = GetWorldManager();
+    if (world == nullptr)
+    {
+        return progress;
+    }
+    WorldManager::ProgressInfo const& campaign = world->GetProgress();
+    progress.m_threatLevel = campaign.m_threatLevel;
+    progress.m_capitalProgression = campaign.m_capitalProgression;
+    progress.m_prestige = campaign.m_prestigeLevel;
+    progress.m_restarts = campaign.m_restartCount;
+    progress.m_lastFailed = campaign.m_lastFailedThreatLevel;
+    return progress;
 }

@@ -1,5 +1,9 @@
 #include "game/states/GameStateMain.h"
 #include "game/states/GameStatePlaying.h"
+#include "core/runtime/Event.h"
+#include "services/analytics/AnalyticParameterFactory.h"
+#include "services/analytics/IAnalyticParameter.h"
+#include <tinyxml.h>
 
 #include "game/app/GameStartSupport.h"
 #include "game/entities/EntityManager.h"
@@ -115,6 +119,38 @@ TEST_F(GameStateMainTest, ThePlayingStateIsTheOneRegisteredUnderGame)
     StateMachine::State* registered = m_game.GetStateMachine()->GetState(Vantle::AsciiString("game"));
     ASSERT_NE(nullptr, registered);
     EXPECT_EQ(registered, static_cast<StateMachine::State*>(m_game.GetPlayingState()));
+}
+
+TEST_F(GameStateMainTest, TheAnalyticsProgressVariablesReportTheCampaign)
+{
+    WorldManager::ProgressInfo& progress = m_game.GetWorldManager()->GetProgress();
+    progress.m_prestigeLevel = 1;
+    progress.m_capitalProgression = 2;
+    progress.m_threatLevel = 3;
+    progress.m_restartCount = 4;
+    struct Case
+    {
+        char const* variable;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"PROGRESS_KEY", "66051"},          {"CITY_VALUE", "75"},
+        {"PRESTIGE_NUMBER", "Prestige_1"},  {"PRESTIGE_NUMBER_CAPPED", "Prestige_1"},
+        {"NEXT_PRESTIGE_NUMBER", "Prestige_2"}, {"CONTINENT_NUMBER", "Continent_3"},
+        {"CITY_NUMBER", "City_4"},          {"CONTINENT_RESTARTS", "4"},
+    };
+    for (Case const& c : cases)
+    {
+        TiXmlElement element("param");
+        element.SetAttribute("type", "GameVar");
+        element.SetAttribute("key", "k");
+        element.SetAttribute("value", c.variable);
+        std::unique_ptr<Vantle::IAnalyticParameter> parameter(
+            Vantle::AnalyticParameterFactory::GetInstance()->Create(Vantle::AsciiString("GameVar")));
+        ASSERT_TRUE(parameter);
+        parameter->Init(&element);
+        EXPECT_STREQ(c.expected, parameter->GetValue(Vantle::Event("any"))._GetPtr()) << c.variable;
+    }
 }
 
 TEST_F(GameStateMainTest, TheSoundTogglesShowTheSwitchesOnEntry)

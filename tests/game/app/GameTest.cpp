@@ -256,6 +256,22 @@ TEST_F(GameStartTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenu
     Vantle::EventManager::Destroy();
 }
 
+TEST_F(GameStartTest, AWorldStartedBeforeEntersTheMenuAsAReturningPlayers)
+{
+    for (u32 const reason : {0u, 5u})
+    {
+        Prototype game;
+        ASSERT_TRUE(Start(game) > 0 && game.IsLoaded());
+        game.Update(GameStartSupport::kFrameTime);
+        EXPECT_EQ(reason, game.GetMenuEntryReason());
+        ASSERT_NE(nullptr, game.GetCurrentGameState());
+        EXPECT_STREQ("main", game.GetCurrentGameState()->GetName()._GetPtr());
+        EXPECT_EQ(1, game.GetWorldManager()->GetProgress().m_introSeen);
+        game.End();
+        TearDown();
+    }
+}
+
 TEST_F(GameStartTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)
 {
     VantleTestSupport::ManualClock clock;
