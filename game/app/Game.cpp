@@ -414,7 +414,7 @@ void Game::LoadCampaign()
     {
         m_worldManager->SetUpStartingWorld();
     }
-    ChangeState(GAME_STATE_MAIN);
+    // The state machine's start-up has asked for "main" already, in this same loading step.
     // A world started before enters the menu as a returning player's; a new one is marked
     // started and enters it as a first start.
     if (m_worldManager->GetProgress().m_introSeen == 1)
