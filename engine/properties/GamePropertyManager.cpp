@@ -23,6 +23,7 @@ const int kClassFileIndent = 2;
 const float kGestureStep = 1.0f / 60.0f;
 const float kGestureWindow = 0.3f;
 const int kGestureFingers = 3;
+const int kGestureFingersSimulator = 2;
 // Presses and releases of two taps: the fifth matching step opens the editor.
 const int kGestureStepsBeforeLaunch = 4;
 
@@ -189,7 +190,8 @@ void GamePropertyManager::UpdateEditorGesture()
     }
     s_gestureTimer += kGestureStep;
     // Odd steps wait for the fingers to come down, even ones for them to lift.
-    const int wanted = (s_gestureTaps % 2) == 0 ? 0 : kGestureFingers;
+    const int fingers = GamePropertyPipe::IsSimulator() ? kGestureFingersSimulator : kGestureFingers;
+    const int wanted = (s_gestureTaps % 2) == 0 ? 0 : fingers;
     if (s_gestureTimer > kGestureWindow)
     {
         s_gestureTaps = 0;

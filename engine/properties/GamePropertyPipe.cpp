@@ -39,6 +39,11 @@ GamePropertyPipe::TouchCounter& Counter()
     static GamePropertyPipe::TouchCounter s_counter;
     return s_counter;
 }
+GamePropertyPipe::SimulatorQuery& Simulator()
+{
+    static GamePropertyPipe::SimulatorQuery s_simulator;
+    return s_simulator;
+}
 } // namespace GamePropertyPipeLocal
 } // namespace
 
@@ -63,4 +68,14 @@ void GamePropertyPipe::SetLaunchHandler(LaunchHandler const& handler)
 void GamePropertyPipe::SetTouchCounter(TouchCounter const& counter)
 {
     GamePropertyPipeLocal::Counter() = counter;
+}
+
+bool GamePropertyPipe::IsSimulator()
+{
+    return GamePropertyPipeLocal::Simulator() ? GamePropertyPipeLocal::Simulator()() : false;
+}
+
+void GamePropertyPipe::SetSimulatorQuery(SimulatorQuery const& query)
+{
+    GamePropertyPipeLocal::Simulator() = query;
 }

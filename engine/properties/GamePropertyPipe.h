@@ -14,6 +14,7 @@ class GamePropertyPipe
 public:
     typedef Vantle::Delegate<void()> LaunchHandler;
     typedef Vantle::Delegate<int()> TouchCounter;
+    typedef Vantle::Delegate<bool()> SimulatorQuery;
 
     /// Opens the editor through the installed launch handler (nothing when none is installed).
     static void LaunchEditor();
@@ -21,6 +22,10 @@ public:
     static int GetNumTouchesDown();
     static void SetLaunchHandler(LaunchHandler const& handler);
     static void SetTouchCounter(TouchCounter const& counter);
+    /// Whether the platform reports the simulator, as the installed query says (false without
+    /// one); the editor gesture takes two fingers there instead of three.
+    static bool IsSimulator();
+    static void SetSimulatorQuery(SimulatorQuery const& query);
     /// Makes the container the root (null or a non-container makes the root null).
     static void SetUpGamePropertyPipe(GameProperty* root);
     /// Makes the root null.

@@ -608,10 +608,7 @@ void UserInterfaceManager::Update(float frameTime)
     std::vector<Component*> bringToFront;
     bringToFront.swap(m_bringToFront);
     for (Component* component : bringToFront)
-    {
-        if (component->GetParent() != nullptr)
-            component->GetParent()->MoveChildTo(component, Component::kNoIndex);
-    }
+        BringComponentToFront(component);
     if (!GameCore::Internal::ShouldDeferEntityDeletes())
         GameCore::Internal::FlushEntityDeleteQueue();
     RunDelayedScreenRemovals();
@@ -1191,6 +1188,13 @@ void UserInterfaceManager::RequestBringToFront(Component* component)
         return;
     m_bringToFront.erase(std::remove(m_bringToFront.begin(), m_bringToFront.end(), component), m_bringToFront.end());
     m_bringToFront.push_back(component);
+}
+
+void UserInterfaceManager::BringComponentToFront(Component* component)
+{
+    if (component == nullptr || component->GetParent() == nullptr || component->GetNextSibling() == nullptr)
+        return;
+    component->GetParent()->MoveChildTo(component, Component::kNoIndex);
 }
 
 i32 UserInterfaceManager::GetLayerNumber(AsciiString const& name)

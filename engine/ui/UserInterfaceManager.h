@@ -445,6 +445,9 @@ public:
     /// The statistics count the tree again.
     void OnSceneGraphChanged() override;
     void RequestBringToFront(Component* component) override;
+    /// Moves the component to its parent's last child position, so it is drawn last and hit
+    /// first; nothing when it has no parent or is already the last child.
+    void BringComponentToFront(Component* component);
     i32 GetLayerNumber(AsciiString const& name) override;
     bool GetLayerName(i32 number, AsciiString& name) override;
     /// Any thread.

@@ -55,8 +55,10 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
-const char* const kGameVersion = "0.0.1";
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
+/// How the menu is entered after start-up: a new world, or one started before.
+const u32 kMenuEntryFirstStart = 0;
+const u32 kMenuEntryStartedBefore = 5;
 const char* const kBundleSystemName = "iOSBase";
 const int kBundleSystemPriority = 5;
 const char* const kArchiveFile = "assets.zip";
@@ -144,7 +146,7 @@ Game::~Game()
 
 const char* Game::SelfVersion()
 {
-    return GameLocal::kGameVersion;
+    return GAME_VERSION;
 }
 
 void Game::GameInit(int argc, const char** argv)
@@ -158,6 +160,10 @@ void Game::GameInit(int argc, const char** argv)
     TakeLaunchArguments(argc, argv);
     m_splashTexture = GetSplashTexture();
     SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());
+    // The shell has told the hardware by now; textures, atlases and the state machine read the
+    // device's treatment from here on.
+    GameTextureLoading::SetLowMemoryDevice(IsLowMemoryDevice());
+    GameTextureLoading::SetRenderScale(GetRenderScale());
     // The logo is left out of the loading screen when the bundle has none.
     if (FileManager::GetInstance()->FileExists(GameLocal::kLogoTexture))
     {
@@ -410,7 +416,18 @@ void Game::LoadCampaign()
     {
         m_worldManager->SetUpStartingWorld();
     }
-    m_worldManager->GetProgress().m_introSeen = 1;
+    // The state machine's start-up has asked for "main" already, in this same loading step.
+    // A world started before enters the menu as a returning player's; a new one is marked
+    // started and enters it as a first start.
+    if (m_worldManager->GetProgress().m_introSeen == 1)
+    {
+        m_menuEntryReason = GameLocal::kMenuEntryStartedBefore;
+    }
+    else
+    {
+        m_worldManager->GetProgress().m_introSeen = 1;
+        m_menuEntryReason = GameLocal::kMenuEntryFirstStart;
+    }
     m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 

@@ -64,6 +64,8 @@ public:
     };
     static constexpr int kLoadStepCount = 21;
     static constexpr int kTouchCount = 16;
+    /// The game's own version text, which `SelfVersion` returns.
+    static constexpr const char* GAME_VERSION = "0.0.1";
     /// The longest frame the game lets pass in one update, in seconds.
     static const float kMaxFrameTime;
 
@@ -210,6 +212,10 @@ public:
     /// The "editor" container of the property editor: the root properties, the guns, the
     /// texture atlases and every builder's templates, made on first use.
     _GamePropertyPtr<GamePropertyContainer> GetEditorContainer();
+    /// Asks for a return to the main menu from wherever the game is; the next update performs
+    /// it, so a request made while the menu is current enters it again.
+    void ResetToMainMenu() override { m_resetToMainMenuPending = true; }
+    bool IsResetToMainMenuPending() const { return m_resetToMainMenuPending; }
     /// Changes the game state unless it is current; the first change to "gadgets" is told to the
     /// push service once per user data.
     void ChangeState(Vantle::AsciiString const& name);
@@ -286,6 +292,8 @@ protected:
     virtual void CreateRenderTarget() {}
     /// How much smaller textures are loaded on this device; 1 here.
     virtual float GetRenderScale() const { return 1.0f; }
+    /// Whether this device gets the low-memory treatment; the concrete game decides by model.
+    virtual bool IsLowMemoryDevice() { return false; }
 
     /// The loading screen's two texts; null outside loading.
     Vantle::BakedStringBox* GetLoadingText() const { return m_loadingText.get(); }
@@ -320,6 +328,9 @@ private:
     void UpdateFrame(float frameTime);
     /// Shows the top bar's warning while the save folder cannot be written, hides it after.
     void UpdateSaveWarning();
+    /// The requested return to the main menu: the sounds but the music stop, the entities and
+    /// emitters go, the score starts again and "main" is entered afresh.
+    void PerformResetToMainMenu();
     /// The loading screen's texts, made once the main font is there.
     void CreateLoadingTexts();
     /// The debug draw switches under "Engine" in the root properties.
@@ -364,8 +375,6 @@ private:
     Scoring m_scoring;
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
-    /// Returns to the main menu from wherever the game is.
-    void ResetToMainMenu() override { ChangeState(GAME_STATE_MAIN); }
     /// Sets a push tag when a push service exists; every tag of the game is a string.
     static void SetPushTag(char const* key, char const* value);
 
@@ -377,6 +386,7 @@ private:
     bool m_gadgetsTagSent = false;
     bool m_survivalTagSent = false;
     bool m_userDataReloadPending = false;
+    bool m_resetToMainMenuPending = false;
     /// The property editor's view; developer builds only.
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
     /// Feeds the menus' news page; made with the UI, updated every frame.

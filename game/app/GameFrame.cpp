@@ -1,6 +1,7 @@
 #include "game/app/Game.h"
 #include "game/ui/NewsControl.h"
 
+#include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundProperties.h"
 #include "core/io/SaveFolderGuard.h"
 #include "core/runtime/SystemManager.h"
@@ -8,9 +9,11 @@
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameScreen.h"
 #include "game/states/GameStatePlaying.h"
+#include "game/entities/EntityManager.h"
 #include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/DisplayManager.h"
+#include "scene/particles/MagicParticleSystem.h"
 #include "services/ServiceManager.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/input/InputEvent.h"
@@ -37,6 +40,8 @@ const float kUnpressedTime = 100.0f;
 const char* const kFrameTimeRecord = "frameTime";
 const char* const kTopBarScreen = "topBar";
 const char* const kSaveWarning = "@saveWarning";
+/// The sound category a return to the main menu lets play on.
+const char* const kMusicCategory = "Music";
 /// The frame the recorded frame times count in: one sixtieth of a second.
 const float kReferenceFrameTime = 1.0f / 60.0f;
 
@@ -133,6 +138,10 @@ void Game::UpdateFrame(float frameTime)
     {
         m_worldManager->Update(dt);
     }
+    if (m_resetToMainMenuPending)
+    {
+        PerformResetToMainMenu();
+    }
     m_stateMachine.Update(m_frameTime);
     UpdateSaveWarning();
     PopupManager::GetInstance().Update(m_frameTime);
@@ -159,6 +168,33 @@ void Game::UpdateFrame(float frameTime)
     {
         systemManager->QuitGame();
     }
+}
+
+void Game::PerformResetToMainMenu()
+{
+    if (m_soundProperties)
+    {
+        for (SoundCategory* category : m_soundProperties->GetCategoriesByPriority())
+        {
+            if (!category->GetID().Equals(Vantle::AsciiString(GameFrameLocal::kMusicCategory)))
+            {
+                category->Stop();
+            }
+        }
+    }
+    m_menuEntryReason = 0;
+    if (m_entityManager)
+    {
+        m_entityManager->DestroyAllEntities();
+    }
+    if (m_particleSystem)
+    {
+        m_particleSystem->StopAllEmitters();
+    }
+    m_scoring.Init();
+    m_stateMachine.SetStateInstant(GAME_STATE_MAIN, true);
+    m_stateMachine.StopAllBackgroundStates();
+    m_resetToMainMenuPending = false;
 }
 
 void Game::UpdateScreenRes()

@@ -22,6 +22,7 @@
 
 class GadgetPicker;
 class GameSession;
+class GameStatePlaying;
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
@@ -121,6 +122,17 @@ public:
     /// The world's render target: half the screen each way, raised to powers of two.
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> GetRenderTarget() const { return m_renderTarget; }
     Vantle::Texture2DRenderTarget* GetWorldRenderTarget() const override { return m_renderTarget.Get(); }
+    /// The state registered under "game"; null once the state machine has been destroyed.
+    GameStatePlaying* GetPlayingState() const;
+    /// The number before the first comma of the hardware model after `name` (lower case, as
+    /// "iphone"): 7 for "iPhone7,2"; -1 when the model does not begin with the name or has no
+    /// number and comma there. An empty name reads the whole model.
+    int CheckDevice(char const* name);
+    /// Phones up to model 9 and tablets up to model 6, decided once: their textures load at half
+    /// size (render scale 2).
+    bool IsLowMemoryDevice() override;
+    float GetRenderScale() const override { return m_renderScale; }
+
     /// The gadget picker the game owns for its whole life.
     GadgetPicker* GetGadgetPicker() override { return m_gadgetPicker.get(); }
     GamePropertyContainer* GetEditorProperties() override { return GetEditorContainer().Get(); }
@@ -149,7 +161,8 @@ private:
     char const* GetCurrentStateName() const override;
     u32 GetSessionScore() const override { return 0; }
     Vantle::AsciiString GetCurrentScenarioId() const override { return Vantle::AsciiString(); }
-    Progress GetProgress() const override { return Progress(); }
+    /// The campaign's progress as the analytics report it; a fresh campaign's before there is one.
+    Progress GetProgress() const override;
     CapitalCity GetCapitalCity() const override { return CAPITALCITY_NONE; }
     bool HasCurrentCapital() const override { return false; }
     float GetCapitalScoreProgress() const override { return 0.0f; }
@@ -192,6 +205,10 @@ private:
     float m_premiumTravellersCounterSpeed;
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> m_renderTarget;
     std::unique_ptr<GadgetPicker> m_gadgetPicker;
+    float m_renderScale = 1.0f;
+    /// Whether `IsLowMemoryDevice` has decided yet, and what it decided.
+    bool m_lowMemoryDecided = false;
+    bool m_lowMemory = false;
 };
 
 /// The game's factory: the one game object. The engine calls it once, the first time the game

@@ -7,6 +7,7 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
 #include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/ComponentScreen.h"
 
 #include <json/value.h>
 

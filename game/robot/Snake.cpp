@@ -1449,3 +1449,17 @@ void Snake::DoComboExplosion(SnakeSegment* segment)
     }
     segment->DoCombineEffects();
 }
+
+bool Snake::CanRearrange() const
+{
+    if (m_playableCount < 2)
+    {
+        return false;
+    }
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    if (world.IsGadgetEquipped(GadgetType::GADGET_REARRANGE))
+    {
+        return true;
+    }
+    return world.IsGameState(GAME_STATE_INTRO) && world.m_stateAllowsRearranging && world.m_stateAllowsRearranging();
+}

@@ -187,6 +187,9 @@ public:
     SnakeSegment* GetTail() const { return m_tail; }
     int GetSegmentCount() const { return m_segmentCount; }
     int GetPlayableCount() const { return m_playableCount; }
+    /// Whether attached segments may be picked up and moved: two playable segments at least,
+    /// and the rearrange gadget equipped or the intro state allowing it.
+    bool CanRearrange() const;
     int GetSegmentCost() const { return m_segmentCost; }
     float GetLength() const { return m_length; }
     /// Spreads the segments along the path by this factor (1 normal).

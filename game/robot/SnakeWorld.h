@@ -95,6 +95,8 @@ public:
     /// The robot's next target for its position: a building holding a powerup, else a scenario
     /// building (when `preferScenario`) or the farthest enemy in the section; null for none.
     typedef Vantle::Delegate<IEntity*(_Vector2<float> const&, bool)> TargetFinder;
+    /// Whether the current state lets the player rearrange the robot without the gadget.
+    typedef Vantle::Delegate<bool()> RearrangeQuery;
 
     SnakeWorld();
 
@@ -181,6 +183,8 @@ public:
     EdgeSpawner m_spawnSegmentEdge;
     /// Without a finder the robot only wanders.
     TargetFinder m_findTarget;
+    /// Set by the intro state while it runs (its reconfigure switch); empty answers no.
+    RearrangeQuery m_stateAllowsRearranging;
     /// The game's running time (the sum of the clamped frame times).
     float m_gameTime;
     /// The segments the robot entered the city with, which a respawn rebuilds; not owned, null

@@ -286,6 +286,7 @@ void GameSession::Create()
     m_focusTouch = kFocusTouchNone;
     m_state = SESSIONSTATE_PLAYING;
     m_respawnCount = 0;
+    m_freeReconstructionOffered = false;
     m_extraSpawnDelay = 0.0f;
     m_destroyed = 0;
     m_drawn = false;

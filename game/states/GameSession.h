@@ -212,6 +212,9 @@ private:
     AnimatedSprite* m_navPin;
     bool m_endRequested;
     int m_respawnCount;
+    /// This session's offer was the player's free first reconstruction; the paid ones after it
+    /// start again from the item's price.
+    bool m_freeReconstructionOffered = false;
     float m_extraSpawnDelay;
     bool m_forcedKill;
     /// The first scenario's travel waits for the robot's landing.

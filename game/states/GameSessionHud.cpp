@@ -29,6 +29,9 @@ WorldManager* World()
 const char* const kReconstructPrompt = "@reconstructPrompt";
 const char* const kReconstructCost = "@premiumAmount";
 const char* const kReconstructionItem = "Reconstruction";
+/// The hint the offer's success marks: until then the player's reconstruction is free.
+const char* const kReconstructHint = "reconstruct";
+const char* const kFreeLabel = "FREE";
 /// Each paid reconstruction in a session doubles the price of the next.
 const int kMostCostDoublings = 30;
 
@@ -124,19 +127,27 @@ void GameSession::ShowReconstructionOffer()
         prompt->SetIsEnabled(true);
     }
     IGameHost* host = IGameHost::Get();
+    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
     Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
-    if (item != nullptr)
+    // "RetryPay" gives the reconstruction without paying while the hint is unmarked: the offer
+    // says so rather than showing a price nobody pays.
+    Vantle::Component* amount = prompt != nullptr ? prompt->GetComponent(Vantle::AsciiString(kReconstructCost)) : nullptr;
+    if (player != nullptr && !player->IsHintDisplayed(kReconstructHint))
     {
-        int const doublings = m_respawnCount < kMostCostDoublings ? m_respawnCount : kMostCostDoublings;
+        m_freeReconstructionOffered = true;
+        GameUIComponents::SetPlainText(amount, kFreeLabel);
+    }
+    else if (item != nullptr)
+    {
+        int const paid = m_respawnCount - (m_freeReconstructionOffered ? 1 : 0);
+        int const doublings = paid < kMostCostDoublings ? paid : kMostCostDoublings;
         long long const cost = static_cast<long long>(item->GetOriginalCost()) << (doublings > 0 ? doublings : 0);
         int const price = cost > 0x7FFFFFFFLL ? 0x7FFFFFFF : static_cast<int>(cost);
         inventory->ChangeItemCost(item, price);
         // Shown on the prompt when its price line is a text.
-        Vantle::Component* amount = prompt != nullptr ? prompt->GetComponent(Vantle::AsciiString(kReconstructCost)) : nullptr;
         GameUIComponents::SetPlainText(amount, "x" + std::to_string(price));
     }
-    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
     if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED))
     {
         if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_GAME_END_PRESENETED))

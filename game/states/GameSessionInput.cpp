@@ -55,8 +55,7 @@ bool ShowRangeIndicator()
 
 bool GameSession::RobotCanRearrange() const
 {
-    SnakeWorld const& world = SnakeWorld::GetInstance();
-    return m_snake != nullptr && m_snake->GetPlayableCount() >= 2 && world.IsGadgetEquipped(GadgetType::GADGET_REARRANGE);
+    return m_snake != nullptr && m_snake->CanRearrange();
 }
 
 void GameSession::TakeHold(int touch, HeldSegment& held, SnakeSegment* segment)

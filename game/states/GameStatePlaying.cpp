@@ -3,7 +3,13 @@
 #include "GameSession.h"
 #include "ISessionHost.h"
 
+#include "audio/cues/SoundCategory.h"
+#include "audio/cues/SoundProperties.h"
+#include "audio/sound/SoundManager.h"
 #include "core/math/Vector3.h"
+#include "core/runtime/Event.h"
+#include "game/world/GameSave.h"
+#include "game/world/PlayerSaveData.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
@@ -38,6 +44,11 @@ const int kWorldLayerCount = 9;
 const int kTopLayerCount = 12;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
+/// Under the pause screen the music plays on quietly and only the menu's sounds keep playing.
+const float kPausedMusicVolume = 0.3f;
+const float kFullMusicVolume = 1.0f;
+const char* const kMenuCategory = "Menu";
+const char* const kMusicCategory = "Music";
 
 Vantle::IVantleParticleSystem* Particles()
 {
@@ -211,7 +222,31 @@ void GameStatePlaying::ToPaused()
     {
         Vantle::UserInterfaceManager::GetInstance()->SetUpdateMask(GameStatePlayingLocal::kPausedUpdateMask);
     }
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->SetMusicVolume(GameStatePlayingLocal::kPausedMusicVolume);
+    }
+    if (SoundProperties* sounds = SoundProperties::GetGameSoundProperties())
+    {
+        for (SoundCategory* category : sounds->GetCategoriesByPriority())
+        {
+            if (!category->GetID().Equals(Vantle::AsciiString(GameStatePlayingLocal::kMenuCategory)))
+            {
+                category->Pause();
+            }
+        }
+    }
     m_paused = true;
+    IGameHost* host = IGameHost::Get();
+    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN))
+    {
+        if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
+        {
+            Vantle::Event(name).Trigger();
+        }
+        player->SetAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN);
+    }
 }
 
 void GameStatePlaying::ToUnPaused()
@@ -221,6 +256,25 @@ void GameStatePlaying::ToUnPaused()
         Vantle::UserInterfaceManager::GetInstance()->SetUpdateMask(GameStatePlayingLocal::kFullUpdateMask);
     }
     m_paused = false;
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->SetMusicVolume(GameStatePlayingLocal::kFullMusicVolume);
+    }
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    if (sounds == nullptr)
+    {
+        return;
+    }
+    IGameHost* host = IGameHost::Get();
+    SoundCategory* music = sounds->GetCategory(Vantle::AsciiString(GameStatePlayingLocal::kMusicCategory));
+    if (music != nullptr && host != nullptr && host->IsMusicEnabled())
+    {
+        music->SetCodeVolume(GameStatePlayingLocal::kFullMusicVolume);
+    }
+    for (SoundCategory* category : sounds->GetCategoriesByPriority())
+    {
+        category->UnPause();
+    }
 }
 
 void GameStatePlaying::UnHide()

@@ -290,6 +290,7 @@ IntroState::IntroState()
 
 IntroState::~IntroState()
 {
+    SnakeWorld::GetInstance().m_stateAllowsRearranging.Reset();
     ReleaseEmitters();
 }
 
@@ -358,11 +359,7 @@ _Vector2<float> IntroState::GetNextSpawnPos(int index)
 
 bool IntroState::CanRearrange() const
 {
-    if (m_snake == nullptr || m_snake->GetPlayableCount() < 2)
-    {
-        return false;
-    }
-    return m_reconfigureEnabled || IntroStateLinks::GadgetEquipped(GadgetType::GADGET_REARRANGE);
+    return m_snake != nullptr && m_snake->CanRearrange();
 }
 
 void IntroState::EnterInBackground()
@@ -548,6 +545,12 @@ void IntroState::Enter()
     m_subState = SUBSTATE_WAITING;
     SnakeWorld::GetInstance().m_gameState = GAME_STATE_INTRO;
     TopBarMenu::Hide();
+    // The robot decides whether it may be rearranged; it asks this state's switch and the
+    // loadout as it stands now, which may have changed since the last fight.
+    SnakeWorld::GetInstance().m_stateAllowsRearranging =
+        SnakeWorld::RearrangeQuery(this, &IntroState::IsReconfigureEnabled);
+    SnakeWorld::GetInstance().SetGadgetEquipped(GadgetType::GADGET_REARRANGE,
+                                                IntroStateLinks::GadgetEquipped(GadgetType::GADGET_REARRANGE));
     Vantle::Component* hud = Find(m_screen, "gameHUD");
     if (hud != nullptr)
     {
@@ -882,6 +885,7 @@ void IntroState::UpdateTransitionOut(float)
 void IntroState::Exit()
 {
     using namespace IntroStateLocal;
+    SnakeWorld::GetInstance().m_stateAllowsRearranging.Reset();
     if (m_buyButtons != nullptr)
     {
         m_buyButtons->SetEnabled(false);

@@ -171,7 +171,7 @@ void NewsControl::Update()
     {
         return;
     }
-    news->Sync(user);
+    news->SyncNews(user);
     m_lastUserIdentifier = identifier;
 }
 

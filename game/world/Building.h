@@ -141,7 +141,7 @@ private:
 class Building::Builder : public TypedEntityBuilder<Building>
 {
 public:
-    static constexpr int kPoolSize = 128;
+    static constexpr int kPoolSize = 196;
     /// The game setting "CollisionRadiusSquared" by default: buildings further than 700 units
     /// from the camera take no part in collisions.
     static constexpr float kDefaultCollisionRadiusSquared = 490000.0f;

@@ -279,6 +279,37 @@ TEST_F(UserInterfaceManagerTest, ACancelledUpdateMessageSkipsTheWholeUpdate)
     EXPECT_EQ(1, ran);
 }
 
+/// The ids of the children, first to last.
+std::vector<std::string> ChildIds(Component* parent)
+{
+    std::vector<std::string> ids;
+    for (Component* child = parent->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        ids.push_back(child->GetId()._GetPtr());
+    return ids;
+}
+
+TEST_F(UserInterfaceManagerTest, TheUpdateBringsRequestedComponentsToTheFrontInRequestOrder)
+{
+    Component* screen = MakeScreen("s");
+    Component* a = Make("a", screen);
+    Component* b = Make("b", screen);
+    Make("c", screen);
+    Manager().BringComponentToFront(a);
+    EXPECT_EQ((std::vector<std::string>{"b", "c", "a"}), ChildIds(screen));
+    // The last child and the root stay where they are.
+    Manager().BringComponentToFront(a);
+    Manager().BringComponentToFront(Manager().GetRootComponent());
+    EXPECT_EQ((std::vector<std::string>{"b", "c", "a"}), ChildIds(screen));
+
+    Manager().RequestBringToFront(b);
+    Manager().RequestBringToFront(a);
+    Manager().RequestBringToFront(b);
+    EXPECT_EQ((std::vector<std::string>{"b", "c", "a"}), ChildIds(screen));
+    NextFrame();
+    Manager().Update(0.016f);
+    EXPECT_EQ((std::vector<std::string>{"c", "a", "b"}), ChildIds(screen));
+}
+
 TEST_F(UserInterfaceManagerTest, InvokeLaterRunsEachQueuedDelegateOnceWithinSixteenPasses)
 {
     MakeScreen("s");

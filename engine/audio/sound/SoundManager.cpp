@@ -168,6 +168,7 @@ void SoundManager::Release(VantleSound*& sound)
 
 void SoundManager::SetMusicVolume(float volume)
 {
+    m_musicVolume = volume;
     SetMusicVolumeInternal(volume);
 }
 

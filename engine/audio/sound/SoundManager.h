@@ -75,6 +75,8 @@ public:
     void Release(VantleSound*& sound);
     /// The music level under every song's own track volume.
     void SetMusicVolume(float volume);
+    /// The music level last set; 1 until one is.
+    float GetMusicVolume() const { return m_musicVolume; }
     void SongPlay(char const* name);
     void SongSwitchPlay(char const* name);
     void SongCrossFade(char const* name, float fadeSeconds);
@@ -97,6 +99,7 @@ protected:
     virtual void SongPauseInternal(bool paused);
     virtual bool SongIsPausedInternal();
     void RememberSong(char const* name);
+    float m_musicVolume = 1.0f;
 
 private:
     std::vector<VantleSound*> m_handles;

@@ -27,7 +27,8 @@ class INewsService : public INewsServiceAggregate
 public:
     /// (error text or null, user).
     virtual void SetNewsSyncedCallback(const Delegate2<void, const char*, IUser*>&) {}
-    virtual void Sync(IUser*) {}
+    /// Fetches the user's news; the synced callback reports the end.
+    virtual void SyncNews(IUser*) {}
     virtual i32 GetNewsCount(IUser*) { return 0; }
     virtual INews* GetNews(IUser*, i32) { return nullptr; }
 };

@@ -381,7 +381,10 @@ void ComponentScreen::ParseAllowedFontSizes(AsciiString const& text, std::vector
         size_t comma = all.find(',', start);
         if (comma == std::string::npos)
             comma = all.size();
-        std::string const item = Trimmed(all.substr(start, comma - start));
+        // A carriage return inside an item is dropped, not a separator: "1\r0" reads as 10.
+        std::string raw = all.substr(start, comma - start);
+        raw.erase(std::remove(raw.begin(), raw.end(), '\r'), raw.end());
+        std::string const item = Trimmed(raw);
         start = comma + 1;
         if (item.empty())
             continue;

@@ -18,6 +18,7 @@
 #include "platform/linux/store/SimulatedStoreKit.h"
 #include "platform/linux/system/SimulatedSystemPlatform.h"
 #include "platform/linux/webview/SimulatedWebViewHost.h"
+#include "properties/GamePropertyPipe.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
@@ -261,6 +262,8 @@ void VantleViewController::InitialiseGame()
     Timing::Init();
     game->SetVersion(m_settings.m_version.c_str());
     game->SetHardware(GetPlatformString().c_str(), FastHardware());
+    // The property editor's gesture counts fingers by what the platform says it is.
+    GamePropertyPipe::SetSimulatorQuery(GamePropertyPipe::SimulatorQuery(&IsSimulator));
     game->SetLanguage(GetPlatformLanguage().c_str());
     // The main thread is the render thread.
     DisplayManager::SetRenderThreadID(AbstractGenericThread::GetCurrentThreadID());

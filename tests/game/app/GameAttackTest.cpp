@@ -2,6 +2,8 @@
 // robot built there into the city; the session runs in the game's frames, waves come for the
 // robot, and what falls in the city (a unit's powerup drop, a prism segment) is real and pays.
 #include "game/app/GameStartSupport.h"
+#include "audio/sound/SoundManager.h"
+#include "game/world/PlayerSaveData.h"
 
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -89,6 +91,20 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
     Run(1);
     EXPECT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
     EXPECT_EQ(session->GetSnake(), SnakeWorld::GetInstance().m_snake);
+}
+
+TEST_F(GameAttackTest, PausingTheFightTurnsTheMusicDownAndResumingBringsItBack)
+{
+    Attack();
+    StateMachine::State* playing = m_game.GetCurrentGameState();
+    ASSERT_TRUE(IsIn("game"));
+    PlayerSaveData& player = m_game.GetGameSave().GetPlayerSaveData();
+    ASSERT_FALSE(player.IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN));
+    playing->ToPaused();
+    EXPECT_FLOAT_EQ(0.3f, Vantle::SoundManager::GetInstance()->GetMusicVolume());
+    EXPECT_TRUE(player.IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN));
+    playing->ToUnPaused();
+    EXPECT_FLOAT_EQ(1.0f, Vantle::SoundManager::GetInstance()->GetMusicVolume());
 }
 
 TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)

@@ -191,8 +191,18 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     EXPECT_EQ(capitals + 1, world->GetProgress().m_capitalProgression);
 }
 
+TEST_F(GameSessionEndTest, AFreshPlayersDestroyedRobotIsOfferedTheReconstructionFree)
+{
+    DestroyTheRobot();
+    Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
+    ASSERT_NE(nullptr, price);
+    EXPECT_TRUE(Find("@reconstructPrompt")->IsEnabled());
+    EXPECT_EQ("FREE", price->GetDisplayedString());
+}
+
 TEST_F(GameSessionEndTest, ADestroyedRobotIsOfferedAReconstructionAtItsPrice)
 {
+    m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed("reconstruct");
     DestroyTheRobot();
     Vantle::Component* prompt = Find("@reconstructPrompt");
     ASSERT_NE(nullptr, prompt);
@@ -212,6 +222,9 @@ struct RebuildCase
     unsigned long long m_prisms;
     bool m_rebuilt;
     unsigned long long m_prismsAfter;
+    /// The price the next offer of the same fight shows: the free one used, the item's price,
+    /// and each paid one doubling it.
+    int m_nextPrice;
 };
 
 void PrintTo(RebuildCase const& answer, std::ostream* out) { *out << answer.m_name; }
@@ -243,7 +256,9 @@ TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
         EXPECT_EQ(SESSIONSTATE_PLAYING, session->GetState());
         EXPECT_EQ(1, session->GetRespawnCount());
         EXPECT_FALSE(prompt->IsEnabled());
-        // Destroyed again once rebuilt, the robot is offered the next reconstruction at twice the price.
+        // The free reconstruction is used up for good once granted.
+        EXPECT_TRUE(m_game.GetGameSave().GetPlayerSaveData().IsHintDisplayed("reconstruct"));
+        // Destroyed again once rebuilt, the robot is offered the next reconstruction.
         for (int frame = 0; frame < kOfferFrames * 4 && session->GetSnake()->GetState() == SNAKESTATE_RESPAWNING; ++frame)
         {
             Run(1);
@@ -251,7 +266,7 @@ TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
         KillTheRobotAndWaitForTheOffer();
         Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
         ASSERT_NE(nullptr, price);
-        EXPECT_EQ("x" + std::to_string(2 * kReconstructionPrice), price->GetDisplayedString());
+        EXPECT_EQ("x" + std::to_string(answer.m_nextPrice), price->GetDisplayedString());
     }
     else
     {
@@ -336,9 +351,9 @@ TEST_F(GameSessionEndTest, ARebuiltRobotOnTheLastContinentFightsOnWithWavesThatK
 }
 
 const RebuildCase kRebuildCases[] = {
-    {"FirstOneFree", false, 0, true, 0},
-    {"Paid", true, 40, true, 40 - kReconstructionPrice},
-    {"TooFewPrisms", true, kReconstructionPrice - 1, false, kReconstructionPrice - 1},
+    {"FirstOneFree", false, 0, true, 0, kReconstructionPrice},
+    {"Paid", true, 40, true, 40 - kReconstructionPrice, 2 * kReconstructionPrice},
+    {"TooFewPrisms", true, kReconstructionPrice - 1, false, kReconstructionPrice - 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, GameRebuildOfferTest, ::testing::ValuesIn(kRebuildCases),

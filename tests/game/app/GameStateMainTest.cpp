@@ -1,6 +1,14 @@
 #include "game/states/GameStateMain.h"
+#include "game/states/GameStatePlaying.h"
+#include "core/runtime/Event.h"
+#include "services/analytics/AnalyticParameterFactory.h"
+#include "services/analytics/IAnalyticParameter.h"
+#include <tinyxml.h>
 
 #include "game/app/GameStartSupport.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/IEntityBuilder.h"
 #include "game/states/RewardTraveller.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/ui/ComponentHazelandModel.h"
@@ -82,6 +90,67 @@ TEST_F(GameStateMainTest, TheFirstEverOpeningPlaysUntilTheHintIsMarkedAndAgainAf
     EXPECT_STREQ("triggerMenuStartFirstEver", m_menu->GetLastOpening()._GetPtr());
     m_game.ReloadCurrentUserData();
     EXPECT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
+}
+
+TEST_F(GameStateMainTest, AResetWhileTheMenuIsCurrentEntersItAgainAtTheNextUpdate)
+{
+    m_game.ReloadCurrentUserData();
+    ASSERT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
+    EntitySpawnInfo info;
+    IEntity* sprite = m_game.GetEntityManager()->Create(Vantle::AsciiString("AnimatedSprite"), &info);
+    ASSERT_NE(nullptr, sprite);
+    ASSERT_EQ(1, m_game.GetEntityManager()->GetBuilder(Vantle::AsciiString("AnimatedSprite"))->GetCount());
+
+    // As a prestige does: the menu's first-ever opening plays again once the reset is done.
+    m_game.GetWorldManager()->GetProgress().m_prestigeLevel = 1;
+    m_game.ResetToMainMenu();
+    m_game.ResetToMainMenu();
+    EXPECT_TRUE(m_game.IsResetToMainMenuPending());
+    EXPECT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
+    Run(1);
+    EXPECT_FALSE(m_game.IsResetToMainMenuPending());
+    EXPECT_TRUE(IsIn("main"));
+    EXPECT_STREQ("triggerMenuStartFirstEver", m_menu->GetLastOpening()._GetPtr());
+    EXPECT_EQ(0, m_game.GetEntityManager()->GetBuilder(Vantle::AsciiString("AnimatedSprite"))->GetCount());
+}
+
+TEST_F(GameStateMainTest, ThePlayingStateIsTheOneRegisteredUnderGame)
+{
+    StateMachine::State* registered = m_game.GetStateMachine()->GetState(Vantle::AsciiString("game"));
+    ASSERT_NE(nullptr, registered);
+    EXPECT_EQ(registered, static_cast<StateMachine::State*>(m_game.GetPlayingState()));
+}
+
+TEST_F(GameStateMainTest, TheAnalyticsProgressVariablesReportTheCampaign)
+{
+    WorldManager::ProgressInfo& progress = m_game.GetWorldManager()->GetProgress();
+    progress.m_prestigeLevel = 1;
+    progress.m_capitalProgression = 2;
+    progress.m_threatLevel = 3;
+    progress.m_restartCount = 4;
+    struct Case
+    {
+        char const* variable;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"PROGRESS_KEY", "66051"},          {"CITY_VALUE", "75"},
+        {"PRESTIGE_NUMBER", "Prestige_1"},  {"PRESTIGE_NUMBER_CAPPED", "Prestige_1"},
+        {"NEXT_PRESTIGE_NUMBER", "Prestige_2"}, {"CONTINENT_NUMBER", "Continent_3"},
+        {"CITY_NUMBER", "City_4"},          {"CONTINENT_RESTARTS", "4"},
+    };
+    for (Case const& c : cases)
+    {
+        TiXmlElement element("param");
+        element.SetAttribute("type", "GameVar");
+        element.SetAttribute("key", "k");
+        element.SetAttribute("value", c.variable);
+        std::unique_ptr<Vantle::IAnalyticParameter> parameter(
+            Vantle::AnalyticParameterFactory::GetInstance()->Create(Vantle::AsciiString("GameVar")));
+        ASSERT_TRUE(parameter);
+        parameter->Init(&element);
+        EXPECT_STREQ(c.expected, parameter->GetValue(Vantle::Event("any"))._GetPtr()) << c.variable;
+    }
 }
 
 TEST_F(GameStateMainTest, TheSoundTogglesShowTheSwitchesOnEntry)

@@ -16,6 +16,8 @@
 #include "GameStartSupport.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/IEntity.h"
+#include "game/entities/IEntityBuilder.h"
 #include "properties/GamePropertyContainer.h"
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
@@ -76,6 +78,36 @@ TEST(GameTest, GameAnswersItsOwnValues)
     EXPECT_STREQ(game.GetGameName(), "Wyrmcrusher");
     EXPECT_EQ(game.GetFloatParameter(), 2.0f);
     EXPECT_EQ(game.DefaultOrientation(), 3);
+    EXPECT_STREQ(Game::GAME_VERSION, "0.0.1");
+    EXPECT_STREQ(game.SelfVersion(), Game::GAME_VERSION);
+}
+
+TEST(GameTest, TheHardwareModelDecidesTheLowMemoryTreatment)
+{
+    struct Case
+    {
+        char const* model;
+        int phone;
+        int tablet;
+        bool lowMemory;
+    };
+    Case const cases[] = {
+        {"iPhone7,2", 7, -1, true},  {"iPhone10,1", 10, -1, false}, {"iPad6,3", -1, 6, true},
+        {"iPad7,1", -1, 7, false},   {"iPhone,2", -1, -1, false},   {"iPhone7,", -1, -1, false},
+        {"iPhone7", -1, -1, false},  {"x86_64", -1, -1, false},     {"iPhone0,1", 0, -1, false},
+    };
+    for (Case const& c : cases)
+    {
+        Prototype game;
+        game.SetHardware(c.model, true);
+        EXPECT_EQ(c.phone, game.CheckDevice("iphone")) << c.model;
+        EXPECT_EQ(c.tablet, game.CheckDevice("ipad")) << c.model;
+        EXPECT_EQ(c.lowMemory, game.IsLowMemoryDevice()) << c.model;
+        EXPECT_EQ(c.lowMemory ? 2.0f : 1.0f, game.GetRenderScale()) << c.model;
+        // Decided once for the run.
+        game.SetHardware("iPhone1,1", true);
+        EXPECT_EQ(c.lowMemory, game.IsLowMemoryDevice()) << c.model;
+    }
 }
 
 TEST(GameTest, OnlyLandscapeIsAllowedWhileTheGameExists)
@@ -159,6 +191,28 @@ TEST_F(GameStartTest, LoadingSetsUpTheEntityManagerWithTheBuilderTableAndPropert
         ASSERT_NE(game.GetTextureAtlases(), nullptr);
         EXPECT_STREQ(game.GetTextureAtlases()->GetID()._GetPtr(), "Texture Atlases");
         EXPECT_STREQ(game.GetTextureAtlases()->CreatesChildrenOfType()._GetPtr(), "GamePropertyTextureAtlas");
+
+        // Every pool is filled before any content loads; a city gets no more buildings than its pool.
+        struct Pool
+        {
+            char const* type;
+            int size;
+        };
+        Pool const pools[] = {{"AnimatedSprite", 1280}, {"Explosion", 256}, {"Trail", 128},
+                              {"Projectile", 256},      {"Building", 196},  {"SnakeSegment", 96},
+                              {"Snake", 1},             {"Enemy", 256},     {"Drone", 64}};
+        int total = 0;
+        for (Pool const& pool : pools)
+        {
+            IEntityBuilder* builder = manager->GetBuilder(Vantle::AsciiString(pool.type));
+            ASSERT_NE(builder, nullptr) << pool.type;
+            int entities = builder->GetCount();
+            for (IEntity* entity = builder->GetFirstInactive(); entity != nullptr; entity = entity->GetNext())
+                ++entities;
+            EXPECT_EQ(entities, pool.size) << pool.type;
+            total += entities;
+        }
+        EXPECT_EQ(total, 2533);
     }
     EXPECT_EQ(EntityManager::GetInstance(), nullptr);
 }
@@ -200,6 +254,22 @@ TEST_F(GameStartTest, StoredLaunchLinkReachesItsCallbacksInOrderAfterTheMainMenu
     Vantle::HandleOpenURL::s_callbacks.clear();
     Vantle::HandleOpenURL::s_hasNotified = false;
     Vantle::EventManager::Destroy();
+}
+
+TEST_F(GameStartTest, AWorldStartedBeforeEntersTheMenuAsAReturningPlayers)
+{
+    for (u32 const reason : {0u, 5u})
+    {
+        Prototype game;
+        ASSERT_TRUE(Start(game) > 0 && game.IsLoaded());
+        game.Update(GameStartSupport::kFrameTime);
+        EXPECT_EQ(reason, game.GetMenuEntryReason());
+        ASSERT_NE(nullptr, game.GetCurrentGameState());
+        EXPECT_STREQ("main", game.GetCurrentGameState()->GetName()._GetPtr());
+        EXPECT_EQ(1, game.GetWorldManager()->GetProgress().m_introSeen);
+        game.End();
+        TearDown();
+    }
 }
 
 TEST_F(GameStartTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)

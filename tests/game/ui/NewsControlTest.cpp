@@ -40,7 +40,7 @@ class FakeNewsService : public Vantle::INewsService
 public:
     Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_TestNews"); }
     void SetNewsSyncedCallback(const Vantle::Delegate2<void, const char*, Vantle::IUser*>& callback) override { m_synced = callback; }
-    void Sync(Vantle::IUser* user) override { m_syncs.push_back(user->GetIdentifier(0)); }
+    void SyncNews(Vantle::IUser* user) override { m_syncs.push_back(user->GetIdentifier(0)); }
     i32 GetNewsCount(Vantle::IUser*) override { return static_cast<i32>(m_posts.size()); }
     Vantle::INews* GetNews(Vantle::IUser*, i32 index) override { return m_posts[static_cast<size_t>(index)].get(); }
 

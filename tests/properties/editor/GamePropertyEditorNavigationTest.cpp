@@ -208,18 +208,23 @@ TEST_F(GamePropertyEditorNavigationTest, TheGestureOpensTheEditorOnlyWhenSwitche
         for (int i = 0; i < updates; ++i)
             manager.Update();
     };
+    bool simulator = false;
+    GamePropertyPipe::SetSimulatorQuery(GamePropertyPipe::SimulatorQuery([&simulator]() { return simulator; }));
     struct Case
     {
         bool enabled;
+        bool simulator;
         int fingers;
         int gap;
         bool opens;
     };
-    Case const cases[] = {{false, 3, 2, false}, {true, 3, 2, true}, {true, 3, 17, true}, {true, 3, 18, false},
-                          {true, 4, 2, false}};
+    Case const cases[] = {{false, false, 3, 2, false}, {true, false, 3, 2, true},  {true, false, 3, 17, true},
+                          {true, false, 3, 18, false}, {true, false, 4, 2, false}, {true, false, 2, 2, false},
+                          {true, true, 2, 2, true},    {true, true, 3, 2, false}};
     for (Case const& c : cases)
     {
         GamePropertyEditorRootController::DestroySharedInstance();
+        simulator = c.simulator;
         manager.SetEditorGestureEnabled(c.enabled);
         hold(0, 30);
         for (int tap = 0; tap < 2; ++tap)
@@ -228,7 +233,8 @@ TEST_F(GamePropertyEditorNavigationTest, TheGestureOpensTheEditorOnlyWhenSwitche
             hold(0, c.gap);
         }
         EXPECT_EQ(c.opens, GamePropertyEditorRootController::SharedInstance() != nullptr)
-            << "enabled " << c.enabled << ", fingers " << c.fingers << ", gap " << c.gap;
+            << "enabled " << c.enabled << ", simulator " << c.simulator << ", fingers " << c.fingers << ", gap "
+            << c.gap;
         if (!c.enabled)
         {
             EXPECT_EQ(0, GamePropertyManager::GetEditorGestureTaps());
@@ -236,6 +242,7 @@ TEST_F(GamePropertyEditorNavigationTest, TheGestureOpensTheEditorOnlyWhenSwitche
         }
     }
     GamePropertyPipe::SetTouchCounter(GamePropertyPipe::TouchCounter());
+    GamePropertyPipe::SetSimulatorQuery(GamePropertyPipe::SimulatorQuery());
 }
 
 } // namespace GamePropertyEditorNavigationTestLocal

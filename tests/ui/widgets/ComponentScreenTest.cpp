@@ -163,6 +163,7 @@ TEST_F(ComponentScreenTest, AllowedFontSizesParseNumbersSkippingGarbageZeroNegat
         {" \t\r\n", {}},
         {"16.5,,8px", {16.5f, 8}},
         {"x,-1,0", {}},
+        {"16px,,1\r0, 8.5", {16, 10, 8.5f}},
     };
     for (Case const& c : cases)
     {

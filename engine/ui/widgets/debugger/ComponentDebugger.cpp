@@ -4,6 +4,7 @@
 #include "definitions/ComponentBuilderManager.h"
 #include "gamecore/EntityRegistry.h"
 #include "properties/GamePropertyPipe.h"
+#include "properties/editor/GamePropertyEditorRootController.h"
 #include "text/layout/BakedStringBox.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
@@ -683,7 +684,9 @@ void ComponentDebugger::CommandHelp(std::vector<std::string> const& tokens)
     ConsoleLog("profile- Set an environment property.");
     ConsoleLog("help   - Shows this screen.");
     ConsoleLog("fs     - Toggles the text output full-screen mode.");
-    ConsoleLog("props  - Opens the property editor (developer builds).");
+    // Only a developer build gives the editor a view to show it in; elsewhere "props" does nothing.
+    if (GamePropertyEditorRootController::GetView() != nullptr)
+        ConsoleLog("props  - Opens the property editor.");
 }
 
 } // namespace Vantle

@@ -1,8 +1,10 @@
 #include "ShellTestGame.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Main.h"
+#include "platform/linux/device/UIDeviceHardware.h"
 #include "platform/linux/gl/HeadlessEGLContext.h"
 #include "platform/linux/shell/VantleViewController.h"
+#include "properties/GamePropertyPipe.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "support/FileFixture.h"
@@ -352,7 +354,10 @@ TEST_F(VantleViewControllerGLTest, FirstFrameHandsTheLaunchImageToTheGameAsAnEng
 
 TEST_F(VantleViewControllerGLTest, StartUpHandsTheGameItsVersionAndFolders)
 {
+    GamePropertyPipe::SetSimulatorQuery(GamePropertyPipe::SimulatorQuery());
     StartGame();
+    // The editor gesture and the device facts agree on whether this is the simulator.
+    EXPECT_EQ(IsSimulator(), GamePropertyPipe::IsSimulator());
     ASSERT_TRUE(m_controller->IsGameInitialised());
     EXPECT_STREQ("2.3.4", m_game->GetVersionText());
     EXPECT_EQ(WYRMCRUSHER_BUNDLE, m_game->m_bundlePath);

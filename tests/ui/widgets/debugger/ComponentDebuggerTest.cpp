@@ -2,6 +2,7 @@
 #include "ui/UITestSupport.h"
 
 #include "gamecore/EntityRegistry.h"
+#include "properties/editor/GamePropertyEditorRootController.h"
 #include "ui/visual/VisualTestSupport.h"
 #include "ui/widgets/debugger/ComponentDebugger.h"
 #include "ui/widgets/text/ComponentText.h"
@@ -107,6 +108,35 @@ TEST_F(ComponentDebuggerTest, CommandsAnswerAsTheirTableSays)
     };
     for (Case const& c : cases)
         EXPECT_EQ(c.printed, Run(c.line)) << c.line;
+}
+
+/// Stands for the developer build's editor view; the console only asks whether there is one.
+class StandInEditorView : public IGamePropertyEditorView
+{
+public:
+    void PresentEditor() override {}
+    void DismissEditor() override {}
+    void EditorChanged() override {}
+};
+
+TEST_F(ComponentDebuggerTest, HelpListsTheSevenCommandsAndPropsOnlyWhereTheEditorCanShow)
+{
+    std::string const seven = "Available commands:\n"
+                              "watch  - Watch the specified component in the right-hand window.\n"
+                              "ls     - List the contents of the current component.\n"
+                              "cd     - Change directory to the specified component path.\n"
+                              "set    - Set an environment property.\n"
+                              "profile- Set an environment property.\n"
+                              "help   - Shows this screen.\n"
+                              "fs     - Toggles the text output full-screen mode.\n";
+    ASSERT_EQ(nullptr, GamePropertyEditorRootController::GetView());
+    EXPECT_EQ("user>help\n" + seven, Run("help"));
+
+    StandInEditorView view;
+    GamePropertyEditorRootController::SetView(&view);
+    std::string const developer = Run("help");
+    GamePropertyEditorRootController::SetView(nullptr);
+    EXPECT_EQ("user>help\n" + seven + "props  - Opens the property editor.\n", developer);
 }
 
 TEST_F(ComponentDebuggerTest, WatchingFillsTheSharedPathUpToItsCapacity)
