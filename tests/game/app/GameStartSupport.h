@@ -74,15 +74,22 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
 /// A game started over the built bundle with documents and caches of its own, silent.
 class GameStartTest : public ::testing::Test
 {
+public:
+    /// 2026-12-10 12:00 UTC, as the runs of the executable in the shell tests read it.
+    static constexpr u64 kTestCalendarStart = 1796904000;
+
 protected:
     void SetUp() override
     {
         // The sound goes nowhere: a test machine may have a sound card.
         setenv("ALSOFT_DRIVERS", "null", 1);
+        // One day for every run: what the armoury lends for free changes daily.
+        Vantle::Timing::SetCalendarStart(kTestCalendarStart);
     }
 
     void TearDown() override
     {
+        Vantle::Timing::SetCalendarStart(0);
         Vantle::ServiceManager::Destroy();
         Vantle::SoundManager::DestroyInstance();
         FileManager::GetInstance()->ClearSystems();

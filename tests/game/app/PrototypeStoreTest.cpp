@@ -49,7 +49,7 @@ TEST_F(PrototypeStoreTest, PurchasesAreSavedAtomicallyAndReadBackAtTheNextStart)
 {
     Inventory* inventory = Start().GetInventory();
     ASSERT_TRUE(inventory->IsLoaded());
-    EXPECT_EQ(2500000, inventory->GetConversionRate());
+    EXPECT_EQ(1000, inventory->GetConversionRate());
     EXPECT_EQ(m_game.get(), Prototype::GetInstance());
     InventoryItem* weapon = inventory->GetItem(Vantle::AsciiString("RedScatter"));
     ASSERT_NE(nullptr, weapon);

@@ -1,3 +1,4 @@
+#include "core/base/ConsoleLog.h"
 #include "game/entities/EnemyProperties.h"
 #include "game/entities/EnemyTurret.h"
 #include "game/entities/GunProperties.h"
@@ -134,10 +135,13 @@ TEST_F(EnemyPropertiesTest, ATurretNamingNoWeaponStaysInertAndIsReportedOnce)
     EXPECT_EQ(GunProperties::FindGun(Vantle::AsciiString("cannon")), tank->GetTurret(0)->FindGun());
     EXPECT_NE(nullptr, tank->GetTurret(0)->FindGun());
 
+    // The report is a developer's note: it goes to the debug log, shown here.
+    Vantle::ConsoleLog::SetDebugLogShown(true);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(nullptr, tank->GetTurret(1)->FindGun());
     EXPECT_EQ(nullptr, tank->GetTurret(1)->FindGun());
     std::string const report = ::testing::internal::GetCapturedStderr();
+    Vantle::ConsoleLog::SetDebugLogShown(false);
     EXPECT_NE(std::string::npos, report.find("nowhere"));
     EXPECT_EQ(report.find("nowhere"), report.rfind("nowhere")) << report;
 }
