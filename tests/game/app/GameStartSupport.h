@@ -75,8 +75,8 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
 class GameStartTest : public ::testing::Test
 {
 public:
-    /// 2026-12-10 12:00 UTC, as the runs of the executable in the shell tests read it.
-    static constexpr u64 kTestCalendarStart = 1796904000;
+    /// 2027-02-03 12:00 UTC: a day whose free red weapon is the first, so the second is for sale.
+    static constexpr u64 kTestCalendarStart = 1801656000;
 
 protected:
     void SetUp() override

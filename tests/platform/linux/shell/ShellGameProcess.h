@@ -22,8 +22,9 @@ extern char** environ;
 namespace ShellTestSupport
 {
 
-/// The calendar of headless test runs (--epoch): 2026-12-10 12:00 UTC.
-inline const char* const kTestEpoch = "1796904000";
+/// The calendar of headless test runs (--epoch): 2027-02-07 12:00 UTC, a day whose free weapons
+/// are none the scripted purchases buy.
+inline const char* const kTestEpoch = "1802001600";
 
 struct RunResult
 {
