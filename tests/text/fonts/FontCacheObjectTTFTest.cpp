@@ -227,11 +227,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, GlyphPageFormatTest,
                                            PageFormatCase{ATLAS_TEXTURE_MODE_RGBA4, 2, 0x2},
                                            PageFormatCase{ATLAS_TEXTURE_MODE_RGB8, 3, 0x7}));
 
-TEST_F(FontCacheTest, TheCashSignShowsTheCurrencySign)
+TEST_F(FontCacheTest, TheCashSignShowsTheDollarSign)
 {
     ASSERT_TRUE(m_font->HasGlyph(0xE000));
     std::unique_ptr<GlyphTTF> const cash = m_font->FetchGlyphMetrics(0xE000, 20.0f);
-    std::unique_ptr<GlyphTTF> const currency = m_font->FetchGlyphMetrics(0x00A4, 20.0f);
+    std::unique_ptr<GlyphTTF> const currency = m_font->FetchGlyphMetrics('$', 20.0f);
     ASSERT_NE(nullptr, cash);
     ASSERT_NE(nullptr, currency);
     EXPECT_GT(cash->GetWidth(), 0.0f);

@@ -160,6 +160,8 @@ TEST_F(ShellInputEventsXvfbTest, RealClickAndCabinetKeyReachTheGameActions)
     Vantle::PointerState const& slot = touch->GetCurrentSlot(pressedKey - kTouch1);
     EXPECT_NEAR(static_cast<float>(kClickX) / kWindowWidth, slot.m_position.x, 0.01f);
     EXPECT_NEAR(static_cast<float>(kClickY) / kWindowHeight, slot.m_position.y, 0.01f);
+    // The frame that took the press is over, as the shell tells its input after each update.
+    input.FrameUpdated();
 
     XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
     XFlush(m_x);
