@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "XvfbGameTest.h"
 #include "XvfbGameWindow.h"
 #include <X11/keysym.h>
 
@@ -139,50 +140,12 @@ Json::Value ReadJson(const std::string& path)
 /// the X server's own pointer and key events, made with the XTest extension, drive the account
 /// dashboard through sign-up, the e-mail check, sign-in and the news inbox. The backend's files
 /// show what the game asked of it; the window's pixels show which screen is up.
-class ShellAccountXvfbTest : public ::testing::Test
+class ShellAccountXvfbTest : public ShellTestSupport::XvfbGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!m_server.Start())
-        {
-            GTEST_SKIP() << "no virtual X server: " << m_server.GetError();
-        }
-        m_x = XOpenDisplay(m_server.GetDisplay().c_str());
-        ASSERT_NE(nullptr, m_x) << "cannot connect to " << m_server.GetDisplay();
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTest";
-    }
-
-    void TearDown() override
-    {
-        if (m_game != nullptr)
-        {
-            m_game->Signal(SIGINT);
-            m_game->Wait();
-        }
-        if (m_x != nullptr)
-        {
-            XCloseDisplay(m_x);
-        }
-    }
-
     void StartGame()
     {
-        ShellTestSupport::Launch launch;
-        launch.m_environment["DISPLAY"] = m_server.GetDisplay().c_str();
-        launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
-        launch.m_environment["SDL_VIDEODRIVER"] = "x11";
-        launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
-        launch.m_environment["ALSOFT_DRIVERS"] = "null";
-        m_game.reset(new ShellTestSupport::GameProcess(
-            {"--size", AccountXvfbLocal::kWindowSize, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
-             "--cache-dir", m_folder / "cache"},
-            m_folder.Path(), launch));
-        ASSERT_TRUE(m_game->Started());
+        StartWindowedGame(AccountXvfbLocal::kWindowSize);
     }
 
     bool FindWindow() { return m_window.Find(m_x); }
@@ -346,10 +309,6 @@ protected:
         return out.str();
     }
 
-    VantleTestSupport::TemporaryFolder m_folder;
-    ShellTestSupport::VirtualDisplay m_server;
-    Display* m_x = nullptr;
-    std::unique_ptr<ShellTestSupport::GameProcess> m_game;
     ShellTestSupport::XvfbGameWindow m_window{AccountXvfbLocal::kWindowWidth, AccountXvfbLocal::kWindowHeight,
                                               AccountXvfbLocal::kWorkspaceToWindow};
 };

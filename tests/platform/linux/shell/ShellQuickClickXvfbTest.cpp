@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "XvfbGameTest.h"
 #include "XvfbGameWindow.h"
 
 #include <chrono>
@@ -74,52 +75,14 @@ bool IsDark(Rgb const& c)
 }
 } // namespace QuickClickLocal
 
-class ShellQuickClickXvfbTest : public ::testing::Test
+class ShellQuickClickXvfbTest : public ShellTestSupport::XvfbGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!m_server.Start())
-        {
-            GTEST_SKIP() << "no virtual X server: " << m_server.GetError();
-        }
-        m_x = XOpenDisplay(m_server.GetDisplay().c_str());
-        ASSERT_NE(nullptr, m_x) << "cannot connect to " << m_server.GetDisplay();
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTest";
-    }
-
-    void TearDown() override
-    {
-        if (m_game != nullptr)
-        {
-            m_game->Signal(SIGINT);
-            m_game->Wait();
-        }
-        if (m_x != nullptr)
-        {
-            XCloseDisplay(m_x);
-        }
-    }
-
     void StartGame()
     {
         std::filesystem::create_directories(m_folder / "save");
         VantleTestSupport::WriteFile(m_folder / "save/VantleUserDeviceSettings.json", QuickClickLocal::kShownFirstStartup);
-        ShellTestSupport::Launch launch;
-        launch.m_environment["DISPLAY"] = m_server.GetDisplay().c_str();
-        launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
-        launch.m_environment["SDL_VIDEODRIVER"] = "x11";
-        launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
-        launch.m_environment["ALSOFT_DRIVERS"] = "null";
-        m_game.reset(new ShellTestSupport::GameProcess(
-            {"--size", QuickClickLocal::kWindowSize, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
-             "--cache-dir", m_folder / "cache"},
-            m_folder.Path(), launch));
-        ASSERT_TRUE(m_game->Started());
+        StartWindowedGame(QuickClickLocal::kWindowSize);
     }
 
     ShellTestSupport::Rgb Sample(QuickClickLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
@@ -139,10 +102,6 @@ protected:
         XFlush(m_x);
     }
 
-    VantleTestSupport::TemporaryFolder m_folder;
-    ShellTestSupport::VirtualDisplay m_server;
-    Display* m_x = nullptr;
-    std::unique_ptr<ShellTestSupport::GameProcess> m_game;
     ShellTestSupport::XvfbGameWindow m_window{QuickClickLocal::kWindowWidth, QuickClickLocal::kWindowHeight,
                                               QuickClickLocal::kWorkspaceToWindow};
 };

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ShellGameProcess.h"
+#include "VirtualDisplay.h"
+
+#include "support/TemporaryFolder.h"
+
+// The test framework before Xlib, which defines None and Bool as macros its names would meet.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+namespace ShellTestSupport
+{
+
+/// A test of the game in a real window on a virtual X server of its own, driven by the X server's
+/// pointer and key events (the XTest extension). Skips where no virtual X server starts.
+class XvfbGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_server.Start())
+        {
+            GTEST_SKIP() << "no virtual X server: " << m_server.GetError();
+        }
+        m_x = XOpenDisplay(m_server.GetDisplay().c_str());
+        ASSERT_NE(nullptr, m_x) << "cannot connect to " << m_server.GetDisplay();
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTest";
+    }
+
+    void TearDown() override
+    {
+        if (m_game != nullptr)
+        {
+            m_game->Signal(SIGINT);
+            m_game->Wait();
+        }
+        if (m_x != nullptr)
+        {
+            XCloseDisplay(m_x);
+        }
+    }
+
+    /// Starts the game in a window of `size` ("WxH") on the server, silent, with the test's save
+    /// and cache folders; a click into the window also reaches the game.
+    void StartWindowedGame(const char* size)
+    {
+        Launch launch;
+        launch.m_environment["DISPLAY"] = m_server.GetDisplay().c_str();
+        launch.m_environment["WAYLAND_DISPLAY"] = nullptr;
+        launch.m_environment["SDL_VIDEODRIVER"] = "x11";
+        launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
+        launch.m_environment["ALSOFT_DRIVERS"] = "null";
+        m_game.reset(new GameProcess({"--size", size, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
+                                      "--cache-dir", m_folder / "cache"},
+                                     m_folder.Path(), launch));
+        ASSERT_TRUE(m_game->Started());
+    }
+
+    VantleTestSupport::TemporaryFolder m_folder;
+    VirtualDisplay m_server;
+    Display* m_x = nullptr;
+    std::unique_ptr<GameProcess> m_game;
+};
+
+} // namespace ShellTestSupport
