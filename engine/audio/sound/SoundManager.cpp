@@ -5,7 +5,9 @@
 #include "core/text/StringHash.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace Vantle
 {
@@ -14,11 +16,9 @@ static const u32 kDefaultSampleRate = 44100;
 
 namespace
 {
-SoundManager*& Instance()
-{
-    static SoundManager* s_instance = nullptr;
-    return s_instance;
-}
+/// The one manager; made by whichever thread asks first, under the guard.
+std::atomic<SoundManager*> s_instance{nullptr};
+std::mutex s_instanceGuard;
 } // namespace
 
 SoundManager::SoundManager() : m_handles(), m_currentSongHash(0), m_initialiseValue(0) {}
@@ -31,17 +31,33 @@ SoundManager::~SoundManager()
 
 SoundManager* SoundManager::GetInstance()
 {
-    SoundManager*& instance = Instance();
+    SoundManager* instance = s_instance.load(std::memory_order_acquire);
+    if (instance != nullptr)
+    {
+        return instance;
+    }
+    // The bundle's workers preload sounds while the main thread starts the sound, so the first
+    // askers may race: the guard lets one of them make the manager. A spare made and dropped
+    // would not do: a manager's end lets go of the process's audio output.
+    std::lock_guard<std::mutex> const guard(s_instanceGuard);
+    instance = s_instance.load(std::memory_order_relaxed);
     if (instance == nullptr)
+    {
         instance = new SoundManagerVAM();
+        s_instance.store(instance, std::memory_order_release);
+    }
     return instance;
 }
 
 void SoundManager::DestroyInstance()
 {
-    SoundManager*& instance = Instance();
+    SoundManager* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> const guard(s_instanceGuard);
+        instance = s_instance.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    // Deleted outside the guard: what the manager's end lets go of may ask for the manager.
     delete instance;
-    instance = nullptr;
 }
 
 bool SoundManager::Initialise(char const* project, int, u32 value, u32 sampleRate)

@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Vantle;
@@ -483,6 +485,41 @@ TEST_F(SoundManagerTest, ShutdownStopsTheOutputThread)
     WeakPtr<AudioMixerOut> output(Manager()->GetOutputMixer().Get());
     SoundManager::DestroyInstance();
     EXPECT_FALSE(output.IsAlive());
+}
+
+TEST(SoundManagerInstanceTest, ThreadsAskingAtOnceAllGetTheOneManager)
+{
+    // The bundle's workers preload sounds while the main thread starts the sound: the first
+    // askers race, and a second manager made beside the first would be leaked.
+    const int kRounds = 200;
+    const int kThreads = 8;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        SoundManager::DestroyInstance();
+        std::atomic<int> waiting{kThreads};
+        std::vector<SoundManager*> seen(kThreads, nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            threads.emplace_back([&waiting, &seen, t]() {
+                // All start together, so their first asks overlap.
+                --waiting;
+                while (waiting.load() > 0)
+                {
+                }
+                seen[static_cast<size_t>(t)] = SoundManager::GetInstance();
+            });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        for (SoundManager* manager : seen)
+        {
+            ASSERT_EQ(SoundManager::GetInstance(), manager) << "round " << round;
+        }
+    }
+    SoundManager::DestroyInstance();
 }
 
 } // namespace
