@@ -91,6 +91,15 @@ Enemy::Enemy()
 
 Enemy::~Enemy()
 {
+    // Enemies in play leave their groups as they go (Destroy). At the end of the game the pools
+    // go without that, and the last member of each group still deletes it, without reaching for
+    // a waypoint that may have gone first.
+    if (m_group != nullptr && m_group->UnlinkEnemy(this))
+    {
+        m_group->ForgetWaypoint();
+        delete m_group;
+    }
+    m_group = nullptr;
     m_collisionShape = nullptr;
 }
 

@@ -52,6 +52,9 @@ public:
     /// Removes a member (its entry becomes null). Leadership passes to the last remaining
     /// member; true when the group is left without a leader.
     bool UnlinkEnemy(Enemy* enemy);
+    /// Drops the group's waypoint without telling it: for the end of the game, when the waypoints
+    /// may have gone first.
+    void ForgetWaypoint() { m_currentWaypoint = nullptr; }
     /// Unlinks the group from its current waypoint and makes `waypoint` current; ground and
     /// turret groups link to it, so the wave logic counts them there.
     void SetNextWaypoint(WayPointInstance* waypoint);

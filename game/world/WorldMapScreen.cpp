@@ -141,7 +141,7 @@ WorldMapScreen::WorldMapScreen(IWorldMapHost* host)
       m_globe(host),
       m_root(nullptr),
       m_globeDummy(nullptr),
-      m_globeInput(nullptr),
+      m_globeInput(),
       m_threatText(nullptr),
       m_locationText(nullptr),
       m_leaderboardList(nullptr),
@@ -171,14 +171,14 @@ void WorldMapScreen::Init(Vantle::Component* root)
     m_leaderboardList = Find<Vantle::ComponentSwipie>(root, kLeaderboardList);
     m_globeInput = Find<Vantle::ComponentVisual>(root, kGlobeInput);
     m_locationText = Find<Vantle::ComponentText>(Find<Vantle::Component>(root, kLocation), kLocationText);
-    if (m_globeInput != nullptr)
+    if (m_globeInput)
     {
         typedef Vantle::UIEvent<_Vector2<float> const&, bool&>::Listener TouchListener;
-        Vantle::AddEventListener<_Vector2<float> const&, bool&>(m_globeInput, "OnTouchDownEvent",
+        Vantle::AddEventListener<_Vector2<float> const&, bool&>(m_globeInput.Get(), "OnTouchDownEvent",
                                                               TouchListener(this, &WorldMapScreen::WorldTouchDown));
-        Vantle::AddEventListener<_Vector2<float> const&, bool&>(m_globeInput, "OnTouchUpEvent",
+        Vantle::AddEventListener<_Vector2<float> const&, bool&>(m_globeInput.Get(), "OnTouchUpEvent",
                                                               TouchListener(this, &WorldMapScreen::WorldTouchUp));
-        Vantle::AddEventListener<_Vector2<float> const&, bool&>(m_globeInput, "OnTouchUpHeldOutsideEvent",
+        Vantle::AddEventListener<_Vector2<float> const&, bool&>(m_globeInput.Get(), "OnTouchUpHeldOutsideEvent",
                                                               TouchListener(this, &WorldMapScreen::WorldTouchUp));
     }
     m_locks.clear();
@@ -197,8 +197,10 @@ void WorldMapScreen::Init(Vantle::Component* root)
 
 void WorldMapScreen::UnbindInput()
 {
-    if (m_globeInput == nullptr)
+    if (!m_globeInput)
     {
+        // Never bound, or the UI has gone already (the game's end), taking the listeners with it.
+        m_globeInput.Clear();
         return;
     }
     typedef Vantle::UIEvent<_Vector2<float> const&, bool&> TouchEvent;
@@ -211,7 +213,7 @@ void WorldMapScreen::UnbindInput()
             touch->RemoveListener(TouchEvent::Listener(this, &WorldMapScreen::WorldTouchUp));
         }
     }
-    m_globeInput = nullptr;
+    m_globeInput.Clear();
 }
 
 void WorldMapScreen::WorldTouchDown(Vantle::Component*, _Vector2<float> const&, bool&)
@@ -235,7 +237,7 @@ void WorldMapScreen::FireTrigger(char const* name)
 
 void WorldMapScreen::Update(float dt)
 {
-    bool const inputEnabled = m_globeInput != nullptr && m_globeInput->IsEnabled();
+    bool const inputEnabled = m_globeInput && m_globeInput->IsEnabled();
     if (m_shown && m_globe.IsFullScreen() && inputEnabled)
     {
         float const before = m_hintsTimer;
@@ -518,7 +520,7 @@ void WorldMapScreen::LoadedPageCallback(Vantle::LeaderboardErrorType error, Vant
 
 void WorldMapScreen::OnTapped(WorldMapTouch const& touch)
 {
-    if (m_globeInput == nullptr || !m_globeInput->IsEnabled() || m_host == nullptr)
+    if (!m_globeInput || !m_globeInput->IsEnabled() || m_host == nullptr)
     {
         return;
     }

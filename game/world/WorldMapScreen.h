@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/math/Vector2.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
 #include "game/world/IWorldMapHost.h"
 #include "game/world/WorldMap.h"
 #include "services/interfaces/LeaderboardTypes.h"
@@ -72,7 +73,8 @@ private:
     // The components below belong to the screen, which outlives the controller's use of them.
     Vantle::Component* m_root;
     Vantle::ComponentVisual* m_globeDummy;
-    Vantle::ComponentVisual* m_globeInput;
+    /// Weak: at the game's end the UI goes before the states that hold this screen.
+    Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::ComponentVisual> m_globeInput;
     Vantle::ComponentText* m_threatText;
     Vantle::ComponentText* m_locationText;
     Vantle::ComponentSwipie* m_leaderboardList;
