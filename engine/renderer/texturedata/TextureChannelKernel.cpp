@@ -354,18 +354,23 @@ __attribute__((target("ssse3"))) unsigned RunLuminance3Ssse3(u8 const* __restric
 
 /// Luminance from pixels of SourceBytes bytes, three of them colours. The sum is symmetric in
 /// the colours, so only the byte that is not a colour matters (Skipped; 3-byte pixels have none).
+/// A class template's member: the compilers clone members of templates, not function templates.
 template <unsigned SourceBytes, unsigned Skipped>
-VANTLE_PIXEL_LOOP_CLONES void RunLuminance(u8 const* __restrict source, unsigned pixelCount, u8* __restrict target)
+struct LuminanceLoop
 {
-    constexpr unsigned first = Skipped == 0 ? 1 : 0;
-    constexpr unsigned second = Skipped <= 1 ? 2 : 1;
-    constexpr unsigned third = Skipped <= 2 && SourceBytes == 4 ? 3 : 2;
-    for (unsigned i = 0; i < pixelCount; ++i)
+    VANTLE_PIXEL_LOOP_CLONES
+    static void Run(u8 const* __restrict source, unsigned pixelCount, u8* __restrict target)
     {
-        u8 const* pixel = source + size_t(i) * SourceBytes;
-        target[i] = LuminanceOfColours(pixel[first], pixel[second], pixel[third]);
+        constexpr unsigned first = Skipped == 0 ? 1 : 0;
+        constexpr unsigned second = Skipped <= 1 ? 2 : 1;
+        constexpr unsigned third = Skipped <= 2 && SourceBytes == 4 ? 3 : 2;
+        for (unsigned i = 0; i < pixelCount; ++i)
+        {
+            u8 const* pixel = source + size_t(i) * SourceBytes;
+            target[i] = LuminanceOfColours(pixel[first], pixel[second], pixel[third]);
+        }
     }
-}
+};
 } // namespace TextureChannelKernelLocal
 } // namespace
 
@@ -386,7 +391,7 @@ struct TextureLuminanceLoop
                 done = RunLuminance3Ssse3(source, pixelCount, target);
             }
 #endif
-            RunLuminance<3, 3>(source + size_t(done) * 3, pixelCount - done, target + done);
+            LuminanceLoop<3, 3>::Run(source + size_t(done) * 3, pixelCount - done, target + done);
         }
         else
         {
@@ -394,16 +399,16 @@ struct TextureLuminanceLoop
             switch (skipped)
             {
             case 0:
-                RunLuminance<4, 0>(source, pixelCount, target);
+                LuminanceLoop<4, 0>::Run(source, pixelCount, target);
                 break;
             case 1:
-                RunLuminance<4, 1>(source, pixelCount, target);
+                LuminanceLoop<4, 1>::Run(source, pixelCount, target);
                 break;
             case 2:
-                RunLuminance<4, 2>(source, pixelCount, target);
+                LuminanceLoop<4, 2>::Run(source, pixelCount, target);
                 break;
             default:
-                RunLuminance<4, 3>(source, pixelCount, target);
+                LuminanceLoop<4, 3>::Run(source, pixelCount, target);
                 break;
             }
         }
