@@ -3,6 +3,8 @@
 // texts drawn in it, with where their letters lie). Every text a player reads must be translated
 // (no string-table key, no "STRING NOT FOUND") and lie inside its frame: its own box, what clips it
 // sideways, and for a button's caption the button itself with a little room on each side.
+#include "platform/linux/shell/ShellTextReport.h"
+
 #include "ShellGameProcess.h"
 #include "ShellScriptedRun.h"
 
@@ -33,25 +35,9 @@ const float kWorkspaceHeight = 720.0f;
 /// The tour's last frame (the script quits at it).
 const int kTourFrames = 2800;
 
-struct Rectangle
-{
-    float m_left = 0.0f;
-    float m_top = 0.0f;
-    float m_right = 0.0f;
-    float m_bottom = 0.0f;
-};
-
-struct DrawnText
-{
-    std::string m_text;
-    Rectangle m_letters;
-    Rectangle m_own;
-    Rectangle m_parent;
-    Rectangle m_clip;
-    bool m_caption = false;
-    unsigned m_colour = 0;
-    std::string m_path;
-};
+/// A text of a snapshot's report, as the game's report describes it.
+typedef Vantle::ShellTextReport::Entry DrawnText;
+typedef Vantle::ShellTextReport::Rectangle Rectangle;
 
 bool ReadRectangle(const std::string& field, Rectangle& rect)
 {
