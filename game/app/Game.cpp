@@ -3,6 +3,7 @@
 
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
+#include "scene/particles/IVantleParticleEmitter.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "text/StringTable.h"
 #include "core/base/ConsoleLog.h"
@@ -436,13 +437,32 @@ Vantle::IVantleParticleSystem* Game::GetParticles() const
     return m_particleSystem.get();
 }
 
+Vantle::SmartPtr<Vantle::IVantleParticleEmitter> Game::CreateEmitter(Vantle::AsciiString const& name, unsigned int layer)
+{
+    if (!m_particleSystem)
+    {
+        return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+    }
+    return m_particleSystem->CreateEmitter(name, layer);
+}
+
+void Game::ReleaseEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
+{
+    if (!m_particleSystem)
+    {
+        return;
+    }
+    if (emitter.Get() != nullptr)
+    {
+        emitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
+    }
+    emitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+}
+
 void Game::LinkEntitiesToGame()
 {
-    EntityGameLinks::SetEmitterFactory(
-        EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int layer) {
-            return m_particleSystem ? m_particleSystem->CreateEmitter(name, layer)
-                                    : Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
-        }));
+    EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory(this, &Game::CreateEmitter));
+    EntityGameLinks::SetEmitterReleaser(EntityGameLinks::EmitterReleaser(this, &Game::ReleaseEmitter));
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
@@ -452,6 +472,7 @@ void Game::LinkEntitiesToGame()
 void Game::UnlinkEntitiesFromGame()
 {
     EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
+    EntityGameLinks::SetEmitterReleaser(EntityGameLinks::EmitterReleaser());
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
@@ -473,6 +494,7 @@ void Game::ReleaseGameFoundation()
     Gun::SetBuilders(nullptr, nullptr);
     EntityGameLinks::SetGameCamera(nullptr);
     m_gunsContainer = _GamePropertyPtr<GamePropertyContainer>();
+    GameTextureLoading::SetAtlasContainer(nullptr);
     m_textureAtlases = _GamePropertyPtr<GamePropertyContainer>();
     if (m_debugProperties)
     {

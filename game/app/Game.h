@@ -35,6 +35,7 @@ class Event;
 class GameScene_Hazeland;
 class FontCacheObjectTTF;
 struct InputEvent;
+class IVantleParticleEmitter;
 class IStoreItem;
 class IUser;
 class MagicParticleSystem;
@@ -118,6 +119,12 @@ public:
     /// The particle system; null before its loading step.
     Vantle::MagicParticleSystem* GetParticleSystem() const override { return m_particleSystem.get(); }
     Vantle::IVantleParticleSystem* GetParticles() const override;
+    /// A new emitter of the particle system's effect `name` on a draw layer; null without a
+    /// particle system.
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer);
+    /// Stops the emitter and clears the pointer: the emitter goes with its last reference. Without
+    /// a particle system nothing happens and the pointer stays as it was.
+    void ReleaseEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter);
 
     /// Touch input: the touch of a 1-based number (null outside 1 to 16), whether it is down, the
     /// first touch down.

@@ -1,5 +1,6 @@
 #include "game/app/Prototype.h"
 
+#include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
@@ -55,6 +56,8 @@ const char* const kGunsFile = "Properties/Guns.xml";
 const char* const kTextureAtlasesId = "Texture Atlases";
 const char* const kTextureAtlasesType = "GamePropertyTextureAtlas";
 const char* const kTextureAtlasesFile = "Properties/TextureAtlases.xml";
+/// The debug switch that shows the entities' collision shapes by collision type.
+const char* const kShowCollision = "show collision";
 
 /// A new container whose editor-made children are of `childType`, loaded from `file`.
 _GamePropertyPtr<GamePropertyContainer> LoadPropertyList(char const* id, char const* childType, char const* file)
@@ -111,6 +114,9 @@ void Prototype::SetUpBuilders()
     m_textureAtlases = PrototypeLocal::LoadPropertyList(PrototypeLocal::kTextureAtlasesId,
                                                         PrototypeLocal::kTextureAtlasesType,
                                                         PrototypeLocal::kTextureAtlasesFile);
+    // The textures that name an atlas, and the states that load and unload atlases by name, find
+    // them in this list.
+    GameTextureLoading::SetAtlasContainer(m_textureAtlases.Get());
 }
 
 Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
@@ -154,6 +160,15 @@ Prototype* Prototype::GetInstance()
 
 void Prototype::GameStarted()
 {
+    if (DebugProperties* debug = GetDebugProperties())
+    {
+        int const index = debug->FindChildIterator(Vantle::AsciiString(PrototypeLocal::kShowCollision));
+        if (index < debug->GetSize())
+        {
+            debug->GetChild(index)->GetOnValueChangedEvent().Add(
+                GameProperty::ValueChangedEvent::DelegateType(this, &Prototype::SwitchCollisionDraw));
+        }
+    }
     m_gadgetControl.Init();
     m_inventory.InitInventoryDataFromJson();
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());

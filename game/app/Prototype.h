@@ -114,6 +114,9 @@ public:
     /// While loading, the loading screen: the splash, the texts with the progress bar and the
     /// logo; afterwards the states and the UI.
     void Draw(float frameTime) override;
+    /// The application lost focus: a fight that runs shows the "pause" screen and pauses under
+    /// it; with the rebuild offer up, a purchase that was under way is told it failed.
+    void Paused() override;
     /// How full the loading bar is: the share of the steps run, counting the next, at most 1.
     float GetLoadingProgress() const;
     /// Two flat quads: the back part right of the filled part, `progress` of the width filled.
@@ -132,6 +135,9 @@ public:
     /// size (render scale 2).
     bool IsLowMemoryDevice() override;
     float GetRenderScale() const override { return m_renderScale; }
+    /// The debug switch "show collision" changed: each entity's collision shape draws itself
+    /// while the switch has a bit of the entity's collision type, and stops drawing otherwise.
+    void SwitchCollisionDraw(GameProperty* property);
 
     /// The gadget picker the game owns for its whole life.
     GadgetPicker* GetGadgetPicker() override { return m_gadgetPicker.get(); }

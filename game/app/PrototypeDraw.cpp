@@ -1,6 +1,11 @@
 #include "game/app/Prototype.h"
 
 #include "core/runtime/Event.h"
+#include "game/base/DebugEnums.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/IEntity.h"
+#include "game/entities/IEntityBuilder.h"
+#include "gamecore/shapes/ABCollision2D.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/Texture.h"
@@ -153,4 +158,40 @@ void Prototype::CreateRenderTarget()
     unsigned int const halfHeight = static_cast<unsigned int>(std::max(display->GetWindowHeight(), 0)) / 2;
     m_renderTarget = Vantle::Texture2DRenderTarget::CreateRenderTargetAbs(
         PrototypeDrawLocal::NextPowerOfTwo(halfWidth), PrototypeDrawLocal::NextPowerOfTwo(halfHeight));
+}
+
+void Prototype::SwitchCollisionDraw(GameProperty* property)
+{
+    EntityManager* entities = GetEntityManager();
+    if (property == nullptr || entities == nullptr)
+    {
+        return;
+    }
+    Collision::Flags shown = Collision::CF_NONE;
+    property->CopyValueTo(&shown);
+    Vantle::GameScene_Hazeland* world = Get3DWorld();
+    for (int index = 0; index < entities->GetBuilderCount(); ++index)
+    {
+        IEntityBuilder* builder = entities->GetBuilderAtIndex(index);
+        if (builder == nullptr)
+        {
+            continue;
+        }
+        for (IEntity* entity = builder->GetFirst(); entity != builder->GetLast(); entity = entity->GetNext())
+        {
+            Vantle::ABCollision2D* shape = entity->GetCollisionShape();
+            if (shape == nullptr)
+            {
+                continue;
+            }
+            if ((static_cast<u32>(shown) & entity->GetCollisionType()) != 0)
+            {
+                shape->TurnOnDebugDraw(world);
+            }
+            else
+            {
+                shape->TurnOffDebugDraw(world);
+            }
+        }
+    }
 }

@@ -8,11 +8,14 @@
 #include "game/entities/EntityManager.h"
 #include "game/robot/Snake.h"
 #include "game/states/GameSession.h"
+#include "game/states/GameStatePlaying.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
 #include "scene/particles/IVantleParticleSystem.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 
 #include <cctype>
@@ -30,6 +33,14 @@ const int kSaveTypeSessionEnd = 2;
 const Stats::AggregationType kAggregateSet = 1;
 const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
 const char* const kUpgradesSuffix = "Upgrades";
+/// Losing focus mid-fight: the play screen, its pause button and the screen shown over the fight.
+const char* const kPlayScreen = "game";
+const char* const kPauseButton = "@pauseButton";
+const char* const kPauseScreen = "pause";
+/// With the rebuild offer up: the purchase panels that already hold the player, and the trigger
+/// that tells the offer a purchase was cut short.
+const char* const kPurchasePanels[] = {"purchases", "miniPurchases", "hints.holder"};
+const char* const kPayFailTrigger = "@payFailTrigger";
 
 void Trigger(char const* name)
 {
@@ -44,6 +55,44 @@ void Prototype::OnSessionStart()
     if (WorldManager* world = GetWorldManager())
     {
         world->OnSessionStart();
+    }
+}
+
+void Prototype::Paused()
+{
+    using namespace PrototypeSessionLocal;
+    StateMachine::State* current = GetCurrentGameState();
+    GameStatePlaying* playing = dynamic_cast<GameStatePlaying*>(current);
+    if (playing == nullptr || !current->GetName().Equals(GAME_STATE_GAME) || playing->IsPaused() ||
+        !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    if (!m_currentSession || m_currentSession->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED)
+    {
+        // A fight whose pause button is off (a cameo, the landing) has nothing to pause into.
+        Vantle::Component* screen = ui->FindComponent(Vantle::AsciiString(kPlayScreen));
+        Vantle::Component* button = screen != nullptr ? ui->FindComponent(screen, Vantle::AsciiString(kPauseButton)) : nullptr;
+        if (button != nullptr && (!button->IsEnabled() || !button->IsInputEnabled()))
+        {
+            return;
+        }
+        ui->DisplayScreen(Vantle::AsciiString(kPauseScreen));
+        playing->ToPaused();
+        return;
+    }
+    for (char const* path : kPurchasePanels)
+    {
+        Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString(path));
+        if (panel != nullptr && panel->IsEnabled())
+        {
+            return;
+        }
+    }
+    if (Vantle::ComponentScreen* screen = playing->GetScreen())
+    {
+        screen->InvokeTrigger(Vantle::AsciiString(kPayFailTrigger));
     }
 }
 

@@ -37,7 +37,7 @@ Booster::~Booster()
     // The particle system lets a stopped emitter go once nobody holds it.
     if (m_emitter)
     {
-        m_emitter->SetState(IVantleParticleEmitter::PARTICLESTATE_STOPPED);
+        EntityGameLinks::ReleaseEmitter(m_emitter);
     }
 }
 

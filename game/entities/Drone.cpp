@@ -736,8 +736,7 @@ void Drone::Destroy()
     }
     if (m_emitter)
     {
-        m_emitter->SetState(IVantleParticleEmitter::PARTICLESTATE_STOPPED);
-        m_emitter = Vantle::SmartPtr<IVantleParticleEmitter>();
+        EntityGameLinks::ReleaseEmitter(m_emitter);
     }
     LeaveList();
     m_trail = nullptr;

@@ -22,6 +22,12 @@ EntityGameLinks::EmitterFactory& Emitters()
     return s_factory;
 }
 
+EntityGameLinks::EmitterReleaser& Releaser()
+{
+    static EntityGameLinks::EmitterReleaser s_releaser;
+    return s_releaser;
+}
+
 EntityGameLinks::SectionBoundsQuery& SectionBounds()
 {
     static EntityGameLinks::SectionBoundsQuery s_query;
@@ -72,6 +78,26 @@ Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiStri
         return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
     }
     return factory(name, layer);
+}
+
+void SetEmitterReleaser(EmitterReleaser const& releaser)
+{
+    EntityGameLinksLocal::Releaser() = releaser;
+}
+
+void ReleaseEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
+{
+    EmitterReleaser const& releaser = EntityGameLinksLocal::Releaser();
+    if (!releaser.IsEmpty())
+    {
+        releaser(emitter);
+        return;
+    }
+    if (emitter.Get() != nullptr)
+    {
+        emitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
+    }
+    emitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
 }
 
 void SetSectionBoundsQuery(SectionBoundsQuery const& query)

@@ -21,6 +21,8 @@ typedef Vantle::Delegate<Vantle::AsciiString()> StateNameQuery;
 /// An emitter of the game's particle system by name, on a draw layer; null without one.
 typedef Vantle::Delegate<Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(Vantle::AsciiString const&, unsigned int)>
     EmitterFactory;
+/// Stops an emitter and lets go of it; the game decides what a release means without particles.
+typedef Vantle::Delegate<void(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>&)> EmitterReleaser;
 /// The current map section's visual bounds (left, top, right, bottom); false without a section.
 typedef Vantle::Delegate<bool(float*)> SectionBoundsQuery;
 
@@ -34,6 +36,10 @@ Vantle::AsciiString GetCurrentStateName();
 void SetEmitterFactory(EmitterFactory const& factory);
 /// An emitter from the game's particle system; null without a factory or such an effect.
 Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer);
+void SetEmitterReleaser(EmitterReleaser const& releaser);
+/// Releases through the game's releaser; without one the emitter is stopped and the pointer
+/// cleared, so tests that hand out their own emitters still see them stop.
+void ReleaseEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter);
 void SetSectionBoundsQuery(SectionBoundsQuery const& query);
 /// Fills `bounds` (left, top, right, bottom) with the current section's visual bounds; false
 /// while the map has no current section.

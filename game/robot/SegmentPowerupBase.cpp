@@ -85,11 +85,7 @@ SegmentPowerupBase::EmitterPtr SegmentPowerupBase::CreateEmitter(Vantle::AsciiSt
 
 void SegmentPowerupBase::ReleaseEmitter(EmitterPtr& emitter)
 {
-    if (emitter.Get() != nullptr)
-    {
-        emitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
-    }
-    emitter = EmitterPtr();
+    EntityGameLinks::ReleaseEmitter(emitter);
 }
 
 void SegmentPowerupBase::SetEmitterState(EmitterPtr const& emitter, int state)

@@ -11,19 +11,26 @@
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/base/GameCamera.h"
+#include "game/base/GamePropertyTextureAtlas.h"
+#include "game/base/GameTextureLoading.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
+#include "game/world/ContinentProperties.h"
 #include "game/world/WorldManager.h"
+#include "game/world/WorldPropertyDeclare.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "scene/particles/IVantleParticleSystem.h"
+#include "services/ServiceManager.h"
+#include "services/interfaces/IPushService.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -49,6 +56,44 @@ const float kPausedMusicVolume = 0.3f;
 const float kFullMusicVolume = 1.0f;
 const char* const kMenuCategory = "Menu";
 const char* const kMusicCategory = "Music";
+/// The push service's marker of a player who has played, set on every entry into a fight.
+const char* const kPlayedGameMarker = "played_game";
+/// A fight for a leaderboard tells the game, which tags the first one for the push service.
+const char* const kSurvivalPlayedEvent = "survival_played";
+
+/// The atlases of a fight, loaded on entering and unloaded on leaving, with the current
+/// continent's building atlas after them.
+const char* const kPlayAtlases[] = {"groundEnemies", "explosionEffects", "powerupBuilding", "missionBuilding",
+                                    "buildingDamage"};
+
+GamePropertyTextureAtlas* Atlas(Vantle::AsciiString const& name)
+{
+    return FindChildOfClass<GamePropertyTextureAtlas>(GameTextureLoading::GetAtlasContainer(), name);
+}
+
+/// The play atlases and the current continent's building atlas, those the list carries.
+std::vector<GamePropertyTextureAtlas*> PlayAtlases()
+{
+    std::vector<GamePropertyTextureAtlas*> atlases;
+    for (char const* name : kPlayAtlases)
+    {
+        if (GamePropertyTextureAtlas* atlas = Atlas(Vantle::AsciiString(name)))
+        {
+            atlases.push_back(atlas);
+        }
+    }
+    IGameHost* game = IGameHost::Get();
+    WorldManager* world = game != nullptr ? game->GetWorldManager() : nullptr;
+    ContinentProperties* continent = world != nullptr ? world->GetCurrentContinent() : nullptr;
+    if (continent != nullptr)
+    {
+        if (GamePropertyTextureAtlas* atlas = Atlas(continent->m_buildingAtlas))
+        {
+            atlases.push_back(atlas);
+        }
+    }
+    return atlases;
+}
 
 Vantle::IVantleParticleSystem* Particles()
 {
@@ -88,6 +133,11 @@ void GameStatePlaying::Enter()
         }
     }
     TopBarMenu::Hide();
+    for (GamePropertyTextureAtlas* atlas : PlayAtlases())
+    {
+        atlas->LoadTextureData();
+        atlas->InstantiateDeferredTextures();
+    }
     if (sessionHost != nullptr)
     {
         sessionHost->InitScreenFlash(m_screen);
@@ -105,6 +155,7 @@ void GameStatePlaying::Enter()
         camera->SetTarget(_Vector3<float>(0.0f, 0.0f, 0.0f));
         camera->SetupCameraGame();
     }
+    bool leaderboardPlay = false;
     if (game != nullptr)
     {
         Scoring& scoring = game->GetScoring();
@@ -113,6 +164,7 @@ void GameStatePlaying::Enter()
         u64 best = 0;
         if (world != nullptr && world->LeaderboardGetCurrentHighScore(best))
         {
+            leaderboardPlay = true;
             scoring.m_survivalBestScore = static_cast<u32>(best);
         }
         else if (world != nullptr && world->GetSessionCity() != nullptr && world->GetSessionCity()->IsCapital())
@@ -136,6 +188,15 @@ void GameStatePlaying::Enter()
             ticker->PlayAnimation(Vantle::AsciiString(kIdle), true);
         }
     }
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    if (Vantle::IPushService* push = services != nullptr ? services->GetService<Vantle::IPushService>(nullptr) : nullptr)
+    {
+        push->SetMarker(Vantle::AsciiString(kPlayedGameMarker), Vantle::AsciiString(kPlayedGameMarker));
+    }
+    if (leaderboardPlay)
+    {
+        Vantle::Event(kSurvivalPlayedEvent).Trigger();
+    }
 }
 
 void GameStatePlaying::Exit()
@@ -154,6 +215,10 @@ void GameStatePlaying::Exit()
     }
     m_session = nullptr;
     m_paused = false;
+    for (GamePropertyTextureAtlas* atlas : GameStatePlayingLocal::PlayAtlases())
+    {
+        atlas->UnloadTextureData();
+    }
 }
 
 void GameStatePlaying::Update(float dt)

@@ -250,8 +250,7 @@ void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
 {
     if (emitter)
     {
-        emitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
-        emitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+        EntityGameLinks::ReleaseEmitter(emitter);
     }
 }
 } // namespace IntroStateLocal

@@ -556,8 +556,7 @@ void IntroState::CancelTutorial()
 {
     if (m_tutorialEmitter)
     {
-        m_tutorialEmitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
-        m_tutorialEmitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+        EntityGameLinks::ReleaseEmitter(m_tutorialEmitter);
     }
     m_tutorialSegment = nullptr;
 }

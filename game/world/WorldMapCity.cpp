@@ -269,8 +269,7 @@ void WorldMapCity::ReleaseEmitter()
 {
     if (m_emitter)
     {
-        m_emitter->SetState(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
-        m_emitter = Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
+        EntityGameLinks::ReleaseEmitter(m_emitter);
     }
 }
 

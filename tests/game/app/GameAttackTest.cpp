@@ -26,10 +26,23 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "game/base/DebugEnums.h"
+#include "game/base/DebugProperties.h"
+#include "game/base/GamePropertyTextureAtlas.h"
+#include "game/entities/IEntityBuilder.h"
+#include "gamecore/shapes/ColCircle.h"
+#include "game/states/GameStatePlaying.h"
+#include "game/world/ContinentProperties.h"
+#include "renderer/atlas/DynamicTextureAtlas.h"
+#include "services/ServiceManager.h"
+#include "services/interfaces/IPushService.h"
+#include "services/interfaces/ServiceAggregate.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace GameAttackTestLocal
 {
@@ -42,6 +55,22 @@ int Count(EntityManager* manager, Vantle::AsciiString const& name)
     }
     return count;
 }
+
+/// A push service that keeps the markers it is given.
+class MarkerPushService : public Vantle::IPushService
+{
+public:
+    Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_TestPush"); }
+    void SetMarker(Vantle::AsciiString const& name, Vantle::AsciiString const& value) override
+    {
+        m_markers.push_back(std::string(name._GetPtr()) + "=" + value._GetPtr());
+    }
+    std::vector<std::string> m_markers;
+};
+
+class PushAggregate : public Vantle::ServiceAggregate<Vantle::IPushServiceAggregate>
+{
+};
 
 /// The game started up to its main menu, where its ATTACK button is pressed.
 class GameAttackTest : public GameStartSupport::StartedGameTest
@@ -215,6 +244,143 @@ TEST_F(GameAttackTest, PickupsDroppedInTheCityAreRealAndAPrismSegmentPaysTheBund
     Run(60);
     EXPECT_EQ(before + static_cast<unsigned long long>(bonus), m_game.GetInventory()->GetCurrentPremium());
     EXPECT_EQ(static_cast<u32>(bonus), m_game.GetScoring().GetCollectedPremiums());
+}
+
+TEST_F(GameAttackTest, LosingFocusMidFightShowsThePauseScreenAndPausesUnderIt)
+{
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    auto const pauseShown = [ui]() {
+        Vantle::ComponentScreen* pause = ui->GetLoadedScreen(Vantle::AsciiString("pause"));
+        return pause != nullptr && pause->IsEnabled();
+    };
+    // In the menu the application's pause changes nothing.
+    m_game.Paused();
+    EXPECT_FALSE(pauseShown());
+    Attack();
+    Run(60);
+    auto* playing = dynamic_cast<GameStatePlaying*>(m_game.GetCurrentGameState());
+    ASSERT_NE(nullptr, playing);
+    ASSERT_FALSE(playing->IsPaused());
+    m_game.Paused();
+    EXPECT_TRUE(playing->IsPaused());
+    EXPECT_TRUE(pauseShown());
+    EXPECT_FLOAT_EQ(0.3f, Vantle::SoundManager::GetInstance()->GetMusicVolume());
+    // Frozen under the screen: the fight's clock stands still.
+    float const clock = m_game.GetCurrentSession()->GetSessionTime();
+    Run(30);
+    EXPECT_FLOAT_EQ(clock, m_game.GetCurrentSession()->GetSessionTime());
+    EXPECT_TRUE(IsIn("game"));
+}
+
+TEST_F(GameAttackTest, AFightWithItsPauseButtonOffDoesNotPauseOnLostFocus)
+{
+    Attack();
+    Run(60);
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* button = ui->FindComponent(m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString("@pauseButton"));
+    ASSERT_NE(nullptr, button);
+    button->SetIsEnabled(false);
+    m_game.Paused();
+    EXPECT_FALSE(dynamic_cast<GameStatePlaying*>(m_game.GetCurrentGameState())->IsPaused());
+}
+
+/// The attack with a push service registered; it outlives the game, which ends in TearDown.
+class GameAttackPushTest : public GameAttackTest
+{
+protected:
+    MarkerPushService m_push;
+};
+
+TEST_F(GameAttackPushTest, EveryFightIsMarkedPlayedWithThePushService)
+{
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
+    Attack();
+    EXPECT_EQ((std::vector<std::string>{"played_game=played_game"}), m_push.m_markers);
+}
+
+TEST_F(GameAttackTest, TheFightLoadsItsAtlasesAndLeavingUnloadsThem)
+{
+    auto const loaded = [this](Vantle::AsciiString const& name) {
+        GamePropertyContainer* atlases = m_game.GetTextureAtlases();
+        int const index = atlases->FindChildIterator(name);
+        auto* atlas = index < atlases->GetSize() ? dynamic_cast<GamePropertyTextureAtlas*>(atlases->GetChild(index).Get()) : nullptr;
+        EXPECT_NE(nullptr, atlas) << name._GetPtr();
+        return atlas != nullptr && atlas->GetAtlas() != nullptr && atlas->GetAtlas()->IsTextureDataLoaded();
+    };
+    ContinentProperties* continent = m_game.GetWorldManager()->GetCurrentContinent();
+    ASSERT_NE(nullptr, continent);
+    std::vector<Vantle::AsciiString> names;
+    for (char const* name : {"groundEnemies", "explosionEffects", "powerupBuilding", "missionBuilding", "buildingDamage"})
+    {
+        names.push_back(Vantle::AsciiString(name));
+    }
+    names.push_back(continent->m_buildingAtlas);
+    for (Vantle::AsciiString const& name : names)
+    {
+        EXPECT_FALSE(loaded(name)) << name._GetPtr();
+    }
+    Attack();
+    for (Vantle::AsciiString const& name : names)
+    {
+        EXPECT_TRUE(loaded(name)) << name._GetPtr();
+    }
+    m_game.ChangeState(Vantle::AsciiString("main"));
+    Run(3);
+    ASSERT_TRUE(IsIn("main"));
+    for (Vantle::AsciiString const& name : names)
+    {
+        EXPECT_FALSE(loaded(name)) << name._GetPtr();
+    }
+    // The robot's and the flying units' atlases stay loaded for the game's life.
+    EXPECT_TRUE(loaded(Vantle::AsciiString("snakeAtlas")));
+    EXPECT_TRUE(loaded(Vantle::AsciiString("airEnemies")));
+}
+
+TEST_F(GameAttackTest, ShowCollisionDrawsTheShapesOfTheChosenCollisionTypes)
+{
+    Attack();
+    DebugProperties* debug = m_game.GetDebugProperties();
+    ASSERT_NE(nullptr, debug);
+    int const index = debug->FindChildIterator(Vantle::AsciiString("show collision"));
+    ASSERT_LT(index, debug->GetSize());
+    GameProperty* show = debug->GetChild(index).Get();
+    // Counts the shapes drawn and not drawn of entities of the type, and of all others.
+    struct Drawn
+    {
+        int chosenOn = 0;
+        int chosenOff = 0;
+        int otherOn = 0;
+        int other = 0;
+    };
+    auto const count = [this](u32 type) {
+        Drawn drawn;
+        EntityManager* manager = m_game.GetEntityManager();
+        for (int b = 0; b < manager->GetBuilderCount(); ++b)
+        {
+            IEntityBuilder* builder = manager->GetBuilderAtIndex(b);
+            for (IEntity* entity = builder->GetFirst(); entity != builder->GetLast(); entity = entity->GetNext())
+            {
+                auto* circle = dynamic_cast<Vantle::ColCircle*>(entity->GetCollisionShape());
+                if (circle == nullptr)
+                {
+                    continue;
+                }
+                bool const chosen = (entity->GetCollisionType() & type) != 0;
+                (chosen ? (circle->IsDebugDrawOn() ? drawn.chosenOn : drawn.chosenOff)
+                        : (circle->IsDebugDrawOn() ? drawn.otherOn : drawn.other))++;
+            }
+        }
+        return drawn;
+    };
+    show->SetValueFromString(Vantle::AsciiString("CF_BUILDING"));
+    Drawn buildings = count(Collision::CF_BUILDING);
+    EXPECT_GT(buildings.chosenOn, 0);
+    EXPECT_EQ(0, buildings.chosenOff);
+    EXPECT_EQ(0, buildings.otherOn);
+    EXPECT_GT(buildings.other, 0) << "the robot's segments have shapes too";
+    show->SetValueFromString(Vantle::AsciiString("CF_NONE"));
+    Drawn none = count(Collision::CF_BUILDING | Collision::CF_PLAYER);
+    EXPECT_EQ(0, none.chosenOn + none.otherOn);
 }
 
 } // namespace GameAttackTestLocal

@@ -22,6 +22,7 @@
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
 #include "ui/input/HandleOpenURL.h"
+#include "support/FakeParticleEmitter.h"
 #include "support/ManualClock.h"
 #include "support/RecordingDisplay.h"
 
@@ -270,6 +271,31 @@ TEST_F(GameStartTest, AWorldStartedBeforeEntersTheMenuAsAReturningPlayers)
         game.End();
         TearDown();
     }
+}
+
+TEST(GameTest, WithoutAParticleSystemNoEmitterIsMadeAndAReleaseLeavesThePointer)
+{
+    Prototype game;
+    EXPECT_FALSE(game.CreateEmitter(Vantle::AsciiString("heal"), 8).Get());
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> emitter(new VantleTestSupport::FakeParticleEmitter("heal"));
+    game.ReleaseEmitter(emitter);
+    ASSERT_TRUE(emitter.Get());
+    EXPECT_EQ(Vantle::IVantleParticleEmitter::PARTICLESTATE_PLAYING, emitter->GetState());
+}
+
+TEST_F(GameStartTest, TheGameMakesEmittersOnTheirLayerAndAReleaseStopsAndDropsThem)
+{
+    Prototype game;
+    ASSERT_TRUE(Start(game) > 0 && game.IsLoaded());
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> emitter = game.CreateEmitter(Vantle::AsciiString("heal"), 8);
+    ASSERT_TRUE(emitter.Get());
+    EXPECT_EQ(8u, emitter->GetDrawLayer());
+    EXPECT_STREQ("heal", emitter->GetName());
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const held = emitter;
+    game.ReleaseEmitter(emitter);
+    EXPECT_FALSE(emitter.Get());
+    EXPECT_EQ(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED, held->GetState());
+    game.End();
 }
 
 TEST_F(GameStartTest, QuitRequestEndsTheApplicationAtTheNextUpdateStep)
