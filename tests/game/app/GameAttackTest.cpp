@@ -249,9 +249,10 @@ TEST_F(GameAttackTest, PickupsDroppedInTheCityAreRealAndAPrismSegmentPaysTheBund
 TEST_F(GameAttackTest, LosingFocusMidFightShowsThePauseScreenAndPausesUnderIt)
 {
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    // Shown: enabled, and on a layer the UI draws.
     auto const pauseShown = [ui]() {
         Vantle::ComponentScreen* pause = ui->GetLoadedScreen(Vantle::AsciiString("pause"));
-        return pause != nullptr && pause->IsEnabled();
+        return pause != nullptr && pause->IsEnabled() && ui->GetComponentDrawLayer(pause->GetDrawLayer()) != nullptr;
     };
     // In the menu the application's pause changes nothing.
     m_game.Paused();
