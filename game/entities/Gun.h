@@ -107,6 +107,9 @@ public:
     Entity* GetTarget() const { return m_target; }
     void SetRangeScale(float scale) { m_rangeScale = scale; }
     void SetOwnerScale(float scale) { m_ownerScale = scale; }
+    float GetOwnerScale() const { return m_ownerScale; }
+    /// Lets the next shot go as soon as a target is in the window.
+    void ResetCooldown() { m_cooldown = 0.0f; }
     void SetExplosionBonus(_Vector2<float> const& bonus) { m_explosionBonus = bonus; }
     _Vector2<float> const& GetPosition() const { return m_position; }
     Angle GetTurretAngle() const { return m_turretAngle; }

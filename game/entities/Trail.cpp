@@ -65,7 +65,7 @@ float Channel(float fade, float colour, float factor)
 } // namespace TrailLocal
 } // namespace
 
-Trail::Trail() : m_age(0.0f), m_drawLayer(DRAWLAYER_FLOATING_SEGMENTS), m_source(nullptr)
+Trail::Trail() : m_age(0.0f), m_drawLayer(DRAWLAYER_FLOATING_SEGMENTS), m_source(nullptr), m_mode(MODE_PLAIN)
 {
     m_path.AttachFreeList(TrailLocal::PointStorage());
 }
@@ -93,6 +93,9 @@ void Trail::Init(EntitySpawnInfo* info)
     m_angle = 0.0f;
     m_age = 0.0f;
     m_source = nullptr;
+    m_mode = MODE_PLAIN;
+    m_pushed = _Vector2<float>(0.0f, 0.0f);
+    m_streamVelocity = _Vector2<float>(0.0f, 0.0f);
     m_path.Clear();
     m_path.SetTotalLength(0.0f);
     if (!m_template)
@@ -125,6 +128,21 @@ void Trail::ClearPoints()
 void Trail::PushPointsInDirection(float amount, _Vector2<float> const& direction)
 {
     m_path.PushNodesAway(amount, direction);
+    m_pushed += direction * amount;
+}
+
+void Trail::UpdateStream(float dt)
+{
+    bool const pushed = m_pushed.x != 0.0f || m_pushed.y != 0.0f;
+    if (pushed && dt > 0.0f)
+    {
+        m_streamVelocity = m_pushed * (1.0f / dt);
+    }
+    else if (!pushed)
+    {
+        m_position += m_streamVelocity * dt;
+    }
+    m_pushed = _Vector2<float>(0.0f, 0.0f);
 }
 
 bool Trail::IsSourceLost() const
@@ -140,6 +158,10 @@ void Trail::Update(float dt)
 {
     m_position += m_velocity * dt;
     m_age += dt;
+    if (m_mode == MODE_STREAMED)
+    {
+        UpdateStream(dt);
+    }
     if (m_source != nullptr && IsSourceLost())
     {
         m_source = nullptr;

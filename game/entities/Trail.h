@@ -27,6 +27,17 @@ public:
     /// How strongly the ribbon's oldest end is pulled to an attached source.
     static constexpr int kAttachFollowFactor = 4;
 
+    /// How a trail moves besides what its owner feeds it.
+    enum Mode : int
+    {
+        /// Its points stay where they were laid (the city's trails).
+        MODE_PLAIN = 0,
+        /// It lies in a scene that streams past (space): the owner pushes its points with the
+        /// scene each frame, and a trail no longer pushed drifts on at the last pushed speed,
+        /// head and all, instead of hanging still while the scene moves.
+        MODE_STREAMED = 2,
+    };
+
     Trail();
     ~Trail() override;
 
@@ -48,6 +59,9 @@ public:
 
     /// Moves every stored point (not the path's head) by amount * direction.
     void PushPointsInDirection(float amount, _Vector2<float> const& direction);
+    /// Plain after Init.
+    void SetMode(Mode mode) { m_mode = mode; }
+    Mode GetMode() const { return m_mode; }
 
     /// Not owned: the entity the trail belongs to, set by its creator right after creation.
     void SetSource(IEntity* source) { m_source = source; }
@@ -75,6 +89,8 @@ private:
 
     /// True when the source should no longer be followed.
     bool IsSourceLost() const;
+    /// A streamed trail learns the scene's speed from its owner's pushes and keeps it once they stop.
+    void UpdateStream(float dt);
     /// Writes the two vertices of a point into the strip buffer at `index`.
     void WritePointVertices(DrawPoint const& point, int index) const;
 
@@ -85,6 +101,10 @@ private:
     int m_drawLayer;
     /// Not owned; may be null.
     IEntity* m_source;
+    Mode m_mode;
+    /// The pushes since the last update, and the speed they last gave the scene.
+    _Vector2<float> m_pushed;
+    _Vector2<float> m_streamVelocity;
 };
 
 /// The trails' builder: a fixed pool of 128 that never grows or recycles.

@@ -123,6 +123,10 @@ AnimatedSprite* CreateSprite(Vantle::AsciiString const& templateName, _Vector2<f
 /// The turret scale of a fired muzzle flash over the body scale.
 constexpr float kFireEffectBodyScale = 1.2f;
 char const* const kRapidFireCue = "powerupRapidFire";
+/// The flame head's body animations: the mouth opens as it breathes fire and closes once the
+/// flame is ready again.
+char const* const kMouthOpen = "open";
+char const* const kMouthClose = "close";
 
 /// A gun that serves neighbouring segments serves those of the segment carrying it.
 IEntity* ServedSegment(IEntity* owner)
@@ -146,6 +150,24 @@ IEntity* NeighbourAtDistance(IEntity* segment, int distance)
         walk = walk->GetPrevSegment();
     }
     return walk;
+}
+
+/// Beams stop at a segment's shield, whose radius the shield powerup keeps.
+float ShieldRadius(IEntity* segment)
+{
+    float radius = 0.0f;
+    if (segment == nullptr || segment->GetType() != ENTITY_TYPE_SEGMENT ||
+        !static_cast<SnakeSegment*>(segment)->IsShielded(radius))
+    {
+        return 0.0f;
+    }
+    return radius;
+}
+
+bool IsPlaying(AnimatedSprite const* sprite, char const* name)
+{
+    SpriteAnimationProperties const* animation = sprite != nullptr ? sprite->GetCurrentAnimation() : nullptr;
+    return animation != nullptr && animation->GetID() == Vantle::AsciiString(name);
 }
 
 EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE_SEGMENT, "SnakeSegment",
@@ -182,6 +204,7 @@ SnakeSegment::Builder::Builder()
     Gun::DroneLink link = Gun::GetDroneLink();
     link.m_servedSegment = &ServedSegment;
     link.m_neighbourAtDistance = &NeighbourAtDistance;
+    link.m_shieldRadius = &ShieldRadius;
     Gun::SetDroneLink(link);
 }
 
@@ -1538,6 +1561,8 @@ void SnakeSegment::UpdateVisuals(float)
         m_shadow->SetPos(place - m_shadowOffset);
         m_shadow->SetAngle(angle);
     }
+    // The turret grows with the body when crowding draws it larger.
+    m_gun.SetOwnerScale(m_drawScale);
     if (m_booster != nullptr && m_booster->IsVisible())
     {
         float const radians = m_angle * 3.14159265f / 180.0f;
@@ -1664,6 +1689,12 @@ void SnakeSegment::UpdateTurret(float dt)
     SnakeWorld const& world = SnakeWorld::GetInstance();
     if (IsHead() && m_snake != nullptr)
     {
+        // The roaring head holds a shot ready, so it fires the moment a roar starts.
+        if (world.IsGadgetEquipped(GadgetType::GADGET_PERCUSSIVE_ROAR) && !m_snake->IsRoaring())
+        {
+            m_gun.ResetCooldown();
+            return;
+        }
         SnakeState const state = m_snake->GetState();
         if (state == SNAKESTATE_RESPAWNING || state == SNAKESTATE_SELF_DESTRUCTING ||
             state == SNAKESTATE_SELF_DESTRUCT_FINISHED)
@@ -1705,12 +1736,45 @@ void SnakeSegment::UpdateTurret(float dt)
     m_turretTimeStep = step;
     Gun::Angle const heading(m_angle);
     bool const fired = m_gun.Update(step, m_position + m_wobbleOffset, heading, heading, focusTarget, allowed);
-    if (fired && GunProperties::Resolve(m_gunProperties->m_fireEffectSprite) != nullptr)
+    bool const flameMouth = IsHead() && world.IsGadgetEquipped(GadgetType::GADGET_FLAME_HEAD);
+    if (!fired)
+    {
+        if (flameMouth && IsPlaying(m_body, kMouthOpen) && !m_body->IsPlaying() && m_gun.ReadyToFire())
+        {
+            m_body->PlayAnimation(Vantle::AsciiString(kMouthClose));
+        }
+        return;
+    }
+    if (GunProperties::Resolve(m_gunProperties->m_fireEffectSprite) != nullptr)
     {
         m_gun.SetSpriteEffectsScale(CurrentBodyScale() * kFireEffectBodyScale * m_gunProperties->m_fireEffectScale);
     }
-    if (fired && m_buffKind == kBuffRapidFire)
+    if (flameMouth)
+    {
+        OpenMouth();
+    }
+    if (m_buffKind == kBuffRapidFire)
     {
         SnakeWorld::GetInstance().PlayCue(kRapidFireCue);
+    }
+}
+
+void SnakeSegment::OpenMouth()
+{
+    using namespace SnakeSegmentLocal;
+    if (m_body == nullptr || IsPlaying(m_body, kMouthOpen))
+    {
+        return;
+    }
+    // A mouth caught closing opens again from as far as it had closed.
+    int start = 0;
+    if (IsPlaying(m_body, kMouthClose))
+    {
+        start = m_body->GetCurrentAnimation()->m_frameCount - m_body->GetFrameIndex();
+    }
+    SpriteAnimationProperties const* open = m_body->PlayAnimation(Vantle::AsciiString(kMouthOpen));
+    if (open != nullptr)
+    {
+        m_body->SetFrameIndex(std::clamp(start, 0, std::max(open->m_frameCount - 1, 0)));
     }
 }

@@ -294,6 +294,8 @@ private:
     void ReleaseSprites();
     float CurrentBodyScale() const;
     void SetOverrideColour(float value);
+    /// The flame head's mouth opens as it fires.
+    void OpenMouth();
 
     /// Null when the template is not of that class.
     SnakeSegmentProperties* m_properties;

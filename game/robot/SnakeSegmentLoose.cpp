@@ -328,6 +328,11 @@ void SnakeSegment::UpdateTrail(float stamp, bool intro)
         {
             return;
         }
+        if (intro)
+        {
+            // Space streams past: the trail goes with it once this segment lets go of it.
+            m_trail->SetMode(Trail::MODE_STREAMED);
+        }
     }
     m_trail->AddPos(m_position - AngleIndex::UnitVector(m_angle) * kTrailLag, stamp);
 }

@@ -600,6 +600,17 @@ void GameStateMain::CheckForLeftoverGadgetToAward()
     picker->Show(slot, nullptr);
 }
 
+void GameStateMain::ShowGadgetPicker(int slot)
+{
+    IGameHost* host = IGameHost::Get();
+    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    if (slot < 0 || picker == nullptr)
+    {
+        return;
+    }
+    picker->Show(static_cast<GadgetSlotType>(slot), nullptr);
+}
+
 void GameStateMain::Update(float seconds)
 {
     IGameHost* host = IGameHost::Get();

@@ -107,8 +107,8 @@ public:
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const override;
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const override;
     _Vector3<float> WorldMenuToUI(_Vector3<float> const& world) const override;
-    /// The gadget picker is offered with CheckForLeftoverGadgetToAward's slots.
-    void ShowGadgetPicker(int) override {}
+    /// The gadget picker for the slot, with no item; nothing for a slot below 0 (no capital taken).
+    void ShowGadgetPicker(int slot) override;
     bool IsInternetReachable() const override;
 
     /// A tap of the game's touch model, for the world map.

@@ -429,6 +429,14 @@ void IntroState::SetUpSnake()
     {
         return;
     }
+    // The robot picks its head and tail by the gadgets equipped now, which the menu may have
+    // changed since the last fight bound them.
+    SnakeWorld& snakeWorld = SnakeWorld::GetInstance();
+    for (int gadget = 0; gadget < GadgetType::GADGET_TOTAL; ++gadget)
+    {
+        GadgetType::GadgetType const type = static_cast<GadgetType::GadgetType>(gadget);
+        snakeWorld.SetGadgetEquipped(type, GadgetEquipped(type));
+    }
     EntitySpawnInfo origin;
     m_snake = dynamic_cast<Snake*>(entities->Create(Vantle::AsciiString(kSnakeType), &origin));
     if (m_snake == nullptr)

@@ -15,6 +15,9 @@
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
 #include "game/states/IntroState.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/GadgetItemProperties.h"
+#include "game/store/InventoryItem.h"
 #include "game/store/Inventory.h"
 #include "game/world/Map.h"
 #include "game/world/WorldManager.h"
@@ -120,6 +123,33 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
     Run(1);
     EXPECT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
     EXPECT_EQ(session->GetSnake(), SnakeWorld::GetInstance().m_snake);
+}
+
+TEST_F(GameAttackTest, TheRobotBuiltInSpaceWearsTheHeadOfTheGadgetEquippedOnTheMenu)
+{
+    // Equipped on the menu before any fight has bound the loadout to the robot.
+    GadgetControl* loadout = m_game.GetGadgetControl();
+    _GamePropertyPtr<GadgetItemProperties> flameHead;
+    for (int perk = 0; perk < 8 && !flameHead; ++perk)
+    {
+        _GamePropertyPtr<GadgetItemProperties> gadget = loadout->GetGadgetItemProp(1, perk);
+        if (gadget && gadget->m_gadget == GadgetType::GADGET_FLAME_HEAD)
+        {
+            flameHead = gadget;
+        }
+    }
+    ASSERT_TRUE(flameHead);
+    if (InventoryItem* item = m_game.GetInventory()->GetItem(flameHead->GetID()))
+    {
+        item->m_numberOwned = 1;
+    }
+    ASSERT_TRUE(loadout->SetGadgetEquipped(1u, flameHead));
+    Press("@toGame");
+    Run(3);
+    IntroState* space = dynamic_cast<IntroState*>(m_game.GetCurrentGameState());
+    ASSERT_NE(nullptr, space);
+    ASSERT_NE(nullptr, space->GetSnake());
+    EXPECT_STREQ("headFlame", space->GetSnake()->GetHead()->GetSegmentProperties()->GetName()._GetPtr());
 }
 
 TEST_F(GameAttackTest, PausingTheFightTurnsTheMusicDownAndResumingBringsItBack)

@@ -3,6 +3,7 @@
 #include "core/runtime/Timing.h"
 #include "game/app/GameStartSupport.h"
 #include "game/base/GameCoordinates.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/base/GameScreen.h"
 #include "game/world/WorldMapCity.h"
 #include "scene/skinned/GameSkinModel.h"
@@ -164,6 +165,38 @@ TEST_F(GameStateMainGlobeTest, ATapOnAMarkerOfTheFullScreenGlobeSelectsThatCapit
     EXPECT_FALSE(Main("worldMap.globeInput")->IsEnabled());
     Frames(2);
     EXPECT_FALSE(Globe().IsFullScreen());
+}
+
+TEST_F(GameStateMainGlobeTest, ACapitalChosenForAChallengeShowsTheBestScoreOnItsLeaderboardInPlaceOfTheSidePanel)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    u64 const best = 1234567u;
+    PlayerSaveData& player = m_game.GetGameSave().GetPlayerSaveData();
+    player.SubmitHighScore(world->GetCapital(0)->GetLeaderboardId(), best);
+    ASSERT_EQ(best, player.GetHighScore(world->GetCapital(0)->GetLeaderboardId()));
+    ASSERT_NE(nullptr, Main("worldMap.survival"));
+    EXPECT_FALSE(Main("worldMap.survival")->IsEnabled());
+    EXPECT_TRUE(Main("sidePanel")->IsEnabled());
+    OpenMap();
+    _Vector2<float> const marker = MarkerOnScreen(0);
+    Finger(true, marker);
+    Frames(2);
+    Finger(false, marker);
+    Frames(2);
+    Press("worldMap.fullScreen.challenge");
+    ASSERT_EQ(world->GetCapital(0), world->GetSelectedCapital());
+    EXPECT_TRUE(Main("worldMap.survival")->IsEnabled());
+    EXPECT_FALSE(Main("sidePanel")->IsEnabled());
+    auto* score = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.bestScore"));
+    ASSERT_NE(nullptr, score);
+    EXPECT_EQ(CreateMoneyString(best, false), score->GetDisplayedString());
+    // No friend ahead: the friend's lines stay empty.
+    auto* friendName = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.friendName"));
+    ASSERT_NE(nullptr, friendName);
+    EXPECT_EQ("", friendName->GetDisplayedString());
+    // The full-screen globe takes the panel away again.
+    Press("worldMap.openMap");
+    EXPECT_FALSE(Main("worldMap.survival")->IsEnabled());
 }
 
 TEST_F(GameStateMainGlobeTest, ALockedCapitalTappedCannotBeChosenAndTheCampaignCityStays)

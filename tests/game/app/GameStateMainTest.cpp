@@ -1,5 +1,6 @@
 #include "game/states/GameStateMain.h"
 #include "game/states/GameStatePlaying.h"
+#include "game/states/GadgetPicker.h"
 #include "core/runtime/Event.h"
 #include "services/analytics/AnalyticParameterFactory.h"
 #include "services/analytics/IAnalyticParameter.h"
@@ -229,6 +230,34 @@ TEST_F(GameStateMainTest, TheFirstOpenedGadgetSlotWithoutAGadgetIsOffered)
     EXPECT_EQ(-1, m_menu->FindLeftoverGadgetSlot());
     m_game.GetWorldManager()->GetProgress().m_capitalProgression = 0;
     EXPECT_EQ(-1, m_menu->FindLeftoverGadgetSlot()) << "no capital taken, no slot opened";
+}
+
+TEST_F(GameStateMainTest, TheGlobesShowGadgetsStepOffersTheSlotOfTheLastCapitalTaken)
+{
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    ASSERT_NE(nullptr, picker);
+    struct Case
+    {
+        int capitals;
+        bool shown;
+        int slot;
+    };
+    Case const cases[] = {{0, false, 0}, {1, true, 0}, {3, true, 2}};
+    for (Case const& c : cases)
+    {
+        if (picker->GetScreen() != nullptr)
+        {
+            picker->GetScreen()->SetIsEnabled(false);
+        }
+        m_game.GetWorldManager()->GetProgress().m_capitalProgression = c.capitals;
+        m_menu->WorldMapSequence(Vantle::AsciiString("showGadgets"));
+        EXPECT_EQ(c.shown, picker->GetScreen() != nullptr && picker->GetScreen()->IsEnabled()) << c.capitals;
+        if (c.shown)
+        {
+            EXPECT_EQ(c.slot, static_cast<int>(picker->GetSlot())) << c.capitals;
+            EXPECT_EQ(nullptr, picker->GetRespecItem());
+        }
+    }
 }
 
 namespace

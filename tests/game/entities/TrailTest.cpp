@@ -261,5 +261,38 @@ TEST_F(TrailTest, ClearedTrailRestartsInPlaceWithoutDrift)
     }
 }
 
+TEST_F(TrailTest, AStreamedTrailLetGoOfDriftsOnWithTheSceneAndAPlainOneStays)
+{
+    struct Case
+    {
+        Trail::Mode mode;
+        float drift;
+    };
+    // Pushed by 300 units a second towards -x, as space streams past, then no longer.
+    Case const cases[] = {{Trail::MODE_PLAIN, 0.0f}, {Trail::MODE_STREAMED, -300.0f * 0.5f}};
+    for (Case const& c : cases)
+    {
+        Trail* trail = MakeTrail("plain", kOrigin);
+        ASSERT_NE(nullptr, trail);
+        EXPECT_EQ(Trail::MODE_PLAIN, trail->GetMode());
+        trail->SetMode(c.mode);
+        float const dt = 1.0f / 60.0f;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            trail->PushPointsInDirection(300.0f * dt, _Vector2<float>(-1.0f, 0.0f));
+            trail->AddPos(kOrigin, static_cast<float>(frame) * dt);
+            Frame(dt);
+        }
+        EXPECT_EQ(kOrigin, trail->GetPos()) << c.mode << ": pushed, the ribbon is laid where its owner is";
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            Frame(dt);
+        }
+        EXPECT_NEAR(kOrigin.x + c.drift, trail->GetPos().x, 0.01f) << c.mode;
+        EXPECT_EQ(kOrigin.y, trail->GetPos().y) << c.mode;
+        trail->SetToDestroy();
+        Frame(0.0f);
+    }
+}
 } // namespace TrailTestLocal
 } // namespace

@@ -1,5 +1,9 @@
 #include "RobotTestSupport.h"
 
+#include "game/base/GameTextureLoading.h"
+#include "game/entities/Trail.h"
+#include "renderer/Texture2D.h"
+
 #include <cmath>
 
 namespace
@@ -160,6 +164,56 @@ TEST_F(LooseSegmentTest, ASegmentPulledOutOfTheChainTurnsLooseWithoutItsPowerup)
     EXPECT_FALSE(shield->IsAttached());
     snake->CalcLength();
     EXPECT_EQ(2, snake->GetSegmentCount());
+}
+/// Loose and space segments with the bundle's trails (ribbons without pictures).
+class SegmentTrailTest : public ::testing::Test, public RobotEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader(
+            [](Vantle::AsciiString const&) { return Vantle::SmartPtr<Vantle::Texture2D>(); }));
+        m_trails = new Trail::Builder();
+        StartRobot(m_trails);
+        ASSERT_TRUE(ParseInto(m_trails->GetPropertyContainer(), "Trail.xml"));
+    }
+
+    void TearDown() override
+    {
+        StopRobot();
+        GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
+    }
+
+    Trail::Builder* m_trails = nullptr;
+};
+
+TEST_F(SegmentTrailTest, ASpaceSegmentsTrailStreamsWithTheSceneAndDriftsOnOnceLetGo)
+{
+    m_world.m_gameState = GAME_STATE_INTRO;
+    SnakeSegment* floating = MakeSegment("red", _Vector2<float>(0.0f, 0.0f));
+    floating->SpawnInIntro(true);
+    RunFor(0.5f, 1.0f / 60.0f);
+    Trail* trail = floating->GetTrail();
+    ASSERT_NE(nullptr, trail);
+    EXPECT_EQ(Trail::MODE_STREAMED, trail->GetMode());
+    _Vector2<float> const laid = trail->GetPos();
+    // Picked up, the segment lets its trail go: the ribbon leaves with the scene at 300 a second.
+    floating->SetHeld(true);
+    RunFor(0.5f, 1.0f / 60.0f);
+    EXPECT_EQ(nullptr, floating->GetTrail());
+    ASSERT_FALSE(trail->IsSetToDestroy());
+    // Within two frames: the trails update before the segments that push them.
+    EXPECT_NEAR(laid.x - 300.0f * 0.5f, trail->GetPos().x, 2.0f * 300.0f / 60.0f + 0.01f);
+    EXPECT_NEAR(laid.y, trail->GetPos().y, 0.01f);
+
+    // A loose segment in a city lays a plain trail.
+    m_world.m_gameState = GAME_STATE_GAME;
+    SnakeSegment* loose = MakeSegment("blue", _Vector2<float>(0.0f, 0.0f));
+    loose->SetVelocity(_Vector2<float>(100.0f, 0.0f));
+    loose->ToUnattached(true, true);
+    Step(1.0f / 60.0f);
+    ASSERT_NE(nullptr, loose->GetTrail());
+    EXPECT_EQ(Trail::MODE_PLAIN, loose->GetTrail()->GetMode());
 }
 } // namespace LooseSegmentTestLocal
 } // namespace

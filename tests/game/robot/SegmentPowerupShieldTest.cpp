@@ -1,5 +1,6 @@
 #include "RobotTestSupport.h"
 
+#include "game/entities/Gun.h"
 #include "game/robot/SegmentPowerupShield.h"
 
 namespace
@@ -182,6 +183,34 @@ TEST_F(SegmentPowerupShieldTest, AShieldPutBackIntoTheChainKeepsItsSavedStrength
     ASSERT_NE(nullptr, shield);
     // A saved strength of exactly 0 breaks the new shield at once.
     EXPECT_FALSE(shield->IsUp());
+}
+TEST_F(SegmentPowerupShieldTest, ABeamAimedAtAShieldedSegmentStopsAtItsShield)
+{
+    ASSERT_NE(nullptr, m_shield);
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Frame(1.0f / 60.0f);
+    }
+    float radius = 0.0f;
+    ASSERT_TRUE(m_segment->IsShielded(radius));
+    ASSERT_GT(radius, 0.0f);
+    m_snake->GetHead()->SetAngle(0.0f);
+    Gun beam;
+    beam.Init(m_snake->GetHead(), 0);
+    beam.SetProps(_GamePropertyPtr<GunProperties>(GunProperties::FindGun(Vantle::AsciiString("BlueBeam1"))));
+    ASSERT_TRUE(beam.GetProperties() != nullptr && beam.GetProperties()->m_isBeamWeapon);
+    beam.SetTarget(m_segment);
+    // Within the beam's reach and along its turret, which sweeps towards what it does not face.
+    float const distance = 270.0f;
+    _Vector2<float> const from = m_segment->GetPos() - _Vector2<float>(distance, 0.0f);
+    Gun::Angle const heading(0.0f);
+    beam.Update(0.0f, from, heading, heading, nullptr, false);
+    EXPECT_NEAR(distance - radius, (beam.GetTargetPoint() - from).Length(), 0.01f);
+    // Without its shield the segment is aimed at itself.
+    m_shield->SetStrength(0.0f);
+    beam.Update(0.0f, from, heading, heading, nullptr, false);
+    EXPECT_NEAR(distance, (beam.GetTargetPoint() - from).Length(), 0.01f);
+    beam.Destroy();
 }
 } // namespace SegmentPowerupShieldTestLocal
 } // namespace

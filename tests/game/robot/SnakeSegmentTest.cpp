@@ -1,10 +1,14 @@
 #include "RobotTestSupport.h"
 
 #include "game/base/DebugEnums.h"
+#include "game/base/GameTextureLoading.h"
+#include "game/entities/AnimatedSprite.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/Gun.h"
 #include "game/entities/Projectile.h"
+#include "game/entities/SpriteAnimationProperties.h"
 #include "game/store/GadgetProperties.h"
+#include "renderer/Texture2D.h"
 
 #include <cmath>
 
@@ -302,13 +306,18 @@ TEST_F(SnakeSegmentTest, TheClosestAttackableSegmentSkipsHeadTailAndEmergencies)
     EXPECT_EQ(blue, SnakeSegment::GetClosestAttackable(snake->GetHead()->GetPos()));
 }
 
-/// A segment turret among enemies and a projectile pool, as in play.
+/// A segment turret among enemies and a projectile pool, as in play, with the bundle's sprites
+/// (animations without pictures) on the segments.
 class SegmentTurretTest : public RobotFixture
 {
 protected:
     void SetUp() override
     {
-        RobotFixture::SetUp();
+        GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader(
+            [](Vantle::AsciiString const&) { return Vantle::SmartPtr<Vantle::Texture2D>(); }));
+        m_sprites = new AnimatedSprite::Builder();
+        StartRobot(m_sprites);
+        ASSERT_TRUE(ParseInto(m_sprites->GetPropertyContainer(), "AnimatedSprite.xml"));
         m_projectiles = new Projectile::Builder();
         m_enemies = new Enemy::Builder();
         for (IEntityBuilder* builder : {static_cast<IEntityBuilder*>(m_projectiles), static_cast<IEntityBuilder*>(m_enemies)})
@@ -318,13 +327,48 @@ protected:
         }
         ASSERT_TRUE(ParseInto(m_projectiles->GetPropertyContainer(), "Projectile.xml"));
         ASSERT_TRUE(ParseInto(m_enemies->GetPropertyContainer(), "Enemy.xml"));
-        Gun::SetBuilders(m_projectiles, nullptr);
+        Gun::SetBuilders(m_projectiles, m_sprites);
     }
 
     void TearDown() override
     {
         Gun::SetBuilders(nullptr, nullptr);
         RobotFixture::TearDown();
+        GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
+    }
+
+    Enemy* MakeEnemy(_Vector2<float> const& position)
+    {
+        EntitySpawnInfo info;
+        info.m_position = position;
+        auto* enemy = static_cast<Enemy*>(m_manager->Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString("infantry")));
+        if (enemy != nullptr)
+        {
+            enemy->JoinCollisionList(true);
+        }
+        return enemy;
+    }
+
+    /// Turret updates of the segment until a projectile leaves (true) or a second has passed.
+    bool FiresWithinASecond(SnakeSegment* segment)
+    {
+        int const before = ProjectileCount();
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            segment->UpdateTurret(1.0f / 60.0f);
+            if (ProjectileCount() > before)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::string BodyAnimation(SnakeSegment* segment)
+    {
+        AnimatedSprite* body = segment->GetBodySprite();
+        SpriteAnimationProperties* animation = body != nullptr ? body->GetCurrentAnimation() : nullptr;
+        return animation != nullptr ? animation->GetID()._GetPtr() : std::string();
     }
 
     int ProjectileCount()
@@ -337,6 +381,7 @@ protected:
         return count;
     }
 
+    AnimatedSprite::Builder* m_sprites = nullptr;
     Projectile::Builder* m_projectiles = nullptr;
     Enemy::Builder* m_enemies = nullptr;
 };
@@ -406,6 +451,78 @@ TEST_F(SegmentTurretTest, ACreditsSegmentHoldsItsFireUntilTheCreditsHaveBeenDest
         Step(0.0f);
     }
     m_world.m_creditsDestroyingTime = 0.0f;
+}
+TEST_F(SegmentTurretTest, ARoaringHeadHoldsItsShotReadyAndFiresTheMomentARoarStarts)
+{
+    m_world.SetGadgetEquipped(GadgetType::GADGET_PERCUSSIVE_ROAR, true);
+    m_world.m_gameState = GAME_STATE_CREDITS;
+    Snake* snake = MakeChain({"red"});
+    SnakeSegment* head = snake->GetHead();
+    ASSERT_NE(nullptr, head->GetGunProperties());
+    ASSERT_NE(nullptr, MakeEnemy(head->GetPos() + _Vector2<float>(100.0f, 0.0f)));
+    EXPECT_FALSE(FiresWithinASecond(head));
+    EXPECT_EQ(0.0f, head->GetGun().GetCooldown());
+    // Roars are heard in a fight only.
+    m_world.m_gameState = GAME_STATE_GAME;
+    m_world.m_gameTime = 100.0f;
+    snake->DoRoar(SNAKEROAR_ROAR);
+    m_world.m_gameState = GAME_STATE_CREDITS;
+    ASSERT_TRUE(snake->IsRoaring());
+    EXPECT_TRUE(FiresWithinASecond(head));
+    EXPECT_GT(head->GetGun().GetCooldown(), 0.0f);
+}
+
+TEST_F(SegmentTurretTest, TheFlameHeadsMouthOpensAsItFiresAndClosesOnceTheFlameIsReady)
+{
+    m_world.SetGadgetEquipped(GadgetType::GADGET_FLAME_HEAD, true);
+    m_world.m_gameState = GAME_STATE_CREDITS;
+    Snake* snake = MakeChain({"red"});
+    SnakeSegment* head = snake->GetHead();
+    AnimatedSprite* body = head->GetBodySprite();
+    ASSERT_NE(nullptr, body);
+    EXPECT_EQ("idle", BodyAnimation(head));
+    Enemy* enemy = MakeEnemy(head->GetPos() + _Vector2<float>(100.0f, 0.0f));
+    ASSERT_NE(nullptr, enemy);
+    ASSERT_TRUE(FiresWithinASecond(head));
+    EXPECT_EQ("open", BodyAnimation(head));
+    EXPECT_EQ(0, body->GetFrameIndex());
+    // Open, and the enemy gone: the mouth closes once the flame is ready again.
+    for (int frame = 0; frame < 60 && body->IsPlaying(); ++frame)
+    {
+        body->UpdateAnimation(1.0f / 60.0f);
+    }
+    ASSERT_FALSE(body->IsPlaying());
+    enemy->SetToDestroy();
+    Step(0.0f);
+    head->UpdateTurret(1.0f / 60.0f);
+    EXPECT_EQ("open", BodyAnimation(head)) << "not ready yet";
+    for (int frame = 0; frame < 60 && BodyAnimation(head) == "open"; ++frame)
+    {
+        head->UpdateTurret(1.0f / 60.0f);
+    }
+    EXPECT_EQ("close", BodyAnimation(head));
+    EXPECT_TRUE(head->GetGun().ReadyToFire());
+    // Caught two frames into closing, it opens again from as far as it had closed.
+    body->SetFrameIndex(2);
+    int const closeFrames = body->GetCurrentAnimation()->m_frameCount;
+    ASSERT_NE(nullptr, MakeEnemy(head->GetPos() + _Vector2<float>(100.0f, 0.0f)));
+    ASSERT_TRUE(FiresWithinASecond(head));
+    EXPECT_EQ("open", BodyAnimation(head));
+    EXPECT_EQ(closeFrames - 2, body->GetFrameIndex());
+}
+
+TEST_F(SegmentTurretTest, ATurretIsDrawnAtItsSegmentsDrawScale)
+{
+    m_world.m_weapons[SegmentColour::red] = Vantle::AsciiString("RedBlaster");
+    Snake* snake = MakeChain({"red"});
+    SnakeSegment* red = snake->GetHead()->GetNextSegment();
+    EXPECT_FLOAT_EQ(1.0f, red->GetGun().GetOwnerScale());
+    // Flying in, the robot is drawn larger the higher it still is.
+    snake->StartRampaging();
+    Step(1.0f / 60.0f);
+    ASSERT_TRUE(red->IsFlying());
+    ASSERT_GT(red->GetDrawScale(), 1.5f);
+    EXPECT_FLOAT_EQ(red->GetDrawScale(), red->GetGun().GetOwnerScale());
 }
 } // namespace SnakeSegmentTestLocal
 } // namespace
