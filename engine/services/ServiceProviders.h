@@ -17,6 +17,8 @@ void RegisterProvider_GameCenter();
 void RegisterProvider_FirebaseCPP();
 /// Hands the online account provider's builder to the service manager.
 void RegisterProvider_QuillmarkPlus();
+/// Hands the game network's provider (the local player and the news) to the service manager.
+void RegisterProvider_Quoinnet();
 
 } // namespace ServiceProviders
 } // namespace Vantle

@@ -214,6 +214,8 @@ void Game::LoadQuoinNet()
         &Vantle::UserInterfaceManager::GetInstance()->GetUpdateSceneCriticalSection());
     Vantle::ServiceProviders::RegisterProvider_FirebaseCPP();
     Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
+    // The game network after the account: its news are the account inbox's messages.
+    Vantle::ServiceProviders::RegisterProvider_Quoinnet();
     services->InitialiseProviders();
     services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
     SetAdSpaces();

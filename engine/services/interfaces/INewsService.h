@@ -10,7 +10,7 @@ namespace Vantle
 class INews;
 class IUser;
 
-/// "INewsService": looked up by the game; no provider here registers one.
+/// "INewsService": the news the game shows and counts as unread.
 class INewsServiceAggregate : public IService
 {
 public:

@@ -457,13 +457,13 @@ bool Component::GetDropDownSourceEntries(Component*, AsciiString const&, std::ve
 
 UIPropertyMapEntryGeneric* Component::GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button)
 {
-    switch (static_cast<u32>(button))
+    switch (button)
     {
-    case 1:
+    case GameCore::Editor::QuickButton::QUICKBUTTON_ENABLED:
         return GetEnabledEntry();
-    case 2:
+    case GameCore::Editor::QuickButton::QUICKBUTTON_VISIBLE:
         return m_visible.first;
-    case 3:
+    case GameCore::Editor::QuickButton::QUICKBUTTON_INPUT_ENABLED:
         return m_inputEnabled.first;
     default:
         return nullptr;

@@ -10,7 +10,6 @@ namespace Vantle
 {
 
 static const u32 kTriggerCategoryBits = 1;
-static const u32 kTriggerQuickButton = 4;
 static char const* const kTriggerProperty = "trigger";
 static char const* const kVisibleProperty = "visible";
 static char const* const kInputEnabledProperty = "inputEnabled";
@@ -78,7 +77,7 @@ ComponentTrigger::ComponentTrigger() : m_onTriggerEvent(this, AsciiString("OnTri
     // A trigger offers none of the base's events (touches, focus...), only its own.
     ClearEventMap();
     RegisterDerivedEvent(m_onTriggerEvent);
-    GetEditorHeader().SetQuickButtons(static_cast<GameCore::Editor::QuickButtons::Type>(kTriggerQuickButton));
+    GetEditorHeader().SetQuickButtons(GameCore::Editor::QuickButtons::QUICKBUTTONS_ACTION);
 }
 
 ComponentTrigger::~ComponentTrigger()
@@ -140,7 +139,7 @@ void ComponentTrigger::PrepareToSave()
 
 UIPropertyMapEntryGeneric* ComponentTrigger::GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button)
 {
-    return static_cast<u32>(button) == kTriggerQuickButton ? m_trigger.first : nullptr;
+    return button == GameCore::Editor::QuickButton::QUICKBUTTON_ACTION ? m_trigger.first : nullptr;
 }
 
 void ComponentTrigger::UpdateDataSourcesWhileDisabled()

@@ -14,9 +14,6 @@ static const u32 kModifierCategoryBits = 1;
 static const u32 kModifierRowColour = 0xFF665663u;
 static const u32 kGroupRowColour = 0xFF7D6969u;
 static const u32 kModifierSelectedRowColour = 0xFFAB7448u;
-/// The editor's quick-button set and button that play and stop a modifier.
-static const u32 kModifierQuickButtons = 4;
-static const u32 kPlayQuickButton = 4;
 static char const* const kToggleProperty = "toggle";
 static char const* const kEnabledProperty = "enabled";
 static char const* const kVisibleProperty = "visible";
@@ -52,7 +49,7 @@ UIModifier::UIModifier()
     SetTypeInfo(&GetTypeInfoStatic());
     GetEditorHeader().SetEditorRowColour(Colour(kModifierRowColour));
     GetEditorHeader().SetEditorSelectedRowColour(Colour(kModifierSelectedRowColour));
-    GetEditorHeader().SetQuickButtons(static_cast<GameCore::Editor::QuickButtons::Type>(kModifierQuickButtons));
+    GetEditorHeader().SetQuickButtons(GameCore::Editor::QuickButtons::QUICKBUTTONS_ACTION);
     SetVisible(false);
     SetIsInputEnabled(false);
     RegisterProperty(m_toggle, kToggleProperty, false);
@@ -166,12 +163,12 @@ void UIModifier::PrepareToSave()
 
 UIPropertyMapEntryGeneric* UIModifier::GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button)
 {
-    return button == kPlayQuickButton ? m_toggle.first : nullptr;
+    return button == GameCore::Editor::QuickButton::QUICKBUTTON_ACTION ? m_toggle.first : nullptr;
 }
 
 bool UIModifier::GetQuickButtonState(GameCore::Editor::QuickButton::Type button)
 {
-    return button == kPlayQuickButton && m_runningState == 1;
+    return button == GameCore::Editor::QuickButton::QUICKBUTTON_ACTION && m_runningState == 1;
 }
 
 UIComponentTypeInfo& UIModifierGroup::GetTypeInfoStatic()

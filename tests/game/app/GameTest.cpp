@@ -21,6 +21,8 @@
 #include "properties/GamePropertyContainer.h"
 #include "renderer/Texture.h"
 #include "services/ServiceManager.h"
+#include "services/interfaces/INewsService.h"
+#include "services/interfaces/IUser.h"
 #include "ui/input/HandleOpenURL.h"
 #include "support/FakeParticleEmitter.h"
 #include "support/ManualClock.h"
@@ -172,8 +174,32 @@ TEST_F(GameStartTest, LoadingStartsTheServicesWithTheDefaultProviderFirst)
         providers.push_back(provider->GetProviderName()._GetPtr());
     EXPECT_EQ(providers, (std::vector<std::string>{"Provider_Default", "Provider_GameCenter", "Provider_Apple",
                                                    "Provider_LocalAnalytics", "Provider_FirebaseCPP",
-                                                   "Provider_QuillmarkPlus"}));
+                                                   "Provider_QuillmarkPlus", "Provider_Quoinnet"}));
     EXPECT_TRUE(services->GetProviderList().front()->IsEnabled());
+    game.End();
+}
+
+TEST_F(GameStartTest, TheNewsPageControllerSyncsTheLocalPlayersNewsAndTellsTheMenusOnce)
+{
+    struct Counter
+    {
+        void Heard(Vantle::Event const&) { ++m_count; }
+        int m_count = 0;
+    } notifications;
+    Vantle::EventManager::ListenerDelegate const count(&notifications, &Counter::Heard);
+    Vantle::EventManager::GetInstance()->AddListener("UpdateUINotifications", count);
+    Prototype game;
+    ASSERT_TRUE(Start(game) > 0 && game.IsLoaded());
+    for (int frame = 0; frame < 3; ++frame)
+        game.Update(GameStartSupport::kFrameTime);
+    Vantle::IUser* player = Vantle::ServiceManager::GetDefaultUser("Provider_Quoinnet");
+    Vantle::INewsService* news = Vantle::ServiceManager::GetInstance()->GetService<Vantle::INewsService>(nullptr);
+    ASSERT_NE(nullptr, player);
+    ASSERT_NE(nullptr, news);
+    // The account inbox's sample feed: three messages for this platform, the welcome unread.
+    EXPECT_EQ(3, news->GetNewsCount(player));
+    EXPECT_EQ(1, notifications.m_count) << "one sync for the one player, told once";
+    Vantle::EventManager::GetInstance()->RemoveListener("UpdateUINotifications", count);
     game.End();
 }
 

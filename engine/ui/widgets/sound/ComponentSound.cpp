@@ -71,7 +71,7 @@ void ComponentSound::OnRemovedFromParent(GameCore::HierarchyChangeEventArgs cons
 
 UIPropertyMapEntryGeneric* ComponentSound::GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button)
 {
-    return button == GameCore::Editor::QuickButton::QUICKBUTTON_ENABLED ? GetEnabledEntry() : nullptr;
+    return button == GameCore::Editor::QuickButton::QUICKBUTTON_ACTION ? GetEnabledEntry() : nullptr;
 }
 
 } // namespace Vantle

@@ -179,7 +179,7 @@ void ComponentSpine::OnPropertyChanged(UIPropertyMapEntryGeneric* entry)
 
 UIPropertyMapEntryGeneric* ComponentSpine::GetPropertyForQuickButton(GameCore::Editor::QuickButton::Type button)
 {
-    if (button == GameCore::Editor::QuickButton::QUICKBUTTON_ENABLED)
+    if (button == GameCore::Editor::QuickButton::QUICKBUTTON_ACTION)
         return m_play.first;
     return ComponentVisual::GetPropertyForQuickButton(button);
 }

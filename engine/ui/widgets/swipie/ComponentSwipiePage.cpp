@@ -4,9 +4,11 @@
 #include "definitions/properties/SkuLookup.h"
 #include "gamecore/EntityRegistry.h"
 #include "ui/definitions/ComponentInstantiationDefinition.h"
+#include "ui/callbacks/UIEvent.h"
 #include "ui/visual/UIDock.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
 #include "ui/widgets/swipie/SwipieProperty.h"
+#include "ui/widgets/window/ComponentExpandingItem.h"
 #include "uimath/QuoinUIUtil.h"
 
 namespace Vantle
@@ -14,6 +16,8 @@ namespace Vantle
 
 static const u32 kSwipiePageCategoryBits = 1;
 static char const* const kContentTemplateSource = "SwipiePageContentTemplate";
+static char const* const kExpandingStartedEvent = "OnExpandingStarted";
+static char const* const kContractingStartedEvent = "OnContractingStarted";
 
 /// Changes of these properties move or resize the page within the row.
 static char const* const kLayoutProperties[] = {"enabled", "position", "rotation", "scale", "width", "height",
@@ -128,6 +132,7 @@ void ComponentSwipiePage::SetContent(ComponentVisual* content)
         return;
     if (m_content != nullptr)
     {
+        ListenToExpandingContent(false);
         m_content->SetCanRename(true);
         m_content->SetCanDelete(true);
         GameCore::Internal::MarkEntityForDelete(m_content);
@@ -135,6 +140,7 @@ void ComponentSwipiePage::SetContent(ComponentVisual* content)
     m_content = content;
     if (m_content != nullptr)
     {
+        ListenToExpandingContent(true);
         PrepareContent();
         if (Component* existing = FindChildComponent(m_content->GetId()))
         {
@@ -158,7 +164,8 @@ void ComponentSwipiePage::UpdateContent()
 
 void ComponentSwipiePage::UpdateContentExpandedState()
 {
-    // The content would mirror the expanded flag only as an expanding item, a type not built yet.
+    if (ComponentExpandingItem* item = GetExpandingContent())
+        SwipieProperty::Set(item, IsExpandedDesired_Property, m_expanded);
 }
 
 void ComponentSwipiePage::UpdateContentBounds()
@@ -213,7 +220,58 @@ void ComponentSwipiePage::SetExpanded(bool expanded)
 
 bool ComponentSwipiePage::CanExpand() const
 {
-    return false;
+    return GetExpandingContent() != nullptr;
+}
+
+ComponentExpandingItem* ComponentSwipiePage::GetExpandingContent() const
+{
+    if (m_content == nullptr || !m_content->IsInstanceOf(ComponentExpandingItem::GetTypeInfoStatic()))
+        return nullptr;
+    return static_cast<ComponentExpandingItem*>(m_content);
+}
+
+void ComponentSwipiePage::ListenToExpandingContent(bool listen)
+{
+    ComponentExpandingItem* item = GetExpandingContent();
+    if (item == nullptr)
+        return;
+    UIEventBase* expanding = item->FindEvent(AsciiString(kExpandingStartedEvent));
+    UIEventBase* contracting = item->FindEvent(AsciiString(kContractingStartedEvent));
+    if (expanding == nullptr || contracting == nullptr)
+        return;
+    UIEvent<>::Listener const onExpanding = MakeDelegate(this, &ComponentSwipiePage::OnContentExpandingStarted);
+    UIEvent<>::Listener const onContracting = MakeDelegate(this, &ComponentSwipiePage::OnContentContractingStarted);
+    // Removed first so that a page never listens twice to the same item.
+    static_cast<UIEvent<>*>(expanding)->RemoveListener(onExpanding);
+    static_cast<UIEvent<>*>(contracting)->RemoveListener(onContracting);
+    if (!listen)
+        return;
+    static_cast<UIEvent<>*>(expanding)->AddListener(onExpanding);
+    static_cast<UIEvent<>*>(contracting)->AddListener(onContracting);
+}
+
+void ComponentSwipiePage::OnContentExpandingStarted(Component* sender)
+{
+    if (sender != nullptr && sender->IsInstanceOf(ComponentExpandingItem::GetTypeInfoStatic()))
+        OnExpandingItemClickedExpand(static_cast<ComponentExpandingItem*>(sender));
+}
+
+void ComponentSwipiePage::OnContentContractingStarted(Component* sender)
+{
+    if (sender != nullptr && sender->IsInstanceOf(ComponentExpandingItem::GetTypeInfoStatic()))
+        OnExpandingItemClickedContract(static_cast<ComponentExpandingItem*>(sender));
+}
+
+void ComponentSwipiePage::OnExpandingItemClickedExpand(ComponentExpandingItem* item)
+{
+    if (item != nullptr && item == GetExpandingContent())
+        SetExpanded(true);
+}
+
+void ComponentSwipiePage::OnExpandingItemClickedContract(ComponentExpandingItem* item)
+{
+    if (item != nullptr && item == GetExpandingContent() && GetParentSwipie() != nullptr)
+        SetExpanded(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,11 +9,12 @@
 namespace Vantle
 {
 
+class ComponentExpandingItem;
 class ComponentSwipie;
 
 /// One page of a swipe view: an optional content child that the page prepares, sizes itself to
 /// and can take from a named template; a separator flag that keeps it out of paging; an expanded
-/// state; the colour tween that dims it by its distance from the current page; and the culled
+/// state mirrored to an expanding-item content; the colour tween that dims it by its distance from the current page; and the culled
 /// flag through which it answers disabled, invisible or frozen. A page without an owning swipe
 /// view neither dims nor reports taps nor culls. Main thread only.
 class ComponentSwipiePage : public ComponentGenericPage
@@ -80,10 +81,15 @@ public:
 
     // Expansion.
 
+    /// A page that becomes expanded tells its view, which may contract the others.
     void SetExpanded(bool expanded);
     bool IsExpanded() const { return m_expanded; }
-    /// The content is an expanding item; no expanding item type exists yet, so never.
+    /// The content is an expanding item.
     bool CanExpand() const;
+    /// The content item started to open: the page becomes expanded.
+    void OnExpandingItemClickedExpand(ComponentExpandingItem* item);
+    /// The content item started to close: the page inside a view stops being expanded.
+    void OnExpandingItemClickedContract(ComponentExpandingItem* item);
 
     // Dimming.
 
@@ -94,6 +100,13 @@ public:
 
 private:
     void InvalidateSwipieLayout();
+    /// The content as an expanding item, else null.
+    ComponentExpandingItem* GetExpandingContent() const;
+    /// Hooks or unhooks the page's listeners on the content item's opening and closing events.
+    void ListenToExpandingContent(bool listen);
+    /// The listeners on the content's events, which pass the item as a plain component.
+    void OnContentExpandingStarted(Component* sender);
+    void OnContentContractingStarted(Component* sender);
 
     PropertyMember<bool> m_sizeToPane;
     PropertyMember<AsciiString> m_contentTemplate;

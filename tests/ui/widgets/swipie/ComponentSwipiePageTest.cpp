@@ -2,6 +2,7 @@
 #include "ui/widgets/swipie/SwipieTestSupport.h"
 
 #include "ui/widgets/swipie/SwipieCallbacks.h"
+#include "ui/widgets/window/ComponentExpandingItem.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +69,56 @@ TEST_F(ComponentSwipiePageTest, PagesWithoutExpandingContentNeverStayExpandedInE
     SetProperty(view, "pageExclusiveMode", false);
     view->GetPage(0)->SetExpanded(true);
     EXPECT_TRUE(view->GetPage(0)->IsExpanded());
+}
+
+TEST_F(ComponentSwipiePageTest, AnOpeningItemExpandsItsPageAndExclusiveModeClosesTheOthersItems)
+{
+    ComponentSwipie* view = MakeView(3, 100.0f, 100.0f);
+    SetProperty(view, "pageExclusiveMode", true);
+    std::vector<ComponentExpandingItem*> items;
+    for (int i = 0; i < 3; ++i)
+    {
+        std::string const id = "item" + std::to_string(i);
+        ComponentExpandingItem* item =
+            VisualTestSupport::MakePlaced<ComponentExpandingItem>(m_screen, id.c_str(), 0, 0, 100, 100);
+        item->FinishLoading(true);
+        item->DetachFromParent(GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+        view->GetPage(i)->SetContent(item);
+        EXPECT_TRUE(view->GetPage(i)->CanExpand());
+        items.push_back(item);
+    }
+    RunFrame();
+
+    // A tap opens the item of page 1: its page expands.
+    items[1]->SetDesiredState(ComponentExpandingItemState::Expanded);
+    EXPECT_TRUE(view->GetPage(1)->IsExpanded());
+    RunFrame();
+    EXPECT_TRUE(GetProperty<bool>(items[1], "isExpandedDesired"));
+
+    // Opening the item of page 2 leaves only page 2 expanded; page 1's item closes at its next
+    // content update.
+    items[2]->SetDesiredState(ComponentExpandingItemState::Expanded);
+    EXPECT_FALSE(view->GetPage(1)->IsExpanded());
+    EXPECT_TRUE(view->GetPage(2)->IsExpanded());
+    RunFrame();
+    EXPECT_FALSE(GetProperty<bool>(items[1], "isExpandedDesired"));
+    EXPECT_EQ(ComponentExpandingItemState::Contracting, items[1]->GetCurrentState());
+    EXPECT_TRUE(GetProperty<bool>(items[2], "isExpandedDesired"));
+    EXPECT_FALSE(GetProperty<bool>(items[0], "isExpandedDesired"));
+
+    // Closing page 2's item contracts its page, which then keeps the item closed.
+    items[2]->SetDesiredState(ComponentExpandingItemState::Contracted);
+    EXPECT_FALSE(view->GetPage(2)->IsExpanded());
+    RunFrame();
+    EXPECT_FALSE(GetProperty<bool>(items[2], "isExpandedDesired"));
+
+    // A page whose item was replaced no longer follows the old item.
+    ComponentVisual* card = VisualTestSupport::MakePlaced<ComponentVisual>(m_screen, "card", 0, 0, 100, 100);
+    card->DetachFromParent(GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    view->GetPage(0)->SetContent(card);
+    EXPECT_FALSE(view->GetPage(0)->CanExpand());
+    items[0]->SetDesiredState(ComponentExpandingItemState::Expanded);
+    EXPECT_FALSE(view->GetPage(0)->IsExpanded());
 }
 
 // ---------------------------------------------------------------------------------------------
