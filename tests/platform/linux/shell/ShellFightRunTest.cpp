@@ -1,9 +1,11 @@
 // The real game played through the shell's input path: a scripted tap on the main menu's ATTACK
 // button takes it into space and one on CONTINUE from there into a city, where the robot fights among the buildings, the same way on every
 // run with the same seed and script; given up from the pause panel, the fight ends in the menu
-// with its result on screen and the progress saved.
+// with its result on screen and the progress saved. The HUD's wave label follows the waves of a
+// fight of several.
 #include "ShellGameProcess.h"
 #include "ShellScreenshot.h"
+#include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -104,6 +106,27 @@ int SaturatedPixels(Picture const& picture)
     }
     return count;
 }
+
+/// The second city's fight (threat level 1) at seed 3: the first of its waves runs until about
+/// frame 3800, the second from then on; snapshots of the HUD in each.
+const char* const kWavesSeed = "3";
+const char* const kWavesScript = "300 tap 1020 491\n360 tap 1150 610\n"
+                                 "1500 snapshot firstWave\n"
+                                 "3960 snapshot secondWave\n";
+const int kWavesFrames = 3962;
+
+/// The text the HUD's wave label draws in a snapshot's text list; empty when none is drawn.
+std::string WaveLabel(std::string const& texts)
+{
+    std::size_t const at = texts.find("\tgame.gameHUD.wave\n");
+    if (at == std::string::npos)
+    {
+        return std::string();
+    }
+    std::size_t const line = texts.rfind('\n', at);
+    std::size_t const start = line == std::string::npos ? 0 : line + 1;
+    return texts.substr(start, texts.find('\t', start) - start);
+}
 } // namespace ShellFightRunTestLocal
 
 TEST(ShellFightRunTest, AScriptedAttackFromTheMenuFightsInTheCityAlikeOnEveryRun)
@@ -152,4 +175,25 @@ TEST(ShellFightRunTest, AFightGivenUpEndsInTheMenuWithItsResultAndTheProgressSav
     std::size_t const money = save.find("<mny amount=\"");
     ASSERT_NE(std::string::npos, money) << save;
     EXPECT_GT(std::atoi(save.c_str() + money + 13), 0) << save;
+}
+
+TEST(ShellFightRunTest, TheHudsWaveLabelFollowsTheWavesOfTheFight)
+{
+    using namespace ShellFightRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::PrepareReturningPlayer(folder / "waves-save");
+    RunResult const menu = ShellTestSupport::PlayScripted(folder, "waves", "", 300, {"--seed", kWavesSeed});
+    ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
+    std::string save = VantleTestSupport::ReadFile(folder / "waves-save/save.xml");
+    std::string const threatZero = "<tl threatlevel=\"0\" />";
+    std::size_t const threat = save.find(threatZero);
+    ASSERT_NE(std::string::npos, threat) << save;
+    save.replace(threat, threatZero.size(), "<tl threatlevel=\"1\" />");
+    VantleTestSupport::WriteFile(folder / "waves-save/save.xml", save);
+
+    RunResult const fight =
+        ShellTestSupport::PlayScripted(folder, "waves", kWavesScript, kWavesFrames, {"--seed", kWavesSeed});
+    ASSERT_EQ(0, fight.m_status) << fight.m_stderr;
+    EXPECT_EQ("WAVE 1", WaveLabel(VantleTestSupport::ReadFile(folder / "firstWave.txt")));
+    EXPECT_EQ("WAVE 2", WaveLabel(VantleTestSupport::ReadFile(folder / "secondWave.txt")));
 }

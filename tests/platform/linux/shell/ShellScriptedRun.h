@@ -35,7 +35,7 @@ inline void PrepareReturningPlayer(const std::string& saveFolder)
 
 /// Runs the game headless for the frames with the script (none when empty) and the extra
 /// arguments; the picture goes to RUN.png, the saves to RUN-save and the caches to RUN-cache in
-/// the folder.
+/// the folder, where the game starts, so the script's snapshots land there too.
 inline RunResult PlayScripted(const VantleTestSupport::TemporaryFolder& folder, const std::string& run,
                               const std::string& script, int frames, const std::vector<std::string>& extra = {})
 {
@@ -49,7 +49,9 @@ inline RunResult PlayScripted(const VantleTestSupport::TemporaryFolder& folder, 
         arguments.push_back(folder / (run + ".script"));
     }
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    GameProcess game(arguments, folder.Path());
+    Launch launch;
+    launch.m_workingFolder = folder.Path();
+    GameProcess game(arguments, folder.Path(), launch);
     return game.Wait();
 }
 

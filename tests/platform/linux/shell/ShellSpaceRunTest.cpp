@@ -1,6 +1,8 @@
 // Space between cities played through the game executable: ATTACK leads there, CONTINUE flashes
 // the screen white on the way to the city, a segment bought with a tap floats loose and holds
-// CONTINUE back, and once a drag has put it on the chain CONTINUE flies on into the city.
+// CONTINUE back, and once a drag has put it on the chain CONTINUE flies on into the city. After a
+// lost fight the robot is built anew: one starting segment joins the chain and the others wait
+// loose at the spawn points, holding CONTINUE back.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace ShellSpaceRunTestLocal
@@ -48,6 +51,44 @@ void PrepareCampaign(const VantleTestSupport::TemporaryFolder& folder, const std
         save.replace(at, std::string(change.first).size(), change.second);
     }
     VantleTestSupport::WriteFile(path, save);
+}
+
+/// The first fight given up from its pause panel (data/ui/screens/game.xml), then ATTACK again:
+/// the robot the lost fight leaves is built anew in space; CONTINUE tapped there while its loose
+/// segments wait, and the picture taken 90 frames later.
+const char* const kLostThenBack = "300 tap 1020 491\n"
+                                  "360 tap 1150 610\n"
+                                  "1000 tap 1224 128\n"
+                                  "1060 tap 820 485\n"
+                                  "1500 tap 1020 491\n"
+                                  "1900 tap 1150 610\n";
+const int kLostThenBackFrames = 1990;
+/// Where the new robot floats in space and where the buttons lie, in workspace units: pixels of
+/// segment paint outside them are loose segments.
+const int kRobotLeft = 480;
+const int kRobotTop = 270;
+const int kRobotRight = 920;
+const int kRobotBottom = 440;
+const int kButtonsTop = 550;
+const int kTopBarBottom = 90;
+
+/// Pixels of strong segment paint away from the robot, the top bar and the button row.
+int LoosePaint(const Picture& picture)
+{
+    int count = 0;
+    for (int y = kTopBarBottom; y < kButtonsTop; y += 2)
+    {
+        for (int x = 0; x < 1280; x += 2)
+        {
+            if (x >= kRobotLeft && x < kRobotRight && y >= kRobotTop && y < kRobotBottom)
+            {
+                continue;
+            }
+            const u8* pixel = AtWorkspacePoint(picture, x, y);
+            count += std::max({pixel[0], pixel[1], pixel[2]}) - std::min({pixel[0], pixel[1], pixel[2]}) > 120 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 } // namespace ShellSpaceRunTestLocal
@@ -93,4 +134,23 @@ TEST(ShellSpaceRunTest, ContinueFlashesTheScreenWhiteOnTheWayToTheCity)
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "flash.png", picture));
     EXPECT_GT(ToneShare(picture, Tone::LightGrey), 0.9f);
+}
+
+TEST(ShellSpaceRunTest, AfterALostFightTheNewRobotsStartingSegmentsWaitLooseAndHoldContinueBack)
+{
+    using namespace ShellSpaceRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("space");
+    PrepareCampaign(folder, "lost");
+    const RunResult played = PlayScripted(folder, "lost", kLostThenBack, kLostThenBackFrames, {"--seed", kSeed});
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    const std::string save = VantleTestSupport::ReadFile(folder / "lost-save/save.xml");
+    // The lost fight left no robot to carry over: space built a new one.
+    EXPECT_EQ(std::string::npos, save.find("<segment ")) << save;
+
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "lost.png", picture));
+    // Still in space after CONTINUE: the loose segments float beside the robot.
+    EXPECT_GT(ToneShare(picture, Tone::Dark), 0.5f);
+    EXPECT_LT(ToneShare(picture, Tone::LightGrey), 0.05f);
+    EXPECT_GT(LoosePaint(picture), 40);
 }
