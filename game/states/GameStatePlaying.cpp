@@ -19,11 +19,13 @@
 #include "game/world/WorldManager.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
+#include "renderer/FragmentCounter.h"
 #include "scene/particles/IVantleParticleSystem.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -202,6 +204,11 @@ void GameStatePlaying::Draw()
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
         Vantle::VertBatchLayer* batchLayer = batch->GetLayer(layer);
+        Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+        if (fragments.IsEnabled())
+        {
+            fragments.SetLayer("world " + std::to_string(layer));
+        }
         if (particles != nullptr)
         {
             // Each layer's particles go into its batch layer, so they sit between the entities
