@@ -6,6 +6,7 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/GPUDebugging.h"
 #include "renderer/MatrixManager.h"
@@ -80,6 +81,11 @@ void UserInterfaceManager::DrawLayer(QuoinUI::IComponentDrawLayerSource* source,
                                   (layer != nullptr ? layer->GetName()._GetPtr() : kMissingLayerName) + ", " +
                                   std::to_string(layerNumber) + ")";
     GPUDebugging::BeginEventGroup(kDrawLayerEventColour, groupName.c_str());
+    FragmentCounter& fragments = FragmentCounter::GetInstance();
+    if (fragments.IsEnabled())
+    {
+        fragments.SetLayer(std::string("ui ") + (layer != nullptr ? layer->GetName()._GetPtr() : kMissingLayerName));
+    }
     if (layerNumber == kDebugLayerNumber || (layer != nullptr && !layer->IsEmpty()))
     {
         UIBackupRenderState state;

@@ -23,6 +23,7 @@
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/MatrixManager.h"
 #include "scene/world/GameScene_Hazeland.h"
 #include "ui/widgets/text/StringSource.h"
@@ -340,6 +341,11 @@ void GameStateMain::Enter()
     {
         // Set up before the first frame, so the globe is placed through the camera it is drawn by.
         camera->SetupCameraUI(true);
+    Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+    if (fragments.IsEnabled())
+    {
+        fragments.SetLayer("globe");
+    }
         m_globeScene->SetCamera(camera);
     }
     if (world != nullptr)

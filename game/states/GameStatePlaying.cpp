@@ -23,6 +23,7 @@
 #include "game/world/WorldPropertyDeclare.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
+#include "renderer/FragmentCounter.h"
 #include "scene/particles/IVantleParticleSystem.h"
 #include "services/ServiceManager.h"
 #include "services/interfaces/IPushService.h"
@@ -30,6 +31,7 @@
 #include "ui/widgets/ComponentScreen.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -267,6 +269,11 @@ void GameStatePlaying::Draw()
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
         Vantle::VertBatchLayer* batchLayer = batch->GetLayer(layer);
+        Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+        if (fragments.IsEnabled())
+        {
+            fragments.SetLayer("world " + std::to_string(layer));
+        }
         if (particles != nullptr)
         {
             // Each layer's particles go into its batch layer, so they sit between the entities

@@ -2,6 +2,8 @@
 
 #include "core/runtime/Timing.h"
 #include "renderer/2D/GameTextureContainer.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/Texture.h"
 #include "renderer/Texture2D.h"
 #include "renderer/shaders/DrawEffectContainer.h"
@@ -240,6 +242,15 @@ void VertBatch_GLES2::DrawADrawCall(VertBatchLayer::DrawCall* call, Texture* tex
             }
         }
         GLsizei const count = static_cast<GLsizei>(call->m_indices.size());
+        FragmentCounter& fragments = FragmentCounter::GetInstance();
+        if (fragments.IsEnabled() && !call->m_lines)
+        {
+            DisplayManager* const display = DisplayManager::GetInstance();
+            fragments.AddTriangles(m_vertices.get() + call->m_baseVertex, sizeof(VertBatchVertex), call->m_indices.data(),
+                                   call->m_indices.size(),
+                                   shaders->GetWorldMatrix() * shaders->GetViewMatrix() * shaders->GetProjectionMatrix(),
+                                   display == nullptr || display->GetAlphaBlend());
+        }
         glDrawElements(call->m_lines ? GL_LINES : GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                        reinterpret_cast<void const*>(static_cast<uintptr_t>(call->m_firstIndex) * sizeof(u16)));
         ++m_drawCallsMade;

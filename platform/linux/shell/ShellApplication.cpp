@@ -20,6 +20,7 @@
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/FrameStats.h"
+#include "renderer/FragmentCounter.h"
 #include "platform/linux/shell/ShellButtonList.h"
 #include "platform/linux/shell/ShellDisplay.h"
 #include "platform/linux/shell/ShellInputEvents.h"
@@ -561,6 +562,11 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
         std::fputs(m_frameStats->Summarise().c_str(), stdout);
         std::fflush(stdout);
     }
+    if (m_options.m_fragmentStatsFrom != 0)
+    {
+        std::fputs(FragmentCounter::GetInstance().Summarise().c_str(), stdout);
+        std::fflush(stdout);
+    }
     if (SystemManager::GetInstance()->HasFailed())
     {
         // The game could not go on and said why.
@@ -916,8 +922,27 @@ void ShellApplication::RunFrame()
     }
     const u64 updated = timed ? FrameStats::ThreadCpuNanoseconds() : 0;
     m_presentNanoseconds = 0;
+    FragmentCounter& fragments = FragmentCounter::GetInstance();
+    const bool counted = m_options.m_fragmentStatsFrom != 0 && m_framesDone + 1 >= m_options.m_fragmentStatsFrom;
+    if (counted)
+    {
+        int width = 0;
+        int height = 0;
+        m_display->GetDrawableSize(width, height);
+        fragments.SetScreenSize(width, height);
+        fragments.SetLayer(std::string());
+        fragments.SetEnabled(true);
+    }
     m_controller->Draw();
     ++m_framesDone;
+    if (counted)
+    {
+        VantleGame* game = m_controller->GetGame();
+        char const* state = game != nullptr ? game->GetCurrentStateName() : nullptr;
+        fragments.SetGroup(state != nullptr ? state : "");
+        fragments.EndFrame();
+        fragments.SetEnabled(false);
+    }
     if (timed)
     {
         const u64 drawn = FrameStats::ThreadCpuNanoseconds();

@@ -24,8 +24,8 @@ const long kFallbackPasswordBufferBytes = 16384;
 const char* const kUsage =
     "usage: wyrmcrusher [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--data DIR]\n"
     "                   [--save-dir DIR] [--cache-dir DIR] [--seed N] [--epoch SECONDS] [--script FILE]\n"
-    "                   [--frame-stats N] [--list-buttons FILE] [--open-url URL] [--verbose] [--version]\n"
-    "                   [--help]\n"
+    "                   [--frame-stats N] [--fragment-stats N] [--list-buttons FILE] [--open-url URL]\n"
+    "                   [--verbose] [--version] [--help]\n"
     "  --headless           run without a window (chosen when there is no display)\n"
     "  --frames N           stop after N frames and exit with status 0; without it the game runs\n"
     "                       until the window is closed or Ctrl+C (status 130) or SIGTERM (143)\n"
@@ -44,6 +44,8 @@ const char* const kUsage =
     "                       reads standard input as the run goes, waiting for lines as needed\n"
     "  --frame-stats N      at the end, print the main thread's CPU time per frame from frame N on:\n"
     "                       the game's update and draw submission, apart from the driver's present\n"
+    "  --fragment-stats N   at the end, print the fragments shaded per frame from frame N on, in\n"
+    "                       screens, for each screen the game showed and each draw layer\n"
     "  --list-buttons FILE  every 10 frames, and whenever a script from standard input waits for\n"
     "                       a line, write the screens shown and their buttons' workspace bounds\n"
     "  --open-url URL       open the link once the game has started\n"
@@ -177,7 +179,7 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--size" ||
                                 option == "--data" || option == "--save-dir" || option == "--cache-dir" ||
                                 option == "--seed" || option == "--epoch" || option == "--script" || option == "--frame-stats" ||
-                                option == "--list-buttons" || option == "--open-url";
+                                option == "--fragment-stats" || option == "--list-buttons" || option == "--open-url";
         if (!takesValue)
         {
             error = "unknown option " + option + " (see --help)";
@@ -207,6 +209,15 @@ bool ShellOptions::Parse(int argc, const char* const* argv, ShellOptions& out, s
                 return false;
             }
             out.m_frameStatsFrom = number;
+        }
+        else if (option == "--fragment-stats")
+        {
+            if (!ParseUnsigned(value, kMaxFrames, number) || number == 0)
+            {
+                error = std::string("--fragment-stats needs a frame number from 1 on, not ") + value;
+                return false;
+            }
+            out.m_fragmentStatsFrom = number;
         }
         else if (option == "--seed")
         {

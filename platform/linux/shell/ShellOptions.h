@@ -40,6 +40,8 @@ struct ShellOptions
     /// The first frame (counted from 1) whose main-thread CPU times --frame-stats sums up at the
     /// end of the run; 0 for no frame statistics.
     u64 m_frameStatsFrom = 0;
+    /// The first frame (counted from 1) whose fragments --fragment-stats counts; 0: none.
+    u64 m_fragmentStatsFrom = 0;
     /// A link handed to the platform once the game has started.
     std::string m_openUrl;
     /// The debug log reaches stderr (--verbose, or WYRMCRUSHER_VERBOSE set to anything but "" or

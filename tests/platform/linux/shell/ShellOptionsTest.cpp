@@ -36,6 +36,7 @@ const RejectCase kRejected[] = {
     {{"--script="}, "non-empty"},
     {{"--frame-stats", "0"}, "from 1 on"},
     {{"--frame-stats=x"}, "from 1 on"},
+    {{"--fragment-stats", "0"}, "from 1 on"},
     {{"--fullscreen"}, "unknown option"},
     {{"--frames=0"}, "positive"},
     {{"--frames="}, "positive"},
@@ -59,7 +60,7 @@ TEST(ShellOptionsTest, EveryOptionIsRead)
 {
     const std::vector<const char*> argv = ShellOptionsTestLocal::WithProgram(
         {"--headless", "--frames", "300", "--screenshot", "out.png", "--size", "640x360", "--data", "/b", "--save-dir",
-         "/s", "--cache-dir", "/c", "--seed", "42", "--script=/p.script", "--frame-stats", "120", "--open-url", "https://example.org/x",
+         "/s", "--cache-dir", "/c", "--seed", "42", "--script=/p.script", "--frame-stats", "120", "--fragment-stats", "90", "--open-url", "https://example.org/x",
          "--verbose"});
     Vantle::ShellOptions options;
     std::string error;
@@ -76,6 +77,7 @@ TEST(ShellOptionsTest, EveryOptionIsRead)
     EXPECT_EQ(42u, options.m_seed);
     EXPECT_EQ("/p.script", options.m_scriptPath);
     EXPECT_EQ(120u, options.m_frameStatsFrom);
+    EXPECT_EQ(90u, options.m_fragmentStatsFrom);
     EXPECT_EQ("https://example.org/x", options.m_openUrl);
     EXPECT_TRUE(options.m_verbose);
 }

@@ -1,0 +1,248 @@
+#include "renderer/FragmentCounter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+namespace FragmentCounterLocal
+{
+/// A clipped triangle has at most three corners plus one per clipping plane.
+const int kMaxCorners = 3 + 7;
+const int kPlaneCount = 7;
+/// Points this close to the eye are behind it for clipping: no division by a vanishing w.
+const float kMinW = 1e-6f;
+const size_t kSummaryLine = 160;
+
+struct Corner
+{
+    float v[4];
+};
+
+/// Signed distance of a clip-space point inside a plane of the view volume (w > 0, then
+/// -w <= x, y, z <= w).
+float Inside(Corner const& c, int plane)
+{
+    switch (plane)
+    {
+    case 0:
+        return c.v[3] - kMinW;
+    case 1:
+        return c.v[3] + c.v[0];
+    case 2:
+        return c.v[3] - c.v[0];
+    case 3:
+        return c.v[3] + c.v[1];
+    case 4:
+        return c.v[3] - c.v[1];
+    case 5:
+        return c.v[3] + c.v[2];
+    default:
+        return c.v[3] - c.v[2];
+    }
+}
+
+/// Keeps the part of the polygon inside the plane; returns the new corner count.
+int ClipToPlane(Corner const* in, int count, Corner* out, int plane)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        Corner const& a = in[i];
+        Corner const& b = in[(i + 1) % count];
+        float const da = Inside(a, plane);
+        float const db = Inside(b, plane);
+        if (da >= 0.0f)
+        {
+            out[kept++] = a;
+        }
+        if ((da >= 0.0f) != (db >= 0.0f))
+        {
+            float const t = da / (da - db);
+            Corner cut;
+            for (int k = 0; k < 4; ++k)
+            {
+                cut.v[k] = a.v[k] + (b.v[k] - a.v[k]) * t;
+            }
+            out[kept++] = cut;
+        }
+    }
+    return kept;
+}
+} // namespace FragmentCounterLocal
+} // namespace
+
+namespace Vantle
+{
+
+FragmentCounter& FragmentCounter::GetInstance()
+{
+    static FragmentCounter s_counter;
+    return s_counter;
+}
+
+void FragmentCounter::SetScreenSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+}
+
+void FragmentCounter::SetLayer(std::string const& name)
+{
+    m_layer = name;
+}
+
+double FragmentCounter::ClippedArea(float const (&clip)[3][4], int width, int height)
+{
+    using namespace FragmentCounterLocal;
+    Corner buffers[2][kMaxCorners];
+    for (int corner = 0; corner < 3; ++corner)
+    {
+        std::copy(clip[corner], clip[corner] + 4, buffers[0][corner].v);
+    }
+    int count = 3;
+    int current = 0;
+    for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane)
+    {
+        count = ClipToPlane(buffers[current], count, buffers[1 - current], plane);
+        current = 1 - current;
+    }
+    if (count < 3)
+    {
+        return 0.0;
+    }
+    // The shoelace formula on the corners in pixels.
+    double twiceArea = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        Corner const& a = buffers[current][i];
+        Corner const& b = buffers[current][(i + 1) % count];
+        double const ax = (a.v[0] / a.v[3] + 1.0) * 0.5 * width;
+        double const ay = (a.v[1] / a.v[3] + 1.0) * 0.5 * height;
+        double const bx = (b.v[0] / b.v[3] + 1.0) * 0.5 * width;
+        double const by = (b.v[1] / b.v[3] + 1.0) * 0.5 * height;
+        twiceArea += ax * by - bx * ay;
+    }
+    return std::fabs(twiceArea) * 0.5;
+}
+
+void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 const* indices, size_t count,
+                                   _Matrix44<float> const& toClip, bool blended)
+{
+    if (!m_enabled || vertices == nullptr || m_width <= 0 || m_height <= 0)
+    {
+        return;
+    }
+    unsigned char const* bytes = static_cast<unsigned char const*>(vertices);
+    float const* m = toClip.m;
+    double area = 0.0;
+    for (size_t first = 0; first + 3 <= count; first += 3)
+    {
+        float clip[3][4];
+        for (size_t corner = 0; corner < 3; ++corner)
+        {
+            size_t const vertex = indices != nullptr ? indices[first + corner] : first + corner;
+            float const* p = reinterpret_cast<float const*>(bytes + vertex * stride);
+            for (int k = 0; k < 4; ++k)
+            {
+                clip[corner][k] = p[0] * m[k] + p[1] * m[4 + k] + p[2] * m[8 + k] + m[12 + k];
+            }
+        }
+        area += ClippedArea(clip, m_width, m_height);
+    }
+    LayerTotal& layer = m_frame[m_layer];
+    (blended ? layer.m_blended : layer.m_opaque) += area;
+    (blended ? m_frameBlended : m_frameOpaque) += area;
+}
+
+void FragmentCounter::EndFrame()
+{
+    if (!m_enabled)
+    {
+        return;
+    }
+    Group& group = m_groups[m_group];
+    for (auto const& [name, frame] : m_frame)
+    {
+        LayerTotal& total = group.m_layers[name];
+        total.m_blended += frame.m_blended;
+        total.m_opaque += frame.m_opaque;
+        ++total.m_frames;
+    }
+    ++group.m_frames;
+    m_frame.clear();
+    m_frameBlended = 0.0;
+    m_frameOpaque = 0.0;
+}
+
+u64 FragmentCounter::GetFrameCount(std::string const& group) const
+{
+    auto const found = m_groups.find(group);
+    return found != m_groups.end() ? found->second.m_frames : 0;
+}
+
+double FragmentCounter::GetScreensPerFrame(std::string const& group) const
+{
+    auto const found = m_groups.find(group);
+    if (found == m_groups.end() || found->second.m_frames == 0 || m_width <= 0 || m_height <= 0)
+    {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (auto const& [name, total] : found->second.m_layers)
+    {
+        sum += total.m_blended + total.m_opaque;
+    }
+    return sum / static_cast<double>(found->second.m_frames) / (static_cast<double>(m_width) * m_height);
+}
+
+void FragmentCounter::Reset()
+{
+    m_frame.clear();
+    m_groups.clear();
+    m_frameBlended = 0.0;
+    m_frameOpaque = 0.0;
+}
+
+std::string FragmentCounter::Summarise() const
+{
+    using namespace FragmentCounterLocal;
+    char line[kSummaryLine];
+    if (m_groups.empty() || m_width <= 0 || m_height <= 0)
+    {
+        return "fragments: no frame counted\n";
+    }
+    std::string summary;
+    for (auto const& [groupName, group] : m_groups)
+    {
+        double const screen = static_cast<double>(m_width) * m_height * static_cast<double>(group.m_frames);
+        double blended = 0.0;
+        double opaque = 0.0;
+        std::vector<std::pair<double, std::string> > layers;
+        for (auto const& [name, total] : group.m_layers)
+        {
+            blended += total.m_blended;
+            opaque += total.m_opaque;
+            layers.emplace_back(total.m_blended + total.m_opaque, name);
+        }
+        std::snprintf(line, sizeof(line),
+                      "fragments in %s: %llu frames at %dx%d, per frame %.3f screens (blended %.3f, opaque %.3f)\n",
+                      groupName.empty() ? "-" : groupName.c_str(), static_cast<unsigned long long>(group.m_frames),
+                      m_width, m_height, (blended + opaque) / screen, blended / screen, opaque / screen);
+        summary += line;
+        std::sort(layers.begin(), layers.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+        for (auto const& [fragments, name] : layers)
+        {
+            LayerTotal const& total = group.m_layers.at(name);
+            std::snprintf(line, sizeof(line), "  %-44s %.3f (blended %.3f, opaque %.3f)\n",
+                          name.empty() ? "(unnamed)" : name.c_str(), fragments / screen, total.m_blended / screen,
+                          total.m_opaque / screen);
+            summary += line;
+        }
+    }
+    return summary;
+}
+
+} // namespace Vantle

@@ -1,0 +1,87 @@
+#include "renderer/FragmentCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+const int kWidth = 200;
+const int kHeight = 100;
+
+struct AreaCase
+{
+    const char* m_name;
+    float m_clip[3][4];
+    double m_pixels;
+};
+
+// Clip-space triangles on a 200x100 screen: inside, half outside, beyond a corner, behind the eye,
+// and with a w other than 1 (a perspective divide).
+const AreaCase kAreaCases[] = {
+    {"inside", {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}}, 10000.0},
+    {"half off the right edge", {{0, -1, 0, 1}, {2, -1, 0, 1}, {0, 1, 0, 1}}, 7500.0},
+    {"wholly off screen", {{1.5f, 1.5f, 0, 1}, {3, 1.5f, 0, 1}, {1.5f, 3, 0, 1}}, 0.0},
+    {"covers the screen and more", {{-3, -3, 0, 1}, {9, -3, 0, 1}, {-3, 9, 0, 1}}, 20000.0},
+    {"behind the eye", {{-1, -1, 0, -1}, {1, -1, 0, -1}, {-1, 1, 0, -1}}, 0.0},
+    {"divided by w", {{-2, -2, 0, 2}, {2, -2, 0, 2}, {-2, 2, 0, 2}}, 10000.0},
+    {"beyond the far plane", {{-1, -1, 2, 1}, {1, -1, 2, 1}, {-1, 1, 2, 1}}, 0.0},
+};
+
+TEST(FragmentCounterTest, ClippedAreaCountsOnlyTheVisiblePixels)
+{
+    for (AreaCase const& c : kAreaCases)
+    {
+        EXPECT_NEAR(c.m_pixels, Vantle::FragmentCounter::ClippedArea(c.m_clip, kWidth, kHeight), 0.5) << c.m_name;
+    }
+}
+
+struct Position
+{
+    float x, y, z;
+};
+
+TEST(FragmentCounterTest, FramesAddUpPerGroupAndLayerBlendedApartFromOpaque)
+{
+    Vantle::FragmentCounter& counter = Vantle::FragmentCounter::GetInstance();
+    counter.Reset();
+    counter.SetScreenSize(kWidth, kHeight);
+    // A quad over the whole screen in pixels, taken to clip space by the matrix.
+    Position const quad[] = {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}};
+    unsigned short const indices[] = {0, 1, 2, 0, 2, 3};
+    _Matrix44<float> toClip = _Matrix44<float>::Identity;
+    toClip[0] = 2.0f / kWidth;
+    toClip[5] = 2.0f / kHeight;
+    toClip[12] = -1.0f;
+    toClip[13] = -1.0f;
+
+    counter.SetEnabled(false);
+    counter.AddTriangles(quad, sizeof(Position), indices, 6, toClip, true);
+    counter.SetEnabled(true);
+    counter.SetGroup("main");
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        counter.SetLayer("ui Backdrop");
+        counter.AddTriangles(quad, sizeof(Position), indices, 6, toClip, false);
+        counter.SetLayer("ui Screens");
+        // Half the quad: the first triangle only.
+        counter.AddTriangles(quad, sizeof(Position), indices, 3, toClip, true);
+        EXPECT_NEAR(1.5 * kWidth * kHeight, counter.GetFrameFragments(), 1.0);
+        counter.EndFrame();
+    }
+    counter.SetEnabled(false);
+
+    EXPECT_EQ(2u, counter.GetFrameCount("main"));
+    EXPECT_NEAR(1.5, counter.GetScreensPerFrame("main"), 1e-6);
+    EXPECT_EQ(0.0, counter.GetScreensPerFrame("game"));
+    std::string const summary = counter.Summarise();
+    EXPECT_NE(std::string::npos, summary.find("fragments in main: 2 frames at 200x100, per frame 1.500 screens "
+                                              "(blended 0.500, opaque 1.000)"))
+        << summary;
+    // The largest layer first.
+    EXPECT_LT(summary.find("ui Backdrop"), summary.find("ui Screens")) << summary;
+    counter.Reset();
+}
+
+} // namespace
