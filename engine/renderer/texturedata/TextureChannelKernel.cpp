@@ -183,6 +183,34 @@ TextureByteShuffle MakeShuffle(TextureChannelKernel::Term const (&terms)[Texture
     }
     return TextureByteShuffle(sourceBytes, targetBytes, sources, constants);
 }
+
+/// The word unpack that does the kernel's work, when 16-bit pixels become 4-byte ones whose
+/// every term fills a whole byte; otherwise one that is not available.
+TextureWordUnpack MakeUnpack(TextureChannelKernel::Term const (&terms)[TextureChannelKernel::kTermCount],
+                             unsigned termCount, u32 constant, unsigned sourceBytes, unsigned targetBytes)
+{
+    const unsigned kByteBits = 8;
+    if (sourceBytes != 2 || targetBytes != TextureWordUnpack::kTargetBytes)
+    {
+        return TextureWordUnpack();
+    }
+    TextureWordUnpack::Field fields[TextureWordUnpack::kTargetBytes];
+    for (unsigned t = 0; t < termCount; ++t)
+    {
+        TextureChannelKernel::Term const& term = terms[t];
+        unsigned const width = unsigned(std::popcount(term.m_mask));
+        unsigned const byte = term.m_shiftOut / kByteBits;
+        if (term.m_shiftOut % kByteBits != 0 || byte >= targetBytes || fields[byte].m_bits != 0 ||
+            term.m_mask != LowBits(width))
+        {
+            return TextureWordUnpack();
+        }
+        fields[byte].m_shiftIn = term.m_shiftIn;
+        fields[byte].m_bits = width;
+        fields[byte].m_widen = term.m_widen;
+    }
+    return TextureWordUnpack(fields, constant);
+}
 } // namespace TextureChannelKernelLocal
 } // namespace
 
@@ -350,6 +378,63 @@ __attribute__((target("ssse3"))) unsigned RunLuminance3Ssse3(u8 const* __restric
     }
     return steps * kStepPixels;
 }
+
+/// RunLuminance3Ssse3 thirty-two pixels a step: each half of a vector takes sixteen pixels, so
+/// the same selects and lane operations apply, and the final pack puts them in order.
+__attribute__((target("avx2"))) unsigned RunLuminance3Avx2(u8 const* __restrict source, unsigned pixelCount,
+                                                           u8* __restrict target)
+{
+    const unsigned kStepPixels = 32;
+    const unsigned kHalfBytes = 48;
+    __m256i const third = _mm256_set1_epi16(21846);
+    __m256i const three = _mm256_set1_epi16(3);
+    __m256i const zero = _mm256_setzero_si256();
+    __m256i const select[3][3] = {
+        {_mm256_broadcastsi128_si256(ThirdsSelect(0, 0)), _mm256_broadcastsi128_si256(ThirdsSelect(2, 6)),
+         _mm256_broadcastsi128_si256(ThirdsSelect(1, 11))},
+        {_mm256_broadcastsi128_si256(ThirdsSelect(1, 0)), _mm256_broadcastsi128_si256(ThirdsSelect(0, 5)),
+         _mm256_broadcastsi128_si256(ThirdsSelect(2, 11))},
+        {_mm256_broadcastsi128_si256(ThirdsSelect(2, 0)), _mm256_broadcastsi128_si256(ThirdsSelect(1, 5)),
+         _mm256_broadcastsi128_si256(ThirdsSelect(0, 10))},
+    };
+    auto load = [](u8 const* bytes) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes)); };
+    unsigned const steps = pixelCount / kStepPixels;
+    for (unsigned step = 0; step < steps; ++step)
+    {
+        u8 const* in = source + size_t(step) * kStepPixels * 3;
+        __m256i loads[3];
+        for (unsigned k = 0; k < 3; ++k)
+        {
+            loads[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(load(in + 16 * k)), load(in + kHalfBytes + 16 * k), 1);
+        }
+        __m256i thirdsLow = zero, thirdsHigh = zero, sumLow = zero, sumHigh = zero;
+        for (unsigned colour = 0; colour < 3; ++colour)
+        {
+            __m256i const values = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(loads[0], select[colour][0]),
+                                                                   _mm256_shuffle_epi8(loads[1], select[colour][1])),
+                                                   _mm256_shuffle_epi8(loads[2], select[colour][2]));
+            __m256i const low = _mm256_unpacklo_epi8(values, zero);
+            __m256i const high = _mm256_unpackhi_epi8(values, zero);
+            thirdsLow = _mm256_add_epi16(thirdsLow, _mm256_mulhi_epu16(low, third));
+            thirdsHigh = _mm256_add_epi16(thirdsHigh, _mm256_mulhi_epu16(high, third));
+            sumLow = _mm256_add_epi16(sumLow, low);
+            sumHigh = _mm256_add_epi16(sumHigh, high);
+        }
+        __m256i const restLow = _mm256_sub_epi16(sumLow, _mm256_mullo_epi16(thirdsLow, three));
+        __m256i const restHigh = _mm256_sub_epi16(sumHigh, _mm256_mullo_epi16(thirdsHigh, three));
+        thirdsLow = _mm256_sub_epi16(thirdsLow, _mm256_cmpgt_epi16(restLow, three));
+        thirdsHigh = _mm256_sub_epi16(thirdsHigh, _mm256_cmpgt_epi16(restHigh, three));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + size_t(step) * kStepPixels),
+                            _mm256_packus_epi16(thirdsLow, thirdsHigh));
+    }
+    return steps * kStepPixels;
+}
+
+bool ProcessorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 #endif
 
 /// Luminance from pixels of SourceBytes bytes, three of them colours. The sum is symmetric in
@@ -386,9 +471,14 @@ struct TextureLuminanceLoop
             unsigned done = 0;
 #if VANTLE_LUMINANCE_SSSE3
             static bool const shuffles = ProcessorShufflesBytes();
+            static bool const avx2 = ProcessorHasAvx2();
+            if (avx2)
+            {
+                done = RunLuminance3Avx2(source, pixelCount, target);
+            }
             if (shuffles)
             {
-                done = RunLuminance3Ssse3(source, pixelCount, target);
+                done += RunLuminance3Ssse3(source + size_t(done) * 3, pixelCount - done, target + done);
             }
 #endif
             LuminanceLoop<3, 3>::Run(source + size_t(done) * 3, pixelCount - done, target + done);
@@ -561,6 +651,8 @@ TextureChannelKernel TextureChannelKernel::Select(TextureInfo::PixelFormat const
     {
         kernel.m_shuffle =
             MakeShuffle(kernel.m_terms, termCount, kernel.m_constant, kernel.m_sourceBytes, kernel.m_targetBytes);
+        kernel.m_unpack =
+            MakeUnpack(kernel.m_terms, termCount, kernel.m_constant, kernel.m_sourceBytes, kernel.m_targetBytes);
     }
     return kernel;
 }
@@ -637,7 +729,8 @@ void TextureChannelKernel::Run(u8 const* source, unsigned pixelCount, u8* target
         m_loop(*this, source, pixelCount, target);
         return;
     }
-    unsigned const shuffled = m_shuffle.Run(source, pixelCount, target);
+    unsigned const shuffled =
+        m_unpack.IsAvailable() ? m_unpack.Run(source, pixelCount, target) : m_shuffle.Run(source, pixelCount, target);
     if (shuffled < pixelCount)
     {
         m_loop(*this, source + size_t(shuffled) * m_sourceBytes, pixelCount - shuffled,

@@ -2,6 +2,7 @@
 
 #include "renderer/texturedata/TextureByteShuffle.h"
 #include "renderer/texturedata/TextureInfo.h"
+#include "renderer/texturedata/TextureWordUnpack.h"
 
 namespace Vantle
 {
@@ -34,6 +35,8 @@ public:
     /// True when the kernel moves whole bytes only and this processor shuffles them sixteen
     /// bytes at a time.
     bool ShufflesBytes() const { return m_shuffle.IsAvailable(); }
+    /// True when the kernel unpacks 16-bit pixels into whole bytes many pixels at a time.
+    bool UnpacksWords() const { return m_unpack.IsAvailable(); }
 
     /// Converts `pixelCount` pixels; writes exactly pixelCount x target pixel bytes. The two
     /// buffers must not overlap.
@@ -70,6 +73,8 @@ private:
     Loop m_loop = nullptr;
     /// Runs first when available; m_loop converts the pixels it leaves.
     TextureByteShuffle m_shuffle;
+    /// Runs first when available (16-bit to 4-byte pixels); m_loop converts the pixels it leaves.
+    TextureWordUnpack m_unpack;
 
     /// Byte positions of red, green and blue in a stored pixel (luminance kernels).
     unsigned m_colourBytes[3] = {};

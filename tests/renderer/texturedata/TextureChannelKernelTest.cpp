@@ -203,6 +203,61 @@ TEST(TextureChannelKernelTest, WholeByteKernelsShuffleAndMatchTheGeneralPathAtEv
     }
 }
 
+TEST(TextureChannelKernelTest, SixteenBitUnpacksMatchTheGeneralPathAtEveryLength)
+{
+    struct Case
+    {
+        char const* name;
+        TI::PixelFormat from;
+        TI::PixelFormat to;
+    };
+    const Case cases[] = {
+        {"grouped 4444 to rgba", kRgba4444Grouped, kRgba8},
+        {"grouped argb 4444 to bgra", kArgb4444Grouped, kBgra8},
+        {"grouped 5551 to rgba", kRgba5551Grouped, kRgba8},
+        {"grouped 1555 to rgba", kArgb1555Grouped, kRgba8},
+        {"grouped 565 to rgba (opaque alpha)", kRgb565Grouped, kRgba8},
+        {"grouped 16-bit red to rgba (cut)", Raw({Channel::CHANNEL_R, 16}, {}, {}, {}, 0x10), kRgba8},
+    };
+#if defined(__x86_64__) && defined(__GNUC__)
+    bool const processorUnpacks = true;
+#else
+    bool const processorUnpacks = false;
+#endif
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureChannelKernel const kernel = TextureChannelKernel::Select(c.from, c.to);
+        ASSERT_EQ(TextureChannelKernel::KERNEL_FIELDS, kernel.GetKind());
+        EXPECT_EQ(processorUnpacks, kernel.UnpacksWords());
+        unsigned everyValuePixels = 0;
+        std::vector<u8> const input = EveryValue(c.from, everyValuePixels);
+        // Every count up to a few steps of either vector width, taken from the end of the
+        // source so that a read past the pixels would leave the buffer, and every word value
+        // (all 65536) into a target a pixel off its alignment.
+        for (unsigned pixels = 0; pixels <= 72; ++pixels)
+        {
+            SCOPED_TRACE(pixels);
+            std::vector<u8> const source(input.end() - std::ptrdiff_t(pixels) * 2, input.end());
+            std::vector<u8> expected(size_t(pixels) * 4);
+            Vantle::TextureGeneralConversion(c.from, c.to)
+                .Run(source.data(), unsigned(source.size()), pixels, expected.data(), unsigned(expected.size()));
+            std::vector<u8> actual(expected.size() + 1, 0xCD);
+            kernel.Run(source.data(), pixels, actual.data());
+            EXPECT_EQ(0xCD, actual.back());
+            actual.pop_back();
+            EXPECT_EQ(expected, actual);
+        }
+        std::vector<u8> expected(size_t(everyValuePixels) * 4);
+        Vantle::TextureGeneralConversion(c.from, c.to)
+            .Run(input.data(), unsigned(input.size()), everyValuePixels, expected.data(), unsigned(expected.size()));
+        std::vector<u8> actual(4 + expected.size() + 1, 0xCD);
+        kernel.Run(input.data(), everyValuePixels, actual.data() + 4);
+        EXPECT_EQ(0xCD, actual.back());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), actual.begin() + 4));
+    }
+}
+
 TEST(TextureChannelKernelTest, InPlaceRunsMatchTheGeneralPathAtEveryLength)
 {
     struct Case
@@ -301,7 +356,8 @@ TEST(TextureChannelKernelTest, LuminanceKernelsMatchTheGeneralPathOnEveryColour)
                 input[size_t(i) * sourceBytes + k] = k == c.otherByte ? u8(0x5A ^ i) : u8(colours >> (8 * colour++));
             }
         }
-        for (unsigned count : {pixels, 23u})
+        // Counts that end inside a step of either vector width, past whole steps of both.
+        for (unsigned count : {pixels, 23u, 47u, 63u, 79u})
         {
             std::vector<u8> expected(count);
             Vantle::TextureGeneralConversion(c.from, kL8)
