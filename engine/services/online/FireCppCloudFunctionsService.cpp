@@ -15,11 +15,14 @@ namespace FireCppCloudFunctionsServiceLocal
 const char kIndexPrefix[] = "___index";
 const char kKeySeparator[] = "/";
 
-/// Function names resolved so far, shared by every service: the app each was resolved on.
+/// Function names resolved so far, shared by every service: the app each was resolved on. Never
+/// destroyed: it is first used at the first call of a function, after the services' own table was
+/// made, so a static would go before that table at exit, and a service the table destroys then
+/// would clear freed memory.
 std::unordered_map<std::string, std::string>& FunctionLookup()
 {
-    static std::unordered_map<std::string, std::string> s_lookup;
-    return s_lookup;
+    static std::unordered_map<std::string, std::string>* const s_lookup = new std::unordered_map<std::string, std::string>();
+    return *s_lookup;
 }
 
 /// The value's own entry, when it is a scalar.

@@ -3,6 +3,8 @@
 // written (read-only, full) is said once, shown on screen, and leaves the previous save as it was.
 #include "ShellScriptedRun.h"
 
+#include "core/device/KeyStore.h"
+
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
@@ -289,5 +291,75 @@ TEST_F(ShellSaveFolderTest, AFolderThatCannotBeWrittenIsSaidOnceShownOnScreenAnd
         EXPECT_EQ(good, VantleTestSupport::ReadFile(save + "/" + kSave));
         EXPECT_TRUE(FilesStartingWith(save, std::string(kSave) + "tmp").empty());
         EXPECT_TRUE(WarningShows(m_folder, trouble.m_run));
+    }
+}
+
+namespace ShellSaveFolderTestLocal
+{
+/// The online stand-in's accounts file, as the game writes it: one verified account.
+const char* const kAccounts = "FirebaseUsers_quillmark_plus.json";
+const char* const kAccountsText = "{\n \"users\" : \n [\n  {\n   \"anonymous\" : false,\n"
+                                  "   \"digest\" : \"b5dab0d499a147b777c3600dbc6cd5e36dcf0b017e8afb37c627cdcd3c517352\",\n"
+                                  "   \"disabled\" : false,\n   \"email\" : \"pilot@wyrm.test\",\n   \"iterations\" : 100000,\n"
+                                  "   \"links\" : [],\n   \"salt\" : \"5dceca9aba5f871add0f7521f4069fe7\",\n"
+                                  "   \"uid\" : \"09290fd8374ffc510ee468061a3f\",\n   \"verified\" : true\n  }\n ]\n}\n";
+/// The key-store item that keeps that account signed in across starts.
+const char* const kSessionKey = "firebase_session_quillmark_plus";
+const char* const kSessionText = "{\"expires\":4102444800,\"token\":\"t1\",\"uid\":\"09290fd8374ffc510ee468061a3f\"}";
+/// The simulated store's queue: a product owned, a purchase not yet finished.
+const char* const kStore = "SimulatedStoreKit.json";
+const char* const kStoreText = "{\"next\":3,\"owned\":[\"com.quillmark.wyrmcrusher.prisms_small\"],\"transactions\":"
+                               "[{\"id\":\"T2\",\"productId\":\"com.quillmark.wyrmcrusher.prisms_small\",\"state\":1}]}";
+/// The top bar's account button once the menu has settled; the screens on show are listed after.
+const char* const kOpenAccount = "250 tap 1248 40\n";
+const char* const kLogoutButton = "button_logout";
+} // namespace ShellSaveFolderTestLocal
+
+// Every file of the save folder, not only the save: one damaged value refuses it whole, the
+// damaged copy is kept, one line says so, and its backup takes its place, so the device settings,
+// the signed-in account and the store's queue are the player's as before.
+TEST_F(ShellSaveFolderTest, EveryFileOfTheSaveFolderFallsBackToItsBackupWhenDamaged)
+{
+    using namespace ShellSaveFolderTestLocal;
+    struct Case
+    {
+        const char* m_run;
+        const char* m_file;
+        std::string m_good;
+        std::string m_damaged;
+    };
+    const Case cases[] = {
+        {"settings", kSettings, ShellTestSupport::kShownFirstStartup, "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": tru"},
+        {"accounts", kAccounts, kAccountsText, std::string(kAccountsText).replace(std::string(kAccountsText).find("true"), 4, "\"yes\"")},
+        {"store", kStore, kStoreText, std::string(kStoreText).replace(std::string(kStoreText).find("\"state\":1"), 9, "\"state\":\"1\"")}};
+    for (const Case& damage : cases)
+    {
+        SCOPED_TRACE(damage.m_run);
+        const std::string save = SaveFolder(damage.m_run);
+        ShellTestSupport::PrepareReturningPlayer(save);
+        Vantle::KeyStore::Initialise(save.c_str());
+        ASSERT_TRUE(Vantle::KeyStore::SetValue(kSessionKey, kSessionText));
+        VantleTestSupport::WriteFile(save + "/" + kAccounts, kAccountsText);
+        VantleTestSupport::WriteFile(save + "/" + damage.m_file, damage.m_damaged);
+        VantleTestSupport::WriteFile(save + "/" + damage.m_file + ".bak", damage.m_good);
+
+        const RunResult run = ShellTestSupport::PlayScripted(m_folder, damage.m_run, kOpenAccount, kMenuFrames,
+                                                             {"--list-buttons", m_folder / (std::string(damage.m_run) + ".buttons")});
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+        const std::vector<std::string> damaged = FilesStartingWith(save, std::string(damage.m_file) + ".damaged-");
+        ASSERT_EQ(1u, damaged.size());
+        EXPECT_EQ(damage.m_damaged, VantleTestSupport::ReadFile(damaged[0]));
+        const std::vector<std::string> said = LinesWith(run.m_stderr, "could not be read");
+        ASSERT_EQ(1u, said.size()) << run.m_stderr;
+        EXPECT_EQ(0u, said[0].rfind("wyrmcrusher: " + save + "/" + damage.m_file + " could not be read; the damaged copy is kept as " +
+                                    damaged[0] + "; the backup " + save + "/" + damage.m_file + ".bak is used instead", 0))
+            << said[0];
+        // The file read again holds what the backup held.
+        const std::string now = VantleTestSupport::ReadFile(save + "/" + damage.m_file);
+        EXPECT_NE(std::string::npos, now.find(std::strcmp(damage.m_file, kStore) == 0 ? "prisms_small" : "true")) << now;
+        // The backup's account is still signed in: the account button opens its profile with
+        // LOG OUT.
+        const std::string buttons = VantleTestSupport::ReadFile(m_folder / (std::string(damage.m_run) + ".buttons"));
+        EXPECT_NE(std::string::npos, buttons.find(kLogoutButton)) << buttons;
     }
 }
