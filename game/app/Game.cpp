@@ -34,6 +34,7 @@
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/entities/CollisionDebugDraw.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityGameLinks.h"
@@ -465,6 +466,11 @@ void Game::LinkEntitiesToGame()
 {
     EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory(this, &Game::CreateEmitter));
     EntityGameLinks::SetEmitterReleaser(EntityGameLinks::EmitterReleaser(this, &Game::ReleaseEmitter));
+    if (DeveloperHooks::IsDeveloperBuild())
+    {
+        m_collisionDebugDraw.reset(new CollisionDebugDraw());
+        Vantle::ICollisionDebugDraw::SetInstance(m_collisionDebugDraw.get());
+    }
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery([this]() {
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
@@ -475,6 +481,11 @@ void Game::UnlinkEntitiesFromGame()
 {
     EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
     EntityGameLinks::SetEmitterReleaser(EntityGameLinks::EmitterReleaser());
+    if (m_collisionDebugDraw)
+    {
+        Vantle::ICollisionDebugDraw::SetInstance(nullptr);
+        m_collisionDebugDraw.reset();
+    }
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);

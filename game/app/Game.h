@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+class CollisionDebugDraw;
 class EntityManager;
 class NewsControl;
 class SoundProperties;
@@ -382,6 +383,8 @@ private:
     Scoring m_scoring;
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
+    /// Draws the collision shapes the "show collision" switch turns on; developer builds only.
+    std::unique_ptr<CollisionDebugDraw> m_collisionDebugDraw;
     /// Sets a push tag when a push service exists; every tag of the game is a string.
     static void SetPushTag(char const* key, char const* value);
 

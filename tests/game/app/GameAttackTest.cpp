@@ -68,7 +68,9 @@ public:
     {
         m_markers.push_back(std::string(name._GetPtr()) + "=" + value._GetPtr());
     }
+    void SetTag(const char* key, const char* value, const char*) override { m_tags.push_back(std::string(key) + "=" + value); }
     std::vector<std::string> m_markers;
+    std::vector<std::string> m_tags;
 };
 
 class PushAggregate : public Vantle::ServiceAggregate<Vantle::IPushServiceAggregate>
@@ -327,6 +329,17 @@ TEST_F(GameAttackPushTest, EveryFightIsMarkedPlayedWithThePushService)
     Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
     Attack();
     EXPECT_EQ((std::vector<std::string>{"played_game=played_game"}), m_push.m_markers);
+    EXPECT_TRUE(m_push.m_tags.empty()) << "a campaign city is no leaderboard fight";
+}
+
+TEST_F(GameAttackPushTest, AFightForALeaderboardTellsThePushServiceOfTheFirstSurvivalGame)
+{
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
+    WorldManager* world = m_game.GetWorldManager();
+    ASSERT_NE(nullptr, world->GetCapital(0));
+    world->MapSetSelectedCapital(world->GetCapital(0), true);
+    Attack();
+    EXPECT_EQ((std::vector<std::string>{"survival_played=true"}), m_push.m_tags);
 }
 
 TEST_F(GameAttackTest, TheFightLoadsItsAtlasesAndLeavingUnloadsThem)

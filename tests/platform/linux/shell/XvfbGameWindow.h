@@ -58,6 +58,9 @@ public:
         return m_window != 0;
     }
 
+    /// The game's window once found; 0 before.
+    Window GetWindow() const { return m_window; }
+
     /// Root-window coordinates of a workspace point.
     int RootX(int x) const { return m_x + static_cast<int>(static_cast<float>(x) * m_scale); }
     int RootY(int y) const { return m_y + static_cast<int>(static_cast<float>(y) * m_scale); }
