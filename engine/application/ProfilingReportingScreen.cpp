@@ -154,10 +154,14 @@ void ProfilingReportingScreen::OnScreenPtrBound()
     if (screen == nullptr || m_root != nullptr)
         return;
     screen->RequestBringToFront();
+    // Built in code, the screen and its parts take no touches unless told: the close button
+    // must hear its tap and the pages their drags.
+    screen->SetIsInputEnabled(true);
 
     m_root = GetOrCreate<ComponentVisual>(screen, kRootId);
     if (m_root == nullptr)
         return;
+    m_root->SetIsInputEnabled(true);
     DockFill(m_root);
     SetMargins(m_root, kRootMargin, kRootMargin, kRootMargin, kRootMargin);
     SetNamedProperty(m_root, "blocksinputfromgame", true);
@@ -170,8 +174,11 @@ void ProfilingReportingScreen::OnScreenPtrBound()
     m_window->SetTexturePtr(GetBackingTexture());
     SetMargins(m_window, kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
+    m_window->SetIsInputEnabled(true);
+
     m_swipeView = GetOrCreate<ComponentSwipie>(m_window, kSwipeId);
     DockFill(m_swipeView);
+    m_swipeView->SetIsInputEnabled(true);
     SetNamedProperty(m_swipeView, "clipsChildren", true);
     SetNamedProperty(m_swipeView, "orientation", AsciiString(kVertical));
     SetNamedProperty(m_swipeView, "pagesFillLaterally", true);
@@ -181,9 +188,12 @@ void ProfilingReportingScreen::OnScreenPtrBound()
 
     ComponentButton* close = GetOrCreate<ComponentButton>(m_root, kCloseId);
     close->SetTexturePtr(GetCloseButtonTexture());
+    close->SetIsInputEnabled(true);
     SetNamedProperty(close, "drawninepatch", false);
     SetNamedProperty(close, "width", kCloseSize);
     SetNamedProperty(close, "height", kCloseSize);
+    // The root takes its docked size first, so that the button lands at its top right.
+    screen->PerformLayout();
     float const rootWidth = GetNamedProperty<float>(m_root, "width");
     SetNamedProperty(close, "position", _Vector3<float>(rootWidth - kCloseSize - kRootMargin, 0.0f, 0.0f));
     AddEventListener<bool&>(close, "OnButtonPressed", {this, &ProfilingReportingScreen::OnClosePressed});

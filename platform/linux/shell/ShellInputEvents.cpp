@@ -4,6 +4,7 @@
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/shell/VantleViewController.h"
 #include "properties/GamePropertyPipe.h"
+#include "ui/UserInterfaceManager.h"
 
 #include <algorithm>
 
@@ -15,6 +16,25 @@ namespace
 namespace ShellInputEventsLocal
 {
 const SDL_Keycode kPropertyEditorKey = SDLK_F2;
+const SDL_Keycode kProfilingReportsKey = SDLK_F3;
+
+/// Shows the profiling reports over everything, or takes them away when they show: the UI builds
+/// the screen in code as soon as a screen of its name exists.
+void ToggleProfilingReports()
+{
+    if (!Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    const Vantle::AsciiString name(Vantle::UserInterfaceManager::kProfilingReportsScreenName);
+    if (ui->GetLoadedScreen(name) != nullptr)
+    {
+        ui->RemoveProfilingReportsScreen();
+        return;
+    }
+    ui->DisplayInternalScreen(name);
+}
 } // namespace ShellInputEventsLocal
 } // namespace
 
@@ -128,6 +148,11 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         if (event.key.repeat == 0 && event.key.keysym.sym == ShellInputEventsLocal::kPropertyEditorKey)
         {
             GamePropertyPipe::LaunchEditor();
+            return true;
+        }
+        if (event.key.repeat == 0 && event.key.keysym.sym == ShellInputEventsLocal::kProfilingReportsKey)
+        {
+            ShellInputEventsLocal::ToggleProfilingReports();
             return true;
         }
         if (event.key.repeat == 0 && event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z)

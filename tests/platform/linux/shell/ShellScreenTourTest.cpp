@@ -270,6 +270,21 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
     ASSERT_NE(nullptr, titleLater);
     EXPECT_LT(titleLater->m_letters.m_top, titleThen->m_letters.m_top - 100.0f * scale);
     EXPECT_NE(nullptr, FindWords(later, "Ilse Varanto", "credits.credits"));
+    // The news opens on the welcome with its link under its own label, and a tap on the second
+    // message in the list opens that one.
+    const char* const newsContent = "qmplus_login.popup_news.popup.inbox_pane.inbox.content.swipie.scrollableSpace."
+                                    "SwipiePagesRoot.";
+    const std::vector<DrawnText> news = snapshot("news");
+    const DrawnText* link = FindText(news, std::string(newsContent) + "SwipiePage_4.button.text");
+    ASSERT_NE(nullptr, link);
+    EXPECT_EQ("Read more", link->m_text);
+    const DrawnText* firstTitle = FindText(news, std::string(newsContent) + "SwipiePage_1.title");
+    const std::vector<DrawnText> newsSecond = snapshot("news-second");
+    const DrawnText* secondTitle = FindText(newsSecond, std::string(newsContent) + "SwipiePage_1.title");
+    ASSERT_NE(nullptr, firstTitle);
+    ASSERT_NE(nullptr, secondTitle);
+    EXPECT_EQ("Welcome, commander", firstTitle->m_text);
+    EXPECT_EQ("New cities to crush", secondTitle->m_text);
     // The result banner names the city the attack was on.
     const std::vector<DrawnText> result = snapshot("result");
     const DrawnText* city = FindText(result, "main.news.cityName");

@@ -227,3 +227,35 @@ TEST(ShellScriptRunTest, AMalformedLineFromStandardInputEndsTheRunNamingIt)
     EXPECT_EQ(2, run.m_status);
     EXPECT_EQ("wyrmcrusher: script -: line 2: tap needs X Y\n", run.m_stderr);
 }
+
+TEST(ShellScriptRunTest, F3ShowsTheProfilingReportsOverTheMenuAndTheirCloseButtonOrF3AgainTakesThemAway)
+{
+    using namespace ShellScriptRunTestLocal;
+    // The close button's red, above the middle of its cross, at the reports' top right.
+    const int closeX = 1244;
+    const int closeY = 4;
+    struct Case
+    {
+        const char* m_run;
+        const char* m_script;
+        bool m_shown;
+    };
+    const Case cases[] = {
+        {"shown", "250 key F3\n", true},
+        {"closed", "250 key F3\n300 tap 1244 16\n", false},
+        {"toggled", "250 key F3\n300 key F3\n", false},
+        {"again", "250 key F3\n300 key F3\n330 key F3\n", true},
+    };
+    VantleTestSupport::TemporaryFolder folder;
+    for (const Case& test : cases)
+    {
+        const RunResult run = Play(folder, test.m_run, test.m_script, {}, 360);
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+        Picture picture;
+        ASSERT_TRUE(ReadPicture(folder, (std::string(test.m_run) + ".png").c_str(), picture)) << test.m_run;
+        const u8* close = AtWorkspacePoint(picture, closeX, closeY);
+        const bool red = close[0] > 180 && close[1] < 80 && close[2] < 80;
+        EXPECT_EQ(test.m_shown, red) << test.m_run << ": " << int(close[0]) << "," << int(close[1]) << "," << int(close[2]);
+        EXPECT_EQ(!test.m_shown, ShellTestSupport::AttackFillIsRed(picture)) << test.m_run;
+    }
+}
