@@ -1,7 +1,8 @@
 // What the first continent pays and what its first purchase costs, played through the game
 // executable on one save at a fixed seed: the first city won pays about three thousand (its kills
-// and the patrol's bonus), enough for a segment in space at once; the segment bought there is
-// paid, dragged onto the robot and kept with it. The ranges are the economy table of the README.
+// and the patrol's bonus, the score its result banner shows, with no bonus line promising more),
+// enough for a segment in space at once; the segment bought there is paid, dragged onto the robot
+// and kept with it. The ranges are the economy table of the README.
 // A fight paused under its panel keeps its view still, camera included, and the turned view of the
 // city shows ground up to its corners, never the black beyond the map; the top bar over the fight
 // keeps its counters and leaves its slide menu (the switches and buttons) to the menu.
@@ -21,8 +22,9 @@ namespace ShellEconomyRunTestLocal
 using namespace ShellTestSupport;
 
 const char* const kSeed = "73";
-/// ATTACK, then CONTINUE in space: the first city, a patrol the robot wins by itself.
-const char* const kFirstCity = "300 tap 1020 491\n360 tap 1150 610\n";
+/// ATTACK, then CONTINUE in space: the first city, a patrol the robot wins by itself; the menu's
+/// result banner kept in a snapshot just before the run ends.
+const char* const kFirstCity = "300 tap 1020 491\n360 tap 1150 610\n4290 snapshot won\n";
 const int kFirstCityWonFrame = 4300;
 /// The economy table: a won patrol city pays its kills and a bonus of 1,500.
 const long long kWonPatrolLeast = 2500;
@@ -50,6 +52,19 @@ const int kSecondCityEnteredFrame = 700;
 long long Wallet(const std::string& save)
 {
     return std::atoll(SavedAttribute(save, "mny", "amount").c_str());
+}
+
+/// The words of the first text a snapshot's report lists at the component path; empty when none.
+std::string DrawnText(const std::string& report, const std::string& path)
+{
+    const size_t at = report.find("\t" + path + "\n");
+    if (at == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t line = report.rfind('\n', at);
+    const size_t start = line == std::string::npos ? 0 : line + 1;
+    return report.substr(start, report.find('\t', start) - start);
 }
 
 /// A fight paused while the camera still zooms in after the landing; the picture a few frames
@@ -96,6 +111,11 @@ TEST(ShellEconomyRunTest, TheFirstCityWonPaysForASegmentInSpaceAsTheEconomyTable
     const long long firstPay = Wallet(afterFirst);
     EXPECT_GE(firstPay, kWonPatrolLeast) << afterFirst;
     EXPECT_LE(firstPay, kWonPatrolMost) << afterFirst;
+    // The result banner's score is what the wallet was paid, the patrol's bonus in it; no bonus
+    // line claims more.
+    const std::string banner = VantleTestSupport::ReadFile(folder / "won.txt");
+    EXPECT_EQ(std::to_string(firstPay), DrawnText(banner, "main.news.score")) << banner;
+    EXPECT_EQ(std::string::npos, banner.find("BONUS")) << banner;
 
     // The same save: space sells the segment for the first city's pay and the robot keeps it.
     const RunResult bought = PlayScripted(folder, "campaign", kBuyAndAttach, kSecondCityEnteredFrame, {"--seed", kSeed});
