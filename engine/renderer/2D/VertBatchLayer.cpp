@@ -36,6 +36,8 @@ static const float kCirclePi = 3.1415927f;
 // A mitre never reaches further than this many widths from its joint.
 static const float kMaxMitreWidths = 5.0f;
 static const int kNormalComponents = 3;
+/// A vertex alpha at full strength: with no texture alpha the call hides what lies below it.
+static const float kOpaqueAlpha = 255.0f;
 // GPU debuggers show the groups in this colour.
 static const u32 kDebugGroupColour = 0xFFFFFFFFu;
 static const char kDrawGroupName[] = "VertBatchLayer::Draw";
@@ -602,6 +604,25 @@ static void ApplyBlendMode(DisplayManager* display, VertBatchBlendMode blend)
     }
 }
 
+bool VertBatchLayer::IsOpaque(DrawCall const& call, Texture const* texture) const
+{
+    // An effect may make its own alpha; a texture with an alpha channel may hold see-through texels.
+    if (call.m_blendMode != VERTBATCHBLENDMODE_ALPHA || call.m_effect != nullptr ||
+        (texture != nullptr && texture->HasAlpha()))
+    {
+        return false;
+    }
+    VertBatchVertex const* vertices = m_batch->GetVertices() + call.m_baseVertex;
+    for (u16 index : call.m_indices)
+    {
+        if (vertices[index].a < kOpaqueAlpha)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The texture a call draws with: an atlas image's page texture when the page has one (its own
 // texture otherwise) for a batch texture, the uploadable texture for a container of kind 1, and
 // none for other kinds.
@@ -657,8 +678,8 @@ void VertBatchLayer::Draw(bool clearAfterwards)
             continue;
         }
         m_batch->BeginRenderingDrawLayer();
-        ApplyBlendMode(display, call->m_blendMode);
         SmartPtr<Texture> const texture = DrawTexture(call->m_texture);
+        ApplyBlendMode(display, IsOpaque(*call, texture.Get()) ? VERTBATCHBLENDMODE_NONE : call->m_blendMode);
         GPUDebugging::BeginEventGroup(kDebugGroupColour, kCallGroupName);
         call->m_drawCount = 0;
         call->m_triangleCount = 0;

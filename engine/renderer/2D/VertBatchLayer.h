@@ -18,6 +18,7 @@ namespace Vantle
 class DrawEffectContainer;
 class EffectProperty;
 class GameTextureContainer;
+class Texture;
 class VertBatchBase;
 
 namespace QuoinUI
@@ -156,6 +157,12 @@ private:
     /// vertex constants; returns the first batch vertex number.
     u32 StoreVertices(VertBatchVertex const* vertices, int count, GameTextureContainer const* texture,
                       DrawEffectContainer* effect, _Matrix44<float> const* transform);
+
+    /// Whether an alpha-blended call draws only whole colours: no effect, a texture without an
+    /// alpha channel (or none) and every vertex's alpha at its full 255. Such a call is drawn
+    /// without blending: the picture is the same, and a software driver then knows that what it
+    /// covers is hidden and need not be shaded.
+    bool IsOpaque(DrawCall const& call, Texture const* texture) const;
 
     /// Adds the drawn calls' figures to the rendering statistics under the profiling name while
     /// someone views them.

@@ -122,6 +122,55 @@ TEST_F(VertBatchGLES2Test, CallsDrawBySortKeyThenCreationOrder)
     EXPECT_EQ(batch.m_drawn, expected);
 }
 
+// Records whether blending was on for each call it is handed, drawing nothing.
+class BlendRecordingBatch : public VertBatch_GLES2
+{
+public:
+    BlendRecordingBatch() : VertBatch_GLES2(64, 64, 1000, 1, 0) {}
+    void DrawADrawCall(VertBatchLayer::DrawCall*, Texture*) override
+    {
+        m_blended.push_back(DisplayManager::GetInstance()->GetAlphaBlend());
+    }
+
+    std::vector<bool> m_blended;
+};
+
+TEST_F(VertBatchGLES2Test, AlphaBlendedCallsOfWholeColoursDrawWithoutBlending)
+{
+    struct Case
+    {
+        const char* m_name;
+        Colour m_colour;
+        VertBatchBlendMode m_blend;
+        bool m_blended;
+    };
+    Case const cases[] = {
+        {"alpha blend, full alpha", Colour(0xFF14202Eu), VERTBATCHBLENDMODE_ALPHA, false},
+        {"alpha blend, see-through", Colour(0xC0000000u), VERTBATCHBLENDMODE_ALPHA, true},
+        {"additive, full alpha", Colour::White, VERTBATCHBLENDMODE_ADD, true},
+        {"premultiplied, full alpha", Colour::White, VERTBATCHBLENDMODE_PREMULTIPLIED, true},
+    };
+    for (Case const& c : cases)
+    {
+        BlendRecordingBatch batch;
+        batch.SetNumLayers(1);
+        VertBatchLayer* layer = batch.GetLayer(0);
+        layer->AddQuadEx(_Vector3<float>(0, 0, 0), _Vector2<float>(1, 1), 0.0f, nullptr, c.m_colour, nullptr, nullptr,
+                         0, 0, 1, 1, _Vector2<float>(0, 0), c.m_blend, 0, false);
+        layer->Draw(true);
+        EXPECT_EQ(batch.m_blended, std::vector<bool>{c.m_blended}) << c.m_name;
+    }
+    // A texture with an alpha channel may hold see-through texels: blended whatever the vertices say.
+    BlendRecordingBatch batch;
+    batch.SetNumLayers(1);
+    SmartPtr<VertBatchTexture> texture(new VertBatchTexture());
+    texture->SetTexture(SmartPtr<Texture>(new FakeTexture()));
+    batch.GetLayer(0)->AddQuadEx(_Vector3<float>(0, 0, 0), _Vector2<float>(1, 1), 0.0f, texture.Get(), Colour::White,
+                                 nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_ALPHA, 0, false);
+    batch.GetLayer(0)->Draw(true);
+    EXPECT_EQ(batch.m_blended, std::vector<bool>{true});
+}
+
 TEST_F(VertBatchGLES2Test, LayerOfEmptyCallsUploadsNothingAndRestoresAlphaBlending)
 {
     VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
