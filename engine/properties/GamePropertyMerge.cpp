@@ -16,10 +16,10 @@ void GamePropertyMerge::MarkSeen(GameProperty* child)
 
 void GamePropertyMerge::MarkSeen(_GamePropertyPtr<GameProperty>&& child)
 {
-    m_seen.emplace_back();
-    SeenEntry& entry = m_seen.back();
-    entry.m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
-    entry.m_child = std::move(child);
+    // The handle moves straight into the new entry: one exchange, where assigning it to an empty
+    // entry would take two.
+    Vantle::AsciiString const* const removableId = child->GetRemovable() ? &child->GetID() : nullptr;
+    m_seen.emplace_back(std::move(child), removableId);
 }
 
 GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString const& id)

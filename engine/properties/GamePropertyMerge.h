@@ -49,6 +49,12 @@ private:
     /// removable as read (ids are interned, so equal ids are the same string), else null.
     struct SeenEntry
     {
+        SeenEntry() = default;
+        SeenEntry(_GamePropertyPtr<GameProperty>&& child, Vantle::AsciiString const* removableId)
+            : m_child(std::move(child)), m_removableId(removableId)
+        {
+        }
+
         _GamePropertyPtr<GameProperty> m_child;
         Vantle::AsciiString const* m_removableId = nullptr;
     };

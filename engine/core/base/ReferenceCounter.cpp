@@ -27,6 +27,9 @@ ReferenceCounter::ReferenceCounter(const ReferenceCounter&)
 
 ReferenceCounter::~ReferenceCounter()
 {
+    // No weak pointer was ever made (most objects): none can be made while the object dies.
+    if (m_weakRecord.load() == nullptr)
+        return;
     WeakReferenceRecord* record = Interlocked::Swap(&m_weakRecord, nullptr);
     if (record == nullptr)
         return;
@@ -38,8 +41,14 @@ void ReferenceCounter::AddRef()
 {
     if (Interlocked::Increment(&m_referenceCount) != 1)
         return;
-    if (Interlocked::Swap(&m_firstReferenceTaken, 1) == 0)
+    // Only the thread that raised the count from 0 gets here, and the count falls back to 0 only
+    // when the object dies: no other thread writes the flag now, so a plain store will do (the
+    // count's later release operations publish it). A pooled object that returns keeps its flag.
+    if (m_firstReferenceTaken.load(std::memory_order_relaxed) == 0)
+    {
+        m_firstReferenceTaken.store(1, std::memory_order_release);
         OnFirstAddRef();
+    }
 }
 
 void ReferenceCounter::Release()
@@ -129,8 +138,14 @@ bool WeakReferenceRecord::TryAddRefToObject()
     for (;;)
     {
         const u32 count = m_object->m_referenceCount.load();
+        // The count read may predate the first strong reference, taken since by another thread
+        // (which then set the flag): only a count still 0 after the flag was seen means dying.
         if (count == 0 && m_object->m_firstReferenceTaken.load() != 0)
+        {
+            if (m_object->m_referenceCount.load() != 0)
+                continue;
             break; // its last owner has let go: the object is dying
+        }
         if (Interlocked::CAS(&m_object->m_referenceCount, count + 1, count) != count)
             continue;
         if (count == 0 && Interlocked::Swap(&m_object->m_firstReferenceTaken, 1) == 0)

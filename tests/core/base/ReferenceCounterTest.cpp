@@ -274,6 +274,39 @@ TEST_F(ReferenceCounterTest, ConcurrentFirstWeakPointersShareOneRecord)
     }
 }
 
+TEST_F(ReferenceCounterTest, RacingFirstReferencesRunTheHookOnce)
+{
+    using ReferenceCounterTestLocal::Counted;
+    const int kThreads = 8;
+    const int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        // A fresh object that nobody owns yet, taken at once by threads holding a raw pointer
+        // and by threads locking a weak pointer made before any strong reference.
+        Counted* object = new Counted(m_tally);
+        Vantle::WeakPtr<Counted> weak(object);
+        std::vector<Vantle::SmartPtr<Counted>> owners(kThreads);
+        std::atomic<int> ready(0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready.load() < kThreads)
+                {
+                }
+                owners[t] = t % 2 == 0 ? Vantle::SmartPtr<Counted>(object) : weak.Lock();
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(round + 1, m_tally.firstAddRefs.load());
+        EXPECT_EQ(unsigned(kThreads), object->GetReferenceCount());
+        owners.clear();
+        EXPECT_EQ(round + 1, m_tally.destroyed.load());
+    }
+}
+
 TEST_F(ReferenceCounterTest, LockRacingTheLastReleaseNeverYieldsADeadObject)
 {
     using ReferenceCounterTestLocal::Counted;

@@ -1,8 +1,8 @@
 // Loading a property file of 10,000 values from its XML form and from its ".prop" form, beside
 // the floors measured in the same run: TinyXML's bare parse of the same XML text, that parse
-// plus a plain vector of the typed values, and a checked decode of the same values from a plain
-// binary form. The argument is the number of values per container: 10,000 is one flat
-// container, 100 spreads them over 100 containers.
+// plus a plain vector of the typed values, and the same values read from a plain binary file
+// (and decoded from its bytes already in memory). The argument is the number of values per
+// container: 10,000 is one flat container, 100 spreads them over 100 containers.
 
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
@@ -162,6 +162,7 @@ void CollectTyped(TiXmlElement const* parent, std::vector<TypedValue>& values)
 }
 
 std::map<int, std::vector<u8>> g_plainBinaries;
+std::map<int, std::string> g_plainBinaryPaths;
 
 void Append(std::vector<u8>& bytes, void const* data, size_t size)
 {
@@ -294,8 +295,8 @@ void TinyXmlTypedFloor(benchmark::State& state)
     }
 }
 
-/// The binary floor: a checked decode of the same values from a plain binary form.
-void PlainBinaryFloor(benchmark::State& state)
+/// A checked decode of the same values from a plain binary form already in memory.
+void PlainBinaryDecode(benchmark::State& state)
 {
     std::vector<u8> const& bytes = g_plainBinaries[static_cast<int>(state.range(0))];
     for (auto _ : state)
@@ -307,10 +308,48 @@ void PlainBinaryFloor(benchmark::State& state)
     }
 }
 
+/// The whole file in a fresh buffer; empty when it cannot be read.
+std::vector<u8> ReadWholeFile(std::string const& path)
+{
+    std::vector<u8> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+    {
+        return bytes;
+    }
+    if (std::fseek(file, 0, SEEK_END) == 0)
+    {
+        long const size = std::ftell(file);
+        if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0)
+        {
+            bytes.resize(size_t(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        }
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+/// The binary floor: the same values read from a plain binary file, as the ".prop" load reads
+/// its file: the file read whole into memory, then a checked decode.
+void PlainBinaryFloor(benchmark::State& state)
+{
+    std::string const& path = g_plainBinaryPaths[static_cast<int>(state.range(0))];
+    for (auto _ : state)
+    {
+        std::vector<u8> const bytes = ReadWholeFile(path);
+        std::vector<TypedValue> values;
+        bool const decoded = DecodePlain(bytes, values);
+        benchmark::DoNotOptimize(decoded);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
 BENCHMARK(LoadXml)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadBinary)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(TinyXmlBareParse)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(TinyXmlTypedFloor)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainBinaryDecode)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainBinaryFloor)->Arg(kFlat)->Arg(kNested)->Unit(benchmark::kMillisecond);
 } // namespace PropertyFileBenchmarkLocal
 
@@ -347,8 +386,13 @@ int main(int argc, char** argv)
         std::vector<TypedValue> values;
         CollectTyped(document.FirstChildElement(), values);
         g_plainBinaries[perContainer] = EncodePlain(values);
+        std::string const plainPath = folder / ("plain" + std::to_string(perContainer) + ".bin");
+        VantleTestSupport::WriteFile(plainPath, std::string(g_plainBinaries[perContainer].begin(),
+                                                            g_plainBinaries[perContainer].end()));
+        g_plainBinaryPaths[perContainer] = plainPath;
         std::vector<TypedValue> decoded;
-        if (!DecodePlain(g_plainBinaries[perContainer], decoded) || decoded.size() != values.size())
+        if (ReadWholeFile(plainPath) != g_plainBinaries[perContainer] ||
+            !DecodePlain(g_plainBinaries[perContainer], decoded) || decoded.size() != values.size())
         {
             std::fprintf(stderr, "properties_benchmarks: the plain binary form did not decode\n");
             return 1;

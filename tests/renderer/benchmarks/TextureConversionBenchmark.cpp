@@ -1,5 +1,5 @@
 // Pixel conversions of 2048 x 2048 pictures beside the floors measured in the same run: memcpys
-// of the four-byte and three-byte pictures, a plain swizzle loop, and the block decoders alone.
+// of the four-, three- and two-byte pictures, a plain swizzle loop, and the block decoders alone.
 
 #include "renderer/texturedata/TextureCompression.h"
 #include "renderer/texturedata/TextureConverter.h"
@@ -154,6 +154,9 @@ void BM_EtcDecode(benchmark::State& state)
 BENCHMARK_CAPTURE(MemcpyBenchmark, Rgba, 4)->Unit(benchmark::kMillisecond);
 // The floor of conversions from three-byte pixels (Rgb8ToL8): a copy of the source's bytes.
 BENCHMARK_CAPTURE(MemcpyBenchmark, Rgb, 3)->Unit(benchmark::kMillisecond);
+// Copies of the 16-bit pictures the unpacks read; their target is a four-byte picture, whose copy
+// (Rgba) is the other floor they are held to.
+BENCHMARK_CAPTURE(MemcpyBenchmark, Rgb16, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwizzleRgbaToBgra)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Rgb8ToRgba8, kRgb8, kRgba8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ConvertBenchmark, Rgba8ToRgba4444, kRgba8, kRgba4444Grouped)->Unit(benchmark::kMillisecond);
