@@ -101,6 +101,7 @@ void GadgetPicker::Init()
 void GadgetPicker::Show(GadgetSlotType slot, InventoryItem* respecItem)
 {
     m_chosenGadget = _GamePropertyPtr<GadgetItemProperties>();
+    m_changedGadget = false;
     m_respecItem = respecItem;
     m_slot = slot;
     if (m_pickerScreen == nullptr)
@@ -214,6 +215,7 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
 void GadgetPicker::ChangeGadget()
 {
     using namespace GadgetPickerLocal;
+    m_changedGadget = true;
     if (GadgetControl* loadout = Loadout())
     {
         loadout->SetGadgetEquipped(static_cast<unsigned int>(m_slot), m_chosenGadget);
@@ -233,11 +235,23 @@ void GadgetPicker::ChangeGadget()
     }
 }
 
+void GadgetPicker::Close()
+{
+    if (m_pickerScreen == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    m_changedGadget = false;
+    Vantle::UserInterfaceManager::GetInstance()->RemoveActiveScreen(Vantle::AsciiString(GadgetPickerLocal::kScreenName));
+}
+
 void GadgetPicker::OnScreenRemoved(Vantle::Component*)
 {
     m_pickerScreen = nullptr;
+    bool const changed = m_changedGadget;
+    m_changedGadget = false;
     StateMachine* machine = GadgetPickerLocal::Machine();
-    if (GadgetPickerLocal::IsRunning(GAME_STATE_MAIN))
+    if (changed && GadgetPickerLocal::IsRunning(GAME_STATE_MAIN))
     {
         if (GameStateMain* main = dynamic_cast<GameStateMain*>(machine->GetCurrentState()))
         {

@@ -34,6 +34,9 @@ public:
     void GadgetRespecPurchased(InventoryItem* item, bool success);
     /// The UI removed the screen: the next show loads it again.
     void OnScreenRemoved(Vantle::Component* screen);
+    /// Takes the screen away if it is up, without offering another slot: the menu calls it as
+    /// it is left, so a picker never stays over space or a fight.
+    void Close();
 
     Vantle::ComponentScreen* GetScreen() const { return m_pickerScreen; }
     int GetHighlightedPerk() const { return m_highlightedPerk; }
@@ -52,4 +55,7 @@ private:
     /// Not owned: a store item; null for a free pick.
     InventoryItem* m_respecItem;
     _GamePropertyPtr<GadgetItemProperties> m_chosenGadget;
+    /// True once this showing changed a gadget; only then does the removal offer the next empty
+    /// slot (a picker closed with its X would otherwise come straight back for the same slot).
+    bool m_changedGadget = false;
 };

@@ -702,11 +702,16 @@ void GameStateMain::DrawGlobe(GameCamera* camera)
 
 void GameStateMain::Exit()
 {
-    if (IGameHost* host = IGameHost::Get())
+    IGameHost* host = IGameHost::Get();
+    if (host != nullptr)
     {
         host->RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
     }
     m_worldMapScreen.Destroy();
+    if (GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr)
+    {
+        picker->Close();
+    }
     if (Vantle::Component* version = GameStateMainLocal::TopBarPart("@version"))
     {
         version->SetEnabled(false);

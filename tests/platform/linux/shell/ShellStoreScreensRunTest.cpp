@@ -121,3 +121,42 @@ TEST(ShellStoreScreensRunTest, AGadgetPickedOnTheMenuIsKeptAndChangeOpensThePick
     ASSERT_TRUE(ReadPicture(folder, "gadget.png", picture));
     EXPECT_TRUE(IsRed(At(picture, kPickerChangeButton))) << "no picker for a paid change";
 }
+
+// The picker a player past a capital meets on the menu can be closed with its X without picking,
+// and it never follows the player out of the menu: it came straight back for the same slot, and
+// ATTACK (which its shade lets through) took it over space and into the fight.
+TEST(ShellStoreScreensRunTest, TheMenusGadgetPickerClosesWithItsXAndNeverFollowsThePlayerIntoSpace)
+{
+    using namespace ShellStoreScreensRunTestLocal;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"closed", "200 snapshot closed-up\n210 tap 1180 170\n260 snapshot closed-menu\n300 tap 1020 491\n"
+                   "420 snapshot closed-space\n"},
+        {"attack", "200 snapshot attack-up\n230 tap 1020 491\n420 snapshot attack-space\n"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        VantleTestSupport::TemporaryFolder folder("picker");
+        PrepareSave(folder / (std::string(test.name) + "-save"), 0, 0, 3);
+        const RunResult run = PlayScripted(folder, test.name, test.script, 440);
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+        const std::string up = VantleTestSupport::ReadFile(folder / (std::string(test.name) + "-up.txt"));
+        EXPECT_NE(std::string::npos, up.find("CHOOSE A GADGET")) << up;
+        for (const char* later : {"-menu", "-space"})
+        {
+            const std::filesystem::path shot = folder / (std::string(test.name) + later + ".txt");
+            if (!std::filesystem::exists(shot))
+            {
+                continue;
+            }
+            const std::string texts = VantleTestSupport::ReadFile(shot);
+            EXPECT_EQ(std::string::npos, texts.find("CHOOSE A GADGET")) << later << ":\n" << texts;
+        }
+        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(test.name) + "-space.txt")));
+    }
+}
