@@ -31,12 +31,7 @@ namespace
 {
 namespace AccountXvfbLocal
 {
-/// The window shows the 1280 x 720 workspace at half size.
-const int kWindowWidth = 640;
-const int kWindowHeight = 360;
-const char* const kWindowSize = "640x360";
-const float kWorkspaceToWindow = 0.5f;
-const int kStartTimeoutSeconds = 60;
+using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 20;
 /// A loaded machine can drop or delay a step (a click that lands while a screen still
 /// transitions in, a frame that takes longer than a click's hold): a step whose effect does not
@@ -45,7 +40,6 @@ const int kAttemptSeconds = 8;
 const int kAttempts = 3;
 /// Enough backspaces to empty a field of anything an earlier attempt typed into it.
 const int kClearKeystrokes = 40;
-const int kPollMilliseconds = 50;
 /// How long a click holds the button, so that the game sees the press in a frame of its own.
 const int kHoldMilliseconds = 400;
 /// A screen that has just appeared is still transitioning in and takes no input.
@@ -60,11 +54,6 @@ const char* const kOutboxFile = "save/FirebaseOutbox.jsonl";
 
 /// Points of the screens (data/ui/screens/qmplus_login.xml, main.xml and topBar.xml), in workspace
 /// units.
-struct Point
-{
-    int x;
-    int y;
-};
 const Point kBackdrop = {60, 660};
 const Point kLandingSignUp = {840, 370};
 const Point kEmailField = {740, 170};

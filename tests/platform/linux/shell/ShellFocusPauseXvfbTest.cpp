@@ -26,27 +26,12 @@ namespace
 {
 namespace FocusPauseLocal
 {
-/// The window shows the 1280 x 720 workspace at half size.
-const int kWindowWidth = 640;
-const int kWindowHeight = 360;
-const char* const kWindowSize = "640x360";
-const float kWorkspaceToWindow = 0.5f;
-const int kStartTimeoutSeconds = 60;
+using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 20;
-const int kPollMilliseconds = 50;
-/// How long the pointer rests on a spot before it clicks, and the focus stays away.
-const int kRestMilliseconds = 300;
 const int kAwayMilliseconds = 1000;
 /// The robot lands before the fight takes the player's hand.
 const int kLandingMilliseconds = 3000;
-/// Device settings that skip the account dashboard a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
-struct Point
-{
-    int x;
-    int y;
-};
 /// In workspace units: the main menu's ATTACK button and its fill (data/ui/screens/main.xml), a
 /// spot of the menu's backdrop that answers no touch, CONTINUE in space (Intro.xml), the play
 /// screen's pause button (game.xml) and the pause screen's RESUME (pause.xml).

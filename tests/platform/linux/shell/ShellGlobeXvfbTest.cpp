@@ -31,24 +31,9 @@ namespace
 {
 namespace GlobeLocal
 {
-/// The window shows the 1280 x 720 workspace at half size.
-const int kWindowWidth = 640;
-const int kWindowHeight = 360;
-const char* const kWindowSize = "640x360";
-const float kWorkspaceToWindow = 0.5f;
-const int kStartTimeoutSeconds = 60;
+using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 10;
-const int kPollMilliseconds = 50;
-/// How long the pointer rests on a spot before it presses, so the game saw it move there.
-const int kRestMilliseconds = 300;
-/// Device settings that skip the account dashboard a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
-struct Point
-{
-    int x;
-    int y;
-};
 /// In workspace units (data/ui/screens/main.xml and worldMap.xml): the small globe of the menu,
 /// the menu's ATTACK fill, the fill of the CAMPAIGN button beside the opened globe (red while the
 /// capital in front can be chosen, replaced by the LOCKED caption otherwise), a letter of that

@@ -28,24 +28,9 @@ namespace
 {
 namespace QuickClickLocal
 {
-/// The window shows the 1280 x 720 workspace at half size.
-const int kWindowWidth = 640;
-const int kWindowHeight = 360;
-const char* const kWindowSize = "640x360";
-const float kWorkspaceToWindow = 0.5f;
-const int kStartTimeoutSeconds = 60;
+using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 10;
-const int kPollMilliseconds = 50;
-/// How long the pointer rests on a spot before it clicks, so the game saw it move there.
-const int kRestMilliseconds = 300;
-/// Device settings that skip the account dashboard a first start opens by itself.
-const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
-struct Point
-{
-    int x;
-    int y;
-};
 /// The top bar's MUSIC switch and its lamp (data/ui/screens/topBar.xml), and the main menu's
 /// WEAPONS button and ATTACK fill (data/ui/screens/main.xml), in workspace units.
 const Point kMusicSwitch = {923, 40};

@@ -18,6 +18,28 @@
 namespace ShellTestSupport
 {
 
+/// What the windowed tests share: the window shows the 1280 x 720 workspace at half size.
+namespace HalfSizeWindow
+{
+const int kWindowWidth = 640;
+const int kWindowHeight = 360;
+const char* const kWindowSize = "640x360";
+const float kWorkspaceToWindow = 0.5f;
+const int kStartTimeoutSeconds = 60;
+const int kPollMilliseconds = 50;
+/// How long the pointer rests on a spot before it presses, so the game saw it move there.
+const int kRestMilliseconds = 300;
+/// Device settings that skip the account dashboard a first start opens by itself.
+const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
+
+/// A spot in workspace units.
+struct Point
+{
+    int x;
+    int y;
+};
+} // namespace HalfSizeWindow
+
 /// A test of the game in a real window on a virtual X server of its own, driven by the X server's
 /// pointer and key events (the XTest extension). Skips where no virtual X server starts.
 class XvfbGameTest : public ::testing::Test
