@@ -135,6 +135,10 @@ void NewsScreen::InitNewsInboxSwipie()
     {
         Fire(kNoMessages);
     }
+    // The list's pages are made anew, so the button of the message selected on an earlier visit
+    // goes with them: forget it, or the next press would unselect a freed button.
+    m_selected = nullptr;
+    m_selectedIndex = -1;
     m_list->ResizePageArray(static_cast<unsigned long>(count));
     m_buttonIndex.clear();
     for (int index = 0; index < count; ++index)
