@@ -83,14 +83,8 @@ protected:
 
     void Click(FocusPauseLocal::Point point)
     {
-        XTestFakeMotionEvent(m_x, -1, m_window.RootX(point.x), m_window.RootY(point.y), CurrentTime);
-        XFlush(m_x);
-        std::this_thread::sleep_for(std::chrono::milliseconds(FocusPauseLocal::kRestMilliseconds));
-        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
-        XFlush(m_x);
-        std::this_thread::sleep_for(std::chrono::milliseconds(FocusPauseLocal::kRestMilliseconds));
-        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
-        XFlush(m_x);
+        ClickAtRoot(m_window.RootX(point.x), m_window.RootY(point.y), FocusPauseLocal::kRestMilliseconds,
+                    FocusPauseLocal::kRestMilliseconds);
     }
 
     /// Gives the game's window the keyboard focus, as a window manager does with the window

@@ -174,13 +174,8 @@ protected:
 
     void Click(GlobeLocal::Point point)
     {
-        MoveTo(point);
-        std::this_thread::sleep_for(std::chrono::milliseconds(GlobeLocal::kRestMilliseconds));
-        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
-        XFlush(m_x);
-        std::this_thread::sleep_for(std::chrono::milliseconds(GlobeLocal::kPollMilliseconds));
-        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
-        XFlush(m_x);
+        ClickAtRoot(m_window.RootX(point.x), m_window.RootY(point.y), GlobeLocal::kRestMilliseconds,
+                    GlobeLocal::kPollMilliseconds);
     }
 
     /// Pressed at the start, moved up in quick steps and released on the last without a rest:

@@ -11,9 +11,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace ShellTestSupport
 {
@@ -87,6 +89,20 @@ protected:
                                       "--cache-dir", m_folder / "cache"},
                                      m_folder.Path(), launch));
         ASSERT_TRUE(m_game->Started());
+    }
+
+    /// Moves the pointer to a root-window point, rests there so the game saw it arrive, then
+    /// holds the first button down for `holdMilliseconds` and lets it go.
+    void ClickAtRoot(int x, int y, int restMilliseconds, int holdMilliseconds)
+    {
+        XTestFakeMotionEvent(m_x, -1, x, y, CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(restMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+        XFlush(m_x);
     }
 
     VantleTestSupport::TemporaryFolder m_folder;
