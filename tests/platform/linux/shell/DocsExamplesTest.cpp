@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -248,6 +250,20 @@ std::string CompareWithScreen(const Picture& picture, const Screen& screen)
     return faults;
 }
 
+/// Writes an executable script through a descriptor closed on exec: the examples run on several
+/// threads at once, and a child another thread spawns while this file is open for writing would
+/// otherwise keep it open, so starting the script fails with "Text file busy".
+bool WriteScript(const std::string& path, const std::string& text)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (file < 0)
+    {
+        return false;
+    }
+    const bool written = ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(file) == 0 && written;
+}
+
 /// Runs the block in a fresh folder that stands for a fresh clone and an empty home; the faults
 /// found, empty when the example does what its text says.
 std::string RunExample(const Example& example)
@@ -257,9 +273,10 @@ std::string RunExample(const Example& example)
     std::filesystem::create_directories(work + "/scripts");
     std::filesystem::create_directories(work + "/home");
     std::filesystem::create_directories(work + "/tmp");
-    VantleTestSupport::WriteFile(work + "/scripts/run",
-                                 std::string("#!/bin/sh\nexec '") + WYRMCRUSHER_EXECUTABLE + "' \"$@\"\n");
-    chmod((work + "/scripts/run").c_str(), 0755);
+    if (!WriteScript(work + "/scripts/run", std::string("#!/bin/sh\nexec '") + WYRMCRUSHER_EXECUTABLE + "' \"$@\"\n"))
+    {
+        return example.m_where + ": could not write its scripts/run\n";
+    }
     std::string commands = example.m_commands;
     Replace(commands, "/tmp/", work + "/tmp/");
     VantleTestSupport::WriteFile(work + "/example.sh", "set -e\n" + commands);

@@ -111,6 +111,75 @@ TEST(ShellScriptRunTest, TheNewsOpenedFromTheMenuWhileTheAccountDashboardIsOpenT
 
 namespace ShellScriptRunTestLocal
 {
+const char* const kNewsList = "qmplus_login.popup_news.popup.inbox_pane.inbox.list.swipie.scrollableSpace.SwipiePagesRoot.";
+const char* const kNewsContent =
+    "qmplus_login.popup_news.popup.inbox_pane.inbox.content.swipie.scrollableSpace.SwipiePagesRoot.";
+/// A selected message's title in the list (data/ui/screens/qmplus_login.xml, "set_select").
+const char* const kSelectedColour = "0xFF6CD48A";
+
+/// The words and the colour of the text a snapshot's report lists at the component path; empty
+/// words when it lists none.
+struct ReportedText
+{
+    std::string m_words;
+    std::string m_colour;
+};
+
+ReportedText TextAt(const VantleTestSupport::TemporaryFolder& folder, const std::string& snapshot,
+                    const std::string& path)
+{
+    std::istringstream report(VantleTestSupport::ReadFile(folder / (snapshot + ".txt")));
+    std::string line;
+    while (std::getline(report, line))
+    {
+        std::vector<std::string> fields;
+        std::istringstream columns(line);
+        for (std::string field; std::getline(columns, field, '\t');)
+        {
+            fields.push_back(field);
+        }
+        if (fields.size() >= 3 && fields.back() == path)
+        {
+            return {fields.front(), fields[fields.size() - 2]};
+        }
+    }
+    return {};
+}
+} // namespace ShellScriptRunTestLocal
+
+TEST(ShellScriptRunTest, TheNewsOpenedTwiceFromTheDashboardMarksTheMessageReadBeforeWhenTappedAgain)
+{
+    using namespace ShellScriptRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    // With the account dashboard open, NEWS opens its news page; the second message is read, the
+    // news closed and opened again from the same dashboard, so the same page makes its list anew.
+    // It once kept the button of the message selected before (freed with the old list) and its
+    // number: the same message tapped again was taken for the one already selected and stayed
+    // unmarked, and any other one unselected the freed button first.
+    const RunResult run = Play(folder, "news-again",
+                               std::string(kTapAccountButton) +
+                                   "360 tap 1025 699\n"
+                                   "440 tap 340 295\n"
+                                   "470 snapshot first-visit\n"
+                                   "480 tap 1077 135\n"
+                                   "560 tap 1025 699\n"
+                                   "640 tap 340 295\n"
+                                   "680 snapshot second-visit\n",
+                               {}, 700);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    const std::string secondTitle = std::string(kNewsList) + "SwipiePage_1.button_message.title";
+    const std::string openTitle = std::string(kNewsContent) + "SwipiePage_1.title";
+    for (const char* visit : {"first-visit", "second-visit"})
+    {
+        const ReportedText listed = TextAt(folder, visit, secondTitle);
+        ASSERT_FALSE(listed.m_words.empty()) << visit;
+        EXPECT_EQ(kSelectedColour, listed.m_colour) << visit;
+        EXPECT_EQ(listed.m_words, TextAt(folder, visit, openTitle).m_words) << visit;
+    }
+}
+
+namespace ShellScriptRunTestLocal
+{
 /// The menu's WEAPONS button (data/ui/screens/main.xml), in workspace units.
 const float kWeaponsX = 898.0f;
 const float kWeaponsY = 602.0f;
