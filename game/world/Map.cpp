@@ -9,6 +9,10 @@
 
 #include "core/math/Random.h"
 #include "core/math/RandomSelectorRegrowth.h"
+#include "game/base/GameTextureReference.h"
+#include "game/entities/EntityGameLinks.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
 
 #include <algorithm>
 #include <string>
@@ -34,6 +38,31 @@ const int kWest = 3;
 const int kFlyInEntryEdge = kWest;
 /// The first section is entered from the south.
 const int kFirstEntryEdge = kSouth;
+/// The batch layer the ground lies in, under everything else of the fight.
+const int kGroundLayer = 0;
+/// The ground's texels are whole colour: white vertices at full alpha show them as they are.
+const float kWhite = 255.0f;
+
+/// The part `area` of the ground quad, its texture coordinates those of the whole quad there: u
+/// from 0 at its left to 1 at its right, v from 0 at its top (the largest y) to 1 at its bottom.
+void AddGroundPiece(Vantle::VertBatchLayer* layer, MapSection::GroundQuad const& quad,
+                    Vantle::VantleRectangleT<float> const& area)
+{
+    Vantle::VantleRectangleT<float> const& whole = quad.m_area;
+    float const uLeft = (area.left - whole.left) / whole.Width();
+    float const uRight = (area.right - whole.left) / whole.Width();
+    float const vTop = (whole.bottom - area.bottom) / whole.Height();
+    float const vBottom = (whole.bottom - area.top) / whole.Height();
+    // The corners in the order a quad of the batch has them, for the same two triangles.
+    Vantle::VertBatchVertex const corners[] = {
+        {area.left, area.bottom, 0.0f, uLeft, vTop, kWhite, kWhite, kWhite, kWhite, 0.0f, 0.0f, 0.0f},
+        {area.right, area.bottom, 0.0f, uRight, vTop, kWhite, kWhite, kWhite, kWhite, 0.0f, 0.0f, 0.0f},
+        {area.right, area.top, 0.0f, uRight, vBottom, kWhite, kWhite, kWhite, kWhite, 0.0f, 0.0f, 0.0f},
+        {area.left, area.top, 0.0f, uLeft, vBottom, kWhite, kWhite, kWhite, kWhite, 0.0f, 0.0f, 0.0f},
+    };
+    static unsigned short const kIndices[] = {0, 2, 1, 0, 3, 2};
+    layer->AddIndexedTriangles(corners, 4, kIndices, 6, quad.m_texture, nullptr, nullptr, Vantle::VERTBATCHBLENDMODE_NONE, 0);
+}
 
 float RoundCoordinate(float value)
 {
@@ -271,12 +300,34 @@ void Map::Update(float)
 
 void Map::Draw()
 {
+    using namespace MapLocal;
+    Vantle::VertBatchBase* batch = EntityGameLinks::GetVertBatch();
+    Vantle::VertBatchLayer* layer = batch != nullptr ? batch->GetLayer(kGroundLayer) : nullptr;
+    if (layer == nullptr)
+    {
+        return;
+    }
+    // The backgrounds first, then the linking pieces over them: the order their draw calls have,
+    // since quads of one texture join one call.
+    m_groundQuads.clear();
+    m_linkingPieces.clear();
     for (MapSection* section : m_activeSections)
     {
         if (section->IsLoaded())
         {
-            section->Draw();
+            section->GetGroundQuads(m_groundQuads, m_linkingPieces);
         }
+    }
+    m_groundQuads.insert(m_groundQuads.end(), m_linkingPieces.begin(), m_linkingPieces.end());
+    m_groundAreas.clear();
+    for (MapSection::GroundQuad const& quad : m_groundQuads)
+    {
+        m_groundAreas.push_back(quad.m_area);
+    }
+    Vantle::RectangleOcclusion::FindVisiblePieces(m_groundAreas, m_visibleGround);
+    for (Vantle::RectangleOcclusion::Piece const& piece : m_visibleGround)
+    {
+        AddGroundPiece(layer, m_groundQuads[piece.m_source], piece.m_area);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "MemoryPool.h"
 #include "WayPointInstance.h"
 
+#include "core/math/RectangleOcclusion.h"
 #include "core/math/VantleRectangleT.h"
 #include "core/text/AsciiString.h"
 #include "properties/GamePropertyTemplate.h"
@@ -46,6 +47,10 @@ public:
     void UnloadAllMapSections();
     /// `dt` is not used: the sections follow the camera.
     void Update(float dt);
+    /// The ground of the active sections into batch layer 0: every section's background, then
+    /// every ring of linking pieces over them, each quad cut to the part that nothing laid after
+    /// it covers, so every point of the ground is shaded once; the ground is whole colour and
+    /// drawn without blending.
     void Draw();
 
     MapSection* GetCurrentSection() const { return m_currentSection; }
@@ -85,4 +90,9 @@ private:
     /// Not owned: children of `m_mapSections`.
     std::vector<MapSectionProperties*> m_randomSections;
     Vantle::VantleRectangleT<float> m_visualBounds;
+    /// The ground quads of a frame and their visible pieces, kept for their room.
+    std::vector<MapSection::GroundQuad> m_groundQuads;
+    std::vector<MapSection::GroundQuad> m_linkingPieces;
+    std::vector<Vantle::VantleRectangleT<float> > m_groundAreas;
+    std::vector<Vantle::RectangleOcclusion::Piece> m_visibleGround;
 };

@@ -27,8 +27,6 @@
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/robot/SnakeWorld.h"
-#include "renderer/2D/VertBatchBase.h"
-#include "renderer/2D/VertBatchLayer.h"
 #include "renderer/Texture2D.h"
 
 #include <algorithm>
@@ -47,7 +45,6 @@ const char* const kLinkingPieceExtension = ".tex";
 const float kOnScreenMargin = 1.02f;
 /// With the debug switch on, sections offer this many powerup slots.
 const int kLotsOfPowerups = 4;
-const int kBackgroundLayer = 0;
 /// Linking pieces overlap by one unit to hide the seams between them.
 const float kLinkingPieceOverlap = 1.0f;
 
@@ -401,23 +398,22 @@ void MapSection::Update()
     }
 }
 
-void MapSection::Draw()
+void MapSection::GetGroundQuads(std::vector<GroundQuad>& backgrounds, std::vector<GroundQuad>& pieces) const
 {
     using namespace MapSectionLocal;
-    Vantle::VertBatchBase* batch = EntityGameLinks::GetVertBatch();
-    Vantle::VertBatchLayer* layer = batch != nullptr ? batch->GetLayer(kBackgroundLayer) : nullptr;
-    if (!m_texture->GetTexture() || layer == nullptr)
+    if (!m_texture->GetTexture())
     {
         return;
     }
     _Vector2<float> size;
     GetMapSize(size);
-    Colour const white(0xFFFFFFFFu);
-    auto quad = [&](Vantle::GameTextureContainer const* texture, float x, float y, _Vector2<float> const& extent) {
-        layer->AddQuadEx(_Vector3<float>(x, y, 0.0f), extent, 0.0f, texture, white, nullptr, nullptr, 0.0f, 0.0f, 1.0f, 1.0f,
-                         _Vector2<float>(0.0f, 0.0f), Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, 0, false);
+    // The edges as a quad centred on x, y of the extent has its corners: x - w / 2 and x + w / 2.
+    auto area = [](float x, float y, _Vector2<float> const& extent) {
+        float const halfWidth = extent.x / 2.0f;
+        float const halfHeight = extent.y / 2.0f;
+        return Vantle::VantleRectangleT<float>(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
     };
-    quad(m_texture.get(), m_position.x, m_position.y, size);
+    backgrounds.push_back(GroundQuad{m_texture.get(), area(m_position.x, m_position.y, size)});
     _Vector2<float> const pieceSize(size.x / 2.0f + kLinkingPieceOverlap, size.y / 2.0f + kLinkingPieceOverlap);
     for (int row = -kLinkingPieceCells; row < kLinkingPieceCells; ++row)
     {
@@ -430,8 +426,9 @@ void MapSection::Draw()
             {
                 continue;
             }
-            quad(m_linkingPieceTexture.get(), m_position.x + cellX * pieceSize.x - cellX * kLinkingPieceOverlap,
-                 m_position.y + cellY * pieceSize.y - cellY * kLinkingPieceOverlap, pieceSize);
+            pieces.push_back(GroundQuad{m_linkingPieceTexture.get(),
+                                        area(m_position.x + cellX * pieceSize.x - cellX * kLinkingPieceOverlap,
+                                             m_position.y + cellY * pieceSize.y - cellY * kLinkingPieceOverlap, pieceSize)});
         }
     }
 }

@@ -57,8 +57,17 @@ public:
     void GetMapSize(_Vector2<float>& size) const;
     /// Marks the waypoints in the camera's slightly enlarged view as on screen.
     void Update();
-    /// The background and its ring of linking pieces into batch layer 0.
-    void Draw();
+    /// A quad of the ground: a texture stretched over a rectangle of the world.
+    struct GroundQuad
+    {
+        /// Not owned: the section's container, which lives as long as the section.
+        GameTextureReference const* m_texture = nullptr;
+        /// left and right the smallest and largest x, top and bottom the smallest and largest y.
+        Vantle::VantleRectangleT<float> m_area;
+    };
+    /// The background's quad into `backgrounds` and its ring of linking pieces into `pieces`;
+    /// nothing without a background texture.
+    void GetGroundQuads(std::vector<GroundQuad>& backgrounds, std::vector<GroundQuad>& pieces) const;
 
     /// Live-edit listeners of the schema's "Buildings" and of the properties under each group.
     void BuildingAdded(GameProperty* property);

@@ -325,6 +325,7 @@ TEST_F(MapTest, MovingABuildingGroupInTheEditorMovesItsBuilding)
 } // namespace
 
 #include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/vertex/VertBatchVertex.h"
 
 namespace
@@ -350,6 +351,51 @@ protected:
         CityFixture::TearDown();
     }
 
+    using Quad = Vantle::VantleRectangleT<float>;
+
+    /// The extent of the quads of the ground layer's call (every four vertices a quad).
+    std::vector<Quad> QuadsOfCall(unsigned int index) const
+    {
+        std::vector<Quad> quads;
+        Vantle::VertBatchLayer::DrawCall const* call = m_batch->GetLayer(0)->GetDrawCall(index);
+        Vantle::VertBatchVertex const* vertices = m_batch->GetVertices() + call->m_baseVertex;
+        for (size_t first = 0; first + 6 <= call->m_indices.size(); first += 6)
+        {
+            Quad quad(1.0e9f, 1.0e9f, -1.0e9f, -1.0e9f);
+            for (size_t corner = 0; corner < 6; ++corner)
+            {
+                Vantle::VertBatchVertex const& vertex = vertices[call->m_indices[first + corner]];
+                quad = Quad(std::min(quad.left, vertex.x), std::min(quad.top, vertex.y), std::max(quad.right, vertex.x),
+                            std::max(quad.bottom, vertex.y));
+            }
+            quads.push_back(quad);
+        }
+        return quads;
+    }
+
+    /// Every quad of the ground layer, call by call.
+    std::vector<Quad> Quads() const
+    {
+        std::vector<Quad> quads;
+        for (unsigned int index = 0; index < m_batch->GetLayer(0)->GetDrawCallCount(); ++index)
+        {
+            std::vector<Quad> const call = QuadsOfCall(index);
+            quads.insert(quads.end(), call.begin(), call.end());
+        }
+        return quads;
+    }
+
+    static Quad Extent(std::vector<Quad> const& quads)
+    {
+        Quad extent(1.0e9f, 1.0e9f, -1.0e9f, -1.0e9f);
+        for (Quad const& quad : quads)
+        {
+            extent = Quad(std::min(extent.left, quad.left), std::min(extent.top, quad.top),
+                          std::max(extent.right, quad.right), std::max(extent.bottom, quad.bottom));
+        }
+        return extent;
+    }
+
     std::unique_ptr<Vantle::VertBatchBase> m_batch;
 };
 
@@ -361,40 +407,63 @@ TEST_F(MapDrawTest, ASectionDrawsItsBackgroundAndLinkingPiecesTwoSectionsOutOnEv
     map.SetNextMapSection(Vantle::AsciiString("Plaza"));
     map.ClearPreviousSection();
     map.Draw();
-    int const used = m_batch->GetUsedVertexCount();
-    ASSERT_GT(used, 0);
-    // The section and sixty linking pieces: an 8 x 8 grid of half-section cells less its middle four.
-    ASSERT_EQ(0, used % 61);
-    int const perQuad = used / 61;
-    Vantle::VertBatchVertex const* vertices = m_batch->GetVertices();
-    auto extent = [vertices](int first, int count, float& left, float& bottom, float& right, float& top) {
-        left = bottom = 1.0e9f;
-        right = top = -1.0e9f;
-        for (int index = first; index < first + count; ++index)
+    std::vector<Quad> const quads = Quads();
+    ASSERT_FALSE(quads.empty());
+    // The background's call comes first: 1024 x 512 texels, 1843 x 922 units about the origin,
+    // less the half unit at each edge that the linking pieces laid over it cover.
+    Quad const background = Extent(QuadsOfCall(0));
+    EXPECT_FLOAT_EQ(-921.0f, background.left);
+    EXPECT_FLOAT_EQ(921.0f, background.right);
+    EXPECT_FLOAT_EQ(-460.5f, background.top);
+    EXPECT_FLOAT_EQ(460.5f, background.bottom);
+    // The pieces reach two whole sections out on every side, so a turned view's corners stay
+    // over ground, and every point of it is drawn once: the quads' areas add up to the extent's.
+    Quad const ground = Extent(quads);
+    EXPECT_FLOAT_EQ(-3686.5f, ground.left);
+    EXPECT_FLOAT_EQ(3686.5f, ground.right);
+    EXPECT_FLOAT_EQ(-1844.5f, ground.top);
+    EXPECT_FLOAT_EQ(1844.5f, ground.bottom);
+    double area = 0.0;
+    for (Quad const& quad : quads)
+    {
+        area += static_cast<double>(quad.Width()) * quad.Height();
+    }
+    EXPECT_NEAR(static_cast<double>(ground.Width()) * ground.Height(), area, 1.0);
+}
+
+TEST_F(MapDrawTest, TheGroundOfTwoSectionsIsDrawnOnceWhereTheirRingsOverlapAndWithoutBlending)
+{
+    m_textureSizes["ground/plaza"] = {1024, 512};
+    m_textureSizes["ground/link.tex"] = {256, 128};
+    Map& map = MakeMap(MapTestLocal::Continent());
+    // The fly-in section and the first one: their rings of linking pieces overlap.
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    ASSERT_EQ(2u, map.GetActiveSections().size());
+    map.Draw();
+    std::vector<Quad> const quads = Quads();
+    Quad const ground = Extent(quads);
+    int covered = 0;
+    // Points off the edges' half-unit grid: none lies on a quad's edge.
+    for (float y = ground.top + 3.3f; y < ground.bottom; y += 37.0f)
+    {
+        for (float x = ground.left + 3.3f; x < ground.right; x += 37.0f)
         {
-            left = std::min(left, vertices[index].x);
-            right = std::max(right, vertices[index].x);
-            bottom = std::min(bottom, vertices[index].y);
-            top = std::max(top, vertices[index].y);
+            int holders = 0;
+            for (Quad const& quad : quads)
+            {
+                holders += x > quad.left && x < quad.right && y > quad.top && y < quad.bottom ? 1 : 0;
+            }
+            ASSERT_LE(holders, 1) << x << "," << y;
+            covered += holders;
         }
-    };
-    float left = 0.0f;
-    float bottom = 0.0f;
-    float right = 0.0f;
-    float top = 0.0f;
-    // 1024 x 512 texels: 1843 x 922 units about the origin.
-    extent(0, perQuad, left, bottom, right, top);
-    EXPECT_FLOAT_EQ(-921.5f, left);
-    EXPECT_FLOAT_EQ(921.5f, right);
-    EXPECT_FLOAT_EQ(-461.0f, bottom);
-    EXPECT_FLOAT_EQ(461.0f, top);
-    // The pieces reach two whole sections out on every side, overlapping by half a unit, so a
-    // turned view's corners stay over ground.
-    extent(0, used, left, bottom, right, top);
-    EXPECT_FLOAT_EQ(-3686.5f, left);
-    EXPECT_FLOAT_EQ(3686.5f, right);
-    EXPECT_FLOAT_EQ(-1844.5f, bottom);
-    EXPECT_FLOAT_EQ(1844.5f, top);
+    }
+    EXPECT_GT(covered, 0);
+    // The ground hides the cleared screen wholly: nothing of it blends.
+    Vantle::VertBatchLayer* layer = m_batch->GetLayer(0);
+    for (unsigned int index = 0; index < layer->GetDrawCallCount(); ++index)
+    {
+        EXPECT_EQ(Vantle::VERTBATCHBLENDMODE_NONE, layer->GetDrawCall(index)->m_blendMode);
+    }
 }
 
 TEST_F(MapDrawTest, ASectionWhoseTextureFailedDrawsNothing)

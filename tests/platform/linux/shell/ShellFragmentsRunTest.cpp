@@ -1,0 +1,80 @@
+// The fragments the game shades per frame in a fight, from its own count (--fragment-stats),
+// in the busiest city a player reaches without an account (the last continent at threat 2,
+// as scripts/frame-budget plays it). A software driver spends most of a frame on them.
+#include "ShellScriptedRun.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace ShellFragmentsRunTestLocal
+{
+/// The save of the frame-budget city: the last continent's capital, threat level 2, the intro
+/// seen.
+const char* const kSave = "<save_file>\n  <player_progress>\n    <cp capitalprogression=\"3\" />\n"
+                          "    <tl threatlevel=\"2\" />\n    <in intro=\"1\" />\n  </player_progress>\n</save_file>\n";
+/// The menu's gadget picker asks for the city's open gadget slots first (a pick, then its
+/// confirmation, three times); then ATTACK, CONTINUE in space, and the robot steered and firing
+/// in the city.
+const char* const kScript = "200 tap 640 385\n215 tap 640 580\n230 tap 640 385\n245 tap 640 580\n"
+                            "260 tap 640 385\n275 tap 640 580\n600 tap 1020 491\n660 tap 1150 610\n"
+                            "720 touch-down 640 400\n740 touch-move 760 440\n760 touch-move 880 380\n"
+                            "780 touch-up 880 380\n870 tap 400 300\n1020 tap 900 500\n"
+                            "1170 touch-down 300 500\n1200 touch-move 500 600\n1220 touch-up 500 600\n"
+                            "1320 touch-down 640 400\n1340 touch-move 760 440\n1360 touch-move 880 380\n"
+                            "1380 touch-up 880 380\n1470 tap 400 300\n1620 tap 900 500\n";
+/// The robot has landed and fights from about frame 1000 on.
+const int kFightFrom = 1200;
+const int kFrames = 1700;
+
+/// The figures of a line of the summary: total screens per frame, blended and opaque.
+struct Figures
+{
+    double m_total = -1.0;
+    double m_blended = -1.0;
+    double m_opaque = -1.0;
+};
+
+/// The figures on the line that starts with `start` (the group's per-frame line or a layer's).
+Figures Find(std::string const& summary, std::string const& start, char const* format)
+{
+    Figures figures;
+    std::size_t const at = summary.find(start);
+    if (at != std::string::npos)
+    {
+        std::sscanf(summary.c_str() + at + start.size(), format, &figures.m_total, &figures.m_blended,
+                    &figures.m_opaque);
+    }
+    return figures;
+}
+} // namespace ShellFragmentsRunTestLocal
+
+TEST(ShellFragmentsRunTest, AFightShadesItsGroundOnceAndOpaque)
+{
+    using namespace ShellFragmentsRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::PrepareReturningPlayer(folder / "fight-save");
+    VantleTestSupport::WriteFile(folder / "fight-save/save.xml", kSave);
+    ShellTestSupport::RunResult const run = ShellTestSupport::PlayScripted(
+        folder, "fight", kScript, kFrames, {"--seed", "1", "--fragment-stats", std::to_string(kFightFrom)});
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    std::string const& summary = run.m_stdout;
+    // Every counted frame was the fight's.
+    ASSERT_NE(std::string::npos, summary.find("fragments in game: " + std::to_string(kFrames - kFightFrom + 1) + " frames"))
+        << summary;
+    EXPECT_EQ(std::string::npos, summary.find("fragments in main")) << summary;
+    // The ground (with the buildings' shadows in its layer) covers the view once: its
+    // overlapping tiles do not each shade the pixels they share, and none of it blends.
+    Figures const ground = Find(summary, "  world 0 ", "%lf (blended %lf, opaque %lf)");
+    EXPECT_GT(ground.m_opaque, 0.95) << summary;
+    EXPECT_LT(ground.m_opaque, 1.05) << summary;
+    EXPECT_LT(ground.m_blended, 0.2) << summary;
+    // What is over the ground (buildings, the robot, effects, the HUD) stays well under one
+    // screen more.
+    Figures const fight = Find(summary, "fragments in game: ", "%*d frames at %*dx%*d, per frame %lf screens (blended %lf, opaque %lf)");
+    EXPECT_LT(fight.m_total, 2.0) << summary;
+}
