@@ -6,6 +6,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/states/GadgetPicker.h"
 #include "properties/GamePropertyContainer.h"
 #include "core/io/File.h"
@@ -140,6 +141,15 @@ Prototype::Prototype()
 
 Prototype::~Prototype()
 {
+    // The robot's world outlives the game and reads the loadout's armour tables and the debug
+    // switches this game owns: a robot built after this game is gone (the next game of a process
+    // that starts more than one) must find none rather than freed ones.
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    if (world.m_gadgetProperties == m_gadgetControl.GetProperties())
+    {
+        world.m_gadgetProperties = nullptr;
+    }
+    world.m_debugProperties = nullptr;
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
     GetGameSave().SetHost(nullptr);

@@ -10,6 +10,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/robot/Snake.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
@@ -379,3 +380,26 @@ TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResul
 }
 
 } // namespace GameSessionEndTestLocal
+
+using GameAfterGameTest = GameStartSupport::GameStartTest;
+
+TEST_F(GameAfterGameTest, AGameGoneLeavesTheRobotsWorldNoneOfItsTables)
+{
+    // The robot's world outlives a game. It kept the armour tables and debug switches of a game
+    // already destroyed, so the next game's robot, built in space before any fight bound the
+    // world anew, read freed memory for its health (found by the address sanitizer when one
+    // process started a second game after a fight).
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    {
+        Prototype game;
+        ASSERT_TRUE(Start(game) > 0 && game.IsLoaded());
+        game.ChangeState(Vantle::AsciiString("game"));
+        GameStartSupport::RunEngineFrames(game, 3);
+        ASSERT_NE(nullptr, world.m_gadgetProperties);
+        ASSERT_EQ(game.GetGadgetControl()->GetProperties(), world.m_gadgetProperties);
+        ASSERT_NE(nullptr, world.m_debugProperties);
+        game.End();
+    }
+    EXPECT_EQ(nullptr, world.m_gadgetProperties);
+    EXPECT_EQ(nullptr, world.m_debugProperties);
+}
