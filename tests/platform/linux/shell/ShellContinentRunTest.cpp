@@ -1,0 +1,182 @@
+// The first continent played on one save through the game executable, a fight at a time: the
+// wallet after each won city against the economy table of the README, and the result banner's
+// score as what the wallet was paid (with no bonus line promising more).
+//
+// Each fight starts from the save the fight before it leaves. A whole continent is some forty
+// thousand frames, more than one test should take, so the saves the earlier fights leave are kept
+// beside this file (continent/) and each fight checks that it leaves the save the next one starts
+// from: the chain stays the game's own, and a change that moves it shows in the fight that drifts.
+//
+// What the player does, at the fight's seed:
+// - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
+// - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
+//   the robot's tail, CONTINUE; the longer robot holds the landing and the next scenario;
+// - the third city: ATTACK, CONTINUE with the robot the second city kept.
+// The capital (the fourth fight) is not played: entering it raises the account gate over the
+// fight, and a player without an account plays no further.
+#include "ShellScriptedRun.h"
+
+#include "support/FileFixture.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+namespace ShellContinentRunTestLocal
+{
+using namespace ShellTestSupport;
+
+/// A won city of the first continent, played from the save the fight before it left.
+struct Fight
+{
+    /// The test's name.
+    const char* m_name;
+    /// The kept save the fight starts from (in continent/); a new player's save when empty.
+    const char* m_startSave;
+    /// The kept save the fight must leave for the next one; none when empty.
+    const char* m_leavesSave;
+    const char* m_seed;
+    /// The player's touches; the banner's snapshot is added at the banner frame.
+    const char* m_script;
+    /// Back in the menu, the result banner rolled up to its score.
+    int m_bannerFrame;
+    /// What the player spent in space before the fight.
+    long long m_spent;
+    /// The economy table's range for what the city pays.
+    long long m_payLeast;
+    long long m_payMost;
+    /// The threat level the won city leaves.
+    const char* m_threatLevel;
+};
+
+/// A failing fight names itself rather than its bytes.
+void PrintTo(const Fight& fight, std::ostream* out)
+{
+    *out << fight.m_name;
+}
+
+/// ATTACK, then CONTINUE in space.
+const char* const kAttack = "300 tap 1020 491\n360 tap 1150 610\n";
+/// ATTACK, SEGMENT in the buy row, the bought segment dragged from its spawn point low left of
+/// the robot onto its tail, then CONTINUE.
+const char* const kBuySegmentAndAttack = "300 tap 1020 491\n"
+                                         "400 tap 635 610\n"
+                                         "470 touch-down 340 530\n"
+                                         "474 touch-move 380 500\n"
+                                         "478 touch-move 420 470\n"
+                                         "482 touch-move 460 440\n"
+                                         "486 touch-move 500 410\n"
+                                         "490 touch-move 530 390\n"
+                                         "494 touch-move 555 378\n"
+                                         "498 touch-move 570 372\n"
+                                         "502 touch-move 580 370\n"
+                                         "506 touch-move 585 370\n"
+                                         "520 touch-up 585 370\n"
+                                         "560 tap 1150 610\n";
+/// The economy table's first segment in space.
+const long long kFirstSegmentPrice = 1500;
+/// The table: the first city won pays about 3,000; a later city of the first continent, its kills
+/// and two scenario bonuses, about 10,000 to 12,000.
+const long long kFirstCityLeast = 2500;
+const long long kFirstCityMost = 4000;
+const long long kLaterCityLeast = 8000;
+const long long kLaterCityMost = 14000;
+
+/// The first city is won and its banner up by about frame 4200; the later ones by about 12600.
+const Fight kFights[] = {
+    {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "3", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
+     kLaterCityLeast, kLaterCityMost, "2"},
+    {"ThirdCity", "after-second-city.xml", "", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost, "3"},
+};
+
+/// The run ends a few frames after the banner's snapshot.
+const int kFramesAfterBanner = 10;
+
+long long Wallet(const std::string& save)
+{
+    return std::atoll(SavedAttribute(save, "mny", "amount").c_str());
+}
+
+/// The save's robot: its segments as the save lists them.
+std::string SavedRobot(const std::string& save)
+{
+    const size_t start = save.find("<sn>");
+    const size_t end = save.find("</sn>");
+    return start == std::string::npos || end == std::string::npos ? std::string() : save.substr(start, end - start);
+}
+
+std::string KeptSave(const char* name)
+{
+    return VantleTestSupport::ReadFile(std::string(WYRMCRUSHER_CONTINENT_SAVES) + "/" + name);
+}
+
+/// The words of the first text a snapshot's report lists at the component path; empty when none.
+std::string DrawnText(const std::string& report, const std::string& path)
+{
+    const size_t at = report.find("\t" + path + "\n");
+    if (at == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t line = report.rfind('\n', at);
+    const size_t start = line == std::string::npos ? 0 : line + 1;
+    return report.substr(start, report.find('\t', start) - start);
+}
+
+class ShellContinentRunTest : public testing::TestWithParam<Fight>
+{
+};
+} // namespace ShellContinentRunTestLocal
+
+using ShellContinentRunTestLocal::ShellContinentRunTest;
+
+TEST_P(ShellContinentRunTest, TheWonCityPaysTheWalletWhatTheEconomyTableAndItsBannerSay)
+{
+    using namespace ShellContinentRunTestLocal;
+    const Fight& fight = GetParam();
+    VantleTestSupport::TemporaryFolder folder("continent");
+    const std::string saveFolder = folder / "fight-save";
+    PrepareReturningPlayer(saveFolder);
+    long long before = 0;
+    if (*fight.m_startSave != '\0')
+    {
+        const std::string start = KeptSave(fight.m_startSave);
+        ASSERT_FALSE(start.empty()) << fight.m_startSave;
+        VantleTestSupport::WriteFile(saveFolder + "/save.xml", start);
+        before = Wallet(start);
+    }
+    const std::string script = std::string(fight.m_script) + std::to_string(fight.m_bannerFrame) + " snapshot banner\n";
+    const RunResult played =
+        PlayScripted(folder, "fight", script, fight.m_bannerFrame + kFramesAfterBanner, {"--seed", fight.m_seed});
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+
+    const std::string save = VantleTestSupport::ReadFile(saveFolder + "/save.xml");
+    ASSERT_EQ(fight.m_threatLevel, SavedAttribute(save, "tl", "threatlevel")) << save;
+    const long long pay = Wallet(save) - (before - fight.m_spent);
+    EXPECT_GE(pay, fight.m_payLeast) << save;
+    EXPECT_LE(pay, fight.m_payMost) << save;
+    // The banner says the city fell and shows what was paid, the scenarios' bonuses in it.
+    const std::string banner = VantleTestSupport::ReadFile(folder / "banner.txt");
+    EXPECT_EQ("CITY DESTROYED", DrawnText(banner, "main.news.headlineVictory")) << banner;
+    EXPECT_EQ(std::to_string(pay), DrawnText(banner, "main.news.score")) << banner;
+    EXPECT_EQ(std::string::npos, banner.find("BONUS")) << banner;
+    // The next fight starts from the save this one leaves.
+    if (*fight.m_leavesSave != '\0')
+    {
+        const std::string kept = KeptSave(fight.m_leavesSave);
+        EXPECT_EQ(Wallet(kept), Wallet(save)) << fight.m_leavesSave;
+        EXPECT_EQ(SavedAttribute(kept, "tl", "threatlevel"), SavedAttribute(save, "tl", "threatlevel"));
+        EXPECT_EQ(SavedAttribute(kept, "sg", "bought"), SavedAttribute(save, "sg", "bought"));
+        EXPECT_EQ(SavedAttribute(kept, "psm", "amount"), SavedAttribute(save, "psm", "amount"));
+        EXPECT_EQ(SavedRobot(kept), SavedRobot(save)) << save;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstContinent, ShellContinentRunTest, testing::ValuesIn(ShellContinentRunTestLocal::kFights),
+                         [](const testing::TestParamInfo<ShellContinentRunTestLocal::Fight>& info) {
+                             return std::string(info.param.m_name);
+                         });
