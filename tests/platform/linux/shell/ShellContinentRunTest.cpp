@@ -6,6 +6,10 @@
 // thousand frames, more than one test should take, so the saves the earlier fights leave are kept
 // beside this file (continent/) and each fight checks that it leaves the save the next one starts
 // from: the chain stays the game's own, and a change that moves it shows in the fight that drifts.
+// When a change to the game moves a fight on purpose, the failing check prints the save the fight
+// left: that save, kept in continent/, is the next fight's start (then check that fight again).
+// The games run with OpenAL's null device, as every run of these tests does: the sound cues draw
+// from the seeded random, so a run without any sound device plays a seed differently.
 //
 // What the player does, at the fight's seed:
 // - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
