@@ -16,8 +16,10 @@
 // - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
 //   the robot's tail, CONTINUE; the longer robot holds the landing and the next scenario;
 // - the third city: ATTACK, CONTINUE with the robot the second city kept.
-// The capital (the fourth fight) is not played: entering it raises the account gate over the
-// fight, and a player without an account plays no further.
+// The capital, the fourth fight, is not played here: from threat level 3 on space asks for an
+// account, and with one signed in the capital's score stalled short of its 8,000 target at every
+// seed tried, its scenarios waiting for a supply drop to be collected or street targets to be
+// cleared that never end.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
