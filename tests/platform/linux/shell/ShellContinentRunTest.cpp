@@ -18,8 +18,8 @@
 // - the third city: ATTACK, CONTINUE with the robot the second city kept.
 // The capital, the fourth fight, is not played here: from threat level 3 on space asks for an
 // account, and with one signed in the capital's score stalled short of its 8,000 target at every
-// seed tried, its scenarios waiting for a supply drop to be collected or street targets to be
-// cleared that never end.
+// seed tried: its fight comes to a scenario that asks to clear the street targets, and none is
+// ever spawned, so no enemy comes any more and the scenario never ends.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
