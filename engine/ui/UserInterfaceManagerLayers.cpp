@@ -57,6 +57,8 @@ static VertBatchBase* MakeBatch(std::unique_ptr<VertBatchBase>& batch, bool debu
     {
         batch.reset(new VertBatch_GLES2(kBatchAtlasSize, kBatchAtlasSize, kBatchMaxVertices, 1, 0));
         batch->SetDebugLayerMode(debugLayerMode);
+        // A draw layer's batch layers are drawn one after another through the layer's matrices.
+        batch->SetLayersDrawnInOrder(true);
     }
     return batch.get();
 }

@@ -111,6 +111,24 @@ AsciiString const& VertBatchBase::GetProfilingName()
     return m_profilingName;
 }
 
+void VertBatchBase::CutHiddenQuads()
+{
+    std::vector<VertBatchLayer*> layers;
+    for (std::unique_ptr<VertBatchLayer>& layer : m_layers)
+    {
+        layers.push_back(layer.get());
+    }
+    if (m_layersDrawnInOrder)
+    {
+        VertBatchLayer::CutHiddenQuads(layers.data(), layers.size());
+        return;
+    }
+    for (VertBatchLayer* layer : layers)
+    {
+        layer->CutHiddenQuads();
+    }
+}
+
 u32 VertBatchBase::AllocateVertices(int count)
 {
     u32 const first = static_cast<u32>(m_usedVertices);

@@ -43,6 +43,14 @@ public:
     /// Creates or destroys layers so that there are n.
     void SetNumLayers(int n);
     int GetNumLayers() const { return static_cast<int>(m_layers.size()); }
+    /// Whether the owner draws the layers one after another in index order through the same
+    /// matrices, so that what an opaque quad of one layer hides in earlier layers is cut away
+    /// at the upload as within a layer. Off: each layer is cut on its own.
+    void SetLayersDrawnInOrder(bool inOrder) { m_layersDrawnInOrder = inOrder; }
+    bool GetLayersDrawnInOrder() const { return m_layersDrawnInOrder; }
+    /// Cuts away what opaque quads hide (VertBatchLayer::CutHiddenQuads), layer by layer or
+    /// across the layers as SetLayersDrawnInOrder says.
+    void CutHiddenQuads();
     /// The debug-layer mode the UI sets on its batches for the debug views; kept, not drawn.
     void SetDebugLayerMode(bool on) { m_debugLayerMode = on; }
     bool GetDebugLayerMode() const { return m_debugLayerMode; }
@@ -107,6 +115,7 @@ protected:
     std::vector<std::unique_ptr<VertBatchLayer> > m_layers;
     bool m_dirty = false;
     bool m_debugLayerMode = false;
+    bool m_layersDrawnInOrder = false;
     std::unique_ptr<VertBatchVertex[]> m_vertices;
     int m_usedVertices = 0;
     int m_maxVertices;

@@ -17,6 +17,7 @@
 #include "renderer/shaders/EffectPropertyList.h"
 #include "uimath/Clipping.h"
 #include "uimath/UIConvexHull.h"
+#include "core/math/RectangleOcclusion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,10 @@ static const char kDrawGroupName[] = "VertBatchLayer::Draw";
 static const char kCallGroupName[] = "VertBatchLayer::Draw::ACall";
 static const char kTrianglesStatistic[] = "Triangles";
 static const char kDrawCallsStatistic[] = "DrawCalls";
+// Two triangles make a quad.
+static const size_t kQuadTriangleIndices = 6;
+// Attributes that vary evenly over a quad agree to this much (colours run to 255).
+static const float kEvenTolerance = 1.0e-3f;
 
 void TransformVertBatchVertex(VertBatchVertex const& src, _Matrix44<float> const& matrix, VertBatchVertex& dst)
 {
@@ -697,6 +702,282 @@ void VertBatchLayer::Draw(bool clearAfterwards)
         Clear();
     }
     GPUDebugging::EndEventGroup();
+}
+
+namespace
+{
+namespace VertBatchLayerLocal
+{
+// A quad found among a call's triangles: six indices from `first` on.
+struct FoundQuad
+{
+    VertBatchLayer::DrawCall* m_call;
+    size_t m_first;
+    VantleRectangleT<float> m_area;
+    // The corners at (left, top), (right, top) and (left, bottom): enough to tell how its
+    // attributes vary when they vary evenly.
+    VertBatchVertex m_corners[3];
+    bool m_opaque;
+};
+
+// Whether the two triangles of six indices tile an axis-aligned rectangle, which area then
+// holds; the corners are set as FoundQuad says.
+bool FindQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectangleT<float>& area,
+              VertBatchVertex (&corners)[3])
+{
+    float xs[2] = {vertices[indices[0]].x, vertices[indices[0]].x};
+    float ys[2] = {vertices[indices[0]].y, vertices[indices[0]].y};
+    for (size_t i = 1; i < kQuadTriangleIndices; ++i)
+    {
+        VertBatchVertex const& vertex = vertices[indices[i]];
+        xs[0] = std::min(xs[0], vertex.x);
+        xs[1] = std::max(xs[1], vertex.x);
+        ys[0] = std::min(ys[0], vertex.y);
+        ys[1] = std::max(ys[1], vertex.y);
+    }
+    if (!(xs[0] < xs[1] && ys[0] < ys[1]))
+    {
+        return false;
+    }
+    // Every vertex on a corner, and the two triangles' areas adding up to the rectangle's, each
+    // half of it: together they tile it.
+    bool seen[2][2] = {{false, false}, {false, false}};
+    float twiceAreas = 0.0f;
+    for (size_t triangle = 0; triangle < kQuadTriangleIndices; triangle += 3)
+    {
+        VertBatchVertex const* corner[3];
+        for (size_t k = 0; k < 3; ++k)
+        {
+            VertBatchVertex const& vertex = vertices[indices[triangle + k]];
+            bool const right = vertex.x == xs[1];
+            bool const bottom = vertex.y == ys[1];
+            if ((!right && vertex.x != xs[0]) || (!bottom && vertex.y != ys[0]))
+            {
+                return false;
+            }
+            seen[right][bottom] = true;
+            corner[k] = &vertex;
+        }
+        float const twice = std::fabs((corner[1]->x - corner[0]->x) * (corner[2]->y - corner[0]->y) -
+                                      (corner[2]->x - corner[0]->x) * (corner[1]->y - corner[0]->y));
+        if (twice == 0.0f)
+        {
+            return false;
+        }
+        twiceAreas += twice;
+    }
+    if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1]) ||
+        twiceAreas != 2.0f * (xs[1] - xs[0]) * (ys[1] - ys[0]))
+    {
+        return false;
+    }
+    area = VantleRectangleT<float>(xs[0], ys[0], xs[1], ys[1]);
+    bool found[4] = {false, false, false, false};
+    VertBatchVertex fourth{};
+    for (size_t i = 0; i < kQuadTriangleIndices; ++i)
+    {
+        VertBatchVertex const& vertex = vertices[indices[i]];
+        int const at = (vertex.x == xs[1] ? 1 : 0) + (vertex.y == ys[1] ? 2 : 0);
+        if (at == 3)
+        {
+            fourth = vertex;
+        }
+        else
+        {
+            corners[at] = vertex;
+        }
+        found[at] = true;
+    }
+    // Attributes vary evenly when the opposite corners' sums agree: then any part of the quad
+    // shows them as the whole did.
+    float const* a = &corners[0].z;
+    float const* b = &corners[1].z;
+    float const* c = &corners[2].z;
+    float const* d = &fourth.z;
+    for (int k = 0; k < 10; ++k)
+    {
+        if (std::fabs(a[k] + d[k] - b[k] - c[k]) > kEvenTolerance * (1.0f + std::fabs(a[k]) + std::fabs(d[k])))
+        {
+            return false;
+        }
+    }
+    return found[0] && found[1] && found[2] && found[3];
+}
+
+// Whether all of a found quad lies at depth z (its attributes vary evenly, so three corners tell).
+bool IsFlatAt(FoundQuad const& quad, float z)
+{
+    return quad.m_corners[0].z == z && quad.m_corners[1].z == z && quad.m_corners[2].z == z;
+}
+
+// The vertex at a point of a found quad, its attributes where the quad has them there.
+VertBatchVertex VertexAt(FoundQuad const& quad, float x, float y)
+{
+    float const s = (x - quad.m_area.left) / quad.m_area.Width();
+    float const t = (y - quad.m_area.top) / quad.m_area.Height();
+    VertBatchVertex vertex = quad.m_corners[0];
+    float const* origin = &quad.m_corners[0].z;
+    float const* across = &quad.m_corners[1].z;
+    float const* down = &quad.m_corners[2].z;
+    float* out = &vertex.z;
+    for (int k = 0; k < 10; ++k)
+    {
+        out[k] = origin[k] + s * (across[k] - origin[k]) + t * (down[k] - origin[k]);
+    }
+    vertex.x = x;
+    vertex.y = y;
+    return vertex;
+}
+} // namespace VertBatchLayerLocal
+} // namespace
+
+bool VertBatchLayer::HidesWhatIsBelow(DrawCall const& call) const
+{
+    // Drawn without blending, a call replaces what lies below it, unless an effect's program
+    // leaves some of its pixels alone.
+    return (call.m_blendMode == VERTBATCHBLENDMODE_NONE && call.m_effect == nullptr) ||
+           IsOpaque(call, DrawTexture(call.m_texture).Get());
+}
+
+void VertBatchLayer::CutHiddenQuads()
+{
+    VertBatchLayer* const self = this;
+    CutHiddenQuads(&self, 1);
+}
+
+void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
+{
+    using namespace VertBatchLayerLocal;
+    // The calls in drawing order: layer by layer, in each its calls by sort key as Draw takes
+    // them.
+    std::vector<DrawCall*> ordered;
+    bool anyOpaque = false;
+    for (size_t index = 0; index < count; ++index)
+    {
+        VertBatchLayer const* layer = layers[index];
+        size_t const first = ordered.size();
+        for (std::unique_ptr<DrawCall> const& call : layer->m_drawCalls)
+        {
+            ordered.push_back(call.get());
+            anyOpaque = anyOpaque || (!call->m_lines && layer->HidesWhatIsBelow(*call));
+        }
+        std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(first), ordered.end(),
+                         [](DrawCall const* a, DrawCall const* b) { return a->m_sortKey < b->m_sortKey; });
+    }
+    if (!anyOpaque || count == 0)
+    {
+        return;
+    }
+    VertBatchBase* const batch = layers[0]->m_batch;
+    VertBatchLayer const* const judge = layers[0];
+    // The quads in drawing order, in each call its triangles in order.
+    std::vector<FoundQuad> quads;
+    for (DrawCall* call : ordered)
+    {
+        if (call->m_lines || call->m_indices.size() % kQuadTriangleIndices != 0)
+        {
+            continue;
+        }
+        bool const opaque = judge->HidesWhatIsBelow(*call);
+        VertBatchVertex const* vertices = batch->GetVertices() + call->m_baseVertex;
+        for (size_t first = 0; first < call->m_indices.size(); first += kQuadTriangleIndices)
+        {
+            FoundQuad quad{call, first, {}, {}, opaque};
+            if (FindQuad(vertices, call->m_indices.data() + first, quad.m_area, quad.m_corners))
+            {
+                quads.push_back(quad);
+            }
+        }
+    }
+    std::vector<VantleRectangleT<float> > stack;
+    std::vector<RectangleOcclusion::Piece> pieces;
+    std::vector<std::pair<size_t, std::vector<u16> > > replaced;
+    for (size_t index = 0; index < quads.size(); ++index)
+    {
+        FoundQuad const& quad = quads[index];
+        stack.assign(1, quad.m_area);
+        for (size_t later = index + 1; later < quads.size(); ++later)
+        {
+            VantleRectangleT<float> const& cover = quads[later].m_area;
+            // Under a depth test a cover hides only at the same depth (or nearer): the quads
+            // are taken as hiding each other only when both lie flat at one depth.
+            float const depth = quad.m_corners[0].z;
+            if (quads[later].m_opaque && IsFlatAt(quads[later], depth) && IsFlatAt(quad, depth) &&
+                cover.left < quad.m_area.right && quad.m_area.left < cover.right &&
+                cover.top < quad.m_area.bottom && quad.m_area.top < cover.bottom)
+            {
+                stack.push_back(cover);
+            }
+        }
+        if (stack.size() == 1)
+        {
+            continue;
+        }
+        RectangleOcclusion::FindVisiblePieces(stack, pieces);
+        std::vector<u16> indices;
+        bool whole = false;
+        for (RectangleOcclusion::Piece const& piece : pieces)
+        {
+            if (piece.m_source != 0)
+            {
+                continue;
+            }
+            whole = piece.m_area == quad.m_area;
+            if (whole || !batch->CanAddVertices(4))
+            {
+                whole = true;
+                break;
+            }
+            u32 const first = batch->AllocateVertices(4);
+            if (first + 3 - quad.m_call->m_baseVertex > 0xFFFFu)
+            {
+                whole = true;
+                break;
+            }
+            VertBatchVertex* out = batch->GetVertices() + first;
+            out[0] = VertexAt(quad, piece.m_area.left, piece.m_area.top);
+            out[1] = VertexAt(quad, piece.m_area.right, piece.m_area.top);
+            out[2] = VertexAt(quad, piece.m_area.right, piece.m_area.bottom);
+            out[3] = VertexAt(quad, piece.m_area.left, piece.m_area.bottom);
+            u16 const b = static_cast<u16>(first - quad.m_call->m_baseVertex);
+            u16 const corners[kQuadTriangleIndices] = {b, static_cast<u16>(b + 2), static_cast<u16>(b + 1),
+                                                       b, static_cast<u16>(b + 3), static_cast<u16>(b + 2)};
+            indices.insert(indices.end(), corners, corners + kQuadTriangleIndices);
+        }
+        if (!whole)
+        {
+            replaced.emplace_back(index, std::move(indices));
+        }
+    }
+    if (replaced.empty())
+    {
+        return;
+    }
+    // Each changed call's index list made anew, its quads' triangles in their old places.
+    for (DrawCall* call : ordered)
+    {
+        std::vector<u16> indices;
+        bool changed = false;
+        size_t copied = 0;
+        for (auto const& [index, pieceIndices] : replaced)
+        {
+            FoundQuad const& quad = quads[index];
+            if (quad.m_call != call)
+            {
+                continue;
+            }
+            changed = true;
+            indices.insert(indices.end(), call->m_indices.begin() + static_cast<std::ptrdiff_t>(copied),
+                           call->m_indices.begin() + static_cast<std::ptrdiff_t>(quad.m_first));
+            indices.insert(indices.end(), pieceIndices.begin(), pieceIndices.end());
+            copied = quad.m_first + kQuadTriangleIndices;
+        }
+        if (changed)
+        {
+            indices.insert(indices.end(), call->m_indices.begin() + static_cast<std::ptrdiff_t>(copied), call->m_indices.end());
+            call->m_indices.swap(indices);
+        }
+    }
 }
 
 void VertBatchLayer::ReportStatistics()

@@ -133,6 +133,16 @@ public:
                       GameTextureContainer const* texture, DrawEffectContainer* effect,
                       _Matrix44<float> const* transform, VertBatchBlendMode blend, int sortKey);
 
+    /// Cuts away what whole-colour quads hide: a quad (two triangles that tile an axis-aligned
+    /// rectangle) drawn before an opaque quad of this layer keeps only the part that no later
+    /// opaque quad covers, and goes when nothing of it shows. A quad whose texture coordinates
+    /// and colours do not vary evenly over it stays whole, as do quads the batch has no room to
+    /// cut. The picture stays the same, with fewer fragments to shade. Before the upload.
+    void CutHiddenQuads();
+    /// The same over layers of one batch drawn one after another in this order through the same
+    /// matrices: an opaque quad of a later layer hides what earlier layers put under it.
+    static void CutHiddenQuads(VertBatchLayer* const* layers, size_t count);
+
     /// Records a hull for CollidesWithHull; the hull must outlive the next Clear.
     void AddHull(QuoinUI::Clipping::UIConvexHull const& hull);
     /// False with no recorded hull; true with nine or more; otherwise whether the hull's box
@@ -163,6 +173,10 @@ private:
     /// without blending: the picture is the same, and a software driver then knows that what it
     /// covers is hidden and need not be shaded.
     bool IsOpaque(DrawCall const& call, Texture const* texture) const;
+
+    /// Whether the call's pixels replace what lies below them: drawn without blending (and
+    /// without an effect), or opaque as IsOpaque tells.
+    bool HidesWhatIsBelow(DrawCall const& call) const;
 
     /// Adds the drawn calls' figures to the rendering statistics under the profiling name while
     /// someone views them.

@@ -66,6 +66,8 @@ void VertBatch_GLES2::RebuildVBO()
 {
     if (m_dirty)
     {
+        // What opaque quads hide need not be shaded; the cut pieces join the upload.
+        CutHiddenQuads();
         m_lastUploadFrame = Timing::GetCurrentFrameCount();
         m_buffersBound = false;
         m_dirty = false;

@@ -6,6 +6,7 @@
 #include "renderer/2D/VertBatchTexture.h"
 #include "renderer/DisplayGLTestSupport.h"
 #include "renderer/DisplayManagerIphone.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/RenderingStatisticData.h"
 #include "renderer/Texture2D.h"
 #include "renderer/atlas/TextureAtlas.h"
@@ -107,11 +108,13 @@ TEST_F(VertBatchGLES2Test, CallsDrawBySortKeyThenCreationOrder)
     int const keys[] = {5, 1, 5, 1};
     for (int key : keys)
     {
-        // A texture each, so every quad makes a call of its own.
+        // A texture each, so every quad makes a call of its own, and each beside the others, so
+        // none hides another.
         SmartPtr<VertBatchTexture> texture(new VertBatchTexture());
         texture->SetTexture(SmartPtr<Texture>(new FakeTexture()));
         textures.push_back(texture);
-        layer->AddQuadEx(_Vector3<float>(0, 0, 0), _Vector2<float>(1, 1), 0.0f, texture.Get(), Colour::White,
+        float const x = static_cast<float>(textures.size());
+        layer->AddQuadEx(_Vector3<float>(x, 0, 0), _Vector2<float>(1, 1), 0.0f, texture.Get(), Colour::White,
                          nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_NONE, key, false);
     }
     layer->Draw(true);
@@ -169,6 +172,68 @@ TEST_F(VertBatchGLES2Test, AlphaBlendedCallsOfWholeColoursDrawWithoutBlending)
                                  nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_ALPHA, 0, false);
     batch.GetLayer(0)->Draw(true);
     EXPECT_EQ(batch.m_blended, std::vector<bool>{true});
+}
+
+TEST_F(VertBatchGLES2Test, WhatAnOpaqueQuadHidesIsNotShadedAndThePictureStays)
+{
+    struct Quad
+    {
+        float m_x;
+        float m_width;
+        u32 m_colour;
+    };
+    struct Case
+    {
+        const char* m_name;
+        std::vector<Quad> m_quads;
+        // Fragments shaded, in surfaces, and the colours an eighth, a half and seven eighths across.
+        double m_screens;
+        u32 m_seen[3];
+    };
+    u32 const blue = 0xFF0000FFu;
+    u32 const red = 0xFFFF0000u;
+    u32 const clearRed = 0x80FF0000u;
+    u32 const clearBlue = 0x800000FFu;
+    Case const cases[] = {
+        {"a covered quad is skipped", {{0.0f, 1.0f, blue}, {0.0f, 2.0f, red}}, 1.0, {red, red, red}},
+        {"a partly covered quad keeps what shows", {{0.0f, 2.0f, blue}, {0.0f, 1.0f, red}}, 1.0, {blue, red, blue}},
+        {"what is drawn after an opaque quad stays whole", {{0.0f, 1.0f, red}, {0.0f, 2.0f, clearBlue}}, 1.5,
+         {0xFF000080u, 0xFF7F0080u, 0xFF000080u}},
+        {"a see-through cover hides nothing", {{0.0f, 2.0f, blue}, {0.0f, 1.0f, clearRed}}, 1.5, {blue, 0xFF80007Fu, blue}},
+    };
+    FragmentCounter& fragments = FragmentCounter::GetInstance();
+    for (Case const& c : cases)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        VertBatchLayer* layer = batch.GetLayer(0);
+        for (Quad const& quad : c.m_quads)
+        {
+            layer->AddQuadEx(_Vector3<float>(quad.m_x, 0, 0), _Vector2<float>(quad.m_width, 2), 0.0f, nullptr,
+                             Colour(quad.m_colour), nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0),
+                             VERTBATCHBLENDMODE_ALPHA, 0, false);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        fragments.Reset();
+        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
+        fragments.SetEnabled(true);
+        layer->Draw(true);
+        double const drawn = fragments.GetFrameFragments() / (static_cast<double>(kSurfaceWidth) * kSurfaceHeight);
+        fragments.SetEnabled(false);
+        fragments.Reset();
+        EXPECT_NEAR(c.m_screens, drawn, 1e-3) << c.m_name;
+        for (int at = 0; at < 3; ++at)
+        {
+            Colour const expected(c.m_seen[at]);
+            std::array<u8, 4> const pixel = GetContext().ReadPixel((1 + 3 * at) * kSurfaceWidth / 8, kSurfaceHeight / 2);
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                int const want = channel == 0 ? expected.GetRed() : channel == 1 ? expected.GetGreen() : expected.GetBlue();
+                EXPECT_NEAR(want, pixel[static_cast<size_t>(channel)], 1) << c.m_name << " at " << at << " channel " << channel;
+            }
+        }
+    }
 }
 
 TEST_F(VertBatchGLES2Test, LayerOfEmptyCallsUploadsNothingAndRestoresAlphaBlending)
@@ -288,9 +353,10 @@ TEST_F(VertBatchGLES2Test, LayersReportTheirFiguresOnlyWhileViewed)
     Manager::GetInstance()->AddReportTarget(statistics.GetName(), &viewer);
     Manager::PerformEndFrameActions();
     ASSERT_TRUE(statistics.IsViewed());
-    // Two layers of one batch add to one section named after the batch.
-    AddQuad(batch.GetLayer(0), 0.0f, 1.0f, Colour::Red, 0);
-    AddQuad(batch.GetLayer(0), 0.0f, 1.0f, Colour::Red, 3);
+    // Two layers of one batch add to one section named after the batch. The quads lie side by
+    // side: none hides another.
+    AddQuad(batch.GetLayer(0), -0.5f, 1.0f, Colour::Red, 0);
+    AddQuad(batch.GetLayer(0), 0.5f, 1.0f, Colour::Red, 3);
     AddQuad(batch.GetLayer(1), 0.0f, 1.0f, Colour::Red, 0);
     batch.GetLayer(0)->Draw(true);
     batch.GetLayer(1)->Draw(true);

@@ -1,6 +1,7 @@
-// The fragments the game shades per frame in a fight, from its own count (--fragment-stats),
-// in the busiest city a player reaches without an account (the last continent at threat 2,
-// as scripts/frame-budget plays it). A software driver spends most of a frame on them.
+// The fragments the game shades per frame in the menu and in a fight, from its own count
+// (--fragment-stats), in the busiest city a player reaches without an account (the last
+// continent at threat 2, as scripts/frame-budget plays it). A software driver spends most of a
+// frame on them.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -27,8 +28,9 @@ const char* const kScript = "200 tap 640 385\n215 tap 640 580\n230 tap 640 385\n
                             "1170 touch-down 300 500\n1200 touch-move 500 600\n1220 touch-up 500 600\n"
                             "1320 touch-down 640 400\n1340 touch-move 760 440\n1360 touch-move 880 380\n"
                             "1380 touch-up 880 380\n1470 tap 400 300\n1620 tap 900 500\n";
-/// The robot has landed and fights from about frame 1000 on.
-const int kFightFrom = 1200;
+/// The menu is settled, the picker closed, from frame 400 until ATTACK; the robot has landed and
+/// fights from about frame 1000 on.
+const int kCountFrom = 400;
 const int kFrames = 1700;
 
 /// The figures of a line of the summary: total screens per frame, blended and opaque.
@@ -53,28 +55,34 @@ Figures Find(std::string const& summary, std::string const& start, char const* f
 }
 } // namespace ShellFragmentsRunTestLocal
 
-TEST(ShellFragmentsRunTest, AFightShadesItsGroundOnceAndOpaque)
+TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
 {
     using namespace ShellFragmentsRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
     ShellTestSupport::PrepareReturningPlayer(folder / "fight-save");
     VantleTestSupport::WriteFile(folder / "fight-save/save.xml", kSave);
     ShellTestSupport::RunResult const run = ShellTestSupport::PlayScripted(
-        folder, "fight", kScript, kFrames, {"--seed", "1", "--fragment-stats", std::to_string(kFightFrom)});
+        folder, "fight", kScript, kFrames, {"--seed", "1", "--fragment-stats", std::to_string(kCountFrom)});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     std::string const& summary = run.m_stdout;
-    // Every counted frame was the fight's.
-    ASSERT_NE(std::string::npos, summary.find("fragments in game: " + std::to_string(kFrames - kFightFrom + 1) + " frames"))
-        << summary;
-    EXPECT_EQ(std::string::npos, summary.find("fragments in main")) << summary;
-    // The ground (with the buildings' shadows in its layer) covers the view once: its
+    // The menu's backdrop fills the screen once: the opaque middle of the panel over it is not
+    // shaded twice.
+    ASSERT_NE(std::string::npos, summary.find("fragments in main: ")) << summary;
+    std::string const menu = summary.substr(summary.find("fragments in main: "));
+    Figures const backdrop = Find(menu, "  ui Backdrop ", "%lf (blended %lf, opaque %lf)");
+    EXPECT_GT(backdrop.m_total, 0.95) << summary;
+    EXPECT_LT(backdrop.m_total, 1.05) << summary;
+    // The fight's ground (with the buildings' shadows in its layer) covers the view once: its
     // overlapping tiles do not each shade the pixels they share, and none of it blends.
-    Figures const ground = Find(summary, "  world 0 ", "%lf (blended %lf, opaque %lf)");
+    ASSERT_NE(std::string::npos, summary.find("fragments in game: ")) << summary;
+    std::string const fight = summary.substr(summary.find("fragments in game: "));
+    Figures const ground = Find(fight, "  world 0 ", "%lf (blended %lf, opaque %lf)");
     EXPECT_GT(ground.m_opaque, 0.95) << summary;
     EXPECT_LT(ground.m_opaque, 1.05) << summary;
     EXPECT_LT(ground.m_blended, 0.2) << summary;
     // What is over the ground (buildings, the robot, effects, the HUD) stays well under one
     // screen more.
-    Figures const fight = Find(summary, "fragments in game: ", "%*d frames at %*dx%*d, per frame %lf screens (blended %lf, opaque %lf)");
-    EXPECT_LT(fight.m_total, 2.0) << summary;
+    Figures const total =
+        Find(fight, "fragments in game: ", "%*d frames at %*dx%*d, per frame %lf screens (blended %lf, opaque %lf)");
+    EXPECT_LT(total.m_total, 2.0) << summary;
 }
