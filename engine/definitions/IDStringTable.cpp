@@ -36,9 +36,9 @@ AsciiString const* IDStringTable::GetOrCreate(AsciiString const& text)
 
 AsciiString const* IDStringTable::GetOrCreate(char const* text, u32 length)
 {
+    // The shortcut takes no lock: a file read again interns every id without a locked operation.
     if (m_keepCase)
     {
-        ScopedCriticalSection guard(m_entriesLock);
         if (AsciiString const* next = TakeNextIfEqual(text, length))
         {
             return next;
@@ -53,17 +53,15 @@ AsciiString const* IDStringTable::TakeNextIfEqual(char const* key, u32 length)
     // listing the same fields): the entry after the last one asked for is tried first, which
     // spares the index and keeps the walk over the entries in order. Its bytes are compared
     // straight away: equal bytes mean an equal hash, so the key need not be hashed at all.
-    if (m_lastEntry + 1 >= m_count)
+    Entry const* const last = m_lastAsked.load(std::memory_order_acquire);
+    Entry const* const next = last != nullptr ? last->m_next.load(std::memory_order_acquire) : nullptr;
+    if (next == nullptr || next->m_key->GetLength() != length ||
+        (length > 0 && std::memcmp(next->m_key->_GetPtr(), key, length) != 0))
     {
         return nullptr;
     }
-    Entry const& next = EntryAt(m_lastEntry + 1);
-    if (next.m_key->GetLength() != length || (length > 0 && std::memcmp(next.m_key->_GetPtr(), key, length) != 0))
-    {
-        return nullptr;
-    }
-    ++m_lastEntry;
-    return &next.m_string;
+    m_lastAsked.store(next, std::memory_order_release);
+    return &next->m_string;
 }
 
 AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, AsciiString const& text)
@@ -100,9 +98,14 @@ AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, As
         }
         slot.m_hash = hash;
         slot.m_entry = ++m_count;
+        if (m_count > 1)
+        {
+            EntryAt(m_count - 2).m_next.store(&entry, std::memory_order_release);
+        }
     }
-    m_lastEntry = slot.m_entry - 1;
-    return &EntryAt(m_lastEntry).m_string;
+    Entry const& found = EntryAt(slot.m_entry - 1);
+    m_lastAsked.store(&found, std::memory_order_release);
+    return &found.m_string;
 }
 
 IDStringTable::Slot& IDStringTable::Locate(AsciiString const& key, u32 hash)

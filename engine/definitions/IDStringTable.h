@@ -3,6 +3,7 @@
 #include "core/base/CriticalSection.h"
 #include "core/text/AsciiString.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -39,12 +40,15 @@ public:
     bool GetKeepsCase() const { return m_keepCase; }
 
 private:
-    /// One interned text: the string, and the key it is filed under (the string itself when
-    /// they are equal).
+    /// One interned text: the string, the key it is filed under (the string itself when they
+    /// are equal) and the entry made after it.
     struct Entry
     {
         AsciiString m_string;
         AsciiString const* m_key = nullptr;
+        /// Null until the next entry is made; stored under the lock once that entry is complete,
+        /// so a reader that finds it may read that entry without the lock.
+        std::atomic<Entry const*> m_next{nullptr};
     };
     /// A slot of the hash index: the key's hash and the entry's number plus one (0: empty).
     struct Slot
@@ -62,7 +66,8 @@ private:
 
     Entry& EntryAt(u32 number) { return m_chunks[number >> kChunkShift][number & (kChunkEntries - 1)]; }
     /// The entry after the last one asked for when its key is the `length` bytes at `key` (it
-    /// then becomes the last one asked for); null otherwise. Called with the lock held.
+    /// then becomes the last one asked for); null otherwise. Takes no lock: entries never change
+    /// once made, and the links between them are published after they are complete.
     AsciiString const* TakeNextIfEqual(char const* key, u32 length);
     /// The slot of the key, or the empty slot where it belongs.
     Slot& Locate(AsciiString const& key, u32 hash);
@@ -74,12 +79,14 @@ private:
     /// The entries in the order they were made, in fixed-size chunks: they never move.
     std::vector<std::unique_ptr<Entry[]>> m_chunks;
     u32 m_count = 0;
-    /// The number of the entry last asked for (any number when none was).
-    u32 m_lastEntry = 0;
+    /// The entry last asked for (null before the first request). Only a hint: threads asking
+    /// at once may overwrite each other's, which costs the next request its shortcut only.
+    std::atomic<Entry const*> m_lastAsked{nullptr};
     /// Owns the keys that differ from their interned strings; they never move either.
     std::vector<std::unique_ptr<AsciiString const>> m_separateKeys;
     bool m_keepCase;
-    /// Guards the index, the entries and the separate keys (and the strings' cached hashes).
+    /// Guards the index, the making of entries and the separate keys (and the strings' cached
+    /// hashes).
     CriticalSection m_entriesLock;
 };
 

@@ -646,9 +646,11 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::AddProperty(_GamePropertyP
     return property;
 }
 
-void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData, int index)
+void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> property, bool fromData, int index)
 {
-    bool const removable = property->GetRemovable();
+    // Held by its slot from here on.
+    GameProperty* const child = property.Get();
+    bool const removable = child->GetRemovable();
     bool const byCode = !fromData && !removable;
     int position = index;
     if (index < 0)
@@ -658,8 +660,8 @@ void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& pr
         {
             for (int scan = GetSize() - 1; scan >= 0; --scan)
             {
-                GameProperty* child = m_children[static_cast<size_t>(scan)]->m_property.Get();
-                if (child != nullptr && !child->GetRemovable())
+                GameProperty* sibling = m_children[static_cast<size_t>(scan)]->m_property.Get();
+                if (sibling != nullptr && !sibling->GetRemovable())
                 {
                     position = scan + 1;
                     break;
@@ -673,7 +675,7 @@ void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& pr
         ++m_codeOrderCounter;
     }
     // The list's handle is made in place: every copy of a handle is a reference count change.
-    GamePropertyChildSlot* const slot = new GamePropertyChildSlot(property.Get());
+    GamePropertyChildSlot* const slot = new GamePropertyChildSlot(std::move(property));
     if (position < GetSize())
     {
         m_children.emplace(m_children.begin() + position, slot);
@@ -683,11 +685,11 @@ void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> const& pr
         m_children.emplace_back(slot);
     }
     Renumber(static_cast<size_t>(std::min(position, GetSize() - 1)), m_children.size());
-    property->SetParent(this);
-    CallPropertyAdded(property.Get());
+    child->SetParent(this);
+    CallPropertyAdded(child);
     if (byCode)
     {
-        property->m_addedByCode = true;
+        child->m_addedByCode = true;
     }
 }
 
@@ -698,6 +700,8 @@ void GamePropertyContainer::RemoveProperty(Vantle::AsciiString const& id)
     {
         return;
     }
+    // A merge reading into this container may hold its children without references.
+    GamePropertyMerge::BeforeChildLeaves(this);
     _GamePropertyPtr<GamePropertyContainer> keepAlive;
     if (GetReferenceCount() > 0)
     {

@@ -205,8 +205,9 @@ private:
 
     /// Stores the list positions of the children in [first, end) in them; the others have not moved.
     void Renumber(size_t first, size_t end);
-    /// AddProperty's insertion once the caller knows no child answers to the property's id.
-    void InsertChild(_GamePropertyPtr<GameProperty> const& property, bool fromData, int index);
+    /// AddProperty's insertion once the caller knows no child answers to the property's id. The
+    /// child's slot takes over the handle: a caller that is done with its own moves it in.
+    void InsertChild(_GamePropertyPtr<GameProperty> property, bool fromData, int index);
     /// True when a path lookup reads the whole id as one direct-child segment, so that it finds
     /// the first child whose id equals it exactly.
     static bool IsWholeSegment(Vantle::AsciiString const& id);

@@ -5,21 +5,69 @@
 
 #include <algorithm>
 
-void GamePropertyMerge::MarkSeen(GameProperty* child)
+namespace
 {
-    // Filled in place: a copied handle would change the reference count twice more.
-    m_seen.emplace_back();
-    SeenEntry& entry = m_seen.back();
-    entry.m_child = child;
-    entry.m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
+namespace GamePropertyMergeLocal
+{
+/// The innermost merge running on the calling thread, or null.
+GamePropertyMerge*& Innermost()
+{
+    thread_local GamePropertyMerge* s_innermost = nullptr;
+    return s_innermost;
+}
+} // namespace GamePropertyMergeLocal
+} // namespace
+
+GamePropertyMerge::GamePropertyMerge(GamePropertyContainer* container)
+    : m_container(container), m_outer(GamePropertyMergeLocal::Innermost())
+{
+    GamePropertyMergeLocal::Innermost() = this;
 }
 
-void GamePropertyMerge::MarkSeen(_GamePropertyPtr<GameProperty>&& child)
+GamePropertyMerge::~GamePropertyMerge()
 {
-    // The handle moves straight into the new entry: one exchange, where assigning it to an empty
-    // entry would take two.
-    Vantle::AsciiString const* const removableId = child->GetRemovable() ? &child->GetID() : nullptr;
-    m_seen.emplace_back(std::move(child), removableId);
+    GamePropertyMergeLocal::Innermost() = m_outer;
+    if (m_holdsSeen)
+    {
+        for (SeenEntry const& entry : m_seen)
+        {
+            static_cast<Vantle::ReferenceCounter*>(entry.m_child)->Release();
+        }
+    }
+    GamePropertyScratchPool<SeenEntry>::Give(m_seen);
+}
+
+void GamePropertyMerge::BeforeChildLeaves(GamePropertyContainer* container)
+{
+    for (GamePropertyMerge* merge = GamePropertyMergeLocal::Innermost(); merge != nullptr; merge = merge->m_outer)
+    {
+        if (merge->m_container == container)
+        {
+            merge->HoldSeen();
+        }
+    }
+}
+
+void GamePropertyMerge::HoldSeen()
+{
+    if (m_holdsSeen)
+    {
+        return;
+    }
+    m_holdsSeen = true;
+    for (SeenEntry const& entry : m_seen)
+    {
+        static_cast<Vantle::ReferenceCounter*>(entry.m_child)->AddRef();
+    }
+}
+
+void GamePropertyMerge::MarkSeen(GameProperty* child)
+{
+    if (m_holdsSeen)
+    {
+        static_cast<Vantle::ReferenceCounter*>(child)->AddRef();
+    }
+    m_seen.push_back(SeenEntry{child, child->GetRemovable() ? &child->GetID() : nullptr});
 }
 
 GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString const& id)
@@ -77,11 +125,6 @@ GameProperty* GamePropertyMerge::CreateNew(InternedId const& interned, IGameProp
     return created;
 }
 
-GamePropertyMerge::~GamePropertyMerge()
-{
-    GamePropertyScratchPool<SeenEntry>::Give(m_seen);
-}
-
 void GamePropertyMerge::Reserve(size_t entryCount)
 {
     if (m_seen.empty() && m_seen.capacity() < entryCount)
@@ -96,19 +139,32 @@ void GamePropertyMerge::Reserve(size_t entryCount)
 void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned,
                                bool wholeSegment)
 {
-    Vantle::AsciiString const& id = property->GetID();
+    GameProperty* const child = property.Get();
+    Vantle::AsciiString const& id = child->GetID();
     // The read normally keeps the entry's id; a property that renamed itself is checked anew.
     bool const whole = interned.ReferenceEquals(id) ? wholeSegment : GamePropertyContainer::IsWholeSegment(id);
-    if (whole && FindExact(&id) == nullptr)
+    bool const insert = whole && FindExact(&id) == nullptr;
+    if (!insert)
     {
-        m_container->InsertChild(property, true, -1);
+        // AddProperty may keep a child that already answers to the path instead of this one,
+        // which then only the merge holds.
+        HoldSeen();
+    }
+    // Listed before it joins, so that a child leaving during its insertion (a listener's
+    // removal) is held from then on like every listed child; whether it is removable is known
+    // once the listeners of its insertion have run.
+    size_t const listed = m_seen.size();
+    MarkSeen(child);
+    if (insert)
+    {
+        m_container->InsertChild(std::move(property), true, -1);
     }
     else
     {
         m_container->AddProperty(property, true, -1);
     }
-    IndexInserted(property.Get());
-    MarkSeen(std::move(property));
+    IndexInserted(child);
+    m_seen[listed].m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
 }
 
 GameProperty* GamePropertyMerge::FindExactInIndex(Vantle::AsciiString const* id)
@@ -179,7 +235,7 @@ void GamePropertyMerge::IndexInserted(GameProperty* child)
 
 bool GamePropertyMerge::WasSeen(GameProperty const* child, size_t& cursor)
 {
-    if (cursor > 0 && m_seen[cursor - 1].m_child.Get() == child)
+    if (cursor > 0 && m_seen[cursor - 1].m_child == child)
     {
         --cursor;
         return true;
@@ -189,7 +245,7 @@ bool GamePropertyMerge::WasSeen(GameProperty const* child, size_t& cursor)
         m_seenChildren.Reserve(m_seen.size());
         for (SeenEntry const& entry : m_seen)
         {
-            m_seenChildren.Assign(entry.m_child.Get(), true);
+            m_seenChildren.Assign(entry.m_child, true);
         }
     }
     return m_seenChildren.Find(child) != nullptr;
@@ -211,7 +267,7 @@ void GamePropertyMerge::Finish()
         }
         // Most children were listed: those are passed over without taking a handle.
         GameProperty* const listed = ChildAt(index);
-        if (listed != nullptr && listedInOrder && cursor > 0 && m_seen[cursor - 1].m_child.Get() == listed &&
+        if (listed != nullptr && listedInOrder && cursor > 0 && m_seen[cursor - 1].m_child == listed &&
             m_seen[cursor - 1].m_removableId == (listed->GetRemovable() ? &listed->GetID() : nullptr))
         {
             --cursor;
@@ -263,7 +319,7 @@ bool GamePropertyMerge::RemovablesFollowDataOrder() const
             continue;
         }
         skipFixed();
-        if (next == m_seen.size() || m_seen[next].m_child.Get() != child || m_seen[next].m_removableId != &child->GetID())
+        if (next == m_seen.size() || m_seen[next].m_child != child || m_seen[next].m_removableId != &child->GetID())
         {
             return false;
         }

@@ -12,11 +12,11 @@ class IGamePropertyBuilder;
 
 /// Merges entries that data lists into a container's existing children, then drops what the
 /// data no longer lists and follows the data's order among removable children. Every container
-/// reader uses one per container it reads.
+/// reader uses one per container it reads, on the stack of the thread that reads.
 class GamePropertyMerge
 {
 public:
-    explicit GamePropertyMerge(GamePropertyContainer* container) : m_container(container) {}
+    explicit GamePropertyMerge(GamePropertyContainer* container);
     ~GamePropertyMerge();
     GamePropertyMerge(GamePropertyMerge const&) = delete;
     GamePropertyMerge& operator=(GamePropertyMerge const&) = delete;
@@ -37,6 +37,11 @@ public:
     /// The interned form of the `length` bytes at `text`, taken where they lie.
     static InternedId Intern(char const* text, u32 length);
 
+    /// Called before a child leaves the container: the merges running on this thread into the
+    /// container take references on the children they have listed, which they held without
+    /// while the container held them all.
+    static void BeforeChildLeaves(GamePropertyContainer* container);
+
 private:
     /// A child and the list position it had when recorded.
     struct IndexEntry
@@ -49,19 +54,15 @@ private:
     /// removable as read (ids are interned, so equal ids are the same string), else null.
     struct SeenEntry
     {
-        SeenEntry() = default;
-        SeenEntry(_GamePropertyPtr<GameProperty>&& child, Vantle::AsciiString const* removableId)
-            : m_child(std::move(child)), m_removableId(removableId)
-        {
-        }
-
-        _GamePropertyPtr<GameProperty> m_child;
+        /// Kept alive by the container's slot until a child leaves it, from then on by a
+        /// reference the merge holds (see m_holdsSeen).
+        GameProperty* m_child = nullptr;
         Vantle::AsciiString const* m_removableId = nullptr;
     };
 
     void MarkSeen(GameProperty* child);
-    /// MarkSeen for a handle the caller no longer needs: the list takes over its reference.
-    void MarkSeen(_GamePropertyPtr<GameProperty>&& child);
+    /// Takes a reference on every listed child, once, before any of them may leave the container.
+    void HoldSeen();
     /// True when the data listed the child; `cursor` walks the seen list backwards alongside a
     /// backward walk of the child list, so that a list in data order needs no lookups.
     bool WasSeen(GameProperty const* child, size_t& cursor);
@@ -76,7 +77,7 @@ private:
     GameProperty* FindExisting(Vantle::AsciiString const& id, InternedId const& interned, bool wholeSegment,
                                IGamePropertyBuilder* builder);
     GameProperty* CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
-    /// Adds the new child and keeps the handle until the merge ends.
+    /// Adds the new child; the container's slot takes over the handle.
     void AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned, bool wholeSegment);
     /// The container's child count and the child at a position (null outside the list), read
     /// from its list directly: the merge asks for them several times per entry.
@@ -105,8 +106,16 @@ private:
     void IndexInserted(GameProperty* child);
 
     GamePropertyContainer* m_container;
-    /// Keeps the children it lists alive until the merge ends.
+    /// The merge that was running on this thread when this one began (merges nest: a child
+    /// container reads its own entries while its parent's merge runs); null for the first.
+    GamePropertyMerge* m_outer;
+    /// The children the data listed. As long as no child has left the container, the container
+    /// holds every one of them, and a reference per child would only cost two locked operations;
+    /// from the first departure on (a repeated id of another type, a listener, a removal the
+    /// merge makes) the merge holds them itself until it ends, so that no listed child dies and
+    /// its address cannot come back as another child's while the merge compares addresses.
     std::vector<SeenEntry> m_seen;
+    bool m_holdsSeen = false;
     /// The children in `m_seen` by address; built only when the child list is not in data order.
     GamePropertyAddressMap<bool> m_seenChildren;
     // Children are owned by the container: an entry is trusted only while the list still holds

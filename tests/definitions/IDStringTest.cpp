@@ -263,4 +263,55 @@ TEST(IDStringTableTest, ConcurrentInterningGivesOneStringPerText)
     }
 }
 
+TEST(IDStringTableTest, ConcurrentInterningOfBytesInOrderGivesOneStringPerText)
+{
+    // Texts asked in the order they were made are found through the entry after the last one
+    // asked for, without the table's lock, while other threads are making entries: some threads
+    // walk the names in order, the others skip about so that the shortcut keeps missing.
+    const int kThreads = 8;
+    const int kNames = 2000;
+    IDStringTable table(true);
+    std::vector<std::string> names;
+    for (int name = 0; name < kNames; ++name)
+    {
+        names.push_back("v" + std::to_string(name));
+    }
+    std::atomic<int> ready(0);
+    std::vector<std::vector<AsciiString const*>> results(kThreads, std::vector<AsciiString const*>(kNames));
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread]() {
+            ++ready;
+            while (ready.load() < kThreads)
+            {
+                std::this_thread::yield();
+            }
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                for (int step = 0; step < kNames; ++step)
+                {
+                    int const name = thread % 2 == 0 ? step : (step * 7 + thread) % kNames;
+                    std::string const& text = names[static_cast<size_t>(name)];
+                    results[thread][name] = table.GetOrCreate(text.data(), static_cast<u32>(text.size()));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (int name = 0; name < kNames; ++name)
+    {
+        AsciiString const* const expected = results[0][name];
+        ASSERT_NE(nullptr, expected);
+        EXPECT_STREQ(names[static_cast<size_t>(name)].c_str(), expected->_GetPtr());
+        for (int thread = 1; thread < kThreads; ++thread)
+        {
+            EXPECT_EQ(results[thread][name], expected) << "name " << name << " thread " << thread;
+        }
+    }
+}
+
 } // namespace IDStringTestLocal

@@ -1,5 +1,7 @@
 #include "PropertyTestUtil.h"
 
+#include "core/base/WeakPtr.h"
+
 namespace GamePropertyMergeTestLocal
 {
 using namespace PropertyTestUtil;
@@ -110,6 +112,61 @@ TEST_F(GamePropertyMergeTest, MergeMatchesWholeIdsExactlyAndRereadsRepeatedIds)
                          child->GetTypeName()._GetPtr() + "=" + child->GetValueAsString()._GetPtr();
         }
         EXPECT_EQ(test.m_expected, described);
+    }
+}
+
+TEST_F(GamePropertyMergeTest, AChildThatLeavesDuringALoadLivesUntilTheLoadEnds)
+{
+    // A listener takes an earlier child out while the load goes on: the load still compares the
+    // children it listed by address, so none of them may die (and its block come back as a later
+    // child) before the load ends.
+    auto container = GamePropertyContainer::NewContainer("c");
+    Vantle::WeakPtr<GameProperty> removed;
+    bool aliveWhenTheNextArrived = false;
+    container->GetOnPropertyAddedEvent().Add([&container, &removed, &aliveWhenTheNextArrived](GameProperty* added) {
+        std::string const id = added->GetID()._GetPtr();
+        if (id == "b")
+        {
+            removed = container->GetChild("a").Get();
+            container->RemoveProperty("a");
+        }
+        else if (id == "c")
+        {
+            aliveWhenTheNextArrived = removed.IsAlive();
+        }
+    });
+    Load(container.Get(), "c", {Entry("int", "a", "1"), Entry("int", "b", "2"), Entry("int", "c", "3")});
+    EXPECT_TRUE(aliveWhenTheNextArrived);
+    EXPECT_FALSE(removed.IsAlive());
+    EXPECT_EQ("b,c", ChildIds(container.Get()));
+}
+
+TEST_F(GamePropertyMergeTest, ALoadLeavesEachChildHeldByItsContainerAlone)
+{
+    struct Case
+    {
+        char const* m_name;
+        std::vector<Vantle::SmartPtr<Vantle::MemoryValue>> m_entries;
+    };
+    // Without a departure the load holds no references; with one it holds every listed child
+    // from then on and must let go of each at its end.
+    Case const cases[] = {
+        {"fresh children", {Entry("int", "a", "1"), Entry("float", "b", "2"), Entry("string", "c", "x")}},
+        {"a child replaced by another type",
+         {Entry("int", "a", "1"), Entry("float", "b", "2"), Entry("string", "a", "x"), Entry("int", "c", "3")}},
+        {"an id that reads as a path", {Entry("int", "a", "1"), Entry("int", "a.b", "2"), Entry("int", "c", "3")}},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_name);
+        auto container = GamePropertyContainer::NewContainer("c");
+        Load(container.Get(), "c", test.m_entries);
+        Load(container.Get(), "c", test.m_entries);
+        ASSERT_EQ(3, container->GetSize());
+        for (int index = 0; index < container->GetSize(); ++index)
+        {
+            EXPECT_EQ(1u, container->GetChild(index)->GetReferenceCount()) << index;
+        }
     }
 }
 

@@ -12,19 +12,21 @@ namespace Vantle
 /// Owning pointer to an object counted by its ReferenceCounter base. The new reference is taken
 /// before the old one is released, so assigning an object to the pointer that already holds it
 /// keeps it alive. Counting and the exchange of the stored pointer are atomic; reading a pointer
-/// that another thread is assigning is not protected.
+/// that another thread is assigning is not protected. A pointer being made or destroyed is
+/// touched by one thread only, so those store and read its word without a locked exchange, and
+/// an empty pointer has nothing to exchange: handles made and dropped by the thousand (a loaded
+/// file's properties) pay for their counts alone.
 template <typename T>
 class SmartPtr
 {
 public:
     SmartPtr() : m_pointer(nullptr) {}
     SmartPtr(std::nullptr_t) : m_pointer(nullptr) {}
-    SmartPtr(T* object) : m_pointer(nullptr) { Set(object); }
-    SmartPtr(const SmartPtr& other) : m_pointer(nullptr) { Set(other.Get()); }
+    SmartPtr(T* object) : m_pointer(Acquire(object)) {}
+    SmartPtr(const SmartPtr& other) : m_pointer(Acquire(other.Get())) {}
     template <typename U>
-    SmartPtr(const SmartPtr<U>& other) : m_pointer(nullptr)
+    SmartPtr(const SmartPtr<U>& other) : m_pointer(Acquire(other.Get()))
     {
-        Set(other.Get());
     }
     /// Takes over the other pointer's reference, leaving it null: no count changes.
     SmartPtr(SmartPtr&& other) noexcept : m_pointer(other.Detach()) {}
@@ -32,7 +34,15 @@ public:
     SmartPtr(SmartPtr<U>&& other) noexcept : m_pointer(other.Detach())
     {
     }
-    ~SmartPtr() { Reset(); }
+    ~SmartPtr()
+    {
+        // Emptied before the release, as Reset does: whatever the object's destruction reads
+        // through this pointer finds null, not the dying object.
+        T* const object = m_pointer.load(std::memory_order_relaxed);
+        m_pointer.store(nullptr, std::memory_order_relaxed);
+        if (object != nullptr)
+            static_cast<ReferenceCounter*>(object)->Release();
+    }
 
     SmartPtr& operator=(const SmartPtr& other)
     {
@@ -80,6 +90,8 @@ public:
     /// Stores null and releases the previous object.
     void Reset()
     {
+        if (m_pointer.load() == nullptr)
+            return;
         T* previous = Interlocked::Swap(&m_pointer, nullptr);
         if (previous != nullptr)
             static_cast<ReferenceCounter*>(previous)->Release();
@@ -103,7 +115,15 @@ private:
     friend class SmartPtr;
 
     /// Stores null and hands the reference this pointer held (the object or null) to the caller.
-    T* Detach() { return Interlocked::Swap(&m_pointer, nullptr); }
+    T* Detach() { return m_pointer.load() != nullptr ? Interlocked::Swap(&m_pointer, nullptr) : nullptr; }
+
+    /// Takes a reference on the object (when not null) for a pointer being made, and returns it.
+    static T* Acquire(T* object)
+    {
+        if (object != nullptr)
+            static_cast<ReferenceCounter*>(object)->AddRef();
+        return object;
+    }
 
     /// Stores an object whose reference the caller hands over and releases the previous one.
     void Adopt(T* object)

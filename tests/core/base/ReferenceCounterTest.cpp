@@ -68,6 +68,21 @@ protected:
     void DeleteSelf() override { ++m_tally.returnedToPool; }
 };
 
+/// Records, while it is destroyed, what the pointer that owned it holds at that moment.
+class Watching : public Counted
+{
+public:
+    Watching(Tally& tally, Vantle::SmartPtr<Watching> const* owner, Watching const** seen)
+        : Counted(tally), m_owner(owner), m_seen(seen)
+    {
+    }
+    ~Watching() override { *m_seen = m_owner->Get(); }
+
+private:
+    Vantle::SmartPtr<Watching> const* m_owner;
+    Watching const** m_seen;
+};
+
 } // namespace ReferenceCounterTestLocal
 
 class ReferenceCounterTest : public testing::Test
@@ -139,6 +154,58 @@ TEST_F(ReferenceCounterTest, MovingAPointerHandsOverItsReferenceAndEmptiesTheSou
     EXPECT_EQ(object, third.Get());
     EXPECT_EQ(1u, object->GetReferenceCount());
     third.Reset();
+    EXPECT_EQ(2, m_tally.destroyed.load());
+}
+
+TEST_F(ReferenceCounterTest, EachWayOfMakingAPointerTakesOneReferenceAndItsEndReleasesIt)
+{
+    using namespace ReferenceCounterTestLocal;
+    Vantle::SmartPtr<Derived> owner(new Derived(m_tally));
+    Derived* object = owner.Get();
+    {
+        Vantle::SmartPtr<Derived> fromRaw(object);
+        Vantle::SmartPtr<Derived> copied(owner);
+        Vantle::SmartPtr<Counted> converted(owner);
+        EXPECT_EQ(4u, object->GetReferenceCount());
+        Vantle::SmartPtr<Counted> movedConverted(std::move(copied));
+        EXPECT_EQ(nullptr, copied.Get());
+        EXPECT_EQ(4u, object->GetReferenceCount());
+        Vantle::SmartPtr<Derived> empty;
+        Vantle::SmartPtr<Derived> fromEmpty(std::move(empty));
+        EXPECT_EQ(nullptr, fromEmpty.Get());
+        EXPECT_EQ(nullptr, empty.Get());
+        fromEmpty = std::move(empty);
+        EXPECT_EQ(nullptr, fromEmpty.Get());
+        EXPECT_EQ(4u, object->GetReferenceCount());
+    }
+    EXPECT_EQ(1u, object->GetReferenceCount());
+    EXPECT_EQ(1, m_tally.firstAddRefs.load());
+    EXPECT_EQ(0, m_tally.destroyed.load());
+}
+
+TEST_F(ReferenceCounterTest, ThePointerIsEmptyWhenItsLastReleaseDestroysTheObject)
+{
+    using ReferenceCounterTestLocal::Watching;
+    // Through Reset and through the pointer's own destruction alike, the dying object never finds
+    // itself still held by the pointer it is dying from.
+    for (bool const byDestruction : {false, true})
+    {
+        Watching const* seen = reinterpret_cast<Watching const*>(&seen);
+        {
+            auto* pointer = new Vantle::SmartPtr<Watching>();
+            *pointer = new Watching(m_tally, pointer, &seen);
+            if (byDestruction)
+            {
+                delete pointer;
+            }
+            else
+            {
+                pointer->Reset();
+                delete pointer;
+            }
+        }
+        EXPECT_EQ(nullptr, seen) << (byDestruction ? "destroyed" : "reset");
+    }
     EXPECT_EQ(2, m_tally.destroyed.load());
 }
 
