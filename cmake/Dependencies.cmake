@@ -5,7 +5,6 @@ find_package(PkgConfig REQUIRED)
 
 if(VANTLE_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 
 # zlib: the engine's compressed streams.

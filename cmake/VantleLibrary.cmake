@@ -60,10 +60,27 @@ function(vantle_link_areas target scope)
   target_link_libraries(${target} ${scope} ${items})
 endfunction()
 
-# vantle_tests(NAME FOLDERS folder... LIBS item...)
-#   One test binary per area from every .cpp directly inside the given folders.
+# vantle_test_program(NAME SOURCES...)
+#   A test or benchmark program. With VANTLE_TESTS_CHECK_ONLY its sources are only checked: each is
+#   compiled with -fsyntax-only (every error and warning, no code) into an OBJECT library that
+#   nothing links, so a build that never runs the programs pays for neither code nor links.
+function(vantle_test_program name)
+  if(NOT VANTLE_TESTS_CHECK_ONLY)
+    add_executable(${name} ${ARGN})
+    return()
+  endif()
+  add_library(${name} OBJECT ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/check-only-compile
+    CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/check-only-compile)
+endfunction()
+
+# vantle_tests(NAME FOLDERS folder... LIBS item... [OWN_PROCESS suite...])
+#   One test binary per area from every .cpp directly inside the given folders. ctest runs each of
+#   its GoogleTest suites in a process of its own, and each test of the OWN_PROCESS suites
+#   (AddTestSuites.cmake).
 function(vantle_tests name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS;OWN_PROCESS" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -72,14 +89,35 @@ function(vantle_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  vantle_test_program(${name} ${sources})
   vantle_link_areas(${name} PRIVATE ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  # ctest names are GoogleTest's own: the printed parameter that CMake would put in a
-  # parameterised test's name repeats a generated name or dumps a structure's bytes, and ctest
-  # pads every line of its report to its longest name.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  # The tests' own code (the code under test keeps the build's flags) is most of a clean build
+  # when optimised with full debug information: see VANTLE_TEST_FLAGS.
+  separate_arguments(test_flags UNIX_COMMAND "${VANTLE_TEST_FLAGS}")
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${test_flags}>)
+  if(VANTLE_TESTS_CHECK_ONLY)
+    return()
+  endif()
+  # The program lists its tests after every link; ctest reads the list through an include file
+  # that stands in a failing test while the program has not been built.
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  list(JOIN ARG_OWN_PROCESS "," own_process)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -DCTEST_FILE=${ctest_file} -DTEST_TIMEOUT=300 -DOWN_PROCESS=${own_process}
+            -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT "if(EXISTS \"${ctest_file}\")
+  include(\"${ctest_file}\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # vantle_write_area_list(FILE)

@@ -29,7 +29,7 @@ public:
         char const* m_description;
     };
 
-    static const u32 kCompressionMethodCount = 7;
+    static constexpr u32 kCompressionMethodCount = 7;
     static const CompressionMethod compressionMethods[kCompressionMethodCount];
 
     /// Answers the width and height of the image in the texture file at a path, false when no

@@ -1,0 +1,6 @@
+# Settings of CI's gcc build (scripts/test), read with cmake -C at its first configure. Warnings in
+# our code are errors, as in the clang build. Debug information is line tables only: CI debugs no
+# program, and full debug information costs about a fifth of the engine's compile time.
+set(CMAKE_COMPILE_WARNING_AS_ERROR ON CACHE BOOL "Warnings are errors")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "C flags of the CI build")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "C++ flags of the CI build")
