@@ -269,9 +269,24 @@ void Scenario::UpdateExecuting(float dt)
     }
     m_mainWaves.Update(dt, points, limit, 1.0f - pointsShare, 1.0f - numberShare);
     m_specialWaves.Update(dt, points, limit, pointsShare, numberShare);
+    PlaceMissingPreSpawn();
     bool const specialsDone = UpdateSpecialPhases();
     bool const mainsDone = UpdateMainPhases();
-    EvaluateCompletion(mainsDone || specialsDone);
+    EvaluateCompletion(mainsDone, specialsDone);
+}
+
+void Scenario::PlaceMissingPreSpawn()
+{
+    PhaseProperties* phase = m_specialWaves.GetCurrentPhase();
+    if (phase == nullptr || !phase->m_preSpawn || m_specialWaves.GetEnemiesSpawned() > 0 || m_manager == nullptr)
+    {
+        return;
+    }
+    // The section the scenario travels to has no waypoint on screen when the scenario starts, so
+    // troops that walk in from beyond the view have nowhere to start from until the robot has
+    // arrived: they are placed then.
+    m_specialWaves.PreSpawnPhase(
+        phase, static_cast<int>(m_properties->m_enemyPointsAllocation * static_cast<float>(m_manager->GetAllowedEnemyPoints())));
 }
 
 bool Scenario::UpdateSpecialPhases()
@@ -349,8 +364,9 @@ bool Scenario::AnyLivingEnemyOfPhase(u32 hash) const
     return false;
 }
 
-void Scenario::EvaluateCompletion(bool phasesDone)
+void Scenario::EvaluateCompletion(bool mainsDone, bool specialsDone)
 {
+    bool const phasesDone = mainsDone || specialsDone;
     if (m_result != Scoring::RESULT_NONE)
     {
         return;
@@ -362,7 +378,10 @@ void Scenario::EvaluateCompletion(bool phasesDone)
         success = phasesDone;
         break;
     case SCENARIO_CONDITION_DESTROY_ENEMIES:
-        success = m_specialWaves.GetEnemiesSpawned() > 0 && !AnyLivingEnemyOfPhase(m_specialWaves.GetPhaseHash());
+        // Targets that could be placed nowhere leave nothing to destroy: the scenario is then won
+        // by outlasting its main phases rather than waiting for ever.
+        success = m_specialWaves.GetEnemiesSpawned() > 0 ? !AnyLivingEnemyOfPhase(m_specialWaves.GetPhaseHash())
+                                                         : mainsDone;
         break;
     case SCENARIO_CONDITION_DESTROY_BUILDING:
     {

@@ -93,7 +93,9 @@ private:
     void ToExecuting();
     void BeginPhase(Vantle::AsciiString const& id);
     void UpdateExecuting(float dt);
-    void EvaluateCompletion(bool phasesDone);
+    void EvaluateCompletion(bool mainsDone, bool specialsDone);
+    /// Places a pre-spawned special phase whose enemies found no place when the scenario started.
+    void PlaceMissingPreSpawn();
     void EndScenario(Scoring::ResultType result);
     void ShowRandomCameo(GamePropertyContainer* cameos);
     void ShowCameo(CameoSequenceProperties* cameo);

@@ -1,0 +1,109 @@
+// Scenarios started in a running city: their targets are placed and the scenario is won once the
+// player has done what it asks.
+#include "game/app/GameStartSupport.h"
+
+#include "game/entities/Enemy.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/IEntityBuilder.h"
+#include "game/states/GameSession.h"
+#include "game/world/Scenario.h"
+#include "game/world/ScenarioManager.h"
+#include "game/world/WorldManager.h"
+#include "game/world/WorldPropertyDeclare.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace GameScenarioTestLocal
+{
+/// More frames than the robot takes to reach the scenario's map section.
+const int kMostTravelFrames = 1800;
+/// More frames than the robot takes to come back to play and the closing dialogue takes to end.
+const int kMostEndingFrames = 1200;
+/// More than any enemy's health.
+const float kLethalDamage = 1.0e6f;
+
+class GameScenarioTest : public GameStartSupport::StartedGameTest
+{
+protected:
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+
+    /// Attacks the first city and starts the scenario of that name in it, as the scenario
+    /// manager does when it moves on.
+    Scenario* StartScenario(char const* name)
+    {
+        Attack();
+        GameSession* session = m_game.GetCurrentSession();
+        ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+        if (session == nullptr || manager == nullptr)
+        {
+            return nullptr;
+        }
+        ScenarioProperties* properties =
+            FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString(name));
+        if (properties == nullptr)
+        {
+            return nullptr;
+        }
+        Scenario& scenario = session->GetScenario();
+        scenario.Init(properties, manager, 0);
+        return &scenario;
+    }
+
+    /// Runs until the scenario executes (the robot has reached its section) or the frames are spent.
+    void RunUntilExecuting(Scenario& scenario)
+    {
+        for (int frame = 0; frame < kMostTravelFrames && scenario.GetState() == Scenario::STATE_TRAVELLING; ++frame)
+        {
+            Run(1);
+        }
+    }
+
+    static std::vector<Enemy*> LivingEnemies()
+    {
+        std::vector<Enemy*> living;
+        IEntityBuilder* enemies = EntityManager::GetInstance()->GetBuilder(ENTITY_TYPE_ENEMY);
+        for (IEntity* entity = enemies != nullptr ? enemies->GetFirst() : nullptr; entity != nullptr;
+             entity = enemies->GetNext(entity))
+        {
+            if (!entity->IsSetToDestroy())
+            {
+                living.push_back(static_cast<Enemy*>(entity));
+            }
+        }
+        return living;
+    }
+
+    /// Destroys every enemy in the city, frame after frame, until the scenario has a result or the
+    /// frames are spent.
+    void DestroyEnemiesUntilTheScenarioEnds(Scenario& scenario)
+    {
+        for (int frame = 0; frame < kMostEndingFrames && scenario.GetResult() == Scoring::RESULT_NONE; ++frame)
+        {
+            for (Enemy* enemy : LivingEnemies())
+            {
+                enemy->TakeDamage(kLethalDamage, nullptr);
+            }
+            Run(1);
+        }
+    }
+};
+
+// The street targets are ordinary ground troops that walk in from off screen. They must be placed
+// in the section the robot travels to, and destroying them wins the scenario.
+TEST_F(GameScenarioTest, ClearingTheStreetsPlacesItsTargetsAndIsWonOnceTheyAreDestroyed)
+{
+    Scenario* scenario = StartScenario("ScenarioClearStreets");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    Run(2);
+    EXPECT_GT(scenario->GetSpecialWaves().GetEnemiesSpawned(), 0);
+
+    DestroyEnemiesUntilTheScenarioEnds(*scenario);
+    EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+}
+
+} // namespace GameScenarioTestLocal
