@@ -839,7 +839,7 @@ void SnakeSegment::UpdateDying(float dt)
 // ---------------------------------------------------------------------------------------------
 // Chain
 
-void SnakeSegment::Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, int marker, bool)
+void SnakeSegment::Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, int marker, bool silent)
 {
     m_homePosition = m_position;
     m_snake = snake;
@@ -865,9 +865,27 @@ void SnakeSegment::Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, 
         m_booster->SetVisible(false);
     }
     InitGun(true);
+    if (!silent)
+    {
+        AnnouncePowerup();
+    }
     CreatePowerup();
     m_everAttached = true;
     ToIdle();
+}
+
+void SnakeSegment::AnnouncePowerup()
+{
+    if (m_properties == nullptr || m_properties->m_powerupEffect == SegmentPowerup::SEGMENTPOWERUP_NONE || m_reconstructing)
+    {
+        return;
+    }
+    SnakeRequest request;
+    request.m_kind = SnakeRequest::REQUEST_POWERUP_GAINED;
+    request.m_name = m_properties->GetID();
+    request.m_values[0] = m_everAttached ? 0.0f : 1.0f;
+    request.m_values[1] = static_cast<float>(m_properties->m_powerupEffect);
+    SnakeWorld::GetInstance().Request(request);
 }
 
 void SnakeSegment::CreatePowerup()

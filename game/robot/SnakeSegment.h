@@ -285,6 +285,9 @@ private:
     void ReleaseLooseEmitters();
     /// The template's powerup (or a mini shield with that gadget), with a saved shield strength.
     void CreatePowerup();
+    /// Tells the play session a powerup segment has joined the chain: the HUD and the scenario
+    /// take it up.
+    void AnnouncePowerup();
     void UpdateEmergency(float dt);
     void UpdateDying(float dt);
     void RunExplosionTimer(float dt);

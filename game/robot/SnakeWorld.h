@@ -48,6 +48,10 @@ struct SnakeRequest
         REQUEST_RESPAWN_FAILED = 10,
         /// m_values[0]: the body colour, m_values[1]: seconds of campaign play time it earned.
         REQUEST_COLOUR_TIME = 11,
+        /// A powerup segment joined the chain. m_name: its template, which names the HUD's alert
+        /// bar; m_values[0] non-zero: the segment was never attached before; m_values[1]: its
+        /// SegmentPowerup.
+        REQUEST_POWERUP_GAINED = 12,
     };
 
     Kind m_kind = REQUEST_SCREEN_FLASH;

@@ -163,6 +163,9 @@ private:
     void UpdateHUD(float dt);
     /// The robot's sequences, triggers and targets for the HUD.
     void OnHudRequest(SnakeRequest const& request);
+    /// A powerup segment joined the robot: its alert bar the first time, and the scenario counts
+    /// it as collected.
+    void OnPowerupGained(SnakeRequest const& request);
     /// Hands the robot the loadout, the sounds and the session's requests, with the camera's
     /// starting point; the robot's segments at this moment are what a respawn rebuilds.
     void BindSnakeWorld();

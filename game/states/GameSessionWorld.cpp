@@ -213,8 +213,29 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
     case SnakeRequest::REQUEST_HUD_TARGET:
         OnHudRequest(request);
         break;
+    case SnakeRequest::REQUEST_POWERUP_GAINED:
+        OnPowerupGained(request);
+        break;
     default:
         break;
+    }
+}
+
+void GameSession::OnPowerupGained(SnakeRequest const& request)
+{
+    if (request.m_values[0] != 0.0f)
+    {
+        m_hud.ShowAlertBar(request.m_name._GetPtr());
+    }
+    // Premium currency is collected on its own path; every other powerup is one the scenario may
+    // ask the player to collect.
+    IGameHost* host = IGameHost::Get();
+    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine::State* current = machine != nullptr ? machine->GetCurrentState() : nullptr;
+    bool const premium = static_cast<int>(request.m_values[1]) == SegmentPowerup::SEGMENTPOWERUP_PREMIUM_GET;
+    if (current != nullptr && current->GetName() == GAME_STATE_GAME && !premium)
+    {
+        m_scenario.OnPowerupGained();
     }
 }
 

@@ -6,6 +6,8 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
@@ -106,4 +108,39 @@ TEST_F(GameScenarioTest, ClearingTheStreetsPlacesItsTargetsAndIsWonOnceTheyAreDe
     EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult());
 }
 
+// The supply drop is won by taking a powerup segment into the robot; premium currency collected
+// the same way is not the drop.
+TEST_F(GameScenarioTest, TheSupplyDropIsWonOnceThePlayerTakesAPowerupIntoTheRobot)
+{
+    struct Case
+    {
+        char const* m_segment;
+        /// Frames to wait for the result.
+        int m_frames;
+        Scoring::ResultType m_result;
+    };
+    Case const cases[] = {{"resourcePremium", 300, Scoring::RESULT_NONE},
+                          {"powerupShield", kMostEndingFrames, Scoring::RESULT_WON}};
+    Scenario* scenario = StartScenario("ScenarioSupplyDrop");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    GameSession* session = m_game.GetCurrentSession();
+    for (Case const& each : cases)
+    {
+        Snake* robot = session->GetSnake();
+        ASSERT_NE(nullptr, robot);
+        _Vector2<float> const at = robot->GetHead()->GetPos();
+        SnakeSegment* segment = session->SpawnSegmentOnScreenAt(Vantle::AsciiString(each.m_segment), at);
+        ASSERT_NE(nullptr, segment) << each.m_segment;
+        Run(1);
+        // Dropped on the robot, as the player's finger leaves it.
+        ASSERT_TRUE(robot->InsertSegmentAtTail(segment, false)) << each.m_segment;
+        for (int frame = 0; frame < each.m_frames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
+        {
+            Run(1);
+        }
+        EXPECT_EQ(each.m_result, scenario->GetResult()) << each.m_segment;
+    }
+}
 } // namespace GameScenarioTestLocal
