@@ -482,7 +482,6 @@ void GameHud::EnableCapitalBar(bool show)
     bool const enabled = HudParts::IsEnabled(bar);
     if (show && !enabled)
     {
-        Vantle::Component* text = HudParts::Find(bar, "@text");
         bar->ResetComponent();
         bar->SetIsEnabled(true);
         HudParts::Play(bar, "in");
@@ -490,9 +489,12 @@ void GameHud::EnableCapitalBar(bool show)
         WorldManager::CityCapital* capital = world != nullptr ? world->GetCurrentCapital() : nullptr;
         if (capital != nullptr)
         {
-            if (CapitalProperties* properties = capital->GetProperties())
+            // The data names the city by its key in the string table: the text translates it.
+            Vantle::ComponentText* name = HudParts::FindText(bar, "@text");
+            CapitalProperties* properties = capital->GetProperties();
+            if (name != nullptr && properties != nullptr)
             {
-                HudParts::SetText(text, properties->m_name._GetPtr());
+                name->SetDataNameValue(properties->m_name);
             }
             HudParts::SetTextOverride(HudParts::FindText(bar, "@amount"),
                                       CreateMoneyString(capital->GetRequiredDamageMoney(), false));

@@ -192,6 +192,21 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     EXPECT_EQ(capitals + 1, world->GetProgress().m_capitalProgression);
 }
 
+// The capital's bar names the city the player fights for, in the player's language, never by the
+// key the data names it with.
+TEST_F(GameSessionEndTest, TheCapitalsBarNamesTheCityInThePlayersLanguage)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_threatLevel = 3;
+    world->SelectNextCity();
+    ASSERT_TRUE(world->GetCurrentCity() != nullptr && world->GetCurrentCity()->IsCapital());
+    Attack();
+    Run(120);
+    Vantle::ComponentText* name = dynamic_cast<Vantle::ComponentText*>(Find("@capitalBar.text"));
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ("Frostgate", name->GetString());
+}
+
 TEST_F(GameSessionEndTest, AFreshPlayersDestroyedRobotIsOfferedTheReconstructionFree)
 {
     DestroyTheRobot();
