@@ -66,22 +66,6 @@ void PrintTo(const Fight& fight, std::ostream* out)
 
 /// ATTACK, then CONTINUE in space.
 const char* const kAttack = "300 tap 1020 491\n360 tap 1150 610\n";
-/// ATTACK, SEGMENT in the buy row, the bought segment dragged from its spawn point low left of
-/// the robot onto its tail, then CONTINUE.
-const char* const kBuySegmentAndAttack = "300 tap 1020 491\n"
-                                         "400 tap 635 610\n"
-                                         "470 touch-down 340 530\n"
-                                         "474 touch-move 380 500\n"
-                                         "478 touch-move 420 470\n"
-                                         "482 touch-move 460 440\n"
-                                         "486 touch-move 500 410\n"
-                                         "490 touch-move 530 390\n"
-                                         "494 touch-move 555 378\n"
-                                         "498 touch-move 570 372\n"
-                                         "502 touch-move 580 370\n"
-                                         "506 touch-move 585 370\n"
-                                         "520 touch-up 585 370\n"
-                                         "560 tap 1150 610\n";
 /// The economy table's first segment in space.
 const long long kFirstSegmentPrice = 1500;
 /// The table: the first city won pays about 3,000; a later city of the first continent, its kills

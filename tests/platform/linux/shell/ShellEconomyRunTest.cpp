@@ -31,22 +31,6 @@ const long long kWonPatrolLeast = 2500;
 const long long kWonPatrolMost = 4000;
 /// The table's price of a segment in space, the first one bought.
 const long long kSegmentPrice = 1500;
-/// ATTACK, SEGMENT in the buy row, the bought segment dragged from its spawn point low left of
-/// the robot onto its tail, then CONTINUE: the robot goes into the second city with it.
-const char* const kBuyAndAttach = "300 tap 1020 491\n"
-                                  "400 tap 635 610\n"
-                                  "470 touch-down 340 530\n"
-                                  "474 touch-move 380 500\n"
-                                  "478 touch-move 420 470\n"
-                                  "482 touch-move 460 440\n"
-                                  "486 touch-move 500 410\n"
-                                  "490 touch-move 530 390\n"
-                                  "494 touch-move 555 378\n"
-                                  "498 touch-move 570 372\n"
-                                  "502 touch-move 580 370\n"
-                                  "506 touch-move 585 370\n"
-                                  "520 touch-up 585 370\n"
-                                  "560 tap 1150 610\n";
 const int kSecondCityEnteredFrame = 700;
 
 long long Wallet(const std::string& save)
@@ -118,7 +102,7 @@ TEST(ShellEconomyRunTest, TheFirstCityWonPaysForASegmentInSpaceAsTheEconomyTable
     EXPECT_EQ(std::string::npos, banner.find("BONUS")) << banner;
 
     // The same save: space sells the segment for the first city's pay and the robot keeps it.
-    const RunResult bought = PlayScripted(folder, "campaign", kBuyAndAttach, kSecondCityEnteredFrame, {"--seed", kSeed});
+    const RunResult bought = PlayScripted(folder, "campaign", kBuySegmentAndAttack, kSecondCityEnteredFrame, {"--seed", kSeed});
     ASSERT_EQ(0, bought.m_status) << bought.m_stderr;
     const std::string afterBuying = VantleTestSupport::ReadFile(folder / "campaign-save/save.xml");
     EXPECT_EQ(firstPay - kSegmentPrice, Wallet(afterBuying)) << afterBuying;

@@ -26,6 +26,23 @@ inline const char* const kShownFirstStartup =
 inline const int kAttackFillX = 810;
 inline const int kAttackFillY = 470;
 
+/// ATTACK, SEGMENT in space's buy row, the bought segment dragged from its spawn point low left of
+/// the robot onto its tail, then CONTINUE: the robot goes into the city with it.
+inline const char* const kBuySegmentAndAttack = "300 tap 1020 491\n"
+                                                "400 tap 635 610\n"
+                                                "470 touch-down 340 530\n"
+                                                "474 touch-move 380 500\n"
+                                                "478 touch-move 420 470\n"
+                                                "482 touch-move 460 440\n"
+                                                "486 touch-move 500 410\n"
+                                                "490 touch-move 530 390\n"
+                                                "494 touch-move 555 378\n"
+                                                "498 touch-move 570 372\n"
+                                                "502 touch-move 580 370\n"
+                                                "506 touch-move 585 370\n"
+                                                "520 touch-up 585 370\n"
+                                                "560 tap 1150 610\n";
+
 /// A save folder of a player past the first start.
 inline void PrepareReturningPlayer(const std::string& saveFolder)
 {
