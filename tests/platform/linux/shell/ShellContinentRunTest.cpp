@@ -86,11 +86,6 @@ const Fight kFights[] = {
 /// The run ends a few frames after the banner's snapshot.
 const int kFramesAfterBanner = 10;
 
-long long Wallet(const std::string& save)
-{
-    return std::atoll(SavedAttribute(save, "mny", "amount").c_str());
-}
-
 /// The save's robot: its segments as the save lists them.
 std::string SavedRobot(const std::string& save)
 {
@@ -102,19 +97,6 @@ std::string SavedRobot(const std::string& save)
 std::string KeptSave(const char* name)
 {
     return VantleTestSupport::ReadFile(std::string(WYRMCRUSHER_CONTINENT_SAVES) + "/" + name);
-}
-
-/// The words of the first text a snapshot's report lists at the component path; empty when none.
-std::string DrawnText(const std::string& report, const std::string& path)
-{
-    const size_t at = report.find("\t" + path + "\n");
-    if (at == std::string::npos)
-    {
-        return std::string();
-    }
-    const size_t line = report.rfind('\n', at);
-    const size_t start = line == std::string::npos ? 0 : line + 1;
-    return report.substr(start, report.find('\t', start) - start);
 }
 
 class ShellContinentRunTest : public testing::TestWithParam<Fight>
@@ -137,7 +119,7 @@ TEST_P(ShellContinentRunTest, TheWonCityPaysTheWalletWhatTheEconomyTableAndItsBa
         const std::string start = KeptSave(fight.m_startSave);
         ASSERT_FALSE(start.empty()) << fight.m_startSave;
         VantleTestSupport::WriteFile(saveFolder + "/save.xml", start);
-        before = Wallet(start);
+        before = SavedWallet(start);
     }
     const std::string script = std::string(fight.m_script) + std::to_string(fight.m_bannerFrame) + " snapshot banner\n";
     const RunResult played =
@@ -146,7 +128,7 @@ TEST_P(ShellContinentRunTest, TheWonCityPaysTheWalletWhatTheEconomyTableAndItsBa
 
     const std::string save = VantleTestSupport::ReadFile(saveFolder + "/save.xml");
     ASSERT_EQ(fight.m_threatLevel, SavedAttribute(save, "tl", "threatlevel")) << save;
-    const long long pay = Wallet(save) - (before - fight.m_spent);
+    const long long pay = SavedWallet(save) - (before - fight.m_spent);
     EXPECT_GE(pay, fight.m_payLeast) << save;
     EXPECT_LE(pay, fight.m_payMost) << save;
     // The banner says the city fell and shows what was paid, the scenarios' bonuses in it.
@@ -158,7 +140,7 @@ TEST_P(ShellContinentRunTest, TheWonCityPaysTheWalletWhatTheEconomyTableAndItsBa
     if (*fight.m_leavesSave != '\0')
     {
         const std::string kept = KeptSave(fight.m_leavesSave);
-        EXPECT_EQ(Wallet(kept), Wallet(save)) << fight.m_leavesSave;
+        EXPECT_EQ(SavedWallet(kept), SavedWallet(save)) << fight.m_leavesSave;
         EXPECT_EQ(SavedAttribute(kept, "tl", "threatlevel"), SavedAttribute(save, "tl", "threatlevel"));
         EXPECT_EQ(SavedAttribute(kept, "sg", "bought"), SavedAttribute(save, "sg", "bought"));
         EXPECT_EQ(SavedAttribute(kept, "psm", "amount"), SavedAttribute(save, "psm", "amount"));

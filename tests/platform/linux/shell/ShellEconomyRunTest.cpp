@@ -33,24 +33,6 @@ const long long kWonPatrolMost = 4000;
 const long long kSegmentPrice = 1500;
 const int kSecondCityEnteredFrame = 700;
 
-long long Wallet(const std::string& save)
-{
-    return std::atoll(SavedAttribute(save, "mny", "amount").c_str());
-}
-
-/// The words of the first text a snapshot's report lists at the component path; empty when none.
-std::string DrawnText(const std::string& report, const std::string& path)
-{
-    const size_t at = report.find("\t" + path + "\n");
-    if (at == std::string::npos)
-    {
-        return std::string();
-    }
-    const size_t line = report.rfind('\n', at);
-    const size_t start = line == std::string::npos ? 0 : line + 1;
-    return report.substr(start, report.find('\t', start) - start);
-}
-
 /// A fight paused while the camera still zooms in after the landing; the picture a few frames
 /// later and seconds later.
 const char* const kPauseAfterLanding = "300 tap 1020 491\n360 tap 1150 610\n560 tap 1224 128\n";
@@ -92,7 +74,7 @@ TEST(ShellEconomyRunTest, TheFirstCityWonPaysForASegmentInSpaceAsTheEconomyTable
     ASSERT_EQ(0, won.m_status) << won.m_stderr;
     const std::string afterFirst = VantleTestSupport::ReadFile(folder / "campaign-save/save.xml");
     ASSERT_EQ("1", SavedAttribute(afterFirst, "tl", "threatlevel")) << afterFirst;
-    const long long firstPay = Wallet(afterFirst);
+    const long long firstPay = SavedWallet(afterFirst);
     EXPECT_GE(firstPay, kWonPatrolLeast) << afterFirst;
     EXPECT_LE(firstPay, kWonPatrolMost) << afterFirst;
     // The result banner's score is what the wallet was paid, the patrol's bonus in it; no bonus
@@ -105,7 +87,7 @@ TEST(ShellEconomyRunTest, TheFirstCityWonPaysForASegmentInSpaceAsTheEconomyTable
     const RunResult bought = PlayScripted(folder, "campaign", kBuySegmentAndAttack, kSecondCityEnteredFrame, {"--seed", kSeed});
     ASSERT_EQ(0, bought.m_status) << bought.m_stderr;
     const std::string afterBuying = VantleTestSupport::ReadFile(folder / "campaign-save/save.xml");
-    EXPECT_EQ(firstPay - kSegmentPrice, Wallet(afterBuying)) << afterBuying;
+    EXPECT_EQ(firstPay - kSegmentPrice, SavedWallet(afterBuying)) << afterBuying;
     EXPECT_EQ("1", SavedAttribute(afterBuying, "sg", "bought")) << afterBuying;
     // The bought red segment joined the yellow one: they mixed into orange.
     EXPECT_EQ("orange", SavedAttribute(afterBuying, "segment", "id")) << afterBuying;

@@ -7,6 +7,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,25 @@ inline std::string SavedAttribute(const std::string& save, const std::string& el
     }
     const size_t start = value + attribute.size() + 2;
     return save.substr(start, save.find('"', start) - start);
+}
+
+/// The money in a save's wallet.
+inline long long SavedWallet(const std::string& save)
+{
+    return std::atoll(SavedAttribute(save, "mny", "amount").c_str());
+}
+
+/// The words of the first text a snapshot's report lists at the component path; empty when none.
+inline std::string DrawnText(const std::string& report, const std::string& path)
+{
+    const size_t at = report.find("\t" + path + "\n");
+    if (at == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t line = report.rfind('\n', at);
+    const size_t start = line == std::string::npos ? 0 : line + 1;
+    return report.substr(start, report.find('\t', start) - start);
 }
 
 } // namespace ShellTestSupport
