@@ -68,18 +68,9 @@ protected:
         XvfbGameTest::TearDown();
     }
 
-    void StartGame()
-    {
-        std::filesystem::create_directories(m_folder / "save");
-        VantleTestSupport::WriteFile(m_folder / "save/VantleUserDeviceSettings.json", FocusPauseLocal::kShownFirstStartup);
-        StartWindowedGame(FocusPauseLocal::kWindowSize);
-    }
+    void StartGame() { StartHalfSizeGameAsReturningPlayer(); }
 
     ShellTestSupport::Rgb Sample(FocusPauseLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
-    bool WaitUntil(int seconds, std::function<bool()> const& test)
-    {
-        return ShellTestSupport::WaitUntil(seconds, FocusPauseLocal::kPollMilliseconds, test);
-    }
 
     void Click(FocusPauseLocal::Point point)
     {

@@ -152,18 +152,9 @@ private:
 class ShellGlobeXvfbTest : public ShellTestSupport::XvfbGameTest
 {
 protected:
-    void StartGame()
-    {
-        std::filesystem::create_directories(m_folder / "save");
-        VantleTestSupport::WriteFile(m_folder / "save/VantleUserDeviceSettings.json", GlobeLocal::kShownFirstStartup);
-        StartWindowedGame(GlobeLocal::kWindowSize);
-    }
+    void StartGame() { StartHalfSizeGameAsReturningPlayer(); }
 
     ShellTestSupport::Rgb Sample(GlobeLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
-    bool WaitUntil(int seconds, std::function<bool()> const& test)
-    {
-        return ShellTestSupport::WaitUntil(seconds, GlobeLocal::kPollMilliseconds, test);
-    }
     GlobeLocal::Region Globe(GlobeLocal::Point middle, int half) { return GlobeLocal::Region(m_x, m_window, middle, half); }
 
     void MoveTo(GlobeLocal::Point point)

@@ -3,16 +3,21 @@
 #include "ShellGameProcess.h"
 #include "VirtualDisplay.h"
 
+#include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 // The test framework before Xlib, which defines None and Bool as macros its names would meet.
 #include <gtest/gtest.h>
+
+#include "XvfbGameWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -73,6 +78,21 @@ protected:
         {
             XCloseDisplay(m_x);
         }
+    }
+
+    /// Starts the game in the half-size window as a returning player, whose first start (and the
+    /// account dashboard it opens) is behind them.
+    void StartHalfSizeGameAsReturningPlayer()
+    {
+        std::filesystem::create_directories(m_folder / "save");
+        VantleTestSupport::WriteFile(m_folder / "save/VantleUserDeviceSettings.json", HalfSizeWindow::kShownFirstStartup);
+        StartWindowedGame(HalfSizeWindow::kWindowSize);
+    }
+
+    /// Whether the test comes true within the seconds, polled at the windowed tests' pace.
+    bool WaitUntil(int seconds, std::function<bool()> const& test)
+    {
+        return ShellTestSupport::WaitUntil(seconds, HalfSizeWindow::kPollMilliseconds, test);
     }
 
     /// Starts the game in a window of `size` ("WxH") on the server, silent, with the test's save
