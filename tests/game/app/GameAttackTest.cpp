@@ -2,7 +2,11 @@
 // robot built there into the city; the session runs in the game's frames, waves come for the
 // robot, and what falls in the city (a unit's powerup drop, a prism segment) is real and pays.
 #include "game/app/GameStartSupport.h"
+#include "audio/cues/SoundCueInstance.h"
+#include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
+#include "audio/sound/VantleSound.h"
+#include "core/runtime/EventManager.h"
 #include "game/world/PlayerSaveData.h"
 
 #include "game/entities/EntityManager.h"
@@ -42,6 +46,8 @@
 #include "services/interfaces/ServiceAggregate.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -161,11 +167,50 @@ TEST_F(GameAttackTest, PausingTheFightTurnsTheMusicDownAndResumingBringsItBack)
     ASSERT_TRUE(IsIn("game"));
     PlayerSaveData& player = m_game.GetGameSave().GetPlayerSaveData();
     ASSERT_FALSE(player.IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN));
+    struct Counter
+    {
+        void Heard(Vantle::Event const&) { ++m_count; }
+        int m_count = 0;
+    } firstPause;
+    Vantle::EventManager::ListenerDelegate const heard(&firstPause, &Counter::Heard);
+    Vantle::EventManager::GetInstance()->AddListener("firstPauseScreen", heard);
+    // A game sound and a button's sound, both playing as the pause comes.
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    ASSERT_NE(nullptr, sounds);
+    std::vector<SoundCueInstance*> cues;
+    for (char const* name : {"segmentInsertion", "uiBuy"})
+    {
+        SoundCueInstance* cue = sounds->PlayCue(Vantle::AsciiString(name));
+        ASSERT_TRUE(cue != nullptr && cue->IsPlaying()) << name;
+        cues.push_back(cue);
+    }
+
     playing->ToPaused();
     EXPECT_FLOAT_EQ(0.3f, Vantle::SoundManager::GetInstance()->GetMusicVolume());
+    for (SoundCueInstance* cue : cues)
+    {
+        EXPECT_FALSE(cue->IsPlaying()) << "every category but the menu's waits";
+        // The pause holds once the mixer's thread has taken the sound in.
+        auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!cue->GetSound()->IsPaused() && std::chrono::steady_clock::now() < until)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(cue->GetSound()->IsPaused());
+    }
     EXPECT_TRUE(player.IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN));
     playing->ToUnPaused();
     EXPECT_FLOAT_EQ(1.0f, Vantle::SoundManager::GetInstance()->GetMusicVolume());
+    for (SoundCueInstance* cue : cues)
+    {
+        EXPECT_FALSE(cue->GetSound()->IsPaused());
+        EXPECT_TRUE(cue->IsPlaying());
+    }
+    // The first pause screen is told once per save.
+    playing->ToPaused();
+    playing->ToUnPaused();
+    EXPECT_EQ(1, firstPause.m_count);
+    Vantle::EventManager::GetInstance()->RemoveListener("firstPauseScreen", heard);
 }
 
 TEST_F(GameAttackTest, TheRobotLandsTravelsIntoTheCityAndWavesComeForIt)
