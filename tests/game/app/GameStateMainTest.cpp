@@ -2,6 +2,9 @@
 #include "game/states/GameStatePlaying.h"
 #include "game/states/GadgetPicker.h"
 #include "core/runtime/Event.h"
+#include "audio/cues/SoundCueInstance.h"
+#include "audio/cues/SoundProperties.h"
+#include "scene/particles/IVantleParticleEmitter.h"
 #include "services/analytics/AnalyticParameterFactory.h"
 #include "services/analytics/IAnalyticParameter.h"
 #include <tinyxml.h>
@@ -102,17 +105,29 @@ TEST_F(GameStateMainTest, AResetWhileTheMenuIsCurrentEntersItAgainAtTheNextUpdat
     ASSERT_NE(nullptr, sprite);
     ASSERT_EQ(1, m_game.GetEntityManager()->GetBuilder(Vantle::AsciiString("AnimatedSprite"))->GetCount());
 
+    // An effect and a game sound going, and a score counted.
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const effect = m_game.CreateEmitter(Vantle::AsciiString("heal"), 8);
+    ASSERT_TRUE(effect.Get());
+    ASSERT_EQ(Vantle::IVantleParticleEmitter::PARTICLESTATE_PLAYING, effect->GetState());
+    SoundCueInstance* sound = SoundProperties::GetGameSoundProperties()->PlayCue(Vantle::AsciiString("segmentInsertion"));
+    ASSERT_TRUE(sound != nullptr && sound->IsPlaying());
+    m_game.GetScoring().AddToScore(500);
+
     // As a prestige does: the menu's first-ever opening plays again once the reset is done.
     m_game.GetWorldManager()->GetProgress().m_prestigeLevel = 1;
     m_game.ResetToMainMenu();
     m_game.ResetToMainMenu();
     EXPECT_TRUE(m_game.IsResetToMainMenuPending());
     EXPECT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
+    EXPECT_EQ(500u, m_game.GetScoring().m_score) << "nothing happens before the next update";
     Run(1);
     EXPECT_FALSE(m_game.IsResetToMainMenuPending());
     EXPECT_TRUE(IsIn("main"));
     EXPECT_STREQ("triggerMenuStartFirstEver", m_menu->GetLastOpening()._GetPtr());
     EXPECT_EQ(0, m_game.GetEntityManager()->GetBuilder(Vantle::AsciiString("AnimatedSprite"))->GetCount());
+    EXPECT_EQ(Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED, effect->GetState());
+    EXPECT_TRUE(sound->IsCompleted()) << "every sound but the music stops";
+    EXPECT_EQ(0u, m_game.GetScoring().m_score);
 }
 
 TEST_F(GameStateMainTest, ThePlayingStateIsTheOneRegisteredUnderGame)
