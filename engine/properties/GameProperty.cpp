@@ -262,7 +262,7 @@ void GameProperty::Parse(TiXmlElement* element)
     char const* removable = element->Attribute(GamePropertyLocal::kRemovableMember);
     if (removable != nullptr)
     {
-        m_removable = std::strcmp(removable, GamePropertyLocal::kTrueText) == 0;
+        StoreRemovable(std::strcmp(removable, GamePropertyLocal::kTrueText) == 0);
     }
 }
 
@@ -287,7 +287,7 @@ Vantle::AsciiString GameProperty::GetJsonText(Json::Value const& value, char con
 void GameProperty::Parse(Json::Value const& value)
 {
     StoreID(GamePropertyLocal::JsonText(value, GamePropertyLocal::kIdMember));
-    m_removable = GamePropertyLocal::JsonFlag(value, GamePropertyLocal::kRemovableMember);
+    StoreRemovable(GamePropertyLocal::JsonFlag(value, GamePropertyLocal::kRemovableMember));
 }
 
 void GameProperty::Write(Json::Value& value)
@@ -314,7 +314,7 @@ void GameProperty::Parse(Vantle::DataStreamReader& reader)
     }
     u8 removable = 0;
     reader.Read(removable);
-    m_removable = removable != 0;
+    StoreRemovable(removable != 0);
 }
 
 void GameProperty::Write(Vantle::DataStreamWriter& writer)
@@ -329,7 +329,7 @@ void GameProperty::Parse(Vantle::SmartConstValue value)
     // Readers set the id directly: a property being read may already point at a parent that
     // does not hold it yet, and a rename through that parent would not reach it.
     StoreID(Vantle::AsciiString(value["id"].AsString("")));
-    m_removable = value["removable"].AsBool(false);
+    StoreRemovable(value["removable"].AsBool(false));
 }
 
 _GamePropertyPtr<GameProperty> GameProperty::Clone(GamePropertyContainer* parent, char const* id)
@@ -460,6 +460,24 @@ void GameProperty::StoreID(Vantle::AsciiString const& id)
         return;
     }
     m_id.SetValueInternal(id, IDStringTableGameProperty::GetInstance());
+    if (m_parent != nullptr && m_indexInsideParent >= 0)
+    {
+        m_parent->CountChildChange();
+    }
+}
+
+void GameProperty::StoreRemovable(bool removable)
+{
+    if (removable == m_removable)
+    {
+        return;
+    }
+    m_removable = removable;
+    // A property being read is not in its parent's list yet: only a listed child's change counts.
+    if (m_parent != nullptr && m_indexInsideParent >= 0)
+    {
+        m_parent->CountChildChange();
+    }
 }
 
 void GameProperty::SetID(Vantle::AsciiString const& id)
