@@ -50,29 +50,50 @@ bool JsonFlag(Json::Value const& value, char const* member)
     return found != nullptr && found->isBool() && found->asBool();
 }
 
+/// Ids up to this many bytes are compared in place: a library call costs more than their bytes.
+const u32 kInlineCompareBytes = 16;
+
+bool BytesEqual(u8 const* bytes, char const* text, u32 length)
+{
+    if (length > kInlineCompareBytes)
+    {
+        return std::memcmp(bytes, text, length) == 0;
+    }
+    for (u32 k = 0; k < length; ++k)
+    {
+        if (bytes[k] != static_cast<u8>(text[k]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Passes over the id at the reader's position when it is `current`, compared where it lies in
 /// the reader's block; otherwise (a file-bound reader, another id, a short record) false, with
-/// the reader untouched.
+/// the reader untouched. The id is looked at in the block, not through a copy of the reader: a
+/// copy written back field by field and read whole stalls the processor on every record.
 bool SkipIdEqualTo(Vantle::DataStreamReader& reader, Vantle::AsciiString const& current)
 {
-    if (reader.GetBase() == nullptr)
+    u8 const* const base = reader.GetBase();
+    u32 const remaining = reader.GetRemaining();
+    if (base == nullptr || remaining < sizeof(u32))
     {
         return false;
     }
-    // A reader over a block is a plain cursor: a copy reads ahead without moving the original.
-    Vantle::DataStreamReader ahead(reader);
+    u8 const* const at = base + reader.GetPosition();
     u32 length = 0;
-    if (!ahead.Read(length) || length != current.GetLength() || length > ahead.GetRemaining())
+    std::memcpy(&length, at, sizeof(length));
+    if (Vantle::Endian::NeedsSwap(reader.GetEndianness()))
+    {
+        Vantle::Endian::SwapBytes(&length, sizeof(length));
+    }
+    if (length != current.GetLength() || length > remaining - sizeof(u32) ||
+        !BytesEqual(at + sizeof(u32), current._GetPtr(), length))
     {
         return false;
     }
-    if (length > 0 && std::memcmp(ahead.GetBase() + ahead.GetPosition(), current._GetPtr(), length) != 0)
-    {
-        return false;
-    }
-    ahead.ReadTextBody(nullptr, length);
-    reader = ahead;
-    return true;
+    return reader.ReadTextBody(nullptr, sizeof(u32) + length);
 }
 
 template <typename TList, typename TItem>
