@@ -61,7 +61,7 @@ AsciiString const* IDStringTable::TakeNextIfEqual(char const* key, u32 length)
         return nullptr;
     }
     m_lastAsked.store(next, std::memory_order_release);
-    return &next->m_string;
+    return next;
 }
 
 AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, AsciiString const& text)
@@ -84,11 +84,11 @@ AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, As
             m_chunks.emplace_back(new Entry[kChunkEntries]);
         }
         Entry& entry = EntryAt(m_count);
-        entry.m_string = text;
+        static_cast<AsciiString&>(entry) = text;
         // The hash is cached on first use and every thread reads the interned string: fill the
         // cache now, under the lock, so no reader ever writes it.
-        entry.m_string.Hash();
-        entry.m_key = &entry.m_string;
+        entry.Hash();
+        entry.m_key = &entry;
         if (m_keepCase == false || !key.Equals(text))
         {
             AsciiString* keyCopy = new AsciiString(key);
@@ -105,7 +105,15 @@ AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, As
     }
     Entry const& found = EntryAt(slot.m_entry - 1);
     m_lastAsked.store(&found, std::memory_order_release);
-    return &found.m_string;
+    return &found;
+}
+
+bool IDStringTable::IsMadeRightAfter(AsciiString const* earlier, AsciiString const* later)
+{
+    // The link is published once the later entry is complete, as TakeNextIfEqual reads it.
+    return earlier != nullptr && later != nullptr &&
+           static_cast<Entry const*>(earlier)->m_next.load(std::memory_order_acquire) ==
+               static_cast<Entry const*>(later);
 }
 
 IDStringTable::Slot& IDStringTable::Locate(AsciiString const& key, u32 hash)

@@ -36,15 +36,20 @@ public:
     /// The locked find-or-insert under a key already computed from the text.
     AsciiString const* GetOrCreateInternal(AsciiString const& key, AsciiString const& text);
 
+    /// True when `later` is the entry made right after `earlier`: a list of ids each made right
+    /// after the one before holds no id twice, and the next one made is none of them. Both must
+    /// be strings that this table interned (an interned id never names the empty string).
+    static bool IsMadeRightAfter(AsciiString const* earlier, AsciiString const* later);
+
     AsciiString const& GetName() const { return m_name; }
     bool GetKeepsCase() const { return m_keepCase; }
 
 private:
-    /// One interned text: the string, the key it is filed under (the string itself when they
-    /// are equal) and the entry made after it.
-    struct Entry
+    /// One interned text: the string (whose address callers keep, so that the entry is found
+    /// from it), the key it is filed under (the string itself when they are equal) and the
+    /// entry made after it.
+    struct Entry : AsciiString
     {
-        AsciiString m_string;
         AsciiString const* m_key = nullptr;
         /// Null until the next entry is made; stored under the lock once that entry is complete,
         /// so a reader that finds it may read that entry without the lock.

@@ -50,29 +50,50 @@ bool JsonFlag(Json::Value const& value, char const* member)
     return found != nullptr && found->isBool() && found->asBool();
 }
 
+/// Ids up to this many bytes are compared in place: a library call costs more than their bytes.
+const u32 kInlineCompareBytes = 16;
+
+bool BytesEqual(u8 const* bytes, char const* text, u32 length)
+{
+    if (length > kInlineCompareBytes)
+    {
+        return std::memcmp(bytes, text, length) == 0;
+    }
+    for (u32 k = 0; k < length; ++k)
+    {
+        if (bytes[k] != static_cast<u8>(text[k]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Passes over the id at the reader's position when it is `current`, compared where it lies in
 /// the reader's block; otherwise (a file-bound reader, another id, a short record) false, with
-/// the reader untouched.
+/// the reader untouched. The id is looked at in the block, not through a copy of the reader: a
+/// copy written back field by field and read whole stalls the processor on every record.
 bool SkipIdEqualTo(Vantle::DataStreamReader& reader, Vantle::AsciiString const& current)
 {
-    if (reader.GetBase() == nullptr)
+    u8 const* const base = reader.GetBase();
+    u32 const remaining = reader.GetRemaining();
+    if (base == nullptr || remaining < sizeof(u32))
     {
         return false;
     }
-    // A reader over a block is a plain cursor: a copy reads ahead without moving the original.
-    Vantle::DataStreamReader ahead(reader);
+    u8 const* const at = base + reader.GetPosition();
     u32 length = 0;
-    if (!ahead.Read(length) || length != current.GetLength() || length > ahead.GetRemaining())
+    std::memcpy(&length, at, sizeof(length));
+    if (Vantle::Endian::NeedsSwap(reader.GetEndianness()))
+    {
+        Vantle::Endian::SwapBytes(&length, sizeof(length));
+    }
+    if (length != current.GetLength() || length > remaining - sizeof(u32) ||
+        !BytesEqual(at + sizeof(u32), current._GetPtr(), length))
     {
         return false;
     }
-    if (length > 0 && std::memcmp(ahead.GetBase() + ahead.GetPosition(), current._GetPtr(), length) != 0)
-    {
-        return false;
-    }
-    ahead.ReadTextBody(nullptr, length);
-    reader = ahead;
-    return true;
+    return reader.ReadTextBody(nullptr, sizeof(u32) + length);
 }
 
 template <typename TList, typename TItem>
@@ -262,7 +283,7 @@ void GameProperty::Parse(TiXmlElement* element)
     char const* removable = element->Attribute(GamePropertyLocal::kRemovableMember);
     if (removable != nullptr)
     {
-        m_removable = std::strcmp(removable, GamePropertyLocal::kTrueText) == 0;
+        StoreRemovable(std::strcmp(removable, GamePropertyLocal::kTrueText) == 0);
     }
 }
 
@@ -287,7 +308,7 @@ Vantle::AsciiString GameProperty::GetJsonText(Json::Value const& value, char con
 void GameProperty::Parse(Json::Value const& value)
 {
     StoreID(GamePropertyLocal::JsonText(value, GamePropertyLocal::kIdMember));
-    m_removable = GamePropertyLocal::JsonFlag(value, GamePropertyLocal::kRemovableMember);
+    StoreRemovable(GamePropertyLocal::JsonFlag(value, GamePropertyLocal::kRemovableMember));
 }
 
 void GameProperty::Write(Json::Value& value)
@@ -314,7 +335,7 @@ void GameProperty::Parse(Vantle::DataStreamReader& reader)
     }
     u8 removable = 0;
     reader.Read(removable);
-    m_removable = removable != 0;
+    StoreRemovable(removable != 0);
 }
 
 void GameProperty::Write(Vantle::DataStreamWriter& writer)
@@ -329,7 +350,7 @@ void GameProperty::Parse(Vantle::SmartConstValue value)
     // Readers set the id directly: a property being read may already point at a parent that
     // does not hold it yet, and a rename through that parent would not reach it.
     StoreID(Vantle::AsciiString(value["id"].AsString("")));
-    m_removable = value["removable"].AsBool(false);
+    StoreRemovable(value["removable"].AsBool(false));
 }
 
 _GamePropertyPtr<GameProperty> GameProperty::Clone(GamePropertyContainer* parent, char const* id)
@@ -460,6 +481,24 @@ void GameProperty::StoreID(Vantle::AsciiString const& id)
         return;
     }
     m_id.SetValueInternal(id, IDStringTableGameProperty::GetInstance());
+    if (m_parent != nullptr && m_indexInsideParent >= 0)
+    {
+        m_parent->CountChildChange();
+    }
+}
+
+void GameProperty::StoreRemovable(bool removable)
+{
+    if (removable == m_removable)
+    {
+        return;
+    }
+    m_removable = removable;
+    // A property being read is not in its parent's list yet: only a listed child's change counts.
+    if (m_parent != nullptr && m_indexInsideParent >= 0)
+    {
+        m_parent->CountChildChange();
+    }
 }
 
 void GameProperty::SetID(Vantle::AsciiString const& id)

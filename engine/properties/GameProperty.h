@@ -89,7 +89,7 @@ public:
     /// Copies the other's value across as text (firing the change notifications when it differs).
     virtual void CopyValuesFrom(GameProperty* other);
     virtual bool GetRemovable() { return m_removable; }
-    virtual void SetRemovable(bool removable) { m_removable = removable; }
+    virtual void SetRemovable(bool removable) { StoreRemovable(removable); }
     /// True when a dispatch begun now would reach a listener that wants the previous value.
     virtual bool HasRegisteredValueChangeWithBeforeValueEvent();
     virtual void SetHasBeenSentToEditor(bool sent);
@@ -189,6 +189,9 @@ protected:
     static Vantle::AsciiString GetJsonText(Json::Value const& value, char const* member);
     /// Sets the id without any notification or sibling check (readers, parentless renames).
     void StoreID(Vantle::AsciiString const& id);
+    /// Sets the removable flag; a change is counted by the parent (which orders its removable
+    /// children by it).
+    void StoreRemovable(bool removable);
 
 private:
     friend class GamePropertyContainer;

@@ -150,10 +150,15 @@ public:
     /// False for a type no builder makes (its entries are skipped by the reader).
     bool Find(GamePropertyManager* manager, u32 typeHash, Body& body)
     {
-        for (Entry const& entry : m_entries)
+        // Entries that take turns among a few types meet them in the order they were first
+        // met: the search starts after the type met last.
+        for (unsigned step = 1; step <= kRecentTypeCount; ++step)
         {
+            unsigned const slot = (m_lastFound + step) % kRecentTypeCount;
+            Entry const& entry = m_entries[slot];
             if (entry.m_known && entry.m_typeHash == typeHash)
             {
+                m_lastFound = slot;
                 body = entry.m_body;
                 return true;
             }
@@ -165,6 +170,7 @@ public:
         }
         body = BodyOf(builder->GetTypeInfo());
         m_entries[m_next] = Entry{typeHash, true, body};
+        m_lastFound = m_next;
         m_next = (m_next + 1) % kRecentTypeCount;
         return true;
     }
@@ -178,6 +184,7 @@ private:
     };
     Entry m_entries[kRecentTypeCount];
     unsigned m_next = 0;
+    unsigned m_lastFound = kRecentTypeCount - 1;
 };
 } // namespace GamePropertyBinaryValidatorLocal
 } // namespace

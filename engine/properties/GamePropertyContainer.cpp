@@ -139,7 +139,7 @@ GamePropertyEditorFunction const& GetReloadFunction()
 GamePropertyTypeInfo GamePropertyContainer::TypeInfo("container", &GameProperty::TypeInfo);
 static GamePropertyBuilderRegisterT<GamePropertyContainer> registerContainerBuilder(&GamePropertyContainer::TypeInfo);
 
-GamePropertyContainer::GamePropertyContainer() : m_ownFile(false), m_codeOrderCounter(0)
+GamePropertyContainer::GamePropertyContainer() : m_ownFile(false), m_childChanges(0), m_codeOrderCounter(0)
 {
     SetTypeInfo(&TypeInfo);
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
@@ -642,14 +642,13 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::AddProperty(_GamePropertyP
         }
         return existingHandle;
     }
-    InsertChild(property, fromData, index);
+    InsertChild(GamePropertyChildSlotHandle(new GamePropertyChildSlot(property.Get())), fromData, index);
     return property;
 }
 
-void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> property, bool fromData, int index)
+void GamePropertyContainer::InsertChild(GamePropertyChildSlotHandle&& slot, bool fromData, int index)
 {
-    // Held by its slot from here on.
-    GameProperty* const child = property.Get();
+    GameProperty* const child = slot->m_property.Get();
     bool const removable = child->GetRemovable();
     bool const byCode = !fromData && !removable;
     int position = index;
@@ -674,15 +673,13 @@ void GamePropertyContainer::InsertChild(_GamePropertyPtr<GameProperty> property,
         position = std::min(position, static_cast<int>(m_codeOrderCounter));
         ++m_codeOrderCounter;
     }
-    // The list's handle is made in place: every copy of a handle is a reference count change.
-    GamePropertyChildSlot* const slot = new GamePropertyChildSlot(std::move(property));
     if (position < GetSize())
     {
-        m_children.emplace(m_children.begin() + position, slot);
+        m_children.insert(m_children.begin() + position, std::move(slot));
     }
     else
     {
-        m_children.emplace_back(slot);
+        m_children.push_back(std::move(slot));
     }
     Renumber(static_cast<size_t>(std::min(position, GetSize() - 1)), m_children.size());
     child->SetParent(this);
@@ -707,7 +704,7 @@ void GamePropertyContainer::RemoveProperty(Vantle::AsciiString const& id)
     {
         keepAlive = this;
     }
-    Vantle::SmartPtr<GamePropertyChildSlot> slot = m_children[static_cast<size_t>(index)];
+    GamePropertyChildSlotHandle slot = m_children[static_cast<size_t>(index)];
     _GamePropertyPtr<GameProperty> child = slot->m_property;
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
     if (manager != nullptr)
@@ -784,7 +781,7 @@ _GamePropertyPtr<GameProperty> GamePropertyContainer::ReplaceChildWithNewType(Va
     {
         return replacement;
     }
-    Vantle::SmartPtr<GamePropertyChildSlot> slot = m_children[static_cast<size_t>(index)];
+    GamePropertyChildSlotHandle slot = m_children[static_cast<size_t>(index)];
     _GamePropertyPtr<GameProperty> old = slot->m_property;
     PropertyValueTree::MarkDescendantsAddedByCode(old.Get());
     int const oldIndex = old->m_indexInsideParent;
@@ -828,7 +825,7 @@ void GamePropertyContainer::RepositionChild(_GamePropertyPtr<GameProperty> const
     {
         return;
     }
-    Vantle::SmartPtr<GamePropertyChildSlot> slot = m_children[static_cast<size_t>(oldIndex)];
+    GamePropertyChildSlotHandle slot = m_children[static_cast<size_t>(oldIndex)];
     m_children.erase(m_children.begin() + oldIndex);
     if (target >= GetSize())
     {
@@ -1094,6 +1091,7 @@ void GamePropertyContainer::LoadXml()
 
 void GamePropertyContainer::Renumber(size_t first, size_t end)
 {
+    CountChildChange();
     end = std::min(end, m_children.size());
     for (size_t index = first; index < end; ++index)
     {

@@ -184,7 +184,9 @@ protected:
     void SetCodeOrderCounter(i32 counter) { m_codeOrderCounter = counter; }
 
 private:
-    // The merge and the file forms work on the child list and the own-file flag directly.
+    // The merge and the file forms work on the child list and the own-file flag directly; a
+    // child counts the changes of its id and flag here.
+    friend class GameProperty;
     friend class GamePropertyContainerBinaryForm;
     friend class GamePropertyContainerJsonForm;
     friend class GamePropertyContainerXmlForm;
@@ -203,11 +205,15 @@ private:
         IdentifierEvent m_didChange;
     };
 
-    /// Stores the list positions of the children in [first, end) in them; the others have not moved.
+    /// Stores the list positions of the children in [first, end) in them; the others have not
+    /// moved. Every change of the list passes here and counts as a change.
     void Renumber(size_t first, size_t end);
-    /// AddProperty's insertion once the caller knows no child answers to the property's id. The
-    /// child's slot takes over the handle: a caller that is done with its own moves it in.
-    void InsertChild(_GamePropertyPtr<GameProperty> property, bool fromData, int index);
+    /// Counts a change of the children a merge reads back at its end (the list, an id, a
+    /// removable flag).
+    void CountChildChange() { ++m_childChanges; }
+    /// AddProperty's insertion once the caller knows no child answers to the property's id; the
+    /// list takes over the slot (already holding the child) from the handle.
+    void InsertChild(GamePropertyChildSlotHandle&& slot, bool fromData, int index);
     /// True when a path lookup reads the whole id as one direct-child segment, so that it finds
     /// the first child whose id equals it exactly.
     static bool IsWholeSegment(Vantle::AsciiString const& id);
@@ -218,7 +224,10 @@ private:
 
     bool m_ownFile;
     Vantle::QuoinUI::Internal::IDStringAbstract m_saveXmlPath;
-    std::vector<Vantle::SmartPtr<GamePropertyChildSlot>> m_children;
+    std::vector<GamePropertyChildSlotHandle> m_children;
+    /// Changes of the children so far (see CountChildChange): a merge that finds only its own
+    /// additions counted knows the list is as it made it, without walking it.
+    u32 m_childChanges;
     Vantle::QuoinUI::Internal::IDStringAbstract m_creationType;
     i32 m_codeOrderCounter;
     std::unique_ptr<ChildEventRecord> m_childEvents;

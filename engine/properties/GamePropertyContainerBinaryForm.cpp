@@ -31,10 +31,15 @@ class RecentBuilders
 public:
     IGamePropertyBuilder* Find(GamePropertyManager* manager, u32 typeHash)
     {
-        for (Entry const& entry : m_entries)
+        // Entries that take turns among a few types meet them in the order they were first
+        // met: the search starts after the type met last.
+        for (unsigned step = 1; step <= kRecentBuilderCount; ++step)
         {
+            unsigned const slot = (m_lastFound + step) % kRecentBuilderCount;
+            Entry const& entry = m_entries[slot];
             if (entry.m_typeHash == typeHash && entry.m_builder != nullptr)
             {
+                m_lastFound = slot;
                 return entry.m_builder;
             }
         }
@@ -42,6 +47,7 @@ public:
         if (builder != nullptr)
         {
             m_entries[m_next] = Entry{typeHash, builder};
+            m_lastFound = m_next;
             m_next = (m_next + 1) % kRecentBuilderCount;
         }
         return builder;
@@ -55,6 +61,7 @@ private:
     };
     Entry m_entries[kRecentBuilderCount];
     unsigned m_next = 0;
+    unsigned m_lastFound = kRecentBuilderCount - 1;
 };
 
 /// The id string at the reader's position, interned where its bytes lie in the reader's block;

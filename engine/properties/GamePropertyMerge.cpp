@@ -1,5 +1,6 @@
 #include "properties/GamePropertyMerge.h"
 
+#include "definitions/IDStringTable.h"
 #include "properties/GamePropertyScratchPool.h"
 #include "properties/IGamePropertyBuilder.h"
 
@@ -22,6 +23,8 @@ GamePropertyMerge::GamePropertyMerge(GamePropertyContainer* container)
     : m_container(container), m_outer(GamePropertyMergeLocal::Innermost())
 {
     GamePropertyMergeLocal::Innermost() = this;
+    m_rising = ChildCount() == 0;
+    m_expectedChanges = container->m_childChanges;
 }
 
 GamePropertyMerge::~GamePropertyMerge()
@@ -104,7 +107,7 @@ GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, Int
     return nullptr;
 }
 
-GameProperty* GamePropertyMerge::CreateNew(InternedId const& interned, IGamePropertyBuilder* builder)
+GamePropertyChildSlotHandle GamePropertyMerge::CreateNew(InternedId const& interned, IGamePropertyBuilder* builder)
 {
     if (FindExact(&interned.GetValue()) != nullptr)
     {
@@ -112,17 +115,19 @@ GameProperty* GamePropertyMerge::CreateNew(InternedId const& interned, IGameProp
         m_indexedSize = -1;
     }
     GameProperty* created = builder->CreateGameProperty();
-    if (created != nullptr)
+    if (created == nullptr)
     {
-        // Given the interned id now, the read that follows finds its id already in place and
-        // does not look it up in the id table a second time.
-        if (created->GetID().IsEmpty())
-        {
-            GamePropertyContainer::AdoptID(created, interned);
-        }
-        created->SetParent(m_container);
+        return GamePropertyChildSlotHandle();
     }
-    return created;
+    // Given the interned id now, the read that follows finds its id already in place and does
+    // not look it up in the id table a second time.
+    if (created->GetID().IsEmpty())
+    {
+        GamePropertyContainer::AdoptID(created, interned);
+    }
+    created->SetParent(m_container);
+    // The slot the list will take holds the child from now on: one reference, never moved.
+    return GamePropertyChildSlotHandle(new GamePropertyChildSlot(created));
 }
 
 void GamePropertyMerge::Reserve(size_t entryCount)
@@ -133,13 +138,15 @@ void GamePropertyMerge::Reserve(size_t entryCount)
     }
     m_seen.reserve(entryCount);
     m_container->m_children.reserve(m_container->m_children.size() + entryCount);
-    m_index.Reserve(m_container->m_children.size() + entryCount);
+    if (!m_rising)
+    {
+        m_index.Reserve(m_container->m_children.size() + entryCount);
+    }
 }
 
-void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned,
-                               bool wholeSegment)
+void GamePropertyMerge::AddNew(GamePropertyChildSlotHandle&& slot, InternedId const& interned, bool wholeSegment)
 {
-    GameProperty* const child = property.Get();
+    GameProperty* const child = slot->m_property.Get();
     Vantle::AsciiString const& id = child->GetID();
     // The read normally keeps the entry's id; a property that renamed itself is checked anew.
     bool const whole = interned.ReferenceEquals(id) ? wholeSegment : GamePropertyContainer::IsWholeSegment(id);
@@ -157,14 +164,68 @@ void GamePropertyMerge::AddNew(_GamePropertyPtr<GameProperty>&& property, Intern
     MarkSeen(child);
     if (insert)
     {
-        m_container->InsertChild(std::move(property), true, -1);
+        m_container->InsertChild(std::move(slot), true, -1);
     }
     else
     {
-        m_container->AddProperty(property, true, -1);
+        m_container->AddProperty(slot->m_property, true, -1);
     }
-    IndexInserted(child);
+    if (m_rising)
+    {
+        AddedWhileRising(child);
+    }
+    else
+    {
+        IndexInserted(child);
+    }
     m_seen[listed].m_removableId = child->GetRemovable() ? &child->GetID() : nullptr;
+}
+
+void GamePropertyMerge::StopRising()
+{
+    m_rising = false;
+    // The index has not been kept: it is built from the list at its next use.
+    m_indexedSize = -1;
+}
+
+bool GamePropertyMerge::IsNextInMadeOrder(Vantle::AsciiString const* id)
+{
+    if (!IsRisingListIntact())
+    {
+        StopRising();
+        return false;
+    }
+    // Every property id is the empty string or an entry of the properties' id table.
+    return m_risingCount == 0 ||
+           (id != &Vantle::AsciiString::EmptyString &&
+            Vantle::QuoinUI::Internal::IDStringTable::IsMadeRightAfter(m_lastId, id));
+}
+
+void GamePropertyMerge::AddedWhileRising(GameProperty* child)
+{
+    Vantle::AsciiString const* const id = &child->GetID();
+    // The insertion itself is the one change expected; listeners that changed more, a child
+    // kept instead of this one, or an id out of the table's order end the rising run.
+    bool const appended = m_container->m_childChanges == m_expectedChanges + 1 && ChildCount() == m_risingCount + 1 &&
+                          ChildAt(m_risingCount) == child;
+    // The empty id is no entry of the table: it never joins the run.
+    using Vantle::QuoinUI::Internal::IDStringTable;
+    bool const inOrder = id != &Vantle::AsciiString::EmptyString &&
+                         (id == m_nextId || m_risingCount == 0 || IDStringTable::IsMadeRightAfter(m_lastId, id));
+    if (!appended || !inOrder)
+    {
+        StopRising();
+        return;
+    }
+    m_lastId = id;
+    m_nextId = nullptr;
+    m_expectedChanges = m_container->m_childChanges;
+    ++m_risingCount;
+}
+
+bool GamePropertyMerge::ListIsAsAdded() const
+{
+    return m_rising && IsRisingListIntact() && m_seen.size() == static_cast<size_t>(m_risingCount);
 }
 
 GameProperty* GamePropertyMerge::FindExactInIndex(Vantle::AsciiString const* id)
@@ -253,6 +314,11 @@ bool GamePropertyMerge::WasSeen(GameProperty const* child, size_t& cursor)
 
 void GamePropertyMerge::Finish()
 {
+    // Every child is a listed entry in the data's order, as listed: nothing to drop or move.
+    if (ListIsAsAdded())
+    {
+        return;
+    }
     GamePropertyContainer* container = m_container;
     size_t cursor = m_seen.size();
     // True while every child so far is the data's entry at the same place from the end, as it

@@ -76,9 +76,11 @@ private:
     /// `wholeSegment`: IsWholeSegment of the id, worked out once per entry.
     GameProperty* FindExisting(Vantle::AsciiString const& id, InternedId const& interned, bool wholeSegment,
                                IGamePropertyBuilder* builder);
-    GameProperty* CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
-    /// Adds the new child; the container's slot takes over the handle.
-    void AddNew(_GamePropertyPtr<GameProperty>&& property, InternedId const& interned, bool wholeSegment);
+    /// A new child of the builder's type in a slot of its own (which holds it while it reads),
+    /// or an empty handle.
+    GamePropertyChildSlotHandle CreateNew(InternedId const& interned, IGamePropertyBuilder* builder);
+    /// Adds the new child; the container's list takes over its slot.
+    void AddNew(GamePropertyChildSlotHandle&& slot, InternedId const& interned, bool wholeSegment);
     /// The container's child count and the child at a position (null outside the list), read
     /// from its list directly: the merge asks for them several times per entry.
     int ChildCount() const { return static_cast<int>(m_container->m_children.size()); }
@@ -91,6 +93,17 @@ private:
     /// The first child whose id is the interned `id`, or null.
     GameProperty* FindExact(Vantle::AsciiString const* id)
     {
+        // An entry asks up to three times for its id: the answer of the first holds while the
+        // list is as the merge made it.
+        if (m_rising && id == m_nextId && IsRisingListIntact())
+        {
+            return nullptr;
+        }
+        if (m_rising && IsNextInMadeOrder(id))
+        {
+            m_nextId = id;
+            return nullptr;
+        }
         // A new entry asks up to three times before it is added; while neither the list's size
         // nor the index has changed since the last miss, that miss still holds.
         if (id == m_knownAbsent && m_knownAbsentChanges == m_indexChanges && m_indexedSize == ChildCount())
@@ -99,6 +112,22 @@ private:
         }
         return FindExactInIndex(id);
     }
+    /// True while the list holds only the merge's additions, whose ids the id table made one
+    /// right after the other, and `id` is the one it made next (or the list is empty): then no
+    /// child has it. Otherwise the index takes over for the rest of the merge.
+    bool IsNextInMadeOrder(Vantle::AsciiString const* id);
+    /// True while the list is still only what the merge added while rising.
+    bool IsRisingListIntact() const
+    {
+        return m_container->m_childChanges == m_expectedChanges && ChildCount() == m_risingCount;
+    }
+    /// Ends the rising run: the index is built from the list at its next use.
+    void StopRising();
+    /// Records a child just added while rising, or ends the run.
+    void AddedWhileRising(GameProperty* child);
+    /// True when the list holds exactly the children the merge added, in the order it listed
+    /// them, each with the id and removable flag it had when listed.
+    bool ListIsAsAdded() const;
     /// FindExact through the index, rebuilt first when the list's size has changed.
     GameProperty* FindExactInIndex(Vantle::AsciiString const* id);
     void RebuildIndex();
@@ -128,6 +157,19 @@ private:
     unsigned m_indexChanges = 0;
     Vantle::AsciiString const* m_knownAbsent = nullptr;
     unsigned m_knownAbsentChanges = 0;
+    // A container that starts empty and reads a file whose ids the id table made in the file's
+    // order (its first load made them, a later load finds them in that order) gets each id
+    // right after the one before: that id is new, with no index to fill or ask.
+    /// True while the list holds only the merge's additions, with ids in the order the table
+    /// made them, each counted by the container as the only change since the one before.
+    bool m_rising = false;
+    /// The id added last while rising, and the container's change count after that addition.
+    Vantle::AsciiString const* m_lastId = nullptr;
+    u32 m_expectedChanges = 0;
+    /// Children added while rising: the whole list while the run lasts.
+    int m_risingCount = 0;
+    /// The id found to be the next in the table's order after the last one added, or null.
+    Vantle::AsciiString const* m_nextId = nullptr;
 };
 
 template <typename TRead>
@@ -166,11 +208,11 @@ void GamePropertyMerge::MergeInterned(InternedId const& interned, IGamePropertyB
         }
         return;
     }
-    _GamePropertyPtr<GameProperty> created = CreateNew(interned, builder);
-    if (!created)
+    GamePropertyChildSlotHandle created = CreateNew(interned, builder);
+    if (created.Get() == nullptr)
     {
         return;
     }
-    read(created.Get());
+    read(created->m_property.Get());
     AddNew(std::move(created), interned, wholeSegment);
 }

@@ -163,6 +163,35 @@ TEST(IDStringTableTest, ManyTextsAskedInAnyOrderKeepTheirStrings)
     }
 }
 
+TEST(IDStringTableTest, EachEntryKnowsTheOneMadeRightAfterIt)
+{
+    // A reader that finds its ids made one right after the other knows the next is none of them.
+    IDStringTable table(true);
+    AsciiString const* const first = table.GetOrCreate(AsciiString("first"));
+    AsciiString const* const second = table.GetOrCreate(AsciiString("second"));
+    AsciiString const* const third = table.GetOrCreate("third", 5);
+    // Asking again, in another order, makes nothing and moves nothing.
+    EXPECT_EQ(first, table.GetOrCreate("first", 5));
+    EXPECT_EQ(third, table.GetOrCreate(AsciiString("third")));
+    struct Case
+    {
+        AsciiString const* m_earlier;
+        AsciiString const* m_later;
+        bool m_expected;
+    };
+    Case const cases[] = {
+        {first, second, true}, {second, third, true}, {first, third, false},
+        {second, first, false}, {third, third, false}, {third, nullptr, false},
+    };
+    for (Case const& test : cases)
+    {
+        EXPECT_EQ(test.m_expected, IDStringTable::IsMadeRightAfter(test.m_earlier, test.m_later))
+            << (test.m_earlier != nullptr ? test.m_earlier->_GetPtr() : "null") << " -> "
+            << (test.m_later != nullptr ? test.m_later->_GetPtr() : "null");
+    }
+    EXPECT_TRUE(IDStringTable::IsMadeRightAfter(third, table.GetOrCreate(AsciiString("fourth"))));
+}
+
 TEST(IDStringTableTest, BytesInternToTheStringOfTheSameText)
 {
     for (bool keepCase : {true, false})

@@ -92,6 +92,15 @@ TEST_F(GamePropertyMergeTest, MergeMatchesWholeIdsExactlyAndRereadsRepeatedIds)
         {"ids that read as paths",
          {{Entry("int", "a", "1"), Entry("int", "a.b", "2")}, {Entry("int", "a", "3"), Entry("int", "a.b", "4")}},
          "a:int=3,a.b:int=4"},
+        // Ids no other test makes: the table makes them here in this order, so the load finds
+        // each right after the one before until the repeated one.
+        {"repeated id after ids made in order",
+         {{Entry("int", "madeFirst", "1"), Entry("int", "madeSecond", "2"), Entry("int", "madeThird", "3"),
+           Entry("int", "madeFirst", "4")}},
+         "madeFirst:int=4,madeSecond:int=2,madeThird:int=3"},
+        {"an empty id before ids made in order",
+         {{Entry("int", "", "1"), Entry("int", "madeAfterEmpty", "2"), Entry("int", "madeAfterThat", "3")}},
+         ":int=1,madeAfterEmpty:int=2,madeAfterThat:int=3"},
         {"repeated removable takes its last place",
          {{Entry("int", "r1", "1", true), Entry("int", "r2", "2", true), Entry("int", "r1", "3", true)}},
          "r2:int=2,r1:int=3"},
@@ -112,6 +121,29 @@ TEST_F(GamePropertyMergeTest, MergeMatchesWholeIdsExactlyAndRereadsRepeatedIds)
                          child->GetTypeName()._GetPtr() + "=" + child->GetValueAsString()._GetPtr();
         }
         EXPECT_EQ(test.m_expected, described);
+    }
+}
+
+TEST_F(GamePropertyMergeTest, ALoadPutsBackRemovablesAListenerMovedWhileItRan)
+{
+    // The first load makes the ids in this order, so the second reads them in the id table's
+    // order too; the listener's move changes no child count, only the list's order.
+    auto const entries = std::vector<Vantle::SmartPtr<Vantle::MemoryValue>>{
+        Entry("int", "movedFirst", "1", true), Entry("int", "movedSecond", "2", true),
+        Entry("int", "movedThird", "3", true)};
+    for (bool const move : {false, true})
+    {
+        SCOPED_TRACE(move);
+        auto container = GamePropertyContainer::NewContainer("c");
+        GamePropertyContainer* const target = container.Get();
+        container->GetOnPropertyAddedEvent().Add([target, move](GameProperty* added) {
+            if (move && std::string(added->GetID()._GetPtr()) == "movedThird")
+            {
+                target->RepositionChild(target->GetChild("movedSecond"), 0);
+            }
+        });
+        Load(container.Get(), "c", entries);
+        EXPECT_EQ("movedFirst,movedSecond,movedThird", ChildIds(container.Get()));
     }
 }
 

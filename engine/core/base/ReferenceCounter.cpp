@@ -54,6 +54,18 @@ void ReferenceCounter::AddRef()
 void ReferenceCounter::Release()
 {
     using namespace ReferenceCounterLocal;
+    // The last reference of an object without weak pointers: no other thread holds a reference
+    // or can take one (a weak pointer needs the record, a raw pointer made owner needs this
+    // reference to keep the object alive until it is counted, and a count taken before this
+    // release is seen by this acquiring load), so the count goes to 0 without a locked
+    // operation. Trees of objects freed by the thousand each have one owner left at the end.
+    if (m_referenceCount.load(std::memory_order_acquire) == 1 &&
+        m_weakRecord.load(std::memory_order_acquire) == nullptr)
+    {
+        m_referenceCount.store(0, std::memory_order_relaxed);
+        DestroyAfterLastRelease();
+        return;
+    }
     WeakReferenceRecord* pinnedRecord = nullptr;
     for (;;)
     {

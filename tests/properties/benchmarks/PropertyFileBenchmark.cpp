@@ -95,6 +95,7 @@ struct TypedValue
 {
     std::string id;
     int kind = 0;
+    bool removable = false;
     int integer = 0;
     float numbers[4] = {};
     std::string text;
@@ -129,6 +130,8 @@ void CollectTyped(TiXmlElement const* parent, std::vector<TypedValue>& values)
         TypedValue value;
         char const* id = element->Attribute("id");
         value.id = id != nullptr ? id : "";
+        char const* removable = element->Attribute("removable");
+        value.removable = removable != nullptr && std::strcmp(removable, "true") == 0;
         char const* type = element->Value();
         char const* text = element->Attribute("value");
         if (std::strcmp(type, "container") == 0)
@@ -170,7 +173,8 @@ void Append(std::vector<u8>& bytes, void const* data, size_t size)
     bytes.insert(bytes.end(), begin, begin + size);
 }
 
-/// Per value: kind (u8), id length (u16), id, then an int, four floats, or a u16 length and text.
+/// Per value: kind (u8), id length (u16), id, removable flag (u8), then an int, four floats, or a
+/// u16 length and text.
 std::vector<u8> EncodePlain(std::vector<TypedValue> const& values)
 {
     std::vector<u8> bytes;
@@ -181,6 +185,8 @@ std::vector<u8> EncodePlain(std::vector<TypedValue> const& values)
         Append(bytes, &kind, 1);
         Append(bytes, &idLength, 2);
         Append(bytes, value.id.data(), idLength);
+        u8 const removable = value.removable ? 1 : 0;
+        Append(bytes, &removable, 1);
         if (value.kind == KIND_INT)
         {
             Append(bytes, &value.integer, 4);
@@ -224,6 +230,12 @@ bool DecodePlain(std::vector<u8> const& bytes, std::vector<TypedValue>& values)
         value.kind = kind;
         value.id.assign(reinterpret_cast<char const*>(bytes.data() + at), idLength);
         at += idLength;
+        u8 removable = 0;
+        if (!take(&removable, 1))
+        {
+            return false;
+        }
+        value.removable = removable != 0;
         bool ok = true;
         if (kind == KIND_INT)
         {
