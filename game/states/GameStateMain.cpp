@@ -74,7 +74,10 @@ const float kGlobeSeaRadius = 100.0f;
 const float kGlobeOutlineShare = 0.96f;
 const float kGlobeOutlineMargin = 1.0f;
 /// Rectangles that together fill most of a disc, as steps of a staircase in each quarter.
-const int kDiscSteps = 4;
+const int kDiscSteps = 3;
+/// The software driver shades blocks of 4 x 4 pixels: cuts along their edges (at the UI's
+/// own size) leave no block shaded by the pieces on both sides.
+const float kShadedBlock = 4.0f;
 const float kQuarterTurn = 1.5707963f;
 
 /// The clip-space point of a world point through the matrix (row vectors), divided through.
@@ -94,7 +97,8 @@ _Vector2<float> NormalisedToUI(_Vector2<float> const& p, _Matrix44<float> const&
     return _Vector2<float>((p.x - m[12]) / m[0], (p.y - m[13]) / m[5]);
 }
 
-/// Rectangles inside the disc, in steps: the union fills most of it.
+/// Rectangles inside the disc, in steps, their sides on the shaded blocks' edges: the union
+/// fills most of it.
 std::vector<Vantle::VantleRectangleT<float> > DiscSteps(_Vector2<float> const& centre, float radius)
 {
     std::vector<Vantle::VantleRectangleT<float> > steps;
@@ -103,7 +107,10 @@ std::vector<Vantle::VantleRectangleT<float> > DiscSteps(_Vector2<float> const& c
         float const angle = (static_cast<float>(step) + 0.5f) * kQuarterTurn / static_cast<float>(kDiscSteps);
         float const across = radius * std::cos(angle);
         float const down = radius * std::sin(angle);
-        steps.emplace_back(centre.x - across, centre.y - down, centre.x + across, centre.y + down);
+        steps.emplace_back(std::ceil((centre.x - across) / kShadedBlock) * kShadedBlock,
+                           std::ceil((centre.y - down) / kShadedBlock) * kShadedBlock,
+                           std::floor((centre.x + across) / kShadedBlock) * kShadedBlock,
+                           std::floor((centre.y + down) / kShadedBlock) * kShadedBlock);
     }
     return steps;
 }
