@@ -96,6 +96,11 @@ void FragmentCounter::SetLayer(std::string const& name)
 
 double FragmentCounter::ClippedArea(float const (&clip)[3][4], int width, int height)
 {
+    return std::fabs(SignedClippedArea(clip, width, height));
+}
+
+double FragmentCounter::SignedClippedArea(float const (&clip)[3][4], int width, int height)
+{
     using namespace FragmentCounterLocal;
     Corner buffers[2][kMaxCorners];
     for (int corner = 0; corner < 3; ++corner)
@@ -125,11 +130,11 @@ double FragmentCounter::ClippedArea(float const (&clip)[3][4], int width, int he
         double const by = (b.v[1] / b.v[3] + 1.0) * 0.5 * height;
         twiceArea += ax * by - bx * ay;
     }
-    return std::fabs(twiceArea) * 0.5;
+    return twiceArea * 0.5;
 }
 
 void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 const* indices, size_t count,
-                                   _Matrix44<float> const& toClip, bool blended)
+                                   _Matrix44<float> const& toClip, bool blended, Culled culled)
 {
     if (!m_enabled || vertices == nullptr || m_width <= 0 || m_height <= 0)
     {
@@ -150,7 +155,12 @@ void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 cons
                 clip[corner][k] = p[0] * m[k] + p[1] * m[4 + k] + p[2] * m[8 + k] + m[12 + k];
             }
         }
-        area += ClippedArea(clip, m_width, m_height);
+        double const signedArea = SignedClippedArea(clip, m_width, m_height);
+        if ((culled == CULLED_CLOCKWISE && signedArea < 0.0) || (culled == CULLED_COUNTERCLOCKWISE && signedArea > 0.0))
+        {
+            continue;
+        }
+        area += std::fabs(signedArea);
     }
     LayerTotal& layer = m_frame[m_layer];
     (blended ? layer.m_blended : layer.m_opaque) += area;

@@ -41,11 +41,21 @@ public:
     /// The frames that end from now on are summed up under this name (the screen they show).
     void SetGroup(std::string const& name) { m_group = name; }
 
+    /// The triangles a draw drops unshaded by their winding on the screen (y up), as face
+    /// culling does.
+    enum Culled
+    {
+        CULLED_NONE,
+        CULLED_CLOCKWISE,
+        CULLED_COUNTERCLOCKWISE,
+    };
+
     /// Counts the triangles named by indices (three a triangle; null for consecutive vertices)
     /// into vertices whose position (three floats) starts every stride bytes, through the matrix
-    /// that takes a position, as a row vector, to clip space.
+    /// that takes a position, as a row vector, to clip space; triangles of the culled winding
+    /// count nothing.
     void AddTriangles(void const* vertices, size_t stride, u16 const* indices, size_t count,
-                      _Matrix44<float> const& toClip, bool blended);
+                      _Matrix44<float> const& toClip, bool blended, Culled culled = CULLED_NONE);
 
     /// Ends a frame: its fragments are added to the totals, and the next frame starts at zero.
     void EndFrame();
@@ -68,6 +78,8 @@ public:
     /// The screen area, in pixels, of one clip-space triangle (x, y, z, w each) once clipped to the
     /// view volume: a helper for the counting, open to tests.
     static double ClippedArea(float const (&clip)[3][4], int width, int height);
+    /// The same area, positive when the triangle winds counter-clockwise on the screen (y up).
+    static double SignedClippedArea(float const (&clip)[3][4], int width, int height);
 
 private:
     FragmentCounter() = default;

@@ -84,4 +84,43 @@ TEST(FragmentCounterTest, FramesAddUpPerGroupAndLayerBlendedApartFromOpaque)
     counter.Reset();
 }
 
+TEST(FragmentCounterTest, CulledFacesCountNothing)
+{
+    // One triangle of each winding on the screen (y up): counter-clockwise, then clockwise.
+    struct Case
+    {
+        const char* m_name;
+        Vantle::FragmentCounter::Culled m_culled;
+        double m_triangles;
+    };
+    Case const cases[] = {
+        {"no culling", Vantle::FragmentCounter::CULLED_NONE, 2.0},
+        {"clockwise culled", Vantle::FragmentCounter::CULLED_CLOCKWISE, 1.0},
+        {"counter-clockwise culled", Vantle::FragmentCounter::CULLED_COUNTERCLOCKWISE, 1.0},
+    };
+    Position const corners[] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}};
+    unsigned short const indices[] = {0, 1, 2, 0, 2, 1};
+    double const triangle = 0.5 * kWidth * kHeight;
+    Vantle::FragmentCounter& counter = Vantle::FragmentCounter::GetInstance();
+    counter.Reset();
+    counter.SetScreenSize(kWidth, kHeight);
+    counter.SetEnabled(true);
+    for (Case const& c : cases)
+    {
+        counter.AddTriangles(corners, sizeof(Position), indices, 6, _Matrix44<float>::Identity, false, c.m_culled);
+        EXPECT_NEAR(c.m_triangles * triangle, counter.GetFrameFragments(), 1.0) << c.m_name;
+        counter.EndFrame();
+        // Only the kept winding counts: which one goes is told apart by a lone triangle.
+        if (c.m_culled != Vantle::FragmentCounter::CULLED_NONE)
+        {
+            bool const counterClockwiseKept = c.m_culled == Vantle::FragmentCounter::CULLED_CLOCKWISE;
+            counter.AddTriangles(corners, sizeof(Position), indices, 3, _Matrix44<float>::Identity, false, c.m_culled);
+            EXPECT_NEAR(counterClockwiseKept ? triangle : 0.0, counter.GetFrameFragments(), 1.0) << c.m_name;
+            counter.EndFrame();
+        }
+    }
+    counter.SetEnabled(false);
+    counter.Reset();
+}
+
 } // namespace

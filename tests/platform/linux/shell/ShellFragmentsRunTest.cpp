@@ -73,6 +73,11 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
     Figures const backdrop = Find(menu, "  ui Backdrop ", "%lf (blended %lf, opaque %lf)");
     EXPECT_GT(backdrop.m_total, 0.88) << summary;
     EXPECT_LT(backdrop.m_total, 0.95) << summary;
+    // The globe's models (its sea's front half, the continents, the capitals and the mini map)
+    // count too, their faces turned away not.
+    Figures const globe = Find(menu, "  globe ", "%lf (blended %lf, opaque %lf)");
+    EXPECT_GT(globe.m_total, 0.2) << summary;
+    EXPECT_LT(globe.m_total, 0.32) << summary;
     // The fight's ground (with the buildings' shadows in its layer) covers the view once: its
     // overlapping tiles do not each shade the pixels they share, and none of it blends.
     ASSERT_NE(std::string::npos, summary.find("fragments in game: ")) << summary;
