@@ -22,6 +22,9 @@ public:
     {
         double m_blended = 0.0;
         double m_opaque = 0.0;
+        /// The pixels of the 4 x 4 blocks a software driver shades for them: every block a
+        /// triangle touches, whole, once for each triangle.
+        double m_blocks = 0.0;
         /// Frames in which the layer drew anything.
         u64 m_frames = 0;
     };
@@ -63,6 +66,8 @@ public:
     /// The fragments drawn since the last EndFrame.
     double GetFrameFragments() const { return m_frameBlended + m_frameOpaque; }
     double GetFrameBlended() const { return m_frameBlended; }
+    /// The pixels of the shaded 4 x 4 blocks drawn since the last EndFrame.
+    double GetFrameBlockPixels() const { return m_frameBlocks; }
     /// Frames ended so far in the group.
     u64 GetFrameCount(std::string const& group = std::string()) const;
     /// Fragments per frame of the group, in screens; 0 before its first frame.
@@ -71,8 +76,8 @@ public:
     /// Forgets every figure; the enabled flag, the screen size and the layer stay.
     void Reset();
 
-    /// A few lines for each group: its fragments per frame in screens, blended and opaque, then
-    /// each layer's share, largest first.
+    /// A few lines for each group: its fragments per frame in screens, blended and opaque, and
+    /// the pixels of the 4 x 4 blocks shaded for them, then each layer's share, largest first.
     std::string Summarise() const;
 
     /// The screen area, in pixels, of one clip-space triangle (x, y, z, w each) once clipped to the
@@ -80,6 +85,9 @@ public:
     static double ClippedArea(float const (&clip)[3][4], int width, int height);
     /// The same area, positive when the triangle winds counter-clockwise on the screen (y up).
     static double SignedClippedArea(float const (&clip)[3][4], int width, int height);
+    /// The pixels of the 4 x 4 blocks (from the screen's corner) that have a pixel centre in the
+    /// clipped triangle: what a software driver shades for it.
+    static double ShadedBlockPixels(float const (&clip)[3][4], int width, int height);
 
 private:
     FragmentCounter() = default;
@@ -90,6 +98,7 @@ private:
     std::string m_layer;
     double m_frameBlended = 0.0;
     double m_frameOpaque = 0.0;
+    double m_frameBlocks = 0.0;
     std::string m_group;
     /// This frame's fragments per layer.
     std::map<std::string, LayerTotal> m_frame;

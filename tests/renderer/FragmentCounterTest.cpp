@@ -123,4 +123,50 @@ TEST(FragmentCounterTest, CulledFacesCountNothing)
     counter.Reset();
 }
 
+TEST(FragmentCounterTest, ShadedBlocksAreWhatTheSoftwareDriverCounts)
+{
+    // Quads in pixels on a 1280x720 screen, each two triangles split from (x0, y0) to (x1, y1),
+    // and the fragment shader runs that Mesa's llvmpipe counted for them (its ps-invocations).
+    struct Case
+    {
+        const char* m_name;
+        float m_x0, m_y0, m_x1, m_y1;
+        int m_repeats;
+        float m_step;
+        double m_driver;
+    };
+    Case const cases[] = {
+        {"the whole screen: the diagonal's blocks twice", 0, 0, 1280, 720, 1, 0, 927360.0},
+        {"a block-aligned tile", 0, 0, 64, 64, 1, 0, 4352.0},
+        {"a pixel inside the tile's edges", 1, 1, 63, 63, 1, 0, 4352.0},
+        {"a hundred small quads", 10, 100, 18, 110, 100, 12, 20800.0},
+    };
+    int const width = 1280;
+    int const height = 720;
+    _Matrix44<float> toClip = _Matrix44<float>::Identity;
+    toClip[0] = 2.0f / width;
+    toClip[5] = 2.0f / height;
+    toClip[12] = -1.0f;
+    toClip[13] = -1.0f;
+    Vantle::FragmentCounter& counter = Vantle::FragmentCounter::GetInstance();
+    counter.Reset();
+    counter.SetScreenSize(width, height);
+    counter.SetEnabled(true);
+    unsigned short const indices[] = {0, 1, 2, 0, 2, 3};
+    for (Case const& c : cases)
+    {
+        for (int repeat = 0; repeat < c.m_repeats; ++repeat)
+        {
+            float const shift = c.m_step * static_cast<float>(repeat);
+            Position const quad[] = {{c.m_x0 + shift, c.m_y0, 0}, {c.m_x1 + shift, c.m_y0, 0},
+                                     {c.m_x1 + shift, c.m_y1, 0}, {c.m_x0 + shift, c.m_y1, 0}};
+            counter.AddTriangles(quad, sizeof(Position), indices, 6, toClip, false);
+        }
+        EXPECT_NEAR(c.m_driver, counter.GetFrameBlockPixels(), c.m_driver * 0.01) << c.m_name;
+        counter.EndFrame();
+    }
+    counter.SetEnabled(false);
+    counter.Reset();
+}
+
 } // namespace
