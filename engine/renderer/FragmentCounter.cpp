@@ -14,7 +14,10 @@ const int kMaxCorners = 3 + 7;
 const int kPlaneCount = 7;
 /// Points this close to the eye are behind it for clipping: no division by a vanishing w.
 const float kMinW = 1e-6f;
-const size_t kSummaryLine = 160;
+const size_t kSummaryLine = 200;
+/// A software driver runs the fragment shader on blocks of 4 x 4 pixels, each block a triangle
+/// touches at all.
+const int kBlockSide = 4;
 
 struct Corner
 {
@@ -71,6 +74,34 @@ int ClipToPlane(Corner const* in, int count, Corner* out, int plane)
     }
     return kept;
 }
+/// The polygon left of a clip-space triangle once clipped to the view volume, its corners in
+/// pixels (y up) in xs and ys; returns the corner count (under 3: nothing left).
+int ClipToScreen(float const (&clip)[3][4], int width, int height, double* xs, double* ys)
+{
+    Corner buffers[2][kMaxCorners];
+    for (int corner = 0; corner < 3; ++corner)
+    {
+        std::copy(clip[corner], clip[corner] + 4, buffers[0][corner].v);
+    }
+    int count = 3;
+    int current = 0;
+    for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane)
+    {
+        count = ClipToPlane(buffers[current], count, buffers[1 - current], plane);
+        current = 1 - current;
+    }
+    if (count < 3)
+    {
+        return 0;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        Corner const& c = buffers[current][i];
+        xs[i] = (c.v[0] / c.v[3] + 1.0) * 0.5 * width;
+        ys[i] = (c.v[1] / c.v[3] + 1.0) * 0.5 * height;
+    }
+    return count;
+}
 } // namespace FragmentCounterLocal
 } // namespace
 
@@ -96,40 +127,87 @@ void FragmentCounter::SetLayer(std::string const& name)
 
 double FragmentCounter::ClippedArea(float const (&clip)[3][4], int width, int height)
 {
+    return std::fabs(SignedClippedArea(clip, width, height));
+}
+
+double FragmentCounter::SignedClippedArea(float const (&clip)[3][4], int width, int height)
+{
     using namespace FragmentCounterLocal;
-    Corner buffers[2][kMaxCorners];
-    for (int corner = 0; corner < 3; ++corner)
-    {
-        std::copy(clip[corner], clip[corner] + 4, buffers[0][corner].v);
-    }
-    int count = 3;
-    int current = 0;
-    for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane)
-    {
-        count = ClipToPlane(buffers[current], count, buffers[1 - current], plane);
-        current = 1 - current;
-    }
-    if (count < 3)
-    {
-        return 0.0;
-    }
+    double xs[kMaxCorners];
+    double ys[kMaxCorners];
+    int const count = ClipToScreen(clip, width, height, xs, ys);
     // The shoelace formula on the corners in pixels.
     double twiceArea = 0.0;
     for (int i = 0; i < count; ++i)
     {
-        Corner const& a = buffers[current][i];
-        Corner const& b = buffers[current][(i + 1) % count];
-        double const ax = (a.v[0] / a.v[3] + 1.0) * 0.5 * width;
-        double const ay = (a.v[1] / a.v[3] + 1.0) * 0.5 * height;
-        double const bx = (b.v[0] / b.v[3] + 1.0) * 0.5 * width;
-        double const by = (b.v[1] / b.v[3] + 1.0) * 0.5 * height;
-        twiceArea += ax * by - bx * ay;
+        int const next = (i + 1) % count;
+        twiceArea += xs[i] * ys[next] - xs[next] * ys[i];
     }
-    return std::fabs(twiceArea) * 0.5;
+    return twiceArea * 0.5;
+}
+
+double FragmentCounter::ShadedBlockPixels(float const (&clip)[3][4], int width, int height)
+{
+    using namespace FragmentCounterLocal;
+    double xs[kMaxCorners];
+    double ys[kMaxCorners];
+    int const count = ClipToScreen(clip, width, height, xs, ys);
+    if (count < 3)
+    {
+        return 0.0;
+    }
+    double top = ys[0];
+    double bottom = ys[0];
+    for (int i = 1; i < count; ++i)
+    {
+        top = std::max(top, ys[i]);
+        bottom = std::min(bottom, ys[i]);
+    }
+    // Pixel rows whose centres the polygon spans, taken a block's rows at a time: in each, the
+    // blocks from the first covered pixel centre's to the last's.
+    int const firstRow = std::max(0, static_cast<int>(std::ceil(bottom - 0.5)));
+    int const lastRow = std::min(height - 1, static_cast<int>(std::ceil(top - 0.5)) - 1);
+    double blocks = 0.0;
+    for (int blockRow = firstRow / kBlockSide; blockRow * kBlockSide <= lastRow; ++blockRow)
+    {
+        int left = width;
+        int right = -1;
+        for (int row = std::max(firstRow, blockRow * kBlockSide); row <= std::min(lastRow, blockRow * kBlockSide + kBlockSide - 1); ++row)
+        {
+            double const y = row + 0.5;
+            double low = 0.0;
+            double high = 0.0;
+            bool crossed = false;
+            for (int i = 0; i < count; ++i)
+            {
+                int const next = (i + 1) % count;
+                if ((ys[i] <= y) == (ys[next] <= y))
+                {
+                    continue;
+                }
+                double const x = xs[i] + (y - ys[i]) * (xs[next] - xs[i]) / (ys[next] - ys[i]);
+                low = crossed ? std::min(low, x) : x;
+                high = crossed ? std::max(high, x) : x;
+                crossed = true;
+            }
+            int const first = std::max(0, static_cast<int>(std::ceil(low - 0.5)));
+            int const last = std::min(width - 1, static_cast<int>(std::ceil(high - 0.5)) - 1);
+            if (crossed && first <= last)
+            {
+                left = std::min(left, first / kBlockSide);
+                right = std::max(right, last / kBlockSide);
+            }
+        }
+        if (right >= left)
+        {
+            blocks += right - left + 1;
+        }
+    }
+    return blocks * kBlockSide * kBlockSide;
 }
 
 void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 const* indices, size_t count,
-                                   _Matrix44<float> const& toClip, bool blended)
+                                   _Matrix44<float> const& toClip, bool blended, Culled culled)
 {
     if (!m_enabled || vertices == nullptr || m_width <= 0 || m_height <= 0)
     {
@@ -138,6 +216,7 @@ void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 cons
     unsigned char const* bytes = static_cast<unsigned char const*>(vertices);
     float const* m = toClip.m;
     double area = 0.0;
+    double blocks = 0.0;
     for (size_t first = 0; first + 3 <= count; first += 3)
     {
         float clip[3][4];
@@ -150,9 +229,17 @@ void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 cons
                 clip[corner][k] = p[0] * m[k] + p[1] * m[4 + k] + p[2] * m[8 + k] + m[12 + k];
             }
         }
-        area += ClippedArea(clip, m_width, m_height);
+        double const signedArea = SignedClippedArea(clip, m_width, m_height);
+        if ((culled == CULLED_CLOCKWISE && signedArea < 0.0) || (culled == CULLED_COUNTERCLOCKWISE && signedArea > 0.0))
+        {
+            continue;
+        }
+        area += std::fabs(signedArea);
+        blocks += ShadedBlockPixels(clip, m_width, m_height);
     }
     LayerTotal& layer = m_frame[m_layer];
+    layer.m_blocks += blocks;
+    m_frameBlocks += blocks;
     (blended ? layer.m_blended : layer.m_opaque) += area;
     (blended ? m_frameBlended : m_frameOpaque) += area;
 }
@@ -169,12 +256,14 @@ void FragmentCounter::EndFrame()
         LayerTotal& total = group.m_layers[name];
         total.m_blended += frame.m_blended;
         total.m_opaque += frame.m_opaque;
+        total.m_blocks += frame.m_blocks;
         ++total.m_frames;
     }
     ++group.m_frames;
     m_frame.clear();
     m_frameBlended = 0.0;
     m_frameOpaque = 0.0;
+    m_frameBlocks = 0.0;
 }
 
 u64 FragmentCounter::GetFrameCount(std::string const& group) const
@@ -204,6 +293,7 @@ void FragmentCounter::Reset()
     m_groups.clear();
     m_frameBlended = 0.0;
     m_frameOpaque = 0.0;
+    m_frameBlocks = 0.0;
 }
 
 std::string FragmentCounter::Summarise() const
@@ -220,25 +310,28 @@ std::string FragmentCounter::Summarise() const
         double const screen = static_cast<double>(m_width) * m_height * static_cast<double>(group.m_frames);
         double blended = 0.0;
         double opaque = 0.0;
+        double blocks = 0.0;
         std::vector<std::pair<double, std::string> > layers;
         for (auto const& [name, total] : group.m_layers)
         {
             blended += total.m_blended;
             opaque += total.m_opaque;
+            blocks += total.m_blocks;
             layers.emplace_back(total.m_blended + total.m_opaque, name);
         }
         std::snprintf(line, sizeof(line),
-                      "fragments in %s: %llu frames at %dx%d, per frame %.3f screens (blended %.3f, opaque %.3f)\n",
+                      "fragments in %s: %llu frames at %dx%d, per frame %.3f screens (blended %.3f, opaque %.3f), "
+                      "in 4x4 blocks %.3f\n",
                       groupName.empty() ? "-" : groupName.c_str(), static_cast<unsigned long long>(group.m_frames),
-                      m_width, m_height, (blended + opaque) / screen, blended / screen, opaque / screen);
+                      m_width, m_height, (blended + opaque) / screen, blended / screen, opaque / screen, blocks / screen);
         summary += line;
         std::sort(layers.begin(), layers.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
         for (auto const& [fragments, name] : layers)
         {
             LayerTotal const& total = group.m_layers.at(name);
-            std::snprintf(line, sizeof(line), "  %-44s %.3f (blended %.3f, opaque %.3f)\n",
+            std::snprintf(line, sizeof(line), "  %-44s %.3f (blended %.3f, opaque %.3f), in 4x4 blocks %.3f\n",
                           name.empty() ? "(unnamed)" : name.c_str(), fragments / screen, total.m_blended / screen,
-                          total.m_opaque / screen);
+                          total.m_opaque / screen, total.m_blocks / screen);
             summary += line;
         }
     }

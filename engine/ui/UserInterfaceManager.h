@@ -168,6 +168,10 @@ public:
     VantleRectangleT<float> GetViewportBounds() const;
     VantleRectangleT<float> const& GetScreenSafeZoneBounds() const { return m_safeZone; }
     void GetViewMatrices(_Matrix44<float>& view, _Matrix44<float>& projection) const;
+    /// Areas, in the UI's coordinates, that what the caller draws after the next draw layers
+    /// covers with whole colour whatever lies below: the layers drawn through the screen's
+    /// matrices from now on shade nothing under them, until it is set again (empty: none).
+    void SetCoveredAfterLayers(std::vector<VantleRectangleT<float> > const& areas);
     void GetViewProjectionInverse(UIComponentTransform& inverse) const { inverse = m_screenTransformInverse; }
     _Vector2<float> const& GetInputScale() const { return m_inputScale; }
     _Vector2<float> GetWorkspaceToViewportScale() const;

@@ -68,6 +68,11 @@ VertBatchBase* UserInterfaceManager::GetLayerBatch()
     return MakeBatch(m_layerBatch, m_debugLayerMode);
 }
 
+void UserInterfaceManager::SetCoveredAfterLayers(std::vector<VantleRectangleT<float> > const& areas)
+{
+    GetLayerBatch()->SetCoveredAfterwards(areas);
+}
+
 void UserInterfaceManager::Draw(i32 layerNumber)
 {
     DrawLayer(this, layerNumber);
@@ -174,8 +179,15 @@ void UserInterfaceManager::PerformDrawLayer(ComponentDrawLayer* layer, VertBatch
     int const used = layer->GetUsedBatchLayerCount() + 1;
     if (used < count)
         count = used;
+    // The areas covered afterwards are the screen's: a render target's layer lies elsewhere.
+    std::vector<VantleRectangleT<float> > const covered =
+        layer->HasRenderTarget() ? batch->GetCoveredAfterwards() : std::vector<VantleRectangleT<float> >();
+    if (!covered.empty())
+        batch->SetCoveredAfterwards({});
     for (int i = 0; flush && i < count; ++i)
         batch->GetLayer(i)->Draw(true);
+    if (!covered.empty())
+        batch->SetCoveredAfterwards(covered);
     EndRenderDrawLayer(layer);
 }
 

@@ -25,6 +25,7 @@
 #include "renderer/DisplayManager.h"
 #include "renderer/FragmentCounter.h"
 #include "renderer/MatrixManager.h"
+#include "scene/skinned/GameSkinModel.h"
 #include "scene/world/GameScene_Hazeland.h"
 #include "ui/widgets/text/StringSource.h"
 #include "text/fonts/FontInterface.h"
@@ -36,6 +37,7 @@
 #include "ui/visual/ComponentVisual.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <cstdio>
 #include <string>
@@ -65,6 +67,53 @@ const char* const kAnimationSuffix = ".animdata";
 const char* const kGlobeLightingMap = "Lightmaps/lightingMap.tex";
 const char* const kGlobeReflectionMap = "Lightmaps/reflectionMap.tex";
 const float kGlobeLightingFactor = 0.4f;
+/// The globe's sea in model units: a sphere about the model's origin.
+const float kGlobeSeaRadius = 100.0f;
+/// The share of the sea's radius its faceted outline never falls inside, whichever way the
+/// globe turns, and a pixel more for the rasteriser's edges.
+const float kGlobeOutlineShare = 0.96f;
+const float kGlobeOutlineMargin = 1.0f;
+/// Rectangles that together fill most of a disc, as steps of a staircase in each quarter.
+const int kDiscSteps = 3;
+/// The software driver shades blocks of 4 x 4 pixels: cuts along their edges (at the UI's
+/// own size) leave no block shaded by the pieces on both sides.
+const float kShadedBlock = 4.0f;
+const float kQuarterTurn = 1.5707963f;
+
+/// The clip-space point of a world point through the matrix (row vectors), divided through.
+_Vector2<float> ToNormalised(_Vector3<float> const& p, _Matrix44<float> const& toClip)
+{
+    float const* m = toClip.m;
+    float const x = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+    float const y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+    float const w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+    return w > 0.0f ? _Vector2<float>(x / w, y / w) : _Vector2<float>(0.0f, 0.0f);
+}
+
+/// The UI's point at a normalised screen point: the UI's matrices only scale and move.
+_Vector2<float> NormalisedToUI(_Vector2<float> const& p, _Matrix44<float> const& uiToClip)
+{
+    float const* m = uiToClip.m;
+    return _Vector2<float>((p.x - m[12]) / m[0], (p.y - m[13]) / m[5]);
+}
+
+/// Rectangles inside the disc, in steps, their sides on the shaded blocks' edges: the union
+/// fills most of it.
+std::vector<Vantle::VantleRectangleT<float> > DiscSteps(_Vector2<float> const& centre, float radius)
+{
+    std::vector<Vantle::VantleRectangleT<float> > steps;
+    for (int step = 0; step < kDiscSteps; ++step)
+    {
+        float const angle = (static_cast<float>(step) + 0.5f) * kQuarterTurn / static_cast<float>(kDiscSteps);
+        float const across = radius * std::cos(angle);
+        float const down = radius * std::sin(angle);
+        steps.emplace_back(std::ceil((centre.x - across) / kShadedBlock) * kShadedBlock,
+                           std::ceil((centre.y - down) / kShadedBlock) * kShadedBlock,
+                           std::floor((centre.x + across) / kShadedBlock) * kShadedBlock,
+                           std::floor((centre.y + down) / kShadedBlock) * kShadedBlock);
+    }
+    return steps;
+}
 
 StateMachine::State* MakeState()
 {
@@ -341,11 +390,6 @@ void GameStateMain::Enter()
     {
         // Set up before the first frame, so the globe is placed through the camera it is drawn by.
         camera->SetupCameraUI(true);
-    Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
-    if (fragments.IsEnabled())
-    {
-        fragments.SetLayer("globe");
-    }
         m_globeScene->SetCamera(camera);
     }
     if (world != nullptr)
@@ -663,12 +707,15 @@ void GameStateMain::Draw()
         return;
     }
     display->SetDepthBufferWrite(false);
+    // The layers under the globe shade nothing where its opaque sea will cover them.
+    ui->SetCoveredAfterLayers(GlobeSeaCover(camera));
     bool globeDrawn = false;
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {
         i32 const layer = ui->GetDrawLayerNumberAt(i);
         if (!globeDrawn && layer >= static_cast<i32>(m_globeLayer))
         {
+            ui->SetCoveredAfterLayers({});
             DrawGlobe(camera);
             globeDrawn = true;
         }
@@ -678,8 +725,43 @@ void GameStateMain::Draw()
     }
     if (!globeDrawn)
     {
+        ui->SetCoveredAfterLayers({});
         DrawGlobe(camera);
     }
+}
+
+std::vector<Vantle::VantleRectangleT<float> > GameStateMain::GlobeSeaCover(GameCamera* camera)
+{
+    using namespace GameStateMainLocal;
+    Vantle::UserInterfaceManager* ui = UI();
+    Vantle::GameSkinModel* globe = m_worldMapScreen.GetWorldMap().GetGlobeModel();
+    if (camera == nullptr || ui == nullptr || globe == nullptr || !m_worldMapScreen.IsShown())
+    {
+        return {};
+    }
+    // The sea's centre and radius in the world, then through the camera the globe is drawn by.
+    camera->SetupCameraUI(true);
+    _Matrix44<float> const& world = globe->m_transform;
+    _Vector3<float> const centre(world.m[12], world.m[13], world.m[14]);
+    float const scale = std::sqrt(world.m[0] * world.m[0] + world.m[1] * world.m[1] + world.m[2] * world.m[2]);
+    float const radius = kGlobeSeaRadius * scale;
+    _Matrix44<float> const& view = *camera->GetViewMatrix();
+    _Matrix44<float> const toClip = view * *camera->GetProjectionMatrix();
+    // The circle across the sea's middle, square to the view, lies inside its outline on the
+    // screen: taken along the camera's right and up.
+    _Vector3<float> const right(view.m[0], view.m[4], view.m[8]);
+    _Vector3<float> const up(view.m[1], view.m[5], view.m[9]);
+    _Matrix44<float> uiView;
+    _Matrix44<float> uiProjection;
+    ui->GetViewMatrices(uiView, uiProjection);
+    _Matrix44<float> const uiToClip = uiView * uiProjection;
+    _Vector2<float> const middle = NormalisedToUI(ToNormalised(centre, toClip), uiToClip);
+    _Vector2<float> const side = NormalisedToUI(ToNormalised(centre + right * radius, toClip), uiToClip);
+    _Vector2<float> const top = NormalisedToUI(ToNormalised(centre + up * radius, toClip), uiToClip);
+    float const onScreen = std::min(std::hypot(side.x - middle.x, side.y - middle.y),
+                                    std::hypot(top.x - middle.x, top.y - middle.y));
+    float const inside = onScreen * kGlobeOutlineShare - kGlobeOutlineMargin;
+    return inside > 0.0f ? DiscSteps(middle, inside) : std::vector<Vantle::VantleRectangleT<float> >();
 }
 
 void GameStateMain::DrawGlobe(GameCamera* camera)
@@ -690,6 +772,11 @@ void GameStateMain::DrawGlobe(GameCamera* camera)
         return;
     }
     camera->SetupCameraUI(true);
+    Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+    if (fragments.IsEnabled())
+    {
+        fragments.SetLayer("globe");
+    }
     display->SetDepthBuffer(true);
     display->SetDepthBufferWrite(true);
     m_globeScene->Render();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
+#include "core/math/VantleRectangleT.h"
 #include "game/base/StateMachine.h"
 #include "game/ui/IMainStateCallbacks.h"
 #include "game/world/IWorldMapHost.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <list>
 #include <memory>
+#include <vector>
 
 class RewardTraveller;
 
@@ -135,6 +137,8 @@ private:
     void PlayOpening(char const* trigger);
     /// The globe scene through the menu camera in perspective.
     void DrawGlobe(GameCamera* camera);
+    /// Areas of the UI that the globe's sea covers with whole colour when it is drawn this frame.
+    std::vector<Vantle::VantleRectangleT<float> > GlobeSeaCover(GameCamera* camera);
     /// The component at the path below the state's screen, or null.
     Vantle::Component* Find(char const* path) const;
 

@@ -57,6 +57,8 @@ public:
     void Destroy();
 
     WorldMap& GetWorldMap() { return m_globe; }
+    /// Whether the globe is up this frame: its dummy is on the screen.
+    bool IsShown() const { return m_shown; }
     bool IsTouching() const { return m_touching; }
     int GetLeaderboardIndex() const { return m_leaderboardIndex; }
     bool IsLeaderboardRequested() const { return m_leaderboardRequested; }

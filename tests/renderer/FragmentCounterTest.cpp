@@ -84,4 +84,89 @@ TEST(FragmentCounterTest, FramesAddUpPerGroupAndLayerBlendedApartFromOpaque)
     counter.Reset();
 }
 
+TEST(FragmentCounterTest, CulledFacesCountNothing)
+{
+    // One triangle of each winding on the screen (y up): counter-clockwise, then clockwise.
+    struct Case
+    {
+        const char* m_name;
+        Vantle::FragmentCounter::Culled m_culled;
+        double m_triangles;
+    };
+    Case const cases[] = {
+        {"no culling", Vantle::FragmentCounter::CULLED_NONE, 2.0},
+        {"clockwise culled", Vantle::FragmentCounter::CULLED_CLOCKWISE, 1.0},
+        {"counter-clockwise culled", Vantle::FragmentCounter::CULLED_COUNTERCLOCKWISE, 1.0},
+    };
+    Position const corners[] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}};
+    unsigned short const indices[] = {0, 1, 2, 0, 2, 1};
+    double const triangle = 0.5 * kWidth * kHeight;
+    Vantle::FragmentCounter& counter = Vantle::FragmentCounter::GetInstance();
+    counter.Reset();
+    counter.SetScreenSize(kWidth, kHeight);
+    counter.SetEnabled(true);
+    for (Case const& c : cases)
+    {
+        counter.AddTriangles(corners, sizeof(Position), indices, 6, _Matrix44<float>::Identity, false, c.m_culled);
+        EXPECT_NEAR(c.m_triangles * triangle, counter.GetFrameFragments(), 1.0) << c.m_name;
+        counter.EndFrame();
+        // Only the kept winding counts: which one goes is told apart by a lone triangle.
+        if (c.m_culled != Vantle::FragmentCounter::CULLED_NONE)
+        {
+            bool const counterClockwiseKept = c.m_culled == Vantle::FragmentCounter::CULLED_CLOCKWISE;
+            counter.AddTriangles(corners, sizeof(Position), indices, 3, _Matrix44<float>::Identity, false, c.m_culled);
+            EXPECT_NEAR(counterClockwiseKept ? triangle : 0.0, counter.GetFrameFragments(), 1.0) << c.m_name;
+            counter.EndFrame();
+        }
+    }
+    counter.SetEnabled(false);
+    counter.Reset();
+}
+
+TEST(FragmentCounterTest, ShadedBlocksAreWhatTheSoftwareDriverCounts)
+{
+    // Quads in pixels on a 1280x720 screen, each two triangles split from (x0, y0) to (x1, y1),
+    // and the fragment shader runs that Mesa's llvmpipe counted for them (its ps-invocations).
+    struct Case
+    {
+        const char* m_name;
+        float m_x0, m_y0, m_x1, m_y1;
+        int m_repeats;
+        float m_step;
+        double m_driver;
+    };
+    Case const cases[] = {
+        {"the whole screen: the diagonal's blocks twice", 0, 0, 1280, 720, 1, 0, 927360.0},
+        {"a block-aligned tile", 0, 0, 64, 64, 1, 0, 4352.0},
+        {"a pixel inside the tile's edges", 1, 1, 63, 63, 1, 0, 4352.0},
+        {"a hundred small quads", 10, 100, 18, 110, 100, 12, 20800.0},
+    };
+    int const width = 1280;
+    int const height = 720;
+    _Matrix44<float> toClip = _Matrix44<float>::Identity;
+    toClip[0] = 2.0f / width;
+    toClip[5] = 2.0f / height;
+    toClip[12] = -1.0f;
+    toClip[13] = -1.0f;
+    Vantle::FragmentCounter& counter = Vantle::FragmentCounter::GetInstance();
+    counter.Reset();
+    counter.SetScreenSize(width, height);
+    counter.SetEnabled(true);
+    unsigned short const indices[] = {0, 1, 2, 0, 2, 3};
+    for (Case const& c : cases)
+    {
+        for (int repeat = 0; repeat < c.m_repeats; ++repeat)
+        {
+            float const shift = c.m_step * static_cast<float>(repeat);
+            Position const quad[] = {{c.m_x0 + shift, c.m_y0, 0}, {c.m_x1 + shift, c.m_y0, 0},
+                                     {c.m_x1 + shift, c.m_y1, 0}, {c.m_x0 + shift, c.m_y1, 0}};
+            counter.AddTriangles(quad, sizeof(Position), indices, 6, toClip, false);
+        }
+        EXPECT_NEAR(c.m_driver, counter.GetFrameBlockPixels(), c.m_driver * 0.01) << c.m_name;
+        counter.EndFrame();
+    }
+    counter.SetEnabled(false);
+    counter.Reset();
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/math/VantleRectangleT.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 #include "renderer/2D/VertBatchLayer.h"
@@ -48,8 +49,15 @@ public:
     /// at the upload as within a layer. Off: each layer is cut on its own.
     void SetLayersDrawnInOrder(bool inOrder) { m_layersDrawnInOrder = inOrder; }
     bool GetLayersDrawnInOrder() const { return m_layersDrawnInOrder; }
-    /// Cuts away what opaque quads hide (VertBatchLayer::CutHiddenQuads), layer by layer or
-    /// across the layers as SetLayersDrawnInOrder says.
+    /// Areas, in the batch's coordinates, that something drawn after the batch's layers covers
+    /// with whole colour whatever lies below (a 3D model drawn over the UI, say): at the upload
+    /// what the layers put under them is cut away as under an opaque quad of a later layer.
+    /// Kept until set again; empty by default.
+    void SetCoveredAfterwards(std::vector<VantleRectangleT<float> > const& areas) { m_coveredAfterwards = areas; }
+    std::vector<VantleRectangleT<float> > const& GetCoveredAfterwards() const { return m_coveredAfterwards; }
+    /// Cuts away what opaque quads and the areas covered afterwards hide
+    /// (VertBatchLayer::CutHiddenQuads), layer by layer or across the layers as
+    /// SetLayersDrawnInOrder says.
     void CutHiddenQuads();
     /// The debug-layer mode the UI sets on its batches for the debug views; kept, not drawn.
     void SetDebugLayerMode(bool on) { m_debugLayerMode = on; }
@@ -116,6 +124,7 @@ protected:
     bool m_dirty = false;
     bool m_debugLayerMode = false;
     bool m_layersDrawnInOrder = false;
+    std::vector<VantleRectangleT<float> > m_coveredAfterwards;
     std::unique_ptr<VertBatchVertex[]> m_vertices;
     int m_usedVertices = 0;
     int m_maxVertices;

@@ -864,11 +864,16 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
         std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(first), ordered.end(),
                          [](DrawCall const* a, DrawCall const* b) { return a->m_sortKey < b->m_sortKey; });
     }
-    if (!anyOpaque || count == 0)
+    if (count == 0)
     {
         return;
     }
     VertBatchBase* const batch = layers[0]->m_batch;
+    std::vector<VantleRectangleT<float> > const& coveredAfterwards = batch->GetCoveredAfterwards();
+    if (!anyOpaque && coveredAfterwards.empty())
+    {
+        return;
+    }
     VertBatchLayer const* const judge = layers[0];
     // The quads in drawing order, in each call its triangles in order.
     std::vector<FoundQuad> quads;
@@ -905,6 +910,15 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
             if (quads[later].m_opaque && IsFlatAt(quads[later], depth) && IsFlatAt(quad, depth) &&
                 cover.left < quad.m_area.right && quad.m_area.left < cover.right &&
                 cover.top < quad.m_area.bottom && quad.m_area.top < cover.bottom)
+            {
+                stack.push_back(cover);
+            }
+        }
+        // What is drawn after the layers hides them at any depth.
+        for (VantleRectangleT<float> const& cover : coveredAfterwards)
+        {
+            if (cover.left < quad.m_area.right && quad.m_area.left < cover.right && cover.top < quad.m_area.bottom &&
+                quad.m_area.top < cover.bottom)
             {
                 stack.push_back(cover);
             }

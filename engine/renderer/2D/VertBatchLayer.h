@@ -140,7 +140,8 @@ public:
     /// cut. The picture stays the same, with fewer fragments to shade. Before the upload.
     void CutHiddenQuads();
     /// The same over layers of one batch drawn one after another in this order through the same
-    /// matrices: an opaque quad of a later layer hides what earlier layers put under it.
+    /// matrices: an opaque quad of a later layer hides what earlier layers put under it, and the
+    /// batch's areas covered afterwards hide what any of them put there.
     static void CutHiddenQuads(VertBatchLayer* const* layers, size_t count);
 
     /// Records a hull for CollidesWithHull; the hull must outlive the next Clear.

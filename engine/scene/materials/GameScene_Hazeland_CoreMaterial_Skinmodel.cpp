@@ -1,5 +1,7 @@
 #include "scene/materials/GameScene_Hazeland_CoreMaterial_Skinmodel.h"
 
+#include "renderer/DisplayManager.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/GLES2Uniform.h"
@@ -271,6 +273,11 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::RenderVantleMaterial(RenderPass 
             }
             u32 const first = lines ? batch->lineFirstIndex : batch->firstIndex;
             u32 const count = lines ? batch->lineIndexCount : batch->indexCount;
+            if (!lines)
+            {
+                CountFragments(*mesh, *batch, pose->m_subset.empty() ? nullptr : &pose->m_subset[0],
+                               pose->m_subset.size(), surface->world, scenegraph);
+            }
             glDrawElements(lines ? GL_LINES : GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
                            BufferOffset(std::size_t(first) * sizeof(u16)));
             CountDraw(scenegraph, count);
@@ -279,6 +286,53 @@ void GameScene_Hazeland_CoreMaterial_Skinmodel::RenderVantleMaterial(RenderPass 
     DisableVertexAttribute(positionLocation);
     DisableVertexAttribute(normalLocation);
     EndPassDraw();
+}
+
+void GameScene_Hazeland_CoreMaterial_Skinmodel::CountFragments(SkinModelFile::SkinModelFileMesh const& mesh,
+                                                                BoneBatch const& batch,
+                                                                _Matrix44<float> const* palette,
+                                                                std::size_t paletteSize,
+                                                                _Matrix44<float> const& world,
+                                                                Renderer::Scenegraph* scenegraph)
+{
+    FragmentCounter& fragments = FragmentCounter::GetInstance();
+    if (!fragments.IsEnabled() || batch.firstIndex + batch.indexCount > mesh.m_indices.size())
+    {
+        return;
+    }
+    // The batch's vertices skinned as the vertex program skins them: the weighted sum of their
+    // bones' matrices from the palette.
+    std::vector<u16> indices(mesh.m_indices.begin() + batch.firstIndex,
+                             mesh.m_indices.begin() + batch.firstIndex + batch.indexCount);
+    m_skinnedPositions.assign(m_stagedVertices.size() * 3, 0.0f);
+    for (u16 index : indices)
+    {
+        if (index >= m_stagedVertices.size())
+        {
+            return;
+        }
+        VertexFormat const& vertex = m_stagedVertices[index];
+        float* out = &m_skinnedPositions[std::size_t(index) * 3];
+        out[0] = out[1] = out[2] = 0.0f;
+        for (int influence = 0; influence < 3; ++influence)
+        {
+            std::size_t const bone = std::size_t(vertex.bones[influence] + 0.5f);
+            float const weight = vertex.weights[influence];
+            if (weight == 0.0f || bone >= paletteSize)
+            {
+                continue;
+            }
+            float const* m = palette[bone].m;
+            float const* p = vertex.position;
+            for (int k = 0; k < 3; ++k)
+            {
+                out[k] += weight * (p[0] * m[k] + p[1] * m[4 + k] + p[2] * m[8 + k] + m[12 + k]);
+            }
+        }
+    }
+    fragments.AddTriangles(m_skinnedPositions.data(), 3 * sizeof(float), indices.data(), indices.size(),
+                           world * scenegraph->GetView() * scenegraph->GetProjection(),
+                           DisplayManager::GetInstance()->GetAlphaBlend(), CulledWinding());
 }
 
 void GameScene_Hazeland_CoreMaterial_Skinmodel::DeviceLost(DisplayManager*)

@@ -76,9 +76,17 @@ protected:
     /// the line indices. Counts the data the draw uses.
     void CreateBuffers(Renderer::Scenegraph* scenegraph, RenderPass pass);
 
+    /// With the fragment counter on, counts what one bone batch draws: its triangles skinned by
+    /// the palette (paletteSize matrices), through the surface's world and the scene's camera.
+    void CountFragments(SkinModelFile::SkinModelFileMesh const& mesh, BoneBatch const& batch,
+                        _Matrix44<float> const* palette, std::size_t paletteSize, _Matrix44<float> const& world,
+                        Renderer::Scenegraph* scenegraph);
+
     GameSkinModel_DrawSurf* m_drawSurface;
     /// Kept after upload.
     std::vector<VertexFormat> m_stagedVertices;
+    /// Room for the counter's skinned positions, three floats a vertex.
+    std::vector<float> m_skinnedPositions;
     u32 m_bonesUsed;
 };
 

@@ -579,6 +579,20 @@ HazelandMaterial::ShaderVariant const* HazelandMaterial::BeginPassDraw(RenderPas
     return &variant;
 }
 
+FragmentCounter::Culled HazelandMaterial::CulledWinding()
+{
+    // Culling "clockwise" keeps the faces that wind counter-clockwise in front, and drops the rest.
+    switch (DisplayManager::GetInstance()->GetCullMode())
+    {
+    case VANTLECULL_CW:
+        return FragmentCounter::CULLED_CLOCKWISE;
+    case VANTLECULL_CCW:
+        return FragmentCounter::CULLED_COUNTERCLOCKWISE;
+    default:
+        return FragmentCounter::CULLED_NONE;
+    }
+}
+
 void HazelandMaterial::EndPassDraw()
 {
     // Drawing that follows may use client-side arrays: no buffer stays bound.

@@ -5,6 +5,7 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/text/AsciiString.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/Texture2D.h"
 #include "renderer/shaders/DefineList.h"
 #include "scene/RendererMaterial.h"
@@ -202,6 +203,8 @@ protected:
     ShaderVariant const* BeginPassDraw(RenderPass pass, Renderer::Scenegraph* scenegraph, Renderer::DrawSurface_Ref* surface);
     /// Unbinds both buffer targets and every texture bound for the draw.
     void EndPassDraw();
+    /// The winding the display's face culling drops, for the fragment counter.
+    static FragmentCounter::Culled CulledWinding();
     /// Generates the vertex and index buffers and fills them (static draw); with null indices the
     /// index buffer only gets its size, to be filled afterwards. Leaves both targets unbound and
     /// counts one upload of each.

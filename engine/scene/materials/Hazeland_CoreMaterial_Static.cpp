@@ -1,5 +1,7 @@
 #include "scene/materials/Hazeland_CoreMaterial_Static.h"
 
+#include "renderer/DisplayManager.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2Uniform.h"
 #include "scene/DrawSurface_Ref.h"
@@ -8,7 +10,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -207,6 +211,16 @@ void Hazeland_CoreMaterial_Static::RenderVantleMaterial(RenderPass pass, Rendere
     else
     {
         std::size_t const first = std::size_t(surface->sortOctant) * triangleIndices;
+        FragmentCounter& fragments = FragmentCounter::GetInstance();
+        if (fragments.IsEnabled() && mesh != nullptr &&
+            surface->sortOctant < u32(BinModelFile::BinModelFileMesh::kOctantCount))
+        {
+            std::vector<u16> const& order = mesh->m_sortedFaces.m_octantLists[surface->sortOctant];
+            fragments.AddTriangles(m_stagedVertices.data(), sizeof(VertexFormat), order.data(),
+                                   std::min<std::size_t>(order.size(), triangleIndices),
+                                   surface->world * scenegraph->GetView() * scenegraph->GetProjection(),
+                                   DisplayManager::GetInstance()->GetAlphaBlend(), CulledWinding());
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(triangleIndices), GL_UNSIGNED_SHORT, BufferOffset(first * sizeof(u16)));
     }
     CountDraw(scenegraph, triangleIndices);

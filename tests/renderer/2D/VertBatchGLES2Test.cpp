@@ -236,6 +236,60 @@ TEST_F(VertBatchGLES2Test, WhatAnOpaqueQuadHidesIsNotShadedAndThePictureStays)
     }
 }
 
+TEST_F(VertBatchGLES2Test, WhatIsCoveredAfterwardsIsNotShadedAndThePictureStays)
+{
+    // A blue quad over the whole surface, then a red cover drawn by other means (a second batch,
+    // as a 3D model would be) over the area the first batch was told is covered afterwards.
+    struct Case
+    {
+        const char* m_name;
+        float m_coverX;
+        float m_coverWidth;
+        // Fragments the first batch shades, in surfaces, and the colours an eighth, a half and
+        // seven eighths across once the cover is drawn.
+        double m_screens;
+        u32 m_seen[3];
+    };
+    u32 const blue = 0xFF0000FFu;
+    u32 const red = 0xFFFF0000u;
+    Case const cases[] = {
+        {"the covered middle is not shaded", 0.0f, 1.0f, 0.5, {blue, red, blue}},
+        {"a quad covered whole goes", 0.0f, 2.0f, 0.0, {red, red, red}},
+        {"a cover beside the quad changes nothing", 1.5f, 1.0f, 1.0, {blue, blue, blue}},
+    };
+    FragmentCounter& fragments = FragmentCounter::GetInstance();
+    for (Case const& c : cases)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        batch.GetLayer(0)->AddQuadEx(_Vector3<float>(0, 0, 0), _Vector2<float>(2, 2), 0.0f, nullptr, Colour(blue), nullptr,
+                                     nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_ALPHA, 0, false);
+        float const half = c.m_coverWidth * 0.5f;
+        batch.SetCoveredAfterwards({VantleRectangleT<float>(c.m_coverX - half, -1.0f, c.m_coverX + half, 1.0f)});
+        VertBatch_GLES2 cover(64, 64, 1000, 1, 0);
+        cover.SetNumLayers(1);
+        AddQuad(cover.GetLayer(0), c.m_coverX, c.m_coverWidth, Colour(red), 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        fragments.Reset();
+        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
+        fragments.SetEnabled(true);
+        batch.GetLayer(0)->Draw(true);
+        double const drawn = fragments.GetFrameFragments() / (static_cast<double>(kSurfaceWidth) * kSurfaceHeight);
+        fragments.SetEnabled(false);
+        fragments.Reset();
+        cover.GetLayer(0)->Draw(true);
+        EXPECT_NEAR(c.m_screens, drawn, 1e-3) << c.m_name;
+        for (int at = 0; at < 3; ++at)
+        {
+            Colour const expected(c.m_seen[at]);
+            std::array<u8, 4> const pixel = GetContext().ReadPixel((1 + 3 * at) * kSurfaceWidth / 8, kSurfaceHeight / 2);
+            EXPECT_EQ(expected.GetRed(), pixel[0]) << c.m_name << " at " << at;
+            EXPECT_EQ(expected.GetBlue(), pixel[2]) << c.m_name << " at " << at;
+        }
+    }
+}
+
 TEST_F(VertBatchGLES2Test, LayerOfEmptyCallsUploadsNothingAndRestoresAlphaBlending)
 {
     VertBatch_GLES2 batch(64, 64, 1000, 1, 0);

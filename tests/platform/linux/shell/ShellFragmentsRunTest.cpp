@@ -65,13 +65,19 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
         folder, "fight", kScript, kFrames, {"--seed", "1", "--fragment-stats", std::to_string(kCountFrom)});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     std::string const& summary = run.m_stdout;
-    // The menu's backdrop fills the screen once: the opaque middle of the panel over it is not
-    // shaded twice.
+    // The menu's backdrop fills the screen once, less what the globe's opaque sea covers (about
+    // a tenth of the screen): the opaque middle of the panel over it is not shaded twice, nor
+    // is what lies under the sea.
     ASSERT_NE(std::string::npos, summary.find("fragments in main: ")) << summary;
     std::string const menu = summary.substr(summary.find("fragments in main: "));
     Figures const backdrop = Find(menu, "  ui Backdrop ", "%lf (blended %lf, opaque %lf)");
-    EXPECT_GT(backdrop.m_total, 0.95) << summary;
-    EXPECT_LT(backdrop.m_total, 1.05) << summary;
+    EXPECT_GT(backdrop.m_total, 0.88) << summary;
+    EXPECT_LT(backdrop.m_total, 0.95) << summary;
+    // The globe's models (its sea's front half, the continents, the capitals and the mini map)
+    // count too, their faces turned away not.
+    Figures const globe = Find(menu, "  globe ", "%lf (blended %lf, opaque %lf)");
+    EXPECT_GT(globe.m_total, 0.2) << summary;
+    EXPECT_LT(globe.m_total, 0.32) << summary;
     // The fight's ground (with the buildings' shadows in its layer) covers the view once: its
     // overlapping tiles do not each shade the pixels they share, and none of it blends.
     ASSERT_NE(std::string::npos, summary.find("fragments in game: ")) << summary;
