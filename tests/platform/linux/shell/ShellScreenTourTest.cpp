@@ -426,3 +426,32 @@ TEST(ShellCreditsRunTest, TheRobotDestroysTheNamesAndTheRollGoesOnToTheLaterBloc
     EXPECT_GT(laterTexts, 0) << "no name of the later blocks has rolled in after a minute";
 }
 } // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+// A keyframe of a property the engine does not have does nothing: a fade written with "alpha"
+// left its component as it was. Fades animate the colour's alpha; the screens animate only
+// properties their components have.
+TEST(ShellScreenDataTest, EveryScreenAnimationKeysAPropertyTheComponentsHave)
+{
+    const std::set<std::string> animated = {"colour",         "colourTopLeft", "colourTopRight", "colourBottomLeft",
+                                             "colourBottomRight", "position",     "scale",          "transition",
+                                             "width",            "height"};
+    const std::regex keyframe(R"re(<keyframeValue\s+property="([^"]*)")re");
+    int keyframes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(WYRMCRUSHER_SOURCE_DATA) + "/ui/screens"))
+    {
+        if (entry.path().extension() != ".xml")
+        {
+            continue;
+        }
+        const std::string screen = VantleTestSupport::ReadFile(entry.path().string());
+        for (std::sregex_iterator at(screen.begin(), screen.end(), keyframe), end; at != end; ++at)
+        {
+            ++keyframes;
+            EXPECT_EQ(1u, animated.count((*at)[1])) << entry.path().filename().string() << " keys \"" << (*at)[1] << "\"";
+        }
+    }
+    EXPECT_GT(keyframes, 100);
+}
+} // namespace ShellScreenTourTestLocal
