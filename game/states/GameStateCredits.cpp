@@ -319,6 +319,13 @@ void GameStateCredits::SetUpSnake()
         levels[i] = 2u;
     }
     ShuffleIndices(levels.data(), count);
+    // The robot's world lends each segment the weapon its colour has equipped; outside a fight
+    // nothing else has told it the loadout, and segments without a weapon never fire.
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    for (int colour = 0; loadout != nullptr && colour < SnakeWorld::kBodyColourCount; ++colour)
+    {
+        world.m_weapons[colour] = loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
+    }
     std::vector<std::string> templates;
     for (u32 i = 0; i < count; ++i)
     {
@@ -622,14 +629,9 @@ void GameStateCredits::Exit()
     SnakeWorld::GetInstance().m_gameState = GAME_STATE_MAIN;
 }
 
-GameStateCredits::EnemyCreditPairing::EnemyCreditPairing() : m_component(nullptr), m_enemies{}
-{
-    for (Enemy*& enemy : m_enemies)
-    {
-        enemy = CreateEnemy();
-    }
-    Disable(true);
-}
+// A pairing holds enemies only while it holds a name: a freed enemy dies and goes back to the
+// pool, which may hand the same object to another pairing, so it is never kept for later.
+GameStateCredits::EnemyCreditPairing::EnemyCreditPairing() : m_component(nullptr), m_enemies{} {}
 
 Enemy* GameStateCredits::EnemyCreditPairing::CreateEnemy()
 {
@@ -661,8 +663,9 @@ void GameStateCredits::EnemyCreditPairing::SetComponent(Vantle::ComponentVisual*
         Disable(true);
         return;
     }
-    for (Enemy* enemy : m_enemies)
+    for (Enemy*& enemy : m_enemies)
     {
+        enemy = CreateEnemy();
         if (enemy == nullptr)
         {
             continue;
@@ -678,12 +681,14 @@ void GameStateCredits::EnemyCreditPairing::SetComponent(Vantle::ComponentVisual*
 void GameStateCredits::EnemyCreditPairing::Disable(bool silent)
 {
     m_component = nullptr;
-    for (Enemy* enemy : m_enemies)
+    for (Enemy*& enemy : m_enemies)
     {
-        if (enemy != nullptr)
+        // A dead enemy is the pool's again: left as it is.
+        if (enemy != nullptr && enemy->GetState() != Enemy::STATE_DEAD)
         {
             enemy->CreditsToDying(silent);
         }
+        enemy = nullptr;
     }
 }
 
@@ -702,9 +707,11 @@ void GameStateCredits::EnemyCreditPairing::Update(GameStateCredits const& state)
         Disable(true);
         return;
     }
+    // A shot that lands while the list scrolls kills an enemy unseen by this update, which may
+    // find it dead already rather than dying.
     for (Enemy* enemy : m_enemies)
     {
-        if (enemy != nullptr && enemy->GetState() == Enemy::STATE_DYING)
+        if (enemy != nullptr && (enemy->GetState() == Enemy::STATE_DYING || enemy->GetState() == Enemy::STATE_DEAD))
         {
             m_component->PlayAnimation(Vantle::AsciiString(GameStateCreditsLocal::kDie), true);
             Disable(false);

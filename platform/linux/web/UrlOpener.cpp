@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -131,11 +132,21 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
     }
     ++m_launchCount;
     // The opener may outlive the frame; a waiting thread reaps it so that no
-    // zombie is left behind and the main thread never blocks on it.
-    std::thread([child]() {
+    // zombie is left behind and the main thread never blocks on it. An opener
+    // that fails (no browser to hand the link to) is said in one line, as the
+    // player's press would otherwise come to nothing; the line is written whole
+    // in one call, so it never mixes with the main thread's.
+    std::string const program = opener;
+    std::thread([child, program, urlArgument]() {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR)
         {
+        }
+        if (reaped == child && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        {
+            ConsoleLog::WriteLine("did not open " + urlArgument + ": " + program + " found no browser (exit status " +
+                                  std::to_string(WEXITSTATUS(status)) + ")");
         }
     }).detach();
     return true;

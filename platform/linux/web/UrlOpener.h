@@ -11,7 +11,8 @@ namespace Vantle
 /// Opens links with the desktop's opener program, started directly with
 /// the link as its one argument (never through a shell). Without a desktop
 /// session (no DISPLAY or WAYLAND_DISPLAY) or without the opener on PATH the
-/// link is recorded instead, for tests to read, and one line says so. The
+/// link is recorded instead, for tests to read, and one line says so; an
+/// opener that ends with a failure (no browser found) is said in one line too. The
 /// opener's own output goes nowhere: a browser's chatter never reaches the
 /// game's terminal. Main thread only.
 class UrlOpener

@@ -154,6 +154,10 @@ void ComponentTextInput::SetRealText(std::string const& text)
     m_textSetListeners.Dispatch(this, text, working);
     if (m_charsLimitEnabled.first->GetCachedValue())
         working = TextInputLocal::CutToCharacters(working, std::max(m_charsLimit.first->GetCachedValue(), 0));
+    // An input emptied while another has the focus (a form cleared for its next showing) shows
+    // its default text again: in the hint colour, not in the colour the typing left.
+    if (working.empty() && !HasFocus() && !m_defaultText.IsEmpty() && m_useFocusColours.first->GetCachedValue())
+        SetColour(m_unfocusColour.first->GetCachedValue());
     if (working == m_field.GetText())
         return;
     // The field reports the text back to its change listeners; this input's own listener must not

@@ -60,6 +60,15 @@ const Point kEmailField = {740, 170};
 const Point kPasswordField = {680, 250};
 const Point kSignUpButton = {440, 455};
 const Point kSignInButton = {440, 350};
+/// The verification screen's BACK (top left) and the sign-up form's "I HAVE ONE".
+const Point kVerificationBack = {90, 50};
+const Point kHaveAnAccount = {840, 455};
+/// Rows through the middle of the e-mail and password fields' texts, between their left edge and
+/// the show-password button: a hint's grey never counts as bright, typed white text does.
+const int kEmailRowY = 172;
+const int kPasswordHintRowY = 250;
+const int kFieldRowLeft = 466;
+const int kFieldRowRight = 900;
 const Point kLogoutButton = {440, 300};
 const Point kMenuAccount = {1248, 40};
 const Point kMenuNews = {1025, 699};
@@ -329,11 +338,28 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
         return VantleTestSupport::ReadFile(m_folder / kOutboxFile).find(kEmail) != std::string::npos;
     })) << "no verification mail was sent";
 
-    // Once the account is verified, the verification screen's polling sees it and the dashboard
-    // closes on the main menu.
     // The sign-up panel gives way to the verification screen's, which waits.
     EXPECT_TRUE(WaitUntil(kAttemptSeconds, [this]() { return PanelShows(); }))
         << "the verification screen should wait: " << Samples();
+    Settle();
+
+    // Its BACK leads to the sign-up form again, emptied: the fields show their hints in grey,
+    // not in the white the typing left them in.
+    ASSERT_TRUE(ClickUntil(kVerificationBack, [this]() { return SignUpFormShows(); }))
+        << "BACK did not lead to the sign-up form: " << Samples();
+    Settle();
+    EXPECT_EQ(0, BrightAlong(kEmailRowY, kFieldRowLeft, kFieldRowRight)) << "the e-mail hint is drawn as typed text";
+    EXPECT_EQ(0, BrightAlong(kPasswordHintRowY, kFieldRowLeft, kFieldRowRight))
+        << "the password hint is drawn as typed text";
+    // "I HAVE ONE" and a sign-in with the account not yet verified bring the verification back.
+    ASSERT_TRUE(ClickUntil(kHaveAnAccount, [this]() { return SignInFormShows(); }))
+        << "I HAVE ONE did not lead to the sign-in form: " << Samples();
+    Settle();
+    ASSERT_TRUE(SubmitUntil(kSignInButton, [this]() { return PanelShows() && !SignInFormShows(); }))
+        << "signing in unverified did not lead to the verification screen: " << Samples();
+
+    // Once the account is verified, the verification screen's polling sees it and the dashboard
+    // closes on the main menu.
     VerifyAccount();
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return MenuShows() && !PanelShows(); }))
         << "the dashboard stayed open after the verification: " << Sample(kAttackFill);

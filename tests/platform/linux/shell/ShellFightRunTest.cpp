@@ -169,6 +169,12 @@ TEST(ShellFightRunTest, AFightGivenUpEndsInTheMenuWithItsResultAndTheProgressSav
         }
     }
     EXPECT_GT(red, 40);
+    // The mini map still marks the city that held as the one under threat, and none taken.
+    const auto bar = [&picture](int x) {
+        return picture.GetPixel(static_cast<int>(x * kWorkspaceToSize), static_cast<int>(ShellTestSupport::kMiniMapBarY * kWorkspaceToSize));
+    };
+    EXPECT_TRUE(ShellTestSupport::IsCurrentOrange(bar(ShellTestSupport::kMiniMapFirstBarX)));
+    EXPECT_FALSE(ShellTestSupport::IsTakenGreen(bar(ShellTestSupport::kMiniMapFirstBarX)));
     // The save holds the lost city's threat level and the score paid out as money.
     std::string const save = VantleTestSupport::ReadFile(folder / "givenUp-save/save.xml");
     EXPECT_NE(std::string::npos, save.find("<lp failed=\"0\" />")) << save;

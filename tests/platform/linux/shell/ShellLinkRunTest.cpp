@@ -26,11 +26,12 @@ const char* const kTapPrivacy = "300 tap 1185 699\n";
 const char* const kPrivacyLink = "https://wyrmcrusher.example/privacy";
 const char* const kBrowserNoise = "BROWSER-SAYS-HELLO";
 
-RunResult TapPrivacy(const VantleTestSupport::TemporaryFolder& folder, const Launch& launch)
+/// Taps PRIVACY and quits at the frame given.
+RunResult TapPrivacy(const VantleTestSupport::TemporaryFolder& folder, const Launch& launch, int quitFrame = 360)
 {
     PrepareReturningPlayer(folder / "save");
-    VantleTestSupport::WriteFile(folder / "privacy.script", std::string(kTapPrivacy) + "360 quit\n");
-    GameProcess game({"--headless", "--frames", "400", "--size", kScriptedRunSize, "--script", folder / "privacy.script",
+    VantleTestSupport::WriteFile(folder / "privacy.script", std::string(kTapPrivacy) + std::to_string(quitFrame) + " quit\n");
+    GameProcess game({"--headless", "--frames", std::to_string(quitFrame + 40), "--size", kScriptedRunSize, "--script", folder / "privacy.script",
                       "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE},
                      folder.Path(), launch);
     return game.Wait();
@@ -64,6 +65,29 @@ TEST(ShellLinkRunTest, WithoutADesktopTheLinkIsToldInOneLine)
     EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
     EXPECT_NE(std::string::npos,
               run.m_stderr.find(std::string("wyrmcrusher: did not open ") + kPrivacyLink + ": no desktop session"))
+        << run.m_stderr;
+}
+
+TEST(ShellLinkRunTest, AnOpenerThatFindsNoBrowserIsToldInOneLine)
+{
+    using namespace ShellLinkRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("link");
+    // The desktop's opener on a machine without a browser: it says so on both streams and fails.
+    const std::string bin = folder / "bin";
+    std::filesystem::create_directories(bin);
+    VantleTestSupport::WriteFile(bin + "/xdg-open", std::string("#!/bin/sh\necho ") + kBrowserNoise + "\necho " +
+                                                        kBrowserNoise + " >&2\nexit 3\n");
+    ASSERT_EQ(0, chmod((bin + "/xdg-open").c_str(), 0755));
+    const std::string path = bin + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
+    Launch launch;
+    launch.m_environment["PATH"] = path.c_str();
+    launch.m_environment["DISPLAY"] = ":97";
+    // The game plays on for a few seconds after the tap: the opener's end is said as it comes.
+    const RunResult run = TapPrivacy(folder, launch, 900);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    EXPECT_EQ(1, CountLines(run.m_stderr)) << run.m_stderr;
+    EXPECT_NE(std::string::npos, run.m_stderr.find(std::string("wyrmcrusher: did not open ") + kPrivacyLink + ": " + bin +
+                                                   "/xdg-open found no browser (exit status 3)"))
         << run.m_stderr;
 }
 

@@ -33,7 +33,7 @@ const float kCaptionRoom = 3.0f;
 const float kWorkspaceWidth = 1280.0f;
 const float kWorkspaceHeight = 720.0f;
 /// The tour's last frame (the script quits at it).
-const int kTourFrames = 2800;
+const int kTourFrames = 3020;
 
 /// A text of a snapshot's report, as the game's report describes it.
 typedef Vantle::ShellTextReport::Entry DrawnText;
@@ -388,4 +388,70 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShellLoadingScreenTest,
                              std::string name = info.param.m_name;
                              return name.replace(name.find('x'), 1, "_");
                          });
+} // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+TEST(ShellCreditsRunTest, TheRobotDestroysTheNamesAndTheRollGoesOnToTheLaterBlocks)
+{
+    VantleTestSupport::TemporaryFolder folder("credits");
+    const std::string save = folder / "save";
+    PrepareReturningPlayer(save);
+    // CREDITS from the menu, and a look a minute later.
+    VantleTestSupport::WriteFile(folder / "run.script", "220 tap 859 664\n3820 snapshot later\n3830 quit\n");
+    Launch launch;
+    launch.m_workingFolder = folder.Path();
+    GameProcess game({"--headless", "--frames", "3900", "--size", kScriptedRunSize, "--seed", "1", "--script",
+                      folder / "run.script", "--save-dir", save, "--cache-dir", folder / "cache", "--data",
+                      WYRMCRUSHER_BUNDLE},
+                     folder.Path(), launch);
+    const RunResult run = game.Wait();
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    // The first block's names have been destroyed and the roll has brought later ones up (a
+    // robot that never fired, or never saw a name die, left the first block standing for good).
+    const std::set<std::string> firstBlock = {"WYRMCRUSHER",     "Game Design",   "Ilse Varanto",
+                                              "Tomas Brekke",    "Engine Programming", "Nadia Okonkwo",
+                                              "Ruben Castellane", "Yuki Haraldsen"};
+    const std::vector<DrawnText> later = ReadReport(folder / "later.txt");
+    int laterTexts = 0;
+    for (const DrawnText& text : later)
+    {
+        if (text.m_path.compare(0, std::string("credits.credits").size(), "credits.credits") != 0)
+        {
+            continue;
+        }
+        EXPECT_EQ(0u, firstBlock.count(text.m_text)) << text.m_text << " is still shown after a minute";
+        laterTexts += firstBlock.count(text.m_text) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(laterTexts, 0) << "no name of the later blocks has rolled in after a minute";
+}
+} // namespace ShellScreenTourTestLocal
+
+namespace ShellScreenTourTestLocal
+{
+// A keyframe of a property the engine does not have does nothing: a fade written with "alpha"
+// left its component as it was. Fades animate the colour's alpha; the screens animate only
+// properties their components have.
+TEST(ShellScreenDataTest, EveryScreenAnimationKeysAPropertyTheComponentsHave)
+{
+    const std::set<std::string> animated = {"colour",         "colourTopLeft", "colourTopRight", "colourBottomLeft",
+                                             "colourBottomRight", "position",     "scale",          "transition",
+                                             "width",            "height"};
+    const std::regex keyframe(R"re(<keyframeValue\s+property="([^"]*)")re");
+    int keyframes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(WYRMCRUSHER_SOURCE_DATA) + "/ui/screens"))
+    {
+        if (entry.path().extension() != ".xml")
+        {
+            continue;
+        }
+        const std::string screen = VantleTestSupport::ReadFile(entry.path().string());
+        for (std::sregex_iterator at(screen.begin(), screen.end(), keyframe), end; at != end; ++at)
+        {
+            ++keyframes;
+            EXPECT_EQ(1u, animated.count((*at)[1])) << entry.path().filename().string() << " keys \"" << (*at)[1] << "\"";
+        }
+    }
+    EXPECT_GT(keyframes, 100);
+}
 } // namespace ShellScreenTourTestLocal

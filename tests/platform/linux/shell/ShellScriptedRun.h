@@ -79,6 +79,22 @@ inline const u8* AtWorkspacePoint(const Picture& picture, int x, int y)
     return picture.GetPixel(static_cast<int>(x * kWorkspaceToScriptedRun), static_cast<int>(y * kWorkspaceToScriptedRun));
 }
 
+/// The mini map's bars under its first two cities (data/ui/screens/main.xml), in workspace units:
+/// green for a city taken, orange for the city under threat, grey for the cities after it.
+inline const int kMiniMapBarY = 339;
+inline const int kMiniMapFirstBarX = 840;
+inline const int kMiniMapSecondBarX = 960;
+
+inline bool IsTakenGreen(const u8* pixel)
+{
+    return pixel[1] > 160 && pixel[1] > pixel[0] + 60 && pixel[1] > pixel[2] + 30;
+}
+
+inline bool IsCurrentOrange(const u8* pixel)
+{
+    return pixel[0] > 200 && pixel[1] > 110 && pixel[1] < 200 && pixel[2] < 110;
+}
+
 inline bool AttackFillIsRed(const Picture& picture)
 {
     const u8* pixel = AtWorkspacePoint(picture, kAttackFillX, kAttackFillY);

@@ -90,6 +90,9 @@ TEST(ShellVictoryRunTest, TheFirstCityIsWonShowsItsBannerAndEndsInTheMenuWithThe
         return pixel[1] > 180 && pixel[1] > pixel[0] + 40 && pixel[1] > pixel[2] + 30;
     });
     EXPECT_GT(green, 40);
+    // The mini map marks the won city taken and the next one under threat.
+    EXPECT_TRUE(IsTakenGreen(AtWorkspacePoint(menu, kMiniMapFirstBarX, kMiniMapBarY)));
+    EXPECT_TRUE(IsCurrentOrange(AtWorkspacePoint(menu, kMiniMapSecondBarX, kMiniMapBarY)));
     // The save holds the won city: the threat level one up, no failed level, one finished session
     // and the score paid out as money.
     std::string const save = VantleTestSupport::ReadFile(folder / "won-save/save.xml");
