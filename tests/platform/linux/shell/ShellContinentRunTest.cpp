@@ -16,8 +16,11 @@
 // - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
 //   the robot's tail, CONTINUE; the longer robot holds the landing and the next scenario;
 // - the third city: ATTACK, CONTINUE with the robot the second city kept.
-// The capital, the fourth fight, is not played here: from threat level 3 on space asks for an
-// account.
+// The third city leaves the save the account gate's test starts from (threat level 3).
+// The capital, the fourth fight, is not played here: with a verified account signed in, its
+// clear-the-streets scenario keeps some of its street targets at the waypoint beyond the view
+// where they were placed; they never walk in, the scenario never ends and the score stalls short
+// of the capital's 8,000 at each of the three seeds tried.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -78,7 +81,8 @@ const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
     {"SecondCity", "after-first-city.xml", "after-second-city.xml", "7", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
      kLaterCityLeast, kLaterCityMost, "2"},
-    {"ThirdCity", "after-second-city.xml", "", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost, "3"},
+    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost,
+     "3"},
 };
 
 /// The run ends a few frames after the banner's snapshot.
