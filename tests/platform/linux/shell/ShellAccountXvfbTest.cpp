@@ -20,6 +20,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -49,6 +50,14 @@ const char* const kEmail = "pilot@wyrm.test";
 /// Letters and digits only (the password rules' first two), typed without a modifier key.
 const char* const kPassword = "crusher2024";
 /// The local backend's files in the save folder, for the account project "quillmark_plus".
+/// A password of the rules' form that is not the account's.
+const char* const kWrongPassword = "wyrmfood99";
+const char* const kUnknownEmail = "nobody@wyrm.test";
+/// The run keeps a snapshot of its window every this many frames, whose text report says what the
+/// screens wrote (the backend's answers among them).
+const int kSnapshotEveryFrames = 60;
+const int kSnapshotFrames = 60 * 60 * 4;
+const char* const kSnapshotPrefix = "shot-";
 const char* const kUsersFile = "save/FirebaseUsers_quillmark_plus.json";
 const char* const kOutboxFile = "save/FirebaseOutbox.jsonl";
 
@@ -70,6 +79,8 @@ const int kPasswordHintRowY = 250;
 const int kFieldRowLeft = 466;
 const int kFieldRowRight = 900;
 const Point kLogoutButton = {440, 300};
+/// The OK of the popup that says the backend's answer to a refused request.
+const Point kErrorOk = {640, 415};
 const Point kMenuAccount = {1248, 40};
 const Point kMenuNews = {1025, 699};
 /// The main menu's "ATTACK" fill beside its caption, red whenever the menu shows.
@@ -143,7 +154,61 @@ class ShellAccountXvfbTest : public ShellTestSupport::XvfbGameTest
 protected:
     void StartGame()
     {
-        StartWindowedGame(AccountXvfbLocal::kWindowSize);
+        using namespace AccountXvfbLocal;
+        std::ostringstream script;
+        for (int frame = kSnapshotEveryFrames; frame <= kSnapshotFrames; frame += kSnapshotEveryFrames)
+        {
+            script << frame << " snapshot " << kSnapshotPrefix << frame << "\n";
+        }
+        VantleTestSupport::WriteFile(m_folder / "snapshots.script", script.str());
+        StartWindowedGame(kWindowSize, {"--script", m_folder / "snapshots.script"});
+    }
+
+    /// Forgets the snapshots kept so far, so that a later look sees only what came after.
+    void ForgetSnapshots()
+    {
+        for (auto const& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        {
+            if (entry.path().filename().string().rfind(AccountXvfbLocal::kSnapshotPrefix, 0) == 0)
+            {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+
+    /// The names of the snapshots' text reports kept since the last `ForgetSnapshots`, and the
+    /// newest one whole.
+    std::string KeptSnapshots()
+    {
+        std::string names;
+        std::filesystem::path newest;
+        for (auto const& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        {
+            if (entry.path().extension() == ".txt")
+            {
+                names += entry.path().filename().string() + " ";
+                if (newest.empty() || entry.last_write_time() > std::filesystem::last_write_time(newest))
+                {
+                    newest = entry.path();
+                }
+            }
+        }
+        return names + "\n" + (newest.empty() ? std::string() : VantleTestSupport::ReadFile(newest.string()));
+    }
+
+    /// Whether a snapshot kept since the last `ForgetSnapshots` shows the text.
+    bool SnapshotShows(const std::string& text)
+    {
+        for (auto const& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(AccountXvfbLocal::kSnapshotPrefix, 0) == 0 && entry.path().extension() == ".txt" &&
+                VantleTestSupport::ReadFile(entry.path().string()).find(text) != std::string::npos)
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     bool FindWindow() { return m_window.Find(m_x); }
@@ -226,12 +291,13 @@ protected:
 
     /// Fills both fields and presses the form's button until the outcome shows, a few times at
     /// most; whether it showed.
-    bool SubmitUntil(AccountXvfbLocal::Point button, std::function<bool()> const& outcome)
+    bool SubmitUntil(AccountXvfbLocal::Point button, std::function<bool()> const& outcome,
+                     const char* email = AccountXvfbLocal::kEmail, const char* password = AccountXvfbLocal::kPassword)
     {
         for (int attempt = 0; attempt < AccountXvfbLocal::kAttempts; ++attempt)
         {
-            FillField(AccountXvfbLocal::kEmailField, AccountXvfbLocal::kEmail);
-            FillField(AccountXvfbLocal::kPasswordField, AccountXvfbLocal::kPassword);
+            FillField(AccountXvfbLocal::kEmailField, email);
+            FillField(AccountXvfbLocal::kPasswordField, password);
             Click(button);
             if (WaitUntil(AccountXvfbLocal::kAttemptSeconds, outcome))
             {
@@ -376,6 +442,32 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
     ASSERT_TRUE(ClickUntil(kLogoutButton, [this]() { return SignInFormShows(); }))
         << "logging out did not lead to the sign-in form: " << Samples();
     Settle();
+    // A sign-in the backend refuses says the backend's own answer, not the password rules.
+    struct Refusal
+    {
+        const char* m_email;
+        const char* m_password;
+        const char* m_answer;
+    };
+    const Refusal refusals[] = {{kEmail, kWrongPassword, "Wrong password."},
+                                {kUnknownEmail, kPassword, "No account has this e-mail."}};
+    for (Refusal const& refusal : refusals)
+    {
+        ForgetSnapshots();
+        EXPECT_TRUE(SubmitUntil(kSignInButton, [this, &refusal]() { return SnapshotShows(refusal.m_answer); },
+                                refusal.m_email, refusal.m_password))
+            << "signing in as " << refusal.m_email << " with " << refusal.m_password << " did not say \""
+            << refusal.m_answer << "\"; the snapshots kept:\n"
+            << KeptSnapshots() << m_game->Stderr();
+        EXPECT_FALSE(SnapshotShows("does not fit")) << "a refused sign-in was answered with the password rules";
+        EXPECT_TRUE(ClickUntil(kErrorOk, [this, &refusal]() {
+            ForgetSnapshots();
+            return WaitUntil(kAttemptSeconds, [this]() { return SnapshotShows("SIGN IN"); }) &&
+                   !SnapshotShows(refusal.m_answer);
+        })) << "OK did not close the answer";
+        EXPECT_TRUE(SignInFormShows()) << "a refused sign-in left the sign-in form: " << Samples();
+        Settle();
+    }
     // SHOW reveals the typed password: its letters cross the row that the asterisks leave dark.
     FillField(kPasswordField, kPassword);
     Settle();

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ShellTestSupport
 {
@@ -95,9 +96,10 @@ protected:
         return ShellTestSupport::WaitUntil(seconds, HalfSizeWindow::kPollMilliseconds, test);
     }
 
-    /// Starts the game in a window of `size` ("WxH") on the server, silent, with the test's save
-    /// and cache folders; a click into the window also reaches the game.
-    void StartWindowedGame(const char* size)
+    /// Starts the game in a window of `size` ("WxH") on the server, silent, in the test's folder
+    /// (where a script's snapshots go) with its save and cache folders there and any further
+    /// options; a click into the window also reaches the game.
+    void StartWindowedGame(const char* size, std::vector<std::string> const& options = {})
     {
         Launch launch;
         launch.m_environment["DISPLAY"] = m_server.GetDisplay().c_str();
@@ -105,9 +107,11 @@ protected:
         launch.m_environment["SDL_VIDEODRIVER"] = "x11";
         launch.m_environment["SDL_MOUSE_FOCUS_CLICKTHROUGH"] = "1";
         launch.m_environment["ALSOFT_DRIVERS"] = "null";
-        m_game.reset(new GameProcess({"--size", size, "--data", WYRMCRUSHER_BUNDLE, "--save-dir", m_folder / "save",
-                                      "--cache-dir", m_folder / "cache"},
-                                     m_folder.Path(), launch));
+        launch.m_workingFolder = m_folder.Path();
+        std::vector<std::string> arguments = {"--size", size, "--data", WYRMCRUSHER_BUNDLE, "--save-dir",
+                                              m_folder / "save", "--cache-dir", m_folder / "cache"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        m_game.reset(new GameProcess(arguments, m_folder.Path(), launch));
         ASSERT_TRUE(m_game->Started());
     }
 
