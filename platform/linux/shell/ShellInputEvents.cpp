@@ -52,6 +52,7 @@ u64 ShellInputEvents::NextHandle()
 void ShellInputEvents::FrameUpdated()
 {
     m_begunThisFrame.clear();
+    m_movedThisFrame.clear();
     for (DeferredEnd const& end : m_deferredEnds)
     {
         m_controller.TouchesEnded(end.m_handle, end.m_x, end.m_y);
@@ -65,12 +66,25 @@ void ShellInputEvents::Began(u64 handle, float x, float y)
     m_controller.TouchesBegan(handle, x, y);
 }
 
+void ShellInputEvents::Moved(u64 handle, float x, float y)
+{
+    if (std::find(m_movedThisFrame.begin(), m_movedThisFrame.end(), handle) == m_movedThisFrame.end())
+    {
+        m_movedThisFrame.push_back(handle);
+    }
+    m_controller.TouchesMoved(handle, x, y);
+}
+
 void ShellInputEvents::Ended(u64 handle, float x, float y)
 {
     // The view reports a touch once a frame, as it stands then: one that went down and up
     // between two frames would only ever be seen lifted, and a quick click would be lost. A
-    // finger on a touch screen is never that quick; a mouse button is.
-    if (std::find(m_begunThisFrame.begin(), m_begunThisFrame.end(), handle) != m_begunThisFrame.end())
+    // finger on a touch screen is never that quick; a mouse button is. Likewise a touch that
+    // moved in this frame would be seen lifted where it was last reported, and the game would
+    // never see its last stretch: a quick swipe whose last motion comes with the release would
+    // lose its speed and not turn a page.
+    if (std::find(m_begunThisFrame.begin(), m_begunThisFrame.end(), handle) != m_begunThisFrame.end() ||
+        std::find(m_movedThisFrame.begin(), m_movedThisFrame.end(), handle) != m_movedThisFrame.end())
     {
         m_deferredEnds.push_back(DeferredEnd{handle, x, y});
         return;
@@ -111,8 +125,7 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
     case SDL_MOUSEMOTION:
         if (m_mouseHandle != 0 && event.motion.which != SDL_TOUCH_MOUSEID)
         {
-            m_controller.TouchesMoved(m_mouseHandle, static_cast<float>(event.motion.x),
-                                      static_cast<float>(event.motion.y));
+            Moved(m_mouseHandle, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         }
         return true;
     case SDL_FINGERDOWN:
@@ -135,7 +148,7 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         }
         if (event.type == SDL_FINGERMOTION)
         {
-            m_controller.TouchesMoved(finger->second, x, y);
+            Moved(finger->second, x, y);
             return true;
         }
         Ended(finger->second, x, y);

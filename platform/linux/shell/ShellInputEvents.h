@@ -32,7 +32,7 @@ public:
     /// False for events that are not input.
     bool HandleEvent(SDL_Event const& event);
     /// Called once a frame's update has taken the touches: lifts the touches whose release came
-    /// in with their press, so the game saw each of them down for one frame.
+    /// in with their press or a move, so the game saw each of them down there for one frame.
     void FrameUpdated();
 
 private:
@@ -46,6 +46,7 @@ private:
 
     u64 NextHandle();
     void Began(u64 handle, float x, float y);
+    void Moved(u64 handle, float x, float y);
     void Ended(u64 handle, float x, float y);
 
     VantleViewController& m_controller;
@@ -60,7 +61,9 @@ private:
     std::map<SDL_FingerID, u64> m_fingerHandles;
     /// Touches that went down since the last update.
     std::vector<u64> m_begunThisFrame;
-    /// Releases of touches that went down in the frame they came in.
+    /// Touches that moved since the last update.
+    std::vector<u64> m_movedThisFrame;
+    /// Releases of touches that went down or moved in the frame they came in.
     std::vector<DeferredEnd> m_deferredEnds;
 };
 

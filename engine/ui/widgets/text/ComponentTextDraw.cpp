@@ -17,6 +17,8 @@ namespace Vantle
 // Vertices of two hulls this close count as the same.
 static const float kHullTolerance = 0.0001f;
 static const float kDrawZeroTolerance = 0.0001f;
+/// How far, in units of the font size, a slanted glyph may lean past its text box and still be drawn.
+static const float kGlyphLeanAllowance = 0.25f;
 // The text height assumed without a text box.
 static const int kDefaultTextHeight = 30;
 static const u32 kVerticalAlignBits = 12;
@@ -105,8 +107,21 @@ void ComponentText::UpdateClipping()
 
 void ComponentText::GetLocalSpaceClippingBounds(QuoinUI::Clipping::UIConvexHull& hull) const
 {
-    QuoinUI::Clipping::SetConvexHullFromRectangle(GetClientBounds(), _Vector2<float>(0.0f, 1.0f),
-                                                  _Vector2<float>(1.0f, -1.0f), hull);
+    VantleRectangleT<float> clip = GetClientBounds();
+    // A slanted glyph leans past the box it is laid out in: the first letter's foot before the
+    // left edge, the last one's top after the right. That lean is let through so no letter loses
+    // its edge; a text that overflows its box by more is still cut at the box.
+    VantleRectangleT<float> letters;
+    if (const_cast<ComponentText*>(this)->GetDrawnTextLocalBounds(letters))
+    {
+        float const lean = kGlyphLeanAllowance * m_fontSize.first->GetCachedValue();
+        if (letters.left < clip.left && letters.left >= clip.left - lean)
+            clip.left = letters.left;
+        if (letters.right > clip.right && letters.right <= clip.right + lean)
+            clip.right = letters.right;
+    }
+    QuoinUI::Clipping::SetConvexHullFromRectangle(clip, _Vector2<float>(0.0f, 1.0f), _Vector2<float>(1.0f, -1.0f),
+                                                  hull);
 }
 
 static bool HullsMatch(QuoinUI::Clipping::UIConvexHull const& a, QuoinUI::Clipping::UIConvexHull const& b)

@@ -28,6 +28,8 @@ using namespace ShellTestSupport;
 
 /// Glyphs overhang their box a little (italics, descenders, the cash sign); in workspace units.
 const float kOverhang = 6.0f;
+/// Letters may reach past their clip by no more than rounding: anything beyond it is not drawn.
+const float kClipTolerance = 0.5f;
 /// A caption keeps this much of its button's frame clear on every side; in workspace units.
 const float kCaptionRoom = 3.0f;
 const float kWorkspaceWidth = 1280.0f;
@@ -223,8 +225,9 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
             {
                 found.push_back("out of its box");
             }
-            // Lists scroll their texts out at the top and bottom; nothing is cut at the sides.
-            if (!InsideSideways(text.m_letters, text.m_clip, kOverhang * scale))
+            // Lists scroll their texts out at the top and bottom; nothing is cut at the sides, not
+            // even a slanted letter's edge.
+            if (!InsideSideways(text.m_letters, text.m_clip, kClipTolerance * scale))
             {
                 found.push_back("cut off");
             }

@@ -55,7 +55,7 @@ class XvfbGameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!m_server.Start())
+        if (!m_server.Start(m_screen))
         {
             GTEST_SKIP() << "no virtual X server: " << m_server.GetError();
         }
@@ -129,6 +129,8 @@ protected:
         XFlush(m_x);
     }
 
+    /// The virtual X server's screen ("WxHxD"); a test whose window is larger sets a larger one.
+    char const* m_screen = "640x480x24";
     VantleTestSupport::TemporaryFolder m_folder;
     VirtualDisplay m_server;
     Display* m_x = nullptr;
