@@ -106,12 +106,8 @@ const int kAccountRowY = 232;
 const int kAccountRowLeft = 650;
 const int kAccountRowRight = 1020;
 
+using ShellTestSupport::IsRed;
 using ShellTestSupport::Rgb;
-
-bool IsRed(Rgb const& c)
-{
-    return c.r > c.g + 60 && c.r > c.b + 60;
-}
 
 bool IsBlue(Rgb const& c)
 {

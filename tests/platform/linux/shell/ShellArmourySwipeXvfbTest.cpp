@@ -13,6 +13,7 @@ namespace
 {
 namespace ArmourySwipeLocal
 {
+using ShellTestSupport::IsRed;
 using ShellTestSupport::Rgb;
 using ShellTestSupport::HalfSizeWindow::Point;
 
@@ -36,11 +37,6 @@ const Point kSwipeFrom = {1000, 400};
 const int kSwipeLength = 550;
 const int kSwipeSteps = 2;
 const int kSwipeMilliseconds = 250;
-
-bool IsRed(Rgb const& c)
-{
-    return c.r > c.g + 60 && c.r > c.b + 60;
-}
 
 bool IsGreen(Rgb const& c)
 {

@@ -42,12 +42,8 @@ const Point kContinueButton = {1150, 610};
 const Point kPauseButton = {1200, 140};
 const Point kResumeButton = {400, 452};
 
+using ShellTestSupport::IsRed;
 using ShellTestSupport::Rgb;
-
-bool IsRed(Rgb const& c)
-{
-    return c.r > c.g + 60 && c.r > c.b + 60;
-}
 
 /// A green button's face.
 bool IsGreen(Rgb const& c)

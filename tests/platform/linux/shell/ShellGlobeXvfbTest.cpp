@@ -71,12 +71,8 @@ const int kLeastMarkerPixels = 20;
 const float kLeastSpinningChange = 0.25f;
 const float kMostRestingChange = 0.1f;
 
+using ShellTestSupport::IsRed;
 using ShellTestSupport::Rgb;
-
-bool IsRed(Rgb const& c)
-{
-    return c.r > c.g + 60 && c.r > c.b + 60;
-}
 
 /// A capital's marker: saturated yellow (the continents' outlines are pale).
 /// The LOCKED caption's letters: light grey.

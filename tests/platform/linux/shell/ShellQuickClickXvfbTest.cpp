@@ -40,12 +40,8 @@ const Point kAttackFill = {810, 470};
 /// A spot of the menu's backdrop that answers no touch.
 const Point kBackdrop = {700, 150};
 
+using ShellTestSupport::IsRed;
 using ShellTestSupport::Rgb;
-
-bool IsRed(Rgb const& c)
-{
-    return c.r > c.g + 60 && c.r > c.b + 60;
-}
 
 /// The lamp lit: green.
 bool IsLit(Rgb const& c)

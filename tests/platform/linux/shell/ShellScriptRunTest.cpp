@@ -1,20 +1,15 @@
 // Runs of the game executable driven by --script: timed touches and keys entering as window input.
 #include "ShellScriptedRun.h"
+#include "ShellStreamedGame.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ShellScriptRunTestLocal
@@ -184,62 +179,6 @@ namespace ShellScriptRunTestLocal
 const float kWeaponsX = 898.0f;
 const float kWeaponsY = 602.0f;
 
-/// A game fed through a pipe on its standard input (--script -), writing its button list.
-class StreamedGame
-{
-public:
-    explicit StreamedGame(const VantleTestSupport::TemporaryFolder& folder) : m_list(folder / "buttons.txt")
-    {
-        PrepareReturningPlayer(folder / "save");
-        int ends[2] = {-1, -1};
-        // Close-on-exec: a game holding the writing end itself would never see the stream end.
-        EXPECT_EQ(0, pipe2(ends, O_CLOEXEC));
-        Launch launch;
-        launch.m_stdin = ends[0];
-        m_game = std::make_unique<GameProcess>(
-            std::vector<std::string>{"--headless", "--frames", "100000", "--size", kScriptedRunSize, "--save-dir",
-                                     folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE,
-                                     "--script", "-", "--list-buttons", m_list},
-            folder.Path(), launch);
-        close(ends[0]);
-        m_input = ends[1];
-    }
-    ~StreamedGame() { Close(); }
-
-    void Send(const std::string& lines) { EXPECT_EQ(ssize_t(lines.size()), write(m_input, lines.data(), lines.size())); }
-    void Close()
-    {
-        if (m_input >= 0)
-        {
-            close(m_input);
-            m_input = -1;
-        }
-    }
-    /// The button list once the game waits at the frame; empty when it did not within a bounded time.
-    std::string WaitingAt(u64 frame) const
-    {
-        const std::string head = "frame " + std::to_string(frame) + " waiting\n";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            const std::string list = VantleTestSupport::ReadFile(m_list);
-            if (list.rfind(head, 0) == 0)
-            {
-                return list;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "the game did not wait at frame " << frame << "; list:\n" << VantleTestSupport::ReadFile(m_list);
-        return std::string();
-    }
-    RunResult Wait() { return m_game->Wait(); }
-
-private:
-    std::string m_list;
-    std::unique_ptr<GameProcess> m_game;
-    int m_input = -1;
-};
-
 /// Whether the list names the screen and a button of that screen over the point.
 bool ListsButtonAt(const std::string& list, const std::string& screen, float x, float y)
 {
@@ -268,7 +207,8 @@ TEST(ShellScriptRunTest, AScriptFromStandardInputIsPlayedAsItComesWhileTheButton
 {
     using namespace ShellScriptRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    StreamedGame game(folder);
+    PrepareReturningPlayer(folder / "save");
+    StreamedGame game(folder, folder / "save");
     // Nothing sent: the game waits before its first frame.
     EXPECT_EQ("frame 1 waiting\n", game.WaitingAt(1));
     game.Send("300 wait\n");
@@ -289,7 +229,8 @@ TEST(ShellScriptRunTest, AMalformedLineFromStandardInputEndsTheRunNamingIt)
 {
     using namespace ShellScriptRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    StreamedGame game(folder);
+    PrepareReturningPlayer(folder / "save");
+    StreamedGame game(folder, folder / "save");
     game.Send("20 key Escape\n30 tap 1248\n");
     game.Close();
     const RunResult run = game.Wait();

@@ -23,6 +23,12 @@ inline std::ostream& operator<<(std::ostream& out, Rgb const& c)
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+/// A clearly red colour, such as the menu's ATTACK fill or a BUY button.
+inline bool IsRed(Rgb const& c)
+{
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+
 /// The game's window on a virtual X server: found as the one viewable top-level window of its
 /// size, and read back at points of the game's workspace, which it shows scaled.
 class XvfbGameWindow
