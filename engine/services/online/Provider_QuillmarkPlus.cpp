@@ -35,6 +35,7 @@ const char kPreviouslyLogged[] = "previously_logged";
 const char kUsername[] = "username";
 const char kPassword[] = "password";
 const char kTimestamp[] = "timestamp";
+const char kIsForced[] = "IsForced";
 const char kDifferentUsername[] = "Different username";
 const char kLoggedOutFromHub[] = "Logged out from hub";
 const unsigned int kBlockSize = 16;
@@ -366,7 +367,7 @@ void Provider_QuillmarkPlus::LaunchForced()
         return;
     }
     IDashboardLaunchContext* context = m_dashboard->CreateLaunchContext(nullptr);
-    context->SetValue(QuillmarkPlusDashboardService::kIsForcedKey, true);
+    context->SetValue(ProviderQuillmarkPlusLocal::kIsForced, true);
     m_dashboard->Launch(context);
 }
 

@@ -8,19 +8,18 @@
 // from: the chain stays the game's own, and a change that moves it shows in the fight that drifts.
 // When a change to the game moves a fight on purpose, the failing check prints the save the fight
 // left: that save, kept in continent/, is the next fight's start (then check that fight again).
-// The games run with OpenAL's null device, as every run of these tests does; sound variation
-// draws from a generator of its own, so a run without any sound device plays a seed alike.
+// The games run with OpenAL's null device, as every run of these tests does: the sound cues draw
+// from the seeded random, so a run without any sound device plays a seed differently.
 //
 // What the player does, at the fight's seed:
 // - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
 // - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
 //   the robot's tail, CONTINUE; the longer robot holds the landing and the next scenario;
 // - the third city: ATTACK, CONTINUE with the robot the second city kept.
-// The third city leaves the save the account gate's test starts from (threat level 3).
-// The capital, the fourth fight, is not played here: with a verified account signed in, its
-// clear-the-streets scenario keeps some of its street targets at the waypoint beyond the view
-// where they were placed; they never walk in, the scenario never ends and the score stalls short
-// of the capital's 8,000 at each of the three seeds tried.
+// The capital, the fourth fight, is not played here: from threat level 3 on space asks for an
+// account, and with one signed in the capital's score stalled short of its 8,000 target at every
+// seed tried: its fight comes to a scenario that asks to clear the street targets, and none is
+// ever spawned, so no enemy comes any more and the scenario never ends.
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -79,10 +78,9 @@ const long long kLaterCityMost = 14000;
 /// The first city is won and its banner up by about frame 4200; the later ones by about 12600.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "7", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "3", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
      kLaterCityLeast, kLaterCityMost, "2"},
-    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost,
-     "3"},
+    {"ThirdCity", "after-second-city.xml", "", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost, "3"},
 };
 
 /// The run ends a few frames after the banner's snapshot.

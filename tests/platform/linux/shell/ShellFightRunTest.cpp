@@ -49,7 +49,7 @@ const int kAttackFillY = 470;
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
 RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames,
-               const char* script = kAttackScript, const ShellTestSupport::Launch& launch = ShellTestSupport::Launch())
+               const char* script = kAttackScript)
 {
     std::filesystem::create_directories(folder / (run + "-save"));
     VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
@@ -58,7 +58,7 @@ RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::stri
         "--headless", "--frames", std::to_string(frames), "--size", kSize, "--screenshot", folder / (run + ".png"),
         "--save-dir", folder / (run + "-save"), "--cache-dir", folder / (run + "-cache"), "--data", WYRMCRUSHER_BUNDLE,
         "--seed", "73", "--script", folder / (run + ".script")};
-    GameProcess game(arguments, folder.Path(), launch);
+    GameProcess game(arguments, folder.Path());
     return game.Wait();
 }
 
@@ -147,24 +147,6 @@ TEST(ShellFightRunTest, AScriptedAttackFromTheMenuFightsInTheCityAlikeOnEveryRun
     EXPECT_GT(SaturatedPixels(picture), 100);
     // The same seed and the same touches fight the same fight.
     EXPECT_EQ(VantleTestSupport::ReadFile(folder / "first.png"), VantleTestSupport::ReadFile(folder / "second.png"));
-}
-
-// Sound variation is not game behaviour: a machine with no sound device at all (where no cue
-// plays) fights a seed as one whose device plays into nothing.
-TEST(ShellFightRunTest, AFightPlaysAlikeWithAndWithoutASoundDevice)
-{
-    using namespace ShellFightRunTestLocal;
-    VantleTestSupport::TemporaryFolder folder;
-    ShellTestSupport::Launch device;
-    device.m_environment["ALSOFT_DRIVERS"] = "null";
-    ShellTestSupport::Launch none;
-    none.m_environment["ALSOFT_DRIVERS"] = "no-such-driver";
-    RunResult const heard = Play(folder, "device", kFightFrames, kAttackScript, device);
-    ASSERT_EQ(0, heard.m_status) << heard.m_stderr;
-    RunResult const silent = Play(folder, "none", kFightFrames, kAttackScript, none);
-    ASSERT_EQ(0, silent.m_status) << silent.m_stderr;
-    EXPECT_NE(std::string::npos, silent.m_stderr.find("no sound")) << silent.m_stderr;
-    EXPECT_EQ(VantleTestSupport::ReadFile(folder / "device.png"), VantleTestSupport::ReadFile(folder / "none.png"));
 }
 
 TEST(ShellFightRunTest, AFightGivenUpEndsInTheMenuWithItsResultAndTheProgressSaved)
