@@ -398,17 +398,10 @@ namespace ShellScreenTourTestLocal
 TEST(ShellCreditsRunTest, TheRobotDestroysTheNamesAndTheRollGoesOnToTheLaterBlocks)
 {
     VantleTestSupport::TemporaryFolder folder("credits");
-    const std::string save = folder / "save";
-    PrepareReturningPlayer(save);
+    PrepareReturningPlayer(folder / "credits-save");
     // CREDITS from the menu, and a look a minute later.
-    VantleTestSupport::WriteFile(folder / "run.script", "220 tap 859 664\n3820 snapshot later\n3830 quit\n");
-    Launch launch;
-    launch.m_workingFolder = folder.Path();
-    GameProcess game({"--headless", "--frames", "3900", "--size", kScriptedRunSize, "--seed", "1", "--script",
-                      folder / "run.script", "--save-dir", save, "--cache-dir", folder / "cache", "--data",
-                      WYRMCRUSHER_BUNDLE},
-                     folder.Path(), launch);
-    const RunResult run = game.Wait();
+    const RunResult run =
+        PlayScripted(folder, "credits", "220 tap 859 664\n3820 snapshot later\n3830 quit\n", 3900, {"--seed", "1"});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     // The first block's names have been destroyed and the roll has brought later ones up (a
     // robot that never fired, or never saw a name die, left the first block standing for good).
