@@ -248,6 +248,16 @@ TEST(IDStringTableTest, BytesInternToTheStringOfTheSameText)
     }
 }
 
+/// Counts the calling thread in and waits until all `threads` have come, so they start at once.
+void StartTogether(std::atomic<int>& ready, int threads)
+{
+    ++ready;
+    while (ready.load() < threads)
+    {
+        std::this_thread::yield();
+    }
+}
+
 TEST(IDStringTableTest, ConcurrentInterningGivesOneStringPerText)
 {
     const int kThreads = 8;
@@ -259,11 +269,7 @@ TEST(IDStringTableTest, ConcurrentInterningGivesOneStringPerText)
     for (int thread = 0; thread < kThreads; ++thread)
     {
         threads.emplace_back([&, thread]() {
-            ++ready;
-            while (ready.load() < kThreads)
-            {
-                std::this_thread::yield();
-            }
+            StartTogether(ready, kThreads);
             for (int name = 0; name < kNames; ++name)
             {
                 // Half the threads spell the names in capitals: the case-ignoring table must
@@ -311,11 +317,7 @@ TEST(IDStringTableTest, ConcurrentInterningOfBytesInOrderGivesOneStringPerText)
     for (int thread = 0; thread < kThreads; ++thread)
     {
         threads.emplace_back([&, thread]() {
-            ++ready;
-            while (ready.load() < kThreads)
-            {
-                std::this_thread::yield();
-            }
+            StartTogether(ready, kThreads);
             for (int pass = 0; pass < 2; ++pass)
             {
                 for (int step = 0; step < kNames; ++step)
