@@ -95,6 +95,7 @@ public:
         int const left = window.RootX(middle.x - half);
         int const top = window.RootY(middle.y - half);
         int const size = window.RootX(middle.x + half) - left;
+        ShellTestSupport::XErrorsTolerated const tolerated(x);
         XImage* image = XGetImage(x, DefaultRootWindow(x), left, top, size, size, AllPlanes, ZPixmap);
         if (image == nullptr)
         {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// After the test framework: the X headers define names (None) it uses.
+#include "XvfbGameWindow.h"
+
 #include <X11/Xlib.h>
 #include <sys/stat.h>
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -116,6 +120,7 @@ bool DestroyTopLevelWindows(const std::string& displayName)
     Window* children = nullptr;
     unsigned int count = 0;
     bool destroyed = false;
+    std::optional<ShellTestSupport::XErrorsTolerated> tolerated(display);
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0)
     {
         for (unsigned int index = 0; index < count; ++index)
@@ -130,6 +135,7 @@ bool DestroyTopLevelWindows(const std::string& displayName)
         }
         XFree(children);
     }
+    tolerated.reset();
     XCloseDisplay(display);
     return destroyed;
 }

@@ -29,6 +29,29 @@ inline bool IsRed(Rgb const& c)
     return c.r > c.g + 60 && c.r > c.b + 60;
 }
 
+/// While it lives, X errors are ignored rather than ending the test: a window listed by the server
+/// can be gone by the time it is asked about (the game makes and drops short-lived windows while it
+/// starts), and Xlib's own handler exits the process on that error. The calls report failure instead.
+class XErrorsTolerated
+{
+public:
+    explicit XErrorsTolerated(Display* x) : m_x(x), m_previous(XSetErrorHandler(&Ignore)) {}
+    ~XErrorsTolerated()
+    {
+        // Errors of requests still on their way arrive before the handler is restored.
+        XSync(m_x, False);
+        XSetErrorHandler(m_previous);
+    }
+    XErrorsTolerated(XErrorsTolerated const&) = delete;
+    XErrorsTolerated& operator=(XErrorsTolerated const&) = delete;
+
+private:
+    static int Ignore(Display*, XErrorEvent*) { return 0; }
+
+    Display* m_x;
+    int (*m_previous)(Display*, XErrorEvent*);
+};
+
 /// The game's window on a virtual X server: found as the one viewable top-level window of its
 /// size, and read back at points of the game's workspace, which it shows scaled.
 class XvfbGameWindow
@@ -41,6 +64,7 @@ public:
 
     bool Find(Display* x)
     {
+        XErrorsTolerated const tolerated(x);
         Window root = DefaultRootWindow(x);
         Window parent = 0;
         Window* children = nullptr;
@@ -75,6 +99,7 @@ public:
     /// every window's pixels on a server without compositing.
     Rgb Sample(Display* x, int pointX, int pointY) const
     {
+        XErrorsTolerated const tolerated(x);
         Rgb colour;
         XImage* image = XGetImage(x, DefaultRootWindow(x), RootX(pointX), RootY(pointY), 1, 1, AllPlanes, ZPixmap);
         if (image == nullptr)
