@@ -1,6 +1,7 @@
 // From threat level 3 on, space asks for an account: the account gate covers the screen until the
 // player is signed in with a verified address. Nothing beneath the gate is to be played meanwhile:
-// CONTINUE tapped where the gate covers it starts no fight behind the gate. Once the account is
+// CONTINUE tapped where the gate covers it starts no fight behind the gate, and the top bar's NEWS
+// there does not open the news over it. Once the account is
 // verified the gate closes on space as the player left it, and CONTINUE flies into the city.
 #include "ShellStreamedGame.h"
 
@@ -28,9 +29,9 @@ const char* const kAccounts = "FirebaseUsers_quillmark_plus.json";
 const char* const kSessionKey = "firebase_session_quillmark_plus";
 const char* const kSessionText = "{\"expires\":4102444800,\"token\":\"t1\",\"uid\":\"09290fd8374ffc510ee468061a3f\"}";
 
-/// ATTACK on the menu leads into space at threat level 3, where the gate opens; CONTINUE's place,
-/// then tapped, is under the gate.
-const char* const kThroughTheGate = "300 tap 1020 491\n420 tap 1150 610\n";
+/// ATTACK on the menu leads into space at threat level 3, where the gate opens; then CONTINUE's
+/// place and the top bar's NEWS, both under the gate, are tapped.
+const char* const kThroughTheGate = "300 tap 1020 491\n420 tap 1150 610\n440 tap 1025 699\n";
 /// Long after a fight started by that tap would be under way.
 const int kGatedFrame = 900;
 /// The verification screen asks the backend once a second: the gate has closed by then.
@@ -69,10 +70,11 @@ std::string PrepareThreatThree(const VantleTestSupport::TemporaryFolder& folder,
 }
 
 /// Checks that the gate alone takes input at the frame: no button of space (or of a fight) is on
-/// show beneath it.
-void ExpectGated(const std::string& list)
+/// show beneath it, and the account panel showing is the one given.
+void ExpectGated(const std::string& list, const char* panel)
 {
     EXPECT_TRUE(Shows(list, "qmplus_login")) << list;
+    EXPECT_NE(std::string::npos, list.find(std::string(" qmplus_login.") + panel + ".")) << list;
     EXPECT_EQ(std::string::npos, list.find(" Intro.")) << list;
     EXPECT_FALSE(Shows(list, "game")) << list;
 }
@@ -87,7 +89,7 @@ TEST(ShellAccountGateRunTest, ATapThroughTheGateStartsNoFight)
     StreamedGame game(folder, save, {"--seed", "5"});
     game.Send(kThroughTheGate);
     game.Send(std::to_string(kGatedFrame) + " snapshot gated\n" + std::to_string(kGatedFrame) + " wait\n");
-    ExpectGated(game.WaitingAt(kGatedFrame));
+    ExpectGated(game.WaitingAt(kGatedFrame), "gate");
     game.Send(std::to_string(kGatedFrame + 1) + " quit\n");
     game.Close();
     const RunResult run = game.Wait();
@@ -112,7 +114,7 @@ TEST(ShellAccountGateRunTest, OnceTheAccountIsVerifiedSpacePlaysOnWhereTheGateHe
     StreamedGame game(folder, save, {"--seed", "5"});
     game.Send(kThroughTheGate);
     game.Send(std::to_string(kGatedFrame) + " wait\n");
-    ExpectGated(game.WaitingAt(kGatedFrame));
+    ExpectGated(game.WaitingAt(kGatedFrame), "verify_email");
 
     // The mailed link followed: the gate closes on space, CONTINUE on show, and it flies on.
     VantleTestSupport::WriteFile(save + "/" + kAccounts, Account(true));
