@@ -35,7 +35,6 @@ const char kPreviouslyLogged[] = "previously_logged";
 const char kUsername[] = "username";
 const char kPassword[] = "password";
 const char kTimestamp[] = "timestamp";
-const char kIsForced[] = "IsForced";
 const char kDifferentUsername[] = "Different username";
 const char kLoggedOutFromHub[] = "Logged out from hub";
 const unsigned int kBlockSize = 16;
@@ -367,7 +366,7 @@ void Provider_QuillmarkPlus::LaunchForced()
         return;
     }
     IDashboardLaunchContext* context = m_dashboard->CreateLaunchContext(nullptr);
-    context->SetValue(ProviderQuillmarkPlusLocal::kIsForced, true);
+    context->SetValue(QuillmarkPlusDashboardService::kIsForcedKey, true);
     m_dashboard->Launch(context);
 }
 

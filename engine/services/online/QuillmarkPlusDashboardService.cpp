@@ -136,6 +136,7 @@ const char* const QuillmarkPlusDashboardService::FeedbackPage = "Feedback";
 const char* const QuillmarkPlusDashboardService::NewsPage = "News";
 const char* const QuillmarkPlusDashboardService::kScreenName = "qmplus_login";
 const char* const QuillmarkPlusDashboardService::kStringTableName = "QuillmarkPlus";
+const char* const QuillmarkPlusDashboardService::kIsForcedKey = "IsForced";
 
 void QuillmarkPlusDashboardService::SetScreensFactory(const ScreensFactory& factory)
 {
@@ -251,6 +252,11 @@ void QuillmarkPlusDashboardService::OnRefreshUserResult(FirebaseErrorCodes code,
 IDashboardLaunchContext* QuillmarkPlusDashboardService::GetLaunchedContext() const
 {
     return m_launched.get();
+}
+
+bool QuillmarkPlusDashboardService::IsLaunchForced() const
+{
+    return m_showing && m_launched != nullptr && m_launched->GetBoolValue(kIsForcedKey);
 }
 
 IDashboardLaunchContext* QuillmarkPlusDashboardService::CreateLaunchContext(const char* screenName)

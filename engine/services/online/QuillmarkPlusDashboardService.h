@@ -34,6 +34,8 @@ public:
     /// The one UI screen every launch loads, and the string table of its error texts.
     static const char* const kScreenName;
     static const char* const kStringTableName;
+    /// The launch context's bool that marks an opening the player did not ask for.
+    static const char* const kIsForcedKey;
     /// Builds the nine screens of an opening; the game installs it (the screens live above this
     /// layer). Without one an opening has no screens.
     typedef std::function<std::unique_ptr<IQuillmarkPlusScreens>(QuillmarkPlusDashboardService*)> ScreensFactory;
@@ -64,6 +66,8 @@ public:
     bool Launch(IDashboardLaunchContext* context) override;
     void Dismiss() override;
     bool IsShowing() const override { return m_showing; }
+    /// While open from a context that carries "IsForced".
+    bool IsLaunchForced() const override;
     /// From an opening to its dismissal.
     bool IsDashboardShowing() const { return m_showing; }
     void SetSupportEmailCallback(const Delegate1<void, std::string&>& callback) override { m_supportEmail = callback; }

@@ -20,6 +20,10 @@
 #include "scene/GameBinModel.h"
 #include "scene/skinned/GameSkinModel.h"
 #include "scene/world/GameScene_Hazeland.h"
+#include "services/ServiceManager.h"
+#include "services/interfaces/IDashboardLaunchContext.h"
+#include "services/online/Provider_QuillmarkPlus.h"
+#include "services/online/QuillmarkPlusDashboardService.h"
 #include "ui/components/NamedProperty.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/visual/ComponentVisual.h"
@@ -66,12 +70,26 @@ protected:
         return component != nullptr && component->IsAnimationPlaying(Vantle::AsciiString(animation), false);
     }
 
+    Vantle::QuillmarkPlusDashboardService* AccountDashboard()
+    {
+        Vantle::Provider_QuillmarkPlus* account = Vantle::ServiceManager::GetInstance()->GetProvider<Vantle::Provider_QuillmarkPlus>();
+        return account != nullptr ? account->GetDashboardService() : nullptr;
+    }
+
     GameStateMain* m_menu = nullptr;
 };
 
 TEST_F(GameStateMainTest, TheMenuEntersWithItsScreenTheTopBarAndTheBalances)
 {
     ASSERT_NE(nullptr, m_menu->GetScreen());
+    // The account dashboard a first start opens over the menu holds it until the player closes it.
+    Vantle::QuillmarkPlusDashboardService* dashboard = AccountDashboard();
+    ASSERT_NE(nullptr, dashboard);
+    if (dashboard->IsShowing())
+    {
+        EXPECT_FALSE(m_menu->GetScreen()->IsEnabled());
+        dashboard->Dismiss();
+    }
     EXPECT_TRUE(m_menu->GetScreen()->IsEnabled());
     Vantle::Component* cash = TopBar("@currency");
     ASSERT_NE(nullptr, cash);
@@ -79,6 +97,30 @@ TEST_F(GameStateMainTest, TheMenuEntersWithItsScreenTheTopBarAndTheBalances)
     EXPECT_EQ(m_game.GetInventory()->GetCurrentMoney(), static_cast<ComponentTextAnimated*>(cash)->GetCurrentValue());
     EXPECT_TRUE(m_menu->IsDrawingParticles());
     EXPECT_TRUE(m_menu->IsSyncPointSent());
+}
+
+TEST_F(GameStateMainTest, OnlyAForcedAccountDashboardPutsTheMenuOutOfUseAndItsClosingGivesItBack)
+{
+    Vantle::QuillmarkPlusDashboardService* dashboard = AccountDashboard();
+    ASSERT_NE(nullptr, dashboard);
+    dashboard->Dismiss();
+    ASSERT_TRUE(m_menu->GetScreen()->IsEnabled());
+    // Forced: the first start's opening and the account gate's; not forced: the player's own, from
+    // the account button.
+    for (const bool forced : {true, false})
+    {
+        Vantle::IDashboardLaunchContext* context = dashboard->CreateLaunchContext(nullptr);
+        if (forced)
+        {
+            context->SetValue(Vantle::QuillmarkPlusDashboardService::kIsForcedKey, true);
+        }
+        ASSERT_TRUE(dashboard->Launch(context));
+        Run(2);
+        EXPECT_EQ(!forced, m_menu->GetScreen()->IsEnabled()) << "forced " << forced;
+        dashboard->Dismiss();
+        Run(2);
+        EXPECT_TRUE(m_menu->GetScreen()->IsEnabled()) << "forced " << forced;
+    }
 }
 
 TEST_F(GameStateMainTest, TheFirstEverOpeningPlaysUntilTheHintIsMarkedAndAgainAfterAPrestige)

@@ -64,6 +64,8 @@ TEST(FrameStatsTest, TheGamePrintsItsFrameTimesAtTheEndOfARun)
 TEST(FrameStatsTest, AFightsFramesAreCountedInThePlayingState)
 {
     VantleTestSupport::TemporaryFolder folder;
+    // A first start's account dashboard would cover the menu and keep ATTACK from being pressed.
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
     // ATTACK, then CONTINUE in space: the city follows some hundred frames later.
     const std::string script = folder / "fight.script";
     VantleTestSupport::WriteFile(script, "300 tap 1020 491\n360 tap 1150 610\n");

@@ -15,7 +15,8 @@
 // - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
 // - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
 //   the robot's tail, CONTINUE; the longer robot holds the landing and the next scenario;
-// - the third city: ATTACK, CONTINUE with the robot the second city kept.
+// - the third city: ATTACK, CONTINUE with the robot the second city kept; it leaves the save at
+//   threat level 3 that the account gate's test starts from.
 // The capital, the fourth fight, is not played here: from threat level 3 on space asks for an
 // account, and with one signed in the capital's score stalled short of its 8,000 target at every
 // seed tried: its fight comes to a scenario that asks to clear the street targets, and none is
@@ -80,7 +81,8 @@ const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
     {"SecondCity", "after-first-city.xml", "after-second-city.xml", "3", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
      kLaterCityLeast, kLaterCityMost, "2"},
-    {"ThirdCity", "after-second-city.xml", "", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost, "3"},
+    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost,
+     "3"},
 };
 
 /// The run ends a few frames after the banner's snapshot.
