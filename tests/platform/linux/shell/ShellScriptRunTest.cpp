@@ -92,16 +92,19 @@ TEST(ShellScriptRunTest, TheSameSeedAndScriptGiveTheSamePictureAndSave)
               VantleTestSupport::ReadFile(folder / "second-save/VantleUserDeviceSettings.json"));
 }
 
-TEST(ShellScriptRunTest, TheNewsOpenedFromTheMenuWhileTheAccountDashboardIsOpenTakesItsPlace)
+TEST(ShellScriptRunTest, ATapWhereTheMenusNewsLiesUnderTheAccountDashboardLeavesTheDashboard)
 {
     using namespace ShellScriptRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    // The menu's NEWS button stays within reach beside the dashboard's panel. Launching the
-    // dashboard again while it was open once destroyed the screen the launch went on using, and the
-    // next frame crashed in the news page's update.
-    const RunResult run = Play(folder, "news", std::string(kTapAccountButton) + "360 tap 1025 699\n");
+    // The dashboard covers the window, the menu's NEWS button too: a tap there must not reach it.
+    // It once did, and launching the dashboard again while it was open destroyed the screen the
+    // launch went on using, so the next frame crashed in the news page's update.
+    const RunResult run = Play(folder, "news", std::string(kTapAccountButton) + "360 tap 1025 699\n390 snapshot covered\n");
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     EXPECT_FALSE(AttackFillIsRed(folder, "news"));
+    const std::string texts = VantleTestSupport::ReadFile(folder / "covered.txt");
+    EXPECT_NE(std::string::npos, texts.find("PLAY WITHOUT")) << texts;
+    EXPECT_EQ(std::string::npos, texts.find("popup_news")) << texts;
 }
 
 namespace ShellScriptRunTestLocal
@@ -142,24 +145,22 @@ ReportedText TextAt(const VantleTestSupport::TemporaryFolder& folder, const std:
 }
 } // namespace ShellScriptRunTestLocal
 
-TEST(ShellScriptRunTest, TheNewsOpenedTwiceFromTheDashboardMarksTheMessageReadBeforeWhenTappedAgain)
+TEST(ShellScriptRunTest, TheNewsOpenedTwiceMarksTheMessageReadBeforeWhenTappedAgain)
 {
     using namespace ShellScriptRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    // With the account dashboard open, NEWS opens its news page; the second message is read, the
-    // news closed and opened again from the same dashboard, so the same page makes its list anew.
-    // It once kept the button of the message selected before (freed with the old list) and its
-    // number: the same message tapped again was taken for the one already selected and stayed
-    // unmarked, and any other one unselected the freed button first.
+    // NEWS opens the news page; the second message is read, the news closed and opened again, so
+    // the page makes its list anew. It once kept the button of the message selected before (freed
+    // with the old list) and its number: the same message tapped again was taken for the one
+    // already selected and stayed unmarked, and any other one unselected the freed button first.
     const RunResult run = Play(folder, "news-again",
-                               std::string(kTapAccountButton) +
-                                   "360 tap 1025 699\n"
-                                   "440 tap 340 295\n"
-                                   "470 snapshot first-visit\n"
-                                   "480 tap 1077 135\n"
-                                   "560 tap 1025 699\n"
-                                   "640 tap 340 295\n"
-                                   "680 snapshot second-visit\n",
+                               "360 tap 1025 699\n"
+                               "440 tap 340 295\n"
+                               "470 snapshot first-visit\n"
+                               "480 tap 1077 135\n"
+                               "560 tap 1025 699\n"
+                               "640 tap 340 295\n"
+                               "680 snapshot second-visit\n",
                                {}, 700);
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     const std::string secondTitle = std::string(kNewsList) + "SwipiePage_1.button_message.title";
