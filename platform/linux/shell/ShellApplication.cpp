@@ -86,6 +86,7 @@ const char* const kEngineCacheFolder = "/engine";
 const char* const kGameCacheFolder = "/game";
 const int kWorkerThreadCount = 4;
 const mode_t kScreenshotMode = 0644;
+const u64 kNanosecondsPerSecond = 1000000000ull;
 const u64 kNanosecondsPerFrame = 16666667ull;
 const u64 kFixedClockStart = 1000000000ull;
 const int kPausedWaitMilliseconds = 33;
@@ -327,6 +328,18 @@ u64 MonotonicNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<u64>(now.tv_sec) * 1000000000ull + static_cast<u64>(now.tv_nsec);
+}
+
+/// Sleeps until the monotonic clock reads the given time, to the timer's precision rather than to
+/// the millisecond.
+void SleepUntil(u64 nanoseconds)
+{
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+    until.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR)
+    {
+    }
 }
 
 /// The matrices sit below the shader programs in the engine, so the shell, which has both,
@@ -682,7 +695,7 @@ void ShellApplication::SaveSnapshot()
 void ShellApplication::MainLoop()
 {
     using namespace ShellApplicationLocal;
-    u64 nextFrame = MonotonicNanoseconds();
+    m_nextFrameNanoseconds = MonotonicNanoseconds();
     while (m_options.m_frames == 0 || m_framesDone < m_options.m_frames)
     {
         if (s_stopSignal != 0 || !PumpEvents())
@@ -695,27 +708,18 @@ void ShellApplication::MainLoop()
             SDL_WaitEventTimeout(nullptr, kPausedWaitMilliseconds);
             continue;
         }
+        m_frameTimeWaited = false;
         RunFrame();
         if (m_controller->HasFinished())
         {
             return;
         }
-        AfterFrame();
-        if (!m_options.m_headless)
+        if (!m_frameTimeWaited)
         {
-            // Vsync paces the loop; this only holds it to 60 frames a second where the driver
-            // does not wait.
-            nextFrame += kNanosecondsPerFrame;
-            const u64 now = MonotonicNanoseconds();
-            if (nextFrame > now)
-            {
-                SDL_Delay(static_cast<u32>((nextFrame - now) / 1000000ull));
-            }
-            else
-            {
-                nextFrame = now;
-            }
+            // A frame that presented nothing still takes its 1/60 s.
+            WaitForFrameTime();
         }
+        AfterFrame();
     }
 }
 
@@ -974,11 +978,41 @@ void ShellApplication::PresentFrame()
     {
         SaveSnapshot();
     }
+    if (!m_frameTimeWaited)
+    {
+        // The driver rasterizes the frame while the loop waits for its time, so the present finds
+        // it (nearly) done and frames reach the window a steady 1/60 s apart, however long the
+        // driver's work took within that time.
+        m_display->Flush();
+        WaitForFrameTime();
+    }
     m_display->Present();
     if (m_frameStats != nullptr)
     {
         m_presentNanoseconds += FrameStats::ThreadCpuNanoseconds() - start;
     }
+}
+
+void ShellApplication::WaitForFrameTime()
+{
+    using namespace ShellApplicationLocal;
+    m_frameTimeWaited = true;
+    // Headless frames run as fast as they can. In a window whose swap waits for the display this
+    // wait ends before the display's next refresh (it counts from the time the last swap began);
+    // where the swap does not wait (a virtual X server: SDL cannot set a swap interval there), it
+    // alone holds the window to 60 frames a second.
+    if (m_options.m_headless)
+    {
+        return;
+    }
+    m_nextFrameNanoseconds += kNanosecondsPerFrame;
+    const u64 now = MonotonicNanoseconds();
+    if (m_nextFrameNanoseconds <= now)
+    {
+        m_nextFrameNanoseconds = now;
+        return;
+    }
+    SleepUntil(m_nextFrameNanoseconds);
 }
 
 void ShellApplication::AfterFrame()

@@ -69,6 +69,9 @@ private:
     void RunFrame();
     /// Presents a frame, reading it back first when it may be the last one.
     void PresentFrame();
+    /// In a window: waits for the time the frame is due on screen, 1/60 s after the last one, or
+    /// takes the present time as the new start when the frame is late.
+    void WaitForFrameTime();
     void AfterFrame();
     /// Hands the --open-url link to the platform and says what became of it.
     void OpenRequestedUrl();
@@ -117,6 +120,12 @@ private:
     std::unique_ptr<FrameStats> m_frameStats;
     /// Main-thread CPU spent presenting during the current frame.
     u64 m_presentNanoseconds = 0;
+    /// When the next frame is due on screen, on the monotonic clock; frames in a window are paced
+    /// by it where the driver does not wait for the display.
+    u64 m_nextFrameNanoseconds = 0;
+    /// Whether the frame being run has waited for its time yet (at its present, or after it when
+    /// it presented nothing).
+    bool m_frameTimeWaited = false;
     /// The name of the snapshot the frame being drawn is kept as; empty when none is due.
     std::string m_snapshotName;
     /// The texts drawn while a snapshot is due.

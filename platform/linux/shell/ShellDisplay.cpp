@@ -289,6 +289,14 @@ void ShellDisplay::GetDrawableSize(int& width, int& height) const
     height = m_height;
 }
 
+void ShellDisplay::Flush()
+{
+    if (m_window != nullptr)
+    {
+        glFlush();
+    }
+}
+
 void ShellDisplay::Present()
 {
     if (m_window != nullptr)

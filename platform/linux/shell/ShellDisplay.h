@@ -47,6 +47,9 @@ public:
     SDL_Window* GetWindow() const { return m_window; }
     /// The drawable size in pixels.
     void GetDrawableSize(int& width, int& height) const;
+    /// Hands the frame drawn so far to the driver without waiting for it: a software driver starts
+    /// rasterizing it on its own threads. Nothing when headless.
+    void Flush();
     /// Shows the finished frame.
     void Present();
     /// The current framebuffer as an opaque picture: bytes red, green, blue, alpha, the bottom row

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the game in a real window on a virtual X server: once for a few frames, once until Ctrl+C.
+# Runs the game in a real window on a virtual X server: once for a few frames, once until Ctrl+C,
+# once to see that it shows 60 frames a second.
 # usage: windowed-smoke.sh EXECUTABLE BUNDLE
 # Exits 77 (skipped) when xvfb-run is not installed.
 set -u
@@ -53,3 +54,29 @@ if [[ ! -s "$work/stopped.png" || -e "$work/stopped.pngtmp" ]]; then
   exit 1
 fi
 echo "the interrupted windowed run ended with status 130 and wrote its screenshot"
+
+# A window is held to 60 frames a second: SDL cannot set a swap interval on a virtual X server, so
+# the swap does not wait and the game's own wait is all that paces it. The software driver's own
+# counters (Mesa's GALLIUM_HUD, dumped per frame, not drawn) give the time from one swap to the
+# next; the frames after the first second are judged by their median, which a busy machine moves
+# little: a missing wait shows as a few milliseconds, a doubled one as 33.
+mkdir -p "$work/hud"
+env -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null GALLIUM_HUD=frametime GALLIUM_HUD_PERIOD=0 GALLIUM_HUD_VISIBLE=false \
+  GALLIUM_HUD_DUMP_DIR="$work/hud" xvfb-run -a -s "-screen 0 640x480x24" \
+  "$1" --frames 180 --size 320x180 --data "$2" --save-dir "$work/save3" --cache-dir "$work/cache3"
+status=$?
+if [[ $status -ne 0 ]]; then
+  echo "the paced windowed run failed with status $status"
+  exit 1
+fi
+periods="$work/hud/frametime_(ms)"
+if [[ ! -s "$periods" ]]; then
+  echo "the GL driver wrote no frame times (not Mesa's software driver): pacing not checked"
+  exit 0
+fi
+median=$(tail -n +61 "$periods" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] }')
+if ! awk -v m="$median" 'BEGIN { exit !(m >= 15.5 && m <= 20) }'; then
+  echo "the windowed run's median frame period was $median ms, not the 16.7 ms of 60 frames a second"
+  exit 1
+fi
+echo "the windowed run presented a frame every $median ms (median)"
