@@ -978,11 +978,13 @@ void ShellApplication::PresentFrame()
     {
         SaveSnapshot();
     }
-    if (!m_frameTimeWaited)
+    if (!m_frameTimeWaited && !m_display->DoesSwapWait())
     {
-        // The driver rasterizes the frame while the loop waits for its time, so the present finds
-        // it (nearly) done and frames reach the window a steady 1/60 s apart, however long the
-        // driver's work took within that time.
+        // Where the swap does not wait for the display, the driver rasterizes the frame while the
+        // loop waits for its time, so the present finds it (nearly) done and frames reach the
+        // window a steady 1/60 s apart, however long the driver's work took within that time. A
+        // swap that waits for the refresh paces the window itself: waiting before it could miss
+        // the refresh.
         m_display->Flush();
         WaitForFrameTime();
     }
@@ -998,9 +1000,9 @@ void ShellApplication::WaitForFrameTime()
     using namespace ShellApplicationLocal;
     m_frameTimeWaited = true;
     // Headless frames run as fast as they can. In a window whose swap waits for the display this
-    // wait ends before the display's next refresh (it counts from the time the last swap began);
-    // where the swap does not wait (a virtual X server: SDL cannot set a swap interval there), it
-    // alone holds the window to 60 frames a second.
+    // wait comes after the swap and rarely sleeps; where the swap does not wait (a virtual X
+    // server: SDL cannot set a swap interval there), it comes before the swap and alone holds the
+    // window to 60 frames a second.
     if (m_options.m_headless)
     {
         return;

@@ -213,8 +213,8 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
         Close();
         return false;
     }
-    // Present at the display rate; a driver without vsync control still runs.
-    SDL_GL_SetSwapInterval(1);
+    // Present at the display rate; a driver without vsync control still runs, paced by the loop.
+    m_swapWaits = SDL_GL_SetSwapInterval(1) == 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(m_window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)

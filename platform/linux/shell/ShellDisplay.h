@@ -52,6 +52,9 @@ public:
     void Flush();
     /// Shows the finished frame.
     void Present();
+    /// Whether the swap waits for the display's refresh (the swap interval could be set); under a
+    /// virtual X server it cannot be, and the swap returns at once.
+    bool DoesSwapWait() const { return m_swapWaits; }
     /// The current framebuffer as an opaque picture: bytes red, green, blue, alpha, the bottom row
     /// first as GL reads it (the order the PNG writer takes).
     SmartPtr<TextureSource> ReadPixels() const;
@@ -65,6 +68,7 @@ private:
     SDL_GLContext m_glContext;
     bool m_videoStarted;
     bool m_screenSaverDisabled;
+    bool m_swapWaits = false;
     int m_width;
     int m_height;
     std::unique_ptr<HeadlessEGLContext> m_headless;
