@@ -133,23 +133,27 @@ GameProperty::GameProperty()
 
 GameProperty::~GameProperty()
 {
-    SetRequiresUpdate(false);
-    // A property destroyed inside an update pass must not be reached by the settling step.
+    // Leaving the update list (SetRequiresUpdate(false)) would only move the property between
+    // the lists it is erased from here: a dying property is taken out of all three at once.
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    if (manager != nullptr)
+    // Nearly every property dies in no list at all: a file's thousands of values pass here.
+    if (manager == nullptr ||
+        (manager->m_pendingRemovals.empty() && manager->m_pendingAdditions.empty() && manager->m_updateList.empty()))
     {
-        GamePropertyLocal::EraseAll(manager->m_pendingRemovals, this);
-        GamePropertyLocal::EraseAll(manager->m_pendingAdditions, this);
-        if (manager->m_inUpdatePass)
-        {
-            // The running pass walks the list by index: leave a hole it skips.
-            std::replace(manager->m_updateList.begin(), manager->m_updateList.end(), this,
-                         static_cast<GameProperty*>(nullptr));
-        }
-        else
-        {
-            GamePropertyLocal::EraseAll(manager->m_updateList, this);
-        }
+        return;
+    }
+    // A property destroyed inside an update pass must not be reached by the settling step.
+    GamePropertyLocal::EraseAll(manager->m_pendingRemovals, this);
+    GamePropertyLocal::EraseAll(manager->m_pendingAdditions, this);
+    if (manager->m_inUpdatePass)
+    {
+        // The running pass walks the list by index: leave a hole it skips.
+        std::replace(manager->m_updateList.begin(), manager->m_updateList.end(), this,
+                     static_cast<GameProperty*>(nullptr));
+    }
+    else
+    {
+        GamePropertyLocal::EraseAll(manager->m_updateList, this);
     }
 }
 
