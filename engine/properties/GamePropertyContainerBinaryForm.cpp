@@ -4,6 +4,7 @@
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
 #include "core/text/DebugPrint.h"
+#include "definitions/IDStringTable.h"
 #include "properties/GamePropertyBinaryValidator.h"
 #include "properties/GamePropertyChildSlot.h"
 #include "properties/GamePropertyContainer.h"
@@ -106,7 +107,7 @@ u32 TypeHashAt(u8 const* bytes, u32 size)
     return size >= kWordSize ? WordAt(bytes) : 0;
 }
 
-GamePropertyMerge::InternedId InternedIdAt(u8 const* bytes, u32 size)
+GamePropertyMerge::InternedId InternedIdAt(u8 const* bytes, u32 size, Vantle::QuoinUI::Internal::IDStringTable& ids)
 {
     if (size < kWordSize * 2)
     {
@@ -117,7 +118,7 @@ GamePropertyMerge::InternedId InternedIdAt(u8 const* bytes, u32 size)
     {
         return GamePropertyMerge::InternedId();
     }
-    return GamePropertyMerge::Intern(reinterpret_cast<char const*>(bytes + kWordSize * 2), length);
+    return GamePropertyMerge::Intern(reinterpret_cast<char const*>(bytes + kWordSize * 2), length, ids);
 }
 } // namespace GamePropertyContainerBinaryFormLocal
 } // namespace
@@ -150,6 +151,7 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
     // A reader over a block in the processor's byte order (a ".prop" file read whole) has the
     // entry's type and id looked at where they lie, without a reader of their own.
     u8 const* const block = Vantle::Endian::NeedsSwap(reader.GetEndianness()) ? nullptr : reader.GetBase();
+    Vantle::QuoinUI::Internal::IDStringTable& ids = GameProperty::IDStringTableGameProperty::GetInstance();
     for (u32 index = 0; index < count && !reader.HasError(); ++index)
     {
         u32 length = 0;
@@ -178,7 +180,7 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
             Vantle::DataStreamReader window = reader.MakeSubReader(length);
             property->Parse(window);
         };
-        merge.MergeInterned(entry != nullptr ? GamePropertyContainerBinaryFormLocal::InternedIdAt(entry, window)
+        merge.MergeInterned(entry != nullptr ? GamePropertyContainerBinaryFormLocal::InternedIdAt(entry, window, ids)
                                              : GamePropertyContainerBinaryFormLocal::ReadEntryId(reader.MakeSubReader(length)),
                             builder, read);
         // The parent moves on by the entry's length, however much of it the child read.
