@@ -2,9 +2,9 @@
 
 #include "core/base/CriticalSection.h"
 #include "core/text/AsciiString.h"
+#include "core/text/ShortBytes.h"
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -79,8 +79,6 @@ private:
         u32 m_hash = 0;
         u32 m_entry = 0;
     };
-    /// Keys up to this many bytes are compared without a library call.
-    static const u32 kInlineCompareBytes = 16;
     static const unsigned kChunkShift = 8;
     static const size_t kChunkEntries = size_t(1) << kChunkShift;
 
@@ -101,29 +99,13 @@ private:
         // compared straight away: equal bytes mean an equal hash, so the key need not be hashed.
         Entry const* const last = m_lastAsked.load(std::memory_order_acquire);
         Entry const* const next = last != nullptr ? last->m_next.load(std::memory_order_acquire) : nullptr;
-        if (next == nullptr || next->m_key->GetLength() != length || !BytesEqual(next->m_key->_GetPtr(), key, length))
+        if (next == nullptr || next->m_key->GetLength() != length ||
+            !ShortBytesEqual(next->m_key->_GetPtr(), key, length))
         {
             return nullptr;
         }
         m_lastAsked.store(next, std::memory_order_release);
         return next;
-    }
-    /// True when the `length` bytes at both places are equal; short ids, the usual ones, are
-    /// compared in place, as a library call costs more than their bytes.
-    static bool BytesEqual(char const* left, char const* right, u32 length)
-    {
-        if (length > kInlineCompareBytes)
-        {
-            return std::memcmp(left, right, length) == 0;
-        }
-        for (u32 k = 0; k < length; ++k)
-        {
-            if (left[k] != right[k])
-            {
-                return false;
-            }
-        }
-        return true;
     }
     /// GetOrCreate for a text the shortcut did not find.
     AsciiString const* GetOrCreateText(char const* text, u32 length);

@@ -2,6 +2,7 @@
 
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
+#include "core/text/ShortBytes.h"
 #include "core/text/StringHash.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
@@ -50,25 +51,6 @@ bool JsonFlag(Json::Value const& value, char const* member)
     return found != nullptr && found->isBool() && found->asBool();
 }
 
-/// Ids up to this many bytes are compared in place: a library call costs more than their bytes.
-const u32 kInlineCompareBytes = 16;
-
-bool BytesEqual(u8 const* bytes, char const* text, u32 length)
-{
-    if (length > kInlineCompareBytes)
-    {
-        return std::memcmp(bytes, text, length) == 0;
-    }
-    for (u32 k = 0; k < length; ++k)
-    {
-        if (bytes[k] != static_cast<u8>(text[k]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 /// Passes over the id at the reader's position when it is `current`, compared where it lies in
 /// the reader's block; otherwise (a file-bound reader, another id, a short record) false, with
 /// the reader untouched. The id is looked at in the block, not through a copy of the reader: a
@@ -89,7 +71,7 @@ bool SkipIdEqualTo(Vantle::DataStreamReader& reader, Vantle::AsciiString const& 
         Vantle::Endian::SwapBytes(&length, sizeof(length));
     }
     if (length != current.GetLength() || length > remaining - sizeof(u32) ||
-        !BytesEqual(at + sizeof(u32), current._GetPtr(), length))
+        !Vantle::ShortBytesEqual(at + sizeof(u32), current._GetPtr(), length))
     {
         return false;
     }
