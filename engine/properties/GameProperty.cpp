@@ -424,21 +424,6 @@ void GameProperty::SendValueChangeEvent(Vantle::AsciiString const& before)
     }
 }
 
-bool GameProperty::GetInheritsFrom(GamePropertyTypeInfo const* record) const
-{
-    return GamePropertyTypeInfo::InheritsFrom(m_typeInfo, record);
-}
-
-GameProperty* GameProperty::TryCastTo(GamePropertyTypeInfo const* record)
-{
-    return GetInheritsFrom(record) ? this : nullptr;
-}
-
-GameProperty* GameProperty::TryCastTo(GameProperty* property, GamePropertyTypeInfo const* record)
-{
-    return property != nullptr ? property->TryCastTo(record) : nullptr;
-}
-
 bool GameProperty::DoesInherit(char const* typeName) const
 {
     IGamePropertyBuilder* builder = GetMyBuilder();
