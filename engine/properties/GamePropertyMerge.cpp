@@ -131,8 +131,10 @@ GamePropertyChildSlotHandle GamePropertyMerge::CreateNew(InternedId const& inter
         GamePropertyContainer::AdoptID(created, interned);
     }
     created->SetParent(m_container);
-    // The slot the list will take holds the child from now on: one reference, never moved.
-    return GamePropertyChildSlotHandle(new GamePropertyChildSlot(created));
+    // The slot the list will take holds the child from now on: one reference, never moved. The
+    // builder has just made the child, so no other thread can reach it yet.
+    return GamePropertyChildSlotHandle(
+        new GamePropertyChildSlot(_GamePropertyPtr<GameProperty>::FirstOwner(created)));
 }
 
 void GamePropertyMerge::Reserve(size_t entryCount)

@@ -30,6 +30,19 @@ public:
     }
     /// Takes over the other pointer's reference, leaving it null: no count changes.
     SmartPtr(SmartPtr&& other) noexcept : m_pointer(other.Detach()) {}
+    /// The first owner of an object just made, which no other thread can reach yet (see
+    /// ReferenceCounter::AddFirstReference): objects made by the thousand, such as the values of
+    /// a loaded file, take their first reference without a locked operation.
+    static SmartPtr FirstOwner(T* object)
+    {
+        SmartPtr owner;
+        if (object != nullptr)
+        {
+            static_cast<ReferenceCounter*>(object)->AddFirstReference();
+            owner.m_pointer.store(object, std::memory_order_relaxed);
+        }
+        return owner;
+    }
     template <typename U>
     SmartPtr(SmartPtr<U>&& other) noexcept : m_pointer(other.Detach())
     {
