@@ -133,8 +133,7 @@ GamePropertyChildSlotHandle GamePropertyMerge::CreateNew(InternedId const& inter
     created->SetParent(m_container);
     // The slot the list will take holds the child from now on: one reference, never moved. The
     // builder has just made the child, so no other thread can reach it yet.
-    return GamePropertyChildSlotHandle(
-        new GamePropertyChildSlot(_GamePropertyPtr<GameProperty>::FirstOwner(created)));
+    return GamePropertyChildSlotHandle(GamePropertyChildSlot::MakeFirstOwner(created));
 }
 
 void GamePropertyMerge::Reserve(size_t entryCount)
