@@ -18,6 +18,8 @@ class IDStringAbstract
 {
 public:
     IDStringAbstract() : m_value(nullptr) {}
+    /// The id whose interned string is `interned`: a table's entry, or null for the empty id.
+    explicit IDStringAbstract(AsciiString const* interned) : m_value(interned) {}
     IDStringAbstract(IDStringAbstract const& other) : m_value(other.m_value) {}
     IDStringAbstract& operator=(IDStringAbstract const& other)
     {

@@ -34,34 +34,9 @@ AsciiString const* IDStringTable::GetOrCreate(AsciiString const& text)
     return GetOrCreateInternal(text.ToLowercase(), text);
 }
 
-AsciiString const* IDStringTable::GetOrCreate(char const* text, u32 length)
+AsciiString const* IDStringTable::GetOrCreateText(char const* text, u32 length)
 {
-    // The shortcut takes no lock: a file read again interns every id without a locked operation.
-    if (m_keepCase)
-    {
-        if (AsciiString const* next = TakeNextIfEqual(text, length))
-        {
-            return next;
-        }
-    }
     return GetOrCreate(AsciiString(text, length));
-}
-
-AsciiString const* IDStringTable::TakeNextIfEqual(char const* key, u32 length)
-{
-    // Names mostly come in the order they came before (a file read again, records of one type
-    // listing the same fields): the entry after the last one asked for is tried first, which
-    // spares the index and keeps the walk over the entries in order. Its bytes are compared
-    // straight away: equal bytes mean an equal hash, so the key need not be hashed at all.
-    Entry const* const last = m_lastAsked.load(std::memory_order_acquire);
-    Entry const* const next = last != nullptr ? last->m_next.load(std::memory_order_acquire) : nullptr;
-    if (next == nullptr || next->m_key->GetLength() != length ||
-        (length > 0 && std::memcmp(next->m_key->_GetPtr(), key, length) != 0))
-    {
-        return nullptr;
-    }
-    m_lastAsked.store(next, std::memory_order_release);
-    return next;
 }
 
 AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, AsciiString const& text)
@@ -106,14 +81,6 @@ AsciiString const* IDStringTable::GetOrCreateInternal(AsciiString const& key, As
     Entry const& found = EntryAt(slot.m_entry - 1);
     m_lastAsked.store(&found, std::memory_order_release);
     return &found;
-}
-
-bool IDStringTable::IsMadeRightAfter(AsciiString const* earlier, AsciiString const* later)
-{
-    // The link is published once the later entry is complete, as TakeNextIfEqual reads it.
-    return earlier != nullptr && later != nullptr &&
-           static_cast<Entry const*>(earlier)->m_next.load(std::memory_order_acquire) ==
-               static_cast<Entry const*>(later);
 }
 
 IDStringTable::Slot& IDStringTable::Locate(AsciiString const& key, u32 hash)

@@ -2,6 +2,7 @@
 
 #include "core/base/CriticalSection.h"
 #include "core/text/AsciiString.h"
+#include "core/text/ShortBytes.h"
 
 #include <atomic>
 #include <memory>
@@ -32,14 +33,31 @@ public:
     AsciiString const* GetOrCreate(AsciiString const& text);
     /// GetOrCreate for the `length` bytes at `text` (zero bytes included), which need not be a
     /// string yet: a text met in its usual order is found without copying it.
-    AsciiString const* GetOrCreate(char const* text, u32 length);
+    AsciiString const* GetOrCreate(char const* text, u32 length)
+    {
+        // Inline: every id of a file read again is found here. The shortcut takes no lock.
+        if (m_keepCase)
+        {
+            if (AsciiString const* next = TakeNextIfEqual(text, length))
+            {
+                return next;
+            }
+        }
+        return GetOrCreateText(text, length);
+    }
     /// The locked find-or-insert under a key already computed from the text.
     AsciiString const* GetOrCreateInternal(AsciiString const& key, AsciiString const& text);
 
     /// True when `later` is the entry made right after `earlier`: a list of ids each made right
     /// after the one before holds no id twice, and the next one made is none of them. Both must
     /// be strings that this table interned (an interned id never names the empty string).
-    static bool IsMadeRightAfter(AsciiString const* earlier, AsciiString const* later);
+    static bool IsMadeRightAfter(AsciiString const* earlier, AsciiString const* later)
+    {
+        // The link is published once the later entry is complete, as TakeNextIfEqual reads it.
+        return earlier != nullptr && later != nullptr &&
+               static_cast<Entry const*>(earlier)->m_next.load(std::memory_order_acquire) ==
+                   static_cast<Entry const*>(later);
+    }
 
     AsciiString const& GetName() const { return m_name; }
     bool GetKeepsCase() const { return m_keepCase; }
@@ -73,7 +91,24 @@ private:
     /// The entry after the last one asked for when its key is the `length` bytes at `key` (it
     /// then becomes the last one asked for); null otherwise. Takes no lock: entries never change
     /// once made, and the links between them are published after they are complete.
-    AsciiString const* TakeNextIfEqual(char const* key, u32 length);
+    AsciiString const* TakeNextIfEqual(char const* key, u32 length)
+    {
+        // Names mostly come in the order they came before (a file read again, records of one
+        // type listing the same fields): the entry after the last one asked for is tried first,
+        // which spares the index and keeps the walk over the entries in order. Its bytes are
+        // compared straight away: equal bytes mean an equal hash, so the key need not be hashed.
+        Entry const* const last = m_lastAsked.load(std::memory_order_acquire);
+        Entry const* const next = last != nullptr ? last->m_next.load(std::memory_order_acquire) : nullptr;
+        if (next == nullptr || next->m_key->GetLength() != length ||
+            !ShortBytesEqual(next->m_key->_GetPtr(), key, length))
+        {
+            return nullptr;
+        }
+        m_lastAsked.store(next, std::memory_order_release);
+        return next;
+    }
+    /// GetOrCreate for a text the shortcut did not find.
+    AsciiString const* GetOrCreateText(char const* text, u32 length);
     /// The slot of the key, or the empty slot where it belongs.
     Slot& Locate(AsciiString const& key, u32 hash);
     void Grow();

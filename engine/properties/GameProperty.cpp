@@ -2,6 +2,7 @@
 
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
+#include "core/text/ShortBytes.h"
 #include "core/text/StringHash.h"
 #include "properties/GamePropertyBuilder.h"
 #include "properties/GamePropertyContainer.h"
@@ -50,25 +51,6 @@ bool JsonFlag(Json::Value const& value, char const* member)
     return found != nullptr && found->isBool() && found->asBool();
 }
 
-/// Ids up to this many bytes are compared in place: a library call costs more than their bytes.
-const u32 kInlineCompareBytes = 16;
-
-bool BytesEqual(u8 const* bytes, char const* text, u32 length)
-{
-    if (length > kInlineCompareBytes)
-    {
-        return std::memcmp(bytes, text, length) == 0;
-    }
-    for (u32 k = 0; k < length; ++k)
-    {
-        if (bytes[k] != static_cast<u8>(text[k]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 /// Passes over the id at the reader's position when it is `current`, compared where it lies in
 /// the reader's block; otherwise (a file-bound reader, another id, a short record) false, with
 /// the reader untouched. The id is looked at in the block, not through a copy of the reader: a
@@ -89,7 +71,7 @@ bool SkipIdEqualTo(Vantle::DataStreamReader& reader, Vantle::AsciiString const& 
         Vantle::Endian::SwapBytes(&length, sizeof(length));
     }
     if (length != current.GetLength() || length > remaining - sizeof(u32) ||
-        !BytesEqual(at + sizeof(u32), current._GetPtr(), length))
+        !Vantle::ShortBytesEqual(at + sizeof(u32), current._GetPtr(), length))
     {
         return false;
     }
@@ -133,23 +115,27 @@ GameProperty::GameProperty()
 
 GameProperty::~GameProperty()
 {
-    SetRequiresUpdate(false);
-    // A property destroyed inside an update pass must not be reached by the settling step.
+    // Leaving the update list (SetRequiresUpdate(false)) would only move the property between
+    // the lists it is erased from here: a dying property is taken out of all three at once.
     GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    if (manager != nullptr)
+    // Nearly every property dies in no list at all: a file's thousands of values pass here.
+    if (manager == nullptr ||
+        (manager->m_pendingRemovals.empty() && manager->m_pendingAdditions.empty() && manager->m_updateList.empty()))
     {
-        GamePropertyLocal::EraseAll(manager->m_pendingRemovals, this);
-        GamePropertyLocal::EraseAll(manager->m_pendingAdditions, this);
-        if (manager->m_inUpdatePass)
-        {
-            // The running pass walks the list by index: leave a hole it skips.
-            std::replace(manager->m_updateList.begin(), manager->m_updateList.end(), this,
-                         static_cast<GameProperty*>(nullptr));
-        }
-        else
-        {
-            GamePropertyLocal::EraseAll(manager->m_updateList, this);
-        }
+        return;
+    }
+    // A property destroyed inside an update pass must not be reached by the settling step.
+    GamePropertyLocal::EraseAll(manager->m_pendingRemovals, this);
+    GamePropertyLocal::EraseAll(manager->m_pendingAdditions, this);
+    if (manager->m_inUpdatePass)
+    {
+        // The running pass walks the list by index: leave a hole it skips.
+        std::replace(manager->m_updateList.begin(), manager->m_updateList.end(), this,
+                     static_cast<GameProperty*>(nullptr));
+    }
+    else
+    {
+        GamePropertyLocal::EraseAll(manager->m_updateList, this);
     }
 }
 
@@ -436,21 +422,6 @@ void GameProperty::SendValueChangeEvent(Vantle::AsciiString const& before)
             parent->m_valueChanged->Dispatch(this);
         }
     }
-}
-
-bool GameProperty::GetInheritsFrom(GamePropertyTypeInfo const* record) const
-{
-    return GamePropertyTypeInfo::InheritsFrom(m_typeInfo, record);
-}
-
-GameProperty* GameProperty::TryCastTo(GamePropertyTypeInfo const* record)
-{
-    return GetInheritsFrom(record) ? this : nullptr;
-}
-
-GameProperty* GameProperty::TryCastTo(GameProperty* property, GamePropertyTypeInfo const* record)
-{
-    return property != nullptr ? property->TryCastTo(record) : nullptr;
 }
 
 bool GameProperty::DoesInherit(char const* typeName) const

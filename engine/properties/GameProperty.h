@@ -130,11 +130,18 @@ public:
     Vantle::AsciiString const& GetTypeName() const { return m_typeInfo->m_name; }
     IGamePropertyBuilder* GetMyBuilder() const { return m_typeInfo->m_builder; }
     bool GetIsType(GamePropertyTypeInfo const* record) const { return m_typeInfo == record; }
-    bool GetInheritsFrom(GamePropertyTypeInfo const* record) const;
+    bool GetInheritsFrom(GamePropertyTypeInfo const* record) const
+    {
+        return GamePropertyTypeInfo::InheritsFrom(m_typeInfo, record);
+    }
     /// This property when it is of the given type or derived from it, else null.
-    GameProperty* TryCastTo(GamePropertyTypeInfo const* record);
-    /// The same for a property that may be null (a null property gives null).
-    static GameProperty* TryCastTo(GameProperty* property, GamePropertyTypeInfo const* record);
+    GameProperty* TryCastTo(GamePropertyTypeInfo const* record) { return GetInheritsFrom(record) ? this : nullptr; }
+    /// The same for a property that may be null (a null property gives null). Inline: every
+    /// property that joins a container is asked whether it is a template.
+    static GameProperty* TryCastTo(GameProperty* property, GamePropertyTypeInfo const* record)
+    {
+        return property != nullptr ? property->TryCastTo(record) : nullptr;
+    }
     /// Asks the type's builder whether the type inherits from the named one.
     bool DoesInherit(char const* typeName) const;
     static GamePropertyManager* GetManager();

@@ -66,6 +66,19 @@ public:
     static inline GamePropertyTypeInfo TypeInfo{Traits::GetName(), &GamePropertyValue::TypeInfo};
 
     static T const& GetZero() { return Traits::GetZero(); }
+    /// A fresh zero: the string's is the empty string, made in place rather than copied (a file
+    /// makes thousands of string values, each starting at zero twice).
+    static T MakeZero()
+    {
+        if constexpr (std::is_same_v<T, Vantle::AsciiString>)
+        {
+            return Vantle::AsciiString();
+        }
+        else
+        {
+            return GetZero();
+        }
+    }
     /// Parses text into the value; never fails (see the type's text form).
     static T& FromString(Vantle::AsciiString const& text, T& value)
     {
@@ -83,7 +96,7 @@ public:
         return ToString(value, text);
     }
 
-    GamePropertyBaseType() : m_value(GetZero()), m_defaultValue(GetZero()) { SetTypeInfo(&TypeInfo); }
+    GamePropertyBaseType() : m_value(MakeZero()), m_defaultValue(MakeZero()) { SetTypeInfo(&TypeInfo); }
 
     /// Values come and go by the file: blocks of exactly this type are recycled per thread.
     static void* operator new(size_t size)

@@ -253,12 +253,15 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
         return false;
     }
     using namespace GamePropertyBinaryValidatorLocal;
-    GamePropertyManager* manager = GamePropertyManager::GetInstance();
-    RecentBodies bodies;
     // Value records are checked where they lie in the block; containers (and a reader without
     // a block, or of the other byte order) go through the reader, record by record.
     u8 const* const block = Vantle::Endian::NeedsSwap(reader.GetEndianness()) ? nullptr : reader.GetBase();
-    bool const childrenInDepth = depth + 1 <= kMaxDepth;
+    if (block != nullptr && depth + 1 <= kMaxDepth)
+    {
+        return CheckEntriesInBlock(reader, block, count, depth);
+    }
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    RecentBodies bodies;
     // Each entry takes at least its 4-byte length, so a count the data cannot hold fails at
     // the first missing length instead of looping on.
     for (u32 index = 0; index < count; ++index)
@@ -282,9 +285,49 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
         // Entries of unknown types are skipped by the reader, so only their length matters.
         if (bodies.Find(manager, typeHash, body))
         {
-            if (block != nullptr && childrenInDepth && body.m_kind != BODYKIND_CONTAINER)
+            // The record is checked from its start, type word included.
+            Vantle::DataStreamReader record = reader.MakeSubReader(length);
+            if (!CheckRecordOf(record, body, false, depth + 1))
             {
-                if (!IsWholeFlatRecord(block + reader.GetPosition(), length, body))
+                return false;
+            }
+        }
+        reader.ReadTextBody(nullptr, length);
+    }
+    return !reader.HasError();
+}
+
+bool GamePropertyBinaryValidator::CheckEntriesInBlock(Vantle::DataStreamReader& reader, u8 const* block, u32 count,
+                                                      int depth)
+{
+    using namespace GamePropertyBinaryValidatorLocal;
+    GamePropertyManager* manager = GamePropertyManager::GetInstance();
+    RecentBodies bodies;
+    // The same checks as the reader's loop in CheckContainerBody, with the position kept here:
+    // a file's thousands of entries are passed over without a reader's call per field.
+    u32 const size = reader.GetSize();
+    u32 const start = reader.GetPosition();
+    u32 position = start;
+    for (u32 index = 0; index < count; ++index)
+    {
+        if (size - position < kWordSize)
+        {
+            return false;
+        }
+        u32 const length = WordAt(block + position);
+        position += kWordSize;
+        if (length > size - position)
+        {
+            return false;
+        }
+        u32 const typeHash = length >= kWordSize ? WordAt(block + position) : 0;
+        GamePropertyBinaryLayout::Body body{};
+        // Entries of unknown types are skipped by the reader, so only their length matters.
+        if (bodies.Find(manager, typeHash, body))
+        {
+            if (body.m_kind != BODYKIND_CONTAINER)
+            {
+                if (!IsWholeFlatRecord(block + position, length, body))
                 {
                     return false;
                 }
@@ -292,15 +335,16 @@ bool GamePropertyBinaryValidator::CheckContainerBody(Vantle::DataStreamReader& r
             else
             {
                 // The record is checked from its start, type word included.
-                Vantle::DataStreamReader record = reader.MakeSubReader(length);
+                Vantle::DataStreamReader record(block + position, length, reader.GetEndianness());
                 if (!CheckRecordOf(record, body, false, depth + 1))
                 {
                     return false;
                 }
             }
         }
-        reader.ReadTextBody(nullptr, length);
+        position += length;
     }
+    reader.ReadTextBody(nullptr, position - start);
     return !reader.HasError();
 }
 

@@ -36,6 +36,9 @@ private:
     static bool CheckRecordOf(Vantle::DataStreamReader& reader, GamePropertyBinaryLayout::Body const& body,
                               bool ownFile, int depth);
     static bool CheckContainerBody(Vantle::DataStreamReader& reader, bool ownFile, int depth);
+    /// The `count` entries of a container body at the reader's position, in `block` (the
+    /// reader's bytes, in the processor's byte order); the reader moves past them.
+    static bool CheckEntriesInBlock(Vantle::DataStreamReader& reader, u8 const* block, u32 count, int depth);
     static bool CheckString(Vantle::DataStreamReader& reader);
     static bool CheckBytes(Vantle::DataStreamReader& reader, u32 count);
 };

@@ -19,6 +19,12 @@ public:
     explicit GamePropertyChildSlot(GameProperty* property) : m_property(property) {}
     /// Takes over the handle's reference.
     explicit GamePropertyChildSlot(_GamePropertyPtr<GameProperty>&& property) : m_property(std::move(property)) {}
+    /// A slot that is the first owner of a property just made, which no other thread can reach
+    /// yet (see SmartPtr::FirstOwner).
+    static GamePropertyChildSlot* MakeFirstOwner(GameProperty* property)
+    {
+        return new GamePropertyChildSlot(property, FirstOwnerTag{});
+    }
     GamePropertyChildSlot(GamePropertyChildSlot const&) = delete;
     GamePropertyChildSlot& operator=(GamePropertyChildSlot const&) = delete;
 
@@ -42,6 +48,14 @@ public:
 
 private:
     friend class GamePropertyChildSlotHandle;
+
+    struct FirstOwnerTag
+    {
+    };
+    GamePropertyChildSlot(GameProperty* property, FirstOwnerTag)
+        : m_property(_GamePropertyPtr<GameProperty>::FirstOwner(property))
+    {
+    }
 
     /// Handles that hold the slot; the last one to let go deletes it.
     u32 m_holders = 0;

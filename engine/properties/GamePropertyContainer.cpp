@@ -676,12 +676,15 @@ void GamePropertyContainer::InsertChild(GamePropertyChildSlotHandle&& slot, bool
     if (position < GetSize())
     {
         m_children.insert(m_children.begin() + position, std::move(slot));
+        Renumber(static_cast<size_t>(position), m_children.size());
     }
     else
     {
+        // An append, as every child a file adds to a fresh container: only the new child moves.
         m_children.push_back(std::move(slot));
+        CountChildChange();
+        child->m_indexInsideParent = static_cast<i32>(m_children.size() - 1);
     }
-    Renumber(static_cast<size_t>(std::min(position, GetSize() - 1)), m_children.size());
     child->SetParent(this);
     CallPropertyAdded(child);
     if (byCode)

@@ -4,6 +4,7 @@
 #include "core/streams/DataStreamReader.h"
 #include "core/streams/DataStreamWriter.h"
 #include "core/text/DebugPrint.h"
+#include "definitions/IDStringTable.h"
 #include "properties/GamePropertyBinaryValidator.h"
 #include "properties/GamePropertyChildSlot.h"
 #include "properties/GamePropertyContainer.h"
@@ -13,6 +14,7 @@
 #include "properties/values/GamePropertyBinaryForm.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -64,6 +66,9 @@ private:
     unsigned m_lastFound = kRecentBuilderCount - 1;
 };
 
+/// Bytes of an entry's type word and of its id's length word.
+const u32 kWordSize = 4;
+
 /// The id string at the reader's position, interned where its bytes lie in the reader's block;
 /// empty when its length or bytes are missing, as a string read would leave it.
 GamePropertyMerge::InternedId ReadInternedId(Vantle::DataStreamReader& reader)
@@ -76,6 +81,44 @@ GamePropertyMerge::InternedId ReadInternedId(Vantle::DataStreamReader& reader)
     char const* const text = reinterpret_cast<char const*>(reader.GetBase() + reader.GetPosition());
     reader.ReadTextBody(nullptr, length);
     return GamePropertyMerge::Intern(text, length);
+}
+
+/// The id of the entry whose window the reader is, after its type word.
+GamePropertyMerge::InternedId ReadEntryId(Vantle::DataStreamReader window)
+{
+    u32 typeHash = 0;
+    window.Read(typeHash);
+    return ReadInternedId(window);
+}
+
+/// A word as it lies in the block, which is in the processor's byte order.
+u32 WordAt(u8 const* bytes)
+{
+    u32 word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+/// An entry's type word and id, read from the `size` bytes of its window at `bytes` (in the
+/// processor's byte order) as a reader of that window reads them: a missing word reads as 0,
+/// a missing or short id as the empty id.
+u32 TypeHashAt(u8 const* bytes, u32 size)
+{
+    return size >= kWordSize ? WordAt(bytes) : 0;
+}
+
+GamePropertyMerge::InternedId InternedIdAt(u8 const* bytes, u32 size, Vantle::QuoinUI::Internal::IDStringTable& ids)
+{
+    if (size < kWordSize * 2)
+    {
+        return GamePropertyMerge::InternedId();
+    }
+    u32 const length = WordAt(bytes + kWordSize);
+    if (length > size - kWordSize * 2)
+    {
+        return GamePropertyMerge::InternedId();
+    }
+    return GamePropertyMerge::Intern(reinterpret_cast<char const*>(bytes + kWordSize * 2), length, ids);
 }
 } // namespace GamePropertyContainerBinaryFormLocal
 } // namespace
@@ -105,6 +148,10 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
     merge.Reserve(std::min<size_t>(count, reader.GetRemaining() / sizeof(u32)));
     // Every entry consumes its length word at least, so a count larger than the data ends at
     // the first failed read.
+    // A reader over a block in the processor's byte order (a ".prop" file read whole) has the
+    // entry's type and id looked at where they lie, without a reader of their own.
+    u8 const* const block = Vantle::Endian::NeedsSwap(reader.GetEndianness()) ? nullptr : reader.GetBase();
+    Vantle::QuoinUI::Internal::IDStringTable& ids = GameProperty::IDStringTableGameProperty::GetInstance();
     for (u32 index = 0; index < count && !reader.HasError(); ++index)
     {
         u32 length = 0;
@@ -112,9 +159,17 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
         {
             break;
         }
-        Vantle::DataStreamReader lookahead = reader.MakeSubReader(length);
         u32 typeHash = 0;
-        lookahead.Read(typeHash);
+        u8 const* const entry = block != nullptr ? block + reader.GetPosition() : nullptr;
+        u32 const window = std::min(length, reader.GetRemaining());
+        if (entry != nullptr)
+        {
+            typeHash = GamePropertyContainerBinaryFormLocal::TypeHashAt(entry, window);
+        }
+        else
+        {
+            reader.MakeSubReader(length).Read(typeHash);
+        }
         IGamePropertyBuilder* builder = builders.Find(manager, typeHash);
         if (builder == nullptr)
         {
@@ -125,7 +180,9 @@ void GamePropertyContainerBinaryForm::Parse(GamePropertyContainer& container, Va
             Vantle::DataStreamReader window = reader.MakeSubReader(length);
             property->Parse(window);
         };
-        merge.MergeInterned(GamePropertyContainerBinaryFormLocal::ReadInternedId(lookahead), builder, read);
+        merge.MergeInterned(entry != nullptr ? GamePropertyContainerBinaryFormLocal::InternedIdAt(entry, window, ids)
+                                             : GamePropertyContainerBinaryFormLocal::ReadEntryId(reader.MakeSubReader(length)),
+                            builder, read);
         // The parent moves on by the entry's length, however much of it the child read.
         reader.ReadTextBody(nullptr, length);
     }

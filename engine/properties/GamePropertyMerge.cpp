@@ -82,9 +82,14 @@ GamePropertyMerge::InternedId GamePropertyMerge::Intern(Vantle::AsciiString cons
 
 GamePropertyMerge::InternedId GamePropertyMerge::Intern(char const* text, u32 length)
 {
-    InternedId interned;
-    interned.SetValueInternal(text, length, GameProperty::IDStringTableGameProperty::GetInstance());
-    return interned;
+    return Intern(text, length, GameProperty::IDStringTableGameProperty::GetInstance());
+}
+
+GamePropertyMerge::InternedId GamePropertyMerge::Intern(char const* text, u32 length,
+                                                        Vantle::QuoinUI::Internal::IDStringTable& table)
+{
+    // The empty id is no entry of the table.
+    return InternedId(length == 0 ? nullptr : table.GetOrCreate(text, length));
 }
 
 GameProperty* GamePropertyMerge::FindExisting(Vantle::AsciiString const& id, InternedId const& interned,
@@ -126,8 +131,9 @@ GamePropertyChildSlotHandle GamePropertyMerge::CreateNew(InternedId const& inter
         GamePropertyContainer::AdoptID(created, interned);
     }
     created->SetParent(m_container);
-    // The slot the list will take holds the child from now on: one reference, never moved.
-    return GamePropertyChildSlotHandle(new GamePropertyChildSlot(created));
+    // The slot the list will take holds the child from now on: one reference, never moved. The
+    // builder has just made the child, so no other thread can reach it yet.
+    return GamePropertyChildSlotHandle(GamePropertyChildSlot::MakeFirstOwner(created));
 }
 
 void GamePropertyMerge::Reserve(size_t entryCount)
@@ -161,7 +167,11 @@ void GamePropertyMerge::AddNew(GamePropertyChildSlotHandle&& slot, InternedId co
     // removal) is held from then on like every listed child; whether it is removable is known
     // once the listeners of its insertion have run.
     size_t const listed = m_seen.size();
-    MarkSeen(child);
+    if (m_holdsSeen)
+    {
+        static_cast<Vantle::ReferenceCounter*>(child)->AddRef();
+    }
+    m_seen.push_back(SeenEntry{child, nullptr});
     if (insert)
     {
         m_container->InsertChild(std::move(slot), true, -1);

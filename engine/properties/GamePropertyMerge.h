@@ -9,6 +9,16 @@
 #include <vector>
 
 class IGamePropertyBuilder;
+namespace Vantle
+{
+namespace QuoinUI
+{
+namespace Internal
+{
+class IDStringTable;
+} // namespace Internal
+} // namespace QuoinUI
+} // namespace Vantle
 
 /// Merges entries that data lists into a container's existing children, then drops what the
 /// data no longer lists and follows the data's order among removable children. Every container
@@ -36,6 +46,9 @@ public:
 
     /// The interned form of the `length` bytes at `text`, taken where they lie.
     static InternedId Intern(char const* text, u32 length);
+    /// Intern with the properties' id table already at hand: a reader of many entries asks
+    /// for it once.
+    static InternedId Intern(char const* text, u32 length, Vantle::QuoinUI::Internal::IDStringTable& table);
 
     /// Called before a child leaves the container: the merges running on this thread into the
     /// container take references on the children they have listed, which they held without

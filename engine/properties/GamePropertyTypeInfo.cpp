@@ -29,7 +29,7 @@ unsigned GamePropertyTypeInfo::GetInheritanceDepth() const
     return static_cast<unsigned>(m_inheritanceDepth);
 }
 
-bool GamePropertyTypeInfo::InheritsFrom(GamePropertyTypeInfo const* record, GamePropertyTypeInfo const* base)
+bool GamePropertyTypeInfo::InheritsFromWalking(GamePropertyTypeInfo const* record, GamePropertyTypeInfo const* base)
 {
     if (record == nullptr || base == nullptr)
     {

@@ -35,7 +35,17 @@ public:
     /// Number of records from the root to this one (the root alone has depth 1).
     unsigned GetInheritanceDepth() const;
     /// True when `record` is `base` or derives from it.
-    static bool InheritsFrom(GamePropertyTypeInfo const* record, GamePropertyTypeInfo const* base);
+    static bool InheritsFrom(GamePropertyTypeInfo const* record, GamePropertyTypeInfo const* base)
+    {
+        // Inline once both depths are cached: every property that joins a container is asked
+        // whether it is a template.
+        if (record != nullptr && base != nullptr && record != base && IsDepthCached(record) && IsDepthCached(base))
+        {
+            return record->m_inheritanceDepth >= base->m_inheritanceDepth &&
+                   record->m_ancestors[base->m_inheritanceDepth - 1] == base;
+        }
+        return InheritsFromWalking(record, base);
+    }
     /// Appends an entry unless one of that exact name exists in this record.
     void AddEditorFunction(Vantle::AsciiString const& name, GamePropertyEditorFunction::Action const& action);
 
@@ -48,6 +58,14 @@ public:
     std::vector<GamePropertyEditorFunction> m_editorFunctions;
 
 private:
+    /// True when the record's depth and ancestors are cached.
+    static bool IsDepthCached(GamePropertyTypeInfo const* record)
+    {
+        return record->m_inheritanceDepth > 0 && record->m_inheritanceDepth < kMaxAncestors;
+    }
+    /// InheritsFrom, caching the depths it needs.
+    static bool InheritsFromWalking(GamePropertyTypeInfo const* record, GamePropertyTypeInfo const* base);
+
     /// The chain root first and this record last; valid once the depth is cached.
     mutable GamePropertyTypeInfo const* m_ancestors[kMaxAncestors];
     /// -1 until computed.

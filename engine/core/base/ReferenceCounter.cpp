@@ -37,6 +37,17 @@ ReferenceCounter::~ReferenceCounter()
     record->Release();
 }
 
+void ReferenceCounter::AddFirstReference()
+{
+    // No other thread knows the object yet: whatever later hands it to one publishes the count.
+    m_referenceCount.store(1, std::memory_order_relaxed);
+    if (m_firstReferenceTaken.load(std::memory_order_relaxed) == 0)
+    {
+        m_firstReferenceTaken.store(1, std::memory_order_relaxed);
+        OnFirstAddRef();
+    }
+}
+
 void ReferenceCounter::AddRef()
 {
     if (Interlocked::Increment(&m_referenceCount) != 1)

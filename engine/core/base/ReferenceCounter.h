@@ -25,6 +25,10 @@ public:
 
     /// Takes a reference; the first one ever taken calls OnFirstAddRef.
     void AddRef();
+    /// AddRef for the thread that has just made the object, before any other thread can reach
+    /// it: the first reference is taken without a locked operation (which would also wait for
+    /// every store of the object's construction). The count must be 0.
+    void AddFirstReference();
     /// Drops a reference; the last one destroys the object unless a weak pointer is taking a
     /// strong reference at that moment (that taker then owns the destruction).
     void Release();

@@ -30,6 +30,18 @@ public:
     }
     /// Takes over the other pointer's reference, leaving it null: no count changes.
     SmartPtr(SmartPtr&& other) noexcept : m_pointer(other.Detach()) {}
+    /// The first owner of an object just made, which no other thread can reach yet (see
+    /// ReferenceCounter::AddFirstReference): objects made by the thousand, such as the values of
+    /// a loaded file, take their first reference without a locked operation.
+    static SmartPtr FirstOwner(T* object)
+    {
+        // Returned as a new pointer, never moved: a move would empty its source by exchange.
+        if (object != nullptr)
+        {
+            static_cast<ReferenceCounter*>(object)->AddFirstReference();
+        }
+        return SmartPtr(object, HeldReference{});
+    }
     template <typename U>
     SmartPtr(SmartPtr<U>&& other) noexcept : m_pointer(other.Detach())
     {
@@ -113,6 +125,11 @@ public:
 private:
     template <typename U>
     friend class SmartPtr;
+    /// Marks the constructor that stores an object whose reference is already taken.
+    struct HeldReference
+    {
+    };
+    SmartPtr(T* object, HeldReference) : m_pointer(object) {}
 
     /// Stores null and hands the reference this pointer held (the object or null) to the caller.
     T* Detach() { return m_pointer.load() != nullptr ? Interlocked::Swap(&m_pointer, nullptr) : nullptr; }

@@ -112,6 +112,25 @@ TEST_F(ReferenceCounterTest, FirstReferenceHookRunsOnceAndLastReleaseDestroys)
     EXPECT_EQ(1, m_tally.destroyed.load());
 }
 
+TEST_F(ReferenceCounterTest, FirstOwnerOfAFreshObjectCountsLikeAnyFirstReference)
+{
+    using ReferenceCounterTestLocal::Counted;
+    Counted* object = new Counted(m_tally);
+    Vantle::SmartPtr<Counted> first = Vantle::SmartPtr<Counted>::FirstOwner(object);
+    EXPECT_EQ(object, first.Get());
+    EXPECT_EQ(1u, object->GetReferenceCount());
+    EXPECT_EQ(1, m_tally.firstAddRefs.load());
+    {
+        Vantle::SmartPtr<Counted> second = first;
+        EXPECT_EQ(2u, object->GetReferenceCount());
+    }
+    EXPECT_EQ(1, m_tally.firstAddRefs.load());
+    EXPECT_EQ(0, m_tally.destroyed.load());
+    first.Reset();
+    EXPECT_EQ(1, m_tally.destroyed.load());
+    EXPECT_EQ(nullptr, Vantle::SmartPtr<Counted>::FirstOwner(nullptr).Get());
+}
+
 TEST_F(ReferenceCounterTest, AssigningTheHeldObjectAgainKeepsItAliveAndCountUnchanged)
 {
     using ReferenceCounterTestLocal::Counted;
