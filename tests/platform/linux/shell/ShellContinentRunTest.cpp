@@ -80,7 +80,7 @@ const long long kLaterCityMost = 14000;
 /// The first city is won and its banner up by about frame 4200; the later ones by about 12600.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "3", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "4", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
      kLaterCityLeast, kLaterCityMost, "2"},
     {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost,
      "3"},
