@@ -1,12 +1,12 @@
 #include "audio/cues/SoundCueInstance.h"
 
+#include "audio/SoundRandom.h"
 #include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundProperties.h"
 #include "audio/cues/SoundVariation.h"
 #include "audio/sound/SoundManager.h"
 #include "audio/sound/VantleSound.h"
-#include "core/math/Random.h"
 
 // The sound manager's play takes a channel byte it does not use.
 static const u8 kUnusedChannel = 64;
@@ -32,8 +32,8 @@ SoundCueInstance::~SoundCueInstance()
 void SoundCueInstance::PlaySound(SoundCue* cue, int variation)
 {
     m_variation = static_cast<SoundVariation*>(cue->m_variations->GetChild(variation).Get());
-    float const r1 = Math::g_random.NextUnit();
-    float const r2 = Math::g_random.NextUnit();
+    float const r1 = SoundRandom::Get().NextUnit();
+    float const r2 = SoundRandom::Get().NextUnit();
     m_randomVolume = cue->m_volume + cue->m_volumeVariation * (r1 - 0.5f);
     m_randomPitch = cue->m_pitch + cue->m_pitchVariation * (r2 - 0.5f);
     m_audioType = cue->m_audioType;

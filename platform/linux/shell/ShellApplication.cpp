@@ -1,6 +1,7 @@
 #include "platform/linux/shell/ShellApplication.h"
 
 #include "application/VantleGame.h"
+#include "audio/SoundRandom.h"
 #include "core/base/ConsoleLog.h"
 #include "core/device/DialogManager.h"
 #include "core/device/KeyStore.h"
@@ -491,6 +492,7 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     if (m_options.m_seedGiven)
     {
         ::Math::g_random = ::Math::Random(m_options.m_seed);
+        SoundRandom::Seed(m_options.m_seed);
         std::srand(m_options.m_seed);
     }
     if (!OpenDisplay(error))

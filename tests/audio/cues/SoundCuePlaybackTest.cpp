@@ -1,4 +1,5 @@
 #include "audio/cues/SoundCueTestSupport.h"
+#include "audio/SoundRandom.h"
 
 #include "audio/sound/VantleSound.h"
 
@@ -223,18 +224,23 @@ TEST_F(SoundCueTest, MissingSoundIsReportedOnceAndPlaysNothing)
     EXPECT_TRUE(Category("Default")->GetActiveCues().empty());
 }
 
-TEST_F(SoundCueTest, DrawnVolumeAndPitchSpreadAroundTheirMeans)
+// The draws come from the sound's own generator: the game's sequence must not depend on whether
+// a cue found a device to play on.
+TEST_F(SoundCueTest, DrawnVolumeAndPitchSpreadAroundTheirMeansFromTheSoundsOwnGenerator)
 {
     Load(OneCue("<float id=\"volume\" value=\"0.5\"/><float id=\"volumeVariation\" value=\"0.2\"/>"
                 "<float id=\"pitch\" value=\"1\"/><float id=\"pitchVariation\" value=\"0.5\"/>"
                 "<float id=\"minReplayInterval\" value=\"0\"/>"));
-    Math::Random expected = Math::g_random;
+    SoundRandom::Seed(777);
+    Math::Random expected(777);
+    u64 const gameState = Math::g_random.m_state;
     Advance(1.0f);
     SoundCueInstance* instance = Cue("cue")->Play(-1);
     float const r1 = expected.NextUnit();
     float const r2 = expected.NextUnit();
     EXPECT_FLOAT_EQ(0.5f + 0.2f * (r1 - 0.5f), instance->GetRandomVolume());
     EXPECT_FLOAT_EQ(1.0f + 0.5f * (r2 - 0.5f), instance->GetRandomPitch());
+    EXPECT_EQ(gameState, Math::g_random.m_state);
 }
 
 TEST_F(SoundCueTest, SetVolumeMinusOneReappliesWithoutChangingCodeVolume)

@@ -8,8 +8,8 @@
 // from: the chain stays the game's own, and a change that moves it shows in the fight that drifts.
 // When a change to the game moves a fight on purpose, the failing check prints the save the fight
 // left: that save, kept in continent/, is the next fight's start (then check that fight again).
-// The games run with OpenAL's null device, as every run of these tests does: the sound cues draw
-// from the seeded random, so a run without any sound device plays a seed differently.
+// The games run with OpenAL's null device, as every run of these tests does; what the sound does
+// does not move a fight (ShellContinentSoundRunTest).
 //
 // What the player does, at the fight's seed:
 // - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -79,7 +80,7 @@ const long long kLaterCityMost = 14000;
 /// The first city is won and its banner up by about frame 4200; the later ones by about 12600.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "3", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "4", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
      kLaterCityLeast, kLaterCityMost, "2"},
     {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost,
      "3"},
@@ -154,3 +155,47 @@ INSTANTIATE_TEST_SUITE_P(FirstContinent, ShellContinentRunTest, testing::ValuesI
                          [](const testing::TestParamInfo<ShellContinentRunTestLocal::Fight>& info) {
                              return std::string(info.param.m_name);
                          });
+
+namespace ShellContinentRunTestLocal
+{
+/// Far enough into the second city for a few hundred sound cues, bursts of them where enemies fall
+/// together; a text snapshot every so many frames from the landing on.
+const int kSoundFightFrames = 7500;
+const int kSoundFirstSnapshot = 1000;
+const int kSoundSnapshotEvery = 500;
+} // namespace ShellContinentRunTestLocal
+
+// Whether a sound cue plays is not the game's to decide: a cue whose voices are still busy is
+// refused, and the mixer that frees them plays in real time, however fast or slow the headless
+// frames go; with no device at all no voice is ever busy. The second city played from the same save
+// and seed, with OpenAL's null device and with no device, fights the same fight.
+TEST(ShellContinentSoundRunTest, TheSecondCityFightsAlikeWithAndWithoutASoundDevice)
+{
+    using namespace ShellContinentRunTestLocal;
+    const Fight& fight = kFights[1];
+    VantleTestSupport::TemporaryFolder folder("continent-sound");
+    const std::map<std::string, const char*> noDevice = {{"ALSOFT_DRIVERS", "no-such-driver"}};
+    for (const char* run : {"device", "none"})
+    {
+        const std::string saveFolder = folder / (std::string(run) + "-save");
+        PrepareReturningPlayer(saveFolder);
+        VantleTestSupport::WriteFile(saveFolder + "/save.xml", KeptSave(fight.m_startSave));
+        std::string script = fight.m_script;
+        for (int frame = kSoundFirstSnapshot; frame <= kSoundFightFrames; frame += kSoundSnapshotEvery)
+        {
+            script += std::to_string(frame) + " snapshot " + run + std::to_string(frame) + "\n";
+        }
+        const bool silent = std::string(run) == "none";
+        const RunResult played = PlayScripted(folder, run, script, kSoundFightFrames + 2, {"--seed", fight.m_seed},
+                                              silent ? noDevice : std::map<std::string, const char*>());
+        ASSERT_EQ(0, played.m_status) << played.m_stderr;
+        ASSERT_EQ(silent, played.m_stderr.find("no sound") != std::string::npos) << played.m_stderr;
+    }
+    for (int frame = kSoundFirstSnapshot; frame <= kSoundFightFrames; frame += kSoundSnapshotEvery)
+    {
+        const std::string heard = VantleTestSupport::ReadFile(folder / ("device" + std::to_string(frame) + ".txt"));
+        ASSERT_FALSE(heard.empty()) << frame;
+        EXPECT_EQ(heard, VantleTestSupport::ReadFile(folder / ("none" + std::to_string(frame) + ".txt"))) << "frame " << frame;
+    }
+    EXPECT_EQ(VantleTestSupport::ReadFile(folder / "device-save/save.xml"), VantleTestSupport::ReadFile(folder / "none-save/save.xml"));
+}

@@ -401,7 +401,7 @@ TEST(ShellCreditsRunTest, TheRobotDestroysTheNamesAndTheRollGoesOnToTheLaterBloc
     PrepareReturningPlayer(folder / "credits-save");
     // CREDITS from the menu, and a look a minute later.
     const RunResult run =
-        PlayScripted(folder, "credits", "220 tap 859 664\n3820 snapshot later\n3830 quit\n", 3900, {"--seed", "1"});
+        PlayScripted(folder, "credits", "220 tap 859 664\n3820 snapshot later\n3830 quit\n", 3900, {"--seed", "3"});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     // The first block's names have been destroyed and the roll has brought later ones up (a
     // robot that never fired, or never saw a name die, left the first block standing for good).

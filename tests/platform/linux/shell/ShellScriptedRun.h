@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,11 @@ inline void PrepareReturningPlayer(const std::string& saveFolder)
 
 /// Runs the game headless for the frames with the script (none when empty) and the extra
 /// arguments; the picture goes to RUN.png, the saves to RUN-save and the caches to RUN-cache in
-/// the folder, where the game starts, so the script's snapshots land there too.
+/// the folder, where the game starts, so the script's snapshots land there too. The environment
+/// changes the game's variables as a Launch's does.
 inline RunResult PlayScripted(const VantleTestSupport::TemporaryFolder& folder, const std::string& run,
-                              const std::string& script, int frames, const std::vector<std::string>& extra = {})
+                              const std::string& script, int frames, const std::vector<std::string>& extra = {},
+                              const std::map<std::string, const char*>& environment = {})
 {
     std::vector<std::string> arguments = {"--headless", "--frames", std::to_string(frames), "--size", kScriptedRunSize,
                                           "--screenshot", folder / (run + ".png"), "--save-dir", folder / (run + "-save"),
@@ -69,6 +72,7 @@ inline RunResult PlayScripted(const VantleTestSupport::TemporaryFolder& folder, 
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     Launch launch;
     launch.m_workingFolder = folder.Path();
+    launch.m_environment = environment;
     GameProcess game(arguments, folder.Path(), launch);
     return game.Wait();
 }
