@@ -72,8 +72,6 @@ void GameSession::BindSnakeWorld()
     world.m_onStopCue = SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::StopCue(name); });
     world.m_findTarget = SnakeWorld::TargetFinder(
         [this](_Vector2<float> const& position, bool restOver) { return FindRobotTarget(position, restOver); });
-    world.m_findTarget = SnakeWorld::TargetFinder(
-        [this](_Vector2<float> const& position, bool restOver) { return FindRobotTarget(position, restOver); });
     world.m_spawnSegmentEdge = SnakeWorld::EdgeSpawner(
         [this](Vantle::AsciiString const& type, int direction) { return SpawnSegmentEdge(type, static_cast<unsigned>(direction)); });
     EntityGameLinks::SetSectionBoundsQuery(EntityGameLinks::SectionBoundsQuery([this](float* bounds) {
