@@ -12,6 +12,7 @@
 #include "core/text/AsciiString.h"
 #include "core/text/Version.h"
 #include "definitions/ComponentTypeNameTable.h"
+#include "renderer/2D/BackdropCopy.h"
 #include "definitions/IDString.h"
 #include "definitions/IDStringTableDefault.h"
 #include "definitions/properties/SkuDefinition.h"
@@ -756,6 +757,8 @@ private:
     i32 m_defaultScreenDrawLayer;
     /// Made on the first draw, when a GL context exists.
     std::unique_ptr<VertBatchBase> m_layerBatch;
+    /// A draw layer's first call that fills the screen with whole colour goes on it by copy.
+    BackdropCopy m_backdropCopy;
     /// The batch `DrawToRenderTarget` draws with; made on its first use.
     std::unique_ptr<VertBatchBase> m_renderTargetBatch;
     /// The debug-layer mode of both batches, kept for the ones not made yet.

@@ -184,6 +184,9 @@ void UserInterfaceManager::PerformDrawLayer(ComponentDrawLayer* layer, VertBatch
         layer->HasRenderTarget() ? batch->GetCoveredAfterwards() : std::vector<VantleRectangleT<float> >();
     if (!covered.empty())
         batch->SetCoveredAfterwards({});
+    // A backdrop that fills the screen is copied there rather than shaded again each frame.
+    if (flush && !layer->HasRenderTarget() && count > 0)
+        m_backdropCopy.DrawFirstCall(*batch->GetLayer(0));
     for (int i = 0; flush && i < count; ++i)
         batch->GetLayer(i)->Draw(true);
     if (!covered.empty())

@@ -77,6 +77,8 @@ public:
     /// then leaves alpha blending on. With clearAfterwards the calls and hulls go; the vertices
     /// stay until the batch is cleared.
     void Draw(bool clearAfterwards);
+    /// The batch that owns the layer and holds its vertices.
+    VertBatchBase* GetBatch() const { return m_batch; }
     /// The batch's name, copied on first use.
     AsciiString const& GetProfilingName();
     int GetLayerIndex() const { return m_layerIndex; }

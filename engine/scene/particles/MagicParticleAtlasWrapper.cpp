@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Vantle
@@ -31,6 +32,25 @@ const u8 kGroupsOfFour = 0x30;
 const GLsizei kVertexStride = sizeof(VertBatchVertex);
 const std::size_t kUVOffset = 12;
 const std::size_t kColourOffset = 20;
+/// A particle's image is drawn as its kept cells only when each of its texels covers at least
+/// this many pixels along both sides: the texture is then magnified and its first level alone is
+/// read, the level the cells are found on. The margin covers a driver's rough measure of the
+/// texture's scale on a turned quad.
+const float kLeastPixelsPerTexel = 1.5f;
+/// Points this close to the eye or behind it are not measured on the screen.
+const float kLeastClipW = 1.0e-6f;
+/// Texture coordinates this close to a texel's edge are on it.
+const float kTexelEdgeTolerance = 1.0e-3f;
+
+/// The point at shares (s, t) across a quad's corners (top-left, top-right, bottom-right,
+/// bottom-left), written so that shares of 0 and 1 give the corners exactly and cells that share
+/// a corner share its bits.
+float Across(float const (&corner)[4], float s, float t)
+{
+    float const top = (1.0f - s) * corner[0] + s * corner[1];
+    float const bottom = (1.0f - s) * corner[3] + s * corner[2];
+    return (1.0f - t) * top + t * bottom;
+}
 
 } // namespace
 
@@ -98,6 +118,7 @@ void MagicParticleAtlasWrapper::Destroy()
     }
     m_source = SmartPtr<MemoryBlockTextureSource>();
     m_pixels.reset();
+    m_cells.clear();
 }
 
 bool MagicParticleAtlasWrapper::ClipRectangle(MAGIC_CHANGE_ATLAS const& change, int& x, int& y, int& width,
@@ -206,6 +227,7 @@ void MagicParticleAtlasWrapper::LoadTexture(MAGIC_CHANGE_ATLAS const* change)
         image = TextureLoader::CreateLoader(AsciiString(change->file), nullptr);
     }
     CopyImage(SmartPtr<TextureSource>(image.Get()), *change);
+    m_cells.clear();
     RecreateTexture();
 }
 
@@ -227,10 +249,92 @@ void MagicParticleAtlasWrapper::CleanRectangle(MAGIC_CHANGE_ATLAS const* change)
                         std::size_t(width) * kBytesPerPixel);
         }
     }
+    m_cells.clear();
     RecreateTexture();
 }
 
-void MagicParticleAtlasWrapper::BeginDrawParticles() {}
+void MagicParticleAtlasWrapper::BeginDrawParticles()
+{
+    GLES2ShaderManager const* shaders = GLES2ShaderManager::GetInstance();
+    // The viewport the GL holds is the one the quads are drawn through.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_screenKnown = shaders != nullptr && viewport[2] > 0 && viewport[3] > 0;
+    if (!m_screenKnown)
+    {
+        return;
+    }
+    m_toClip = shaders->GetWorldMatrix() * shaders->GetViewMatrix() * shaders->GetProjectionMatrix();
+    m_viewportWidth = float(viewport[2]);
+    m_viewportHeight = float(viewport[3]);
+}
+
+bool MagicParticleAtlasWrapper::IsMagnified(MAGIC_PARTICLE_VERTEXES const& vertexes, int texelsWide,
+                                            int texelsHigh) const
+{
+    if (!m_screenKnown)
+    {
+        return false;
+    }
+    float const* m = m_toClip.m;
+    float xs[4];
+    float ys[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        MAGIC_VERTEX_RECORD const& p = vertexes.vertex[i];
+        float clip[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            clip[k] = p.x * m[k] + p.y * m[4 + k] + p.z * m[8 + k] + m[12 + k];
+        }
+        if (clip[3] < kLeastClipW)
+        {
+            return false;
+        }
+        xs[i] = clip[0] / clip[3] * 0.5f * m_viewportWidth;
+        ys[i] = clip[1] / clip[3] * 0.5f * m_viewportHeight;
+    }
+    auto length = [&](int a, int b) { return std::hypot(xs[a] - xs[b], ys[a] - ys[b]); };
+    float const across = std::min(length(0, 1), length(3, 2));
+    float const down = std::min(length(0, 3), length(1, 2));
+    return across >= kLeastPixelsPerTexel * float(texelsWide) && down >= kLeastPixelsPerTexel * float(texelsHigh);
+}
+
+ParticleImageCells const* MagicParticleAtlasWrapper::CellsOf(MAGIC_PARTICLE_VERTEXES const& vertexes)
+{
+    MAGIC_VERTEX_RECORD const* corner = vertexes.vertex;
+    // The kit gives an image's corners as (u0, v0), (u1, v0), (u1, v1), (u0, v1).
+    if (!m_drawsShowingCells || !m_pixels || corner[1].u != corner[2].u || corner[0].u != corner[3].u || corner[0].v != corner[1].v ||
+        corner[2].v != corner[3].v || !(corner[0].u < corner[1].u) || !(corner[0].v < corner[3].v))
+    {
+        return nullptr;
+    }
+    float const edges[4] = {corner[0].u * float(m_width), corner[0].v * float(m_height), corner[2].u * float(m_width),
+                            corner[2].v * float(m_height)};
+    int texels[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        texels[i] = int(std::lround(edges[i]));
+        if (std::fabs(edges[i] - float(texels[i])) > kTexelEdgeTolerance)
+        {
+            return nullptr;
+        }
+    }
+    std::array<int, 4> const key = {texels[0], texels[1], texels[2] - texels[0], texels[3] - texels[1]};
+    if (!IsMagnified(vertexes, key[2], key[3]))
+    {
+        return nullptr;
+    }
+    auto found = m_cells.find(key);
+    if (found == m_cells.end())
+    {
+        found = m_cells
+                    .emplace(key, ParticleImageCells::Find(m_pixels.get(), m_width, m_height, key[0], key[1], key[2],
+                                                           key[3]))
+                    .first;
+    }
+    return &found->second;
+}
 
 void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
 {
@@ -238,24 +342,45 @@ void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
     {
         return;
     }
-    VertBatchVertex* out = &m_buffer.m_vertices[std::size_t(m_buffer.m_queuedQuads) * 4];
-    ++m_buffer.m_queuedQuads;
+    ParticleImageCells const* cells = CellsOf(*vertexes);
+    // A particle whose cells no longer fit is drawn whole while it fits.
+    if (cells != nullptr && m_buffer.m_queuedQuads + cells->m_cells.size() > m_buffer.GetCapacity())
+    {
+        cells = nullptr;
+    }
+    static ParticleImageCells const s_whole = ParticleImageCells::Whole();
+    ParticleImageCells const& drawn = cells != nullptr ? *cells : s_whole;
     float const a = float((vertexes->color >> 24) & 0xFF);
     float const r = float((vertexes->color >> 16) & 0xFF);
     float const g = float((vertexes->color >> 8) & 0xFF);
     float const b = float(vertexes->color & 0xFF);
-    for (int i = 0; i < 4; ++i)
+    MAGIC_VERTEX_RECORD const* corner = vertexes->vertex;
+    float const xs[4] = {corner[0].x, corner[1].x, corner[2].x, corner[3].x};
+    float const ys[4] = {corner[0].y, corner[1].y, corner[2].y, corner[3].y};
+    float const zs[4] = {corner[0].z, corner[1].z, corner[2].z, corner[3].z};
+    float const us[4] = {corner[0].u, corner[1].u, corner[2].u, corner[3].u};
+    float const vs[4] = {corner[0].v, corner[1].v, corner[2].v, corner[3].v};
+    for (std::pair<u8, u8> const& cell : drawn.m_cells)
     {
-        MAGIC_VERTEX_RECORD const& corner = vertexes->vertex[i];
-        out[i].x = corner.x;
-        out[i].y = corner.y;
-        out[i].z = corner.z;
-        out[i].u = corner.u;
-        out[i].v = corner.v;
-        out[i].r = r;
-        out[i].g = g;
-        out[i].b = b;
-        out[i].a = a;
+        VertBatchVertex* out = &m_buffer.m_vertices[std::size_t(m_buffer.m_queuedQuads) * 4];
+        ++m_buffer.m_queuedQuads;
+        float const s[2] = {drawn.m_s[cell.first], drawn.m_s[cell.first + 1u]};
+        float const t[2] = {drawn.m_t[cell.second], drawn.m_t[cell.second + 1u]};
+        // The cell's corners in the quad's own order.
+        float const cs[4] = {s[0], s[1], s[1], s[0]};
+        float const ct[4] = {t[0], t[0], t[1], t[1]};
+        for (int i = 0; i < 4; ++i)
+        {
+            out[i].x = Across(xs, cs[i], ct[i]);
+            out[i].y = Across(ys, cs[i], ct[i]);
+            out[i].z = Across(zs, cs[i], ct[i]);
+            out[i].u = Across(us, cs[i], ct[i]);
+            out[i].v = Across(vs, cs[i], ct[i]);
+            out[i].r = r;
+            out[i].g = g;
+            out[i].b = b;
+            out[i].a = a;
+        }
     }
 }
 

@@ -2,12 +2,16 @@
 
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
+#include "core/math/Matrix44.h"
 #include "renderer/2D/GameTextureContainer.h"
 #include "renderer/Texture.h"
 #include "renderer/texturedata/TextureInfo.h"
 #include "scene/particles/MP_Atlas.h"
 #include "scene/particles/MagicParticlesBuffer.h"
+#include "scene/particles/ParticleImageCells.h"
 
+#include <array>
+#include <map>
 #include <memory>
 
 namespace Vantle
@@ -45,9 +49,14 @@ public:
     void Destroy() override;
     void LoadTexture(MAGIC_CHANGE_ATLAS const* change) override;
     void CleanRectangle(MAGIC_CHANGE_ATLAS const* change) override;
-    void BeginDrawParticles() override;
     void EndDrawParticles(bool additive) override;
     void EndDrawParticlesVertBatchLayer(VertBatchLayer* batch, bool additive) override;
+    /// Takes the matrices and viewport the queued quads will be drawn through.
+    void BeginDrawParticles() override;
+    /// Queues the kept cells of the particle's image (ParticleImageCells) as quads of their own
+    /// when the image is drawn larger than its texels (its first mipmap level only is read), or
+    /// the whole quad otherwise and when its corners and coordinates are not those of an upright
+    /// image.
     void Draw(MAGIC_PARTICLE_VERTEXES const* vertexes) override;
     void FlushAtlas() override;
 
@@ -56,6 +65,9 @@ public:
     /// leaves the texture as it was.
     void BeginChanges();
     void EndChanges();
+
+    /// Whether Draw queues only the kept cells of an image (the default) or always whole quads.
+    void SetDrawsShowingCells(bool cells) { m_drawsShowingCells = cells; }
 
     SmartPtr<Texture> const& GetTexture() const { return m_texture; }
     /// Null once flushed.
@@ -70,6 +82,12 @@ private:
     bool ClipRectangle(MAGIC_CHANGE_ATLAS const& change, int& x, int& y, int& width, int& height) const;
     /// Hands the whole image to the source and makes the texture again.
     void RecreateTexture();
+    /// The cells of the image the quad's texture coordinates frame, found once per image; null
+    /// when they frame no whole texels of the atlas.
+    ParticleImageCells const* CellsOf(MAGIC_PARTICLE_VERTEXES const& vertexes);
+    /// Whether the quad covers at least kLeastPixelsPerTexel pixels a texel of its image along
+    /// each side on the screen, so that only the image's first level is filtered.
+    bool IsMagnified(MAGIC_PARTICLE_VERTEXES const& vertexes, int texelsWide, int texelsHigh) const;
 
     SmartPtr<MemoryBlockTextureSource> m_source;
     SmartPtr<Texture> m_texture;
@@ -80,6 +98,16 @@ private:
     /// Inside a run of changes; the image changed since the texture was made.
     bool m_inChanges = false;
     bool m_textureStale = false;
+    bool m_drawsShowingCells = true;
+    /// From a position to clip space, and the viewport's size in pixels, as BeginDrawParticles
+    /// found them; m_screenKnown is false when it found none.
+    _Matrix44<float> m_toClip;
+    float m_viewportWidth = 0.0f;
+    float m_viewportHeight = 0.0f;
+    bool m_screenKnown = false;
+    /// The cells of each image drawn so far, by its rectangle (x, y, width, height) in texels;
+    /// forgotten whenever the image changes.
+    std::map<std::array<int, 4>, ParticleImageCells> m_cells;
 };
 
 } // namespace Vantle

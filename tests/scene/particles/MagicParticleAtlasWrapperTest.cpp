@@ -5,7 +5,12 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <cstring>
 
 namespace MagicParticleAtlasWrapperTestLocal
@@ -37,6 +42,41 @@ protected:
     }
 
     ParticleKit::EffectImage m_image;
+
+    /// The surface after one additive particle of the spark image, white, turned by `degrees` about
+    /// the surface's middle and `size` pixels wide, drawn as the kept cells or whole.
+    static std::vector<u8> DrawSpark(MagicParticleAtlasWrapper& atlas, float degrees, float size, bool cells,
+                                     u32& quads)
+    {
+        glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        atlas.SetDrawsShowingCells(cells);
+        float const radians = degrees * 3.14159265f / 180.0f;
+        float const halfX = size / float(kSurfaceWidth);
+        float const halfY = size / float(kSurfaceHeight);
+        // Corners top-left, top-right, bottom-right, bottom-left, as the kit gives them.
+        float const xs[4] = {-1, 1, 1, -1};
+        float const ys[4] = {1, 1, -1, -1};
+        float const us[4] = {8, 40, 40, 8};
+        float const vs[4] = {8, 8, 40, 40};
+        MAGIC_PARTICLE_VERTEXES quad{};
+        for (int i = 0; i < 4; ++i)
+        {
+            float const x = xs[i] * std::cos(radians) - ys[i] * std::sin(radians);
+            float const y = xs[i] * std::sin(radians) + ys[i] * std::cos(radians);
+            quad.vertex[i] = MAGIC_VERTEX_RECORD{0.03f + x * halfX, -0.02f + y * halfY, 0.0f, us[i] / 64.0f, vs[i] / 64.0f};
+        }
+        quad.color = 0xFFFFE0A0u;
+        atlas.BeginDrawParticles();
+        atlas.Draw(&quad);
+        quads = atlas.GetBuffer().m_queuedQuads;
+        atlas.EndDrawParticles(true);
+        std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
+        glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        return pixels;
+    }
 };
 
 TEST_F(MagicParticleAtlasWrapperTest, LoadCopiesTheImageIntoItsRectangleAndCleanClearsIt)
@@ -177,6 +217,51 @@ TEST_F(MagicParticleAtlasWrapperTest, DrawsQuadsAtOnceThroughTheUnlitProgram)
     EXPECT_EQ(atlas.GetBuffer().m_queuedQuads, 0u);
     std::array<u8, 4> const centre = GetContext().ReadPixel(kSurfaceWidth / 2, kSurfaceHeight / 2);
     EXPECT_GT(centre[0], 100);
+    StopFeedingMatrices();
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, ASparkDrawnAsItsShowingCellsLooksAsWhole)
+{
+    // A spark is a thin cross: most of its quad shows nothing. Drawn larger than its texels, only
+    // the cells along the cross and around its middle are drawn; smaller, the texture's coarser
+    // levels spread it, and the whole quad is drawn. The picture is the same at any turn and size.
+    MagicParticleAtlasWrapper atlas(64, 64, 16, nullptr);
+    std::vector<unsigned char> bgra;
+    std::string error;
+    ASSERT_TRUE(ParticleEffectSource::DrawImage("spark", 32, 0.5f, bgra, error)) << error;
+    ParticleKit::EffectImage image;
+    EncodePNG(bgra.data(), 32, 32, true, image.png);
+    MAGIC_CHANGE_ATLAS change{};
+    change.type = MAGIC_CHANGE_ATLAS_LOAD;
+    change.x = 8;
+    change.y = 8;
+    change.width = 32;
+    change.height = 32;
+    change.data = reinterpret_cast<char const*>(image.png.data());
+    change.length = long(image.png.size());
+    atlas.LoadTexture(&change);
+    Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
+    FeedIdentityMatrices();
+    for (float const degrees : {0.0f, 30.0f, 45.0f, 100.0f})
+    {
+        for (float const size : {12.0f, 40.0f, 60.0f, 90.0f})
+        {
+            u32 quads = 0;
+            std::vector<u8> const whole = DrawSpark(atlas, degrees, size, false, quads);
+            EXPECT_EQ(quads, 1u);
+            std::vector<u8> const cells = DrawSpark(atlas, degrees, size, true, quads);
+            EXPECT_EQ(quads > 1u, size >= 48.0f) << degrees << " degrees, " << size << " pixels";
+            int differing = 0;
+            int most = 0;
+            for (size_t i = 0; i < whole.size(); ++i)
+            {
+                int const difference = std::abs(int(whole[i]) - int(cells[i]));
+                differing += difference != 0 ? 1 : 0;
+                most = std::max(most, difference);
+            }
+            EXPECT_EQ(differing, 0) << degrees << " degrees, " << size << " pixels: the most " << most;
+        }
+    }
     StopFeedingMatrices();
 }
 

@@ -65,14 +65,14 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
         folder, "fight", kScript, kFrames, {"--seed", "1", "--fragment-stats", std::to_string(kCountFrom)});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     std::string const& summary = run.m_stdout;
-    // The menu's backdrop fills the screen once, less what the globe's opaque sea covers (about
-    // a tenth of the screen): the opaque middle of the panel over it is not shaded twice, nor
-    // is what lies under the sea.
+    // The menu's backdrop gradient is copied onto the screen from a picture made once, not
+    // shaded each frame: its layer shades only the side panel over it (about a sixth of the
+    // screen).
     ASSERT_NE(std::string::npos, summary.find("fragments in main: ")) << summary;
     std::string const menu = summary.substr(summary.find("fragments in main: "));
     Figures const backdrop = Find(menu, "  ui Backdrop ", "%lf (blended %lf, opaque %lf)");
-    EXPECT_GT(backdrop.m_total, 0.88) << summary;
-    EXPECT_LT(backdrop.m_total, 0.95) << summary;
+    EXPECT_GT(backdrop.m_total, 0.1) << summary;
+    EXPECT_LT(backdrop.m_total, 0.2) << summary;
     // The globe's models (its sea's front half, the continents, the capitals and the mini map)
     // count too, their faces turned away not.
     Figures const globe = Find(menu, "  globe ", "%lf (blended %lf, opaque %lf)");

@@ -1,0 +1,202 @@
+#include "renderer/2D/BackdropCopy.h"
+
+#include "renderer/2D/VertBatchLayer.h"
+#include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/DisplayGLTestSupport.h"
+#include "renderer/FragmentCounter.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace BackdropCopyTestLocal
+{
+using namespace Vantle;
+
+const float kTop[3] = {20.0f, 32.0f, 46.0f};
+const float kBottom[3] = {6.0f, 9.0f, 14.0f};
+
+// Positions are clip coordinates (every matrix the identity): (-1, -1) to (1, 1) covers the
+// surface.
+class BackdropCopyTest : public VantleRendererTest::DisplayGLTest
+{
+protected:
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            StopFeedingMatrices();
+        }
+        DisplayGLTest::TearDown();
+    }
+
+    /// A vertical gradient quad from (left, bottom) to (right, top), then a see-through square
+    /// over the middle, as a frame's backdrop layer holds them.
+    static void FillLayer(VertBatchLayer* layer, float left, float bottom, float right, float top, float alpha,
+                          VertBatchBlendMode blend, float shift = 0.0f)
+    {
+        VertBatchVertex corners[4] = {};
+        float const xs[4] = {left, right, right, left};
+        float const ys[4] = {top, top, bottom, bottom};
+        for (int i = 0; i < 4; ++i)
+        {
+            corners[i].x = xs[i];
+            corners[i].y = ys[i];
+            float const* colour = ys[i] == top ? kTop : kBottom;
+            corners[i].r = colour[0] + shift;
+            corners[i].g = colour[1];
+            corners[i].b = colour[2];
+            corners[i].a = alpha;
+        }
+        u16 const indices[6] = {0, 1, 2, 0, 2, 3};
+        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, blend, 0);
+        for (VertBatchVertex& corner : corners)
+        {
+            corner.x *= 0.25f;
+            corner.y *= 0.25f;
+            corner.r = 255.0f;
+            corner.g = 255.0f;
+            corner.b = 255.0f;
+            corner.a = 128.0f;
+        }
+        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_ALPHA, 1);
+    }
+
+    /// The surface, first cleared to a colour the backdrop must hide.
+    static void ClearToRed()
+    {
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    std::vector<u8> ReadSurface() const
+    {
+        std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
+        glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    /// The surface with the layer drawn as usual.
+    std::vector<u8> DrawnAsUsual(float shift = 0.0f)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        FillLayer(batch.GetLayer(0), -1.0f, -1.0f, 1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, shift);
+        ClearToRed();
+        batch.GetLayer(0)->Draw(true);
+        return ReadSurface();
+    }
+
+    /// One frame of the layer through the copy: whether it copied, the fragments the draws shaded
+    /// (in surfaces) and the picture.
+    struct Frame
+    {
+        bool m_copied = false;
+        double m_shaded = 0.0;
+        std::vector<u8> m_pixels;
+    };
+
+    Frame DrawFrame(BackdropCopy& copy, float shift = 0.0f)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        FillLayer(batch.GetLayer(0), -1.0f, -1.0f, 1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, shift);
+        ClearToRed();
+        FragmentCounter& fragments = FragmentCounter::GetInstance();
+        fragments.Reset();
+        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
+        fragments.SetEnabled(true);
+        Frame frame;
+        frame.m_copied = copy.DrawFirstCall(*batch.GetLayer(0));
+        batch.GetLayer(0)->Draw(true);
+        frame.m_shaded = fragments.GetFrameFragments() / (double(kSurfaceWidth) * kSurfaceHeight);
+        fragments.SetEnabled(false);
+        fragments.Reset();
+        frame.m_pixels = ReadSurface();
+        return frame;
+    }
+};
+
+TEST_F(BackdropCopyTest, ASettledBackdropIsCopiedWithTheSamePictureAndShadesNothing)
+{
+    std::vector<u8> const expected = DrawnAsUsual();
+    BackdropCopy copy;
+    // The first frame only learns the backdrop; the second makes its picture (shading it once)
+    // and copies it; later frames shade only the square over it.
+    Frame const first = DrawFrame(copy);
+    EXPECT_FALSE(first.m_copied);
+    EXPECT_NEAR(first.m_shaded, 1.0 + 1.0 / 16.0, 1e-3);
+    EXPECT_EQ(first.m_pixels, expected);
+    Frame const second = DrawFrame(copy);
+    EXPECT_TRUE(second.m_copied);
+    EXPECT_NEAR(second.m_shaded, 1.0 + 1.0 / 16.0, 1e-3);
+    EXPECT_EQ(second.m_pixels, expected);
+    Frame const third = DrawFrame(copy);
+    EXPECT_TRUE(third.m_copied);
+    EXPECT_NEAR(third.m_shaded, 1.0 / 16.0, 1e-3);
+    EXPECT_EQ(third.m_pixels, expected);
+}
+
+TEST_F(BackdropCopyTest, AChangedBackdropIsDrawnUntilItSettlesAndThenCopiedAnew)
+{
+    BackdropCopy copy;
+    DrawFrame(copy);
+    DrawFrame(copy);
+    std::vector<u8> const changed = DrawnAsUsual(100.0f);
+    Frame const moved = DrawFrame(copy, 100.0f);
+    EXPECT_FALSE(moved.m_copied);
+    EXPECT_EQ(moved.m_pixels, changed);
+    Frame const settled = DrawFrame(copy, 100.0f);
+    EXPECT_TRUE(settled.m_copied);
+    EXPECT_EQ(settled.m_pixels, changed);
+}
+
+TEST_F(BackdropCopyTest, OnlyAWholeColourCallThatFillsTheViewIsCopied)
+{
+    struct Case
+    {
+        char const* m_name;
+        float m_left;
+        float m_right;
+        float m_alpha;
+        VertBatchBlendMode m_blend;
+        bool m_scissor;
+        bool m_copied;
+    };
+    Case const cases[] = {
+        {"a backdrop over the whole view", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, false, true},
+        {"drawn without blending", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_NONE, false, true},
+        {"reaching past the view", -2.0f, 3.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, false, true},
+        {"see-through", -1.0f, 1.0f, 200.0f, VERTBATCHBLENDMODE_ALPHA, false, false},
+        {"added to what lies below", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ADD, false, false},
+        {"leaving a strip of the view", -1.0f, 0.9f, 255.0f, VERTBATCHBLENDMODE_ALPHA, false, false},
+        {"under a scissor", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, true, false},
+    };
+    for (Case const& c : cases)
+    {
+        BackdropCopy copy;
+        bool copied = false;
+        size_t left = 0;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+            batch.SetNumLayers(1);
+            FillLayer(batch.GetLayer(0), c.m_left, -1.0f, c.m_right, 1.0f, c.m_alpha, c.m_blend);
+            if (c.m_scissor)
+            {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
+            }
+            copied = copy.DrawFirstCall(*batch.GetLayer(0));
+            glDisable(GL_SCISSOR_TEST);
+            left = batch.GetLayer(0)->GetDrawCall(0)->m_indices.size();
+            batch.GetLayer(0)->Clear();
+        }
+        EXPECT_EQ(copied, c.m_copied) << c.m_name;
+        // A copied call is emptied so that the layer does not draw it again.
+        EXPECT_EQ(left, c.m_copied ? 0u : 6u) << c.m_name;
+    }
+}
+
+} // namespace BackdropCopyTestLocal
