@@ -2,7 +2,7 @@
 // wallet after each won city against the economy table of the README, and the result banner's
 // score as what the wallet was paid (with no bonus line promising more).
 //
-// Each fight starts from the save the fight before it leaves. A whole continent is some fifty
+// Each fight starts from the save the fight before it leaves. A whole continent is some forty-four
 // thousand frames, more than one test should take, so the saves the earlier fights leave are kept
 // beside this file (continent/) and each fight checks that it leaves the save the next one starts
 // from: the chain stays the game's own, and a change that moves it shows in the fight that drifts.
@@ -12,8 +12,8 @@
 // does not move a fight (ShellContinentSoundRunTest).
 //
 // The ground troops walk on from waypoint to waypoint and close on the robot, so a robot nobody
-// helps does not hold the later cities (at the second city it falls in the second wave). The
-// player helps as a player does on this continent, where nothing steers the robot: fingers drag
+// helps does not hold the second city (at its seed here it falls in the second wave). The player
+// helps as a player does on this continent, where nothing steers the robot: fingers drag
 // the loose segments that fly in from the view's edges, and what fallen enemies leave, onto it.
 // What the player does, at the fight's seed:
 // - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
