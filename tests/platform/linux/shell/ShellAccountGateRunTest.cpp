@@ -3,9 +3,8 @@
 // CONTINUE tapped where the gate covers it starts no fight behind the gate, and the top bar's NEWS
 // there does not open the news over it. Once the account is
 // verified the gate closes on space as the player left it, and CONTINUE flies into the city.
+#include "ShellSignedInAccount.h"
 #include "ShellStreamedGame.h"
-
-#include "core/device/KeyStore.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -18,17 +17,6 @@ namespace ShellAccountGateRunTestLocal
 {
 using namespace ShellTestSupport;
 
-/// An account signed up and not yet verified, as the online stand-in writes it.
-const char* const kAccount = "{\n \"users\" : \n [\n  {\n   \"anonymous\" : false,\n"
-                             "   \"digest\" : \"b5dab0d499a147b777c3600dbc6cd5e36dcf0b017e8afb37c627cdcd3c517352\",\n"
-                             "   \"disabled\" : false,\n   \"email\" : \"pilot@wyrm.test\",\n   \"iterations\" : 100000,\n"
-                             "   \"links\" : [],\n   \"salt\" : \"5dceca9aba5f871add0f7521f4069fe7\",\n"
-                             "   \"uid\" : \"09290fd8374ffc510ee468061a3f\",\n   \"verified\" : VERIFIED\n  }\n ]\n}\n";
-const char* const kAccounts = "FirebaseUsers_quillmark_plus.json";
-/// The key-store item that keeps that account signed in across starts.
-const char* const kSessionKey = "firebase_session_quillmark_plus";
-const char* const kSessionText = "{\"expires\":4102444800,\"token\":\"t1\",\"uid\":\"09290fd8374ffc510ee468061a3f\"}";
-
 /// ATTACK on the menu leads into space at threat level 3, where the gate opens; then CONTINUE's
 /// place and the top bar's NEWS, both under the gate, are tapped.
 const char* const kThroughTheGate = "300 tap 1020 491\n420 tap 1150 610\n440 tap 1025 699\n";
@@ -39,12 +27,6 @@ const int kOpenedFrame = 1100;
 /// CONTINUE once the gate has gone, and a frame well into the city's fight.
 const int kContinueFrame = 1110;
 const int kFightFrame = 1400;
-
-std::string Account(bool verified)
-{
-    std::string text = kAccount;
-    return text.replace(text.find("VERIFIED"), 8, verified ? "true" : "false");
-}
 
 bool Shows(const std::string& list, const char* screen)
 {
@@ -62,9 +44,7 @@ std::string PrepareThreatThree(const VantleTestSupport::TemporaryFolder& folder,
     VantleTestSupport::WriteFile(save + "/save.xml", threatThree);
     if (signedIn)
     {
-        Vantle::KeyStore::Initialise(save.c_str());
-        EXPECT_TRUE(Vantle::KeyStore::SetValue(kSessionKey, kSessionText));
-        VantleTestSupport::WriteFile(save + "/" + kAccounts, Account(false));
+        EXPECT_TRUE(SignInAccount(save, false));
     }
     return save;
 }
@@ -117,7 +97,7 @@ TEST(ShellAccountGateRunTest, OnceTheAccountIsVerifiedSpacePlaysOnWhereTheGateHe
     ExpectGated(game.WaitingAt(kGatedFrame), "verify_email");
 
     // The mailed link followed: the gate closes on space, CONTINUE on show, and it flies on.
-    VantleTestSupport::WriteFile(save + "/" + kAccounts, Account(true));
+    VantleTestSupport::WriteFile(save + "/" + kAccountsFile, AccountRecord(true));
     game.Send(std::to_string(kOpenedFrame) + " wait\n");
     const std::string opened = game.WaitingAt(kOpenedFrame);
     EXPECT_FALSE(Shows(opened, "qmplus_login")) << opened;

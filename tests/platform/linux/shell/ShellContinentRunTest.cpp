@@ -2,7 +2,7 @@
 // wallet after each won city against the economy table of the README, and the result banner's
 // score as what the wallet was paid (with no bonus line promising more).
 //
-// Each fight starts from the save the fight before it leaves. A whole continent is some forty
+// Each fight starts from the save the fight before it leaves. A whole continent is some forty-four
 // thousand frames, more than one test should take, so the saves the earlier fights leave are kept
 // beside this file (continent/) and each fight checks that it leaves the save the next one starts
 // from: the chain stays the game's own, and a change that moves it shows in the fight that drifts.
@@ -11,27 +11,33 @@
 // The games run with OpenAL's null device, as every run of these tests does; what the sound does
 // does not move a fight (ShellContinentSoundRunTest).
 //
+// The ground troops walk on from waypoint to waypoint and close on the robot, so a robot nobody
+// helps does not hold the second city (at its seed here it falls in the second wave). The player
+// helps as a player does on this continent, where nothing steers the robot: fingers drag
+// the loose segments that fly in from the view's edges, and what fallen enemies leave, onto it.
 // What the player does, at the fight's seed:
 // - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
 // - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
-//   the robot's tail, CONTINUE; the longer robot holds the landing and the next scenario;
-// - the third city: ATTACK, CONTINUE with the robot the second city kept; it leaves the save at
-//   threat level 3 that the account gate's test starts from.
-// The capital, the fourth fight, is not played here: from threat level 3 on space asks for an
-// account, and with one signed in the capital's score stalled short of its 8,000 target at every
-// seed tried: its fight comes to a scenario that asks to clear the street targets, and none is
-// ever spawned, so no enemy comes any more and the scenario never ends.
+//   the robot's tail, CONTINUE, then the drags until the city falls;
+// - the third city: ATTACK, CONTINUE with the robot the second city kept, and the drags; it leaves
+//   the save at threat level 3 that the account gate's test starts from;
+// - the capital: from threat level 3 on space asks for an account, so a verified one is signed in;
+//   ATTACK, CONTINUE and the drags until the capital falls, which takes the continent's capital.
 #include "ShellScriptedRun.h"
+#include "ShellSignedInAccount.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ShellContinentRunTestLocal
 {
@@ -47,8 +53,14 @@ struct Fight
     /// The kept save the fight must leave for the next one; none when empty.
     const char* m_leavesSave;
     const char* m_seed;
-    /// The player's touches; the banner's snapshot is added at the banner frame.
+    /// The player's touches in the menu and in space; the drags in the fight and the banner's
+    /// snapshot are added.
     const char* m_script;
+    /// The player drags what flies in onto the robot until this frame (the city has fallen by
+    /// then); 0 when the robot is left to itself.
+    int m_dragsUntil;
+    /// A verified account is signed in (space asks for one from threat level 3 on).
+    bool m_signedIn;
     /// Back in the menu, the result banner rolled up to its score.
     int m_bannerFrame;
     /// What the player spent in space before the fight.
@@ -56,8 +68,9 @@ struct Fight
     /// The economy table's range for what the city pays.
     long long m_payLeast;
     long long m_payMost;
-    /// The threat level the won city leaves.
+    /// The threat level and the capitals taken that the won city leaves.
     const char* m_threatLevel;
+    const char* m_capitalsTaken;
 };
 
 /// A failing fight names itself rather than its bytes.
@@ -71,20 +84,85 @@ const char* const kAttack = "300 tap 1020 491\n360 tap 1150 610\n";
 /// The economy table's first segment in space.
 const long long kFirstSegmentPrice = 1500;
 /// The table: the first city won pays about 3,000; a later city of the first continent, its kills
-/// and two scenario bonuses, about 10,000 to 12,000.
+/// and two scenario bonuses, about 10,000 to 12,000; the capital its target score, 8,000, and the
+/// last kills.
 const long long kFirstCityLeast = 2500;
 const long long kFirstCityMost = 4000;
 const long long kLaterCityLeast = 8000;
 const long long kLaterCityMost = 14000;
+const long long kCapitalLeast = 8000;
+const long long kCapitalMost = 12000;
 
-/// The first city is won and its banner up by about frame 4200; the later ones by about 12600.
+/// The drags start once the robot has landed.
+const int kFirstDrag = 700;
+
+/// The first city is won and its banner up by about frame 4200; the second falls at about frame
+/// 12400, the third at about 12200 and the capital at about 12700, their banners up by 12900.
 const Fight kFights[] = {
-    {"FirstCity", "", "after-first-city.xml", "73", kAttack, 4290, 0, kFirstCityLeast, kFirstCityMost, "1"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "4", kBuySegmentAndAttack, 13200, kFirstSegmentPrice,
-     kLaterCityLeast, kLaterCityMost, "2"},
-    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 13200, 0, kLaterCityLeast, kLaterCityMost,
-     "3"},
+    {"FirstCity", "", "after-first-city.xml", "73", kAttack, 0, false, 4290, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "4", kBuySegmentAndAttack, 12300, false, 13200,
+     kFirstSegmentPrice, kLaterCityLeast, kLaterCityMost, "2", "0"},
+    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 12100, false, 13200, 0, kLaterCityLeast,
+     kLaterCityMost, "3", "0"},
+    {"Capital", "after-third-city.xml", "", "4", kAttack, 12500, true, 13200, 0, kCapitalLeast, kCapitalMost, "0", "1"},
 };
+
+/// A finger's drag every so many frames: down at the next of eight points on a ring around the
+/// middle of the view and on to the middle, where the robot walks. The touch takes the loose
+/// segment or pickup nearest it within its reach, and the robot takes what is dragged onto it. The
+/// points go round by three at a time, so the drags come from every side in turn.
+const int kDragEvery = 90;
+const int kDragSteps = 8;
+const int kDragStepFrames = 3;
+const int kDragRelease = 36;
+const int kViewMiddle[2] = {640, 400};
+const int kRing[8][2] = {{880, 400}, {810, 527}, {640, 580}, {470, 527}, {400, 400}, {470, 273}, {640, 220}, {810, 273}};
+const int kRingStride = 3;
+
+/// The fight's script: the touches before it, the drags and the banner's snapshot.
+std::string FightScript(const Fight& fight)
+{
+    std::string script = fight.m_script;
+    int point = 0;
+    for (int frame = kFirstDrag; frame < fight.m_dragsUntil; frame += kDragEvery)
+    {
+        const int* from = kRing[point * kRingStride % 8];
+        ++point;
+        script += std::to_string(frame) + " touch-down " + std::to_string(from[0]) + " " + std::to_string(from[1]) + "\n";
+        for (int step = 1; step <= kDragSteps; ++step)
+        {
+            const int x = from[0] + (kViewMiddle[0] - from[0]) * step / kDragSteps;
+            const int y = from[1] + (kViewMiddle[1] - from[1]) * step / kDragSteps;
+            script += std::to_string(frame + step * kDragStepFrames) + " touch-move " + std::to_string(x) + " " +
+                      std::to_string(y) + "\n";
+        }
+        script += std::to_string(frame + kDragRelease) + " touch-up " + std::to_string(kViewMiddle[0]) + " " +
+                  std::to_string(kViewMiddle[1]) + "\n";
+    }
+    return script;
+}
+
+/// The script's lines in the order of their frames (a script lists its frames in order); lines of
+/// one frame keep their order.
+std::string InFrameOrder(const std::string& script)
+{
+    std::vector<std::pair<long, std::string>> lines;
+    size_t start = 0;
+    while (start < script.size())
+    {
+        size_t end = script.find('\n', start);
+        end = end == std::string::npos ? script.size() : end;
+        lines.emplace_back(std::atol(script.c_str() + start), script.substr(start, end - start + 1));
+        start = end + 1;
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string ordered;
+    for (const auto& line : lines)
+    {
+        ordered += line.second;
+    }
+    return ordered;
+}
 
 /// The run ends a few frames after the banner's snapshot.
 const int kFramesAfterBanner = 10;
@@ -124,13 +202,18 @@ TEST_P(ShellContinentRunTest, TheWonCityPaysTheWalletWhatTheEconomyTableAndItsBa
         VantleTestSupport::WriteFile(saveFolder + "/save.xml", start);
         before = SavedWallet(start);
     }
-    const std::string script = std::string(fight.m_script) + std::to_string(fight.m_bannerFrame) + " snapshot banner\n";
+    if (fight.m_signedIn)
+    {
+        ASSERT_TRUE(SignInAccount(saveFolder, true));
+    }
+    const std::string script = FightScript(fight) + std::to_string(fight.m_bannerFrame) + " snapshot banner\n";
     const RunResult played =
         PlayScripted(folder, "fight", script, fight.m_bannerFrame + kFramesAfterBanner, {"--seed", fight.m_seed});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
 
     const std::string save = VantleTestSupport::ReadFile(saveFolder + "/save.xml");
     ASSERT_EQ(fight.m_threatLevel, SavedAttribute(save, "tl", "threatlevel")) << save;
+    EXPECT_EQ(fight.m_capitalsTaken, SavedAttribute(save, "cp", "capitalprogression")) << save;
     const long long pay = SavedWallet(save) - (before - fight.m_spent);
     EXPECT_GE(pay, fight.m_payLeast) << save;
     EXPECT_LE(pay, fight.m_payMost) << save;
@@ -180,13 +263,13 @@ TEST(ShellContinentSoundRunTest, TheSecondCityFightsAlikeWithAndWithoutASoundDev
         const std::string saveFolder = folder / (std::string(run) + "-save");
         PrepareReturningPlayer(saveFolder);
         VantleTestSupport::WriteFile(saveFolder + "/save.xml", KeptSave(fight.m_startSave));
-        std::string script = fight.m_script;
+        std::string script = FightScript(fight);
         for (int frame = kSoundFirstSnapshot; frame <= kSoundFightFrames; frame += kSoundSnapshotEvery)
         {
             script += std::to_string(frame) + " snapshot " + run + std::to_string(frame) + "\n";
         }
         const bool silent = std::string(run) == "none";
-        const RunResult played = PlayScripted(folder, run, script, kSoundFightFrames + 2, {"--seed", fight.m_seed},
+        const RunResult played = PlayScripted(folder, run, InFrameOrder(script), kSoundFightFrames + 2, {"--seed", fight.m_seed},
                                               silent ? noDevice : std::map<std::string, const char*>());
         ASSERT_EQ(0, played.m_status) << played.m_stderr;
         ASSERT_EQ(silent, played.m_stderr.find("no sound") != std::string::npos) << played.m_stderr;
