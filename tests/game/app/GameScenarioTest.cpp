@@ -10,6 +10,8 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
+#include "game/store/ComponentTextAnimated.h"
+#include "game/store/Inventory.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WayPointInstance.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace GameScenarioTestLocal
@@ -29,6 +32,8 @@ const int kMostTravelFrames = 1800;
 const int kMostEndingFrames = 1200;
 /// Long enough for placed troops to reach their waypoint, wait there and choose the next one.
 const int kWalkInFrames = 1200;
+/// More frames than a prism taken into the robot waits before it pays.
+const int kMostPayingFrames = 60;
 /// More than any enemy's health.
 const float kLethalDamage = 1.0e6f;
 
@@ -159,39 +164,93 @@ TEST_F(GameScenarioTest, ClearingTheStreetsTargetsWalkOnFromTheWaypointsTheyAreP
     }
 }
 
-// The supply drop is won by taking a powerup segment into the robot; premium currency collected
-// the same way is not the drop.
-TEST_F(GameScenarioTest, TheSupplyDropIsWonOnceThePlayerTakesAPowerupIntoTheRobot)
+/// What a destroyed building leaves in a supply drop and what the player takes into the robot.
+struct SupplyDrop
 {
-    struct Case
+    /// "powerup" lets the session choose, as the building's drop does: a new player's first drop
+    /// is a prism.
+    char const* m_segment;
+    bool m_prism;
+};
+
+class GameSupplyDropTest : public GameScenarioTest, public ::testing::WithParamInterface<SupplyDrop>
+{
+protected:
+    Vantle::Component* FindInHud(char const* path)
     {
-        char const* m_segment;
-        /// Frames to wait for the result.
-        int m_frames;
-        Scoring::ResultType m_result;
-    };
-    Case const cases[] = {{"resourcePremium", 300, Scoring::RESULT_NONE},
-                          {"powerupShield", kMostEndingFrames, Scoring::RESULT_WON}};
+        return m_game.GetCurrentSession()->GetHud().GetRoot()->GetComponent(Vantle::AsciiString(path));
+    }
+
+    /// The balance the HUD's prism counter shows.
+    unsigned long long ShownPrisms()
+    {
+        Vantle::Component* counter = FindInHud("@premiumHolder.@premiumAmount");
+        EXPECT_TRUE(counter != nullptr && counter->IsInstanceOf(ComponentTextAnimated::GetTypeInfoStatic()));
+        return counter != nullptr ? static_cast<ComponentTextAnimated*>(counter)->GetCurrentValue() : 0ull;
+    }
+
+    bool AnyPrismInFlight()
+    {
+        for (char const* token : {"@premium0", "@premium1", "@premium2"})
+        {
+            Vantle::Component* component = FindInHud(token);
+            if (component != nullptr && component->IsEnabled())
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The supply drop is won once the player takes the drop into the robot. A prism is counted on
+// the HUD: it flies to the prism counter, the counter counts it in, and only then is the drop
+// collected; the fight must not hang on a prism whose tally never ends.
+TEST_P(GameSupplyDropTest, TheSupplyDropIsWonOnceThePlayerTakesTheDropIntoTheRobot)
+{
+    SupplyDrop const drop = GetParam();
     Scenario* scenario = StartScenario("ScenarioSupplyDrop");
     ASSERT_NE(nullptr, scenario);
     RunUntilExecuting(*scenario);
     ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
     GameSession* session = m_game.GetCurrentSession();
-    for (Case const& each : cases)
+    Snake* robot = session->GetSnake();
+    ASSERT_NE(nullptr, robot);
+    unsigned long long const before = m_game.GetInventory()->GetCurrentPremium();
+    SnakeSegment* segment = session->SpawnSegmentOnScreenAt(Vantle::AsciiString(drop.m_segment), robot->GetHead()->GetPos());
+    ASSERT_NE(nullptr, segment);
+    Run(1);
+    // Dropped on the robot, as the player's finger leaves it.
+    ASSERT_TRUE(robot->InsertSegmentAtTail(segment, false));
+    // A prism pays shortly after it joins the robot.
+    for (int frame = 0; frame < kMostPayingFrames && m_game.GetInventory()->GetCurrentPremium() == before; ++frame)
     {
-        Snake* robot = session->GetSnake();
-        ASSERT_NE(nullptr, robot);
-        _Vector2<float> const at = robot->GetHead()->GetPos();
-        SnakeSegment* segment = session->SpawnSegmentOnScreenAt(Vantle::AsciiString(each.m_segment), at);
-        ASSERT_NE(nullptr, segment) << each.m_segment;
         Run(1);
-        // Dropped on the robot, as the player's finger leaves it.
-        ASSERT_TRUE(robot->InsertSegmentAtTail(segment, false)) << each.m_segment;
-        for (int frame = 0; frame < each.m_frames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
-        {
-            Run(1);
-        }
-        EXPECT_EQ(each.m_result, scenario->GetResult()) << each.m_segment;
+    }
+    unsigned long long const after = m_game.GetInventory()->GetCurrentPremium();
+    if (drop.m_prism)
+    {
+        ASSERT_GT(after, before);
+        Run(1);
+        EXPECT_TRUE(AnyPrismInFlight());
+        EXPECT_EQ(before, ShownPrisms());
+        EXPECT_EQ(Scoring::RESULT_NONE, scenario->GetResult());
+    }
+    for (int frame = 0; frame < kMostEndingFrames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
+    {
+        Run(1);
+    }
+    EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+    if (drop.m_prism)
+    {
+        EXPECT_FALSE(AnyPrismInFlight());
+        EXPECT_EQ(after, ShownPrisms());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drops, GameSupplyDropTest,
+                         ::testing::Values(SupplyDrop{"powerup", true}, SupplyDrop{"powerupShield", false}),
+                         [](::testing::TestParamInfo<SupplyDrop> const& info) {
+                             return info.param.m_prism ? std::string("NewPlayersPrism") : std::string(info.param.m_segment);
+                         });
 } // namespace GameScenarioTestLocal

@@ -2,7 +2,7 @@
 // button takes it into space and one on CONTINUE from there into a city, where the robot fights among the buildings, the same way on every
 // run with the same seed and script; given up from the pause panel, the fight ends in the menu
 // with its result on screen and the progress saved. The HUD's wave label follows the waves of a
-// fight of several.
+// fight of several, and a supply drop's prism counted in on the HUD lets the fight go on.
 #include "ShellGameProcess.h"
 #include "ShellScreenshot.h"
 #include "ShellScriptedRun.h"
@@ -127,6 +127,23 @@ std::string WaveLabel(std::string const& texts)
     std::size_t const start = line == std::string::npos ? 0 : line + 1;
     return texts.substr(start, texts.find('\t', start) - start);
 }
+
+/// The second city (the save the first continent's first city leaves) at seed 2 comes, in its
+/// third wave, to a supply drop, a new player's first: the drop's prism floats right
+/// of the robot at about frame 6312 and is dragged onto the robot's tail. It pays at once in the
+/// top bar; on the HUD it flies to the prism counter, which counts it in by about frame 6490, and
+/// the drop is then collected: the fight moves on to its fourth wave.
+const char* const kSupplyDropSeed = "2";
+const char* const kSupplyDropScript = "300 tap 1020 491\n360 tap 1150 610\n"
+                                      "6312 touch-down 760 478\n6315 touch-move 738 472\n6318 touch-move 716 466\n"
+                                      "6321 touch-move 694 460\n6324 touch-move 672 454\n6327 touch-move 650 448\n"
+                                      "6330 touch-move 628 442\n6333 touch-move 606 436\n6336 touch-move 584 430\n"
+                                      "6351 touch-up 584 430\n"
+                                      "6410 snapshot prismInFlight\n"
+                                      "6530 snapshot prismCounted\n";
+const int kSupplyDropFrames = 6532;
+/// What the drop's prism pays (data/properties/powerupProperties.xml).
+const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
 
 TEST(ShellFightRunTest, AScriptedAttackFromTheMenuFightsInTheCityAlikeOnEveryRun)
@@ -202,4 +219,26 @@ TEST(ShellFightRunTest, TheHudsWaveLabelFollowsTheWavesOfTheFight)
     ASSERT_EQ(0, fight.m_status) << fight.m_stderr;
     EXPECT_EQ("WAVE 1", WaveLabel(VantleTestSupport::ReadFile(folder / "firstWave.txt")));
     EXPECT_EQ("WAVE 2", WaveLabel(VantleTestSupport::ReadFile(folder / "secondWave.txt")));
+}
+
+TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud)
+{
+    using namespace ShellFightRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::PrepareReturningPlayer(folder / "drop-save");
+    std::string const start =
+        VantleTestSupport::ReadFile(std::string(WYRMCRUSHER_CONTINENT_SAVES) + "/after-first-city.xml");
+    ASSERT_FALSE(start.empty());
+    VantleTestSupport::WriteFile(folder / "drop-save/save.xml", start);
+
+    RunResult const fight =
+        ShellTestSupport::PlayScripted(folder, "drop", kSupplyDropScript, kSupplyDropFrames, {"--seed", kSupplyDropSeed});
+    ASSERT_EQ(0, fight.m_status) << fight.m_stderr;
+    std::string const flying = VantleTestSupport::ReadFile(folder / "prismInFlight.txt");
+    std::string const counted = VantleTestSupport::ReadFile(folder / "prismCounted.txt");
+    char const* const counter = "game.gameHUD.premiumHolder.premiumAmount";
+    EXPECT_EQ("0", ShellTestSupport::DrawnText(flying, counter)) << flying;
+    EXPECT_EQ("WAVE 3", WaveLabel(flying)) << flying;
+    EXPECT_EQ(kPrismsOfTheDrop, ShellTestSupport::DrawnText(counted, counter)) << counted;
+    EXPECT_EQ("WAVE 4", WaveLabel(counted)) << counted;
 }
