@@ -84,12 +84,12 @@ const char* const kAttack = "300 tap 1020 491\n360 tap 1150 610\n";
 /// The economy table's first segment in space.
 const long long kFirstSegmentPrice = 1500;
 /// The table: the first city won pays about 3,000; a later city of the first continent, its kills
-/// and two scenario bonuses, about 10,000 to 12,000; the capital its target score, 8,000, and the
+/// and two scenario bonuses, about 11,000 to 16,000; the capital its target score, 8,000, and the
 /// last kills.
 const long long kFirstCityLeast = 2500;
 const long long kFirstCityMost = 4000;
-const long long kLaterCityLeast = 8000;
-const long long kLaterCityMost = 14000;
+const long long kLaterCityLeast = 9500;
+const long long kLaterCityMost = 17000;
 const long long kCapitalLeast = 8000;
 const long long kCapitalMost = 12000;
 
