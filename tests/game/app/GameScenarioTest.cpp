@@ -3,6 +3,7 @@
 #include "game/app/GameStartSupport.h"
 
 #include "game/entities/Enemy.h"
+#include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
@@ -11,11 +12,13 @@
 #include "game/states/GameSession.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
+#include "game/world/WayPointInstance.h"
 #include "game/world/WorldManager.h"
 #include "game/world/WorldPropertyDeclare.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace GameScenarioTestLocal
@@ -24,6 +27,8 @@ namespace GameScenarioTestLocal
 const int kMostTravelFrames = 1800;
 /// More frames than the robot takes to come back to play and the closing dialogue takes to end.
 const int kMostEndingFrames = 1200;
+/// Long enough for placed troops to reach their waypoint, wait there and choose the next one.
+const int kWalkInFrames = 1200;
 /// More than any enemy's health.
 const float kLethalDamage = 1.0e6f;
 
@@ -106,6 +111,52 @@ TEST_F(GameScenarioTest, ClearingTheStreetsPlacesItsTargetsAndIsWonOnceTheyAreDe
 
     DestroyEnemiesUntilTheScenarioEnds(*scenario);
     EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+}
+
+// The street targets are placed at waypoints beyond the view. They must not wait there: once a
+// group has reached its waypoint it moves on to the neighbour nearest the robot, or the targets
+// the robot never passes would keep the scenario from ending.
+TEST_F(GameScenarioTest, ClearingTheStreetsTargetsWalkOnFromTheWaypointsTheyArePlacedAt)
+{
+    Scenario* scenario = StartScenario("ScenarioClearStreets");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    Run(2);
+    ASSERT_GT(scenario->GetSpecialWaves().GetEnemiesSpawned(), 0);
+    // The ground groups' leaders, each with the waypoint it was placed at.
+    std::map<Enemy*, WayPointInstance*> placed;
+    for (Enemy* enemy : LivingEnemies())
+    {
+        EnemyGroup* group = enemy->GetGroup();
+        if (group != nullptr && group->IsLeader(enemy) && group->GetCurrentWaypoint() != nullptr)
+        {
+            placed[enemy] = group->GetCurrentWaypoint();
+        }
+    }
+    ASSERT_FALSE(placed.empty());
+
+    std::map<Enemy*, bool> movedOn;
+    for (int frame = 0; frame < kWalkInFrames; ++frame)
+    {
+        Run(1);
+        for (Enemy* enemy : LivingEnemies())
+        {
+            auto const start = placed.find(enemy);
+            if (start != placed.end() && enemy->GetWaypoint() != start->second)
+            {
+                movedOn[enemy] = true;
+            }
+        }
+    }
+    for (Enemy* enemy : LivingEnemies())
+    {
+        if (placed.count(enemy) != 0)
+        {
+            EXPECT_TRUE(movedOn[enemy]) << "a group still waits at " << placed[enemy]->GetPosition().x << ", "
+                                        << placed[enemy]->GetPosition().y;
+        }
+    }
 }
 
 // The supply drop is won by taking a powerup segment into the robot; premium currency collected
