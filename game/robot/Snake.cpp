@@ -848,8 +848,13 @@ bool Snake::RestsAtTarget(IEntity* target)
 bool Snake::InCentralBox(_Vector2<float> const& point)
 {
     SnakeWorld const& world = SnakeWorld::GetInstance();
-    _Vector2<float> const centre = (world.m_sectionMin + world.m_sectionMax) * 0.5f;
-    _Vector2<float> const half = (world.m_sectionMax - world.m_sectionMin) * (0.5f * SnakeLocal::kCentralBoxShare);
+    return InCentralBox(point, world.m_sectionMin, world.m_sectionMax);
+}
+
+bool Snake::InCentralBox(_Vector2<float> const& point, _Vector2<float> const& min, _Vector2<float> const& max)
+{
+    _Vector2<float> const centre = (min + max) * 0.5f;
+    _Vector2<float> const half = (max - min) * (0.5f * SnakeLocal::kCentralBoxShare);
     return std::fabs(point.x - centre.x) <= half.x && std::fabs(point.y - centre.y) <= half.y;
 }
 

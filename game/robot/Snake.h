@@ -206,6 +206,9 @@ public:
     std::vector<SnakeSegment*> const& GetEjectedSegments() const { return m_ejectedSegments; }
     void SetCameraTarget2(IEntity* target) { m_cameraTarget2 = target; }
     IEntity* GetCameraTarget2() const { return m_cameraTarget2; }
+    /// Whether a target at the point lies in the middle share of the section bounds [min, max]:
+    /// the robot only walks to targets there, so nothing it must destroy may stand outside.
+    static bool InCentralBox(_Vector2<float> const& point, _Vector2<float> const& min, _Vector2<float> const& max);
 
 private:
     void InitSegments();

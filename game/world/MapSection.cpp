@@ -26,11 +26,13 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
+#include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "renderer/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 u32 MapSection::s_sectionId = 0;
 
@@ -238,10 +240,15 @@ std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSec
         specials = 1;
     }
     int replaceable = 0;
+    std::vector<bool> reachable;
     for (int index = 0; index < properties->GetNumBuildings(); ++index)
     {
         BuildingGroup* group = properties->GetBuilding(index);
-        replaceable += group != nullptr && group->m_canBeReplacedWithPowerup ? 1 : 0;
+        if (group != nullptr && group->m_canBeReplacedWithPowerup)
+        {
+            ++replaceable;
+            reachable.push_back(InRobotReach(group));
+        }
     }
     std::vector<u32> slots(static_cast<size_t>(replaceable), BUILDINGREPLACEMENT_NONE);
     for (int slot = 0; slot < replaceable; ++slot)
@@ -260,6 +267,8 @@ std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSec
     {
         ShuffleIndices(slots.data(), static_cast<u32>(slots.size()));
     }
+    MoveIntoReach(slots, reachable, BUILDINGREPLACEMENT_MISSION);
+    MoveIntoReach(slots, reachable, BUILDINGREPLACEMENT_POWERUP);
     std::vector<BuildingReplacement> dealt;
     dealt.reserve(slots.size());
     for (u32 slot : slots)
@@ -267,6 +276,43 @@ std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSec
         dealt.push_back(static_cast<BuildingReplacement>(slot));
     }
     return dealt;
+}
+
+void MapSection::MoveIntoReach(std::vector<u32>& slots, std::vector<bool> const& reachable, u32 kind)
+{
+    // Moved after the shuffle rather than dealt among reachable houses only, so the random draws
+    // stay the same and a section without such a slot is laid out as before.
+    for (size_t slot = 0; slot < slots.size(); ++slot)
+    {
+        if (reachable[slot] || slots[slot] != kind)
+        {
+            continue;
+        }
+        size_t other = slots.size();
+        for (size_t candidate = 0; candidate < slots.size(); ++candidate)
+        {
+            bool const lower = reachable[candidate] && slots[candidate] < kind;
+            if (lower && (other == slots.size() || slots[candidate] < slots[other]))
+            {
+                other = candidate;
+            }
+        }
+        if (other == slots.size())
+        {
+            slots[slot] = BUILDINGREPLACEMENT_NONE;
+            continue;
+        }
+        std::swap(slots[slot], slots[other]);
+    }
+}
+
+bool MapSection::InRobotReach(BuildingGroup const* group) const
+{
+    // The robot is what destroys a mission or powerup building, and it only walks to targets in
+    // the middle of the section: one placed nearer the edge could never be destroyed.
+    _Vector2<float> const location(m_position.x + group->m_location.x, m_position.y + group->m_location.y);
+    return Snake::InCentralBox(location, _Vector2<float>(m_visualBounds.left, m_visualBounds.top),
+                               _Vector2<float>(m_visualBounds.right, m_visualBounds.bottom));
 }
 
 Building* MapSection::CreateBuilding(BuildingGroup* group, _Vector2<float> const& offset, BuildingReplacement replacement)

@@ -101,6 +101,11 @@ private:
     /// The first waypoint from the cursor that passes `test`, as the queries describe.
     template <typename TTest>
     WayPointInstance* FindWaypoint(TTest const& test);
+    /// Whether the group stands where the robot walks to its targets.
+    bool InRobotReach(BuildingGroup const* group) const;
+    /// Swaps each slot of `kind` on a house out of reach with the lowest slot in reach (a mission
+    /// may displace a powerup); with none left, the house stays a plain one.
+    static void MoveIntoReach(std::vector<u32>& slots, std::vector<bool> const& reachable, u32 kind);
     /// The special slots of the replaceable groups, dealt from the current scenario and shuffled.
     std::vector<BuildingReplacement> DealSpecialSlots(MapSectionProperties* properties) const;
     void CreateWaypoints(MapSectionProperties* properties, MemoryPool<WayPointInstance>& waypointPool);

@@ -2,6 +2,7 @@
 // player has done what it asks.
 #include "game/app/GameStartSupport.h"
 
+#include "core/math/Random.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
@@ -12,6 +13,7 @@
 #include "game/states/GameSession.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/Inventory.h"
+#include "game/world/Building.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WayPointInstance.h"
@@ -36,6 +38,8 @@ const int kWalkInFrames = 1200;
 const int kMostPayingFrames = 60;
 /// More than any enemy's health.
 const float kLethalDamage = 1.0e6f;
+/// More frames than the robot takes to walk to every target building and knock it down.
+const int kMostFlattenFrames = 7200;
 
 class GameScenarioTest : public GameStartSupport::StartedGameTest
 {
@@ -88,11 +92,26 @@ protected:
         return living;
     }
 
+    static std::vector<Building*> StandingTargetBuildings()
+    {
+        std::vector<Building*> standing;
+        IEntityBuilder* buildings = EntityManager::GetInstance()->GetBuilder(ENTITY_TYPE_BUILDING);
+        for (IEntity* entity = buildings != nullptr ? buildings->GetFirst() : nullptr; entity != nullptr;
+             entity = buildings->GetNext(entity))
+        {
+            if (!entity->IsSetToDestroy() && static_cast<Building*>(entity)->IsScenarioBuilding())
+            {
+                standing.push_back(static_cast<Building*>(entity));
+            }
+        }
+        return standing;
+    }
+
     /// Destroys every enemy in the city, frame after frame, until the scenario has a result or the
     /// frames are spent.
-    void DestroyEnemiesUntilTheScenarioEnds(Scenario& scenario)
+    void DestroyEnemiesUntilTheScenarioEnds(Scenario& scenario, int frames = kMostEndingFrames)
     {
-        for (int frame = 0; frame < kMostEndingFrames && scenario.GetResult() == Scoring::RESULT_NONE; ++frame)
+        for (int frame = 0; frame < frames && scenario.GetResult() == Scoring::RESULT_NONE; ++frame)
         {
             for (Enemy* enemy : LivingEnemies())
             {
@@ -163,6 +182,33 @@ TEST_F(GameScenarioTest, ClearingTheStreetsTargetsWalkOnFromTheWaypointsTheyAreP
         }
     }
 }
+
+// Only the robot knocks buildings down, and it walks by itself to the target buildings. Each
+// must stand where it walks, or the fight goes on for ever. The player here only keeps the enemies
+// off; the section and the buildings chosen as targets change with the seed.
+class GameScenarioSeedTest : public GameScenarioTest, public ::testing::WithParamInterface<u64>
+{
+};
+
+TEST_P(GameScenarioSeedTest, FlatteningTheDepotIsWonByTheRobotWalkingToEveryTarget)
+{
+    Math::g_random = Math::Random(GetParam());
+    Scenario* scenario = StartScenario("ScenarioFlattenTheDepot");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    Run(2);
+    ASSERT_FALSE(StandingTargetBuildings().empty());
+
+    DestroyEnemiesUntilTheScenarioEnds(*scenario, kMostFlattenFrames);
+    EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+    for (Building* building : StandingTargetBuildings())
+    {
+        ADD_FAILURE() << "a target still stands at " << building->GetPos().x << ", " << building->GetPos().y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GameScenarioSeedTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 /// What a destroyed building leaves in a supply drop and what the player takes into the robot.
 struct SupplyDrop

@@ -6,6 +6,7 @@
 #include "game/entities/EnemyGroup.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -207,6 +208,54 @@ TEST_F(MapTest, SpecialSlotsFollowTheScenariosTargetsAndPowerups)
         EXPECT_EQ(test.m_powerupBuildings, powerups);
         EXPECT_EQ(4 - test.m_missions - test.m_powerupBuildings, plain);
         EXPECT_EQ(test.m_missions, map.GetCurrentSection()->GetObjectiveBuildingCount());
+        m_map.reset();
+        Step(0.0f);
+        m_host.m_scenario = nullptr;
+    }
+}
+
+// The robot only walks to targets in the middle of the section (the plaza is 1843.2 by 1152 wide
+// and high): a mission or powerup building near the edge could never be destroyed.
+TEST_F(MapTest, SpecialSlotsGoOnlyToHousesInTheMiddleOfTheSection)
+{
+    struct Case
+    {
+        int m_targets;
+        int m_powerups;
+        char const* m_condition;
+    };
+    Case const cases[] = {{3, 0, "SCENARIO_CONDITION_DESTROY_BUILDING"}, {0, 3, "SCENARIO_CONDITION_SURVIVE"}};
+    char const* const extra = R"(
+      <container id="Buildings">
+        <BuildingGroup id="B0"><string id="type" value="house"/><vector2 id="location" value="-800,0"/>
+          <bool id="canBeReplacedWithPowerup" value="true"/></BuildingGroup>
+        <BuildingGroup id="B1"><string id="type" value="house"/><vector2 id="location" value="600,-400"/>
+          <bool id="canBeReplacedWithPowerup" value="true"/></BuildingGroup>
+        <BuildingGroup id="B2"><string id="type" value="house"/><vector2 id="location" value="0,500"/>
+          <bool id="canBeReplacedWithPowerup" value="true"/></BuildingGroup>
+      </container>)";
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_condition);
+        _GamePropertyPtr<ScenarioProperties> scenario = Scenario(test.m_targets, test.m_targets, test.m_condition);
+        m_host.m_scenario = scenario.Get();
+        m_host.m_powerups = test.m_powerups;
+        Map& map = MakeMap(Continent(extra));
+        map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+        map.ClearPreviousSection();
+        Step(0.0f);
+        std::vector<_Vector2<float>> special;
+        for (Building* building : Buildings())
+        {
+            if (building->GetReplacement() != MapSection::BUILDINGREPLACEMENT_NONE)
+            {
+                special.push_back(building->GetPos() - map.GetCurrentSection()->GetPosition());
+            }
+        }
+        ASSERT_EQ(1u, special.size());
+        EXPECT_FLOAT_EQ(600.0f, special[0].x);
+        EXPECT_FLOAT_EQ(-400.0f, special[0].y);
+        EXPECT_EQ(test.m_targets > 0 ? 1 : 0, map.GetCurrentSection()->GetObjectiveBuildingCount());
         m_map.reset();
         Step(0.0f);
         m_host.m_scenario = nullptr;
