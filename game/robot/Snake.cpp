@@ -40,7 +40,6 @@ constexpr float kDyingExplosionDistance = 50.0f;
 /// The robot's slow-down while dying, per reference frame at 60 frames per second.
 constexpr float kDyingDecayPerFrame = 0.95f;
 constexpr float kReferenceFrameRate = 60.0f;
-constexpr float kCentralBox = 0.8f;
 constexpr float kSegmentScaleExponent = 1.4f;
 
 EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE, "Snake", &MakeEntityBuilder<Snake::Builder>);
