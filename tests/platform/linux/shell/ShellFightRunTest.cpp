@@ -129,19 +129,20 @@ std::string WaveLabel(std::string const& texts)
 }
 
 /// The second city (the save the first continent's first city leaves) at seed 2 comes, in its
-/// third wave, to a supply drop, a new player's first: the drop's prism floats right
-/// of the robot at about frame 6312 and is dragged onto the robot's tail. It pays at once in the
-/// top bar; on the HUD it flies to the prism counter, which counts it in by about frame 6490, and
-/// the drop is then collected: the fight moves on to its fourth wave.
+/// second wave, to a supply drop, a new player's first: the drop's prism floats up right of the
+/// robot at about frame 4770 and is dragged onto it at frame 4800, while the robot still holds out
+/// on its own. It pays at once in the top bar; on the HUD it flies to the prism counter, which
+/// counts it in by about frame 5000, and the drop is then collected: the fight moves on to its
+/// third wave.
 const char* const kSupplyDropSeed = "2";
 const char* const kSupplyDropScript = "300 tap 1020 491\n360 tap 1150 610\n"
-                                      "6312 touch-down 760 478\n6315 touch-move 738 472\n6318 touch-move 716 466\n"
-                                      "6321 touch-move 694 460\n6324 touch-move 672 454\n6327 touch-move 650 448\n"
-                                      "6330 touch-move 628 442\n6333 touch-move 606 436\n6336 touch-move 584 430\n"
-                                      "6351 touch-up 584 430\n"
-                                      "6410 snapshot prismInFlight\n"
-                                      "6530 snapshot prismCounted\n";
-const int kSupplyDropFrames = 6532;
+                                      "4800 touch-down 680 291\n4803 touch-move 673 299\n4806 touch-move 665 308\n"
+                                      "4809 touch-move 658 317\n4812 touch-move 650 325\n4815 touch-move 643 334\n"
+                                      "4818 touch-move 635 343\n4821 touch-move 628 351\n4824 touch-move 620 360\n"
+                                      "4836 touch-up 620 360\n"
+                                      "4900 snapshot prismInFlight\n"
+                                      "5040 snapshot prismCounted\n";
+const int kSupplyDropFrames = 5042;
 /// What the drop's prism pays (data/properties/powerupProperties.xml).
 const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
@@ -238,7 +239,7 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
     std::string const counted = VantleTestSupport::ReadFile(folder / "prismCounted.txt");
     char const* const counter = "game.gameHUD.premiumHolder.premiumAmount";
     EXPECT_EQ("0", ShellTestSupport::DrawnText(flying, counter)) << flying;
-    EXPECT_EQ("WAVE 3", WaveLabel(flying)) << flying;
+    EXPECT_EQ("WAVE 2", WaveLabel(flying)) << flying;
     EXPECT_EQ(kPrismsOfTheDrop, ShellTestSupport::DrawnText(counted, counter)) << counted;
-    EXPECT_EQ("WAVE 4", WaveLabel(counted)) << counted;
+    EXPECT_EQ("WAVE 3", WaveLabel(counted)) << counted;
 }
