@@ -189,6 +189,12 @@ void MagicParticleSystem::Destroy()
     m_emitters.clear();
 }
 
+size_t MagicParticleSystem::EmitterHash::operator()(IVantleParticleEmitter* emitter) const
+{
+    MagicParticleEmitter const* kitEmitter = dynamic_cast<MagicParticleEmitter const*>(emitter);
+    return kitEmitter != nullptr ? std::hash<int32_t>()(kitEmitter->GetKitHandle()) : std::hash<void*>()(emitter);
+}
+
 void MagicParticleSystem::Update(float seconds)
 {
     float const milliseconds = seconds * kMillisecondsPerSecond;

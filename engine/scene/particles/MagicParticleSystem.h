@@ -22,7 +22,15 @@ namespace Vantle
 class MagicParticleSystem : public IVantleParticleSystem
 {
 public:
-    typedef std::unordered_set<IVantleParticleEmitter*> LayerSet;
+    /// A layer's emitters are hashed by their kit handle, which the kit deals out in creation
+    /// order, not by their address: a layer is updated and drawn in the order of its hash set, and
+    /// an address-keyed set would order overlapping smoke differently from run to run, so a seeded
+    /// run would not draw the same picture twice.
+    struct EmitterHash
+    {
+        size_t operator()(IVantleParticleEmitter* emitter) const;
+    };
+    typedef std::unordered_set<IVantleParticleEmitter*, EmitterHash> LayerSet;
 
     MagicParticleSystem();
     /// Deletes every atlas, then destroys.
