@@ -68,6 +68,18 @@ protected:
         scenario->SetupDefaults();
         return scenario;
     }
+
+    /// A continent with the extra buildings, its plaza entered with the scenario and powerups.
+    Map& EnterPlazaWith(ScenarioProperties* scenario, int powerups, char const* extraBuildings)
+    {
+        m_host.m_scenario = scenario;
+        m_host.m_powerups = powerups;
+        Map& map = MakeMap(Continent(extraBuildings));
+        map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+        map.ClearPreviousSection();
+        Step(0.0f);
+        return map;
+    }
 };
 
 TEST_F(MapTest, TheFirstSectionLiesAtTheOriginWithAFlyInSectionWestAndNorthOfIt)
@@ -189,12 +201,7 @@ TEST_F(MapTest, SpecialSlotsFollowTheScenariosTargetsAndPowerups)
     {
         SCOPED_TRACE(test.m_condition + std::string(" targets ") + std::to_string(test.m_minTargets));
         _GamePropertyPtr<ScenarioProperties> scenario = Scenario(test.m_minTargets, test.m_maxTargets, test.m_condition);
-        m_host.m_scenario = scenario.Get();
-        m_host.m_powerups = test.m_powerups;
-        Map& map = MakeMap(Continent(extra));
-        map.SetNextMapSection(Vantle::AsciiString("Plaza"));
-        map.ClearPreviousSection();
-        Step(0.0f);
+        Map& map = EnterPlazaWith(scenario.Get(), test.m_powerups, extra);
         int missions = 0;
         int powerups = 0;
         int plain = 0;
@@ -238,12 +245,7 @@ TEST_F(MapTest, SpecialSlotsGoOnlyToHousesInTheMiddleOfTheSection)
     {
         SCOPED_TRACE(test.m_condition);
         _GamePropertyPtr<ScenarioProperties> scenario = Scenario(test.m_targets, test.m_targets, test.m_condition);
-        m_host.m_scenario = scenario.Get();
-        m_host.m_powerups = test.m_powerups;
-        Map& map = MakeMap(Continent(extra));
-        map.SetNextMapSection(Vantle::AsciiString("Plaza"));
-        map.ClearPreviousSection();
-        Step(0.0f);
+        Map& map = EnterPlazaWith(scenario.Get(), test.m_powerups, extra);
         std::vector<_Vector2<float>> special;
         for (Building* building : Buildings())
         {
