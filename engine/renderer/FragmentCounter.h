@@ -37,6 +37,8 @@ public:
 
     /// The size of the screen the draws land on, in pixels.
     void SetScreenSize(int width, int height);
+    int GetScreenWidth() const { return m_width; }
+    int GetScreenHeight() const { return m_height; }
 
     /// The draws that follow count under this layer name until another is set.
     void SetLayer(std::string const& name);

@@ -5,6 +5,8 @@
 #include "core/math/Random.h"
 #include "properties/GamePropertyBaseType.h"
 #include "properties/GamePropertyContainer.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
 #include "ui/input/InputManager.h"
 
 #include <algorithm>
@@ -287,6 +289,30 @@ void GameCamera::SetupCameraGame()
         m_viewScale = scale;
     }
     SetupCamera();
+    SnapViewToPixels();
+}
+
+void GameCamera::SnapViewToPixels()
+{
+    Vantle::DisplayManager const* display = Vantle::DisplayManager::GetInstance();
+    if (display == nullptr || m_projectionMatrix.m[0] == 0.0f || m_projectionMatrix.m[5] == 0.0f)
+    {
+        return;
+    }
+    float const halfWidth = static_cast<float>(display->GetViewportWidth()) * GameCameraLocal::kHalf;
+    float const halfHeight = static_cast<float>(display->GetViewportHeight()) * GameCameraLocal::kHalf;
+    if (!(halfWidth > 0.0f && halfHeight > 0.0f))
+    {
+        return;
+    }
+    // Where the world's origin lands in clip space, moved to the nearest whole pixel.
+    _Matrix44<float> const viewProjection = m_viewMatrix * m_projectionMatrix;
+    float const snappedX = std::round(viewProjection.m[12] * halfWidth) / halfWidth;
+    float const snappedY = std::round(viewProjection.m[13] * halfHeight) / halfHeight;
+    m_viewMatrix.m[12] += (snappedX - viewProjection.m[12]) / m_projectionMatrix.m[0];
+    m_viewMatrix.m[13] += (snappedY - viewProjection.m[13]) / m_projectionMatrix.m[5];
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, m_viewMatrix);
+    MatrixManager::_UploadCurrentMatrices(false);
 }
 
 void GameCamera::CalcBounds()

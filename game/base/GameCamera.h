@@ -90,7 +90,8 @@ public:
     void ChangeResolution();
     /// The menus' view: 640 units high, orthographic or in perspective from the camera distance.
     void SetupCameraUI(bool perspective);
-    /// The game's view: the game rectangle, rebuilt only when its size changed.
+    /// The game's view: the game rectangle, rebuilt only when its size changed, its moves kept on
+    /// whole pixels (SnapViewToPixels).
     void SetupCameraGame();
     /// The visible area (orthographic only).
     void CalcBounds();
@@ -142,6 +143,10 @@ public:
 
 private:
     static Vantle::VantleRectangleT<float> GameRectangle();
+    /// Moves the view by less than half a pixel so that the world's origin lands on a whole
+    /// pixel: what stands still in the world then shows the same pixels from frame to frame,
+    /// only shifted, so the ground can be copied rather than drawn as the view follows the robot.
+    void SnapViewToPixels();
 
     GameCameraBounds m_worldBounds;
     float m_zoomRate;

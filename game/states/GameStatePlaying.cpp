@@ -217,6 +217,7 @@ void GameStatePlaying::Exit()
     }
     m_session = nullptr;
     m_paused = false;
+    m_groundCopy.Release();
     for (GamePropertyTextureAtlas* atlas : GameStatePlayingLocal::PlayAtlases())
     {
         atlas->UnloadTextureData();
@@ -279,6 +280,11 @@ void GameStatePlaying::Draw()
             // Each layer's particles go into its batch layer, so they sit between the entities
             // below and above them.
             particles->Render(static_cast<unsigned int>(layer), view, batchLayer, nullptr);
+        }
+        if (layer == 0)
+        {
+            // The ground lies first in the bottom layer, over the cleared screen.
+            m_groundCopy.DrawLeadingOpaqueCalls(*batchLayer);
         }
         // The world layers keep their vertices until the batch is cleared; the top layers are
         // emptied as they are drawn.

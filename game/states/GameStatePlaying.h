@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/base/StateMachine.h"
+#include "renderer/2D/UnderlayCopy.h"
 
 class GameSession;
 
@@ -31,4 +32,7 @@ private:
     GameSession* m_session;
     bool m_paused;
     bool m_captureFrame;
+    /// The ground, drawn first and opaque, copied rather than shaded again while the view moves
+    /// over it.
+    Vantle::UnderlayCopy m_groundCopy;
 };

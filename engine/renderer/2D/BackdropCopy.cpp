@@ -3,11 +3,9 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/MatrixManager.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 
-#include <GLES3/gl3.h>
-#include <GLES2/gl2ext.h>
+#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,46 +24,6 @@ const size_t kQuadIndices = 6;
 const float kOpaqueAlpha = 255.0f;
 const u16 kBatchAtlasSize = 64;
 const int kBatchVertices = 1024;
-const u64 kSignatureStart = 1469598103934665603ull;
-const u64 kSignatureStep = 1099511628211ull;
-/// OpenGL ES 3 blits between framebuffers.
-const int kBlittingMajorVersion = 3;
-
-/// Whether the context blits, and whether its textures take the window surfaces' byte order
-/// (blue, green, red, alpha), asked once.
-struct Abilities
-{
-    bool m_blits = false;
-    bool m_bgra = false;
-};
-
-Abilities const& GetAbilities()
-{
-    static Abilities const s_abilities = [] {
-        Abilities abilities;
-        char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
-        int major = 0;
-        if (version != nullptr && std::strncmp(version, "OpenGL ES ", 10) == 0)
-        {
-            major = version[10] - '0';
-        }
-        abilities.m_blits = major >= kBlittingMajorVersion && major <= 9;
-        char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
-        abilities.m_bgra = extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888") != nullptr;
-        return abilities;
-    }();
-    return s_abilities;
-}
-
-void Mix(u64& signature, void const* bytes, size_t size)
-{
-    unsigned char const* byte = static_cast<unsigned char const*>(bytes);
-    for (size_t i = 0; i < size; ++i)
-    {
-        signature = (signature ^ byte[i]) * kSignatureStep;
-    }
-}
-
 /// The call drawn first: the lowest sort key, the earliest made among equal keys, as the layer
 /// draws them; -1 when the layer draws nothing.
 int FirstDrawnCall(VertBatchLayer const& layer)
@@ -145,8 +103,6 @@ bool FillsTheView(VertBatchVertex const* vertices, std::vector<u16> const& indic
 namespace Vantle
 {
 
-bool BackdropCopy::s_screenTopRowFirst = false;
-
 BackdropCopy::BackdropCopy() = default;
 
 BackdropCopy::~BackdropCopy()
@@ -156,18 +112,7 @@ BackdropCopy::~BackdropCopy()
 
 void BackdropCopy::Release()
 {
-    if (m_framebuffer != 0)
-    {
-        glDeleteFramebuffers(1, &m_framebuffer);
-    }
-    if (m_texture != 0)
-    {
-        glDeleteTextures(1, &m_texture);
-    }
-    m_framebuffer = 0;
-    m_texture = 0;
-    m_width = 0;
-    m_height = 0;
+    m_picture.Release();
     m_pictureMade = false;
 }
 
@@ -175,7 +120,7 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
 {
     using namespace BackdropCopyLocal;
     GLES2ShaderManager const* shaders = GLES2ShaderManager::GetInstance();
-    if (shaders == nullptr || !GetAbilities().m_blits || glIsEnabled(GL_SCISSOR_TEST))
+    if (shaders == nullptr || !ScreenPicture::ContextBlits() || glIsEnabled(GL_SCISSOR_TEST))
     {
         return false;
     }
@@ -215,17 +160,18 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
     // The picture is stored the way up its target is, so that the blit is a plain copy.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    bool const upsideDown = target == 0 && s_screenTopRowFirst;
-    u64 signature = kSignatureStart;
-    Mix(signature, &upsideDown, sizeof(upsideDown));
-    Mix(signature, viewport, sizeof(viewport));
-    Mix(signature, toClip.m, sizeof(toClip.m));
-    Mix(signature, &call->m_blendMode, sizeof(call->m_blendMode));
-    Mix(signature, indices.data(), indices.size() * sizeof(u16));
+    bool const upsideDown = ScreenPicture::BoundTargetStoredTopRowFirst();
+    PictureSignature mixed;
+    mixed.Mix(&upsideDown, sizeof(upsideDown));
+    mixed.Mix(viewport, sizeof(viewport));
+    mixed.Mix(toClip.m, sizeof(toClip.m));
+    mixed.Mix(&call->m_blendMode, sizeof(call->m_blendMode));
+    mixed.Mix(indices.data(), indices.size() * sizeof(u16));
     for (u16 index : indices)
     {
-        Mix(signature, &vertices[index], sizeof(VertBatchVertex));
+        mixed.Mix(&vertices[index], sizeof(VertBatchVertex));
     }
+    u64 const signature = mixed.Get();
     bool const shown = m_pictureMade && signature == m_pictureSignature;
     bool const settled = signature == m_lastSignature;
     m_lastSignature = signature;
@@ -234,11 +180,7 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
         return false;
     }
     m_pictureSignature = signature;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, upsideDown ? m_height : 0, m_width, upsideDown ? 0 : m_height, viewport[0], viewport[1], viewport[0] + viewport[2],
-                      viewport[1] + viewport[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    m_picture.CopyTo(static_cast<unsigned int>(target), 0, 0, viewport[2], viewport[3], viewport[0], viewport[1]);
     call->m_indices.clear();
     return true;
 }
@@ -247,35 +189,9 @@ bool BackdropCopy::MakePicture(VertBatchLayer& layer, unsigned int callIndex, in
 {
     using namespace BackdropCopyLocal;
     m_pictureMade = false;
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (m_framebuffer == 0 || width != m_width || height != m_height || upsideDown != m_upsideDown ||
-        !glIsFramebuffer(m_framebuffer))
+    if (!m_picture.Prepare(width, height, upsideDown))
     {
-        Release();
-        glGenTextures(1, &m_texture);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        // A window system's surfaces hold blue, green, red, alpha; framebuffers a program makes
-        // hold red, green, blue, alpha as a rule. Of one format, the copy keeps the bytes (and
-        // the driver writes the picture as it writes the target).
-        GLenum const format = upsideDown && GetAbilities().m_bgra ? GL_BGRA_EXT : GL_RGBA;
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
-        bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        if (!complete)
-        {
-            Release();
-            return false;
-        }
-        m_width = width;
-        m_height = height;
-        m_upsideDown = upsideDown;
+        return false;
     }
     if (!m_batch)
     {
@@ -293,21 +209,9 @@ bool BackdropCopy::MakePicture(VertBatchLayer& layer, unsigned int callIndex, in
     drawn->AddIndexedTriangles(layer.GetBatch()->GetVertices() + call->m_baseVertex, vertexCount, call->m_indices.data(),
                                static_cast<int>(call->m_indices.size()), nullptr, nullptr, nullptr, call->m_blendMode,
                                call->m_sortKey);
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glViewport(0, 0, width, height);
-    // Upside down, the picture's first row is the screen's top one.
-    _Matrix44<float> const projection = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION);
-    _Matrix44<float> flip = _Matrix44<float>::Identity;
-    flip.m[5] = upsideDown ? -1.0f : 1.0f;
-    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, projection * flip);
-    MatrixManager::_UploadCurrentMatrices(false);
+    m_picture.BeginDrawing(_Matrix44<float>::Identity);
     drawn->Draw(true);
-    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, projection);
-    MatrixManager::_UploadCurrentMatrices(false);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    m_picture.EndDrawing();
     m_batch->Clear();
     m_pictureMade = true;
     return true;

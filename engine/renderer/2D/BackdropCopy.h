@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Types.h"
+#include "renderer/2D/ScreenPicture.h"
 
 #include <memory>
 
@@ -17,10 +18,8 @@ class VertBatchLayer;
 /// for it, where the drawn backdrop shades every pixel of the screen. The picture is made again
 /// when the call's vertices, the matrices or the viewport change, once the change has held for a
 /// frame (a backdrop that moves every frame is drawn as usual). Needs a GL that blits (OpenGL ES
-/// 3). The picture is stored the way up its target is (a window's surface top row first,
-/// framebuffers the GL makes and off-screen surfaces bottom row first), so that the blit is a
-/// plain copy and the pixels are those drawing would give; stored the other way up, the pixels
-/// may differ by a rounding step and the blit is drawn.
+/// 3); the picture is kept as ScreenPicture keeps it (stored the other way up, the pixels may
+/// differ by a rounding step and the blit is drawn).
 class BackdropCopy
 {
 public:
@@ -38,28 +37,17 @@ public:
     /// Frees the picture (it is made again when next needed).
     void Release();
 
-    /// Whether the screen (framebuffer 0) is a window's surface, stored top row first; the
-    /// platform layer that makes the surface tells. Off-screen surfaces are not (the default).
-    static void SetScreenStoredTopRowFirst(bool topRowFirst) { s_screenTopRowFirst = topRowFirst; }
-
 private:
     /// Draws the call into the picture, upside down or not; false when the picture cannot be made.
     bool MakePicture(VertBatchLayer& layer, unsigned int call, int width, int height, bool upsideDown);
 
-    unsigned int m_texture = 0;
-    unsigned int m_framebuffer = 0;
-    int m_width = 0;
-    int m_height = 0;
-    /// The picture's texture was made for a window system's surface.
-    bool m_upsideDown = false;
+    ScreenPicture m_picture;
     /// What the picture shows, and what the last frame's call was, as signatures.
     u64 m_pictureSignature = 0;
     bool m_pictureMade = false;
     u64 m_lastSignature = 0;
     /// Draws the call into the picture.
     std::unique_ptr<VertBatch_GLES2> m_batch;
-
-    static bool s_screenTopRowFirst;
 };
 
 } // namespace Vantle

@@ -7,10 +7,13 @@
 #include "properties/GamePropertyContainer.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/MatrixManager.h"
+#include "support/RecordingDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -181,6 +184,60 @@ TEST_F(GameCameraTest, ScreenAndWorldPositionsRoundTripThroughTheGameView)
         _Vector2<float> const centre = camera.ScreenPos3D(_Vector3<float>(0.0f, 0.0f, 0.0f));
         EXPECT_NEAR(0.0f, centre.x, 1e-3f);
         EXPECT_NEAR(0.0f, centre.y, 1e-3f);
+    }
+}
+
+TEST_F(GameCameraTest, TheGameViewMovesByWholePixelsAndNothingShiftsByHalfAPixelOrMore)
+{
+    // The eye as the fight sets it: a ground point looked down on, the world's diagonal up.
+    _Vector3<float> const eyes[] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.7f, 0.0f}, {123.456f, -78.9f, 0.0f}, {1000.37f, 2000.11f, 0.0f}};
+    float const zooms[] = {1.0f, 1.37f, 0.6f};
+    _Vector3<float> const point(17.25f, -3.5f, 0.0f);
+    auto aim = [](GameCamera& camera, float zoom, _Vector3<float> const& eye) {
+        camera.SetViewScale(zoom);
+        camera.SetTarget(eye);
+        camera.SetPosition(eye + _Vector3<float>(0.0f, 0.0f, 10.0f));
+        camera.SetUp(_Vector3<float>(1.0f, 1.0f, 0.0f));
+        camera.SetupCameraGame();
+    };
+    for (float zoom : zooms)
+    {
+        for (_Vector3<float> const& eye : eyes)
+        {
+            std::vector<std::string> calls;
+            // Without pixels to snap to the view stays where the eye puts it: where a point would
+            // be drawn, in pixels of the 1024 x 768 screen.
+            GameCamera loose("Loose");
+            _Vector2<float> loosePixel;
+            _Vector2<float> looseOrigin;
+            {
+                VantleTestSupport::RecordingDisplay noPixels(calls);
+                noPixels.SetWindowSize(0, 0, 0, 0);
+                aim(loose, zoom, eye);
+                loosePixel = loose.ScreenPos3D(point);
+                looseOrigin = loose.ScreenPos3D(_Vector3<float>(0.0f, 0.0f, 0.0f));
+            }
+            VantleTestSupport::RecordingDisplay display(calls);
+            display.SetWindowSize(0, 768, 0, 1024);
+            GameCamera camera("Camera");
+            aim(camera, zoom, eye);
+            _Matrix44<float> const toClip = *camera.GetViewMatrix() * *camera.GetProjectionMatrix();
+            // The world's origin on a whole pixel.
+            float const originX = toClip.m[12] * 512.0f;
+            float const originY = toClip.m[13] * 384.0f;
+            EXPECT_NEAR(originX, std::round(originX), 0.01f) << zoom << " " << eye.x;
+            EXPECT_NEAR(originY, std::round(originY), 0.01f) << zoom << " " << eye.x;
+            // The shaders are fed the snapped view.
+            _Matrix44<float> const fed = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW);
+            EXPECT_EQ(0, std::memcmp(fed.m, camera.GetViewMatrix()->m, sizeof(fed.m))) << zoom << " " << eye.x;
+            // A point moves by half a pixel at most, and the whole view alike.
+            _Vector2<float> const pixel = camera.ScreenPos3D(point);
+            EXPECT_LE(std::fabs(pixel.x - loosePixel.x), 0.5f + 1e-3f) << zoom << " " << eye.x;
+            EXPECT_LE(std::fabs(pixel.y - loosePixel.y), 0.5f + 1e-3f) << zoom << " " << eye.x;
+            _Vector2<float> const origin = camera.ScreenPos3D(_Vector3<float>(0.0f, 0.0f, 0.0f));
+            EXPECT_NEAR(pixel.x - loosePixel.x, origin.x - looseOrigin.x, 1e-2f) << zoom << " " << eye.x;
+            EXPECT_NEAR(pixel.y - loosePixel.y, origin.y - looseOrigin.y, 1e-2f) << zoom << " " << eye.x;
+        }
     }
 }
 

@@ -78,17 +78,20 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
     Figures const globe = Find(menu, "  globe ", "%lf (blended %lf, opaque %lf)");
     EXPECT_GT(globe.m_total, 0.2) << summary;
     EXPECT_LT(globe.m_total, 0.32) << summary;
-    // The fight's ground (with the buildings' shadows in its layer) covers the view once: its
-    // overlapping tiles do not each shade the pixels they share, and none of it blends.
+    // The fight's ground is opaque and drawn first: it is copied onto the screen from a picture
+    // around the view as the view moves over it, drawn again only when the view has moved past
+    // the picture's margin or while it zooms (the landing's zoom, at the fight's start, is most
+    // of it here). Its layer then shades little more than the buildings' shadows in it; drawn
+    // each frame, the ground alone was a whole screen.
     ASSERT_NE(std::string::npos, summary.find("fragments in game: ")) << summary;
     std::string const fight = summary.substr(summary.find("fragments in game: "));
     Figures const ground = Find(fight, "  world 0 ", "%lf (blended %lf, opaque %lf)");
-    EXPECT_GT(ground.m_opaque, 0.95) << summary;
-    EXPECT_LT(ground.m_opaque, 1.05) << summary;
+    EXPECT_GT(ground.m_opaque, 0.05) << summary;
+    EXPECT_LT(ground.m_opaque, 0.35) << summary;
     EXPECT_LT(ground.m_blended, 0.2) << summary;
-    // What is over the ground (buildings, the robot, effects, the HUD) stays well under one
-    // screen more.
+    // Everything the fight shades, the ground's pictures too, stays under 1.3 screens a frame.
     Figures const total =
         Find(fight, "fragments in game: ", "%*d frames at %*dx%*d, per frame %lf screens (blended %lf, opaque %lf)");
-    EXPECT_LT(total.m_total, 2.0) << summary;
+    EXPECT_GT(total.m_total, 0.5) << summary;
+    EXPECT_LT(total.m_total, 1.3) << summary;
 }

@@ -1,0 +1,160 @@
+#include "renderer/2D/ScreenPicture.h"
+
+#include "renderer/FragmentCounter.h"
+#include "renderer/MatrixManager.h"
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+
+namespace
+{
+namespace ScreenPictureLocal
+{
+/// OpenGL ES 3 blits between framebuffers.
+const int kBlittingMajorVersion = 3;
+
+/// Whether the context blits, and whether its textures take the window surfaces' byte order
+/// (blue, green, red, alpha), asked once.
+struct Abilities
+{
+    bool m_blits = false;
+    bool m_bgra = false;
+};
+
+Abilities const& GetAbilities()
+{
+    static Abilities const s_abilities = [] {
+        Abilities abilities;
+        char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
+        int major = 0;
+        if (version != nullptr && std::strncmp(version, "OpenGL ES ", 10) == 0)
+        {
+            major = version[10] - '0';
+        }
+        abilities.m_blits = major >= kBlittingMajorVersion && major <= 9;
+        char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
+        abilities.m_bgra = extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888") != nullptr;
+        return abilities;
+    }();
+    return s_abilities;
+}
+} // namespace ScreenPictureLocal
+} // namespace
+
+namespace Vantle
+{
+
+bool ScreenPicture::s_screenTopRowFirst = false;
+
+ScreenPicture::~ScreenPicture()
+{
+    Release();
+}
+
+bool ScreenPicture::ContextBlits()
+{
+    return ScreenPictureLocal::GetAbilities().m_blits;
+}
+
+bool ScreenPicture::BoundTargetStoredTopRowFirst()
+{
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    return target == 0 && s_screenTopRowFirst;
+}
+
+void ScreenPicture::Release()
+{
+    if (m_framebuffer != 0)
+    {
+        glDeleteFramebuffers(1, &m_framebuffer);
+    }
+    if (m_texture != 0)
+    {
+        glDeleteTextures(1, &m_texture);
+    }
+    m_framebuffer = 0;
+    m_texture = 0;
+    m_width = 0;
+    m_height = 0;
+}
+
+bool ScreenPicture::Prepare(int width, int height, bool upsideDown)
+{
+    if (m_framebuffer != 0 && width == m_width && height == m_height && upsideDown == m_upsideDown &&
+        glIsFramebuffer(m_framebuffer))
+    {
+        return true;
+    }
+    Release();
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    // A window system's surfaces hold blue, green, red, alpha; framebuffers a program makes hold
+    // red, green, blue, alpha as a rule. Of one format, the copy keeps the bytes (and the driver
+    // writes the picture as it writes the target).
+    GLenum const format = upsideDown && ScreenPictureLocal::GetAbilities().m_bgra ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!complete)
+    {
+        Release();
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_upsideDown = upsideDown;
+    return true;
+}
+
+void ScreenPicture::BeginDrawing(_Matrix44<float> const& scale)
+{
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_savedTarget);
+    glGetIntegerv(GL_VIEWPORT, m_savedViewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, m_width, m_height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The draws into the picture are counted against its own size.
+    FragmentCounter& fragments = FragmentCounter::GetInstance();
+    m_savedCountedSize[0] = fragments.GetScreenWidth();
+    m_savedCountedSize[1] = fragments.GetScreenHeight();
+    fragments.SetScreenSize(m_width, m_height);
+    // Upside down, the picture's first row is the screen's top one.
+    m_savedProjection = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION);
+    _Matrix44<float> flip = _Matrix44<float>::Identity;
+    flip.m[5] = m_upsideDown ? -1.0f : 1.0f;
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, m_savedProjection * scale * flip);
+    MatrixManager::_UploadCurrentMatrices(false);
+}
+
+void ScreenPicture::EndDrawing()
+{
+    FragmentCounter::GetInstance().SetScreenSize(m_savedCountedSize[0], m_savedCountedSize[1]);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, m_savedProjection);
+    MatrixManager::_UploadCurrentMatrices(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_savedTarget));
+    glViewport(m_savedViewport[0], m_savedViewport[1], m_savedViewport[2], m_savedViewport[3]);
+}
+
+void ScreenPicture::CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // Stored upside down, the rows run the other way: the blit turns them back as it copies.
+    int const firstRow = m_upsideDown ? m_height - y : y;
+    int const endRow = m_upsideDown ? m_height - y - height : y + height;
+    glBlitFramebuffer(x, firstRow, x + width, endRow, toX, toY, toX + width, toY + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+} // namespace Vantle

@@ -1,0 +1,288 @@
+#include "renderer/2D/UnderlayCopy.h"
+
+#include "renderer/2D/VertBatchLayer.h"
+#include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/DisplayGLTestSupport.h"
+#include "renderer/FragmentCounter.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace UnderlayCopyTestLocal
+{
+using namespace Vantle;
+
+/// What a frame shows: the view's move in pixels (x right, y up), its zoom, and the ground moved
+/// in the world.
+struct View
+{
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    float m_zoom = 1.0f;
+    float m_groundShift = 0.0f;
+};
+
+// The ground is two opaque tiles of steep colour ramps, reaching past the view on some sides and
+// not on others (where the cleared screen shows), under a see-through square that moves with it.
+class UnderlayCopyTest : public VantleRendererTest::DisplayGLTest
+{
+protected:
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            StopFeedingMatrices();
+        }
+        DisplayGLTest::TearDown();
+    }
+
+    static void AddRamp(VertBatchLayer* layer, float left, float bottom, float right, float top, int sortKey,
+                        VertBatchBlendMode blend, float alpha = 255.0f)
+    {
+        VertBatchVertex corners[4] = {};
+        float const xs[4] = {left, right, right, left};
+        float const ys[4] = {top, top, bottom, bottom};
+        for (int i = 0; i < 4; ++i)
+        {
+            corners[i].x = xs[i];
+            corners[i].y = ys[i];
+            corners[i].r = xs[i] == left ? 0.0f : 255.0f;
+            corners[i].g = ys[i] == bottom ? 10.0f : 240.0f;
+            corners[i].b = i == 0 ? 255.0f : 40.0f;
+            corners[i].a = alpha;
+        }
+        u16 const indices[6] = {0, 1, 2, 0, 2, 3};
+        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, blend, sortKey);
+    }
+
+    static void FillLayer(VertBatchLayer* layer, float shift)
+    {
+        AddRamp(layer, -1.4f + shift, -1.3f, 0.1f + shift, 1.2f, 0, VERTBATCHBLENDMODE_NONE);
+        AddRamp(layer, 0.1f + shift, -1.3f, 1.45f + shift, 1.2f, 1, VERTBATCHBLENDMODE_NONE);
+        AddRamp(layer, -0.25f, -0.25f, 0.25f, 0.25f, 2, VERTBATCHBLENDMODE_ALPHA, 128.0f);
+    }
+
+    /// The view: zoomed about the world's origin, then moved.
+    static void SetView(View const& view)
+    {
+        _Matrix44<float> matrix = _Matrix44<float>::Identity;
+        matrix.m[0] = view.m_zoom;
+        matrix.m[5] = view.m_zoom;
+        // A whole pixel of the surface is two clip units over its size.
+        matrix.m[12] = view.m_x * 2.0f / kSurfaceWidth;
+        matrix.m[13] = view.m_y * 2.0f / kSurfaceHeight;
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, matrix);
+        MatrixManager::_UploadCurrentMatrices(false);
+    }
+
+    /// The surface, first cleared to a colour where no ground lies.
+    static void ClearToRed()
+    {
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    std::vector<u8> ReadSurface() const
+    {
+        std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
+        glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    /// The largest difference of a colour channel between two pictures.
+    static int LargestDifference(std::vector<u8> const& a, std::vector<u8> const& b)
+    {
+        int largest = a.size() == b.size() ? 0 : 256;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        {
+            largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+        }
+        return largest;
+    }
+
+    /// The surface with the view's layer drawn as usual.
+    std::vector<u8> DrawnAsUsual(View const& view)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        FillLayer(batch.GetLayer(0), view.m_groundShift);
+        SetView(view);
+        ClearToRed();
+        batch.GetLayer(0)->Draw(true);
+        return ReadSurface();
+    }
+
+    /// One frame through the copy: whether it copied, the fragments the draws shaded (in surfaces)
+    /// and the picture.
+    struct Frame
+    {
+        bool m_copied = false;
+        double m_shaded = 0.0;
+        std::vector<u8> m_pixels;
+    };
+
+    Frame DrawFrame(UnderlayCopy& copy, View const& view)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        FillLayer(batch.GetLayer(0), view.m_groundShift);
+        SetView(view);
+        ClearToRed();
+        FragmentCounter& fragments = FragmentCounter::GetInstance();
+        fragments.Reset();
+        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
+        fragments.SetEnabled(true);
+        Frame frame;
+        frame.m_copied = copy.DrawLeadingOpaqueCalls(*batch.GetLayer(0));
+        batch.GetLayer(0)->Draw(true);
+        frame.m_shaded = fragments.GetFrameFragments() / (double(kSurfaceWidth) * kSurfaceHeight);
+        fragments.SetEnabled(false);
+        fragments.Reset();
+        frame.m_pixels = ReadSurface();
+        return frame;
+    }
+};
+
+TEST_F(UnderlayCopyTest, AGroundTheViewMovesOverByWholePixelsIsCopiedWithThePixelsDrawingGives)
+{
+    int const margin = UnderlayCopy::MarginFor(kSurfaceWidth, kSurfaceHeight);
+    ASSERT_EQ(kSurfaceHeight / 4, margin);
+    double const square = 1.0 / 16.0;
+    // The part of a picture around the view, moved so, that the ground covers (in surfaces).
+    auto pictured = [margin](View const& view) {
+        double const halfWidth = kSurfaceWidth / 2.0;
+        double const halfHeight = kSurfaceHeight / 2.0;
+        double const left = std::max(-halfWidth - margin, -1.4 * halfWidth + view.m_x);
+        double const right = std::min(halfWidth + margin, 1.45 * halfWidth + view.m_x);
+        double const bottom = std::max(-halfHeight - margin, -1.3 * halfHeight + view.m_y);
+        double const top = std::min(halfHeight + margin, 1.2 * halfHeight + view.m_y);
+        return (right - left) * (top - bottom) / (double(kSurfaceWidth) * kSurfaceHeight);
+    };
+    struct Step
+    {
+        View m_view;
+        bool m_copied;
+        /// Whether the frame draws the ground into the picture.
+        bool m_pictured;
+    };
+    // The first frame only learns the ground; the second draws its picture and copies it; moves
+    // within the margin copy its other parts (the red clear colour showing past the ground's top
+    // edge); a move past the margin draws the picture anew around the view.
+    Step const steps[] = {
+        {{0.0f, 0.0f}, false, false},
+        {{0.0f, 0.0f}, true, true},
+        {{3.0f, -2.0f}, true, false},
+        {{-7.0f, 5.0f}, true, false},
+        {{float(margin), -float(margin)}, true, false},
+        {{-float(margin) - 1.0f, 0.0f}, true, true},
+        {{-float(margin) - 4.0f, 2.0f}, true, false},
+    };
+    UnderlayCopy copy;
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        Step const& step = steps[i];
+        std::vector<u8> const expected = DrawnAsUsual(step.m_view);
+        Frame const frame = DrawFrame(copy, step.m_view);
+        EXPECT_EQ(step.m_copied, frame.m_copied) << "step " << i;
+        // Float rounding in the moved matrices may round a colour the other way.
+        EXPECT_LE(LargestDifference(frame.m_pixels, expected), 1) << "step " << i;
+        double const shaded = !step.m_copied ? 1.0 + square : step.m_pictured ? pictured(step.m_view) + square : square;
+        EXPECT_NEAR(shaded, frame.m_shaded, 0.02) << "step " << i;
+    }
+}
+
+TEST_F(UnderlayCopyTest, AViewBetweenPixelsOrZoomingIsDrawnAsUsualAndAChangedGroundOnceItHolds)
+{
+    struct Case
+    {
+        char const* m_name;
+        View m_view;
+        bool m_copied;
+    };
+    // Each case follows two frames of the ground at rest, its picture made.
+    Case const cases[] = {
+        {"a whole pixel", {1.0f, 0.0f}, true},
+        {"half a pixel", {0.5f, 0.0f}, false},
+        {"a tenth of a pixel up", {0.0f, 0.1f}, false},
+        {"a zoom that moves the ground a thirtieth of a pixel", {0.0f, 0.0f, 1.001f}, true},
+        {"a zoom that moves it by a pixel", {0.0f, 0.0f, 1.03f}, false},
+        {"the ground moved in the world", {0.0f, 0.0f, 1.0f, 0.1f}, false},
+    };
+    for (Case const& c : cases)
+    {
+        UnderlayCopy copy;
+        DrawFrame(copy, View());
+        ASSERT_TRUE(DrawFrame(copy, View()).m_copied) << c.m_name;
+        Frame const frame = DrawFrame(copy, c.m_view);
+        EXPECT_EQ(c.m_copied, frame.m_copied) << c.m_name;
+        std::vector<u8> const expected = DrawnAsUsual(c.m_view);
+        // A drift under a quarter of a pixel may round a colour a step or two the other way.
+        EXPECT_LE(LargestDifference(frame.m_pixels, expected), c.m_view.m_zoom == 1.0f ? 1 : 8) << c.m_name;
+    }
+    // A ground that moved is drawn the frame it changes, then pictured and copied once it holds.
+    UnderlayCopy copy;
+    View moved;
+    moved.m_groundShift = 0.1f;
+    DrawFrame(copy, View());
+    DrawFrame(copy, View());
+    EXPECT_FALSE(DrawFrame(copy, moved).m_copied);
+    Frame const held = DrawFrame(copy, moved);
+    EXPECT_TRUE(held.m_copied);
+    EXPECT_LE(LargestDifference(held.m_pixels, DrawnAsUsual(moved)), 1);
+}
+
+TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)
+{
+    struct Case
+    {
+        char const* m_name;
+        VertBatchBlendMode m_first;
+        int m_firstKey;
+        bool m_scissor;
+        /// The calls (in the order made) emptied by the copy.
+        bool m_emptied[3];
+    };
+    Case const cases[] = {
+        {"two opaque tiles under a blended square", VERTBATCHBLENDMODE_NONE, 0, false, {true, true, false}},
+        {"a blended tile drawn first", VERTBATCHBLENDMODE_ALPHA, 0, false, {false, false, false}},
+        {"an opaque tile drawn after the blended square", VERTBATCHBLENDMODE_NONE, 3, false, {false, true, false}},
+        {"under a scissor", VERTBATCHBLENDMODE_NONE, 0, true, {false, false, false}},
+    };
+    for (Case const& c : cases)
+    {
+        UnderlayCopy copy;
+        bool emptied[3] = {false, false, false};
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+            batch.SetNumLayers(1);
+            VertBatchLayer* layer = batch.GetLayer(0);
+            AddRamp(layer, -1.4f, -1.3f, 0.1f, 1.2f, c.m_firstKey, c.m_first);
+            AddRamp(layer, 0.1f, -1.3f, 1.45f, 1.2f, 1, VERTBATCHBLENDMODE_NONE);
+            AddRamp(layer, -0.25f, -0.25f, 0.25f, 0.25f, 2, VERTBATCHBLENDMODE_ALPHA, 128.0f);
+            SetView(View());
+            if (c.m_scissor)
+            {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
+            }
+            copy.DrawLeadingOpaqueCalls(*layer);
+            glDisable(GL_SCISSOR_TEST);
+            for (unsigned int call = 0; call < 3; ++call)
+            {
+                emptied[call] = layer->GetDrawCall(call)->m_indices.empty();
+            }
+            layer->Clear();
+        }
+        for (int call = 0; call < 3; ++call)
+        {
+            EXPECT_EQ(c.m_emptied[call], emptied[call]) << c.m_name << ", call " << call;
+        }
+    }
+}
+
+} // namespace UnderlayCopyTestLocal
