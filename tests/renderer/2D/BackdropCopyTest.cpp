@@ -2,8 +2,7 @@
 
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayGLTestSupport.h"
-#include "renderer/FragmentCounter.h"
+#include "renderer/2D/ScreenCopyTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -19,18 +18,9 @@ const float kBottom[3] = {6.0f, 9.0f, 14.0f};
 
 // Positions are clip coordinates (every matrix the identity): (-1, -1) to (1, 1) covers the
 // surface.
-class BackdropCopyTest : public VantleRendererTest::DisplayGLTest
+class BackdropCopyTest : public VantleRendererTest::ScreenCopyGLTest
 {
 protected:
-    void TearDown() override
-    {
-        if (!IsSkipped())
-        {
-            StopFeedingMatrices();
-        }
-        DisplayGLTest::TearDown();
-    }
-
     /// A vertical gradient quad from (left, bottom) to (right, top), then a see-through square
     /// over the middle, as a frame's backdrop layer holds them.
     static void FillLayer(VertBatchLayer* layer, float left, float bottom, float right, float top, float alpha,
@@ -63,20 +53,6 @@ protected:
         layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_ALPHA, 1);
     }
 
-    /// The surface, first cleared to a colour the backdrop must hide.
-    static void ClearToRed()
-    {
-        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    std::vector<u8> ReadSurface() const
-    {
-        std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
-        glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
     /// The surface with the layer drawn as usual.
     std::vector<u8> DrawnAsUsual(float shift = 0.0f)
     {
@@ -88,14 +64,7 @@ protected:
         return ReadSurface();
     }
 
-    /// One frame of the layer through the copy: whether it copied, the fragments the draws shaded
-    /// (in surfaces) and the picture.
-    struct Frame
-    {
-        bool m_copied = false;
-        double m_shaded = 0.0;
-        std::vector<u8> m_pixels;
-    };
+    using Frame = VantleRendererTest::CopiedFrame;
 
     Frame DrawFrame(BackdropCopy& copy, float shift = 0.0f)
     {
@@ -103,16 +72,11 @@ protected:
         batch.SetNumLayers(1);
         FillLayer(batch.GetLayer(0), -1.0f, -1.0f, 1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, shift);
         ClearToRed();
-        FragmentCounter& fragments = FragmentCounter::GetInstance();
-        fragments.Reset();
-        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
-        fragments.SetEnabled(true);
+        StartCounting();
         Frame frame;
         frame.m_copied = copy.DrawFirstCall(*batch.GetLayer(0));
         batch.GetLayer(0)->Draw(true);
-        frame.m_shaded = fragments.GetFrameFragments() / (double(kSurfaceWidth) * kSurfaceHeight);
-        fragments.SetEnabled(false);
-        fragments.Reset();
+        frame.m_shaded = FinishCounting();
         frame.m_pixels = ReadSurface();
         return frame;
     }

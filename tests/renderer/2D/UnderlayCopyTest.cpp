@@ -2,8 +2,7 @@
 
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "renderer/DisplayGLTestSupport.h"
-#include "renderer/FragmentCounter.h"
+#include "renderer/2D/ScreenCopyTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -28,18 +27,9 @@ struct View
 
 // The ground is two opaque tiles of steep colour ramps, reaching past the view on some sides and
 // not on others (where the cleared screen shows), under a see-through square that moves with it.
-class UnderlayCopyTest : public VantleRendererTest::DisplayGLTest
+class UnderlayCopyTest : public VantleRendererTest::ScreenCopyGLTest
 {
 protected:
-    void TearDown() override
-    {
-        if (!IsSkipped())
-        {
-            StopFeedingMatrices();
-        }
-        DisplayGLTest::TearDown();
-    }
-
     static void AddRamp(VertBatchLayer* layer, float left, float bottom, float right, float top, int sortKey,
                         VertBatchBlendMode blend, float alpha = 255.0f)
     {
@@ -79,20 +69,6 @@ protected:
         MatrixManager::_UploadCurrentMatrices(false);
     }
 
-    /// The surface, first cleared to a colour where no ground lies.
-    static void ClearToRed()
-    {
-        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    std::vector<u8> ReadSurface() const
-    {
-        std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
-        glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
     /// The largest difference of a colour channel between two pictures.
     static int LargestDifference(std::vector<u8> const& a, std::vector<u8> const& b)
     {
@@ -116,14 +92,7 @@ protected:
         return ReadSurface();
     }
 
-    /// One frame through the copy: whether it copied, the fragments the draws shaded (in surfaces)
-    /// and the picture.
-    struct Frame
-    {
-        bool m_copied = false;
-        double m_shaded = 0.0;
-        std::vector<u8> m_pixels;
-    };
+    using Frame = VantleRendererTest::CopiedFrame;
 
     Frame DrawFrame(UnderlayCopy& copy, View const& view)
     {
@@ -132,16 +101,11 @@ protected:
         FillLayer(batch.GetLayer(0), view.m_groundShift);
         SetView(view);
         ClearToRed();
-        FragmentCounter& fragments = FragmentCounter::GetInstance();
-        fragments.Reset();
-        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
-        fragments.SetEnabled(true);
+        StartCounting();
         Frame frame;
         frame.m_copied = copy.DrawLeadingOpaqueCalls(*batch.GetLayer(0));
         batch.GetLayer(0)->Draw(true);
-        frame.m_shaded = fragments.GetFrameFragments() / (double(kSurfaceWidth) * kSurfaceHeight);
-        fragments.SetEnabled(false);
-        fragments.Reset();
+        frame.m_shaded = FinishCounting();
         frame.m_pixels = ReadSurface();
         return frame;
     }

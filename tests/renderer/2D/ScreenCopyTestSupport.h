@@ -1,0 +1,70 @@
+#pragma once
+
+#include "renderer/DisplayGLTestSupport.h"
+#include "renderer/FragmentCounter.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+namespace VantleRendererTest
+{
+
+/// One frame drawn through a copy: whether it copied, the fragments its draws shaded (in
+/// surfaces) and the picture.
+struct CopiedFrame
+{
+    bool m_copied = false;
+    double m_shaded = 0.0;
+    std::vector<u8> m_pixels;
+};
+
+/// A display test for what is put on the surface by copy: the surface cleared to a colour that
+/// what is copied must hide or leave showing, read back whole, and the fragments a frame's draws
+/// shade, counted in surfaces.
+class ScreenCopyGLTest : public DisplayGLTest
+{
+protected:
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            StopFeedingMatrices();
+        }
+        DisplayGLTest::TearDown();
+    }
+
+    static void ClearToRed()
+    {
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    std::vector<u8> ReadSurface() const
+    {
+        std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
+        glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    /// Counts the fragments of the draws from now until FinishCounting.
+    static void StartCounting()
+    {
+        Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+        fragments.Reset();
+        fragments.SetScreenSize(kSurfaceWidth, kSurfaceHeight);
+        fragments.SetEnabled(true);
+    }
+
+    /// The fragments shaded since StartCounting, in surfaces; counting stops.
+    static double FinishCounting()
+    {
+        Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+        double const shaded = fragments.GetFrameFragments() / (double(kSurfaceWidth) * kSurfaceHeight);
+        fragments.SetEnabled(false);
+        fragments.Reset();
+        return shaded;
+    }
+};
+
+} // namespace VantleRendererTest
