@@ -26,31 +26,25 @@ protected:
     static void FillLayer(VertBatchLayer* layer, float left, float bottom, float right, float top, float alpha,
                           VertBatchBlendMode blend, float shift = 0.0f)
     {
-        VertBatchVertex corners[4] = {};
-        float const xs[4] = {left, right, right, left};
-        float const ys[4] = {top, top, bottom, bottom};
-        for (int i = 0; i < 4; ++i)
-        {
-            corners[i].x = xs[i];
-            corners[i].y = ys[i];
-            float const* colour = ys[i] == top ? kTop : kBottom;
-            corners[i].r = colour[0] + shift;
-            corners[i].g = colour[1];
-            corners[i].b = colour[2];
-            corners[i].a = alpha;
-        }
-        u16 const indices[6] = {0, 1, 2, 0, 2, 3};
-        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, blend, 0);
-        for (VertBatchVertex& corner : corners)
-        {
-            corner.x *= 0.25f;
-            corner.y *= 0.25f;
-            corner.r = 255.0f;
-            corner.g = 255.0f;
-            corner.b = 255.0f;
-            corner.a = 128.0f;
-        }
-        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_ALPHA, 1);
+        AddRectangle(
+            layer, left, bottom, right, top,
+            [&](VertBatchVertex& corner, int index) {
+                float const* colour = index < 2 ? kTop : kBottom;
+                corner.r = colour[0] + shift;
+                corner.g = colour[1];
+                corner.b = colour[2];
+                corner.a = alpha;
+            },
+            blend, 0);
+        AddRectangle(
+            layer, left * 0.25f, bottom * 0.25f, right * 0.25f, top * 0.25f,
+            [](VertBatchVertex& corner, int) {
+                corner.r = 255.0f;
+                corner.g = 255.0f;
+                corner.b = 255.0f;
+                corner.a = 128.0f;
+            },
+            VERTBATCHBLENDMODE_ALPHA, 1);
     }
 
     /// The surface with the layer drawn as usual.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/2D/VertBatchLayer.h"
 #include "renderer/DisplayGLTestSupport.h"
 #include "renderer/FragmentCounter.h"
 
@@ -45,6 +46,26 @@ protected:
         std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);
         glReadPixels(0, 0, kSurfaceWidth, kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
+    }
+
+    /// Adds the rectangle from (left, bottom) to (right, top) as two triangles, its corners top
+    /// left, top right, bottom right, bottom left; `paint(corner, index)` gives each its colour
+    /// and alpha.
+    template <typename Paint>
+    static void AddRectangle(Vantle::VertBatchLayer* layer, float left, float bottom, float right, float top,
+                             Paint paint, Vantle::VertBatchBlendMode blend, int sortKey)
+    {
+        Vantle::VertBatchVertex corners[4] = {};
+        float const xs[4] = {left, right, right, left};
+        float const ys[4] = {top, top, bottom, bottom};
+        for (int i = 0; i < 4; ++i)
+        {
+            corners[i].x = xs[i];
+            corners[i].y = ys[i];
+            paint(corners[i], i);
+        }
+        u16 const indices[6] = {0, 1, 2, 0, 2, 3};
+        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, blend, sortKey);
     }
 
     /// Counts the fragments of the draws from now until FinishCounting.

@@ -33,20 +33,16 @@ protected:
     static void AddRamp(VertBatchLayer* layer, float left, float bottom, float right, float top, int sortKey,
                         VertBatchBlendMode blend, float alpha = 255.0f)
     {
-        VertBatchVertex corners[4] = {};
-        float const xs[4] = {left, right, right, left};
-        float const ys[4] = {top, top, bottom, bottom};
-        for (int i = 0; i < 4; ++i)
-        {
-            corners[i].x = xs[i];
-            corners[i].y = ys[i];
-            corners[i].r = xs[i] == left ? 0.0f : 255.0f;
-            corners[i].g = ys[i] == bottom ? 10.0f : 240.0f;
-            corners[i].b = i == 0 ? 255.0f : 40.0f;
-            corners[i].a = alpha;
-        }
-        u16 const indices[6] = {0, 1, 2, 0, 2, 3};
-        layer->AddIndexedTriangles(corners, 4, indices, 6, nullptr, nullptr, nullptr, blend, sortKey);
+        // Red rises to the right, green to the top; blue stands out at the top left corner.
+        AddRectangle(
+            layer, left, bottom, right, top,
+            [alpha](VertBatchVertex& corner, int index) {
+                corner.r = index == 0 || index == 3 ? 0.0f : 255.0f;
+                corner.g = index >= 2 ? 10.0f : 240.0f;
+                corner.b = index == 0 ? 255.0f : 40.0f;
+                corner.a = alpha;
+            },
+            blend, sortKey);
     }
 
     static void FillLayer(VertBatchLayer* layer, float shift)
