@@ -10,6 +10,7 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
+#include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundProperties.h"
 #include "game/robot/FocusInput.h"
@@ -38,8 +39,6 @@ namespace GameRobotLifeTestLocal
 const int kMostLandingFrames = 240;
 /// The robot's death time is a few seconds.
 const int kMostDyingFrames = 900;
-/// The rebuild's sting and charge are over well within this.
-const int kMostRebuildFrames = 900;
 const float kLandingShakeAmplitude = 45.0f;
 const float kLandingShakeDuration = 3.0f;
 const float kDyingShakeAmplitude = 20.0f;
@@ -92,11 +91,21 @@ protected:
         return cue != nullptr && cue->IsPlaying();
     }
 
+    /// Stops every playing cue, as the sound device's time would have: frames here run faster.
+    void QuietTheCity()
+    {
+        for (SoundCategory* category : SoundProperties::GetGameSoundProperties()->GetCategoriesByPriority())
+        {
+            category->Stop();
+        }
+        Run(1);
+    }
+
     /// Owns and equips the gadget of that type from the armoury's slots.
     void Equip(GadgetType::GadgetType type)
     {
         GadgetControl* loadout = m_game.GetGadgetControl();
-        for (unsigned int slot = 0; slot < 4; ++slot)
+        for (unsigned int slot = 0; slot < 8; ++slot)
         {
             for (int perk = 0; perk < 8; ++perk)
             {
@@ -163,6 +172,9 @@ TEST_F(GameRobotLifeTest, TheLandingShakesTheCityThrowsUpRubbleAndLeavesATrail)
 TEST_F(GameRobotLifeTest, TheDyingRobotFlashesShakesSilencesTheSongAndPutsThePauseButtonAway)
 {
     AttackAndLand();
+    // The landing's longer shake has settled.
+    GameCamera* camera = m_game.GetGameCamera();
+    ASSERT_TRUE(RunUntil(kMostDyingFrames, [camera]() { return camera->GetShake().m_duration == 0.0f; }));
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     ASSERT_NE(nullptr, sound);
     EXPECT_FALSE(sound->SongIsPaused());
@@ -219,13 +231,23 @@ TEST_F(GameRobotLifeTest, ARebuiltRobotBringsTheSongAndThePauseButtonBackAfterTh
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_TRUE(RunUntil(kMostDyingFrames * 2,
                          [session]() { return session->GetState() == SESSIONSTATE_RECONSTRUCTION_OFFERED; }));
+    EXPECT_TRUE(Vantle::SoundManager::GetInstance()->SongIsPaused());
+    // Frames here run faster than the sound device plays: the death's blasts would still hold
+    // every voice a player's ear had long heard end.
+    QuietTheCity();
     Press("@retryPayButton");
+    EXPECT_TRUE(CuePlaying("reconstructSting"));
     Run(2);
+    EXPECT_TRUE(CuePlaying("reconstructSting"));
     ASSERT_EQ(SNAKESTATE_RESPAWNING, Robot()->GetState());
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     // The sting plays over a silent city; the song comes back after it.
     EXPECT_TRUE(sound->SongIsPaused());
-    ASSERT_TRUE(RunUntil(kMostRebuildFrames, [sound]() { return !sound->SongIsPaused(); }));
+    // The sting ends (on the sound device's clock, which frames here outrun): the song is back
+    // while the robot is still being rebuilt.
+    SoundProperties::GetGameSoundProperties()->StopCue(Vantle::AsciiString("reconstructSting"), 0.0f);
+    Run(1);
+    EXPECT_FALSE(sound->SongIsPaused());
     EXPECT_EQ(SNAKESTATE_RESPAWNING, Robot()->GetState());
     Run(kSlideFrames);
     Vantle::Component* pause = Find("@pauseButton");
@@ -233,6 +255,22 @@ TEST_F(GameRobotLifeTest, ARebuiltRobotBringsTheSongAndThePauseButtonBackAfterTh
     EXPECT_FLOAT_EQ(kPauseButtonHomeX, PositionX(pause));
     EXPECT_TRUE(pause->IsInputEnabled());
 }
+TEST_F(GameRobotLifeTest, GivingUpTheDestroyedRobotBringsTheMusicBackInTheMenu)
+{
+    AttackAndLand();
+    KillTheRobot();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_TRUE(RunUntil(kMostDyingFrames * 2,
+                         [session]() { return session->GetState() == SESSIONSTATE_RECONSTRUCTION_OFFERED; }));
+    ASSERT_TRUE(Vantle::SoundManager::GetInstance()->SongIsPaused());
+    Press("@retryNoButton");
+    ASSERT_TRUE(RunUntil(kMostDyingFrames, [this]() {
+        m_game.Draw(GameStartSupport::kFrameTime);
+        return IsIn("main");
+    }));
+    EXPECT_FALSE(Vantle::SoundManager::GetInstance()->SongIsPaused());
+}
+
 TEST_F(GameRobotLifeTest, AHeldFocusMoveChargesWithTheTurretsQuietThenLeapsAtThePoint)
 {
     Equip(GadgetType::GADGET_FOCUS_MOVE);
@@ -265,7 +303,10 @@ TEST_F(GameRobotLifeTest, AHeldFocusMoveChargesWithTheTurretsQuietThenLeapsAtThe
     EXPECT_TRUE(CuePlaying("gadgetStrikeJump"));
     EXPECT_FLOAT_EQ(50.0f, m_game.GetGameCamera()->GetNudge().m_amplitude);
 
-    // The leap carries the head toward the point, well beyond a walk's pace.
+    // The leap carries the head toward the point, well beyond a walk's pace. (The fight's sounds
+    // are stopped first: frames here outrun the sound device, whose voices would all still be
+    // taken when the robot lands.)
+    QuietTheCity();
     ASSERT_TRUE(RunUntil(600, [&focus]() { return focus.GetState() != FOCUSFIRESTATE_FIRING; }));
     _Vector2<float> const travelled = robot->GetPos() - start;
     _Vector2<float> const toward = point - start;
