@@ -37,6 +37,8 @@ namespace GameRobotLifeTestLocal
 {
 /// The fly-in and the landing take a second of play; this is well past it.
 const int kMostLandingFrames = 240;
+/// Walking from the landing to the section's start takes some seconds.
+const int kMostTravelFrames = 60 * 60;
 /// The robot's death time is a few seconds.
 const int kMostDyingFrames = 900;
 const float kLandingShakeAmplitude = 45.0f;
@@ -255,6 +257,21 @@ TEST_F(GameRobotLifeTest, ARebuiltRobotBringsTheSongAndThePauseButtonBackAfterTh
     EXPECT_FLOAT_EQ(kPauseButtonHomeX, PositionX(pause));
     EXPECT_TRUE(pause->IsInputEnabled());
 }
+TEST_F(GameRobotLifeTest, TheCityRumblesWhileTheRobotTravelsAndFallsQuietWhenItArrives)
+{
+    AttackAndLand();
+    // The robot walks on from the landing to the section's start.
+    ASSERT_TRUE(RunUntil(kMostLandingFrames, [this]() { return Robot()->GetMovementMode() == SNAKEMOVE_MAP_TARGET; }));
+    Run(2);
+    EXPECT_TRUE(CuePlaying("ambChaosSTLP"));
+    ASSERT_TRUE(RunUntil(kMostTravelFrames, [this]() { return Robot()->GetMovementMode() != SNAKEMOVE_MAP_TARGET; }));
+    Run(2);
+    // Fading out over six seconds, never started again.
+    QuietTheCity();
+    Run(2);
+    EXPECT_FALSE(CuePlaying("ambChaosSTLP"));
+}
+
 TEST_F(GameRobotLifeTest, GivingUpTheDestroyedRobotBringsTheMusicBackInTheMenu)
 {
     AttackAndLand();
@@ -290,13 +307,18 @@ TEST_F(GameRobotLifeTest, AHeldFocusMoveChargesWithTheTurretsQuietThenLeapsAtThe
     ASSERT_EQ(FOCUSFIRESTATE_CHARGING, focus.GetState());
     EXPECT_TRUE(SnakeWorld::GetInstance().m_focusCharging);
     EXPECT_FALSE(turret->FiringAllowed());
+    float const spread = (robot->GetTail()->GetPos() - robot->GetHead()->GetPos()).Length();
+    float gathered = spread;
     _Vector2<float> start = robot->GetPos();
     while (focus.GetState() == FOCUSFIRESTATE_CHARGING)
     {
         start = robot->GetPos();
+        gathered = (robot->GetTail()->GetPos() - robot->GetHead()->GetPos()).Length();
         focus.SetPressed(point);
         Run(1);
     }
+    // The chain has drawn together behind the head for the leap.
+    EXPECT_LT(gathered, spread * 0.8f);
     ASSERT_EQ(FOCUSFIRESTATE_FIRING, focus.GetState());
     EXPECT_FALSE(SnakeWorld::GetInstance().m_focusCharging);
     EXPECT_TRUE(robot->IsFocusMoving());
