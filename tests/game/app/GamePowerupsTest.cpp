@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -170,6 +171,19 @@ TEST_F(GamePowerupsTest, AShieldDrawsItsRingWhileUpAndShowsAShockWhenItBreaks)
     ASSERT_NE(nullptr, ring) << "the ring's texture comes from the bundle";
     EXPECT_GE(EffectTrianglesWith(ring), kRingTriangles);
     EXPECT_TRUE(EmitsAt("powerupShield", segment));
+
+    // The ring pulses with the game's clock, and a hit flashes on the side it came from.
+    float lowest = 255.0f;
+    float highest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        Run(1);
+        lowest = std::min(lowest, shield->GetRing().GetRing().m_colour[3]);
+        highest = std::max(highest, shield->GetRing().GetRing().m_colour[3]);
+    }
+    EXPECT_LT(lowest, highest);
+    segment->TakeDamage(10.0f, robot->GetHead());
+    EXPECT_GT(EffectTrianglesWith(shield->GetRing().GetHitArc(0).m_texture), 0);
 
     // Hits beyond its strength break it: no ring, no sparkles, and the shock on the segment.
     for (int frame = 0; frame < 60 && shield->IsUp(); ++frame)
