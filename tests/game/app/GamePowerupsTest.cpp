@@ -1,9 +1,11 @@
 // Powerups in a started fight: what the player sees of them. A rapid-fire segment's buff flows
 // into its neighbours, a shield draws its ring and sparkles and shows a shock when it breaks,
-// the healing head sends pulses down the chain, and the magnet tail pulls loose segments in.
+// the healing head sends pulses down the chain, the magnet tail pulls loose segments in, and a
+// turret that fires shows a flash at its muzzle.
 #include "game/app/GameStartSupport.h"
 
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/Gun.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -261,6 +263,43 @@ TEST_F(GamePowerupsTest, TheMagnetTailPullsALooseSegmentTowardIt)
     Run(1);
     float const along = loose->GetVelocity().Dot(toTail) / toTail.Length();
     EXPECT_GT(along, 10.0f);
+}
+TEST_F(GamePowerupsTest, ATurretThatFiresFlashesAtItsMuzzle)
+{
+    Snake* robot = Fight();
+    ASSERT_NE(nullptr, robot);
+    Insert(robot, {"orange"});
+    // A tank close by gives the turrets something to shoot at.
+    EntitySpawnInfo info;
+    info.m_position = robot->GetPos() + _Vector2<float>(150.0f, 0.0f);
+    ASSERT_NE(nullptr, m_game.GetEntityManager()->Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString("tank")));
+    // The flash turns with the turret, just beyond where its shots leave.
+    AnimatedSprite* flash = nullptr;
+    SnakeSegment* firing = nullptr;
+    for (int frame = 0; frame < 900 && flash == nullptr; ++frame)
+    {
+        Run(1);
+        for (SnakeSegment* segment = robot->GetHead(); segment != nullptr && flash == nullptr; segment = segment->GetNextSegment())
+        {
+            Gun& gun = segment->GetGun();
+            for (int slot = 0; slot < gun.GetMuzzleSlotCount() && flash == nullptr; ++slot)
+            {
+                flash = gun.GetMuzzleSlot(slot)->GetSprite();
+                firing = segment;
+            }
+        }
+    }
+    ASSERT_NE(nullptr, flash) << "no turret fired";
+    EXPECT_STREQ("muzzleFlash", flash->GetSpriteTemplate()->GetID()._GetPtr());
+    EXPECT_TRUE(flash->IsVisible());
+    EXPECT_EQ(DRAWLAYER_EFFECTS, flash->GetDrawLayer());
+    EXPECT_LT((flash->GetPos() - firing->GetPos()).Length(), 2.0f * kNear);
+    // Played once, it lets go of the sprite.
+    Run(30);
+    for (int slot = 0; slot < firing->GetGun().GetMuzzleSlotCount(); ++slot)
+    {
+        EXPECT_NE(flash, firing->GetGun().GetMuzzleSlot(slot)->GetSprite());
+    }
 }
 } // namespace GamePowerupsTestLocal
 } // namespace
