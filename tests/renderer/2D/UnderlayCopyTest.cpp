@@ -202,15 +202,17 @@ TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)
         char const* m_name;
         VertBatchBlendMode m_first;
         int m_firstKey;
-        bool m_scissor;
+        Hindrance m_hindrance;
         /// The calls (in the order made) emptied by the copy.
         bool m_emptied[3];
     };
     Case const cases[] = {
-        {"two opaque tiles under a blended square", VERTBATCHBLENDMODE_NONE, 0, false, {true, true, false}},
-        {"a blended tile drawn first", VERTBATCHBLENDMODE_ALPHA, 0, false, {false, false, false}},
-        {"an opaque tile drawn after the blended square", VERTBATCHBLENDMODE_NONE, 3, false, {false, true, false}},
-        {"under a scissor", VERTBATCHBLENDMODE_NONE, 0, true, {false, false, false}},
+        {"two opaque tiles under a blended square", VERTBATCHBLENDMODE_NONE, 0, HINDRANCE_NONE, {true, true, false}},
+        {"a blended tile drawn first", VERTBATCHBLENDMODE_ALPHA, 0, HINDRANCE_NONE, {false, false, false}},
+        {"an opaque tile drawn after the blended square", VERTBATCHBLENDMODE_NONE, 3, HINDRANCE_NONE,
+         {false, true, false}},
+        {"under a scissor", VERTBATCHBLENDMODE_NONE, 0, HINDRANCE_SCISSOR, {false, false, false}},
+        {"on a depth-tested layer", VERTBATCHBLENDMODE_NONE, 0, HINDRANCE_DEPTHTEST, {false, false, false}},
     };
     for (Case const& c : cases)
     {
@@ -225,13 +227,9 @@ TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)
             AddRamp(layer, 0.1f, -1.3f, 1.45f, 1.2f, 1, VERTBATCHBLENDMODE_NONE);
             AddRamp(layer, -0.25f, -0.25f, 0.25f, 0.25f, 2, VERTBATCHBLENDMODE_ALPHA, 128.0f);
             SetView(View());
-            if (c.m_scissor)
-            {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
-            }
+            SetHindrance(c.m_hindrance);
             copy.DrawLeadingOpaqueCalls(*layer);
-            glDisable(GL_SCISSOR_TEST);
+            SetHindrance(HINDRANCE_NONE);
             for (unsigned int call = 0; call < 3; ++call)
             {
                 emptied[call] = layer->GetDrawCall(call)->m_indices.empty();
