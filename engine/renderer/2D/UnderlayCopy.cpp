@@ -166,9 +166,16 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
     for (unsigned int index : leading)
     {
         VertBatchLayer::DrawCall const* call = layer.GetDrawCall(index);
-        Texture const* texture = call->m_texture != nullptr ? call->m_texture->GetUploadableTexture().Get() : nullptr;
+        // A texture's pixels may be uploaded again in place: its GL name and the count of its
+        // uploads tell a picture of the old pixels from one of the new.
+        SmartPtr<Texture> const texture = VertBatchLayer::TextureDrawnWith(call->m_texture);
+        Texture const* drawn = texture.Get();
+        unsigned int const name = texture ? texture->GetGLTextureName() : 0;
+        u32 const generation = texture ? texture->GetContentGeneration() : 0;
         mixed.Mix(&call->m_texture, sizeof(call->m_texture));
-        mixed.Mix(&texture, sizeof(texture));
+        mixed.Mix(&drawn, sizeof(drawn));
+        mixed.Mix(&name, sizeof(name));
+        mixed.Mix(&generation, sizeof(generation));
         mixed.Mix(call->m_indices.data(), call->m_indices.size() * sizeof(u16));
         for (u16 vertex : call->m_indices)
         {

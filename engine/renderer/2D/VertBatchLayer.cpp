@@ -838,6 +838,11 @@ bool VertBatchLayer::FindQuad(VertBatchVertex const* vertices, u16 const* indice
     return true;
 }
 
+SmartPtr<Texture> VertBatchLayer::TextureDrawnWith(GameTextureContainer const* container)
+{
+    return DrawTexture(container);
+}
+
 bool VertBatchLayer::HidesWhatIsBelow(DrawCall const& call) const
 {
     // Drawn without blending, a call replaces what lies below it, unless an effect's program

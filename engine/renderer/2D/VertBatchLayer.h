@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Colour.h"
 #include "core/math/Matrix44.h"
@@ -154,6 +155,10 @@ public:
     /// Whether the call's pixels replace what lies below them: drawn without blending (and
     /// without an effect), or opaque as IsOpaque tells.
     bool HidesWhatIsBelow(DrawCall const& call) const;
+
+    /// The texture a call of this container draws with (an atlas image's page texture for a
+    /// batch texture); null for none.
+    static SmartPtr<Texture> TextureDrawnWith(GameTextureContainer const* container);
 
     /// Whether the two triangles of six indices into vertices tile an axis-aligned rectangle
     /// (every corner on one of its corners, their areas adding up to its own), which area then
