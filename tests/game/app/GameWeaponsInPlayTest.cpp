@@ -1,6 +1,7 @@
 // The robot's weapons as a player meets them in a fight: a coloured segment's gun sits on a turret
 // that turns, recoils and flashes at the muzzle, the pulse drones fly out, trail behind them and
-// fire at the units they harass, and trails age by a clock that runs outside a fight too.
+// fire at the units they harass, spore drones mend the chain, a shockwave's ring has its texture,
+// and trails age by a clock that runs outside a fight too.
 #include "game/app/GameStartSupport.h"
 
 #include "audio/cues/SoundCue.h"
@@ -169,6 +170,38 @@ TEST_F(GameWeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHara
     EXPECT_TRUE(trailed) << "a drone draws its trail";
     EXPECT_TRUE(glowing) << "a drone pulses with its particle effect";
     EXPECT_TRUE(shot) << "a drone fires its pulse at the unit it harasses";
+}
+
+TEST_F(GameWeaponsInPlayTest, SporeDronesGoToTheSegmentsAroundTheirsAndMendThem)
+{
+    Equip(SegmentColour::green, "GreenSpore");
+    Attack();
+    Run(120);
+    SnakeSegment* green = AddToRobot("green");
+    ASSERT_NE(nullptr, green);
+    Run(1);
+    ASSERT_NE(nullptr, green->GetGunProperties());
+    EXPECT_TRUE(green->GetGunProperties()->IsHealing());
+    float const hurt = green->GetHealth() * 0.5f;
+    green->TakeDamage(green->GetHealth() - hurt, nullptr);
+    ASSERT_FLOAT_EQ(hurt, green->GetHealth());
+
+    EntityManager* manager = m_game.GetEntityManager();
+    Drone* drone = nullptr;
+    bool healed = false;
+    for (int frame = 0; frame < 600 && !(drone != nullptr && healed); ++frame)
+    {
+        Run(1);
+        IEntity* first = manager->GetFirst(ENTITY_TYPE_DRONE);
+        drone = drone != nullptr ? drone : static_cast<Drone*>(first);
+        healed = green->GetHealth() > hurt;
+    }
+    ASSERT_NE(nullptr, drone) << "the segment sends out its spores";
+    EXPECT_STREQ("sporeDrone1", drone->GetDroneProperties()->GetID()._GetPtr());
+    EXPECT_EQ(green, drone->GetParent());
+    ASSERT_NE(nullptr, drone->GetTarget());
+    EXPECT_EQ(ENTITY_TYPE_SEGMENT, drone->GetTarget()->GetType()) << "a spore serves a segment of the chain";
+    EXPECT_TRUE(healed) << "the spores' shots mend the hurt segment";
 }
 
 TEST_F(GameWeaponsInPlayTest, TheNukesShockwaveRingIsDrawnWithItsOwnTexture)
