@@ -14,6 +14,12 @@ float const* s_collisionRadiusSquared = nullptr;
 const _Vector2<float> kDefaultLightingDirection(0.447f, 0.894f);
 const float kDefaultCollisionRadiusSquared = 490000.0f;
 
+EntityGameLinks::GameClockQuery& RunningClock()
+{
+    static EntityGameLinks::GameClockQuery s_query;
+    return s_query;
+}
+
 EntityGameLinks::StateNameQuery& StateQuery()
 {
     static EntityGameLinks::StateNameQuery s_query;
@@ -39,12 +45,6 @@ EntityGameLinks::SectionBoundsQuery& SectionBounds()
 }
 
 EntityGameLinks::GameClockQuery& GameClock()
-{
-    static EntityGameLinks::GameClockQuery s_query;
-    return s_query;
-}
-
-EntityGameLinks::GameClockQuery& RunningClock()
 {
     static EntityGameLinks::GameClockQuery s_query;
     return s_query;
