@@ -880,6 +880,11 @@ void GameSession::Destroy()
     }
     GameSessionLocal::ReleaseSprite(m_navPin);
     SnakeWorld& world = SnakeWorld::GetInstance();
+    // A robot that died with the fight's song paused leaves the game to the menu's music.
+    if (world.IsSongPaused())
+    {
+        world.ResumeSong();
+    }
     world.m_focusFunction = SnakeWorld::FOCUS_NONE;
     m_focusInput.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
     world.m_snake = nullptr;
