@@ -55,9 +55,11 @@ void ListUnset(std::vector<std::string>& unset)
 {
     char const* const names[] = {"EntityGameLinks.VertBatch", "EntityGameLinks.GameCamera", "EntityGameLinks.StateNameQuery", "EntityGameLinks.EmitterFactory",
                                  "EntityGameLinks.EmitterReleaser", "EntityGameLinks.SectionBoundsQuery",
-                                 "EntityGameLinks.GameClockQuery"};
+                                 "EntityGameLinks.GameClockQuery", "EntityGameLinks.RunningClockQuery",
+                                 "EntityGameLinks.LightingDirection", "EntityGameLinks.CollisionRadiusSquared"};
     bool const empty[] = {s_vertBatch == nullptr, s_gameCamera == nullptr, StateQuery().IsEmpty(), Emitters().IsEmpty(), Releaser().IsEmpty(), SectionBounds().IsEmpty(),
-                          GameClock().IsEmpty()};
+                          GameClock().IsEmpty(), RunningClock().IsEmpty(), s_lightingDirection == nullptr,
+                          s_collisionRadiusSquared == nullptr};
     for (size_t index = 0; index < sizeof(names) / sizeof(names[0]); ++index)
     {
         if (empty[index])

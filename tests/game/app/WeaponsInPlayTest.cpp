@@ -37,12 +37,12 @@
 
 namespace
 {
-namespace GameWeaponsInPlayTestLocal
+namespace WeaponsInPlayTestLocal
 {
 /// At most a minute of play for the waves to bring a unit within reach.
 const int kMostFightFrames = 3600;
 
-class GameWeaponsInPlayTest : public GameStartSupport::StartedGameTest
+class WeaponsInPlayTest : public GameStartSupport::StartedGameTest
 {
 protected:
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
@@ -80,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(GameWeaponsInPlayTest, ASegmentsTurretTurnsToAUnitRecoilsAndFlashesAtTheMuzzleAsItsShotsAreHeard)
+TEST_F(WeaponsInPlayTest, ASegmentsTurretTurnsToAUnitRecoilsAndFlashesAtTheMuzzleAsItsShotsAreHeard)
 {
     Equip(SegmentColour::green, "GreenNeedle");
     Attack();
@@ -130,7 +130,7 @@ TEST_F(GameWeaponsInPlayTest, ASegmentsTurretTurnsToAUnitRecoilsAndFlashesAtTheM
     EXPECT_NEAR(expected, turret->GetAngle(), 0.5f);
 }
 
-TEST_F(GameWeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHarass)
+TEST_F(WeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHarass)
 {
     Equip(SegmentColour::purple, "PurplePulse");
     Attack();
@@ -172,7 +172,7 @@ TEST_F(GameWeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHara
     EXPECT_TRUE(shot) << "a drone fires its pulse at the unit it harasses";
 }
 
-TEST_F(GameWeaponsInPlayTest, SporeDronesGoToTheSegmentsAroundTheirsAndMendThem)
+TEST_F(WeaponsInPlayTest, SporeDronesGoToTheSegmentsAroundTheirsAndMendThem)
 {
     Equip(SegmentColour::green, "GreenSpore");
     Attack();
@@ -204,7 +204,7 @@ TEST_F(GameWeaponsInPlayTest, SporeDronesGoToTheSegmentsAroundTheirsAndMendThem)
     EXPECT_TRUE(healed) << "the spores' shots mend the hurt segment";
 }
 
-TEST_F(GameWeaponsInPlayTest, TheNukesShockwaveRingIsDrawnWithItsOwnTexture)
+TEST_F(WeaponsInPlayTest, TheNukesShockwaveRingIsDrawnWithItsOwnTexture)
 {
     Attack();
     Run(30);
@@ -223,7 +223,7 @@ TEST_F(GameWeaponsInPlayTest, TheNukesShockwaveRingIsDrawnWithItsOwnTexture)
     EXPECT_GT(shockwave->GetShockwaveRadius(), 20.0f);
 }
 
-TEST_F(GameWeaponsInPlayTest, ATrailFadesBehindWhatFeedsItOutsideAFightToo)
+TEST_F(WeaponsInPlayTest, ATrailFadesBehindWhatFeedsItOutsideAFightToo)
 {
     // In space the entities run, but no play session does: the trail ages by the game's own clock.
     Press("@toGame");
@@ -245,5 +245,5 @@ TEST_F(GameWeaponsInPlayTest, ATrailFadesBehindWhatFeedsItOutsideAFightToo)
     EXPECT_LT(trail->GetPath().GetNodeCount(), 15u);
     EXPECT_GT(trail->GetPath().GetNodeCount(), 2u);
 }
-} // namespace GameWeaponsInPlayTestLocal
+} // namespace WeaponsInPlayTestLocal
 } // namespace
