@@ -475,6 +475,8 @@ void Game::LinkEntitiesToGame()
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
     }));
+    EntityGameLinks::SetRunningClockQuery(EntityGameLinks::GameClockQuery([this]() { return m_totalTime; }));
+    EntityGameLinks::SetTuning(&m_lightingDirection, &m_collisionRadiusSquared);
 }
 
 void Game::UnlinkEntitiesFromGame()
@@ -487,6 +489,8 @@ void Game::UnlinkEntitiesFromGame()
         m_collisionDebugDraw.reset();
     }
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
+    EntityGameLinks::SetRunningClockQuery(EntityGameLinks::GameClockQuery());
+    EntityGameLinks::SetTuning(nullptr, nullptr);
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
     m_vertBatch.reset();

@@ -34,8 +34,6 @@ const u32 kContactTargets = Collision::CF_BUILDING | Collision::CF_ENEMY;
 /// The frame rate the per-step factors of the hover and return rules are given for.
 const float kReferenceRate = 60.0f;
 const unsigned int kEmitterLayer = DRAWLAYER_AIR_UNITS;
-/// Drones farther than this from the camera take no part in collisions.
-const float kCollisionRadiusSquared = 2000.0f * 2000.0f;
 const float kHoverInnerShare = 0.8f;
 const float kTurnRate = 200.0f;
 const float kHealHoverDistance = 200.0f;
@@ -176,7 +174,7 @@ void Drone::Init(EntitySpawnInfo* info)
         return drawn ? dynamic_cast<AnimatedSprite*>(manager->Create(ENTITY_TYPE_SPRITE, nullptr, props.m_sprite))
                      : nullptr;
     };
-    m_shadowDisplacement = Scaled(Enemy::GetShadowDirection(), props.m_shadowDistance);
+    m_shadowDisplacement = Scaled(EntityGameLinks::GetLightingDirection(), props.m_shadowDistance);
     m_sprite = makeSprite();
     if (drawn && m_sprite == nullptr)
     {
@@ -598,7 +596,8 @@ void Drone::CheckToAddRemoveCollision()
         _Vector3<float> const& at = camera->GetPosition();
         distance = (m_position - _Vector2<float>(at.x, at.y)).LengthSquared();
     }
-    bool const near = distance <= kCollisionRadiusSquared;
+    // Drones farther from the camera than the game's tuning says take no part in collisions.
+    bool const near = distance <= EntityGameLinks::GetCollisionRadiusSquared();
     if (m_inCollisionList && !near)
     {
         LeaveList();

@@ -15,6 +15,9 @@
 
 #include "core/math/Random.h"
 #include "game/base/GamePropertyEnums.h"
+#include "renderer/shaders/DrawEffectContainer.h"
+#include "renderer/shaders/EffectProperty.h"
+#include "renderer/shaders/EffectPropertyList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,8 @@ namespace GunLocal
 Gun::DroneLink s_droneLink = {nullptr, nullptr, nullptr, nullptr, nullptr};
 /// The sprite art points along +y.
 const float kSpriteAngleOffset = 90.0f;
+/// The float of the sprites' colour-override effect that a flash writes.
+const char* const kOverrideColourName = "OverrideColour";
 
 float Random()
 {
@@ -714,16 +719,26 @@ void Gun::SetTurretAnim(Vantle::AsciiString const& name, bool force)
 
 void Gun::SetTurretFlash(float value)
 {
-    if (m_turretSprite != nullptr)
+    if (m_turretSprite == nullptr)
     {
-        m_turretSprite->SetEffectActive(value > 0.0f ||
-                                        m_turretSprite->GetDrawLayer() == DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        return;
+    }
+    m_turretSprite->SetEffectActive(value > 0.0f || m_turretSprite->GetDrawLayer() == DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+    Vantle::EffectPropertyList* properties = m_turretSprite->GetCurrentEffect()->GetProperties();
+    Vantle::EffectProperty* colour =
+        properties != nullptr ? properties->GetProperty(GunLocal::kOverrideColourName) : nullptr;
+    if (colour != nullptr)
+    {
+        colour->Value<float>() = value;
     }
 }
 
 void Gun::SetSpriteEffectsScale(float scale)
 {
-    m_effectScale = scale;
+    for (auto& slot : m_muzzleEffects)
+    {
+        slot->SetScale(scale);
+    }
 }
 
 void Gun::SetTargetOnLastProjectile(_Vector2<float> const& point)
