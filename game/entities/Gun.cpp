@@ -1,5 +1,7 @@
 #include "Gun.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "Enemy.h"
@@ -221,8 +223,9 @@ void Gun::DropBeam()
 
 void Gun::PullBackFromShield()
 {
-    float const radius =
-        GunLocal::s_droneLink.m_shieldRadius != nullptr ? GunLocal::s_droneLink.m_shieldRadius(m_target) : 0.0f;
+    float const radius = LinkCheck::IsSet(GunLocal::s_droneLink.m_shieldRadius, "Gun::DroneLink.m_shieldRadius")
+                             ? GunLocal::s_droneLink.m_shieldRadius(m_target)
+                             : 0.0f;
     if (radius <= 0.0f)
     {
         return;
@@ -553,17 +556,19 @@ void Gun::CreateProjectile()
             if (weapon.m_targeting == GunTargeting::TARGETING_SEGMENTS)
             {
                 // Neighbours alternate about the served segment: 0, +1, -1, +2, ...
-                IEntity* served =
-                    s_droneLink.m_servedSegment != nullptr ? s_droneLink.m_servedSegment(m_owner) : nullptr;
+                IEntity *served = LinkCheck::IsSet(s_droneLink.m_servedSegment, "Gun::DroneLink.m_servedSegment")
+                                      ? s_droneLink.m_servedSegment(m_owner)
+                                      : nullptr;
                 int const step = (count - shotsLeft + 1) / 2;
                 int const distance = shotsLeft % 2 != 0 ? step : -step;
-                IEntity* neighbour = served != nullptr && s_droneLink.m_neighbourAtDistance != nullptr
+                IEntity *neighbour = served != nullptr && LinkCheck::IsSet(s_droneLink.m_neighbourAtDistance,
+                                                                           "Gun::DroneLink.m_neighbourAtDistance")
                                          ? s_droneLink.m_neighbourAtDistance(served, distance)
                                          : nullptr;
                 if (neighbour != nullptr)
                 {
                     drone = weapon.m_droneType.Create(&spawn);
-                    if (drone != nullptr && s_droneLink.m_aim != nullptr)
+                    if (drone != nullptr && LinkCheck::IsSet(s_droneLink.m_aim, "Gun::DroneLink.m_aim"))
                     {
                         s_droneLink.m_aim(drone, nullptr, neighbour);
                     }
@@ -572,7 +577,7 @@ void Gun::CreateProjectile()
             else
             {
                 drone = weapon.m_droneType.Create(&spawn);
-                if (drone != nullptr && s_droneLink.m_aim != nullptr)
+                if (drone != nullptr && LinkCheck::IsSet(s_droneLink.m_aim, "Gun::DroneLink.m_aim"))
                 {
                     s_droneLink.m_aim(drone, &m_targetPoint, m_target);
                 }
@@ -644,8 +649,9 @@ void Gun::UpdateDrones(float)
     _Vector2<float> const home = m_owner != nullptr ? m_owner->GetPos() : m_position;
     for (auto drone = m_drones.begin(); drone != m_drones.end();)
     {
-        DroneStatus const status =
-            GunLocal::s_droneLink.m_status != nullptr ? GunLocal::s_droneLink.m_status(*drone) : DRONE_IDLE;
+        DroneStatus const status = LinkCheck::IsSet(GunLocal::s_droneLink.m_status, "Gun::DroneLink.m_status")
+                                       ? GunLocal::s_droneLink.m_status(*drone)
+                                       : DRONE_IDLE;
         if ((*drone)->IsSetToDestroy() || status == DRONE_FINISHED)
         {
             drone = m_drones.erase(drone);
