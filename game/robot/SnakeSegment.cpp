@@ -170,6 +170,42 @@ bool IsPlaying(AnimatedSprite const* sprite, char const* name)
     return animation != nullptr && animation->GetID() == Vantle::AsciiString(name);
 }
 
+/// A weapon comes in three levels, its guns named by the weapon and the level from 1.
+constexpr int kWeaponLevels = 3;
+
+/// Calls `visit` with every animation texture of the sprite template, in order, until it
+/// answers false; nothing for a template that is not a sprite.
+template <typename TVisit>
+void ForEachAnimationTexture(GamePropertyContainer* sprite, TVisit visit)
+{
+    if (sprite == nullptr || !sprite->GetInheritsFrom(&SpriteProperties::TypeInfo))
+    {
+        return;
+    }
+    for (int index = 0; index < sprite->GetSize(); ++index)
+    {
+        GameProperty* child = sprite->GetChild(index).Get();
+        if (child == nullptr || !child->GetInheritsFrom(&SpriteAnimationProperties::TypeInfo))
+        {
+            continue;
+        }
+        SpriteAnimationProperties* animation = static_cast<SpriteAnimationProperties*>(child);
+        if (animation->m_texture && !visit(animation->m_texture.Get()))
+        {
+            return;
+        }
+    }
+}
+
+/// The turret sprite template of the weapon's gun at that level; null without one.
+GamePropertyContainer* TurretSpriteOf(Vantle::AsciiString const& weapon, int level)
+{
+    char name[128];
+    std::snprintf(name, sizeof(name), "%s%d", weapon._GetPtr(), level);
+    GunProperties* gun = GunProperties::FindGun(Vantle::AsciiString(name));
+    return gun != nullptr ? GunProperties::Resolve(gun->m_turretSprite) : nullptr;
+}
+
 EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE_SEGMENT, "SnakeSegment",
                                        &MakeEntityBuilder<SnakeSegment::Builder>);
 
@@ -316,9 +352,17 @@ void SnakeSegment::Builder::GenerateAtlas()
     for (int colour = 0; colour < kBodyColourCount; ++colour)
     {
         Vantle::AsciiString const weapon = world.GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
-        if (!weapon.IsEmpty())
+        if (weapon.IsEmpty())
         {
-            AddSpriteTextures(*atlas, (std::string(weapon._GetPtr()) + kIconSuffix).c_str(), false);
+            continue;
+        }
+        AddSpriteTextures(*atlas, (std::string(weapon._GetPtr()) + kIconSuffix).c_str(), false);
+        for (int level = 1; level <= kWeaponLevels; ++level)
+        {
+            ForEachAnimationTexture(TurretSpriteOf(weapon, level), [&atlas](GamePropertyTexture* texture) {
+                atlas->AddTextureDeferred(texture);
+                return true;
+            });
         }
     }
     for (int index = 0; index < GetPropertyTemplateCount(); ++index)
@@ -343,6 +387,31 @@ void SnakeSegment::Builder::GenerateAtlas()
         }
     }
     atlas->InstantiateDeferredTextures();
+    RefreshTurretTextures();
+}
+
+void SnakeSegment::Builder::RefreshTurretTextures()
+{
+    using namespace SnakeSegmentLocal;
+    // Every weapon of the loadout, not only the equipped ones: a turret of any weapon may show
+    // before the atlas is built again, and must find its new place in it.
+    GadgetProperties const* loadout = SnakeWorld::GetInstance().m_gadgetProperties;
+    GamePropertyContainer* weapons = loadout != nullptr ? loadout->m_weapons.Get() : nullptr;
+    for (int index = 0; weapons != nullptr && index < weapons->GetSize(); ++index)
+    {
+        GameProperty* weapon = weapons->GetChild(index).Get();
+        if (weapon == nullptr)
+        {
+            continue;
+        }
+        for (int level = 1; level <= kWeaponLevels; ++level)
+        {
+            ForEachAnimationTexture(TurretSpriteOf(weapon->GetID(), level), [](GamePropertyTexture* texture) {
+                texture->RefreshTexture();
+                return true;
+            });
+        }
+    }
 }
 
 void SnakeSegment::Builder::AddSpriteTextures(GamePropertyTextureAtlas& atlas, char const* templateName, bool firstOnly)
@@ -353,27 +422,10 @@ void SnakeSegment::Builder::AddSpriteTextures(GamePropertyTextureAtlas& atlas, c
         sprites != nullptr && templateName != nullptr && templateName[0] != 0
             ? sprites->GetPropertyTemplate(Vantle::AsciiString(templateName))
             : nullptr;
-    if (found == nullptr || !found->GetInheritsFrom(&SpriteProperties::TypeInfo))
-    {
-        return;
-    }
-    for (int index = 0; index < found->GetSize(); ++index)
-    {
-        GameProperty* child = found->GetChild(index).Get();
-        if (child == nullptr || !child->GetInheritsFrom(&SpriteAnimationProperties::TypeInfo))
-        {
-            continue;
-        }
-        SpriteAnimationProperties* animation = static_cast<SpriteAnimationProperties*>(child);
-        if (animation->m_texture)
-        {
-            atlas.AddTextureDeferred(animation->m_texture.Get());
-            if (firstOnly)
-            {
-                return;
-            }
-        }
-    }
+    SnakeSegmentLocal::ForEachAnimationTexture(found, [&atlas, firstOnly](GamePropertyTexture* texture) {
+        atlas.AddTextureDeferred(texture);
+        return !firstOnly;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

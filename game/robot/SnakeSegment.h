@@ -68,7 +68,9 @@ public:
         void GenerateAtlas();
         void SetAtlasRebuildRequired() { m_atlasRebuildRequired = true; }
         bool IsAtlasRebuildRequired() const { return m_atlasRebuildRequired; }
-        /// The overlays the bought armour levels ask for, by level, tier and colour.
+        /// Points the turret sprites of every weapon of the loadout at their place in the rebuilt atlas.
+    void RefreshTurretTextures();
+    /// The overlays the bought armour levels ask for, by level, tier and colour.
         std::vector<ArmourOverlay> GetArmourOverlays();
 
         float m_damageFlashTime;
@@ -149,6 +151,9 @@ public:
     void TestFloatingSegmentCollision(float minimum);
     /// Steps loose and space-scene segments through the colours every 1.5 s where allowed.
     void DoColourCycling();
+    /// A held loose segment mixes with a loose one it is dragged deep into (two primaries of the
+    /// first level), and pushes the others out of its way.
+    void CombineUnattached();
     /// Shows the combination effect of the colour (kind 0: none).
     void SetComboIndicator(int kind, SegmentColour::Colour colour);
     void ToIntro(bool fresh);

@@ -45,6 +45,12 @@ constexpr float kHomeTopShare = 0.25f;
 constexpr float kHomeBottomMargin = 100.0f;
 constexpr float kIntroStartTimeRange = 10.0f;
 constexpr int kComboKindColour = 3;
+constexpr int kComboKindMix = 2;
+/// Reach of a loose combination: larger around a segment another finger holds.
+constexpr float kCombineReach = 100.0f;
+constexpr float kCombineReachHeld = 200.0f;
+/// How deep into the reach a segment must be dragged before the two mix.
+constexpr float kCombineDepthShare = 1.0f / 6.0f;
 constexpr int kBuffDamage = 4;
 
 char const* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
@@ -214,6 +220,7 @@ void SnakeSegment::UpdateUnattached(float dt)
     else
     {
         m_trail = nullptr;
+        CombineUnattached();
     }
     SegmentPowerupBase::PlaceEmitter(m_unattachedEmitter, m_position);
 }
@@ -428,6 +435,70 @@ void SnakeSegment::DoColourCycling()
     m_colourCycleTime = 0.0f;
 }
 
+void SnakeSegment::CombineUnattached()
+{
+    using namespace SnakeSegmentLooseLocal;
+    EntityManager* manager = EntityManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return;
+    }
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr; entity = entity->GetNext())
+    {
+        SnakeSegment* other = static_cast<SnakeSegment*>(entity);
+        if (other == this || other->IsSetToDestroy() || (other->m_state != STATE_LOOSE && other->m_state != STATE_INTRO))
+        {
+            continue;
+        }
+        float const reach = other->m_held ? kCombineReachHeld : kCombineReach;
+        _Vector2<float> const offset = other->m_position - m_position;
+        if (offset.LengthSquared() > reach * reach)
+        {
+            continue;
+        }
+        float const length = offset.Length();
+        float const depth = reach - length;
+        Vantle::AsciiString mixed;
+        if (depth > reach * kCombineDepthShare && TestColourMix(this, other, mixed) && ReInit(mixed))
+        {
+            m_held = true;
+            if (world.IsGameState(GAME_STATE_GAME))
+            {
+                ToUnattached(true, true);
+                if (world.m_snake != nullptr)
+                {
+                    world.m_snake->DoComboExplosion(this);
+                }
+            }
+            else
+            {
+                if (world.m_onSegmentCombined)
+                {
+                    world.m_onSegmentCombined(this, other);
+                }
+                ToIntro(true);
+            }
+            if (m_properties != nullptr)
+            {
+                SetComboIndicator(kComboKindMix, m_properties->m_baseColour);
+                world.PlayCue(m_properties->m_soundCreated._GetPtr());
+            }
+            other->SetToDestroy();
+            world.SendFirstAnalytic(SnakeWorld::FIRST_ANALYTIC_CORE_COLOUR_COMBINE);
+            return;
+        }
+        // Two segments on the same spot have no direction to part along.
+        if (length <= 0.0f)
+        {
+            continue;
+        }
+        _Vector2<float> const direction = offset * (1.0f / length);
+        other->m_position = other->m_position + direction * depth;
+        other->m_velocity = direction * (depth * other->m_speed);
+    }
+}
+
 void SnakeSegment::SetComboIndicator(int kind, SegmentColour::Colour colour)
 {
     using namespace SnakeSegmentLooseLocal;
@@ -491,7 +562,11 @@ void SnakeSegment::UpdateIntro(float dt)
 {
     using namespace SnakeSegmentLooseLocal;
     SnakeWorld const& world = SnakeWorld::GetInstance();
-    if (!m_held)
+    if (m_held)
+    {
+        CombineUnattached();
+    }
+    else
     {
         DoColourCycling();
     }
