@@ -40,6 +40,14 @@ namespace
 {
 namespace SnakeSegmentLocal
 {
+/// The camera's swing when a segment is thrown off the chain, and its shake where one dies.
+constexpr float kEjectNudgeDuration = 10.0f;
+constexpr float kEjectNudgeAmplitude = 20.0f;
+constexpr float kEjectNudgeSwings = 3.0f;
+constexpr int kDeathShakeMode = 0;
+constexpr float kDeathShakeAmplitude = 20.0f;
+constexpr float kDeathShakeRate = 10.0f;
+constexpr float kDeathShakeDuration = 0.5f;
 /// Seconds a segment has been attached before its colour counts as in use.
 constexpr float kColourTimeDelay = 2.0f;
 /// The rates below are given per frame at this frame rate and applied per elapsed time.
@@ -76,6 +84,15 @@ Vantle::AsciiString const kAtlasName("snakeAtlas");
 char const* const kIconSuffix = "Icon";
 char const* const kNukeShadow = "powerupNukeShadow";
 char const* const kColourMixNames[kBodyColourCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
+
+/// The colour's name for the warning crosshair's animations; "powerup" for the powerup kinds.
+char const* WarningColourName(SnakeSegmentProperties const* properties)
+{
+    static char const* const kNames[] = {"red", "orange", "yellow", "green", "blue", "purple", "head", "tail",
+                                         "powerup", "powerup", "powerup", "RESOURCE"};
+    int const colour = properties != nullptr ? static_cast<int>(properties->m_baseColour) : 0;
+    return colour >= 0 && colour < static_cast<int>(sizeof(kNames) / sizeof(kNames[0])) ? kNames[colour] : "red";
+}
 
 /// The mixing table: two primaries in either order give the secondary.
 struct MixRow
@@ -859,14 +876,6 @@ void SnakeSegment::UpdateDying(float dt)
     float const radians = m_angle * 3.14159265f / 180.0f;
     m_position = m_position + m_velocity * dt +
                  _Vector2<float>(std::cos(radians), std::sin(radians)) * (kDyingDriftSpeed * dt);
-    float const sink = m_held ? 0.0f : kDyingSinkDepth * std::min(m_stateTime, 1.0f);
-    for (AnimatedSprite* sprite : {m_body, m_shadow})
-    {
-        if (sprite != nullptr)
-        {
-            sprite->SetPos(sprite->GetPos() + _Vector2<float>(0.0f, sink));
-        }
-    }
     RunExplosionTimer(dt);
     m_beepAccumulator += dt;
     if (m_beepAccumulator > m_beepInterval)
@@ -972,6 +981,7 @@ void SnakeSegment::ToIdle()
     if (m_state != STATE_ATTACHED)
     {
         m_state = STATE_ATTACHED;
+        m_spriteEffect.ClearEffect();
         for (AnimatedSprite* sprite : {m_body, m_shadow})
         {
             if (sprite == nullptr)
@@ -1008,8 +1018,18 @@ void SnakeSegment::CutSegment()
 
 void SnakeSegment::Eject(_Vector2<float> const& velocity)
 {
+    using namespace SnakeSegmentLocal;
     CutSegment();
     m_velocity = velocity;
+    // The camera swings with the segment thrown off the chain.
+    float const speed = velocity.Length();
+    SnakeRequest nudge;
+    nudge.m_kind = SnakeRequest::REQUEST_CAMERA_NUDGE;
+    nudge.m_position = speed > 0.0f ? velocity * (1.0f / speed) : _Vector2<float>();
+    nudge.m_values[0] = kEjectNudgeDuration;
+    nudge.m_values[1] = kEjectNudgeAmplitude;
+    nudge.m_values[2] = kEjectNudgeSwings;
+    SnakeWorld::GetInstance().Request(nudge);
     SnakeWorld::GetInstance().PlayCue("segmentEject");
 }
 
@@ -1041,6 +1061,9 @@ void SnakeSegment::ToEmergency()
     m_warning = SnakeSegmentLocal::CreateSprite(Vantle::AsciiString("crosshair"), m_position, DRAWLAYER_EFFECTS);
     if (m_warning != nullptr)
     {
+        char animation[32];
+        std::snprintf(animation, sizeof(animation), "%sWarning", SnakeSegmentLocal::WarningColourName(m_properties));
+        m_warning->PlayAnimation(Vantle::AsciiString(animation));
         m_warning->SetAngle(-45.0f);
         m_warning->SetAutoDraw(false);
         m_warning->SetColour(Colour(0x00FFFFFFu));
@@ -1078,7 +1101,7 @@ void SnakeSegment::ToDying()
 
 void SnakeSegment::ToDead()
 {
-    SnakeWorld const& world = SnakeWorld::GetInstance();
+    SnakeWorld& world = SnakeWorld::GetInstance();
     if (world.IsGadgetEquipped(GadgetType::GADGET_SEGMENT_NUKES) && m_properties != nullptr)
     {
         char name[32];
@@ -1089,6 +1112,8 @@ void SnakeSegment::ToDead()
     {
         SnakeWorld::CreateExplosion(m_properties->m_deathExplosion, m_position, this, &EXPLOSION_TAG_SEGMENT_DEATH);
     }
+    world.RequestCameraShake(SnakeSegmentLocal::kDeathShakeMode, SnakeSegmentLocal::kDeathShakeAmplitude,
+                             SnakeSegmentLocal::kDeathShakeRate, SnakeSegmentLocal::kDeathShakeDuration);
     m_state = STATE_DEAD;
     SetToDestroy();
 }
@@ -1612,8 +1637,14 @@ float SnakeSegment::CurrentBodyScale() const
 
 void SnakeSegment::UpdateVisuals(float)
 {
+    using namespace SnakeSegmentLocal;
     float const scale = CurrentBodyScale() * m_drawScale;
-    _Vector2<float> const place = m_position + m_wobbleOffset;
+    _Vector2<float> place = m_position + m_wobbleOffset;
+    // A dying segment's sprites sink over its first second, unless a finger holds it up.
+    if (m_state == STATE_DYING && !m_held)
+    {
+        place.y += kDyingSinkDepth * std::min(m_stateTime, 1.0f);
+    }
     float angle = m_angle - 90.0f;
     if (angle > 180.0f)
     {

@@ -52,6 +52,9 @@ struct SnakeRequest
         /// bar; m_values[0] non-zero: the segment was never attached before; m_values[1]: its
         /// SegmentPowerup.
         REQUEST_POWERUP_GAINED = 12,
+        /// The camera swings along m_position (a unit direction); m_values: duration, amplitude,
+        /// swings.
+        REQUEST_CAMERA_NUDGE = 13,
     };
 
     Kind m_kind = REQUEST_SCREEN_FLASH;

@@ -171,6 +171,13 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
                                      request.m_values[3]);
         }
         break;
+    case SnakeRequest::REQUEST_CAMERA_NUDGE:
+        if (GameCamera* camera = Camera())
+        {
+            camera->GetNudge().Start(_Vector3<float>(request.m_position.x, request.m_position.y, 0.0f),
+                                     request.m_values[0], request.m_values[1], request.m_values[2]);
+        }
+        break;
     case SnakeRequest::REQUEST_TIME_MODIFIER:
         m_timeModifier.m_factor = m_timeModifier.m_start = request.m_values[0];
         m_timeModifier.m_duration = request.m_values[1];

@@ -228,7 +228,8 @@ TEST_F(SegmentPowerupTest, ANukeLitOnceDetonatesAfterItsFuseAndCountsAsAnItemUse
         EXPECT_EQ(1, CountCues("powerupNukeExplode"));
         EXPECT_EQ(1, CountRequests(SnakeRequest::REQUEST_TRIGGER_EVENT, "itemUsed"));
         EXPECT_EQ(1, CountRequests(SnakeRequest::REQUEST_TIME_MODIFIER));
-        EXPECT_EQ(1, CountRequests(SnakeRequest::REQUEST_CAMERA_SHAKE));
+        // The blast's shake and the shake of the segment dying with it.
+        EXPECT_EQ(2, CountRequests(SnakeRequest::REQUEST_CAMERA_SHAKE));
         snake->SetToDestroy();
         Step(0.0f);
     }
