@@ -80,6 +80,16 @@ constexpr float kPi = 3.14159265f;
 constexpr float kFocusFlashRate = 8.0f;
 constexpr float kFocusFlashBase = 1.5f;
 constexpr float kFocusFlashScale = 3.0f;
+/// The icon and the nuke shadow lie across the segment.
+constexpr float kIconAngle = -45.0f;
+/// The icon's colour pulse: one full turn of the sine per second.
+constexpr float kIconPulseDegreesPerSecond = 360.0f;
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+char const* const kIconIdle = "idle";
+char const* const kIconFlashSlow = "flashSlow";
+char const* const kIconFlashFast = "flashFast";
+/// The icon is drawn over the other sprites of its layer.
+constexpr int kIconDrawKey = 1;
 Vantle::AsciiString const kAtlasName("snakeAtlas");
 char const* const kIconSuffix = "Icon";
 char const* const kNukeShadow = "powerupNukeShadow";
@@ -457,7 +467,7 @@ SnakeSegment::SnakeSegment()
       m_buffAmount(0.0f), m_savedShieldStrength(-1.0f), m_held(false), m_reconstructing(false), m_flying(false),
       m_boughtInSpace(false), m_everAttached(false), m_gunProperties(nullptr), m_turretTimeStep(0.0f),
       m_turretRangeScale(1.0f), m_damageMultiplier(1.0f), m_body(nullptr), m_shadow(nullptr), m_booster(nullptr),
-      m_warning(nullptr), m_heading(0.0f), m_homeCameraX(0.0f), m_trail(nullptr)
+      m_warning(nullptr), m_icon(nullptr), m_nukeShadow(nullptr), m_heading(0.0f), m_homeCameraX(0.0f), m_trail(nullptr)
 {
 }
 
@@ -601,6 +611,8 @@ void SnakeSegment::ReleaseSprites()
     DestroySprite(m_shadow);
     DestroySprite(m_booster);
     DestroySprite(m_warning);
+    DestroySprite(m_icon);
+    DestroySprite(m_nukeShadow);
 }
 
 bool SnakeSegment::ReInit(Vantle::AsciiString const& name)
@@ -836,7 +848,10 @@ void SnakeSegment::UpdateEmergency(float dt)
         // explodes it.
         if (m_powerup != nullptr && m_powerup->IsPressable())
         {
-            m_powerup->Activate();
+            if (m_powerup->Activate() && m_icon != nullptr)
+            {
+                m_icon->PlayAnimation(Vantle::AsciiString(kIconFlashFast));
+            }
             return;
         }
         ToDying();
@@ -926,11 +941,40 @@ void SnakeSegment::Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, 
         m_booster->SetVisible(false);
     }
     InitGun(true);
+    // A turret shows what the segment carries; without one the icon stays, in the chain's layer.
+    bool const turret = m_gun.GetTurretSprite() != nullptr;
+    if (m_icon != nullptr && turret)
+    {
+        SnakeSegmentLocal::DestroySprite(m_icon);
+    }
+    else if (m_icon != nullptr)
+    {
+        m_icon->SetDrawLayer(DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+    }
+    else if (!turret)
+    {
+        CreateIconSprite();
+        if (m_icon != nullptr)
+        {
+            m_icon->SetDrawLayer(DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        }
+    }
     if (!silent)
     {
         AnnouncePowerup();
     }
     CreatePowerup();
+    if (m_powerup != nullptr && m_powerup->IsPressable() && m_nukeShadow == nullptr)
+    {
+        m_nukeShadow = SnakeSegmentLocal::CreateSprite(Vantle::AsciiString(SnakeSegmentLocal::kNukeShadow), m_position,
+                                                       DRAWLAYER_EFFECTS);
+        if (m_nukeShadow != nullptr)
+        {
+            m_nukeShadow->PlayAnimation(Vantle::AsciiString(SnakeSegmentLocal::kIconIdle));
+            m_nukeShadow->SetAngle(SnakeSegmentLocal::kIconAngle);
+            m_nukeShadow->SetAutoDraw(false);
+        }
+    }
     m_everAttached = true;
     ToIdle();
 }
@@ -994,6 +1038,10 @@ void SnakeSegment::ToIdle()
                 sprite->PlayAnimation(Vantle::AsciiString("idle"));
             }
         }
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString(SnakeSegmentLocal::kIconFlashSlow));
     }
     m_reconstructing = false;
     m_trail = nullptr;
@@ -1241,7 +1289,15 @@ bool SnakeSegment::IsPressable() const
 
 bool SnakeSegment::Press()
 {
-    return IsPressable() && m_powerup->Activate();
+    if (!IsPressable() || !m_powerup->Activate())
+    {
+        return false;
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString(SnakeSegmentLocal::kIconFlashFast));
+    }
+    return true;
 }
 
 void SnakeSegment::OnGameEnd()
@@ -1259,6 +1315,7 @@ void SnakeSegment::ForceRemoveSegment()
         return;
     }
     m_snake->CutSegment(this, true);
+    SnakeSegmentLocal::DestroySprite(m_nukeShadow);
     if (m_powerup != nullptr)
     {
         m_powerup->Deactivate();
@@ -1494,9 +1551,13 @@ void SnakeSegment::SetFlying(bool flying)
         return;
     }
     m_flying = flying;
-    if (m_body != nullptr)
+    int const layer = flying ? DRAWLAYER_FLOATING_SEGMENTS : DRAWLAYER_WYRMCRUSHER_SEGMENTS;
+    for (AnimatedSprite* sprite : {m_body, m_icon, m_gun.GetTurretSprite()})
     {
-        m_body->SetDrawLayer(flying ? DRAWLAYER_FLOATING_SEGMENTS : DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        if (sprite != nullptr)
+        {
+            sprite->SetDrawLayer(layer);
+        }
     }
 }
 
@@ -1674,13 +1735,113 @@ void SnakeSegment::UpdateVisuals(float)
     {
         m_warning->SetPos(m_position);
     }
+    UpdateIconVisuals(place, angle);
+    if (m_nukeShadow != nullptr)
+    {
+        float const iconScale = m_properties != nullptr ? m_properties->m_visual.m_iconScale : 1.0f;
+        m_nukeShadow->SetPos(place);
+        m_nukeShadow->SetScale(iconScale * m_drawScale);
+    }
+}
+
+void SnakeSegment::UpdateIconVisuals(_Vector2<float> const& place, float angle)
+{
+    using namespace SnakeSegmentLocal;
+    if (m_icon == nullptr)
+    {
+        return;
+    }
+    float const iconScale = m_properties != nullptr ? m_properties->m_visual.m_iconScale : 1.0f;
+    float const boost = m_properties != nullptr ? m_properties->m_visual.m_iconColourBoost : 1.0f;
+    m_icon->SetAngle(angle);
+    m_icon->SetPos(place);
+    m_icon->SetScale(iconScale * m_drawScale);
+    // A nuke in the chain keeps its icon still: its shadow marks it.
+    float pulse = 0.0f;
+    if (!(IsAttached() && m_nukeShadow != nullptr))
+    {
+        float const time = SnakeWorld::GetInstance().m_gameTime;
+        pulse = (std::sin(kIconPulseDegreesPerSecond * time * kDegreesToRadians) + 1.0f) * boost;
+    }
+    Vantle::EffectPropertyList* properties = m_icon->GetCurrentEffect()->GetProperties();
+    Vantle::EffectProperty* property = properties != nullptr ? properties->GetProperty("OverrideColour") : nullptr;
+    if (property != nullptr)
+    {
+        property->Value<float>() = pulse;
+    }
+    if (!m_icon->IsPlaying())
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString(kIconFlashSlow));
+    }
+}
+
+void SnakeSegment::CreateIconSprite()
+{
+    using namespace SnakeSegmentLocal;
+    EntityManager* manager = EntityManager::GetInstance();
+    IEntityBuilder* sprites = manager != nullptr ? manager->GetBuilder(ENTITY_TYPE_SPRITE) : nullptr;
+    if (sprites == nullptr || m_properties == nullptr)
+    {
+        return;
+    }
+    Vantle::AsciiString name = m_properties->m_visual.m_spriteIcon;
+    GamePropertyContainer* found = name.IsEmpty() ? nullptr : sprites->GetPropertyTemplate(name);
+    if (found == nullptr)
+    {
+        Vantle::AsciiString const weapon = SnakeWorld::GetInstance().GetWeaponEquipped(m_properties->m_baseColour);
+        name = weapon.IsEmpty() ? Vantle::AsciiString() : Vantle::AsciiString((std::string(weapon._GetPtr()) + kIconSuffix).c_str());
+        found = name.IsEmpty() ? nullptr : sprites->GetPropertyTemplate(name);
+    }
+    if (found == nullptr)
+    {
+        return;
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->SetProperty(_GamePropertyPtr<GamePropertyContainer>(found));
+    }
+    else
+    {
+        m_icon = CreateSprite(name, m_position, DRAWLAYER_FLOATING_SEGMENTS);
+        if (m_icon == nullptr)
+        {
+            return;
+        }
+    }
+    m_icon->SetAngle(kIconAngle);
+    m_icon->PlayAnimation(Vantle::AsciiString(kIconIdle));
+    m_icon->SetDrawLayer(DRAWLAYER_FLOATING_SEGMENTS);
+    m_icon->SetScale(m_properties->m_visual.m_iconScale);
+    m_icon->SetEffectActive(true);
+    m_icon->SetAutoDraw(false);
+}
+
+void SnakeSegment::DrawIcon()
+{
+    if (m_icon != nullptr && m_icon->IsVisible())
+    {
+        m_icon->DrawNow(SnakeSegmentLocal::kIconDrawKey);
+    }
 }
 
 void SnakeSegment::Draw()
 {
-    if (m_state == STATE_LOOSE || m_state == STATE_INTRO || m_state == STATE_WEAPON_DEMO)
+    if (m_state != STATE_LOOSE && m_state != STATE_INTRO && m_state != STATE_WEAPON_DEMO)
     {
-        DrawSprites();
+        // The robot draws its attached segments.
+        return;
+    }
+    for (AnimatedSprite* sprite : {m_body, m_booster})
+    {
+        if (sprite != nullptr && sprite->IsVisible())
+        {
+            sprite->DrawNow(0);
+        }
+    }
+    DrawIcon();
+    if (m_state != STATE_LOOSE)
+    {
+        m_gun.DrawNow();
     }
 }
 
@@ -1694,17 +1855,28 @@ void SnakeSegment::DrawShadows()
 
 void SnakeSegment::DrawSprites()
 {
-    for (AnimatedSprite* sprite : {m_body, m_warning, m_booster})
+    if (m_body != nullptr && m_body->IsVisible())
+    {
+        m_body->DrawNow(0);
+    }
+    if (!m_gun.DrawNow())
+    {
+        DrawIcon();
+    }
+    for (AnimatedSprite* sprite : {m_warning, m_nukeShadow})
     {
         if (sprite != nullptr && sprite->IsVisible())
         {
             sprite->DrawNow(0);
         }
     }
-    m_gun.DrawNow();
     if (m_powerup != nullptr)
     {
         m_powerup->Draw();
+    }
+    if (m_booster != nullptr && m_booster->IsVisible())
+    {
+        m_booster->DrawNow(0);
     }
 }
 

@@ -220,6 +220,11 @@ public:
     void UpdateFlash();
     void DrawSprites();
     void DrawShadows();
+    /// The icon from the template's "spriteIcon", else the colour's equipped weapon's icon: an
+    /// existing icon takes the new template, or one is made; none without a template.
+    void CreateIconSprite();
+    AnimatedSprite* GetIconSprite() const { return m_icon; }
+    AnimatedSprite* GetNukeShadowSprite() const { return m_nukeShadow; }
 
     // Turret.
     /// Chooses the gun by colour and level (or the template's "Gun") and sets it up.
@@ -302,6 +307,9 @@ private:
     void ReleaseSprites();
     float CurrentBodyScale() const;
     void SetOverrideColour(float value);
+    /// The icon's visuals: its place, its pulse and its idle flash.
+    void UpdateIconVisuals(_Vector2<float> const& place, float angle);
+    void DrawIcon();
     /// The flame head's mouth opens as it fires.
     void OpenMouth();
 
@@ -358,6 +366,10 @@ private:
     AnimatedSprite* m_shadow;
     AnimatedSprite* m_booster;
     AnimatedSprite* m_warning;
+    /// Over a loose segment, and over an attached one without a turret.
+    AnimatedSprite* m_icon;
+    /// Under a button powerup's segment while it is in the chain.
+    AnimatedSprite* m_nukeShadow;
     /// Made at insertion, deleted when the segment dies, is destroyed or is pulled out.
     std::unique_ptr<SegmentPowerupBase> m_powerup;
     // Loose and space-scene motion.

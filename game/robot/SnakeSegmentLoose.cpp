@@ -133,8 +133,16 @@ void SnakeSegment::ToUnattached(bool launch, bool fresh)
         if (sprite != nullptr)
         {
             sprite->SetVisible(true);
-            sprite->PlayAnimation(Vantle::AsciiString("unattached"));
+            if (fresh)
+            {
+                sprite->PlayAnimation(Vantle::AsciiString("unattached"));
+            }
         }
+    }
+    if (!fresh)
+    {
+        // Knocked or pulled off the chain: it keeps the look of its damage.
+        SetDamageSprite(0.0f);
     }
     if (m_body != nullptr)
     {
@@ -174,6 +182,13 @@ void SnakeSegment::ToUnattached(bool launch, bool fresh)
     if (fresh && m_properties != nullptr && !m_properties->m_visual.m_unattachedEmitter.IsEmpty())
     {
         m_unattachedEmitter = StartEmitter(m_properties->m_visual.m_unattachedEmitter, m_position);
+    }
+    CreateIconSprite();
+    if (m_icon != nullptr)
+    {
+        bool const powerup = m_properties != nullptr && IsPowerupColour(m_properties->m_baseColour);
+        m_icon->SetVisible(fresh || powerup);
+        m_icon->SetDrawLayer(DRAWLAYER_FLOATING_SEGMENTS);
     }
     m_gunProperties = nullptr;
     m_gun.Destroy();
@@ -629,6 +644,10 @@ void SnakeSegment::ToWeaponDemo()
     if (m_booster != nullptr)
     {
         m_booster->SetVisible(false);
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString("flashSlow"));
     }
     SegmentPowerupBase::ReleaseEmitter(m_unattachedEmitter);
 }

@@ -8,12 +8,14 @@
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/GunProperties.h"
 #include "game/entities/SpriteAnimationProperties.h"
+#include "game/entities/SpriteProperties.h"
 #include "game/entities/Trail.h"
 #include "game/robot/FocusInput.h"
 #include "game/robot/Snake.h"
@@ -195,6 +197,44 @@ TEST_F(LooseSegmentGameTest, ATrailLetsGoOfTheLooseSegmentThePlayerPicksUp)
     RunFrames(1);
     EXPECT_EQ(nullptr, trail->GetSource());
     EXPECT_EQ(nullptr, blue->GetTrail());
+}
+
+TEST_F(LooseSegmentGameTest, ALooseSegmentShowsItsWeaponsIconUntilItsTurretTakesOverInTheChain)
+{
+    Attack();
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    Snake* robot = world.m_snake;
+    for (int frame = 0; frame < 600 && !robot->FinishedLanding(); ++frame)
+    {
+        RunFrames(1);
+    }
+    Vantle::AsciiString const weapon = world.GetWeaponEquipped(SegmentColour::red);
+    ASSERT_FALSE(weapon.IsEmpty());
+    SnakeSegment* red = Spawn("red", _Vector2<float>(0.0f, 250.0f), false);
+    SnakeSegment* nuke = Spawn("powerupNuke", _Vector2<float>(0.0f, -250.0f), false);
+    ASSERT_TRUE(red != nullptr && nuke != nullptr);
+    RunFrames(1);
+    ASSERT_NE(nullptr, red->GetIconSprite());
+    EXPECT_TRUE(red->GetIconSprite()->IsVisible());
+    EXPECT_EQ(Vantle::AsciiString((std::string(weapon._GetPtr()) + "Icon").c_str()),
+              red->GetIconSprite()->GetSpriteTemplate()->GetID());
+    ASSERT_NE(nullptr, nuke->GetIconSprite());
+    EXPECT_EQ(Vantle::AsciiString("powerupNukeIcon"), nuke->GetIconSprite()->GetSpriteTemplate()->GetID());
+
+    // Dropped into the chain: the red one's turret shows its weapon, the nuke keeps its icon and
+    // lies on its shadow.
+    ASSERT_TRUE(robot->InsertSegmentAtTail(red, true));
+    ASSERT_TRUE(robot->InsertSegmentAtTail(nuke, true));
+    RunFrames(1);
+    EXPECT_EQ(nullptr, red->GetIconSprite());
+    ASSERT_NE(nullptr, red->GetGun().GetTurretSprite());
+    EXPECT_EQ(Vantle::AsciiString("segmentTurret"), red->GetGun().GetTurretSprite()->GetSpriteTemplate()->GetID());
+    EXPECT_NE(nullptr, nuke->GetIconSprite());
+    ASSERT_NE(nullptr, nuke->GetNukeShadowSprite());
+    // It follows the segment once the chain has drawn it into place.
+    RunFrames(60);
+    ASSERT_NE(nullptr, nuke->GetNukeShadowSprite());
+    EXPECT_LT((nuke->GetPos() - nuke->GetNukeShadowSprite()->GetPos()).Length(), 40.0f);
 }
 
 TEST_F(LooseSegmentGameTest, AfterALoadoutChangeTheTurretsShowTheNewWeaponFromTheRebuiltAtlas)
