@@ -10,6 +10,7 @@
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/CombatLinks.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -1563,7 +1564,7 @@ void SnakeSegment::SetFlying(bool flying)
 
 void SnakeSegment::SetDamageSprite(float damage)
 {
-    if (m_maxHealth == 0.0f)
+    if (m_maxHealth == 0.0f || m_body == nullptr)
     {
         return;
     }
@@ -1577,7 +1578,8 @@ void SnakeSegment::SetDamageSprite(float damage)
     {
         level = 1;
     }
-    bool const changed = level != m_damageLevel;
+    // A whole segment also goes back to "idle" from a loose segment's look.
+    bool const changed = level != m_damageLevel || (level == 0 && !SnakeSegmentLocal::IsPlaying(m_body, "idle"));
     m_damageLevel = level;
     if (changed && m_body != nullptr)
     {
@@ -1587,6 +1589,8 @@ void SnakeSegment::SetDamageSprite(float damage)
         {
             m_shadow->PlayAnimation(Vantle::AsciiString(names[level]));
         }
+        // The turret plays its idle under the new level's name.
+        m_gun.SetTurretAnim(Vantle::AsciiString(Gun::kIdleAnimation), true);
     }
     if (changed && level > 0 && damage > 0.0f)
     {
@@ -1814,6 +1818,45 @@ void SnakeSegment::CreateIconSprite()
     m_icon->SetScale(m_properties->m_visual.m_iconScale);
     m_icon->SetEffectActive(true);
     m_icon->SetAutoDraw(false);
+}
+
+void SnakeSegment::DrawInMiniTarget(Vantle::ComponentVisual* visual)
+{
+    using namespace SnakeSegmentLocal;
+    CombatLinks const& links = CombatLinks::Get();
+    _Vector2<float> slot;
+    float height = 0.0f;
+    if (m_body == nullptr || links.m_miniTargetSlot == nullptr || !links.m_miniTargetSlot(visual, slot, height))
+    {
+        return;
+    }
+    float const size = std::max(m_body->GetWidth(), m_body->GetHeight());
+    // A body without size cannot be fitted to the slot.
+    if (size <= 0.0f)
+    {
+        return;
+    }
+    float const k = height / size;
+    _Vector2<float> const bodyAt = m_body->GetPos();
+    AnimatedSprite* const sprites[] = {m_body, m_gun.GetTurretSprite(), m_icon};
+    for (AnimatedSprite* sprite : sprites)
+    {
+        if (sprite == nullptr)
+        {
+            continue;
+        }
+        _Vector2<float> const scale = sprite->GetScale();
+        _Vector2<float> const position = sprite->GetPos();
+        int const layer = sprite->GetDrawLayer();
+        sprite->SetScale(scale * k);
+        // The turret and the icon keep their place on the body.
+        sprite->SetPos(slot + (position - bodyAt));
+        sprite->SetDrawLayer(DRAWLAYER_UI);
+        sprite->DrawNow(sprite == m_icon ? kIconDrawKey : 0);
+        sprite->SetScale(scale);
+        sprite->SetPos(position);
+        sprite->SetDrawLayer(layer);
+    }
 }
 
 void SnakeSegment::DrawIcon()

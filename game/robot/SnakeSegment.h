@@ -110,6 +110,8 @@ public:
     void SetAngle(float degrees) override;
     bool IsAttackable() override;
     u32 GetCollisionType() override;
+    /// Draws the body, turret and icon into the HUD target widget's "@target" slot.
+    void DrawInMiniTarget(Vantle::ComponentVisual* visual) override;
     void Kill() override { ToEmergency(); }
     float TakeDamage(float damage, IEntity* source) override;
     /// The damage-sprite level, which the turret appends to its animation names.
