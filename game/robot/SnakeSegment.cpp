@@ -81,6 +81,9 @@ constexpr float kPi = 3.14159265f;
 constexpr float kFocusFlashRate = 8.0f;
 constexpr float kFocusFlashBase = 1.5f;
 constexpr float kFocusFlashScale = 3.0f;
+/// The slow motion held while a new powerup joins the chain.
+constexpr float kPowerupSlowFactor = 0.05f;
+constexpr float kPowerupSlowDuration = 2.0f;
 /// The icon and the nuke shadow lie across the segment.
 constexpr float kIconAngle = -45.0f;
 /// The icon's colour pulse: one full turn of the sine per second.
@@ -992,6 +995,9 @@ void SnakeSegment::AnnouncePowerup()
     request.m_values[0] = m_everAttached ? 0.0f : 1.0f;
     request.m_values[1] = static_cast<float>(m_properties->m_powerupEffect);
     SnakeWorld::GetInstance().Request(request);
+    // Play all but stops for a moment while the player takes in the new powerup.
+    SnakeWorld::GetInstance().RequestTimeModifier(SnakeSegmentLocal::kPowerupSlowFactor,
+                                                  SnakeSegmentLocal::kPowerupSlowDuration, 0.0f);
 }
 
 void SnakeSegment::CreatePowerup()
