@@ -1691,9 +1691,11 @@ void SnakeSegment::UpdateFlash()
     {
         float const pulse = std::sin(kFocusFlashRate * kPi * world.m_sessionTime) + kFocusFlashBase;
         SetOverrideColour(kFocusFlashScale * pulse);
+        m_gun.SetTurretFlash(pulse);
         return;
     }
     SetOverrideColour(m_flashAmount);
+    m_gun.SetTurretFlash(std::max(m_overrideFlashAmount, 0.0f));
 }
 
 float SnakeSegment::CurrentBodyScale() const
