@@ -31,6 +31,7 @@
 #include "renderer/shaders/EffectPropertyList.h"
 #include "renderer/atlas/TextureAtlasRec.h"
 #include "renderer/texturedata/TextureLoader.h"
+#include "scene/particles/IVantleParticleEmitter.h"
 
 #include <algorithm>
 #include <string>
