@@ -322,6 +322,10 @@ void GameStateCredits::SetUpSnake()
     {
         world.m_weapons[colour] = loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
     }
+    if (loadout != nullptr)
+    {
+        world.m_gadgetProperties = loadout->GetProperties();
+    }
     // The atlas packs the icons and turrets of the weapons just lent to the robot.
     if (auto* segments = dynamic_cast<SnakeSegment::Builder*>(manager->GetBuilder(ENTITY_TYPE_SEGMENT)))
     {
