@@ -172,14 +172,6 @@ void NukeDetonated()
         session->GetScenario().OnNukeDetonate();
     }
 }
-
-void SetEnemyPhase(Enemy* enemy, u32 hash)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().SetEnemyPhase(enemy, hash);
-    }
-}
 } // namespace GameSessionLocal
 } // namespace
 
@@ -199,7 +191,6 @@ void GameSession::LinkToGame()
     links.m_enemyKilled = &EnemyKilled;
     links.m_nukeDetonated = &NukeDetonated;
     links.m_showScorePopup = &ShowKillScorePopup;
-    WaveEnemyLink::Get().m_setPhaseHash = &SetEnemyPhase;
     Scenario::SetActive(&m_scenario);
 }
 
@@ -221,7 +212,6 @@ void GameSession::UnlinkFromGame()
     links.m_enemyKilled = nullptr;
     links.m_nukeDetonated = nullptr;
     links.m_showScorePopup = nullptr;
-    WaveEnemyLink::Get().m_setPhaseHash = nullptr;
     Scenario::SetActive(nullptr);
     UnbindSnakeWorld();
     s_active = nullptr;
