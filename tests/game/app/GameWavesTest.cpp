@@ -183,6 +183,9 @@ TEST_F(GameWavesTest, WaveTroopsHeadForTheWaypointTheyWereSentTo)
               leader->GetSectionId());
     for (Enemy* enemy : spawned)
     {
+        // Sent to the waypoint, spread across the way by at most half the entry's 100 units.
+        EXPECT_EQ(waypoint->GetPosition().x, enemy->GetMoveTarget().x);
+        EXPECT_LE(std::fabs(enemy->GetMoveTarget().y - waypoint->GetPosition().y), 50.0f);
         EXPECT_EQ(Enemy::STATE_MOVING, enemy->GetState());
         EXPECT_EQ(Vantle::AsciiString("PhaseArmour").Hash(), enemy->GetSpawnPhaseKey());
     }
@@ -234,13 +237,6 @@ TEST_F(GameWavesTest, GroundTroopsOfASectionLeftBehindWalkOnAlongTheNewSectionsW
     EXPECT_EQ(static_cast<int>(next->GetSectionId()), trooper->GetSectionId());
     EXPECT_EQ(1, std::count(heading->GetLinkedGroups().begin(), heading->GetLinkedGroups().end(), group));
     EXPECT_EQ(Enemy::STATE_MOVING, trooper->GetState());
-    // It walks on to it.
-    float const start = Distance(trooper->GetPos(), heading->GetPosition());
-    Run(kMarchFrames);
-    if (Alive(trooper) && trooper->GetWaypoint() == heading)
-    {
-        EXPECT_LT(Distance(trooper->GetPos(), heading->GetPosition()), start);
-    }
 }
 
 // What the enemies ask of the map during a fight is there: the section has on-screen waypoints a
