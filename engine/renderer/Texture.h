@@ -8,6 +8,8 @@
 #include "renderer/TextureSamplerSettings.h"
 #include "renderer/texturedata/TextureInfo.h"
 
+#include <atomic>
+
 namespace Vantle
 {
 
@@ -53,6 +55,11 @@ public:
 
     void SetGPUMemoryUsageEstimate(unsigned int bytes) { m_gpuMemoryUsageEstimate = bytes; }
 
+    /// Counts the uploads of the texture's pixels: a picture made from the texture holds while
+    /// it stays, though the pixels may be uploaded again under the same GL name (a source
+    /// loaded anew, the textures restored after the context was lost).
+    u32 GetContentGeneration() const { return m_contentGeneration.load(); }
+
     TextureInfo::DataInfo const& GetInfo() const { return m_info; }
     bool HasAlpha() const { return m_hasAlpha != 0; }
     TextureSamplerSettings::TEXTURE_FILTER_TYPES GetMinFilter() const { return m_minFilter; }
@@ -71,12 +78,18 @@ protected:
     /// device-resource registration.
     explicit Texture(unsigned int levelsBelow);
 
+    /// Every upload of the pixels calls it.
+    void NoteContentUploaded() { ++m_contentGeneration; }
+
     /// The texture as the GPU holds it.
     TextureInfo::DataInfo m_info;
     u32 m_hasAlpha = 1;
     u32 m_gpuMemoryUsageEstimate = 0;
     TextureSamplerSettings::TEXTURE_FILTER_TYPES m_minFilter = TextureSamplerSettings::FILTER_DEFAULT;
     TextureSamplerSettings::TEXTURE_FILTER_TYPES m_magFilter = TextureSamplerSettings::FILTER_DEFAULT;
+
+private:
+    std::atomic<u32> m_contentGeneration{0};
 };
 
 /// "Pad", "Scale", or "Unknown" for any other value.

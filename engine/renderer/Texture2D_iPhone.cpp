@@ -427,6 +427,7 @@ void Texture2D_iPhone::GLUpload()
         }
     }
     SetGPUMemoryUsageEstimate(estimate);
+    NoteContentUploaded();
     glGetError();
     m_resetTimeEstimate = record->precacheSeconds + SecondsSince(start);
     m_cacheState.exchange(1);

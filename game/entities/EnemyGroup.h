@@ -72,6 +72,7 @@ public:
     static _Vector2<float> WaypointPosition(WayPointInstance const* waypoint);
     /// Lends the world's waypoint and wave operations to every group.
     static void SetWorldLink(EnemyGroupWorldLink const& link);
+    static EnemyGroupWorldLink const& GetWorldLink() { return s_worldLink; }
 
     /// An attackable the group heads for while out of attack range; not owned.
     Entity* m_approachTarget;

@@ -1,6 +1,7 @@
 #include "EntityGameLinks.h"
 
 #include "audio/cues/SoundProperties.h"
+#include "game/base/LinkCheck.h"
 #include "scene/particles/IVantleParticleEmitter.h"
 
 namespace
@@ -39,6 +40,24 @@ EntityGameLinks::GameClockQuery& GameClock()
     static EntityGameLinks::GameClockQuery s_query;
     return s_query;
 }
+
+void ListUnset(std::vector<std::string>& unset)
+{
+    char const* const names[] = {"EntityGameLinks.VertBatch", "EntityGameLinks.GameCamera", "EntityGameLinks.StateNameQuery", "EntityGameLinks.EmitterFactory",
+                                 "EntityGameLinks.EmitterReleaser", "EntityGameLinks.SectionBoundsQuery",
+                                 "EntityGameLinks.GameClockQuery"};
+    bool const empty[] = {s_vertBatch == nullptr, s_gameCamera == nullptr, StateQuery().IsEmpty(), Emitters().IsEmpty(), Releaser().IsEmpty(), SectionBounds().IsEmpty(),
+                          GameClock().IsEmpty()};
+    for (size_t index = 0; index < sizeof(names) / sizeof(names[0]); ++index)
+    {
+        if (empty[index])
+        {
+            unset.emplace_back(names[index]);
+        }
+    }
+}
+
+LinkCheck::Registration const s_registration("EntityGameLinks", &ListUnset);
 } // namespace EntityGameLinksLocal
 } // namespace
 

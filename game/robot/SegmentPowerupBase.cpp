@@ -69,9 +69,9 @@ SegmentPowerupBase* SegmentPowerupBase::CreatePowerup(Entity* owner, SegmentPowe
         return new SegmentPowerupDroneHeal(owner, props->m_healingDrone[block]);
     }
     case SegmentPowerup::SEGMENTPOWERUP_MONEY_GET:
-        return new SegmentPowerupImmediate(owner, SEGMENTBONUS_MONEY, Vantle::AsciiString("moneyEmitter"));
+        return new SegmentPowerupImmediate(owner, SEGMENTBONUS_MONEY, props->m_bonusProps.m_moneyEmitter);
     case SegmentPowerup::SEGMENTPOWERUP_PREMIUM_GET:
-        return new SegmentPowerupImmediate(owner, SEGMENTBONUS_PREMIUM, Vantle::AsciiString("premiumEmitter"));
+        return new SegmentPowerupImmediate(owner, SEGMENTBONUS_PREMIUM, props->m_bonusProps.m_premiumEmitter);
     default:
         // None, the plain heal and the button heal carry no object.
         return nullptr;

@@ -10,8 +10,9 @@ namespace
 namespace SegmentPowerupBuffingLocal
 {
 constexpr int kEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_PLAYING;
-/// No new particles; the live ones finish.
-constexpr int kNotEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_PAUSED;
+/// No new particles; the live ones finish and then the emitter stops. An interrupted emitter
+/// would hold its live particles still where they are while the owner moves on.
+constexpr int kNotEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPING;
 constexpr float kEmitterTurn = 90.0f;
 } // namespace SegmentPowerupBuffingLocal
 } // namespace

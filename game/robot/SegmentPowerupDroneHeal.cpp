@@ -12,7 +12,9 @@ namespace
 namespace SegmentPowerupDroneHealLocal
 {
 constexpr int kEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_PLAYING;
-constexpr int kNotEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_PAUSED;
+/// No new particles; the live ones finish and then the emitter stops. An interrupted emitter
+/// would hold its live particles still where they are while the owner moves on.
+constexpr int kNotEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPING;
 constexpr float kEmitterTurn = -45.0f;
 char const* const kBeamTemplate = "droneHeal";
 } // namespace SegmentPowerupDroneHealLocal

@@ -16,7 +16,9 @@ namespace SegmentPowerupShieldLocal
 {
 constexpr int kBuffRapidFire = 1;
 constexpr int kEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_PLAYING;
-constexpr int kNotEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_PAUSED;
+/// No new particles; the live ones finish and then the emitter stops. An interrupted emitter
+/// would hold its live particles still where they are while the owner moves on.
+constexpr int kNotEmitting = Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPING;
 /// A broken shield with no reactivation time stays down for good: its timer never counts.
 constexpr float kNeverReturns = 1000.0f;
 constexpr float kGrowOvershoot = 1.4f;

@@ -3,15 +3,21 @@
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
 #include "game/base/GameStateMachine.h"
+#include "game/entities/AnimatedSprite.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyProperties.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
+#include "game/entities/Explosion.h"
+#include "game/robot/FocusInput.h"
 #include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
+#include "renderer/shaders/EffectProperty.h"
+#include "renderer/shaders/EffectPropertyList.h"
+#include "scene/particles/IVantleParticleEmitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +47,86 @@ constexpr float kDyingExplosionDistance = 50.0f;
 constexpr float kDyingDecayPerFrame = 0.95f;
 constexpr float kReferenceFrameRate = 60.0f;
 constexpr float kSegmentScaleExponent = 1.4f;
+/// Shakes: fade mode, amplitude, rate and duration.
+constexpr int kShakeConstant = 0;
+constexpr int kShakeFading = 2;
+constexpr float kDyingShakeAmplitude = 20.0f;
+constexpr float kDyingShakeRate = 5.0f;
+constexpr float kDyingShakeDuration = 1.0f;
+constexpr float kDeadShakeAmplitude = 10.0f;
+constexpr float kDeadShakeRate = 24.0f;
+constexpr float kDeadShakeDuration = 4.0f;
+constexpr float kLandingShakeAmplitude = 45.0f;
+constexpr float kLandingShakeRate = 36.0f;
+constexpr float kLandingShakeDuration = 3.0f;
+/// The screen flash "deathExplosion".
+constexpr int kDeathFlash = 2;
+/// The slow motion of the death shockwave: start, recovery time and power.
+constexpr float kDeathSlowStart = 0.2f;
+constexpr float kDeathSlowDuration = 3.0f;
+constexpr float kDeathSlowPower = 2.0f;
+/// The head's flash while dying quickens and brightens toward the death.
+constexpr float kDeathFlashPeak = 3.0f;
+constexpr float kDeathFlashTurns = 5760.0f;
+/// The landing's rubble: one big explosion beside the head every fifteenth of a second.
+constexpr float kLandingRubbleInterval = 0.06666667f;
+constexpr float kLandingRubbleHeadShare = 0.25f;
+constexpr float kLandingRubbleSpread = 30.0f;
+constexpr float kLandingSlowExponent = 1.5f;
+/// The chain draws together by this share while a focus move charges, and springs out in the
+/// leap.
+constexpr float kStrikeCompression = 0.4f;
+constexpr float kStrikeNudgeDuration = 0.5f;
+constexpr float kStrikeNudgeAmplitude = 50.0f;
+constexpr float kStrikeNudgeSwings = 2.0f;
+/// The focus move's landing hits the first segments from the head, fading along the chain.
+constexpr int kStrikeImpactSegments = 6;
+constexpr float kStrikeImpactFade = 5.0f;
+constexpr float kTravelAmbienceFade = 6.0f;
+/// The walk's trail art points across the tail.
+constexpr float kTrailTurn = 90.0f;
+char const* const kRoarAnimation = "roar";
+char const* const kDeadAnimation = "dead";
+char const* const kOverrideColour = "OverrideColour";
+char const* const kTravelAmbience = "ambChaosSTLP";
+char const* const kPauseButtonIn = "@triggerPauseButtonIn";
+char const* const kPauseButtonOut = "@triggerPauseButtonOut";
 
 EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE, "Snake", &MakeEntityBuilder<Snake::Builder>);
+
+char const* const kResourcePremium = "resourcePremium";
+
+/// The robot's own shockwave breaks its body apart: every segment it reaches explodes, the tail
+/// through the robot, the head is spared, and a prism the scenario asks to collect only stops.
+void SweepSegment(IEntity* entity, Explosion* shockwave)
+{
+    SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
+    if (segment->IsHead())
+    {
+        return;
+    }
+    Snake* robot = shockwave->GetOwner() != nullptr && shockwave->GetOwner()->GetType() == ENTITY_TYPE_SNAKE
+                       ? static_cast<Snake*>(shockwave->GetOwner())
+                       : nullptr;
+    if (robot != nullptr && robot->GetTail() == segment)
+    {
+        robot->ExplodeTail();
+        return;
+    }
+    if (segment->IsTail())
+    {
+        segment->GetSnake()->ExplodeTail();
+        return;
+    }
+    SnakeSegmentProperties const* properties = segment->GetSegmentProperties();
+    if (properties != nullptr && properties->GetName() == Vantle::AsciiString(kResourcePremium) &&
+        SnakeWorld::GetInstance().m_collectPowerupScenario)
+    {
+        segment->SetVelocity(_Vector2<float>());
+        return;
+    }
+    segment->ForceImmediateExplosion();
+}
 
 _Vector2<float> Direction(float degrees)
 {
@@ -74,6 +158,24 @@ _Vector2<float> Normalised(_Vector2<float> const& v)
     float const length = v.Length();
     return length > 0.0f ? v * (1.0f / length) : _Vector2<float>();
 }
+
+/// Releases the emitter held and starts the named one in its place, placed and turned.
+void ReplaceEffect(SegmentPowerupBase::EmitterPtr& effect, char const* name, unsigned int layer,
+                   _Vector2<float> const& position, float degrees)
+{
+    SegmentPowerupBase::ReleaseEmitter(effect);
+    effect = SegmentPowerupBase::CreateEmitter(Vantle::AsciiString(name), layer);
+    SegmentPowerupBase::PlaceEmitter(effect, position);
+    SegmentPowerupBase::TurnEmitter(effect, degrees);
+}
+
+void PlaySprite(AnimatedSprite* sprite, char const* animation)
+{
+    if (sprite != nullptr)
+    {
+        sprite->PlayAnimation(Vantle::AsciiString(animation));
+    }
+}
 } // namespace SnakeLocal
 } // namespace
 
@@ -83,6 +185,8 @@ _Vector2<float> Normalised(_Vector2<float> const& v)
 Snake::Builder::Builder()
     : TypedEntityBuilder<Snake>(ENTITY_TYPE_SNAKE, Vantle::AsciiString("SnakeProperties"), 1, 0), m_baseScale(nullptr)
 {
+    // Explosions sit below the robot: the robot lends them what its shockwave does to its body.
+    Explosion::SetSegmentSweep(Explosion::SegmentSweep(&SnakeLocal::SweepSegment));
 }
 
 void Snake::Builder::LoadContent()
@@ -230,6 +334,12 @@ void Snake::InitSegments()
 
 void Snake::Destroy()
 {
+    SegmentPowerupBase::ReleaseEmitter(m_trailEffect);
+    SegmentPowerupBase::ReleaseEmitter(m_groundEffect);
+    SegmentPowerupBase::ReleaseEmitter(m_headEffect);
+    SegmentPowerupBase::SetEmitterState(m_respawnEffect, Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
+    SegmentPowerupBase::ReleaseEmitter(m_respawnEffect);
+    SnakeWorld::GetInstance().StopCue(SnakeLocal::kTravelAmbience);
     for (SnakeSegment* end : {m_head, m_tail})
     {
         if (end != nullptr)
@@ -278,6 +388,14 @@ void Snake::Update(float dt)
     }
     UpdateCamera(dt);
     m_circle.SetPosition(m_position);
+    // The song paused by the robot's death plays again once it is rebuilt, after the rebuild's
+    // sting.
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    if ((m_state == SNAKESTATE_RESPAWNING || m_state == SNAKESTATE_IDLE) && world.IsSongPaused() &&
+        !world.IsCuePlaying("reconstructSting"))
+    {
+        world.ResumeSong();
+    }
 }
 
 void Snake::PostUpdate(float)
@@ -287,6 +405,11 @@ void Snake::PostUpdate(float)
                             m_ejectedSegments.end());
     if (m_target != nullptr && m_target->IsSetToDestroy())
     {
+        // A destroyed building leaves the robot resting before it chases buildings again.
+        if (m_target->GetType() == ENTITY_TYPE_BUILDING && m_properties != nullptr)
+        {
+            m_targetRestTimer = m_properties->m_buildingTargetRest;
+        }
         m_target = nullptr;
     }
 }
@@ -323,10 +446,6 @@ void Snake::TrimPath()
 
 void Snake::UpdateIdle(float dt)
 {
-    if (m_sequenceFlash)
-    {
-        SetSegmentFlashBySequence();
-    }
     RunCombinationTimer(dt);
     if (m_target != nullptr)
     {
@@ -358,6 +477,10 @@ void Snake::UpdateIdle(float dt)
     UpdateSnakeCompression();
     bool const airborne = m_movementMode == SNAKEMOVE_FLYING_IN || m_movementMode == SNAKEMOVE_LANDING;
     UpdateSegments(airborne ? 0.0f : dt);
+    if (m_sequenceFlash)
+    {
+        SetSegmentFlashBySequence();
+    }
     if (m_playableCount == 0)
     {
         ToDying();
@@ -369,19 +492,39 @@ void Snake::ToDying()
     m_stateTime = m_previousStateTime = 0.0f;
     m_state = SNAKESTATE_DYING;
     m_dyingExplosionTimer = 0.0f;
-    m_dyingCameraPosition = SnakeWorld::GetInstance().m_camera.m_lookAt;
+    using namespace SnakeLocal;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    m_dyingCameraPosition = world.m_camera.m_lookAt;
+    world.RequestCameraShake(kShakeConstant, kDyingShakeAmplitude, kDyingShakeRate, kDyingShakeDuration);
+    world.RequestScreenFlash(kDeathFlash);
     EntityManager* manager = EntityManager::GetInstance();
-    if (manager == nullptr)
-    {
-        return;
-    }
-    for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr; entity = entity->GetNext())
+    for (IEntity* entity = manager != nullptr ? manager->GetFirst(ENTITY_TYPE_SEGMENT) : nullptr; entity != nullptr;
+         entity = entity->GetNext())
     {
         SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
         if (segment->GetState() == SnakeSegment::STATE_LOOSE && !segment->IsSetToDestroy())
         {
             segment->ForceImmediateExplosion();
         }
+    }
+    if (m_head != nullptr)
+    {
+        m_head->GetGun().Destroy();
+    }
+    world.PauseSong();
+    SegmentPowerupBase::SetEmitterState(m_trailEffect, Vantle::IVantleParticleEmitter::PARTICLESTATE_STOPPED);
+    SegmentPowerupBase::ReleaseEmitter(m_trailEffect);
+    world.RequestNamed(SnakeRequest::REQUEST_HUD_TRIGGER, kPauseButtonOut);
+}
+
+void Snake::SetHeadOverrideColour(float value)
+{
+    AnimatedSprite* body = m_head != nullptr ? m_head->GetBodySprite() : nullptr;
+    Vantle::EffectPropertyList* properties = body != nullptr ? body->GetCurrentEffect()->GetProperties() : nullptr;
+    Vantle::EffectProperty* property = properties != nullptr ? properties->GetProperty(SnakeLocal::kOverrideColour) : nullptr;
+    if (property != nullptr)
+    {
+        property->Value<float>() = value;
     }
 }
 
@@ -415,21 +558,39 @@ void Snake::UpdateDying(float dt)
         if (m_previousStateTime <= buildUp && m_stateTime > buildUp)
         {
             world.PlayCue("wyrmDeathBuild");
+            if (m_head != nullptr)
+            {
+                PlaySprite(m_head->GetBodySprite(), kRoarAnimation);
+            }
         }
+        // A flash that quickens and brightens toward the death.
+        float const f = m_stateTime / deathTime;
+        float const f2 = f * f;
+        SetHeadOverrideColour(kDeathFlashPeak * f2 * (std::sin(f2 * kDeathFlashTurns / kDegrees) + 1.0f) * 0.5f);
         return;
     }
+    SetHeadOverrideColour(0.0f);
     ToDead();
 }
 
 void Snake::ToDead()
 {
+    using namespace SnakeLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
     SnakeWorld::CreateExplosion(Vantle::AsciiString("wyrmcrusherDeathShockwave"), m_position, this,
                                 &EXPLOSION_TAG_FINAL_DEATH);
+    world.RequestTimeModifier(kDeathSlowStart, kDeathSlowDuration, kDeathSlowPower);
+    world.RequestCameraShake(kShakeFading, kDeadShakeAmplitude, kDeadShakeRate, kDeadShakeDuration);
+    if (m_head != nullptr)
+    {
+        PlaySprite(m_head->GetBodySprite(), kDeadAnimation);
+        PlaySprite(m_head->GetShadowSprite(), kDeadAnimation);
+    }
     SnakeWorld::CreateExplosion(Vantle::AsciiString("segmentExplosionFinal"), m_position, this,
                                 &EXPLOSION_TAG_SNAKE_DYING);
     world.PlayCue("wyrmDeathShockwave");
     world.PlayCue("wyrmDeathStingST");
+    world.m_deathPosition = m_position;
     m_state = SNAKESTATE_DEAD;
 }
 
@@ -650,11 +811,9 @@ void Snake::ExplodeTail()
     {
         return;
     }
-    if (m_head != nullptr && m_head->GetNextSegment() == m_tail)
-    {
-        m_head->SetNextSegment(nullptr);
-        m_head->SetPrevSegment(nullptr);
-    }
+    // Nothing may link to the exploded tail once its pool takes it back: the segment in front of
+    // it (the head, when the chain is bare) ends the chain now.
+    m_tail->CutSegment();
     m_tail->ForceImmediateExplosion();
     m_tail = nullptr;
 }
@@ -686,6 +845,8 @@ void Snake::StartRampaging()
     m_stateTime = m_previousStateTime = 0.0f;
     m_state = SNAKESTATE_IDLE;
     m_movementMode = SNAKEMOVE_FLYING_IN;
+    // The clouds the robot falls through, lined up with the view.
+    ReplaceEffect(m_groundEffect, "clouds", DRAWLAYER_EFFECTS, world.m_camera.m_lookAt, HeadingOf(world.m_camera.m_up));
     UpdateSegments(0.0f);
     for (SnakeSegment* segment = m_head; segment != nullptr; segment = segment->GetNextSegment())
     {
@@ -726,23 +887,29 @@ void Snake::PregeneratePath(float heading)
 
 void Snake::FlyingMovement(float dt)
 {
+    using namespace SnakeLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
     m_position = m_position + m_velocity * dt;
+    SegmentPowerupBase::PlaceEmitter(m_groundEffect, world.m_camera.m_lookAt);
     if (m_properties != nullptr && m_stateTime > m_properties->m_flyInTime)
     {
+        _Vector2<float> const head = m_head != nullptr ? m_head->GetPos() : m_position;
         if (m_head != nullptr)
         {
-            m_landingPosition = m_head->GetPos();
+            m_landingPosition = head;
             m_head->SetAngle(m_angle);
         }
         m_movementMode = SNAKEMOVE_LANDING;
         world.PlayCue("wyrmImpactLand");
+        ReplaceEffect(m_groundEffect, "landingRubble", DRAWLAYER_SHADOWS, head, m_angle);
+        ReplaceEffect(m_trailEffect, "landing", DRAWLAYER_AIR_UNITS, head, m_angle);
         m_stateTime = m_previousStateTime = 0.0f;
         m_landingEffectTimer = 0.0f;
         if (m_head != nullptr)
         {
-            SnakeWorld::CreateExplosion(Vantle::AsciiString("explosionBig"), m_head->GetPos(), m_head);
+            SnakeWorld::CreateExplosion(Vantle::AsciiString("explosionBig"), head, m_head);
         }
+        world.RequestCameraShake(kShakeFading, kLandingShakeAmplitude, kLandingShakeRate, kLandingShakeDuration);
         world.PlayCue("ambChaosST");
         world.PlayCue("bossWarningSiren");
         m_landingPathLength = m_length;
@@ -758,33 +925,196 @@ void Snake::LandingMovement(float dt)
     float const landingTime = m_properties != nullptr ? m_properties->m_landingTime : 0.0f;
     if (m_stateTime <= landingTime && m_properties != nullptr)
     {
-        float const f = std::pow(1.0f - m_stateTime / landingTime, 1.5f);
+        float const f = std::pow(1.0f - m_stateTime / landingTime, kLandingSlowExponent);
         float const speed = m_properties->m_speed + f * (m_properties->m_landingSpeed - m_properties->m_speed);
         m_velocity = Direction(m_angle) * speed;
+        if (m_head != nullptr)
+        {
+            for (SegmentPowerupBase::EmitterPtr const* effect : {&m_groundEffect, &m_trailEffect})
+            {
+                SegmentPowerupBase::PlaceEmitter(*effect, m_head->GetPos());
+                SegmentPowerupBase::TurnEmitter(*effect, m_head->GetAngle());
+            }
+        }
+        LandingRubble();
     }
     else
     {
         m_movementMode = SNAKEMOVE_WANDER;
         world.PlayCue("wyrmVocalLand");
         DoRoar(SNAKEROAR_LAND);
+        ReplaceEffect(m_trailEffect, "snakeTrail", DRAWLAYER_SHADOWS, GetTailPos(), 0.0f);
+        if (m_trailEffect.Get() != nullptr)
+        {
+            m_trailEffect->ForceLooping(Vantle::IVantleParticleEmitter::LOOPINGTYPE_LOOP);
+        }
+        world.RequestNamed(SnakeRequest::REQUEST_HUD_TRIGGER, kPauseButtonIn);
     }
     m_position = m_position + m_velocity * dt;
     m_path.AddPosition(m_position, world.m_sessionTime);
+}
+
+void Snake::LandingRubble()
+{
+    using namespace SnakeLocal;
+    if (m_landingEffectTimer < kLandingRubbleInterval || m_head == nullptr)
+    {
+        return;
+    }
+    m_landingEffectTimer = 0.0f;
+    AnimatedSprite const* body = m_head->GetBodySprite();
+    float const width = body != nullptr ? body->GetWidth() : 0.0f;
+    float offset = width * kLandingRubbleHeadShare + kLandingRubbleSpread * Math::g_random.NextUnit();
+    if (Math::g_random.NextUnit() < 0.5f)
+    {
+        offset = -offset;
+    }
+    float const radians = m_angle / kDegrees;
+    EntitySpawnInfo info;
+    info.m_position = m_head->GetPos() + _Vector2<float>(-std::sin(radians), std::cos(radians)) * offset;
+    info.m_secondary = _Vector2<float>(0.0f, Math::g_random.NextUnit() - 0.5f);
+    info.m_angle = 360.0f * Math::g_random.NextUnit();
+    info.m_owner = m_head;
+    SnakeWorld::CreateExplosion(Vantle::AsciiString("explosionBig"), info);
+}
+
+_Vector2<float> Snake::GetTailPos() const
+{
+    return m_tail != nullptr ? m_tail->GetPos() : m_position;
 }
 
 void Snake::GroundMovement(float dt)
 {
     using namespace SnakeLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
-    m_focusMoving = false;
     if (m_properties == nullptr)
     {
         return;
     }
+    FocusInput* focus = world.m_focusInput;
+    bool const focusMove = focus != nullptr && focus->GetFocusFunction() == FocusInput::FOCUSFUNCTION_MOVE;
+    _Vector2<float> point;
+    float jump = 0.0f;
+    if (focusMove && focus->IsFocusFiring(point, jump))
+    {
+        FocusMoveJump(jump);
+    }
+    else
+    {
+        Walk(dt, focusMove);
+    }
+    m_path.AddPosition(m_position - Direction(m_angle), world.m_sessionTime);
+    if (m_tail != nullptr)
+    {
+        SegmentPowerupBase::PlaceEmitter(m_trailEffect, m_tail->GetPos());
+        SegmentPowerupBase::TurnEmitter(m_trailEffect, kTrailTurn - m_tail->GetAngle());
+    }
+}
+
+void Snake::FocusMoveJump(float fraction)
+{
+    using namespace SnakeLocal;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    FocusInput* focus = world.m_focusInput;
+    SegmentPowerupProperties const* powerups = SegmentPowerupProperties::GetInstance();
+    if (fraction == 0.0f)
+    {
+        world.PlayCue("gadgetStrikeJump");
+        if (m_head != nullptr)
+        {
+            PlaySprite(m_head->GetBodySprite(), kRoarAnimation);
+        }
+    }
+    _Vector2<float> const direction = Normalised(m_focusTarget - m_strikeStart);
+    SetAngle(HeadingOf(direction));
+    float distance = m_length;
+    if (powerups != nullptr)
+    {
+        distance = std::clamp(m_length * powerups->m_focusMove.m_focusRangeMultiplier, powerups->m_focusMoveMinDist,
+                              std::max(powerups->m_focusMoveMinDist, powerups->m_focusMoveMaxDist));
+    }
+    _Vector2<float> const min = world.m_sectionMin - _Vector2<float>(world.m_sectionEdge, world.m_sectionEdge);
+    _Vector2<float> const max = world.m_sectionMax + _Vector2<float>(world.m_sectionEdge, world.m_sectionEdge);
+    bool const outside = m_position.x < min.x || m_position.x > max.x || m_position.y < min.y || m_position.y > max.y;
+    if (outside)
+    {
+        // A leap that would leave the city ends where it is.
+        focus->SkipCurrentState();
+    }
+    else
+    {
+        float const eased = (1.0f - std::cos(kPi * fraction)) * 0.5f;
+        _Vector2<float> const before = m_position;
+        m_position = m_strikeStart + direction * (distance * eased);
+        m_velocity = m_position - before;
+    }
+    if (m_headEffect.Get() == nullptr)
+    {
+        m_headEffect = SegmentPowerupBase::CreateEmitter(Vantle::AsciiString("headStrike"), DRAWLAYER_EFFECTS);
+    }
+    SegmentPowerupBase::PlaceEmitter(m_headEffect, m_position);
+    SegmentPowerupBase::TurnEmitter(m_headEffect, -m_angle);
+    m_waveTime = 0.0f;
+    if (focus->GetPreviousState() == FOCUSFIRESTATE_CHARGING)
+    {
+        world.RequestCameraNudge(direction * -1.0f, kStrikeNudgeDuration, kStrikeNudgeAmplitude, kStrikeNudgeSwings);
+    }
+}
+
+float Snake::FocusMoveTimeStep(float te)
+{
+    using namespace SnakeLocal;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    FocusInput* focus = world.m_focusInput;
+    float charge = 0.0f;
+    if (focus->IsCharging(charge))
+    {
+        return te * (1.0f - charge);
+    }
+    if (focus->GetState() != FOCUSFIRESTATE_COOLDOWN)
+    {
+        return te;
+    }
+    SegmentPowerupProperties const* powerups = SegmentPowerupProperties::GetInstance();
+    float const cooldown = focus->GetStateTime();
+    if (cooldown == 0.0f)
+    {
+        // The leap lands: the strike's effect ends and the ground shakes under the head.
+        SegmentPowerupBase::ReleaseEmitter(m_headEffect);
+        world.PlayCue("gadgetStrikeLandST");
+        world.RequestCameraShake(kShakeConstant, kDyingShakeAmplitude, kDyingShakeRate, kDyingShakeDuration);
+        if (powerups != nullptr && !powerups->m_focusMoveImpactExplosion.IsEmpty())
+        {
+            int index = 0;
+            for (SnakeSegment* segment = m_head; segment != nullptr && index < kStrikeImpactSegments;
+                 segment = segment->GetNextSegment(), ++index)
+            {
+                float const fade = 1.0f - static_cast<float>(index) / kStrikeImpactFade;
+                EntitySpawnInfo info;
+                info.m_position = segment->GetPos();
+                info.m_secondary = _Vector2<float>(fade, fade);
+                info.m_owner = segment;
+                SnakeWorld::CreateExplosion(powerups->m_focusMoveImpactExplosion, info);
+            }
+        }
+    }
+    float const pause = powerups != nullptr ? powerups->m_focusMoveCooldownPause : 0.0f;
+    return cooldown < pause ? te * cooldown / pause : te;
+}
+
+void Snake::Walk(float dt, bool focusMove)
+{
+    using namespace SnakeLocal;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    m_focusMoving = false;
     float te = dt;
     if (m_movementMode == SNAKEMOVE_MAP_TARGET)
     {
         te *= m_properties->m_speedBoostTransition;
+    }
+    if (focusMove)
+    {
+        te = FocusMoveTimeStep(te);
     }
     SegmentPowerupProperties const* powerups = SegmentPowerupProperties::GetInstance();
     if (world.IsGadgetEquipped(GadgetType::GADGET_MORE_SPEED) && powerups != nullptr)
@@ -810,13 +1140,30 @@ void Snake::GroundMovement(float dt)
     }
     m_velocity = Direction(m_angle) * speed;
     m_position = m_position + m_velocity * te;
-    m_path.AddPosition(m_position - Direction(m_angle), world.m_sessionTime);
 }
 
 void Snake::UpdateSnakeCompression()
 {
-    // Focus moves are not part of this robot yet: the chain keeps its full spacing.
+    using namespace SnakeLocal;
     m_compression = 1.0f;
+    FocusInput* focus = SnakeWorld::GetInstance().m_focusInput;
+    if (focus == nullptr || focus->GetFocusFunction() != FocusInput::FOCUSFUNCTION_MOVE)
+    {
+        return;
+    }
+    float charge = 0.0f;
+    _Vector2<float> point;
+    float jump = 0.0f;
+    if (focus->IsCharging(charge))
+    {
+        // The chain draws together behind the head, which waits where it stands.
+        m_compression = 1.0f - kStrikeCompression * charge;
+        m_strikeStart = m_position;
+    }
+    else if (focus->IsFocusFiring(point, jump))
+    {
+        m_compression = 1.0f - kStrikeCompression * (1.0f - jump);
+    }
 }
 
 void Snake::FindTarget()
@@ -965,6 +1312,7 @@ void Snake::CalcTargetPos()
             m_movementMode = SNAKEMOVE_WANDER;
             m_targetRestTimer = m_properties != nullptr ? m_properties->m_buildingTargetRest : 0.0f;
         }
+        UpdateTravelAmbience(arrived);
         break;
     }
     case SNAKEMOVE_CREDITS:
@@ -974,6 +1322,25 @@ void Snake::CalcTargetPos()
             ChooseWanderPoint(camera.m_lookAt - camera.m_halfView, camera.m_lookAt + camera.m_halfView);
         }
         break;
+    }
+}
+
+void Snake::UpdateTravelAmbience(bool arrived)
+{
+    using namespace SnakeLocal;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    bool const playing = world.IsCuePlaying(kTravelAmbience);
+    if (arrived)
+    {
+        if (playing)
+        {
+            world.FadeOutCue(kTravelAmbience, kTravelAmbienceFade);
+        }
+        return;
+    }
+    if (!playing && !world.m_sessionOver)
+    {
+        world.PlayCue(kTravelAmbience);
     }
 }
 
@@ -1058,7 +1425,12 @@ void Snake::UpdateCamera(float dt)
     }
     else
     {
-        _Vector2<float> const lead = m_cameraTarget2 != nullptr ? m_cameraTarget2->GetPos() - m_position : _Vector2<float>();
+        _Vector2<float> lead = m_cameraTarget2 != nullptr ? m_cameraTarget2->GetPos() - m_position : _Vector2<float>();
+        // A rebuild shows each segment joining the chain.
+        if (m_state == SNAKESTATE_RESPAWNING && m_lastInserted != nullptr)
+        {
+            lead = m_lastInserted->GetPos() - m_position;
+        }
         float const weight = mapTarget ? 0.0f : m_properties->m_cameraWeightingToAveragePos;
         _Vector2<float> const goal = lead + m_position + (m_averagePosition - m_position) * weight;
         float gain = m_properties->m_cameraFollowSpeed * kCameraGain;

@@ -218,6 +218,23 @@ private:
     void UpdateDying(float dt);
     void ToDying();
     void ToDead();
+    /// The head's sprite effect value "OverrideColour", when its effect has one.
+    void SetHeadOverrideColour(float value);
+    /// The charged leap of the head toward the focus target; `fraction` is the share of the
+    /// fire time gone.
+    void FocusMoveJump(float fraction);
+    /// The focus move's effect on the walk's time step: slowed while charging, stopped and then
+    /// released after the landing.
+    float FocusMoveTimeStep(float te);
+    /// The walk toward the target position with the sideways wave, the turning limit and the
+    /// drag of melee grips.
+    void Walk(float dt, bool focusMove);
+    /// The landing's rubble: a big explosion beside the head every fifteenth of a second.
+    void LandingRubble();
+    /// The ambience of walking between sections: on while travelling, faded out on arrival.
+    void UpdateTravelAmbience(bool arrived);
+    /// The position of the tail, or the robot's position without one.
+    _Vector2<float> GetTailPos() const;
     /// Where the self-destruct's effects gather: ahead of the head.
     _Vector2<float> GetFocusPoint() const;
     /// Spawns the records whose time has come; false when the spawner failed this frame.
@@ -272,6 +289,8 @@ private:
     SnakeSegment* m_tail;
     std::vector<SnakeSegment*> m_ejectedSegments;
     _Vector2<float> m_focusTarget;
+    /// The head's position when the focus-move jump started.
+    _Vector2<float> m_strikeStart;
     /// Not owning.
     IEntity* m_target;
     float m_targetRestTimer;
@@ -289,7 +308,11 @@ private:
     IEntity* m_cameraTarget2;
     float m_targetTime;
     Vantle::ColCircle m_circle;
-    /// The robot's one-off head effect (charge-up, final explosion) and the respawn effect.
+    /// The effect at the tail: the landing's trail, then the walk's trail.
+    SegmentPowerupBase::EmitterPtr m_trailEffect;
+    /// The effect under the robot: clouds while flying in, rubble while landing.
+    SegmentPowerupBase::EmitterPtr m_groundEffect;
+    /// The robot's one-off head effect (strike, charge-up, final explosion) and the respawn effect.
     SegmentPowerupBase::EmitterPtr m_headEffect;
     SegmentPowerupBase::EmitterPtr m_respawnEffect;
     /// Not owning: the segment a respawn joined last, which the camera leads toward.

@@ -7,6 +7,7 @@
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/robot/SegmentPowerupProperties.h"
@@ -321,8 +322,11 @@ void Snake::SelfDestructReclaimSegment()
     {
         return;
     }
-    SnakeWorld::CreateExplosion(Vantle::AsciiString("selfDestructSegmentReclaim"), segment->GetPos(), this,
-                                &EXPLOSION_TAG_SEGMENT_RECLAIM);
+    EntitySpawnInfo reclaim;
+    reclaim.m_position = segment->GetPos();
+    reclaim.m_angle = segment->GetAngle();
+    reclaim.m_owner = this;
+    SnakeWorld::CreateExplosion(Vantle::AsciiString("selfDestructSegmentReclaim"), reclaim, &EXPLOSION_TAG_SEGMENT_RECLAIM);
     int const perPrism = m_properties != nullptr ? m_properties->m_selfDestructSegmentsPerPrism : 0;
     int const maximum = m_properties != nullptr ? m_properties->m_selfDestructMaxPrisms : 0;
     int const before = perPrism > 0 ? m_reclaimedCost / perPrism : 0;

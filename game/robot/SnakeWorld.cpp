@@ -1,5 +1,8 @@
 #include "SnakeWorld.h"
 
+#include "audio/cues/SoundCue.h"
+#include "audio/cues/SoundProperties.h"
+#include "audio/sound/SoundManager.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
@@ -30,7 +33,7 @@ SnakeWorld::SnakeWorld()
     : m_colourLevels{}, m_gadgetProperties(nullptr), m_debugProperties(nullptr), m_gameState(GAME_STATE_GAME),
       m_sessionTime(0.0f), m_prestigeAdjustment(1.0f), m_damageFactor(1.0f), m_sectionMin(-2000.0f, -2000.0f),
       m_sectionMax(2000.0f, 2000.0f), m_sectionEdge(0.0f), m_travelDirection(0), m_tablet(false),
-      m_focusFunction(FOCUS_NONE), m_focusCharging(false), m_sessionOver(false), m_score(0), m_snake(nullptr), m_gameTime(0.0f),
+      m_focusFunction(FOCUS_NONE), m_focusCharging(false), m_focusInput(nullptr), m_sessionOver(false), m_score(0), m_snake(nullptr), m_gameTime(0.0f),
       m_respawnRecords(nullptr), m_hudSequenceValue(0.0f), m_powerupTargetHud(false), m_collectPowerupScenario(false)
 {
 }
@@ -87,6 +90,44 @@ void SnakeWorld::StopCue(char const* name)
     }
 }
 
+void SnakeWorld::FadeOutCue(char const* name, float fadeSeconds)
+{
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    if (sounds != nullptr && name != nullptr && *name != '\0')
+    {
+        sounds->StopCue(Vantle::AsciiString(name), fadeSeconds);
+    }
+}
+
+bool SnakeWorld::IsCuePlaying(char const* name) const
+{
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    SoundCue* cue = sounds != nullptr && name != nullptr ? sounds->GetCue(Vantle::AsciiString(name)) : nullptr;
+    return cue != nullptr && cue->IsPlaying();
+}
+
+void SnakeWorld::PauseSong()
+{
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->SongPause();
+    }
+}
+
+void SnakeWorld::ResumeSong()
+{
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->SongResume();
+    }
+}
+
+bool SnakeWorld::IsSongPaused() const
+{
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    return sound != nullptr && sound->SongIsPaused();
+}
+
 void SnakeWorld::Request(SnakeRequest const& request)
 {
     if (m_onRequest)
@@ -124,6 +165,17 @@ void SnakeWorld::RequestTimeModifier(float start, float duration, float power)
     Request(request);
 }
 
+void SnakeWorld::RequestCameraNudge(_Vector2<float> const& direction, float duration, float amplitude, float swings)
+{
+    SnakeRequest request;
+    request.m_kind = SnakeRequest::REQUEST_CAMERA_NUDGE;
+    request.m_position = direction;
+    request.m_values[0] = duration;
+    request.m_values[1] = amplitude;
+    request.m_values[2] = swings;
+    Request(request);
+}
+
 void SnakeWorld::RequestNamed(SnakeRequest::Kind kind, char const* name)
 {
     SnakeRequest request;
@@ -143,14 +195,20 @@ void SnakeWorld::GetViewRect(float* rect) const
 IEntity* SnakeWorld::CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,
                                      IEntity* owner, Vantle::AsciiString const* tag)
 {
+    EntitySpawnInfo info;
+    info.m_position = position;
+    info.m_owner = owner;
+    return CreateExplosion(templateName, info, tag);
+}
+
+IEntity* SnakeWorld::CreateExplosion(Vantle::AsciiString const& templateName, EntitySpawnInfo& info,
+                                     Vantle::AsciiString const* tag)
+{
     EntityManager* manager = EntityManager::GetInstance();
     if (manager == nullptr || templateName.IsEmpty() || manager->GetBuilder(ENTITY_TYPE_EXPLOSION) == nullptr)
     {
         return nullptr;
     }
-    EntitySpawnInfo info;
-    info.m_position = position;
-    info.m_owner = owner;
     IEntity* explosion = manager->Create(ENTITY_TYPE_EXPLOSION, &info, templateName);
     if (explosion != nullptr && explosion->GetType() == ENTITY_TYPE_EXPLOSION)
     {

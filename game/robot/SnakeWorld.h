@@ -11,10 +11,12 @@
 #include <vector>
 
 class DebugProperties;
+class FocusInput;
 class GadgetProperties;
 class IEntity;
 class Snake;
 class SnakeSegment;
+struct EntitySpawnInfo;
 struct SegmentRecord;
 
 /// What the robot asks of the play session and its HUD beyond sound: flashes, shakes, slow
@@ -52,6 +54,8 @@ struct SnakeRequest
         /// bar; m_values[0] non-zero: the segment was never attached before; m_values[1]: its
         /// SegmentPowerup.
         REQUEST_POWERUP_GAINED = 12,
+        /// m_position: the direction of the push; m_values: duration, amplitude, swings.
+        REQUEST_CAMERA_NUDGE = 13,
     };
 
     Kind m_kind = REQUEST_SCREEN_FLASH;
@@ -125,6 +129,14 @@ public:
     void PlayCue(char const* name);
     /// Stops the playing instances of a looping cue.
     void StopCue(char const* name);
+    /// Fades the playing instances of a cue out over the seconds.
+    void FadeOutCue(char const* name, float fadeSeconds);
+    /// The game's cue of that name exists and one of its instances plays.
+    bool IsCuePlaying(char const* name) const;
+    /// The song of the fight: paused while the robot dies, resumed when it plays again.
+    void PauseSong();
+    void ResumeSong();
+    bool IsSongPaused() const;
     /// An "Explosion" entity of that template at the position, when the game has explosions;
     /// null otherwise (a missing effect is skipped).
     /// `tag` names the cause (one of the constants below, compared by identity); null for none.
@@ -133,11 +145,16 @@ public:
     void RequestScreenFlash(int type);
     void RequestCameraShake(int mode, float amplitude, float rate, float duration);
     void RequestTimeModifier(float start, float duration, float power);
+    /// A swinging push of the camera along the direction.
+    void RequestCameraNudge(_Vector2<float> const& direction, float duration, float amplitude, float swings);
     void RequestNamed(SnakeRequest::Kind kind, char const* name);
     /// The view rectangle (left, top, right, bottom) of the camera; top is the smaller y.
     void GetViewRect(float* rect) const;
     static IEntity* CreateExplosion(Vantle::AsciiString const& templateName, _Vector2<float> const& position,
                                     IEntity* owner, Vantle::AsciiString const* tag = nullptr);
+    /// The same with the whole spawn record (angle, secondary vector).
+    static IEntity* CreateExplosion(Vantle::AsciiString const& templateName, EntitySpawnInfo& info,
+                                    Vantle::AsciiString const* tag = nullptr);
 
     static constexpr int kBodyColourCount = 6;
 
@@ -174,8 +191,13 @@ public:
         FOCUS_MOVE = 2,
     };
     FocusFunction m_focusFunction;
-    /// The focus input is charging (no turret fires).
+    /// The focus input is charging (no turret fires): the session copies it from its focus
+    /// input every frame.
     bool m_focusCharging;
+    /// The session's focus input, which times focus moves; not owned, null outside a session.
+    FocusInput* m_focusInput;
+    /// Where the robot died last.
+    _Vector2<float> m_deathPosition;
     bool m_sessionOver;
     int m_score;
     SnakeCameraState m_camera;

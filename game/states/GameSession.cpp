@@ -20,12 +20,17 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/ui/HudParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/WorldManager.h"
 #include "gamecore/shapes/ColCircle.h"
 #include "properties/GamePropertyContainer.h"
+#include "ui/UserInterfaceManager.h"
+#include "ui/components/NamedProperty.h"
+#include "ui/visual/ComponentVisual.h"
+#include "uimath/UIComponentTransform.h"
 
 #include <cmath>
 
@@ -172,6 +177,59 @@ void NukeDetonated()
         session->GetScenario().OnNukeDetonate();
     }
 }
+
+void AddHudTarget(Enemy* enemy)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->GetHud().AddTarget(enemy);
+    }
+}
+
+void SlowPlay(float factor, float duration, float power)
+{
+    if (GameSession* session = GameSession::GetActive())
+    {
+        session->SlowTime(factor, duration, power);
+    }
+}
+
+void CameraNudge(_Vector2<float> const& direction, float duration, float amplitude, float frequency)
+{
+    IGameHost* host = IGameHost::Get();
+    if (GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr)
+    {
+        camera->GetNudge().Start(_Vector3<float>(direction.x, direction.y, 0.0f), duration, amplitude, frequency);
+    }
+}
+
+/// The HUD target widget's "@target" slot, brought from the UI into the world, and its height:
+/// an enemy draws a small copy of itself there. The HUD places its markers in its own
+/// coordinates from world points, so the slot is taken back into the marker's frame and through
+/// the same conversion the other way.
+bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height)
+{
+    Vantle::ComponentVisual* slot = HudParts::FindVisual(visual, "@target");
+    if (slot == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return false;
+    }
+    _Vector3<float> ui = slot->CalculateAbsolutePosition();
+    if (Vantle::Component* frame = visual->GetParent())
+    {
+        Vantle::UIComponentTransform frameToScreen = frame->CalculateAbsoluteTransform();
+        Vantle::UIComponentTransform screenToFrame;
+        if (!Vantle::UIComponentTransform::TryGetInverse(frameToScreen, screenToFrame))
+        {
+            return false;
+        }
+        ui = Vantle::UIComponentTransform::Transform(screenToFrame, ui);
+    }
+    _Vector3<float> const world = HudParts::UIToWorld(ui);
+    worldPoint = _Vector2<float>(world.x, world.y);
+    height = Vantle::GetNamedProperty<float>(slot, "height", 0.0f);
+    return true;
+}
 } // namespace GameSessionLocal
 } // namespace
 
@@ -191,6 +249,10 @@ void GameSession::LinkToGame()
     links.m_enemyKilled = &EnemyKilled;
     links.m_nukeDetonated = &NukeDetonated;
     links.m_showScorePopup = &ShowKillScorePopup;
+    links.m_addHudTarget = &AddHudTarget;
+    links.m_slowTime = &SlowPlay;
+    links.m_cameraNudge = &CameraNudge;
+    links.m_miniTargetSlot = &MiniTargetSlot;
     Scenario::SetActive(&m_scenario);
 }
 
@@ -212,6 +274,10 @@ void GameSession::UnlinkFromGame()
     links.m_enemyKilled = nullptr;
     links.m_nukeDetonated = nullptr;
     links.m_showScorePopup = nullptr;
+    links.m_addHudTarget = nullptr;
+    links.m_slowTime = nullptr;
+    links.m_cameraNudge = nullptr;
+    links.m_miniTargetSlot = nullptr;
     Scenario::SetActive(nullptr);
     UnbindSnakeWorld();
     s_active = nullptr;
@@ -255,6 +321,14 @@ void GameSession::StaticInit(GamePropertyContainer* baseProperties)
         DeclareLinkedProperty(segments.Get(), HeldSegment::s_attachedGrabRadius, "SegmentGrabRadiusAttached",
                               HeldSegment::kDefaultAttachedGrabRadius);
     }
+}
+
+void GameSession::SlowTime(float factor, float duration, float power)
+{
+    m_timeModifier.m_factor = m_timeModifier.m_start = factor;
+    m_timeModifier.m_duration = duration;
+    m_timeModifier.m_elapsed = 0.0f;
+    m_timeModifier.m_exponent = power;
 }
 
 void GameSession::ResetTimeModifier()
@@ -870,6 +944,11 @@ void GameSession::Destroy()
     }
     GameSessionLocal::ReleaseSprite(m_navPin);
     SnakeWorld& world = SnakeWorld::GetInstance();
+    // A robot that died with the fight's song paused leaves the game to the menu's music.
+    if (world.IsSongPaused())
+    {
+        world.ResumeSong();
+    }
     world.m_focusFunction = SnakeWorld::FOCUS_NONE;
     m_focusInput.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
     world.m_snake = nullptr;

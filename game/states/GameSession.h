@@ -136,6 +136,9 @@ public:
     Snake* GetSnake() const { return m_snake; }
     TimeModifier const& GetTimeModifier() const { return m_timeModifier; }
     float GetSlowMotionFactor() const { return m_timeModifier.m_factor; }
+    /// Play runs at `factor` of its speed and recovers to full speed over `duration` seconds
+    /// along a curve of that power.
+    void SlowTime(float factor, float duration, float power);
     HeldSegment const& GetHeld(int touch) const { return m_held[touch - 1]; }
     int GetRespawnCount() const { return m_respawnCount; }
     float GetExtraSpawnDelay() const { return m_extraSpawnDelay; }

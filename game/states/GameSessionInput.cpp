@@ -190,6 +190,9 @@ void GameSession::UpdateInput(float dt)
         m_rangeIndicator->SetScale(0.0f);
     }
     m_focusInput.Update(dt);
+    // No turret fires while a focus command charges.
+    float charge = 0.0f;
+    SnakeWorld::GetInstance().m_focusCharging = m_focusInput.IsCharging(charge);
     _Vector2<float> focusPoint;
     float progress = 0.0f;
     if (m_snake == nullptr)

@@ -67,6 +67,7 @@ void GameSession::BindSnakeWorld()
         m_snake->RecordSegments(m_entryRecords);
     }
     world.m_respawnRecords = &m_entryRecords;
+    world.m_focusInput = &m_focusInput;
     world.m_onRequest = SnakeWorld::RequestEvent([this](SnakeRequest const& request) { OnSnakeRequest(request); });
     world.m_onCue = SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::PlayCue(name); });
     world.m_onStopCue = SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::StopCue(name); });
@@ -104,6 +105,8 @@ void GameSession::UnbindSnakeWorld()
     world.m_spawnSegmentEdge = SnakeWorld::EdgeSpawner();
     world.m_findTarget = SnakeWorld::TargetFinder();
     world.m_respawnRecords = nullptr;
+    world.m_focusInput = nullptr;
+    world.m_focusCharging = false;
     EntityGameLinks::SetSectionBoundsQuery(EntityGameLinks::SectionBoundsQuery());
     EntityGameLinks::SetGameClockQuery(EntityGameLinks::GameClockQuery());
 }
@@ -126,6 +129,9 @@ void GameSession::CameraToSnakeWorld()
         // The robot travels away from the edge it enters by.
         world.m_travelDirection = entry < MapSection::kNoEntryEdge ? (entry + 2) % 4 : 0;
     }
+    ScenarioProperties const* scenario = m_scenario.GetProperties();
+    world.m_collectPowerupScenario =
+        scenario != nullptr && scenario->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP;
     GameCamera* camera = Camera();
     if (camera == nullptr)
     {
@@ -169,6 +175,13 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         {
             camera->GetShake().Start(static_cast<int>(request.m_values[0]), request.m_values[1], request.m_values[2],
                                      request.m_values[3]);
+        }
+        break;
+    case SnakeRequest::REQUEST_CAMERA_NUDGE:
+        if (GameCamera* camera = Camera())
+        {
+            camera->GetNudge().Start(_Vector3<float>(request.m_position.x, request.m_position.y, 0.0f),
+                                     request.m_values[0], request.m_values[1], request.m_values[2]);
         }
         break;
     case SnakeRequest::REQUEST_TIME_MODIFIER:

@@ -1,9 +1,9 @@
-// The play session's side of the enemies' links: what a kill is worth goes to the game's score,
-// and the waypoints ground troops walk and queue along.
+// The map's side of the enemies' links: the waypoints ground troops walk and queue along, and
+// where a dropship lands and how crowded its ground is.
 #include "game/entities/CombatLinks.h"
 
-#include "game/world/IGameHost.h"
-#include "game/world/Scoring.h"
+#include "game/world/Map.h"
+#include "game/world/MapSection.h"
 #include "game/world/WayPointInstance.h"
 
 #include <iterator>
@@ -12,14 +12,6 @@ namespace
 {
 namespace WorldCombatLinksLocal
 {
-void AddScore(int points)
-{
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->GetScoring().AddToScore(points);
-    }
-}
-
 int NeighbourCount(WayPointInstance const* waypoint)
 {
     return static_cast<int>(waypoint->GetNeighbours().size());
@@ -46,19 +38,33 @@ EnemyGroup* LinkedGroup(WayPointInstance const* waypoint, int index)
     return *std::next(groups.begin(), index);
 }
 
-/// Lends the session's part of the links when the program starts. Without the waypoint queries a
+WayPointInstance* DropshipWaypoint()
+{
+    Map* map = Map::GetInstance();
+    MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
+    return section != nullptr ? section->GetDropshipWaypoint() : nullptr;
+}
+
+int LinkedGroupsNeighbouring(WayPointInstance const* waypoint)
+{
+    return static_cast<int>(waypoint->GetNumLinkedGroupsNeighbouring());
+}
+
+/// Lends the map's part of the links when the program starts. Without the waypoint queries a
 /// ground leader that has reached its waypoint could never choose the next one, and troops placed
-/// beyond the view would wait there for ever.
+/// beyond the view would wait there for ever; without the dropship's queries a dropship would never
+/// land nor leave a crowded or threatened spot.
 struct Lender
 {
     Lender()
     {
         CombatLinks& links = CombatLinks::Get();
-        links.m_addScore = &AddScore;
         links.m_waypointNeighbourCount = &NeighbourCount;
         links.m_waypointNeighbour = &Neighbour;
         links.m_linkedGroupCount = &LinkedGroupCount;
         links.m_linkedGroup = &LinkedGroup;
+        links.m_dropshipWaypoint = &DropshipWaypoint;
+        links.m_linkedGroupsNeighbouring = &LinkedGroupsNeighbouring;
     }
 };
 

@@ -18,38 +18,33 @@ namespace BackdropCopyLocal
 {
 using Vantle::VertBatchLayer;
 using Vantle::VertBatchVertex;
-/// A call whose vertices are copied each frame to be compared stays small.
+/// A call whose vertices are copied each frame to be compared stays small; its picture's batch
+/// holds as many vertices as it has indices, the most it can name.
 const size_t kMostIndices = 600;
 const size_t kQuadIndices = 6;
-const float kOpaqueAlpha = 255.0f;
 const u16 kBatchAtlasSize = 64;
-const int kBatchVertices = 1024;
-/// The call drawn first: the lowest sort key, the earliest made among equal keys, as the layer
-/// draws them; -1 when the layer draws nothing.
+
+/// The call drawn first, as the layer draws them; -1 when the layer draws nothing.
 int FirstDrawnCall(VertBatchLayer const& layer)
 {
-    int first = -1;
-    for (unsigned int i = 0; i < layer.GetDrawCallCount(); ++i)
+    std::vector<unsigned int> order;
+    layer.GetDrawingOrder(order);
+    for (unsigned int index : order)
     {
-        VertBatchLayer::DrawCall const* call = layer.GetDrawCall(i);
-        if (call->m_indices.empty())
+        if (!layer.GetDrawCall(index)->m_indices.empty())
         {
-            continue;
-        }
-        if (first < 0 || call->m_sortKey < layer.GetDrawCall(static_cast<unsigned int>(first))->m_sortKey)
-        {
-            first = static_cast<int>(i);
+            return static_cast<int>(index);
         }
     }
-    return first;
+    return -1;
 }
 
 /// Whether the call's first two triangles fill an upright rectangle that holds the whole view
 /// volume's face (clip x and y from -w to w), through the matrix to clip space.
 bool FillsTheView(VertBatchVertex const* vertices, std::vector<u16> const& indices, _Matrix44<float> const& toClip)
 {
-    float xs[kQuadIndices];
-    float ys[kQuadIndices];
+    VertBatchVertex clipped[kQuadIndices] = {};
+    u16 const order[kQuadIndices] = {0, 1, 2, 3, 4, 5};
     float const* m = toClip.m;
     for (size_t i = 0; i < kQuadIndices; ++i)
     {
@@ -63,39 +58,12 @@ bool FillsTheView(VertBatchVertex const* vertices, std::vector<u16> const& indic
         {
             return false;
         }
-        xs[i] = clip[0] / clip[3];
-        ys[i] = clip[1] / clip[3];
+        clipped[i].x = clip[0] / clip[3];
+        clipped[i].y = clip[1] / clip[3];
     }
-    float left = xs[0];
-    float right = xs[0];
-    float bottom = ys[0];
-    float top = ys[0];
-    for (size_t i = 1; i < kQuadIndices; ++i)
-    {
-        left = std::min(left, xs[i]);
-        right = std::max(right, xs[i]);
-        bottom = std::min(bottom, ys[i]);
-        top = std::max(top, ys[i]);
-    }
-    if (left > -1.0f || right < 1.0f || bottom > -1.0f || top < 1.0f)
-    {
-        return false;
-    }
-    // Every corner on the rectangle's corners, and the triangles' areas adding up to its own.
-    double twiceAreas = 0.0;
-    for (size_t triangle = 0; triangle < kQuadIndices; triangle += 3)
-    {
-        for (size_t k = triangle; k < triangle + 3; ++k)
-        {
-            if ((xs[k] != left && xs[k] != right) || (ys[k] != bottom && ys[k] != top))
-            {
-                return false;
-            }
-        }
-        twiceAreas += std::fabs(double(xs[triangle + 1] - xs[triangle]) * double(ys[triangle + 2] - ys[triangle]) -
-                                double(xs[triangle + 2] - xs[triangle]) * double(ys[triangle + 1] - ys[triangle]));
-    }
-    return twiceAreas == 2.0 * (double(right) - left) * (double(top) - bottom);
+    Vantle::VantleRectangleT<float> area;
+    return VertBatchLayer::FindQuad(clipped, order, area) && area.left <= -1.0f && area.right >= 1.0f &&
+           area.top <= -1.0f && area.bottom >= 1.0f;
 }
 } // namespace BackdropCopyLocal
 } // namespace
@@ -120,7 +88,7 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
 {
     using namespace BackdropCopyLocal;
     GLES2ShaderManager const* shaders = GLES2ShaderManager::GetInstance();
-    if (shaders == nullptr || !ScreenPicture::ContextBlits() || glIsEnabled(GL_SCISSOR_TEST))
+    if (shaders == nullptr || !ScreenPicture::CanCopyOntoBoundTarget())
     {
         return false;
     }
@@ -131,21 +99,13 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
     }
     VertBatchLayer::DrawCall* call = layer.GetDrawCall(static_cast<unsigned int>(first));
     std::vector<u16> const& indices = call->m_indices;
+    // Whole colour without a texture or an effect: the call's vertices say all it draws.
     if (call->m_texture != nullptr || call->m_effect != nullptr || call->m_lines || indices.size() < kQuadIndices ||
-        indices.size() % 3 != 0 || indices.size() > kMostIndices ||
-        (call->m_blendMode != VERTBATCHBLENDMODE_NONE && call->m_blendMode != VERTBATCHBLENDMODE_ALPHA))
+        indices.size() % 3 != 0 || indices.size() > kMostIndices || !layer.HidesWhatIsBelow(*call))
     {
         return false;
     }
     VertBatchVertex const* vertices = layer.GetBatch()->GetVertices() + call->m_baseVertex;
-    // Whole colour: without blending, or blended at full alpha everywhere.
-    for (u16 index : indices)
-    {
-        if (call->m_blendMode == VERTBATCHBLENDMODE_ALPHA && vertices[index].a < kOpaqueAlpha)
-        {
-            return false;
-        }
-    }
     _Matrix44<float> const toClip = shaders->GetWorldMatrix() * shaders->GetViewMatrix() * shaders->GetProjectionMatrix();
     if (!FillsTheView(vertices, indices, toClip))
     {
@@ -180,7 +140,10 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
         return false;
     }
     m_pictureSignature = signature;
-    m_picture.CopyTo(static_cast<unsigned int>(target), 0, 0, viewport[2], viewport[3], viewport[0], viewport[1]);
+    if (!m_picture.CopyTo(static_cast<unsigned int>(target), 0, 0, viewport[2], viewport[3], viewport[0], viewport[1]))
+    {
+        return false;
+    }
     call->m_indices.clear();
     return true;
 }
@@ -195,20 +158,38 @@ bool BackdropCopy::MakePicture(VertBatchLayer& layer, unsigned int callIndex, in
     }
     if (!m_batch)
     {
-        m_batch.reset(new VertBatch_GLES2(kBatchAtlasSize, kBatchAtlasSize, kBatchVertices, 1, 0));
+        m_batch.reset(new VertBatch_GLES2(kBatchAtlasSize, kBatchAtlasSize, static_cast<int>(kMostIndices), 1, 0));
         m_batch->SetNumLayers(1);
     }
+    // The call may have joined an older call, so its indices can reach far into the batch: only
+    // the vertices it names are drawn, numbered afresh, so that they fit the picture's batch.
     VertBatchLayer::DrawCall const* call = layer.GetDrawCall(callIndex);
-    u16 vertexCount = 0;
+    VertBatchVertex const* vertices = layer.GetBatch()->GetVertices() + call->m_baseVertex;
+    std::vector<u16> names;
+    std::vector<VertBatchVertex> named;
+    std::vector<u16> renumbered;
+    renumbered.reserve(call->m_indices.size());
     for (u16 index : call->m_indices)
     {
-        vertexCount = std::max<u16>(vertexCount, static_cast<u16>(index + 1u));
+        auto const known = std::find(names.begin(), names.end(), index);
+        renumbered.push_back(static_cast<u16>(known - names.begin()));
+        if (known == names.end())
+        {
+            names.push_back(index);
+            named.push_back(vertices[index]);
+        }
     }
     m_batch->Clear();
     VertBatchLayer* drawn = m_batch->GetLayer(0);
-    drawn->AddIndexedTriangles(layer.GetBatch()->GetVertices() + call->m_baseVertex, vertexCount, call->m_indices.data(),
-                               static_cast<int>(call->m_indices.size()), nullptr, nullptr, nullptr, call->m_blendMode,
+    drawn->AddIndexedTriangles(named.data(), static_cast<int>(named.size()), renumbered.data(),
+                               static_cast<int>(renumbered.size()), nullptr, nullptr, nullptr, call->m_blendMode,
                                call->m_sortKey);
+    VertBatchLayer::DrawCall const* added = drawn->GetDrawCall(0);
+    if (added == nullptr || added->m_indices.size() != renumbered.size())
+    {
+        m_batch->Clear();
+        return false;
+    }
     m_picture.BeginDrawing(_Matrix44<float>::Identity);
     drawn->Draw(true);
     m_picture.EndDrawing();

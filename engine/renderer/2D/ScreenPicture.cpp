@@ -14,6 +14,16 @@ namespace ScreenPictureLocal
 {
 /// OpenGL ES 3 blits between framebuffers.
 const int kBlittingMajorVersion = 3;
+/// The GL keeps a few error flags at most.
+const int kMostEarlierErrors = 8;
+
+/// Takes the GL's pending error flags.
+void TakeErrors()
+{
+    for (int flag = 0; flag < kMostEarlierErrors && glGetError() != GL_NO_ERROR; ++flag)
+    {
+    }
+}
 
 /// Whether the context blits, and whether its textures take the window surfaces' byte order
 /// (blue, green, red, alpha), asked once.
@@ -27,13 +37,12 @@ Abilities const& GetAbilities()
 {
     static Abilities const s_abilities = [] {
         Abilities abilities;
-        char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
-        int major = 0;
-        if (version != nullptr && std::strncmp(version, "OpenGL ES ", 10) == 0)
-        {
-            major = version[10] - '0';
-        }
-        abilities.m_blits = major >= kBlittingMajorVersion && major <= 9;
+        // OpenGL ES 2 does not know the question and leaves the answer alone (with an error
+        // that is taken here, not left for whoever asks next).
+        GLint major = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        TakeErrors();
+        abilities.m_blits = major >= kBlittingMajorVersion;
         char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
         abilities.m_bgra = extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888") != nullptr;
         return abilities;
@@ -56,6 +65,18 @@ ScreenPicture::~ScreenPicture()
 bool ScreenPicture::ContextBlits()
 {
     return ScreenPictureLocal::GetAbilities().m_blits;
+}
+
+bool ScreenPicture::CanCopyOntoBoundTarget()
+{
+    if (!ContextBlits() || glIsEnabled(GL_SCISSOR_TEST) || glIsEnabled(GL_DEPTH_TEST))
+    {
+        // The GL writes depth only while the depth test is on: off, neither matters.
+        return false;
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    return samples == 0;
 }
 
 bool ScreenPicture::BoundTargetStoredTopRowFirst()
@@ -146,15 +167,19 @@ void ScreenPicture::EndDrawing()
     glViewport(m_savedViewport[0], m_savedViewport[1], m_savedViewport[2], m_savedViewport[3]);
 }
 
-void ScreenPicture::CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const
+bool ScreenPicture::CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const
 {
+    // Errors left by earlier calls are not the blit's.
+    ScreenPictureLocal::TakeErrors();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // Stored upside down, the rows run the other way: the blit turns them back as it copies.
     int const firstRow = m_upsideDown ? m_height - y : y;
     int const endRow = m_upsideDown ? m_height - y - height : y + height;
     glBlitFramebuffer(x, firstRow, x + width, endRow, toX, toY, toX + width, toY + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bool const copied = glGetError() == GL_NO_ERROR;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return copied;
 }
 
 } // namespace Vantle

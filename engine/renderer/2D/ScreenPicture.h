@@ -27,6 +27,12 @@ public:
     /// Whether the context blits; asked once.
     static bool ContextBlits();
 
+    /// Whether a copy onto the framebuffer bound now puts there what drawing would: the context
+    /// blits, no scissor and no depth test is on (a blit heeds neither) and the target is
+    /// single-sampled (a blit cannot resolve into samples). Every copy asks before it empties
+    /// the calls it replaces.
+    static bool CanCopyOntoBoundTarget();
+
     /// Whether the screen (framebuffer 0) is a window's surface, stored top row first; the
     /// platform layer that makes the surface tells. Off-screen surfaces are not (the default).
     static void SetScreenStoredTopRowFirst(bool topRowFirst) { s_screenTopRowFirst = topRowFirst; }
@@ -45,8 +51,9 @@ public:
     void EndDrawing();
 
     /// Blits the picture's rectangle from (x, y), width by height, to framebuffer `target` at
-    /// (toX, toY), unscaled, and leaves `target` bound.
-    void CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const;
+    /// (toX, toY), unscaled, and leaves `target` bound; false when the GL refused the blit (what
+    /// the copy stands for must then be drawn).
+    bool CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const;
 
     /// Frees the texture and framebuffer.
     void Release();

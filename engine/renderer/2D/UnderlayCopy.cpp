@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numeric>
 
 namespace
 {
@@ -85,15 +84,12 @@ bool WholePixelMove(_Matrix44<float> const& from, _Matrix44<float> const& to, in
     return true;
 }
 
-/// The calls drawn first that hide what lies under them, in drawing order (by sort key, creation
-/// order among equal keys).
+/// The calls drawn first that hide what lies under them, drawn without blending, in drawing
+/// order.
 std::vector<unsigned int> LeadingOpaqueCalls(VertBatchLayer const& layer)
 {
-    std::vector<unsigned int> order(layer.GetDrawCallCount());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&layer](unsigned int a, unsigned int b) {
-        return layer.GetDrawCall(a)->m_sortKey < layer.GetDrawCall(b)->m_sortKey;
-    });
+    std::vector<unsigned int> order;
+    layer.GetDrawingOrder(order);
     std::vector<unsigned int> leading;
     for (unsigned int index : order)
     {
@@ -102,7 +98,7 @@ std::vector<unsigned int> LeadingOpaqueCalls(VertBatchLayer const& layer)
         {
             continue;
         }
-        if (call->m_blendMode != Vantle::VERTBATCHBLENDMODE_NONE || call->m_effect != nullptr || call->m_lines)
+        if (call->m_blendMode != Vantle::VERTBATCHBLENDMODE_NONE || call->m_lines || !layer.HidesWhatIsBelow(*call))
         {
             break;
         }
@@ -131,7 +127,7 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
 {
     using namespace UnderlayCopyLocal;
     GLES2ShaderManager const* shaders = GLES2ShaderManager::GetInstance();
-    if (shaders == nullptr || !ScreenPicture::ContextBlits() || glIsEnabled(GL_SCISSOR_TEST))
+    if (shaders == nullptr || !ScreenPicture::CanCopyOntoBoundTarget())
     {
         return false;
     }
@@ -170,9 +166,16 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
     for (unsigned int index : leading)
     {
         VertBatchLayer::DrawCall const* call = layer.GetDrawCall(index);
-        Texture const* texture = call->m_texture != nullptr ? call->m_texture->GetUploadableTexture().Get() : nullptr;
+        // A texture's pixels may be uploaded again in place: its GL name and the count of its
+        // uploads tell a picture of the old pixels from one of the new.
+        SmartPtr<Texture> const texture = VertBatchLayer::TextureDrawnWith(call->m_texture);
+        Texture const* drawn = texture.Get();
+        unsigned int const name = texture ? texture->GetGLTextureName() : 0;
+        u32 const generation = texture ? texture->GetContentGeneration() : 0;
         mixed.Mix(&call->m_texture, sizeof(call->m_texture));
-        mixed.Mix(&texture, sizeof(texture));
+        mixed.Mix(&drawn, sizeof(drawn));
+        mixed.Mix(&name, sizeof(name));
+        mixed.Mix(&generation, sizeof(generation));
         mixed.Mix(call->m_indices.data(), call->m_indices.size() * sizeof(u16));
         for (u16 vertex : call->m_indices)
         {
@@ -210,8 +213,11 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
     }
     // A point the view shows at pixel p lay at p - move in the view the picture was drawn through,
     // and the picture holds that view's pixels from its margin on.
-    m_picture.CopyTo(static_cast<unsigned int>(target), m_margin - moveX, m_margin - moveY, viewport[2], viewport[3],
-                     viewport[0], viewport[1]);
+    if (!m_picture.CopyTo(static_cast<unsigned int>(target), m_margin - moveX, m_margin - moveY, viewport[2],
+                          viewport[3], viewport[0], viewport[1]))
+    {
+        return false;
+    }
     for (unsigned int index : leading)
     {
         layer.GetDrawCall(index)->m_indices.clear();

@@ -668,16 +668,11 @@ void VertBatchLayer::Draw(bool clearAfterwards)
         return;
     }
     display->SetDrawColour(Colour::White);
-    std::vector<DrawCall*> ordered;
-    ordered.reserve(m_drawCalls.size());
-    for (std::unique_ptr<DrawCall>& call : m_drawCalls)
+    std::vector<unsigned int> order;
+    GetDrawingOrder(order);
+    for (unsigned int index : order)
     {
-        ordered.push_back(call.get());
-    }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](DrawCall const* a, DrawCall const* b) { return a->m_sortKey < b->m_sortKey; });
-    for (DrawCall* call : ordered)
-    {
+        DrawCall* call = m_drawCalls[index].get();
         if (call->m_indices.empty())
         {
             continue;
@@ -717,67 +712,22 @@ struct FoundQuad
     // The corners at (left, top), (right, top) and (left, bottom): enough to tell how its
     // attributes vary when they vary evenly.
     VertBatchVertex m_corners[3];
-    bool m_opaque;
 };
 
-// Whether the two triangles of six indices tile an axis-aligned rectangle, which area then
-// holds; the corners are set as FoundQuad says.
-bool FindQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectangleT<float>& area,
-              VertBatchVertex (&corners)[3])
+// Whether a quad's six indices tile a rectangle whose attributes vary evenly over it (then any
+// part of the quad shows them as the whole did); the corners are set as FoundQuad says.
+bool FindEvenQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectangleT<float>& area,
+                  VertBatchVertex (&corners)[3])
 {
-    float xs[2] = {vertices[indices[0]].x, vertices[indices[0]].x};
-    float ys[2] = {vertices[indices[0]].y, vertices[indices[0]].y};
-    for (size_t i = 1; i < kQuadTriangleIndices; ++i)
-    {
-        VertBatchVertex const& vertex = vertices[indices[i]];
-        xs[0] = std::min(xs[0], vertex.x);
-        xs[1] = std::max(xs[1], vertex.x);
-        ys[0] = std::min(ys[0], vertex.y);
-        ys[1] = std::max(ys[1], vertex.y);
-    }
-    if (!(xs[0] < xs[1] && ys[0] < ys[1]))
+    if (!VertBatchLayer::FindQuad(vertices, indices, area))
     {
         return false;
     }
-    // Every vertex on a corner, and the two triangles' areas adding up to the rectangle's, each
-    // half of it: together they tile it.
-    bool seen[2][2] = {{false, false}, {false, false}};
-    float twiceAreas = 0.0f;
-    for (size_t triangle = 0; triangle < kQuadTriangleIndices; triangle += 3)
-    {
-        VertBatchVertex const* corner[3];
-        for (size_t k = 0; k < 3; ++k)
-        {
-            VertBatchVertex const& vertex = vertices[indices[triangle + k]];
-            bool const right = vertex.x == xs[1];
-            bool const bottom = vertex.y == ys[1];
-            if ((!right && vertex.x != xs[0]) || (!bottom && vertex.y != ys[0]))
-            {
-                return false;
-            }
-            seen[right][bottom] = true;
-            corner[k] = &vertex;
-        }
-        float const twice = std::fabs((corner[1]->x - corner[0]->x) * (corner[2]->y - corner[0]->y) -
-                                      (corner[2]->x - corner[0]->x) * (corner[1]->y - corner[0]->y));
-        if (twice == 0.0f)
-        {
-            return false;
-        }
-        twiceAreas += twice;
-    }
-    if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1]) ||
-        twiceAreas != 2.0f * (xs[1] - xs[0]) * (ys[1] - ys[0]))
-    {
-        return false;
-    }
-    area = VantleRectangleT<float>(xs[0], ys[0], xs[1], ys[1]);
-    bool found[4] = {false, false, false, false};
     VertBatchVertex fourth{};
     for (size_t i = 0; i < kQuadTriangleIndices; ++i)
     {
         VertBatchVertex const& vertex = vertices[indices[i]];
-        int const at = (vertex.x == xs[1] ? 1 : 0) + (vertex.y == ys[1] ? 2 : 0);
+        int const at = (vertex.x == area.right ? 1 : 0) + (vertex.y == area.bottom ? 2 : 0);
         if (at == 3)
         {
             fourth = vertex;
@@ -786,10 +736,8 @@ bool FindQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectang
         {
             corners[at] = vertex;
         }
-        found[at] = true;
     }
-    // Attributes vary evenly when the opposite corners' sums agree: then any part of the quad
-    // shows them as the whole did.
+    // Attributes vary evenly when the opposite corners' sums agree.
     float const* a = &corners[0].z;
     float const* b = &corners[1].z;
     float const* c = &corners[2].z;
@@ -801,13 +749,7 @@ bool FindQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectang
             return false;
         }
     }
-    return found[0] && found[1] && found[2] && found[3];
-}
-
-// Whether all of a found quad lies at depth z (its attributes vary evenly, so three corners tell).
-bool IsFlatAt(FoundQuad const& quad, float z)
-{
-    return quad.m_corners[0].z == z && quad.m_corners[1].z == z && quad.m_corners[2].z == z;
+    return true;
 }
 
 // The vertex at a point of a found quad, its attributes where the quad has them there.
@@ -831,6 +773,76 @@ VertBatchVertex VertexAt(FoundQuad const& quad, float x, float y)
 } // namespace VertBatchLayerLocal
 } // namespace
 
+void VertBatchLayer::GetDrawingOrder(std::vector<unsigned int>& order) const
+{
+    order.resize(m_drawCalls.size());
+    for (unsigned int index = 0; index < order.size(); ++index)
+    {
+        order[index] = index;
+    }
+    std::stable_sort(order.begin(), order.end(), [this](unsigned int a, unsigned int b) {
+        return m_drawCalls[a]->m_sortKey < m_drawCalls[b]->m_sortKey;
+    });
+}
+
+bool VertBatchLayer::FindQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectangleT<float>& area)
+{
+    float xs[2] = {vertices[indices[0]].x, vertices[indices[0]].x};
+    float ys[2] = {vertices[indices[0]].y, vertices[indices[0]].y};
+    for (size_t i = 1; i < kQuadTriangleIndices; ++i)
+    {
+        VertBatchVertex const& vertex = vertices[indices[i]];
+        xs[0] = std::min(xs[0], vertex.x);
+        xs[1] = std::max(xs[1], vertex.x);
+        ys[0] = std::min(ys[0], vertex.y);
+        ys[1] = std::max(ys[1], vertex.y);
+    }
+    if (!(xs[0] < xs[1] && ys[0] < ys[1]))
+    {
+        return false;
+    }
+    // Every vertex on a corner, and the two triangles' areas adding up to the rectangle's, each
+    // half of it: together they tile it.
+    bool seen[2][2] = {{false, false}, {false, false}};
+    double twiceAreas = 0.0;
+    for (size_t triangle = 0; triangle < kQuadTriangleIndices; triangle += 3)
+    {
+        VertBatchVertex const* corner[3];
+        for (size_t k = 0; k < 3; ++k)
+        {
+            VertBatchVertex const& vertex = vertices[indices[triangle + k]];
+            bool const right = vertex.x == xs[1];
+            bool const bottom = vertex.y == ys[1];
+            if ((!right && vertex.x != xs[0]) || (!bottom && vertex.y != ys[0]))
+            {
+                return false;
+            }
+            seen[right][bottom] = true;
+            corner[k] = &vertex;
+        }
+        double const twice =
+            std::fabs(double(corner[1]->x - corner[0]->x) * double(corner[2]->y - corner[0]->y) -
+                      double(corner[2]->x - corner[0]->x) * double(corner[1]->y - corner[0]->y));
+        if (twice == 0.0)
+        {
+            return false;
+        }
+        twiceAreas += twice;
+    }
+    if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1]) ||
+        twiceAreas != 2.0 * (double(xs[1]) - xs[0]) * (double(ys[1]) - ys[0]))
+    {
+        return false;
+    }
+    area = VantleRectangleT<float>(xs[0], ys[0], xs[1], ys[1]);
+    return true;
+}
+
+SmartPtr<Texture> VertBatchLayer::TextureDrawnWith(GameTextureContainer const* container)
+{
+    return DrawTexture(container);
+}
+
 bool VertBatchLayer::HidesWhatIsBelow(DrawCall const& call) const
 {
     // Drawn without blending, a call replaces what lies below it, unless an effect's program
@@ -845,28 +857,77 @@ void VertBatchLayer::CutHiddenQuads()
     CutHiddenQuads(&self, 1);
 }
 
+namespace
+{
+namespace VertBatchLayerLocal
+{
+// An opaque quad that hides what was drawn before it: where it lies in drawing order (its
+// position among every quad slot of the calls, as CutHiddenQuads counts them), its area and its
+// depth (it lies flat).
+struct Cover
+{
+    size_t m_slot;
+    VantleRectangleT<float> m_area;
+    float m_depth;
+};
+
+bool Overlap(VantleRectangleT<float> const& a, VantleRectangleT<float> const& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The box of a quad's six vertices, cheaper than finding the quad: most quads (a screen of text)
+// overlap no cover and are never found.
+VantleRectangleT<float> BoxOf(VertBatchVertex const* vertices, u16 const* indices)
+{
+    VantleRectangleT<float> box(vertices[indices[0]].x, vertices[indices[0]].y, vertices[indices[0]].x,
+                                vertices[indices[0]].y);
+    for (size_t i = 1; i < kQuadTriangleIndices; ++i)
+    {
+        VertBatchVertex const& vertex = vertices[indices[i]];
+        box.left = std::min(box.left, vertex.x);
+        box.right = std::max(box.right, vertex.x);
+        box.top = std::min(box.top, vertex.y);
+        box.bottom = std::max(box.bottom, vertex.y);
+    }
+    return box;
+}
+
+bool AllAtDepth(VertBatchVertex const* vertices, u16 const* indices, float z)
+{
+    for (size_t i = 0; i < kQuadTriangleIndices; ++i)
+    {
+        if (vertices[indices[i]].z != z)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace VertBatchLayerLocal
+} // namespace
+
 void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
 {
     using namespace VertBatchLayerLocal;
-    // The calls in drawing order: layer by layer, in each its calls by sort key as Draw takes
-    // them.
+    if (count == 0)
+    {
+        return;
+    }
+    // The calls in drawing order: layer by layer, in each its calls as Draw takes them.
     std::vector<DrawCall*> ordered;
+    std::vector<unsigned int> order;
     bool anyOpaque = false;
     for (size_t index = 0; index < count; ++index)
     {
         VertBatchLayer const* layer = layers[index];
-        size_t const first = ordered.size();
-        for (std::unique_ptr<DrawCall> const& call : layer->m_drawCalls)
+        layer->GetDrawingOrder(order);
+        for (unsigned int number : order)
         {
-            ordered.push_back(call.get());
+            DrawCall* call = layer->m_drawCalls[number].get();
+            ordered.push_back(call);
             anyOpaque = anyOpaque || (!call->m_lines && layer->HidesWhatIsBelow(*call));
         }
-        std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(first), ordered.end(),
-                         [](DrawCall const* a, DrawCall const* b) { return a->m_sortKey < b->m_sortKey; });
-    }
-    if (count == 0)
-    {
-        return;
     }
     VertBatchBase* const batch = layers[0]->m_batch;
     std::vector<VantleRectangleT<float> > const& coveredAfterwards = batch->GetCoveredAfterwards();
@@ -875,121 +936,136 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
         return;
     }
     VertBatchLayer const* const judge = layers[0];
-    // The quads in drawing order, in each call its triangles in order.
-    std::vector<FoundQuad> quads;
+    // Only the opaque quads hide anything, and they are few: each quad is compared with the
+    // covers drawn after it, not with every later quad.
+    std::vector<Cover> covers;
+    size_t slot = 0;
     for (DrawCall* call : ordered)
     {
         if (call->m_lines || call->m_indices.size() % kQuadTriangleIndices != 0)
         {
             continue;
         }
-        bool const opaque = judge->HidesWhatIsBelow(*call);
-        VertBatchVertex const* vertices = batch->GetVertices() + call->m_baseVertex;
-        for (size_t first = 0; first < call->m_indices.size(); first += kQuadTriangleIndices)
+        size_t const slots = call->m_indices.size() / kQuadTriangleIndices;
+        if (judge->HidesWhatIsBelow(*call))
         {
-            FoundQuad quad{call, first, {}, {}, opaque};
-            if (FindQuad(vertices, call->m_indices.data() + first, quad.m_area, quad.m_corners))
+            VertBatchVertex const* vertices = batch->GetVertices() + call->m_baseVertex;
+            for (size_t quad = 0; quad < slots; ++quad)
             {
-                quads.push_back(quad);
+                u16 const* indices = call->m_indices.data() + quad * kQuadTriangleIndices;
+                Cover cover{slot + quad, {}, vertices[indices[0]].z};
+                if (FindQuad(vertices, indices, cover.m_area) && AllAtDepth(vertices, indices, cover.m_depth))
+                {
+                    covers.push_back(cover);
+                }
             }
         }
+        slot += slots;
     }
     std::vector<VantleRectangleT<float> > stack;
     std::vector<RectangleOcclusion::Piece> pieces;
-    std::vector<std::pair<size_t, std::vector<u16> > > replaced;
-    for (size_t index = 0; index < quads.size(); ++index)
+    std::vector<u16> rebuilt;
+    std::vector<u16> pieceIndices;
+    size_t nextCover = 0;
+    slot = 0;
+    bool done = false;
+    for (size_t callNumber = 0; callNumber < ordered.size() && !done; ++callNumber)
     {
-        FoundQuad const& quad = quads[index];
-        stack.assign(1, quad.m_area);
-        for (size_t later = index + 1; later < quads.size(); ++later)
-        {
-            VantleRectangleT<float> const& cover = quads[later].m_area;
-            // Under a depth test a cover hides only at the same depth (or nearer): the quads
-            // are taken as hiding each other only when both lie flat at one depth.
-            float const depth = quad.m_corners[0].z;
-            if (quads[later].m_opaque && IsFlatAt(quads[later], depth) && IsFlatAt(quad, depth) &&
-                cover.left < quad.m_area.right && quad.m_area.left < cover.right &&
-                cover.top < quad.m_area.bottom && quad.m_area.top < cover.bottom)
-            {
-                stack.push_back(cover);
-            }
-        }
-        // What is drawn after the layers hides them at any depth.
-        for (VantleRectangleT<float> const& cover : coveredAfterwards)
-        {
-            if (cover.left < quad.m_area.right && quad.m_area.left < cover.right && cover.top < quad.m_area.bottom &&
-                quad.m_area.top < cover.bottom)
-            {
-                stack.push_back(cover);
-            }
-        }
-        if (stack.size() == 1)
+        DrawCall* call = ordered[callNumber];
+        if (call->m_lines || call->m_indices.size() % kQuadTriangleIndices != 0)
         {
             continue;
         }
-        RectangleOcclusion::FindVisiblePieces(stack, pieces);
-        std::vector<u16> indices;
-        bool whole = false;
-        for (RectangleOcclusion::Piece const& piece : pieces)
-        {
-            if (piece.m_source != 0)
-            {
-                continue;
-            }
-            whole = piece.m_area == quad.m_area;
-            if (whole || !batch->CanAddVertices(4))
-            {
-                whole = true;
-                break;
-            }
-            u32 const first = batch->AllocateVertices(4);
-            if (first + 3 - quad.m_call->m_baseVertex > 0xFFFFu)
-            {
-                whole = true;
-                break;
-            }
-            VertBatchVertex* out = batch->GetVertices() + first;
-            out[0] = VertexAt(quad, piece.m_area.left, piece.m_area.top);
-            out[1] = VertexAt(quad, piece.m_area.right, piece.m_area.top);
-            out[2] = VertexAt(quad, piece.m_area.right, piece.m_area.bottom);
-            out[3] = VertexAt(quad, piece.m_area.left, piece.m_area.bottom);
-            u16 const b = static_cast<u16>(first - quad.m_call->m_baseVertex);
-            u16 const corners[kQuadTriangleIndices] = {b, static_cast<u16>(b + 2), static_cast<u16>(b + 1),
-                                                       b, static_cast<u16>(b + 3), static_cast<u16>(b + 2)};
-            indices.insert(indices.end(), corners, corners + kQuadTriangleIndices);
-        }
-        if (!whole)
-        {
-            replaced.emplace_back(index, std::move(indices));
-        }
-    }
-    if (replaced.empty())
-    {
-        return;
-    }
-    // Each changed call's index list made anew, its quads' triangles in their old places.
-    for (DrawCall* call : ordered)
-    {
-        std::vector<u16> indices;
+        VertBatchVertex const* vertices = batch->GetVertices() + call->m_baseVertex;
+        std::vector<u16> const& callIndices = call->m_indices;
+        rebuilt.clear();
         bool changed = false;
         size_t copied = 0;
-        for (auto const& [index, pieceIndices] : replaced)
+        for (size_t first = 0; first < callIndices.size(); first += kQuadTriangleIndices, ++slot)
         {
-            FoundQuad const& quad = quads[index];
-            if (quad.m_call != call)
+            while (nextCover < covers.size() && covers[nextCover].m_slot <= slot)
+            {
+                ++nextCover;
+            }
+            if (nextCover == covers.size() && coveredAfterwards.empty())
+            {
+                // Nothing drawn later hides anything any more.
+                done = true;
+                break;
+            }
+            u16 const* indices = callIndices.data() + first;
+            VantleRectangleT<float> const box = BoxOf(vertices, indices);
+            FoundQuad quad{call, first, box, {}};
+            stack.assign(1, box);
+            // Under a depth test a cover hides only at the same depth (or nearer): the quads are
+            // taken as hiding each other only when both lie flat at one depth.
+            float const depth = vertices[indices[0]].z;
+            bool const flat = AllAtDepth(vertices, indices, depth);
+            for (size_t cover = nextCover; flat && cover < covers.size(); ++cover)
+            {
+                if (covers[cover].m_depth == depth && Overlap(covers[cover].m_area, box))
+                {
+                    stack.push_back(covers[cover].m_area);
+                }
+            }
+            // What is drawn after the layers hides them at any depth.
+            for (VantleRectangleT<float> const& cover : coveredAfterwards)
+            {
+                if (Overlap(cover, box))
+                {
+                    stack.push_back(cover);
+                }
+            }
+            if (stack.size() == 1 || !FindEvenQuad(vertices, indices, quad.m_area, quad.m_corners))
             {
                 continue;
             }
+            RectangleOcclusion::FindVisiblePieces(stack, pieces);
+            pieceIndices.clear();
+            bool whole = false;
+            for (RectangleOcclusion::Piece const& piece : pieces)
+            {
+                if (piece.m_source != 0)
+                {
+                    continue;
+                }
+                whole = piece.m_area == quad.m_area;
+                if (whole || !batch->CanAddVertices(4))
+                {
+                    whole = true;
+                    break;
+                }
+                u32 const firstVertex = batch->AllocateVertices(4);
+                if (firstVertex + 3 - call->m_baseVertex > 0xFFFFu)
+                {
+                    whole = true;
+                    break;
+                }
+                VertBatchVertex* out = batch->GetVertices() + firstVertex;
+                out[0] = VertexAt(quad, piece.m_area.left, piece.m_area.top);
+                out[1] = VertexAt(quad, piece.m_area.right, piece.m_area.top);
+                out[2] = VertexAt(quad, piece.m_area.right, piece.m_area.bottom);
+                out[3] = VertexAt(quad, piece.m_area.left, piece.m_area.bottom);
+                u16 const b = static_cast<u16>(firstVertex - call->m_baseVertex);
+                u16 const corners[kQuadTriangleIndices] = {b, static_cast<u16>(b + 2), static_cast<u16>(b + 1),
+                                                           b, static_cast<u16>(b + 3), static_cast<u16>(b + 2)};
+                pieceIndices.insert(pieceIndices.end(), corners, corners + kQuadTriangleIndices);
+            }
+            if (whole)
+            {
+                continue;
+            }
+            // The call's index list made anew, the quad's pieces in its old place.
             changed = true;
-            indices.insert(indices.end(), call->m_indices.begin() + static_cast<std::ptrdiff_t>(copied),
-                           call->m_indices.begin() + static_cast<std::ptrdiff_t>(quad.m_first));
-            indices.insert(indices.end(), pieceIndices.begin(), pieceIndices.end());
-            copied = quad.m_first + kQuadTriangleIndices;
+            rebuilt.insert(rebuilt.end(), callIndices.begin() + static_cast<std::ptrdiff_t>(copied),
+                           callIndices.begin() + static_cast<std::ptrdiff_t>(first));
+            rebuilt.insert(rebuilt.end(), pieceIndices.begin(), pieceIndices.end());
+            copied = first + kQuadTriangleIndices;
         }
         if (changed)
         {
-            indices.insert(indices.end(), call->m_indices.begin() + static_cast<std::ptrdiff_t>(copied), call->m_indices.end());
-            call->m_indices.swap(indices);
+            rebuilt.insert(rebuilt.end(), callIndices.begin() + static_cast<std::ptrdiff_t>(copied), callIndices.end());
+            call->m_indices.swap(rebuilt);
         }
     }
 }

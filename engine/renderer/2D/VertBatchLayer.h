@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/Colour.h"
 #include "core/math/Matrix44.h"
+#include "core/math/VantleRectangleT.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/text/AsciiString.h"
@@ -146,6 +148,23 @@ public:
     /// batch's areas covered afterwards hide what any of them put there.
     static void CutHiddenQuads(VertBatchLayer* const* layers, size_t count);
 
+    /// The call numbers in the order Draw takes the calls: by sort key, creation order among
+    /// equal keys (empty calls included).
+    void GetDrawingOrder(std::vector<unsigned int>& order) const;
+
+    /// Whether the call's pixels replace what lies below them: drawn without blending (and
+    /// without an effect), or opaque as IsOpaque tells.
+    bool HidesWhatIsBelow(DrawCall const& call) const;
+
+    /// The texture a call of this container draws with (an atlas image's page texture for a
+    /// batch texture); null for none.
+    static SmartPtr<Texture> TextureDrawnWith(GameTextureContainer const* container);
+
+    /// Whether the two triangles of six indices into vertices tile an axis-aligned rectangle
+    /// (every corner on one of its corners, their areas adding up to its own), which area then
+    /// holds with left <= right and top <= bottom.
+    static bool FindQuad(VertBatchVertex const* vertices, u16 const* indices, VantleRectangleT<float>& area);
+
     /// Records a hull for CollidesWithHull; the hull must outlive the next Clear.
     void AddHull(QuoinUI::Clipping::UIConvexHull const& hull);
     /// False with no recorded hull; true with nine or more; otherwise whether the hull's box
@@ -176,10 +195,6 @@ private:
     /// without blending: the picture is the same, and a software driver then knows that what it
     /// covers is hidden and need not be shaded.
     bool IsOpaque(DrawCall const& call, Texture const* texture) const;
-
-    /// Whether the call's pixels replace what lies below them: drawn without blending (and
-    /// without an effect), or opaque as IsOpaque tells.
-    bool HidesWhatIsBelow(DrawCall const& call) const;
 
     /// Adds the drawn calls' figures to the rendering statistics under the profiling name while
     /// someone views them.

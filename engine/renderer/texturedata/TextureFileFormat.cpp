@@ -5,6 +5,7 @@
 #include "renderer/texturedata/DDSFormat.h"
 #include "renderer/texturedata/FreeImageLib.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,14 @@ const unsigned kPvr4Bits = 4;
 const unsigned kUnlistedSubFormatBits = 2;
 
 const unsigned kTex1CodeCount = 18;
+
+const unsigned kByteBits = 8;
+const unsigned kHalfByteBits = 4;
+// DXT1 stores 8 bytes per 4 x 4 pixels, DXT3 and DXT5 16; ATITC likewise without and with alpha.
+const u8 kDxt1Version = 1;
+const u8 kAtitcRgb = 0;
+// Each block's byte size in the generation-3 size table is a u32.
+const unsigned kSizeEntryBytes = 4;
 
 // Number format byte 1 in memory form: 4 groups of 1 byte, and 2 groups of 1 byte.
 const u8 kGrouped4x1 = 0x30;
@@ -215,6 +224,39 @@ void ReadAuxiliaryFields(Vantle::DataStreamReader& reader, TextureSource::Data& 
     }
 }
 
+// The fewest bits a pixel of `format` takes in a file: its channels when raw, the bits per pixel of
+// the block-compressed and palette formats (a lower bound for the smallest levels, whose blocks
+// hold more). Zero for kinds no consumer decodes, which then need no bytes.
+unsigned GetLeastStoredBitsPerPixel(PixelFormat const& format)
+{
+    u8 const subKind = format.compression.subKind;
+    switch (format.compression.kind)
+    {
+    case Compression::CMP_RAW:
+        return format.GetBitsPerPixel();
+    case Compression::CMP_DXT:
+        return subKind == kDxt1Version ? kHalfByteBits : kByteBits;
+    case Compression::CMP_ETC:
+    case Compression::CMP_ETC1_A8:
+        return kHalfByteBits;
+    case Compression::CMP_PVR:
+        return subKind == kPvr2Bits ? kPvr2Bits : kPvr4Bits;
+    case Compression::CMP_PALETTE:
+        return subKind == kPaletteIndexBits4 ? kPaletteIndexBits4 : kPaletteIndexBits8;
+    case Compression::CMP_ATITC:
+        return subKind == kAtitcRgb ? kHalfByteBits : kByteBits;
+    default:
+        return 0;
+    }
+}
+
+// The fewest bytes level `mip` of the texture can be stored in.
+u64 GetLeastLevelBytes(Vantle::TextureInfo::DataInfo const& info, unsigned mip)
+{
+    u64 const bits = u64(GetLeastStoredBitsPerPixel(info.pixelFormat)) * info.GetLevelWidth(mip) * info.GetLevelHeight(mip);
+    return (bits + kByteBits - 1) / kByteBits;
+}
+
 std::unique_ptr<SingleBlockData> MakeSingleBlock(u8 const* bytes, unsigned size, unsigned headerSize,
                                                  PixelFormat const& format, unsigned log2Width, unsigned log2Height,
                                                  u16 originalWidth, u16 originalHeight)
@@ -256,25 +298,30 @@ TextureSource::Data* Tex3Format::Read(void const* bytes, unsigned size)
     }
     ReadAuxiliaryFields(reader, *data);
 
-    // Sizes past the end read as 0; only the ones the file holds are stored, so a
-    // huge layer or level count cannot make the table outgrow the file.
-    u64 blockCount = u64(data->info.layers) * data->info.mipmaps;
-    for (u64 i = 0; i < blockCount; ++i)
+    // Each block must hold at least the bytes its level's pixels take, so a few bytes cannot
+    // declare a picture that its users then spend seconds allocating and decoding. The size table
+    // is checked against the bytes left before it is read: a table the file cuts short leaves
+    // blocks empty, which only pixels that take no bytes can be.
+    u64 const blockCount = u64(data->info.layers) * data->info.mipmaps;
+    u64 const heldSizes = std::min<u64>(blockCount, reader.GetRemaining() / kSizeEntryBytes);
+    if (heldSizes < blockCount && GetLeastLevelBytes(data->info, data->info.mipmaps - 1u) > 0)
     {
-        u32 blockSize = 0;
-        if (!reader.Read(blockSize))
-        {
-            break;
-        }
-        data->m_sizes.push_back(blockSize);
+        return nullptr;
+    }
+    data->m_sizes.resize(size_t(heldSizes));
+    for (u32& blockSize : data->m_sizes)
+    {
+        reader.Read(blockSize);
     }
 
     u8 const* base = static_cast<u8 const*>(bytes);
     u32 position = reader.GetPosition();
     data->m_blocks.reserve(data->m_sizes.size());
-    for (u32 blockSize : data->m_sizes)
+    for (size_t index = 0; index < data->m_sizes.size(); ++index)
     {
-        if (blockSize > size - position)
+        u32 const blockSize = data->m_sizes[index];
+        unsigned const mip = unsigned(index % data->info.mipmaps);
+        if (blockSize > size - position || blockSize < GetLeastLevelBytes(data->info, mip))
         {
             return nullptr;
         }

@@ -4,7 +4,7 @@
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/2D/ScreenCopyTestSupport.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -119,17 +119,18 @@ TEST_F(BackdropCopyTest, OnlyAWholeColourCallThatFillsTheViewIsCopied)
         float m_right;
         float m_alpha;
         VertBatchBlendMode m_blend;
-        bool m_scissor;
+        Hindrance m_hindrance;
         bool m_copied;
     };
     Case const cases[] = {
-        {"a backdrop over the whole view", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, false, true},
-        {"drawn without blending", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_NONE, false, true},
-        {"reaching past the view", -2.0f, 3.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, false, true},
-        {"see-through", -1.0f, 1.0f, 200.0f, VERTBATCHBLENDMODE_ALPHA, false, false},
-        {"added to what lies below", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ADD, false, false},
-        {"leaving a strip of the view", -1.0f, 0.9f, 255.0f, VERTBATCHBLENDMODE_ALPHA, false, false},
-        {"under a scissor", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, true, false},
+        {"a backdrop over the whole view", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, HINDRANCE_NONE, true},
+        {"drawn without blending", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_NONE, HINDRANCE_NONE, true},
+        {"reaching past the view", -2.0f, 3.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, HINDRANCE_NONE, true},
+        {"see-through", -1.0f, 1.0f, 200.0f, VERTBATCHBLENDMODE_ALPHA, HINDRANCE_NONE, false},
+        {"added to what lies below", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ADD, HINDRANCE_NONE, false},
+        {"leaving a strip of the view", -1.0f, 0.9f, 255.0f, VERTBATCHBLENDMODE_ALPHA, HINDRANCE_NONE, false},
+        {"under a scissor", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, HINDRANCE_SCISSOR, false},
+        {"on a depth-tested layer", -1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA, HINDRANCE_DEPTHTEST, false},
     };
     for (Case const& c : cases)
     {
@@ -141,13 +142,9 @@ TEST_F(BackdropCopyTest, OnlyAWholeColourCallThatFillsTheViewIsCopied)
             VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
             batch.SetNumLayers(1);
             FillLayer(batch.GetLayer(0), c.m_left, -1.0f, c.m_right, 1.0f, c.m_alpha, c.m_blend);
-            if (c.m_scissor)
-            {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
-            }
+            SetHindrance(c.m_hindrance);
             copied = copy.DrawFirstCall(*batch.GetLayer(0));
-            glDisable(GL_SCISSOR_TEST);
+            SetHindrance(HINDRANCE_NONE);
             left = batch.GetLayer(0)->GetDrawCall(0)->m_indices.size();
             batch.GetLayer(0)->Clear();
         }
@@ -155,6 +152,82 @@ TEST_F(BackdropCopyTest, OnlyAWholeColourCallThatFillsTheViewIsCopied)
         // A copied call is emptied so that the layer does not draw it again.
         EXPECT_EQ(left, c.m_copied ? 0u : 6u) << c.m_name;
     }
+}
+
+TEST_F(BackdropCopyTest, ABackdropCallNamingMoreVerticesThanThePictureBatchHoldsIsCopiedWithTheSamePixels)
+{
+    // The backdrop joined by a far later opaque square of the same kind: one call whose indices
+    // reach past a thousand vertices, though it names only eight.
+    int const kPassedOver = 1500;
+    auto fill = [&](VertBatchLayer* layer) {
+        FillLayer(layer, -1.0f, -1.0f, 1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA);
+        std::vector<VertBatchVertex> vertices(kPassedOver + 4);
+        float const xs[4] = {0.5f, 0.9f, 0.9f, 0.5f};
+        float const ys[4] = {0.9f, 0.9f, 0.5f, 0.5f};
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            VertBatchVertex& vertex = vertices[kPassedOver + corner];
+            vertex.x = xs[corner];
+            vertex.y = ys[corner];
+            vertex.g = 200.0f;
+            vertex.a = 255.0f;
+        }
+        u16 const indices[6] = {kPassedOver, kPassedOver + 1, kPassedOver + 2, kPassedOver, kPassedOver + 2,
+                                kPassedOver + 3};
+        layer->AddIndexedTriangles(vertices.data(), static_cast<int>(vertices.size()), indices, 6, nullptr, nullptr,
+                                   nullptr, VERTBATCHBLENDMODE_ALPHA, 0);
+        ASSERT_EQ(layer->GetDrawCall(0)->m_indices.size(), 12u);
+    };
+    int const kBatchVertices = 4000;
+    std::vector<u8> expected;
+    {
+        VertBatch_GLES2 batch(64, 64, kBatchVertices, 1, 0);
+        batch.SetNumLayers(1);
+        fill(batch.GetLayer(0));
+        ClearToRed();
+        batch.GetLayer(0)->Draw(true);
+        expected = ReadSurface();
+    }
+    BackdropCopy copy;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        VertBatch_GLES2 batch(64, 64, kBatchVertices, 1, 0);
+        batch.SetNumLayers(1);
+        fill(batch.GetLayer(0));
+        ClearToRed();
+        bool const copied = copy.DrawFirstCall(*batch.GetLayer(0));
+        batch.GetLayer(0)->Draw(true);
+        EXPECT_EQ(copied, frame > 0) << "frame " << frame;
+        EXPECT_EQ(ReadSurface(), expected) << "frame " << frame;
+    }
+}
+
+TEST_F(BackdropCopyTest, ABlitTheGLRefusesLeavesTheBackdropToBeDrawn)
+{
+    // A target of whole numbers: a blit from the picture's colours into it is an error.
+    GLuint colour = 0;
+    GLuint target = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8UI, kSurfaceWidth, kSurfaceHeight);
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    BackdropCopy copy;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        FillLayer(batch.GetLayer(0), -1.0f, -1.0f, 1.0f, 1.0f, 255.0f, VERTBATCHBLENDMODE_ALPHA);
+        EXPECT_FALSE(copy.DrawFirstCall(*batch.GetLayer(0))) << "frame " << frame;
+        EXPECT_EQ(batch.GetLayer(0)->GetDrawCall(0)->m_indices.size(), 6u) << "frame " << frame;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        batch.GetLayer(0)->Clear();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &target);
+    glDeleteRenderbuffers(1, &colour);
 }
 
 } // namespace BackdropCopyTestLocal

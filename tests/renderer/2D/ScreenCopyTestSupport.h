@@ -41,6 +41,30 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
+    /// GL state under which a copy must leave the drawing to the layer.
+    enum Hindrance
+    {
+        HINDRANCE_NONE,
+        HINDRANCE_SCISSOR,
+        HINDRANCE_DEPTHTEST,
+    };
+
+    /// Turns the hindrance on (over the whole surface, so drawing shows alike) or everything off.
+    static void SetHindrance(Hindrance hindrance)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        if (hindrance == HINDRANCE_SCISSOR)
+        {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
+        }
+        else if (hindrance == HINDRANCE_DEPTHTEST)
+        {
+            glEnable(GL_DEPTH_TEST);
+        }
+    }
+
     std::vector<u8> ReadSurface() const
     {
         std::vector<u8> pixels(size_t(kSurfaceWidth) * kSurfaceHeight * 4);

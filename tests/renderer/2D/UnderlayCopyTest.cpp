@@ -1,8 +1,12 @@
 #include "renderer/2D/UnderlayCopy.h"
 
 #include "renderer/2D/VertBatchLayer.h"
+#include "renderer/2D/VertBatchTexture.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/2D/ScreenCopyTestSupport.h"
+#include "renderer/GLFormatFinder.h"
+#include "renderer/Texture2D.h"
+#include "renderer/texturedata/MemoryBlockTextureSource.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -202,15 +206,17 @@ TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)
         char const* m_name;
         VertBatchBlendMode m_first;
         int m_firstKey;
-        bool m_scissor;
+        Hindrance m_hindrance;
         /// The calls (in the order made) emptied by the copy.
         bool m_emptied[3];
     };
     Case const cases[] = {
-        {"two opaque tiles under a blended square", VERTBATCHBLENDMODE_NONE, 0, false, {true, true, false}},
-        {"a blended tile drawn first", VERTBATCHBLENDMODE_ALPHA, 0, false, {false, false, false}},
-        {"an opaque tile drawn after the blended square", VERTBATCHBLENDMODE_NONE, 3, false, {false, true, false}},
-        {"under a scissor", VERTBATCHBLENDMODE_NONE, 0, true, {false, false, false}},
+        {"two opaque tiles under a blended square", VERTBATCHBLENDMODE_NONE, 0, HINDRANCE_NONE, {true, true, false}},
+        {"a blended tile drawn first", VERTBATCHBLENDMODE_ALPHA, 0, HINDRANCE_NONE, {false, false, false}},
+        {"an opaque tile drawn after the blended square", VERTBATCHBLENDMODE_NONE, 3, HINDRANCE_NONE,
+         {false, true, false}},
+        {"under a scissor", VERTBATCHBLENDMODE_NONE, 0, HINDRANCE_SCISSOR, {false, false, false}},
+        {"on a depth-tested layer", VERTBATCHBLENDMODE_NONE, 0, HINDRANCE_DEPTHTEST, {false, false, false}},
     };
     for (Case const& c : cases)
     {
@@ -225,13 +231,9 @@ TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)
             AddRamp(layer, 0.1f, -1.3f, 1.45f, 1.2f, 1, VERTBATCHBLENDMODE_NONE);
             AddRamp(layer, -0.25f, -0.25f, 0.25f, 0.25f, 2, VERTBATCHBLENDMODE_ALPHA, 128.0f);
             SetView(View());
-            if (c.m_scissor)
-            {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(0, 0, kSurfaceWidth, kSurfaceHeight);
-            }
+            SetHindrance(c.m_hindrance);
             copy.DrawLeadingOpaqueCalls(*layer);
-            glDisable(GL_SCISSOR_TEST);
+            SetHindrance(HINDRANCE_NONE);
             for (unsigned int call = 0; call < 3; ++call)
             {
                 emptied[call] = layer->GetDrawCall(call)->m_indices.empty();
@@ -243,6 +245,74 @@ TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)
             EXPECT_EQ(c.m_emptied[call], emptied[call]) << c.m_name << ", call " << call;
         }
     }
+}
+
+TEST_F(UnderlayCopyTest, AGroundTextureUploadedAgainWithOtherPixelsShowsThemAtTheNextFrame)
+{
+    int const kSide = 4;
+    // RGBA, 8 bits a channel, among the formats every device holds.
+    unsigned int const kRGBAFormatIndex = 3;
+    auto pixels = [&](u8 r, u8 g, u8 b) {
+        std::vector<u8> block;
+        for (int i = 0; i < kSide * kSide; ++i)
+        {
+            block.insert(block.end(), {r, g, b, 255});
+        }
+        return block;
+    };
+    TextureInfo::DataInfo info;
+    info.pixelFormat = GuaranteedPixelFormat_OpenGLES2::formats[kRGBAFormatIndex];
+    info.width = kSide;
+    info.height = kSide;
+    info.originalWidth = kSide;
+    info.originalHeight = kSide;
+    std::vector<u8> const first = pixels(30, 160, 90);
+    SmartPtr<MemoryBlockTextureSource> source(
+        new MemoryBlockTextureSource(info, first.data(), static_cast<unsigned>(first.size()), AsciiString("ground")));
+    SmartPtr<Texture2D> texture = Texture2D::Load(SmartPtr<TextureSource>(source.Get()), 0, Texture::POW2_PAD, true);
+    ASSERT_TRUE(texture);
+    SmartPtr<VertBatchTexture> ground(new VertBatchTexture());
+    ground->SetTexture(SmartPtr<Texture>(texture.Get()));
+    UnderlayCopy copy;
+    // The middle pixel of each frame, and whether the frame copied the ground.
+    auto frame = [&](bool& copied) {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        VertBatchVertex corners[4] = {};
+        float const xs[4] = {-1.2f, 1.2f, 1.2f, -1.2f};
+        float const ys[4] = {1.2f, 1.2f, -1.2f, -1.2f};
+        for (int i = 0; i < 4; ++i)
+        {
+            corners[i].x = xs[i];
+            corners[i].y = ys[i];
+            corners[i].u = i == 1 || i == 2 ? 1.0f : 0.0f;
+            corners[i].v = i >= 2 ? 1.0f : 0.0f;
+            corners[i].r = corners[i].g = corners[i].b = corners[i].a = 255.0f;
+        }
+        u16 const indices[6] = {0, 1, 2, 0, 2, 3};
+        batch.GetLayer(0)->AddIndexedTriangles(corners, 4, indices, 6, ground.Get(), nullptr, nullptr,
+                                               VERTBATCHBLENDMODE_NONE, 0);
+        SetView(View());
+        ClearToRed();
+        copied = copy.DrawLeadingOpaqueCalls(*batch.GetLayer(0));
+        batch.GetLayer(0)->Draw(true);
+        std::vector<u8> const surface = ReadSurface();
+        size_t const middle = (size_t(kSurfaceHeight / 2) * kSurfaceWidth + kSurfaceWidth / 2) * 4;
+        return std::vector<u8>(surface.begin() + static_cast<std::ptrdiff_t>(middle),
+                               surface.begin() + static_cast<std::ptrdiff_t>(middle) + 3);
+    };
+    bool copied = false;
+    for (int settling = 0; settling < 3; ++settling)
+    {
+        EXPECT_EQ(frame(copied), std::vector<u8>({30, 160, 90}));
+    }
+    ASSERT_TRUE(copied);
+    // The pixels uploaded again into the same texture, as loading or a lost context does.
+    std::vector<u8> const second = pixels(200, 40, 10);
+    source->UpdateData(second.data(), static_cast<unsigned>(second.size()), true);
+    EXPECT_EQ(frame(copied), std::vector<u8>({200, 40, 10}));
+    EXPECT_EQ(frame(copied), std::vector<u8>({200, 40, 10}));
+    EXPECT_TRUE(copied);
 }
 
 } // namespace UnderlayCopyTestLocal

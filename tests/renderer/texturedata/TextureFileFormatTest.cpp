@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace TextureFileFormatTestLocal
@@ -25,18 +28,21 @@ struct Tex3Layout
     u16 height = 2;
     u16 layers = 1;
     u16 mipmaps = 1;
+    u8 compressionKind = TI::Compression::CMP_RAW;
+    u8 compressionSubKind = 0;
     std::vector<std::pair<u32, u32>> pairs;
     std::vector<u16> indices;
     std::vector<Bytes> blocks; // layer-major
 };
 
-// A generation-3 file of A8 B8 G8 R8 pixels grouped 4 x 1 (file byte 0x03).
+// A generation-3 file of A8 B8 G8 R8 pixels grouped 4 x 1 (file byte 0x03), raw unless the layout
+// names a compression.
 Bytes MakeTex3(Tex3Layout const& layout)
 {
     Bytes bytes;
     PutU32(bytes, TFF::Tex3Format::kMagic);
-    PutU8(bytes, 0);
-    PutU8(bytes, 0);
+    PutU8(bytes, layout.compressionKind);
+    PutU8(bytes, layout.compressionSubKind);
     PutU8(bytes, 0);
     PutU8(bytes, 0x03);
     u8 const channels[8] = {8, Channel::CHANNEL_A, 8, Channel::CHANNEL_B, 8, Channel::CHANNEL_G, 8, Channel::CHANNEL_R};
@@ -196,43 +202,104 @@ TEST(Tex3FormatTest, OtherFourthMagicByteIsNotClaimed)
 
 TEST(Tex3FormatTest, CutsLoadOnlyWhereTheFormatAllowsAndStayInsideTheFile)
 {
+    // Every block of this file holds pixels, so a cut anywhere leaves one short of its level.
     Bytes const file = MakeTex3(LayeredLayout());
+    for (unsigned length = 0; length < file.size(); ++length)
+    {
+        Bytes cut(file.begin(), file.begin() + length);
+        EXPECT_FALSE(DataPtr(TFF::Tex3Format::Read(cut.data(), length))) << length;
+    }
+
+    // Without blocks, a cut inside the auxiliary lists loads with the complete entries only.
+    Tex3Layout blockless = LayeredLayout();
+    blockless.layers = 0;
+    blockless.blocks.clear();
+    Bytes const lists = MakeTex3(blockless);
     unsigned const dataInfoEnd = 36;
     unsigned const pairsStart = 44;
     unsigned const indicesStart = pairsStart + 16 + 4;
-    unsigned const sizesStart = indicesStart + 6;
-    for (unsigned length = 0; length <= file.size(); ++length)
+    for (unsigned length = 0; length <= lists.size(); ++length)
     {
         // A fresh copy of exactly `length` bytes, so that ASan sees any read past it.
-        Bytes cut(file.begin(), file.begin() + length);
+        Bytes cut(lists.begin(), lists.begin() + length);
         DataPtr data(TFF::Tex3Format::Read(cut.data(), length));
         if (length < dataInfoEnd)
         {
             EXPECT_FALSE(data) << length;
             continue;
         }
-        if (length < sizesStart)
+        ASSERT_TRUE(data) << length;
+        unsigned pairsHeld = length < pairsStart ? 0 : (length - pairsStart) / 8;
+        EXPECT_EQ(data->auxPairs.size(), pairsHeld > 2 ? 2u : pairsHeld) << length;
+        unsigned indicesHeld = length < indicesStart ? 0 : (length - indicesStart) / 2;
+        EXPECT_EQ(data->auxIndices.size(), indicesHeld > 3 ? 3u : indicesHeld) << length;
+    }
+}
+
+struct Tex3BlockCase
+{
+    char const* name;
+    u16 width, height, mipmaps;
+    u8 compressionKind, compressionSubKind;
+    std::vector<unsigned> blockSizes; // one layer; fewer than the levels leaves the size table cut
+    bool accepted;
+};
+
+// A few bytes must not declare a picture that its users then spend seconds allocating and
+// decoding: each block holds at least what its level's pixels take in the file's format.
+TEST(Tex3FormatTest, BlocksMustHoldThePixelsOfTheirLevel)
+{
+    u8 const raw = TI::Compression::CMP_RAW;
+    u8 const dxt = TI::Compression::CMP_DXT;
+    Tex3BlockCase const cases[] = {
+        {"raw levels exactly held", 4, 2, 2, raw, 0, {32, 8}, true},
+        {"raw level one byte short", 4, 2, 2, raw, 0, {32, 7}, false},
+        {"size table cut short", 4, 2, 2, raw, 0, {32}, false},
+        {"no size table at all", 4, 2, 2, raw, 0, {}, false},
+        {"huge picture over an empty block", 8192, 8192, 1, raw, 0, {0}, false},
+        {"DXT1 in whole 8-byte blocks", 8, 8, 4, dxt, 1, {32, 8, 8, 8}, true},
+        {"DXT5 4 x 4 in a DXT1-sized block", 4, 4, 1, dxt, 5, {8}, false},
+        {"levels far beyond the file", 4, 2, 0xFFFF, raw, 0, {32, 8}, false},
+    };
+    for (Tex3BlockCase const& c : cases)
+    {
+        Tex3Layout layout;
+        layout.width = c.width;
+        layout.height = c.height;
+        layout.mipmaps = c.mipmaps;
+        layout.compressionKind = c.compressionKind;
+        layout.compressionSubKind = c.compressionSubKind;
+        for (unsigned blockSize : c.blockSizes)
         {
-            // Cut inside the auxiliary lists: loads, with complete entries only and empty blocks.
-            ASSERT_TRUE(data) << length;
-            unsigned pairsHeld = length < pairsStart ? 0 : (length - pairsStart) / 8;
-            EXPECT_EQ(data->auxPairs.size(), pairsHeld > 2 ? 2u : pairsHeld) << length;
-            unsigned indicesHeld = length < indicesStart ? 0 : (length - indicesStart) / 2;
-            EXPECT_EQ(data->auxIndices.size(), indicesHeld > 3 ? 3u : indicesHeld) << length;
-            unsigned size = 1;
-            data->GetLayer(1, 1, size);
-            EXPECT_EQ(size, 0u);
+            layout.blocks.push_back(Filled(blockSize, 1));
         }
-        if (length < file.size())
-        {
-            // Until the first (non-zero) size is complete every block reads as empty; after it, a block runs past the end.
-            bool loads = length < sizesStart + 4;
-            EXPECT_EQ(data != nullptr, loads) << length;
-        }
+        Bytes const file = MakeTex3(layout);
+        DataPtr data(TFF::Tex3Format::Read(file.data(), unsigned(file.size())));
+        EXPECT_EQ(data != nullptr, c.accepted) << c.name;
         if (data)
         {
-            ExpectBlocksInside(*data, cut);
+            ExpectBlocksInside(*data, file);
         }
+    }
+}
+
+// Small files the fuzzers found that a reader once accepted with a picture of hundreds of
+// megabytes over a handful of bytes, stalling whoever converted it for seconds: no reader claims
+// them now. The fuzz replay tests keep feeding them to the fuzz targets too.
+TEST(TextureFileReadersTest, SmallFilesDeclaringHugeEmptyPicturesAreRefused)
+{
+    char const* const files[] = {
+        "tex/regression-slow-empty-blocks.tex",
+        "pictures/regression-slow-cut-size-table-1.tex",
+        "pictures/regression-slow-cut-size-table-2.tex",
+    };
+    for (char const* name : files)
+    {
+        std::ifstream in(std::string(VANTLE_FUZZ_CORPUS_DIR) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        Bytes const file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_LT(file.size(), 1024u) << name;
+        EXPECT_FALSE(DataPtr(TFF::ReadWithFirstReader(file.data(), unsigned(file.size())))) << name;
     }
 }
 
@@ -255,7 +322,7 @@ TEST(Tex3FormatTest, CorruptedBytesNeverReachPastTheFile)
     }
 }
 
-TEST(Tex3FormatTest, HugeCountsInASmallFileStayBounded)
+TEST(Tex3FormatTest, HugeCountsInASmallFileAreRefused)
 {
     Tex3Layout layout;
     layout.width = 0xFFFF;
@@ -263,14 +330,9 @@ TEST(Tex3FormatTest, HugeCountsInASmallFileStayBounded)
     layout.layers = 0xFFFF;
     layout.mipmaps = 0xFFFF;
     Bytes file = MakeTex3(layout);
-    // List counts far beyond the file: the lists end with the file.
+    // List counts far beyond the file: the lists end with the file, and so does the size table.
     file[40] = file[41] = file[42] = file[43] = 0xFF;
-    DataPtr data(TFF::Tex3Format::Read(file.data(), unsigned(file.size())));
-    ASSERT_TRUE(data);
-    EXPECT_TRUE(data->auxPairs.empty());
-    unsigned size = 1;
-    EXPECT_EQ(data->GetLayer(0xFFFE, 0xFFFE, size), file.data() + file.size());
-    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(DataPtr(TFF::Tex3Format::Read(file.data(), unsigned(file.size()))));
 }
 
 struct Tex2Case
