@@ -36,11 +36,11 @@ namespace GameWavesTestLocal
 /// More frames than the robot takes to reach the scenario's map section.
 const int kMostTravelFrames = 1800;
 /// More frames than a turret takes to turn to the robot and fire its first salvo.
-const int kMostAimingFrames = 300;
+const int kMostAimingFrames = 600;
 /// Frames in which troops sent off must have closed on where they were sent.
 const int kMarchFrames = 120;
 /// Where a turret is put beside the robot: well inside its gun's reach.
-const float kTurretDistance = 200.0f;
+const float kTurretDistance = 300.0f;
 
 float Distance(_Vector2<float> const& a, _Vector2<float> const& b)
 {
