@@ -518,6 +518,9 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
 
     m_glDisplay = std::make_unique<DisplayManagerIphone>();
     m_glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
+    // A window's surface is stored top row first, an off-screen one bottom row first: pictures
+    // copied onto the screen are kept the same way up, for a plain copy.
+    m_glDisplay->SetScreenStoredTopRowFirst(!m_display->IsHeadless());
     m_glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
     {
         // The display reads its built-in shader programs as it starts, before the game has made

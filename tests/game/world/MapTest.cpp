@@ -520,6 +520,26 @@ TEST_F(MapDrawTest, TheGroundOfTwoSectionsIsDrawnOnceWhereTheirRingsOverlapAndWi
     }
 }
 
+TEST_F(MapDrawTest, TheGroundIsCutAsItIsLaidAndTheBatchDoesNotCutItAgain)
+{
+    m_textureSizes["ground/plaza"] = {1024, 512};
+    m_textureSizes["ground/link.tex"] = {256, 128};
+    Map& map = MakeMap(MapTestLocal::Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    ASSERT_EQ(2u, map.GetActiveSections().size());
+    map.Draw();
+    Vantle::VertBatchLayer* layer = m_batch->GetLayer(0);
+    ASSERT_GT(layer->GetDrawCallCount(), 0u);
+    std::vector<Quad> const laid = Quads();
+    for (unsigned int index = 0; index < layer->GetDrawCallCount(); ++index)
+    {
+        EXPECT_TRUE(layer->GetDrawCall(index)->m_laidApart) << "call " << index;
+    }
+    // The upload's cut finds nothing more to cut: every piece stays as it was laid.
+    m_batch->CutHiddenQuads();
+    EXPECT_EQ(laid, Quads());
+}
+
 TEST_F(MapDrawTest, ASectionWhoseTextureFailedDrawsNothing)
 {
     Map& map = MakeMap(MapTestLocal::Continent());
