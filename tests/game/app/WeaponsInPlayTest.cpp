@@ -93,7 +93,7 @@ TEST_F(WeaponsInPlayTest, ASegmentsTurretTurnsToAUnitRecoilsAndFlashesAtTheMuzzl
     ASSERT_NE(nullptr, gun.GetProperties());
     AnimatedSprite* turret = gun.GetTurretSprite();
     ASSERT_NE(nullptr, turret) << "the weapon sits on a turret";
-    EXPECT_STREQ("turret", turret->GetSpriteTemplate()->GetID()._GetPtr());
+    EXPECT_STREQ("segmentTurret", turret->GetSpriteTemplate()->GetID()._GetPtr());
     EXPECT_EQ("idle0", AnimationName(turret));
 
     // The fight goes on until a unit of the waves comes within reach and the turret fires at it.
