@@ -8,6 +8,8 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
 #include "game/world/Building.h"
 #include "game/world/Map.h"
@@ -32,12 +34,21 @@ namespace GameScenarioHudTestLocal
 const int kMostTravelFrames = 1800;
 /// More frames than the enemies of a scenario take to be placed and destroyed.
 const int kMostFightFrames = 1200;
+/// More frames than a knocked-down building takes to collapse.
+const int kMostCollapseFrames = 300;
 /// More than any enemy's or building's health.
 const float kLethalDamage = 1.0e6f;
 /// The report's place below the screen's bottom edge while it is down.
 const float kReportDownY = 724.0f;
 /// Frames of the report's rise or fall, and a little more.
 const int kReportMoveFrames = 30;
+/// The final alert comes four seconds into the robot's journey.
+const int kAlertDelayFrames = 240;
+/// The alert is still up two seconds later, and gone three more seconds on.
+const int kAlertReadFrames = 120;
+const int kAlertGoneFrames = 180;
+/// Further than the robot walks while the alert comes and goes.
+const float kLongJourney = 20000.0f;
 
 class GameScenarioHudTest : public GameStartSupport::StartedGameTest
 {
@@ -93,10 +104,14 @@ protected:
                     missionProperties = properties->GetMission(index);
                 }
             }
-            if (missionProperties == nullptr)
+            auto* city = dynamic_cast<WorldManager::CityNonCapital*>(world->GetSessionCity());
+            if (missionProperties == nullptr || city == nullptr)
             {
                 return nullptr;
             }
+            // The same place, with the mission asked for; the world owns the city from here.
+            world->SetCurrentCity(
+                new WorldManager::CityNonCapital(city->GetLocation(), missionProperties, city->GetContinent()));
         }
         Attack();
         ScenarioManager* manager = world->GetScenarioManager();
@@ -107,6 +122,8 @@ protected:
         Scenario& scenario = Session()->GetScenario();
         if (missionProperties != nullptr)
         {
+            // The mission starts over at once, as the session begins it, and its first scenario
+            // brings the robot to its section.
             manager->Init(missionProperties);
             RunUntilExecuting(scenario);
         }
@@ -225,27 +242,49 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
     EXPECT_EQ(targets.size(), Hud().GetTargets()->size());
     EXPECT_TRUE(IsShown("@targetIndicatorContainer0"));
 
-    targets.front()->Destroy();
-    Run(1);
+    // Knocked down piece by piece, as the robot's head does, the building collapses and is counted
+    // once it is gone.
+    for (int piece = 0; piece < Building::kPieceCount; ++piece)
+    {
+        if (!targets.front()->GetPiece(piece).IsRemoved())
+        {
+            targets.front()->GetPiece(piece).Kill();
+        }
+    }
+    std::string const before = Shown("@objectiveCounter.@count");
+    for (int frame = 0; frame < kMostCollapseFrames && Shown("@objectiveCounter.@count") == before; ++frame)
+    {
+        Run(1);
+    }
     EXPECT_EQ("1 / " + std::to_string(total), Shown("@objectiveCounter.@count"));
 }
 
-// A mission's final scenario: a few seconds into the robot's journey the mission's alert crosses
-// the screen with the mission's last objective, and the mission's small bar leaves.
+// A mission's final scenario: four seconds into the robot's journey the mission's alert crosses
+// the screen with the mission's last objective; it stays long enough to be read, then leaves. The
+// journey here is drawn out: the robot is sent on towards a point far across the city every frame.
 TEST_F(GameScenarioHudTest, AMissionsFinalScenarioShowsTheMissionAlertWithItsLastObjective)
 {
     Scenario* scenario = StartScenario("ScenarioHoldTheLine", "MissionPatrol");
     ASSERT_NE(nullptr, scenario);
+    Snake* robot = Session()->GetSnake();
+    ASSERT_NE(nullptr, robot);
+    _Vector2<float> const far = robot->GetHead()->GetPos() + _Vector2<float>(kLongJourney, 0.0f);
+    auto const travel = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            robot->SetMapTarget(far);
+            Run(1);
+        }
+    };
+    travel(kAlertDelayFrames - 10);
     ASSERT_EQ(Scenario::STATE_TRAVELLING, scenario->GetState());
-    bool alerted = false;
-    for (int frame = 0; frame < kMostTravelFrames && !alerted && scenario->GetState() == Scenario::STATE_TRAVELLING;
-         ++frame)
-    {
-        Run(1);
-        alerted = Hud().IsMissionAlertShown();
-    }
-    ASSERT_TRUE(alerted);
-    EXPECT_TRUE(IsShown("missionBar"));
+    EXPECT_FALSE(IsShown("missionBar"));
+    travel(20);
+    ASSERT_TRUE(IsShown("missionBar"));
     EXPECT_EQ("HOLD THE LINE", Shown("missionBar.band.text"));
+    travel(kAlertReadFrames);
+    EXPECT_TRUE(IsShown("missionBar"));
+    travel(kAlertGoneFrames);
+    EXPECT_FALSE(IsShown("missionBar"));
 }
 } // namespace GameScenarioHudTestLocal
