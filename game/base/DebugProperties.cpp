@@ -284,7 +284,7 @@ void DebugProperties::ShowDebugInfoChanged(GameProperty*)
     }
 }
 
-void DebugProperties::SetDebugInfo(Vantle::AsciiString const& text, DebugInfoSlot slot)
+void DebugProperties::SetDebugInfo(Vantle::AsciiString const& text, DebugInfoSlot slot) const
 {
     if (slot < DEBUGINFO_SLOT_0 || slot > DEBUGINFO_SLOT_2)
     {

@@ -59,7 +59,7 @@ public:
 
     void SetupProperty() override;
     /// Sets one line of "@debugInfo"; slots above 2 and missing components are skipped.
-    void SetDebugInfo(Vantle::AsciiString const& text, DebugInfoSlot slot);
+    void SetDebugInfo(Vantle::AsciiString const& text, DebugInfoSlot slot) const;
 
     void DebugInputChanged(GameProperty* property);
     void ShowWaypointsChanged(GameProperty* property);

@@ -398,6 +398,9 @@ void GameSession::Create()
     LinkToGame();
     BindSnakeWorld();
     m_map->Init();
+    // The scenario shows its widget, counter, report and alerts on this session's HUD while the
+    // fight runs.
+    m_scenario.SetHud(&m_hud);
     WorldManager* worldManager = GetWorld();
     world.m_gameState = GAME_STATE_GAME;
     if (worldManager != nullptr)
@@ -955,6 +958,7 @@ void GameSession::Destroy()
     m_snake = nullptr;
     m_map->Destroy();
     m_scenario.Destroy();
+    m_scenario.SetHud(nullptr);
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
     WorldManager* worldManager = GameSessionLocal::GetWorld();

@@ -179,7 +179,6 @@ void GameStatePlaying::Enter()
     if (m_session != nullptr)
     {
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
-        m_session->GetScenario().SetHudRoot(hud);
         m_session->InitHUD(hud);
         m_session->Create();
     }

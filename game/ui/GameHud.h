@@ -4,6 +4,7 @@
 
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
+#include "game/world/IScenarioHud.h"
 #include "game/world/ScenarioProperties.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "ui/components/Component.h"
@@ -22,14 +23,14 @@ class ScenarioHudTargetIcons;
 /// component of the play screen with its children and animations; the HUD finds the parts it
 /// drives by name, keeps weak references to them, fills in texts, numbers and positions and
 /// starts named animations. It draws nothing itself. A part the screen lacks is skipped.
-class GameHud
+class GameHud : public IScenarioHud
 {
 public:
     static constexpr int kScorePopupCount = 8;
     static constexpr int kPremiumTokenCount = 3;
 
     GameHud();
-    ~GameHud();
+    ~GameHud() override;
     GameHud(GameHud const&) = delete;
     GameHud& operator=(GameHud const&) = delete;
 
@@ -47,25 +48,25 @@ public:
     void AddPremiumToken(_Vector2<float> const& position, int newTotal, int previousTotal, bool capital);
     void EnableCapitalBar(bool show);
     void ShowAlertBar(char const* name);
-    void ShowMissionAlert(Vantle::AsciiString const& image, std::string const& text, bool boss);
-    void HideMissionAlert(bool boss);
-    void ShowMissionAlertMini(Vantle::AsciiString const& image, std::string const& text);
-    Vantle::Component* GetMissionALertCameo();
+    void ShowMissionAlert(Vantle::AsciiString const& image, std::string const& text, bool boss) override;
+    void HideMissionAlert(bool boss) override;
+    void ShowMissionAlertMini(Vantle::AsciiString const& image, std::string const& text) override;
+    Vantle::Component* GetMissionALertCameo() override;
     void ShowMissionComplete(std::string const& first, std::string const& second);
-    void ShowReportScenario(std::string const& title, std::string const& subtitle, std::string const& damage, u32 number);
+    void ShowReportScenario(std::string const& title, std::string const& subtitle, std::string const& damage, u32 number) override;
     void SetUpReport(std::string const& title, std::string const& subtitle);
-    void HideReports();
+    void HideReports() override;
     void ClearReports();
     /// With the current mission's objective text and image; nothing without a mission.
     void ShowObjectiveCounter();
     void ShowObjectiveCounter(std::string const& text, Vantle::AsciiString const& image);
-    void UpdateObjectiveCounter(std::string const& count);
+    void UpdateObjectiveCounter(std::string const& count) override;
     void HideObjectiveCounter();
-    void SetScenarioHud(ScenarioHud kind);
-    void ShowScenarioHud();
+    void SetScenarioHud(ScenarioHud kind) override;
+    void ShowScenarioHud() override;
     void AddTarget(Entity* entity);
     /// The widget's targets; null without a widget.
-    std::vector<Entity*>* GetTargets();
+    std::vector<Entity*>* GetTargets() override;
     void PlaySequence(char const* name);
     /// The x of the sequence component's scale while a sequence plays, else 1.
     float GetSequenceTimeBend();
@@ -80,10 +81,10 @@ public:
     ScenarioHud GetScenarioHudType() const { return m_scenarioHudType; }
     int GetDisplayedScore() const { return m_displayedScore; }
     int GetNextScorePopup() const { return m_nextScorePopup; }
-    bool IsReportShown() const { return m_reportShown; }
-    bool IsMissionAlertShown() const { return m_missionAlertShown; }
+    bool IsReportShown() const override { return m_reportShown; }
+    bool IsMissionAlertShown() const override { return m_missionAlertShown; }
     bool IsChasingFriends() const { return m_chasingFriends; }
-    Vantle::Component* GetRoot() const { return m_root.Get(); }
+    Vantle::Component* GetRoot() const override { return m_root.Get(); }
 
 private:
     typedef Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::Component> ComponentRef;

@@ -13,19 +13,26 @@
 #include "WorldPropertyDeclare.h"
 
 #include "audio/cues/SoundProperties.h"
+#include "audio/sound/SoundManager.h"
 #include "core/math/Random.h"
 #include "game/base/DebugProperties.h"
+#include "game/base/GameCamera.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyProperties.h"
+#include "game/entities/Entity.h"
+#include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
 #include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "ui/components/Component.h"
 #include "ui/widgets/text/ComponentText.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace
 {
@@ -35,6 +42,9 @@ const float kFinalAlertDelay = 4.0f;
 const float kReportTime = 1.0f;
 const char* const kCameoBox = "@cameo";
 const char* const kTickerText = "@tickerText";
+/// The camera releases a waiting target once the robot is this share of the view's width away.
+const float kPanReleaseWidth = 0.8f;
+const char* const kGameplaySong = "musicGameplay";
 
 WorldManager* GetWorld()
 {
@@ -52,6 +62,40 @@ u32 SessionScore()
     IGameHost* host = IGameHost::Get();
     return host != nullptr ? host->GetScoring().m_score : 0u;
 }
+
+DebugProperties const* GetDebug()
+{
+    WorldManager* world = GetWorld();
+    return world != nullptr ? world->GetDebugProperties() : nullptr;
+}
+
+void PlaySong(Vantle::AsciiString const& song)
+{
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->SongPlay(song._GetPtr());
+    }
+}
+
+void StopSong()
+{
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->SongStop();
+    }
+}
+
+std::string Format(char const* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(char const* format, ...)
+{
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    return text;
+}
 } // namespace ScenarioLocal
 } // namespace
 
@@ -61,7 +105,8 @@ Scenario::Scenario()
     : m_objectiveEnemyKills(0), m_objectiveBuildingKills(0), m_mainPhaseIndex(0), m_specialPhaseIndex(-1),
       m_scenarioTime(0.0f), m_phaseTimer(0.0f), m_state(STATE_ENDED), m_reportTimer(0.0f), m_finalAlertDelay(0.0f),
       m_manager(nullptr), m_result(Scoring::RESULT_NONE), m_pendingResult(Scoring::RESULT_NONE), m_numPowerups(0),
-      m_startScore(0), m_lastTargetValue(1.0f), m_powerupCollected(false), m_abortRequested(false), m_hudRoot(nullptr)
+      m_startScore(0), m_lastTargetValue(1.0f), m_powerupCollected(false), m_abortRequested(false), m_scenarioHudShown(false), m_cameraPanState(0),
+      m_hud(nullptr)
 {
 }
 
@@ -77,7 +122,9 @@ Scenario::~Scenario()
 void Scenario::Init(ScenarioProperties* properties, ScenarioManager* manager, int powerups)
 {
     m_abortRequested = false;
+    m_scenarioHudShown = false;
     m_powerupCollected = false;
+    m_cameraPanState = 0;
     m_lastTargetValue = 1.0f;
     m_manager = manager;
     m_numPowerups = powerups;
@@ -179,6 +226,10 @@ void Scenario::ToTravelling()
         }
     }
     m_phaseTimer = 0.0f;
+    if (m_hud != nullptr)
+    {
+        m_hud->SetScenarioHud(m_properties->m_specialHud);
+    }
 }
 
 void Scenario::UpdateTravelling(float dt)
@@ -188,13 +239,57 @@ void Scenario::UpdateTravelling(float dt)
         m_finalAlertDelay -= dt;
         if (m_finalAlertDelay <= 0.0f && IsMissionFinale())
         {
-            ShowRandomCameo(m_properties->m_cameoOpening.Get());
+            // The finale's opening dialogue speaks from the alert's own box.
+            MissionProperties* mission = m_manager->GetMission();
+            Vantle::Component* box = nullptr;
+            if (m_hud != nullptr)
+            {
+                m_hud->ShowMissionAlert(mission->m_missionImage, mission->m_objectiveFinal._GetPtr(), mission->m_bossMission);
+                box = m_hud->GetMissionALertCameo();
+            }
+            ShowRandomCameo(m_properties->m_cameoOpening.Get(), box);
         }
     }
+    UpdateCameraPan();
     Snake* robot = ScenarioLocal::GetRobot();
     if (robot == nullptr || !robot->IsGoingToTarget())
     {
         ToExecuting();
+    }
+}
+
+void Scenario::UpdateCameraPan()
+{
+    std::vector<Entity*>* targets = m_hud != nullptr ? m_hud->GetTargets() : nullptr;
+    if (targets == nullptr || targets->empty() || m_cameraPanState == 2)
+    {
+        return;
+    }
+    GameCamera* camera = EntityGameLinks::GetGameCamera();
+    Snake* robot = ScenarioLocal::GetRobot();
+    SnakeSegment* head = robot != nullptr ? robot->GetHead() : nullptr;
+    if (camera == nullptr || head == nullptr)
+    {
+        return;
+    }
+    camera->CalcBounds();
+    GameCameraBounds const& bounds = camera->GetBounds();
+    float const reach = ScenarioLocal::kPanReleaseWidth * (bounds.m_maxX - bounds.m_minX);
+    _Vector2<float> const from = head->GetPos();
+    for (Entity* target : *targets)
+    {
+        if (target == nullptr)
+        {
+            continue;
+        }
+        _Vector2<float> const offset = target->GetPos() - from;
+        if (offset.x * offset.x + offset.y * offset.y < reach * reach)
+        {
+            target->ReturnToNormalAfterPanWait();
+            ShowScenarioHUD();
+            m_cameraPanState = 2;
+            return;
+        }
     }
 }
 
@@ -216,6 +311,14 @@ void Scenario::ToExecuting()
         // The opening dialogue came with the final alert.
         m_reportTimer = 0.0f;
     }
+    else if (mission != nullptr && m_manager->GetScenarioCounter() == 0)
+    {
+        if (m_hud != nullptr)
+        {
+            m_hud->ShowMissionAlertMini(mission->m_missionImage, mission->m_objectiveNews._GetPtr());
+        }
+        ShowRandomCameo(m_properties->m_cameoOpening.Get());
+    }
     else
     {
         ShowRandomCameo(m_properties->m_cameoOpening.Get());
@@ -232,6 +335,12 @@ void Scenario::BeginPhase(Vantle::AsciiString const& id)
     }
     m_mainWaves.StartPhase(phase);
     m_manager->CountWaveBegun();
+    if (DebugProperties const* debug = ScenarioLocal::GetDebug())
+    {
+        debug->SetDebugInfo(
+            Vantle::AsciiString(ScenarioLocal::Format("%s:%s", m_properties->GetID()._GetPtr(), phase->GetID()._GetPtr()).c_str()),
+            DebugProperties::DEBUGINFO_SLOT_0);
+    }
     ShowRandomCameo(phase->m_introCameo.Get());
 }
 
@@ -260,6 +369,7 @@ void Scenario::UpdateExecuting(float dt)
     }
     int const points = m_manager != nullptr ? m_manager->GetAllowedEnemyPoints() : 0;
     u32 const limit = m_manager != nullptr ? static_cast<u32>(std::max(0, m_manager->GetEnemyLimit())) : 0u;
+    WriteExecutingDebugInfo();
     float pointsShare = m_properties->m_enemyPointsAllocation;
     float numberShare = m_properties->m_enemyNumberAllocation;
     if (!IsSpecialPhaseActive())
@@ -271,7 +381,88 @@ void Scenario::UpdateExecuting(float dt)
     PlaceMissingPreSpawn();
     bool const specialsDone = UpdateSpecialPhases();
     bool const mainsDone = UpdateMainPhases();
+    if (!m_currentCameo)
+    {
+        ShowScenarioHUD();
+    }
     EvaluateCompletion(mainsDone, specialsDone);
+}
+
+void Scenario::WriteExecutingDebugInfo()
+{
+    DebugProperties const* debug = ScenarioLocal::GetDebug();
+    if (debug == nullptr || !debug->m_showDebugInfo || debug->m_enableGameProfile || m_manager == nullptr)
+    {
+        return;
+    }
+    debug->SetDebugInfo(Vantle::AsciiString(ScenarioLocal::Format("Scenario %i    EP: %i of %i    Enemies: %i of %i    bias:%f",
+                                                                  m_manager->GetScenarioCounter(),
+                                                                  m_mainWaves.GetReportedEnemyPoints(),
+                                                                  m_manager->GetAllowedEnemyPoints(),
+                                                                  static_cast<int>(m_mainWaves.GetReportedEnemyCount()),
+                                                                  m_manager->GetEnemyLimit(),
+                                                                  static_cast<double>(m_mainWaves.GetBias()))
+                                                .c_str()),
+                        DebugProperties::DEBUGINFO_SLOT_1);
+    IPlaySession* session = m_manager->GetPlaySession();
+    Vantle::AsciiString time;
+    CreateTimerString(session != nullptr ? session->GetPlayTime() : 0.0f, time);
+    std::string line = std::string("time ") + time._GetPtr() + " segments ";
+    line += ScenarioLocal::Format("%d", session != nullptr ? static_cast<int>(session->GetRobotSizeInBaseSegments()) : 0);
+    debug->SetDebugInfo(Vantle::AsciiString(line.c_str()), DebugProperties::DEBUGINFO_SLOT_2);
+}
+
+void Scenario::ShowScenarioHUD()
+{
+    MissionProperties* mission = m_manager != nullptr ? m_manager->GetMission() : nullptr;
+    if (!m_scenarioHudShown)
+    {
+        m_scenarioHudShown = true;
+        if (m_hud != nullptr)
+        {
+            m_hud->ShowScenarioHud();
+        }
+        if (mission == nullptr && !m_properties->m_music.IsEmpty())
+        {
+            ScenarioLocal::StopSong();
+        }
+        UpdateObjectiveCount();
+    }
+    if (!m_properties->m_music.IsEmpty() && m_specialWaves.GetObjectiveEnemiesSpawned() > 0 && m_manager != nullptr &&
+        !m_manager->GetScenarioMusic())
+    {
+        m_manager->SetScenarioMusic(true);
+        ScenarioLocal::PlaySong(m_properties->m_music);
+    }
+}
+
+void Scenario::UpdateObjectiveCount()
+{
+    if (m_hud == nullptr || !m_properties)
+    {
+        return;
+    }
+    int done = 0;
+    int total = 0;
+    switch (m_properties->m_completeCondition)
+    {
+    case SCENARIO_CONDITION_DESTROY_ENEMIES:
+    case SCENARIO_CONDITION_DESTROY_TARGET_ENEMY:
+        done = m_objectiveEnemyKills;
+        total = static_cast<int>(m_specialWaves.GetObjectiveEnemiesSpawned());
+        break;
+    case SCENARIO_CONDITION_DESTROY_BUILDING:
+    {
+        Map* map = Map::GetInstance();
+        MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
+        done = m_objectiveBuildingKills;
+        total = section != nullptr ? section->GetObjectiveBuildingCount() : 0;
+        break;
+    }
+    default:
+        return;
+    }
+    m_hud->UpdateObjectiveCounter(ScenarioLocal::Format("%d", done) + " / " + ScenarioLocal::Format("%d", total));
 }
 
 void Scenario::PlaceMissingPreSpawn()
@@ -433,7 +624,17 @@ void Scenario::EndScenario(Scoring::ResultType result)
         {
             sounds->PlayCue(m_properties->m_completionSound);
         }
-        m_reportTimer = 0.0f;
+        if (m_manager == nullptr || m_manager->GetMission() == nullptr)
+        {
+            if (m_hud != nullptr)
+            {
+                u32 const earned = ScenarioLocal::SessionScore() - m_startScore;
+                m_hud->ShowReportScenario(m_properties->m_reportTitle._GetPtr(), m_properties->m_reportSubTitle._GetPtr(),
+                                          CreateMoneyString(earned, false),
+                                          static_cast<u32>(m_manager != nullptr ? m_manager->GetScenarioCounter() + 1 : 1));
+            }
+            m_reportTimer = 0.0f;
+        }
         if (IGameHost* host = IGameHost::Get())
         {
             host->GetScoring().AddToScore(m_properties->m_bonusPoints);
@@ -442,6 +643,14 @@ void Scenario::EndScenario(Scoring::ResultType result)
     else
     {
         ShowRandomCameo(m_properties->m_cameoFail.Get());
+    }
+    if (m_hud != nullptr)
+    {
+        m_hud->SetScenarioHud(SCENARIO_HUD_NONE);
+    }
+    if (!m_properties->m_music.IsEmpty())
+    {
+        ScenarioLocal::StopSong();
     }
     if (m_state >= STATE_EXECUTING)
     {
@@ -462,9 +671,16 @@ void Scenario::Update(float frameTime)
     }
     m_scenarioTime += frameTime;
     m_phaseTimer += frameTime;
-    if (!m_currentCameo)
+    if (m_hud != nullptr && m_hud->IsReportShown())
     {
-        m_reportTimer += frameTime;
+        if (!m_currentCameo)
+        {
+            m_reportTimer += frameTime;
+        }
+        if (m_reportTimer > ScenarioLocal::kReportTime)
+        {
+            m_hud->HideReports();
+        }
     }
     switch (m_state)
     {
@@ -494,6 +710,20 @@ void Scenario::Update(float frameTime)
             m_currentCameo->Update(frameTime);
         }
     }
+    else
+    {
+        MissionProperties* mission = m_manager != nullptr ? m_manager->GetMission() : nullptr;
+        if (mission == nullptr && m_manager != nullptr && m_manager->GetScenarioMusic() &&
+            m_specialWaves.GetObjectiveEnemiesSpawned() == 0)
+        {
+            m_manager->SetScenarioMusic(false);
+            ScenarioLocal::PlaySong(Vantle::AsciiString(ScenarioLocal::kGameplaySong));
+        }
+        if (m_hud != nullptr && m_hud->IsMissionAlertShown())
+        {
+            m_hud->HideMissionAlert(mission != nullptr && mission->m_bossMission);
+        }
+    }
     // A travelling scenario takes its result once it executes.
     if (m_pendingResult != Scoring::RESULT_NONE && IsRobotIdle() && m_state != STATE_TRAVELLING)
     {
@@ -507,24 +737,28 @@ void Scenario::PostUpdate()
     m_specialWaves.PostUpdate();
 }
 
-void Scenario::ShowRandomCameo(GamePropertyContainer* cameos)
+void Scenario::ShowRandomCameo(GamePropertyContainer* cameos, Vantle::Component* box)
 {
     if (cameos == nullptr || cameos->GetSize() == 0)
     {
         return;
     }
     u32 const index = Math::g_random.NextBelow(static_cast<u32>(cameos->GetSize()));
-    ShowCameo(ChildAtOfClass<CameoSequenceProperties>(cameos, static_cast<int>(index)));
+    ShowCameo(ChildAtOfClass<CameoSequenceProperties>(cameos, static_cast<int>(index)), box);
 }
 
-void Scenario::ShowCameo(CameoSequenceProperties* cameo)
+void Scenario::ShowCameo(CameoSequenceProperties* cameo, Vantle::Component* box)
 {
-    if (cameo == nullptr || !IsRobotIdle() || m_hudRoot == nullptr)
+    Vantle::Component* root = m_hud != nullptr ? m_hud->GetRoot() : nullptr;
+    if (cameo == nullptr || !IsRobotIdle() || root == nullptr)
     {
         return;
     }
-    Vantle::Component* box = m_hudRoot->GetComponent(Vantle::AsciiString(ScenarioLocal::kCameoBox));
-    Vantle::Component* text = m_hudRoot->GetComponent(Vantle::AsciiString(ScenarioLocal::kTickerText));
+    if (box == nullptr)
+    {
+        box = root->GetComponent(Vantle::AsciiString(ScenarioLocal::kCameoBox));
+    }
+    Vantle::Component* text = root->GetComponent(Vantle::AsciiString(ScenarioLocal::kTickerText));
     Vantle::ComponentText* line = text != nullptr && text->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic())
                                       ? static_cast<Vantle::ComponentText*>(text)
                                       : nullptr;
@@ -550,6 +784,7 @@ void Scenario::OnEnemyKill(Enemy* enemy)
         return;
     }
     ++m_objectiveEnemyKills;
+    UpdateObjectiveCount();
     if (m_properties && m_properties->m_completeCondition == SCENARIO_CONDITION_DESTROY_TARGET_ENEMY &&
         m_objectiveEnemyKills == static_cast<int>(m_specialWaves.GetObjectiveEnemiesSpawned()))
     {
@@ -566,6 +801,7 @@ void Scenario::OnBuildingKill(Building* building)
         return;
     }
     ++m_objectiveBuildingKills;
+    UpdateObjectiveCount();
     Map* map = Map::GetInstance();
     MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
     if (section == nullptr || m_objectiveBuildingKills >= section->GetObjectiveBuildingCount())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IScenarioHud.h"
 #include "ScenarioManager.h"
 #include "Scoring.h"
 #include "WaveManager.h"
@@ -61,9 +62,10 @@ public:
     /// An objective enemy was damaged; the value falls from 1 as the target is worn down.
     void OnTargetEnemyDamaged(float value);
 
-    /// The component under which the HUD's "@cameo" box and "@tickerText" line are found; null
-    /// shows no dialogue. Not owned: the play screen outlives the session.
-    void SetHudRoot(Vantle::Component* root) { m_hudRoot = root; }
+    /// The HUD the scenario shows its widget, counter, report, alerts and dialogues on; null
+    /// while no fight runs, which shows nothing. Not owned: the play session owns both.
+    void SetHud(IScenarioHud* hud) { m_hud = hud; }
+    IScenarioHud* GetHud() const { return m_hud; }
 
     State GetState() const { return m_state; }
     ScenarioProperties* GetProperties() const { return m_properties.Get(); }
@@ -79,6 +81,9 @@ public:
     WaveManager& GetMainWaves() { return m_mainWaves; }
     WaveManager& GetSpecialWaves() { return m_specialWaves; }
     CameoSequenceProperties* GetCurrentCameo() const { return m_currentCameo.Get(); }
+    bool IsScenarioHudShown() const { return m_scenarioHudShown; }
+    /// 0 before the camera has reached a target of the scenario, 2 after.
+    int GetCameraPanState() const { return m_cameraPanState; }
 
     /// The running scenario the game's links report to; null outside a session.
     static Scenario* GetActive() { return s_active; }
@@ -87,6 +92,9 @@ public:
 private:
     void ToTravelling();
     void UpdateTravelling(float dt);
+    /// Releases the first target the robot has come near from its wait and shows the scenario
+    /// HUD, once per scenario.
+    void UpdateCameraPan();
     void ToExecuting();
     void BeginPhase(Vantle::AsciiString const& id);
     void UpdateExecuting(float dt);
@@ -94,8 +102,13 @@ private:
     /// Places a pre-spawned special phase whose enemies found no place when the scenario started.
     void PlaceMissingPreSpawn();
     void EndScenario(Scoring::ResultType result);
-    void ShowRandomCameo(GamePropertyContainer* cameos);
-    void ShowCameo(CameoSequenceProperties* cameo);
+    /// A random child of the container, in the box given (null: the HUD's "@cameo").
+    void ShowRandomCameo(GamePropertyContainer* cameos, Vantle::Component* box = nullptr);
+    void ShowCameo(CameoSequenceProperties* cameo, Vantle::Component* box = nullptr);
+    void ShowScenarioHUD();
+    void UpdateObjectiveCount();
+    /// The debug lines of the enemy budget, the session time and the robot's size.
+    void WriteExecutingDebugInfo();
     bool IsSpecialPhaseActive() const;
     static bool IsPhaseFinished(WaveManager const& waves);
     bool UpdateSpecialPhases();
@@ -127,7 +140,9 @@ private:
     float m_lastTargetValue;
     bool m_powerupCollected;
     bool m_abortRequested;
-    Vantle::Component* m_hudRoot;
+    bool m_scenarioHudShown;
+    int m_cameraPanState;
+    IScenarioHud* m_hud;
 
     static Scenario* s_active;
 };

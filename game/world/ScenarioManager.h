@@ -100,6 +100,8 @@ public:
     /// outlive every session.
     void SetScenario(IScenario* scenario) { m_scenario = scenario; }
     void SetPlaySession(IPlaySession* session) { m_session = session; }
+    /// The play session the budget reads; null outside a session.
+    IPlaySession* GetPlaySession() const { return m_session; }
 
     /// Prepares a new session (null mission: a capital) and starts its first scenario.
     void Init(MissionProperties* mission);
