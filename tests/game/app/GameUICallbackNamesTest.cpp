@@ -13,6 +13,7 @@
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
+#include "ui/widgets/ComponentScreen.h"
 
 #include <memory>
 #include <set>
