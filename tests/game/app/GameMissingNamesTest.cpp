@@ -25,7 +25,7 @@ namespace GameMissingNamesTestLocal
 /// Frames in each menu: its opening animations and triggers have run by then.
 const int kMenuFrames = 200;
 /// A few waves come and fight the robot.
-const int kFightFrames = 600;
+const int kFightFrames = 1500;
 
 /// Every reported miss, one a line.
 std::string Describe(std::vector<Vantle::MissingNames::Record> const& records)
