@@ -106,4 +106,68 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
         EXPECT_EQ(0u, missing[0].m_where.find("tests/game/app/GameMissingNamesTest.cpp:")) << missing[0].m_where;
     }
 }
+/// A trigger the game fires on a screen and what the player then sees.
+struct FiredTriggerCase
+{
+    /// The state whose screen holds the trigger.
+    Vantle::AsciiString const* m_state;
+    /// The trigger's path below the screen, as the game fires it.
+    char const* m_trigger;
+    /// The component that shows the effect, below the screen.
+    char const* m_shown;
+    /// The animation it plays then; enabled is enough when null.
+    char const* m_animation;
+    /// A panel up when the game fires the trigger (the rebuild offer), or null.
+    char const* m_upBefore;
+};
+
+TEST_F(GameMissingNamesTest, EachTriggerTheGameFiresShowsItsEffect)
+{
+    FiredTriggerCase const cases[] = {
+        // The world map's hint bubble after five idle seconds of the open globe.
+        {&GAME_STATE_MAIN, "worldMap.triggerShowHints", "worldMap.hints", "show", nullptr},
+        // The threat level's read-out takes the colour of the danger.
+        {&GAME_STATE_MAIN, "threatLevelTriggers.3", "sidePanel.threatLevelValue", "threat3", nullptr},
+        // The prestige medal of a player who prestiged twice: silver.
+        {&GAME_STATE_MAIN, "@triggerMedal.2", "sidePanel.medalBadge", "rank2", nullptr},
+        // A payment cut short while the rebuild offer was up: the notice, and the fight paused.
+        {&GAME_STATE_GAME, "@payFailTrigger", "reconstructPrompt.payFailNotice", nullptr, "reconstructPrompt"},
+        {&GAME_STATE_GAME, "@payFailTrigger", "pausePanel", nullptr, "reconstructPrompt"},
+    };
+    for (FiredTriggerCase const& fired : cases)
+    {
+        if (!IsIn(fired.m_state->_GetPtr()))
+        {
+            if (*fired.m_state == GAME_STATE_GAME)
+            {
+                Attack();
+            }
+            else
+            {
+                m_game.ChangeState(*fired.m_state);
+                RunAndDraw(3);
+            }
+        }
+        Vantle::MissingNames::Clear();
+        Vantle::Component* screen = m_game.GetCurrentGameState()->GetScreen();
+        ASSERT_NE(nullptr, screen) << fired.m_trigger;
+        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+        if (fired.m_upBefore != nullptr)
+        {
+            Vantle::Component* panel = ui->FindComponent(screen, Vantle::AsciiString(fired.m_upBefore));
+            ASSERT_NE(nullptr, panel) << fired.m_upBefore;
+            panel->SetIsEnabled(true);
+        }
+        EXPECT_TRUE(screen->InvokeTrigger(Vantle::AsciiString(fired.m_trigger))) << fired.m_trigger;
+        RunAndDraw(1);
+        Vantle::Component* shown = ui->FindComponent(screen, Vantle::AsciiString(fired.m_shown));
+        ASSERT_NE(nullptr, shown) << fired.m_shown;
+        EXPECT_TRUE(shown->IsEnabled()) << fired.m_shown;
+        if (fired.m_animation != nullptr)
+        {
+            EXPECT_TRUE(shown->IsAnimationPlaying(Vantle::AsciiString(fired.m_animation), false)) << fired.m_shown;
+        }
+        EXPECT_TRUE(Vantle::MissingNames::Reported().empty()) << Describe(Vantle::MissingNames::Reported());
+    }
+}
 } // namespace GameMissingNamesTestLocal
