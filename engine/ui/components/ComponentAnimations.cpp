@@ -422,7 +422,8 @@ bool Component::InvokeTrigger(AsciiString const& path, std::source_location cons
 {
     if (InvokeTriggerIfPresent(path))
         return true;
-    MissingNames::Report(MissingNames::kTrigger, ComponentTriggerNameText(path), MissingNames::Where(where) + " on \"" + ComponentTriggerNameText(GetIdString().GetValue()) + "\"");
+    std::string const asker = MissingNames::Where(where) + " on \"" + ComponentTriggerNameText(GetIdString().GetValue()) + "\"";
+    MissingNames::Report(MissingNames::kTrigger, ComponentTriggerNameText(path), asker);
     return false;
 }
 

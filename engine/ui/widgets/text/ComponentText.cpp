@@ -302,7 +302,8 @@ std::string ComponentText::TranslateString(AsciiString const& key, bool localise
         TranslatedString other = defaultTable->GetString(key._GetPtr());
         if (other.GetValue() != nullptr)
         {
-            MissingNames::Report(MissingNames::kString, keyText, "the text \"" + ComponentTextNameOf(*this) + "\" (in another table)");
+            MissingNames::Report(MissingNames::kString, keyText,
+                                 "the text \"" + ComponentTextNameOf(*this) + "\" (in another table)");
             return kWrongTable;
         }
     }
