@@ -1,19 +1,11 @@
 #include "audio/SoundRandom.h"
 
-namespace
+namespace Vantle
 {
-namespace SoundRandomLocal
-{
-Math::Random s_random;
-} // namespace SoundRandomLocal
-} // namespace
-
-Math::Random& SoundRandom::Get()
-{
-    return SoundRandomLocal::s_random;
-}
 
 void SoundRandom::Seed(u64 seed)
 {
-    SoundRandomLocal::s_random = Math::Random(seed);
+    m_random = Math::Random(seed);
 }
+
+} // namespace Vantle

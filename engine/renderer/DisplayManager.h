@@ -148,6 +148,11 @@ public:
 
     /// The window rectangle (left, top, right, bottom) in pixels.
     const VantleRectangleT<int>& GetWindowRect() const { return GetViewport(); }
+
+    /// Whether the screen (framebuffer 0) is a window's surface, stored top row first; the
+    /// platform that makes the surface tells. Off-screen surfaces are not (the default).
+    void SetScreenStoredTopRowFirst(bool topRowFirst) { m_screenTopRowFirst = topRowFirst; }
+    bool IsScreenStoredTopRowFirst() const { return m_screenTopRowFirst; }
     /// The current window width in pixels (the viewport's).
     virtual int GetWindowWidth() const { return GetViewportWidth(); }
     /// The current window height in pixels (the viewport's).
@@ -237,6 +242,7 @@ protected:
     bool m_generateMipmaps;
     int m_nativeWidth;
     int m_nativeHeight;
+    bool m_screenTopRowFirst = false;
 
 private:
     static std::atomic<DisplayManager*> s_instance;

@@ -41,6 +41,7 @@
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "game/ui/PopupManager.h"
+#include "game/world/Map.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
 #include "properties/editor/GamePropertyEditorRootController.h"
@@ -95,6 +96,15 @@ const size_t kPathCapacityValue = 4096;
 u32 SystemId(const char* name)
 {
     return StringHash(name, static_cast<int>(std::strlen(name)));
+}
+
+/// The debug switch "showWaypoints" goes to the map of the session in play, when there is one.
+void SetWaypointSpritesEnabled(bool enabled)
+{
+    if (Map* map = Map::GetInstance())
+    {
+        map->SetWaypointSpritesEnabled(enabled);
+    }
 }
 } // namespace GameLocal
 } // namespace
@@ -406,6 +416,7 @@ void Game::InitialiseCampaign()
     DebugProperties::Actions actions;
     actions.m_jumpToCapital = Vantle::Delegate<void(int)>(m_worldManager.get(), &WorldManager::DebugJumpToCapital);
     actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
+    actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(&GameLocal::SetWaypointSpritesEnabled);
     m_debugProperties->SetActions(actions);
     m_scoring.Init();
 }
@@ -476,6 +487,8 @@ void Game::LinkEntitiesToGame()
         StateMachine::State* state = GetCurrentGameState();
         return state != nullptr ? state->GetName() : Vantle::AsciiString();
     }));
+    EntityGameLinks::SetRunningClockQuery(EntityGameLinks::GameClockQuery([this]() { return m_totalTime; }));
+    EntityGameLinks::SetTuning(&m_lightingDirection, &m_collisionRadiusSquared);
 }
 
 void Game::UnlinkEntitiesFromGame()
@@ -488,6 +501,8 @@ void Game::UnlinkEntitiesFromGame()
         m_collisionDebugDraw.reset();
     }
     EntityGameLinks::SetCurrentStateNameQuery(EntityGameLinks::StateNameQuery());
+    EntityGameLinks::SetRunningClockQuery(EntityGameLinks::GameClockQuery());
+    EntityGameLinks::SetTuning(nullptr, nullptr);
     GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
     EntityGameLinks::SetVertBatch(nullptr);
     m_vertBatch.reset();

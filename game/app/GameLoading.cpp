@@ -266,8 +266,9 @@ void Game::LoadVertBatch()
 
 void Game::LoadSoundManager()
 {
-    // Without a sound device the game runs silent; the sound manager says so itself.
-    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    // Without a sound device the game runs silent; the sound manager says so itself. Made here, not
+    // on first use: a game started after another one ended in the same process needs a new one.
+    Vantle::SoundManager* sound = Vantle::SoundManager::CreateInstance();
     sound->Initialise(GameLoadingLocal::kSoundProject, GameLoadingLocal::kSoundProjectValue, 0,
                       GameLoadingLocal::kSampleRate);
     sound->SongPlay(GameLoadingLocal::kMenuSong);

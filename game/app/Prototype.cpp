@@ -7,6 +7,8 @@
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/world/PlayerSaveData.h"
+#include "core/runtime/Event.h"
 #include "game/states/GadgetPicker.h"
 #include "properties/GamePropertyContainer.h"
 #include "core/io/File.h"
@@ -150,6 +152,7 @@ Prototype::~Prototype()
         world.m_gadgetProperties = nullptr;
     }
     world.m_debugProperties = nullptr;
+    world.m_onFirstAnalytic.Reset();
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
     GetGameSave().SetHost(nullptr);
@@ -180,6 +183,17 @@ void Prototype::GameStarted()
         }
     }
     m_gadgetControl.Init();
+    // The robot's first attachments, upgrades and colour mixes are told once per player.
+    SnakeWorld::GetInstance().m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
+        PlayerSaveData& player = GetGameSave().GetPlayerSaveData();
+        char const* name = PlayerSaveData::GetAnalyticName(kind);
+        if (name == nullptr || player.IsAnalyticSent(kind))
+        {
+            return;
+        }
+        Vantle::Event(name).Trigger();
+        player.SetAnalyticSent(kind);
+    });
     m_inventory.InitInventoryDataFromJson();
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());
     GetGameSave().SetHost(this);

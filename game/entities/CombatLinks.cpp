@@ -1,5 +1,7 @@
 #include "CombatLinks.h"
 
+#include "game/base/LinkCheck.h"
+
 CombatLinks& CombatLinks::Get()
 {
     static CombatLinks s_links;
@@ -13,30 +15,34 @@ void CombatLinks::Reset()
 
 Entity* CombatLinks::ClosestAttackable(_Vector2<float> const& point)
 {
-    return Get().m_closestAttackable != nullptr ? Get().m_closestAttackable(point) : nullptr;
+    return LinkCheck::IsSet(Get().m_closestAttackable, "CombatLinks.m_closestAttackable")
+               ? Get().m_closestAttackable(point)
+               : nullptr;
 }
 
 Entity* CombatLinks::Head()
 {
-    return Get().m_head != nullptr ? Get().m_head() : nullptr;
+    return LinkCheck::IsSet(Get().m_head, "CombatLinks.m_head") ? Get().m_head() : nullptr;
 }
 
 bool CombatLinks::RobotPosition(_Vector2<float>& position)
 {
-    return Get().m_robotPosition != nullptr && Get().m_robotPosition(position);
+    return LinkCheck::IsSet(Get().m_robotPosition, "CombatLinks.m_robotPosition") && Get().m_robotPosition(position);
 }
 
 float CombatLinks::MoreDamageFactor()
 {
-    return Get().m_moreDamageFactor != nullptr ? Get().m_moreDamageFactor() : 1.0f;
+    return LinkCheck::IsSet(Get().m_moreDamageFactor, "CombatLinks.m_moreDamageFactor") ? Get().m_moreDamageFactor()
+                                                                                        : 1.0f;
 }
 
 bool CombatLinks::EnemyWeaponsDisabled()
 {
-    return Get().m_enemyWeaponsDisabled != nullptr && Get().m_enemyWeaponsDisabled();
+    return LinkCheck::IsSet(Get().m_enemyWeaponsDisabled, "CombatLinks.m_enemyWeaponsDisabled") &&
+           Get().m_enemyWeaponsDisabled();
 }
 
 bool CombatLinks::GameOver()
 {
-    return Get().m_gameOver != nullptr && Get().m_gameOver();
+    return LinkCheck::IsSet(Get().m_gameOver, "CombatLinks.m_gameOver") && Get().m_gameOver();
 }

@@ -1,5 +1,7 @@
 #include "Drone.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "CombatLinks.h"
@@ -34,8 +36,6 @@ const u32 kContactTargets = Collision::CF_BUILDING | Collision::CF_ENEMY;
 /// The frame rate the per-step factors of the hover and return rules are given for.
 const float kReferenceRate = 60.0f;
 const unsigned int kEmitterLayer = DRAWLAYER_AIR_UNITS;
-/// Drones farther than this from the camera take no part in collisions.
-const float kCollisionRadiusSquared = 2000.0f * 2000.0f;
 const float kHoverInnerShare = 0.8f;
 const float kTurnRate = 200.0f;
 const float kHealHoverDistance = 200.0f;
@@ -176,7 +176,7 @@ void Drone::Init(EntitySpawnInfo* info)
         return drawn ? dynamic_cast<AnimatedSprite*>(manager->Create(ENTITY_TYPE_SPRITE, nullptr, props.m_sprite))
                      : nullptr;
     };
-    m_shadowDisplacement = Scaled(Enemy::GetShadowDirection(), props.m_shadowDistance);
+    m_shadowDisplacement = Scaled(EntityGameLinks::GetLightingDirection(), props.m_shadowDistance);
     m_sprite = makeSprite();
     if (drawn && m_sprite == nullptr)
     {
@@ -223,7 +223,8 @@ void Drone::Init(EntitySpawnInfo* info)
     m_targetPoint = m_position;
     m_gun.Init(this, DRAWLAYER_AIR_UNITS);
     m_gun.SetProps(_GamePropertyPtr<GunProperties>(GunProperties::FindGun(props.m_gun)));
-    if (props.m_travelType == DroneTravel::DRONETRAVEL_SHIELD_SEGMENTS && CombatLinks::Get().m_createMiniShield != nullptr)
+    if (props.m_travelType == DroneTravel::DRONETRAVEL_SHIELD_SEGMENTS &&
+        LinkCheck::IsSet(CombatLinks::Get().m_createMiniShield, "CombatLinks.m_createMiniShield"))
     {
         m_powerup.reset(CombatLinks::Get().m_createMiniShield(this));
     }
@@ -282,7 +283,9 @@ void Drone::Update(float dt)
     float bounds[4];
     if (EntityGameLinks::GetCurrentStateName() == GAME_STATE_GAME && EntityGameLinks::GetSectionVisualBounds(bounds))
     {
-        float const edge = CombatLinks::Get().m_sectionEdge != nullptr ? CombatLinks::Get().m_sectionEdge() : 0.0f;
+        float const edge = LinkCheck::IsSet(CombatLinks::Get().m_sectionEdge, "CombatLinks.m_sectionEdge")
+                               ? CombatLinks::Get().m_sectionEdge()
+                               : 0.0f;
         bool const outside = m_position.x < bounds[0] - edge || m_position.x > bounds[2] + edge ||
                              m_position.y < std::min(bounds[1], bounds[3]) - edge ||
                              m_position.y > std::max(bounds[1], bounds[3]) + edge;
@@ -340,7 +343,8 @@ void Drone::UpdateIdle(float dt)
         }
     }
     _Vector2<float> focusPoint;
-    bool const focusing = links.m_focusFiring != nullptr && links.m_focusFiring(focusPoint) && !m_gun.IsHealing();
+    bool const focusing = LinkCheck::IsSet(links.m_focusFiring, "CombatLinks.m_focusFiring") &&
+                          links.m_focusFiring(focusPoint) && !m_gun.IsHealing();
     switch (props.m_travelType)
     {
     case DroneTravel::DRONETRAVEL_HARASS_TARGET:
@@ -403,7 +407,8 @@ void Drone::UpdateIdle(float dt)
     if (weapon != nullptr && !props.m_fireOnDeath)
     {
         float step = dt;
-        if (m_parent != nullptr && m_parent->GetType() == ENTITY_TYPE_SEGMENT && links.m_turretTimeStep != nullptr)
+        if (m_parent != nullptr && m_parent->GetType() == ENTITY_TYPE_SEGMENT &&
+            LinkCheck::IsSet(links.m_turretTimeStep, "CombatLinks.m_turretTimeStep"))
         {
             step = links.m_turretTimeStep(parent, dt);
         }
@@ -530,7 +535,8 @@ void Drone::ReturnToParent()
 {
     using namespace DroneLocal;
     CombatLinks const& links = CombatLinks::Get();
-    if (m_parent != nullptr && m_parent->GetType() == ENTITY_TYPE_SEGMENT && links.m_segmentGun != nullptr)
+    if (m_parent != nullptr && m_parent->GetType() == ENTITY_TYPE_SEGMENT &&
+        LinkCheck::IsSet(links.m_segmentGun, "CombatLinks.m_segmentGun"))
     {
         if (Gun* gun = links.m_segmentGun(ParentEntity()))
         {
@@ -567,7 +573,8 @@ void Drone::UpdateHealing(float dt)
     }
     CombatLinks const& links = CombatLinks::Get();
     Entity* pick = nullptr;
-    if (links.m_robotPlaying != nullptr && links.m_robotPlaying() && links.m_segmentLowestHealth != nullptr)
+    if (LinkCheck::IsSet(links.m_robotPlaying, "CombatLinks.m_robotPlaying") && links.m_robotPlaying() &&
+        LinkCheck::IsSet(links.m_segmentLowestHealth, "CombatLinks.m_segmentLowestHealth"))
     {
         pick = links.m_segmentLowestHealth();
     }
@@ -584,7 +591,9 @@ void Drone::UpdateShield(float dt)
         return;
     }
     CombatLinks const& links = CombatLinks::Get();
-    m_target = links.m_segmentUnderHeaviestFire != nullptr ? links.m_segmentUnderHeaviestFire() : nullptr;
+    m_target = LinkCheck::IsSet(links.m_segmentUnderHeaviestFire, "CombatLinks.m_segmentUnderHeaviestFire")
+                   ? links.m_segmentUnderHeaviestFire()
+                   : nullptr;
     m_targetHoldTime = 0.0f;
 }
 
@@ -598,7 +607,8 @@ void Drone::CheckToAddRemoveCollision()
         _Vector3<float> const& at = camera->GetPosition();
         distance = (m_position - _Vector2<float>(at.x, at.y)).LengthSquared();
     }
-    bool const near = distance <= kCollisionRadiusSquared;
+    // Drones farther from the camera than the game's tuning says take no part in collisions.
+    bool const near = distance <= EntityGameLinks::GetCollisionRadiusSquared();
     if (m_inCollisionList && !near)
     {
         LeaveList();

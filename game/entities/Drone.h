@@ -71,6 +71,10 @@ public:
     _Vector2<float> const& GetShadowDisplacement() const { return m_shadowDisplacement; }
     AnimatedSprite* GetSprite() const { return m_sprite; }
     AnimatedSprite* GetShadow() const { return m_shadow; }
+    /// Null without a trail, or once the trail has ended.
+    Trail* GetTrail() const { return m_trail; }
+    /// Null without a particle effect.
+    Vantle::IVantleParticleEmitter* GetEmitter() const { return m_emitter.Get(); }
     DroneProperties* GetDroneProperties() const { return m_properties; }
     Gun& GetGun() { return m_gun; }
     IDroneShield* GetPowerup() const { return m_powerup.get(); }

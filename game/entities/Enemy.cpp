@@ -1,5 +1,7 @@
 #include "Enemy.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "Booster.h"
@@ -524,7 +526,7 @@ float Enemy::TakeDamage(float damage, IEntity* source)
     damage *= CombatLinks::MoreDamageFactor();
     float const lost = Entity::TakeDamage(damage, source);
     if (m_properties->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY &&
-        CombatLinks::Get().m_targetEnemyDamaged != nullptr)
+        LinkCheck::IsSet(CombatLinks::Get().m_targetEnemyDamaged, "CombatLinks.m_targetEnemyDamaged"))
     {
         CombatLinks::Get().m_targetEnemyDamaged(lost);
     }
@@ -634,18 +636,19 @@ void Enemy::Kill()
         return;
     }
     CombatLinks& links = CombatLinks::Get();
-    if (links.m_addScore != nullptr)
+    if (LinkCheck::IsSet(links.m_addScore, "CombatLinks.m_addScore"))
     {
         links.m_addScore(m_properties->m_scoreValue);
     }
     if (EntityGameLinks::GetCurrentStateName() == GAME_STATE_GAME)
     {
-        if (links.m_showScorePopup != nullptr)
+        if (LinkCheck::IsSet(links.m_showScorePopup, "CombatLinks.m_showScorePopup"))
         {
             links.m_showScorePopup(m_position, m_properties->m_scoreValue);
         }
         if (!m_properties->m_spawnsSegment.IsEmpty() && m_properties->m_chanceOfSegmentSpawn > 0.0f &&
-            Math::g_random.NextUnit() < m_properties->m_chanceOfSegmentSpawn && links.m_spawnSegment != nullptr)
+            Math::g_random.NextUnit() < m_properties->m_chanceOfSegmentSpawn &&
+            LinkCheck::IsSet(links.m_spawnSegment, "CombatLinks.m_spawnSegment"))
         {
             links.m_spawnSegment(m_properties->m_spawnsSegment, m_position);
         }
@@ -739,7 +742,7 @@ void Enemy::ToDead()
 {
     using namespace EnemyLocal;
     CombatLinks& links = CombatLinks::Get();
-    if (links.m_explosiveEnemies != nullptr && links.m_explosiveEnemies())
+    if (LinkCheck::IsSet(links.m_explosiveEnemies, "CombatLinks.m_explosiveEnemies") && links.m_explosiveEnemies())
     {
         MakeExplosion(Vantle::AsciiString("gadgetEnemyExplosion"), m_position, nullptr, _Vector2<float>(), 0.0f,
                       CombatLinks::Head());
@@ -748,7 +751,7 @@ void Enemy::ToDead()
     {
         MakeExplosion(m_properties->m_finalDeathExplosion, m_position, nullptr);
     }
-    if (m_properties->m_slowDownOnDeath && links.m_slowTime != nullptr)
+    if (m_properties->m_slowDownOnDeath && LinkCheck::IsSet(links.m_slowTime, "CombatLinks.m_slowTime"))
     {
         links.m_slowTime(kSlowDownFactor, kSlowDownDuration, kSlowDownPower);
     }
@@ -761,7 +764,8 @@ void Enemy::ToDead()
 void Enemy::Destroy()
 {
     CombatLinks& links = CombatLinks::Get();
-    if (links.m_cameraTarget != nullptr && links.m_setCameraTarget != nullptr && links.m_cameraTarget() == this)
+    if (LinkCheck::IsSet(links.m_cameraTarget, "CombatLinks.m_cameraTarget") &&
+        LinkCheck::IsSet(links.m_setCameraTarget, "CombatLinks.m_setCameraTarget") && links.m_cameraTarget() == this)
     {
         links.m_setCameraTarget(nullptr);
     }
@@ -781,7 +785,7 @@ void Enemy::Destroy()
         gun->Destroy();
     }
     m_guns.clear();
-    if (links.m_enemyKilled != nullptr)
+    if (LinkCheck::IsSet(links.m_enemyKilled, "CombatLinks.m_enemyKilled"))
     {
         links.m_enemyKilled(this);
     }
@@ -810,7 +814,8 @@ void Enemy::DrawInMiniTarget(Vantle::ComponentVisual* visual)
     _Vector2<float> p;
     float height = 0.0f;
     CombatLinks const& links = CombatLinks::Get();
-    if (m_bodySprite == nullptr || m_bodySprite->GetCurrentAnimation() == nullptr || links.m_miniTargetSlot == nullptr ||
+    if (m_bodySprite == nullptr || m_bodySprite->GetCurrentAnimation() == nullptr ||
+        !LinkCheck::IsSet(links.m_miniTargetSlot, "CombatLinks.m_miniTargetSlot") ||
         !links.m_miniTargetSlot(visual, p, height))
     {
         return;

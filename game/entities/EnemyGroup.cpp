@@ -1,5 +1,7 @@
 #include "EnemyGroup.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "Enemy.h"
 #include "EnemyProperties.h"
 
@@ -15,7 +17,8 @@ EnemyGroup::EnemyGroup(WaveManager* waveManager)
 
 EnemyGroup::~EnemyGroup()
 {
-    if (m_currentWaypoint != nullptr && s_worldLink.m_unlinkGroup != nullptr)
+    if (m_currentWaypoint != nullptr &&
+        LinkCheck::IsSet(s_worldLink.m_unlinkGroup, "EnemyGroupWorldLink.m_unlinkGroup"))
     {
         s_worldLink.m_unlinkGroup(m_currentWaypoint, this);
     }
@@ -30,13 +33,16 @@ void EnemyGroup::SetWorldLink(EnemyGroupWorldLink const& link)
 
 _Vector2<float> EnemyGroup::WaypointPosition(WayPointInstance const* waypoint)
 {
-    return waypoint != nullptr && s_worldLink.m_waypointPosition != nullptr ? s_worldLink.m_waypointPosition(waypoint)
-                                                                           : _Vector2<float>();
+    return waypoint != nullptr &&
+                   LinkCheck::IsSet(s_worldLink.m_waypointPosition, "EnemyGroupWorldLink.m_waypointPosition")
+               ? s_worldLink.m_waypointPosition(waypoint)
+               : _Vector2<float>();
 }
 
 void EnemyGroup::AddEnemyPoints(int points)
 {
-    if (m_waveManager != nullptr && s_worldLink.m_addEnemyPoints != nullptr)
+    if (m_waveManager != nullptr &&
+        LinkCheck::IsSet(s_worldLink.m_addEnemyPoints, "EnemyGroupWorldLink.m_addEnemyPoints"))
     {
         s_worldLink.m_addEnemyPoints(m_waveManager, points);
     }
@@ -68,7 +74,8 @@ bool EnemyGroup::GetMoveTarget(_Vector2<float>& position) const
     {
         return false;
     }
-    if (m_currentWaypoint != nullptr && s_worldLink.m_waypointPosition != nullptr)
+    if (m_currentWaypoint != nullptr &&
+        LinkCheck::IsSet(s_worldLink.m_waypointPosition, "EnemyGroupWorldLink.m_waypointPosition"))
     {
         position = s_worldLink.m_waypointPosition(m_currentWaypoint);
     }
@@ -112,7 +119,8 @@ bool EnemyGroup::UnlinkEnemy(Enemy* enemy)
 
 void EnemyGroup::SetNextWaypoint(WayPointInstance* waypoint)
 {
-    if (m_currentWaypoint != nullptr && s_worldLink.m_unlinkGroup != nullptr)
+    if (m_currentWaypoint != nullptr &&
+        LinkCheck::IsSet(s_worldLink.m_unlinkGroup, "EnemyGroupWorldLink.m_unlinkGroup"))
     {
         s_worldLink.m_unlinkGroup(m_currentWaypoint, this);
     }
@@ -124,7 +132,7 @@ void EnemyGroup::SetNextWaypoint(WayPointInstance* waypoint)
     EnemyBehaviour::EnemyBehaviour const behaviour = m_leader->GetEnemyProperties()->m_behaviour;
     bool const linked =
         behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_GROUND || behaviour == EnemyBehaviour::ENEMYBEHAVIOUR_TURRET;
-    if (linked && s_worldLink.m_linkGroup != nullptr)
+    if (linked && LinkCheck::IsSet(s_worldLink.m_linkGroup, "EnemyGroupWorldLink.m_linkGroup"))
     {
         s_worldLink.m_linkGroup(waypoint, this);
     }
@@ -132,7 +140,8 @@ void EnemyGroup::SetNextWaypoint(WayPointInstance* waypoint)
 
 int EnemyGroup::GetSectionId() const
 {
-    if (m_currentWaypoint == nullptr || s_worldLink.m_waypointSectionId == nullptr)
+    if (m_currentWaypoint == nullptr ||
+        !LinkCheck::IsSet(s_worldLink.m_waypointSectionId, "EnemyGroupWorldLink.m_waypointSectionId"))
     {
         return -1;
     }

@@ -3,6 +3,8 @@
 // per 1/60 s and applied by elapsed time, so the outcome does not depend on the frame rate.
 #include "Enemy.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "Booster.h"
@@ -200,7 +202,7 @@ void Enemy::InitBehaviour()
             m_state = STATE_BOSS_WAIT;
         }
         m_stateTime = 0.0f;
-        if (CombatLinks::Get().m_addHudTarget != nullptr)
+        if (LinkCheck::IsSet(CombatLinks::Get().m_addHudTarget, "CombatLinks.m_addHudTarget"))
         {
             CombatLinks::Get().m_addHudTarget(this);
         }
@@ -262,7 +264,9 @@ void Enemy::LeaderUpdateMoveTargetGround()
     CombatLinks const& links = CombatLinks::Get();
     m_group->ReachedWaypoint();
     WayPointInstance* reached = m_group->GetReachedWaypoint();
-    if (reached == nullptr || links.m_waypointNeighbourCount == nullptr || links.m_waypointNeighbour == nullptr)
+    if (reached == nullptr ||
+        !LinkCheck::IsSet(links.m_waypointNeighbourCount, "CombatLinks.m_waypointNeighbourCount") ||
+        !LinkCheck::IsSet(links.m_waypointNeighbour, "CombatLinks.m_waypointNeighbour"))
     {
         return;
     }
@@ -366,8 +370,9 @@ void Enemy::UpdateMovingGround(float dt)
     m_moveTarget = target + m_formationOffset;
     CombatLinks const& links = CombatLinks::Get();
     WayPointInstance* waypoint = m_group->GetCurrentWaypoint();
-    if (m_group->IsLeader(this) && waypoint != nullptr && links.m_linkedGroupCount != nullptr &&
-        links.m_linkedGroup != nullptr)
+    if (m_group->IsLeader(this) && waypoint != nullptr &&
+        LinkCheck::IsSet(links.m_linkedGroupCount, "CombatLinks.m_linkedGroupCount") &&
+        LinkCheck::IsSet(links.m_linkedGroup, "CombatLinks.m_linkedGroup"))
     {
         int const count = links.m_linkedGroupCount(waypoint);
         for (int index = 0; index < count; ++index)
@@ -480,7 +485,7 @@ void Enemy::UpdateMovingNuke(float)
         MakeExplosion(Vantle::AsciiString("wyrmcrusherDeathShockwave"), m_position,
                       &EnemyProperties::EXPLOSION_TAG_NUKE);
         SetToDestroy();
-        if (CombatLinks::Get().m_nukeDetonated != nullptr)
+        if (LinkCheck::IsSet(CombatLinks::Get().m_nukeDetonated, "CombatLinks.m_nukeDetonated"))
         {
             CombatLinks::Get().m_nukeDetonated();
         }
@@ -516,7 +521,7 @@ void Enemy::UpdateMovingBomber(float dt)
 void Enemy::UpdateMovingBombTruck(float dt)
 {
     using namespace EnemyMovementLocal;
-    if (CombatLinks::Get().m_robotDead != nullptr && CombatLinks::Get().m_robotDead())
+    if (LinkCheck::IsSet(CombatLinks::Get().m_robotDead, "CombatLinks.m_robotDead") && CombatLinks::Get().m_robotDead())
     {
         return;
     }
@@ -655,7 +660,8 @@ void Enemy::UpdateIdle(float dt)
         CombatLinks const& links = CombatLinks::Get();
         bool const threatened = head != nullptr && DistanceSquared(head->GetPos(), m_position) < kDropshipThreatSquared;
         bool const crowded =
-            links.m_linkedGroupsNeighbouring != nullptr && links.m_linkedGroupsNeighbouring(waypoint) > kDropshipCrowd;
+            LinkCheck::IsSet(links.m_linkedGroupsNeighbouring, "CombatLinks.m_linkedGroupsNeighbouring") &&
+            links.m_linkedGroupsNeighbouring(waypoint) > kDropshipCrowd;
         if (threatened || crowded || !m_inCollisionList)
         {
             DropShipJumpToNewLocation();
@@ -795,7 +801,7 @@ void Enemy::UpdateMeleeing(float dt)
     bool const boss = IsBehaviour(EnemyBehaviour::ENEMYBEHAVIOUR_BOSS_MECH);
     if (m_previousStateTime < charge)
     {
-        if (boss && links.m_cameraNudge != nullptr)
+        if (boss && LinkCheck::IsSet(links.m_cameraNudge, "CombatLinks.m_cameraNudge"))
         {
             links.m_cameraNudge(AngleIndex::UnitVector(side), kDashNudgeTime, kDashNudgeAmplitude, kDashNudgeFrequency);
         }
@@ -817,7 +823,7 @@ void Enemy::UpdateMeleeing(float dt)
             if (gun->Update(dt, m_position, Gun::Angle(m_angle), Gun::Angle(m_angle), nullptr, true))
             {
                 PlayBoth("melee");
-                if (boss && links.m_cameraNudge != nullptr)
+                if (boss && LinkCheck::IsSet(links.m_cameraNudge, "CombatLinks.m_cameraNudge"))
                 {
                     links.m_cameraNudge(AngleIndex::UnitVector(m_angle), kHitNudgeTime, kHitNudgeAmplitude,
                                         kHitNudgeFrequency);
@@ -825,11 +831,11 @@ void Enemy::UpdateMeleeing(float dt)
             }
         }
     }
-    if (links.m_addDrag != nullptr)
+    if (LinkCheck::IsSet(links.m_addDrag, "CombatLinks.m_addDrag"))
     {
         links.m_addDrag(props.m_meleeSlowdown * dt);
     }
-    if (links.m_setFireDelay != nullptr)
+    if (LinkCheck::IsSet(links.m_setFireDelay, "CombatLinks.m_setFireDelay"))
     {
         links.m_setFireDelay(target, kGripFireDelay);
     }
@@ -839,7 +845,8 @@ void Enemy::UpdateMeleeing(float dt)
         MakeExplosion(props.m_meleeGrindExplosion, m_position, &m_property->GetID(), _Vector2<float>(1.0f, 1.0f),
                       m_angle);
     }
-    bool const lost = target->IsSetToDestroy() || (links.m_segmentLost != nullptr && links.m_segmentLost(target));
+    bool const lost = target->IsSetToDestroy() || (LinkCheck::IsSet(links.m_segmentLost, "CombatLinks.m_segmentLost") &&
+                                                   links.m_segmentLost(target));
     if (!lost)
     {
         return;
@@ -993,7 +1000,9 @@ void Enemy::DropShipJumpToNewLocation()
 {
     using namespace EnemyMovementLocal;
     CombatLinks const& links = CombatLinks::Get();
-    WayPointInstance* waypoint = links.m_dropshipWaypoint != nullptr ? links.m_dropshipWaypoint() : nullptr;
+    WayPointInstance *waypoint = LinkCheck::IsSet(links.m_dropshipWaypoint, "CombatLinks.m_dropshipWaypoint")
+                                     ? links.m_dropshipWaypoint()
+                                     : nullptr;
     if (waypoint == nullptr || m_group == nullptr || waypoint == m_group->GetCurrentWaypoint())
     {
         return;

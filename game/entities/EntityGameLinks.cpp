@@ -10,6 +10,16 @@ namespace EntityGameLinksLocal
 {
 Vantle::VertBatchBase* s_vertBatch = nullptr;
 GameCamera* s_gameCamera = nullptr;
+_Vector2<float> const* s_lightingDirection = nullptr;
+float const* s_collisionRadiusSquared = nullptr;
+const _Vector2<float> kDefaultLightingDirection(0.447f, 0.894f);
+const float kDefaultCollisionRadiusSquared = 490000.0f;
+
+EntityGameLinks::GameClockQuery& RunningClock()
+{
+    static EntityGameLinks::GameClockQuery s_query;
+    return s_query;
+}
 
 EntityGameLinks::StateNameQuery& StateQuery()
 {
@@ -45,9 +55,11 @@ void ListUnset(std::vector<std::string>& unset)
 {
     char const* const names[] = {"EntityGameLinks.VertBatch", "EntityGameLinks.GameCamera", "EntityGameLinks.StateNameQuery", "EntityGameLinks.EmitterFactory",
                                  "EntityGameLinks.EmitterReleaser", "EntityGameLinks.SectionBoundsQuery",
-                                 "EntityGameLinks.GameClockQuery"};
+                                 "EntityGameLinks.GameClockQuery", "EntityGameLinks.RunningClockQuery",
+                                 "EntityGameLinks.LightingDirection", "EntityGameLinks.CollisionRadiusSquared"};
     bool const empty[] = {s_vertBatch == nullptr, s_gameCamera == nullptr, StateQuery().IsEmpty(), Emitters().IsEmpty(), Releaser().IsEmpty(), SectionBounds().IsEmpty(),
-                          GameClock().IsEmpty()};
+                          GameClock().IsEmpty(), RunningClock().IsEmpty(), s_lightingDirection == nullptr,
+                          s_collisionRadiusSquared == nullptr};
     for (size_t index = 0; index < sizeof(names) / sizeof(names[0]); ++index)
     {
         if (empty[index])
@@ -146,10 +158,40 @@ void SetGameClockQuery(GameClockQuery const& query)
     EntityGameLinksLocal::GameClock() = query;
 }
 
+void SetRunningClockQuery(GameClockQuery const& query)
+{
+    EntityGameLinksLocal::RunningClock() = query;
+}
+
 float GetGameTime()
 {
-    GameClockQuery const& query = EntityGameLinksLocal::GameClock();
-    return query.IsEmpty() ? 0.0f : query();
+    GameClockQuery const& session = EntityGameLinksLocal::GameClock();
+    if (!session.IsEmpty())
+    {
+        return session();
+    }
+    // Outside play (space, the weapons demonstration, the credits) trails still age by a clock
+    // that runs: the game's own.
+    GameClockQuery const& running = EntityGameLinksLocal::RunningClock();
+    return running.IsEmpty() ? 0.0f : running();
+}
+
+void SetTuning(_Vector2<float> const* lightingDirection, float const* collisionRadiusSquared)
+{
+    EntityGameLinksLocal::s_lightingDirection = lightingDirection;
+    EntityGameLinksLocal::s_collisionRadiusSquared = collisionRadiusSquared;
+}
+
+_Vector2<float> GetLightingDirection()
+{
+    using namespace EntityGameLinksLocal;
+    return s_lightingDirection != nullptr ? *s_lightingDirection : kDefaultLightingDirection;
+}
+
+float GetCollisionRadiusSquared()
+{
+    using namespace EntityGameLinksLocal;
+    return s_collisionRadiusSquared != nullptr ? *s_collisionRadiusSquared : kDefaultCollisionRadiusSquared;
 }
 
 void PlayCue(Vantle::AsciiString const& name, std::source_location const& where)

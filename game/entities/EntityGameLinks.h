@@ -2,6 +2,7 @@
 
 #include "core/base/Delegate.h"
 #include "core/base/SmartPtr.h"
+#include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 
 #include <source_location>
@@ -55,8 +56,19 @@ void SetGameCamera(GameCamera* camera);
 GameCamera* GetGameCamera();
 typedef Vantle::Delegate<float()> GameClockQuery;
 void SetGameClockQuery(GameClockQuery const& query);
-/// The play session's clock in seconds (it time-stamps trail points); 0 without a session.
+/// The game's running time in seconds, the clock used while no play session runs.
+void SetRunningClockQuery(GameClockQuery const& query);
+/// The play session's clock in seconds (it time-stamps trail points); the game's running time
+/// without a session; 0 without either.
 float GetGameTime();
+/// Not owned: the game's tuning values of "properties/base.xml", bound so that edits take effect;
+/// null for the defaults.
+void SetTuning(_Vector2<float> const* lightingDirection, float const* collisionRadiusSquared);
+/// The direction in which shadows fall; (0.447, 0.894) without the game's tuning.
+_Vector2<float> GetLightingDirection();
+/// The squared distance from the camera within which drones take part in collisions; 490000
+/// without the game's tuning.
+float GetCollisionRadiusSquared();
 /// Plays the game's sound cue of that name; an empty name, a missing cue or a game without sound
 /// properties plays nothing (a missing cue is reported as asked at the caller's line).
 void PlayCue(Vantle::AsciiString const& name, std::source_location const& where = std::source_location::current());

@@ -1,5 +1,7 @@
 #include "Gun.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "Enemy.h"
@@ -15,6 +17,9 @@
 
 #include "core/math/Random.h"
 #include "game/base/GamePropertyEnums.h"
+#include "renderer/shaders/DrawEffectContainer.h"
+#include "renderer/shaders/EffectProperty.h"
+#include "renderer/shaders/EffectPropertyList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +38,8 @@ namespace GunLocal
 Gun::DroneLink s_droneLink = {nullptr, nullptr, nullptr, nullptr, nullptr};
 /// The sprite art points along +y.
 const float kSpriteAngleOffset = 90.0f;
+/// The float of the sprites' colour-override effect that a flash writes.
+const char* const kOverrideColourName = "OverrideColour";
 
 float Random()
 {
@@ -216,8 +223,9 @@ void Gun::DropBeam()
 
 void Gun::PullBackFromShield()
 {
-    float const radius =
-        GunLocal::s_droneLink.m_shieldRadius != nullptr ? GunLocal::s_droneLink.m_shieldRadius(m_target) : 0.0f;
+    float const radius = LinkCheck::IsSet(GunLocal::s_droneLink.m_shieldRadius, "Gun::DroneLink.m_shieldRadius")
+                             ? GunLocal::s_droneLink.m_shieldRadius(m_target)
+                             : 0.0f;
     if (radius <= 0.0f)
     {
         return;
@@ -548,17 +556,19 @@ void Gun::CreateProjectile()
             if (weapon.m_targeting == GunTargeting::TARGETING_SEGMENTS)
             {
                 // Neighbours alternate about the served segment: 0, +1, -1, +2, ...
-                IEntity* served =
-                    s_droneLink.m_servedSegment != nullptr ? s_droneLink.m_servedSegment(m_owner) : nullptr;
+                IEntity *served = LinkCheck::IsSet(s_droneLink.m_servedSegment, "Gun::DroneLink.m_servedSegment")
+                                      ? s_droneLink.m_servedSegment(m_owner)
+                                      : nullptr;
                 int const step = (count - shotsLeft + 1) / 2;
                 int const distance = shotsLeft % 2 != 0 ? step : -step;
-                IEntity* neighbour = served != nullptr && s_droneLink.m_neighbourAtDistance != nullptr
+                IEntity *neighbour = served != nullptr && LinkCheck::IsSet(s_droneLink.m_neighbourAtDistance,
+                                                                           "Gun::DroneLink.m_neighbourAtDistance")
                                          ? s_droneLink.m_neighbourAtDistance(served, distance)
                                          : nullptr;
                 if (neighbour != nullptr)
                 {
                     drone = weapon.m_droneType.Create(&spawn);
-                    if (drone != nullptr && s_droneLink.m_aim != nullptr)
+                    if (drone != nullptr && LinkCheck::IsSet(s_droneLink.m_aim, "Gun::DroneLink.m_aim"))
                     {
                         s_droneLink.m_aim(drone, nullptr, neighbour);
                     }
@@ -567,7 +577,7 @@ void Gun::CreateProjectile()
             else
             {
                 drone = weapon.m_droneType.Create(&spawn);
-                if (drone != nullptr && s_droneLink.m_aim != nullptr)
+                if (drone != nullptr && LinkCheck::IsSet(s_droneLink.m_aim, "Gun::DroneLink.m_aim"))
                 {
                     s_droneLink.m_aim(drone, &m_targetPoint, m_target);
                 }
@@ -639,8 +649,9 @@ void Gun::UpdateDrones(float)
     _Vector2<float> const home = m_owner != nullptr ? m_owner->GetPos() : m_position;
     for (auto drone = m_drones.begin(); drone != m_drones.end();)
     {
-        DroneStatus const status =
-            GunLocal::s_droneLink.m_status != nullptr ? GunLocal::s_droneLink.m_status(*drone) : DRONE_IDLE;
+        DroneStatus const status = LinkCheck::IsSet(GunLocal::s_droneLink.m_status, "Gun::DroneLink.m_status")
+                                       ? GunLocal::s_droneLink.m_status(*drone)
+                                       : DRONE_IDLE;
         if ((*drone)->IsSetToDestroy() || status == DRONE_FINISHED)
         {
             drone = m_drones.erase(drone);
@@ -714,16 +725,26 @@ void Gun::SetTurretAnim(Vantle::AsciiString const& name, bool force)
 
 void Gun::SetTurretFlash(float value)
 {
-    if (m_turretSprite != nullptr)
+    if (m_turretSprite == nullptr)
     {
-        m_turretSprite->SetEffectActive(value > 0.0f ||
-                                        m_turretSprite->GetDrawLayer() == DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        return;
+    }
+    m_turretSprite->SetEffectActive(value > 0.0f || m_turretSprite->GetDrawLayer() == DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+    Vantle::EffectPropertyList* properties = m_turretSprite->GetCurrentEffect()->GetProperties();
+    Vantle::EffectProperty* colour =
+        properties != nullptr ? properties->GetProperty(GunLocal::kOverrideColourName) : nullptr;
+    if (colour != nullptr)
+    {
+        colour->Value<float>() = value;
     }
 }
 
 void Gun::SetSpriteEffectsScale(float scale)
 {
-    m_effectScale = scale;
+    for (auto& slot : m_muzzleEffects)
+    {
+        slot->SetScale(scale);
+    }
 }
 
 void Gun::SetTargetOnLastProjectile(_Vector2<float> const& point)

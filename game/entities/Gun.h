@@ -108,6 +108,8 @@ public:
     void SetRangeScale(float scale) { m_rangeScale = scale; }
     void SetOwnerScale(float scale) { m_ownerScale = scale; }
     float GetOwnerScale() const { return m_ownerScale; }
+    /// The scale of the turret sprite and of the muzzle effects as the gun draws them.
+    float GetEffectScale() const { return m_effectScale; }
     /// Lets the next shot go as soon as a target is in the window.
     void ResetCooldown() { m_cooldown = 0.0f; }
     void SetExplosionBonus(_Vector2<float> const& bonus) { m_explosionBonus = bonus; }

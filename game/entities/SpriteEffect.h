@@ -46,6 +46,8 @@ public:
     _Vector2<float> const& GetLocalPosition() const { return m_localPosition; }
     float GetEffectAngle() const { return m_angle; }
     float GetScale() const { return m_scale; }
+    /// The scale the sprite is drawn at, before the factor its owner hands to `Update`.
+    void SetScale(float scale) { m_scale = scale; }
     bool GetTurnWithOwner() const { return m_turnWithOwner; }
 
 private:

@@ -10,6 +10,7 @@
 #include "game/robot/SnakeWorld.h"
 
 #include "game/entities/EntityTypes.h"
+#include "game/entities/Trail.h"
 
 #include <memory>
 
@@ -170,6 +171,12 @@ IDroneShield* CreateMiniShield(Entity* drone)
     return powerup != nullptr ? new MiniShield(powerup) : nullptr;
 }
 
+/// A trail lets go of a segment a touch holds, or one a loose combination has just made.
+bool SegmentHeld(IEntity* entity)
+{
+    return entity != nullptr && entity->GetType() == ENTITY_TYPE_SEGMENT && static_cast<SnakeSegment*>(entity)->IsHeld();
+}
+
 float SectionEdge()
 {
     return SnakeWorld::GetInstance().m_sectionEdge;
@@ -202,6 +209,7 @@ struct Lender
         links.m_gameOver = &GameOver;
         links.m_sectionEdge = &SectionEdge;
         links.m_createMiniShield = &CreateMiniShield;
+        Trail::SetHeldQuery(Trail::HeldQuery(&SegmentHeld));
     }
 };
 

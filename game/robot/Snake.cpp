@@ -1595,6 +1595,7 @@ bool Snake::InsertSegment(SnakeSegment* segment, bool silent)
     UpdateCombinationEffects();
     m_combinationTimer = m_properties->m_transformDelay;
     SnakeWorld::GetInstance().PlayCue("segmentInsertion");
+    SnakeWorld::GetInstance().SendFirstAnalytic(SnakeWorld::FIRST_ANALYTIC_CORE_ATTACH);
     CalcLength();
     return true;
 }
@@ -1792,9 +1793,11 @@ void Snake::CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString con
     DoComboExplosion(mid);
     BecomeInPlace(mid, name);
     RoarAtCombination(mid, false);
+    ShowCombination(mid, kCombinationMerge);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForCombiningSegments;
     CalcLength();
     UpdateCombinationEffects();
+    SnakeWorld::GetInstance().SendFirstAnalytic(SnakeWorld::FIRST_ANALYTIC_CORE_TIER_UPGRADE);
 }
 
 void Snake::CombineSegmentsMix(SnakeSegment* mid, SnakeSegment* other, Vantle::AsciiString const& name)
@@ -1806,11 +1809,21 @@ void Snake::CombineSegmentsMix(SnakeSegment* mid, SnakeSegment* other, Vantle::A
     other->SetToDestroy();
     CutSegment(other, false);
     BecomeInPlace(mid, name);
+    ShowCombination(mid, kCombinationMix);
     DoComboExplosion(mid);
     RoarAtCombination(mid, true);
     SnakeWorld::GetInstance().m_score += m_properties->m_pointsForMixingSegments;
     CalcLength();
     UpdateCombinationEffects();
+    SnakeWorld::GetInstance().SendFirstAnalytic(SnakeWorld::FIRST_ANALYTIC_CORE_COLOUR_COMBINE);
+}
+
+void Snake::ShowCombination(SnakeSegment* segment, int kind)
+{
+    if (segment->GetSegmentProperties() != nullptr)
+    {
+        segment->SetComboIndicator(kind, segment->GetSegmentProperties()->m_baseColour);
+    }
 }
 
 void Snake::DoComboExplosion(SnakeSegment* segment)

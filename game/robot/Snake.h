@@ -148,6 +148,10 @@ public:
     void CombineSegmentsSameColour(SnakeSegment* mid, Vantle::AsciiString const& name, bool quick);
     void CombineSegmentsMix(SnakeSegment* mid, SnakeSegment* other, Vantle::AsciiString const& name);
     void DoComboExplosion(SnakeSegment* segment);
+    /// The combination effect of the segment's new colour (kind 1 merge, 2 mix).
+    void ShowCombination(SnakeSegment* segment, int kind);
+    static constexpr int kCombinationMerge = 1;
+    static constexpr int kCombinationMix = 2;
     int CalculateTotalSegmentsCostInBaseSegments() const;
 
     // Roar, self-destruct and respawn.

@@ -10,6 +10,7 @@
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/CombatLinks.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -30,6 +31,7 @@
 #include "renderer/shaders/EffectPropertyList.h"
 #include "renderer/atlas/TextureAtlasRec.h"
 #include "renderer/texturedata/TextureLoader.h"
+#include "scene/particles/IVantleParticleEmitter.h"
 
 #include <algorithm>
 #include <string>
@@ -40,6 +42,14 @@ namespace
 {
 namespace SnakeSegmentLocal
 {
+/// The camera's swing when a segment is thrown off the chain, and its shake where one dies.
+constexpr float kEjectNudgeDuration = 10.0f;
+constexpr float kEjectNudgeAmplitude = 20.0f;
+constexpr float kEjectNudgeSwings = 3.0f;
+constexpr int kDeathShakeMode = 0;
+constexpr float kDeathShakeAmplitude = 20.0f;
+constexpr float kDeathShakeRate = 10.0f;
+constexpr float kDeathShakeDuration = 0.5f;
 /// Seconds a segment has been attached before its colour counts as in use.
 constexpr float kColourTimeDelay = 2.0f;
 /// The rates below are given per frame at this frame rate and applied per elapsed time.
@@ -72,10 +82,32 @@ constexpr float kPi = 3.14159265f;
 constexpr float kFocusFlashRate = 8.0f;
 constexpr float kFocusFlashBase = 1.5f;
 constexpr float kFocusFlashScale = 3.0f;
+/// The slow motion held while a new powerup joins the chain.
+constexpr float kPowerupSlowFactor = 0.05f;
+constexpr float kPowerupSlowDuration = 2.0f;
+/// The icon and the nuke shadow lie across the segment.
+constexpr float kIconAngle = -45.0f;
+/// The icon's colour pulse: one full turn of the sine per second.
+constexpr float kIconPulseDegreesPerSecond = 360.0f;
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+char const* const kIconIdle = "idle";
+char const* const kIconFlashSlow = "flashSlow";
+char const* const kIconFlashFast = "flashFast";
+/// The icon is drawn over the other sprites of its layer.
+constexpr int kIconDrawKey = 1;
 Vantle::AsciiString const kAtlasName("snakeAtlas");
 char const* const kIconSuffix = "Icon";
 char const* const kNukeShadow = "powerupNukeShadow";
 char const* const kColourMixNames[kBodyColourCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
+
+/// The colour's name for the warning crosshair's animations; "powerup" for the powerup kinds.
+char const* WarningColourName(SnakeSegmentProperties const* properties)
+{
+    static char const* const kNames[] = {"red", "orange", "yellow", "green", "blue", "purple", "head", "tail",
+                                         "powerup", "powerup", "powerup", "RESOURCE"};
+    int const colour = properties != nullptr ? static_cast<int>(properties->m_baseColour) : 0;
+    return colour >= 0 && colour < static_cast<int>(sizeof(kNames) / sizeof(kNames[0])) ? kNames[colour] : "red";
+}
 
 /// The mixing table: two primaries in either order give the secondary.
 struct MixRow
@@ -168,6 +200,42 @@ bool IsPlaying(AnimatedSprite const* sprite, char const* name)
 {
     SpriteAnimationProperties const* animation = sprite != nullptr ? sprite->GetCurrentAnimation() : nullptr;
     return animation != nullptr && animation->GetID() == Vantle::AsciiString(name);
+}
+
+/// A weapon comes in three levels, its guns named by the weapon and the level from 1.
+constexpr int kWeaponLevels = 3;
+
+/// Calls `visit` with every animation texture of the sprite template, in order, until it
+/// answers false; nothing for a template that is not a sprite.
+template <typename TVisit>
+void ForEachAnimationTexture(GamePropertyContainer* sprite, TVisit visit)
+{
+    if (sprite == nullptr || !sprite->GetInheritsFrom(&SpriteProperties::TypeInfo))
+    {
+        return;
+    }
+    for (int index = 0; index < sprite->GetSize(); ++index)
+    {
+        GameProperty* child = sprite->GetChild(index).Get();
+        if (child == nullptr || !child->GetInheritsFrom(&SpriteAnimationProperties::TypeInfo))
+        {
+            continue;
+        }
+        SpriteAnimationProperties* animation = static_cast<SpriteAnimationProperties*>(child);
+        if (animation->m_texture && !visit(animation->m_texture.Get()))
+        {
+            return;
+        }
+    }
+}
+
+/// The turret sprite template of the weapon's gun at that level; null without one.
+GamePropertyContainer* TurretSpriteOf(Vantle::AsciiString const& weapon, int level)
+{
+    char name[128];
+    std::snprintf(name, sizeof(name), "%s%d", weapon._GetPtr(), level);
+    GunProperties* gun = GunProperties::FindGun(Vantle::AsciiString(name));
+    return gun != nullptr ? GunProperties::Resolve(gun->m_turretSprite) : nullptr;
 }
 
 EntityBuilderSetup::Entry s_setupEntry(BUILDER_ORDER_SNAKE_SEGMENT, "SnakeSegment",
@@ -316,9 +384,17 @@ void SnakeSegment::Builder::GenerateAtlas()
     for (int colour = 0; colour < kBodyColourCount; ++colour)
     {
         Vantle::AsciiString const weapon = world.GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
-        if (!weapon.IsEmpty())
+        if (weapon.IsEmpty())
         {
-            AddSpriteTextures(*atlas, (std::string(weapon._GetPtr()) + kIconSuffix).c_str(), false);
+            continue;
+        }
+        AddSpriteTextures(*atlas, (std::string(weapon._GetPtr()) + kIconSuffix).c_str(), false);
+        for (int level = 1; level <= kWeaponLevels; ++level)
+        {
+            ForEachAnimationTexture(TurretSpriteOf(weapon, level), [&atlas](GamePropertyTexture* texture) {
+                atlas->AddTextureDeferred(texture);
+                return true;
+            });
         }
     }
     for (int index = 0; index < GetPropertyTemplateCount(); ++index)
@@ -343,6 +419,31 @@ void SnakeSegment::Builder::GenerateAtlas()
         }
     }
     atlas->InstantiateDeferredTextures();
+    RefreshTurretTextures();
+}
+
+void SnakeSegment::Builder::RefreshTurretTextures()
+{
+    using namespace SnakeSegmentLocal;
+    // Every weapon of the loadout, not only the equipped ones: a turret of any weapon may show
+    // before the atlas is built again, and must find its new place in it.
+    GadgetProperties const* loadout = SnakeWorld::GetInstance().m_gadgetProperties;
+    GamePropertyContainer* weapons = loadout != nullptr ? loadout->m_weapons.Get() : nullptr;
+    for (int index = 0; weapons != nullptr && index < weapons->GetSize(); ++index)
+    {
+        GameProperty* weapon = weapons->GetChild(index).Get();
+        if (weapon == nullptr)
+        {
+            continue;
+        }
+        for (int level = 1; level <= kWeaponLevels; ++level)
+        {
+            ForEachAnimationTexture(TurretSpriteOf(weapon->GetID(), level), [](GamePropertyTexture* texture) {
+                texture->RefreshTexture();
+                return true;
+            });
+        }
+    }
 }
 
 void SnakeSegment::Builder::AddSpriteTextures(GamePropertyTextureAtlas& atlas, char const* templateName, bool firstOnly)
@@ -353,27 +454,10 @@ void SnakeSegment::Builder::AddSpriteTextures(GamePropertyTextureAtlas& atlas, c
         sprites != nullptr && templateName != nullptr && templateName[0] != 0
             ? sprites->GetPropertyTemplate(Vantle::AsciiString(templateName))
             : nullptr;
-    if (found == nullptr || !found->GetInheritsFrom(&SpriteProperties::TypeInfo))
-    {
-        return;
-    }
-    for (int index = 0; index < found->GetSize(); ++index)
-    {
-        GameProperty* child = found->GetChild(index).Get();
-        if (child == nullptr || !child->GetInheritsFrom(&SpriteAnimationProperties::TypeInfo))
-        {
-            continue;
-        }
-        SpriteAnimationProperties* animation = static_cast<SpriteAnimationProperties*>(child);
-        if (animation->m_texture)
-        {
-            atlas.AddTextureDeferred(animation->m_texture.Get());
-            if (firstOnly)
-            {
-                return;
-            }
-        }
-    }
+    SnakeSegmentLocal::ForEachAnimationTexture(found, [&atlas, firstOnly](GamePropertyTexture* texture) {
+        atlas.AddTextureDeferred(texture);
+        return !firstOnly;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,7 +472,7 @@ SnakeSegment::SnakeSegment()
       m_buffAmount(0.0f), m_savedShieldStrength(-1.0f), m_held(false), m_reconstructing(false), m_flying(false),
       m_boughtInSpace(false), m_everAttached(false), m_gunProperties(nullptr), m_turretTimeStep(0.0f),
       m_turretRangeScale(1.0f), m_damageMultiplier(1.0f), m_body(nullptr), m_shadow(nullptr), m_booster(nullptr),
-      m_warning(nullptr), m_heading(0.0f), m_homeCameraX(0.0f), m_trail(nullptr)
+      m_warning(nullptr), m_icon(nullptr), m_nukeShadow(nullptr), m_heading(0.0f), m_homeCameraX(0.0f), m_trail(nullptr)
 {
 }
 
@@ -532,6 +616,8 @@ void SnakeSegment::ReleaseSprites()
     DestroySprite(m_shadow);
     DestroySprite(m_booster);
     DestroySprite(m_warning);
+    DestroySprite(m_icon);
+    DestroySprite(m_nukeShadow);
 }
 
 bool SnakeSegment::ReInit(Vantle::AsciiString const& name)
@@ -767,7 +853,10 @@ void SnakeSegment::UpdateEmergency(float dt)
         // explodes it.
         if (m_powerup != nullptr && m_powerup->IsPressable())
         {
-            m_powerup->Activate();
+            if (m_powerup->Activate() && m_icon != nullptr)
+            {
+                m_icon->PlayAnimation(Vantle::AsciiString(kIconFlashFast));
+            }
             return;
         }
         ToDying();
@@ -807,14 +896,6 @@ void SnakeSegment::UpdateDying(float dt)
     float const radians = m_angle * 3.14159265f / 180.0f;
     m_position = m_position + m_velocity * dt +
                  _Vector2<float>(std::cos(radians), std::sin(radians)) * (kDyingDriftSpeed * dt);
-    float const sink = m_held ? 0.0f : kDyingSinkDepth * std::min(m_stateTime, 1.0f);
-    for (AnimatedSprite* sprite : {m_body, m_shadow})
-    {
-        if (sprite != nullptr)
-        {
-            sprite->SetPos(sprite->GetPos() + _Vector2<float>(0.0f, sink));
-        }
-    }
     RunExplosionTimer(dt);
     m_beepAccumulator += dt;
     if (m_beepAccumulator > m_beepInterval)
@@ -865,11 +946,40 @@ void SnakeSegment::Insert(Snake* snake, SnakeSegment* prev, SnakeSegment* next, 
         m_booster->SetVisible(false);
     }
     InitGun(true);
+    // A turret shows what the segment carries; without one the icon stays, in the chain's layer.
+    bool const turret = m_gun.GetTurretSprite() != nullptr;
+    if (m_icon != nullptr && turret)
+    {
+        SnakeSegmentLocal::DestroySprite(m_icon);
+    }
+    else if (m_icon != nullptr)
+    {
+        m_icon->SetDrawLayer(DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+    }
+    else if (!turret)
+    {
+        CreateIconSprite();
+        if (m_icon != nullptr)
+        {
+            m_icon->SetDrawLayer(DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        }
+    }
     if (!silent)
     {
         AnnouncePowerup();
     }
     CreatePowerup();
+    if (m_powerup != nullptr && m_powerup->IsPressable() && m_nukeShadow == nullptr)
+    {
+        m_nukeShadow = SnakeSegmentLocal::CreateSprite(Vantle::AsciiString(SnakeSegmentLocal::kNukeShadow), m_position,
+                                                       DRAWLAYER_EFFECTS);
+        if (m_nukeShadow != nullptr)
+        {
+            m_nukeShadow->PlayAnimation(Vantle::AsciiString(SnakeSegmentLocal::kIconIdle));
+            m_nukeShadow->SetAngle(SnakeSegmentLocal::kIconAngle);
+            m_nukeShadow->SetAutoDraw(false);
+        }
+    }
     m_everAttached = true;
     ToIdle();
 }
@@ -886,6 +996,9 @@ void SnakeSegment::AnnouncePowerup()
     request.m_values[0] = m_everAttached ? 0.0f : 1.0f;
     request.m_values[1] = static_cast<float>(m_properties->m_powerupEffect);
     SnakeWorld::GetInstance().Request(request);
+    // Play all but stops for a moment while the player takes in the new powerup.
+    SnakeWorld::GetInstance().RequestTimeModifier(SnakeSegmentLocal::kPowerupSlowFactor,
+                                                  SnakeSegmentLocal::kPowerupSlowDuration, 0.0f);
 }
 
 void SnakeSegment::CreatePowerup()
@@ -920,6 +1033,7 @@ void SnakeSegment::ToIdle()
     if (m_state != STATE_ATTACHED)
     {
         m_state = STATE_ATTACHED;
+        m_spriteEffect.ClearEffect();
         for (AnimatedSprite* sprite : {m_body, m_shadow})
         {
             if (sprite == nullptr)
@@ -932,6 +1046,10 @@ void SnakeSegment::ToIdle()
                 sprite->PlayAnimation(Vantle::AsciiString("idle"));
             }
         }
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString(SnakeSegmentLocal::kIconFlashSlow));
     }
     m_reconstructing = false;
     m_trail = nullptr;
@@ -956,8 +1074,18 @@ void SnakeSegment::CutSegment()
 
 void SnakeSegment::Eject(_Vector2<float> const& velocity)
 {
+    using namespace SnakeSegmentLocal;
     CutSegment();
     m_velocity = velocity;
+    // The camera swings with the segment thrown off the chain.
+    float const speed = velocity.Length();
+    SnakeRequest nudge;
+    nudge.m_kind = SnakeRequest::REQUEST_CAMERA_NUDGE;
+    nudge.m_position = speed > 0.0f ? velocity * (1.0f / speed) : _Vector2<float>();
+    nudge.m_values[0] = kEjectNudgeDuration;
+    nudge.m_values[1] = kEjectNudgeAmplitude;
+    nudge.m_values[2] = kEjectNudgeSwings;
+    SnakeWorld::GetInstance().Request(nudge);
     SnakeWorld::GetInstance().PlayCue("segmentEject");
 }
 
@@ -989,6 +1117,9 @@ void SnakeSegment::ToEmergency()
     m_warning = SnakeSegmentLocal::CreateSprite(Vantle::AsciiString("crosshair"), m_position, DRAWLAYER_EFFECTS);
     if (m_warning != nullptr)
     {
+        char animation[32];
+        std::snprintf(animation, sizeof(animation), "%sWarning", SnakeSegmentLocal::WarningColourName(m_properties));
+        m_warning->PlayAnimation(Vantle::AsciiString(animation));
         m_warning->SetAngle(-45.0f);
         m_warning->SetAutoDraw(false);
         m_warning->SetColour(Colour(0x00FFFFFFu));
@@ -1026,7 +1157,7 @@ void SnakeSegment::ToDying()
 
 void SnakeSegment::ToDead()
 {
-    SnakeWorld const& world = SnakeWorld::GetInstance();
+    SnakeWorld& world = SnakeWorld::GetInstance();
     if (world.IsGadgetEquipped(GadgetType::GADGET_SEGMENT_NUKES) && m_properties != nullptr)
     {
         char name[32];
@@ -1037,6 +1168,8 @@ void SnakeSegment::ToDead()
     {
         SnakeWorld::CreateExplosion(m_properties->m_deathExplosion, m_position, this, &EXPLOSION_TAG_SEGMENT_DEATH);
     }
+    world.RequestCameraShake(SnakeSegmentLocal::kDeathShakeMode, SnakeSegmentLocal::kDeathShakeAmplitude,
+                             SnakeSegmentLocal::kDeathShakeRate, SnakeSegmentLocal::kDeathShakeDuration);
     m_state = STATE_DEAD;
     SetToDestroy();
 }
@@ -1164,7 +1297,15 @@ bool SnakeSegment::IsPressable() const
 
 bool SnakeSegment::Press()
 {
-    return IsPressable() && m_powerup->Activate();
+    if (!IsPressable() || !m_powerup->Activate())
+    {
+        return false;
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString(SnakeSegmentLocal::kIconFlashFast));
+    }
+    return true;
 }
 
 void SnakeSegment::OnGameEnd()
@@ -1182,6 +1323,7 @@ void SnakeSegment::ForceRemoveSegment()
         return;
     }
     m_snake->CutSegment(this, true);
+    SnakeSegmentLocal::DestroySprite(m_nukeShadow);
     if (m_powerup != nullptr)
     {
         m_powerup->Deactivate();
@@ -1417,15 +1559,19 @@ void SnakeSegment::SetFlying(bool flying)
         return;
     }
     m_flying = flying;
-    if (m_body != nullptr)
+    int const layer = flying ? DRAWLAYER_FLOATING_SEGMENTS : DRAWLAYER_WYRMCRUSHER_SEGMENTS;
+    for (AnimatedSprite* sprite : {m_body, m_icon, m_gun.GetTurretSprite()})
     {
-        m_body->SetDrawLayer(flying ? DRAWLAYER_FLOATING_SEGMENTS : DRAWLAYER_WYRMCRUSHER_SEGMENTS);
+        if (sprite != nullptr)
+        {
+            sprite->SetDrawLayer(layer);
+        }
     }
 }
 
 void SnakeSegment::SetDamageSprite(float damage)
 {
-    if (m_maxHealth == 0.0f)
+    if (m_maxHealth == 0.0f || m_body == nullptr)
     {
         return;
     }
@@ -1439,7 +1585,8 @@ void SnakeSegment::SetDamageSprite(float damage)
     {
         level = 1;
     }
-    bool const changed = level != m_damageLevel;
+    // A whole segment also goes back to "idle" from a loose segment's look.
+    bool const changed = level != m_damageLevel || (level == 0 && !SnakeSegmentLocal::IsPlaying(m_body, "idle"));
     m_damageLevel = level;
     if (changed && m_body != nullptr)
     {
@@ -1449,6 +1596,8 @@ void SnakeSegment::SetDamageSprite(float damage)
         {
             m_shadow->PlayAnimation(Vantle::AsciiString(names[level]));
         }
+        // The turret plays its idle under the new level's name.
+        m_gun.SetTurretAnim(Vantle::AsciiString(Gun::kIdleAnimation), true);
     }
     if (changed && level > 0 && damage > 0.0f)
     {
@@ -1543,9 +1692,11 @@ void SnakeSegment::UpdateFlash()
     {
         float const pulse = std::sin(kFocusFlashRate * kPi * world.m_sessionTime) + kFocusFlashBase;
         SetOverrideColour(kFocusFlashScale * pulse);
+        m_gun.SetTurretFlash(pulse);
         return;
     }
     SetOverrideColour(m_flashAmount);
+    m_gun.SetTurretFlash(std::max(m_overrideFlashAmount, 0.0f));
 }
 
 float SnakeSegment::CurrentBodyScale() const
@@ -1560,8 +1711,14 @@ float SnakeSegment::CurrentBodyScale() const
 
 void SnakeSegment::UpdateVisuals(float)
 {
+    using namespace SnakeSegmentLocal;
     float const scale = CurrentBodyScale() * m_drawScale;
-    _Vector2<float> const place = m_position + m_wobbleOffset;
+    _Vector2<float> place = m_position + m_wobbleOffset;
+    // A dying segment's sprites sink over its first second, unless a finger holds it up.
+    if (m_state == STATE_DYING && !m_held)
+    {
+        place.y += kDyingSinkDepth * std::min(m_stateTime, 1.0f);
+    }
     float angle = m_angle - 90.0f;
     if (angle > 180.0f)
     {
@@ -1591,13 +1748,152 @@ void SnakeSegment::UpdateVisuals(float)
     {
         m_warning->SetPos(m_position);
     }
+    UpdateIconVisuals(place, angle);
+    if (m_nukeShadow != nullptr)
+    {
+        float const iconScale = m_properties != nullptr ? m_properties->m_visual.m_iconScale : 1.0f;
+        m_nukeShadow->SetPos(place);
+        m_nukeShadow->SetScale(iconScale * m_drawScale);
+    }
+}
+
+void SnakeSegment::UpdateIconVisuals(_Vector2<float> const& place, float angle)
+{
+    using namespace SnakeSegmentLocal;
+    if (m_icon == nullptr)
+    {
+        return;
+    }
+    float const iconScale = m_properties != nullptr ? m_properties->m_visual.m_iconScale : 1.0f;
+    float const boost = m_properties != nullptr ? m_properties->m_visual.m_iconColourBoost : 1.0f;
+    m_icon->SetAngle(angle);
+    m_icon->SetPos(place);
+    m_icon->SetScale(iconScale * m_drawScale);
+    // A nuke in the chain keeps its icon still: its shadow marks it.
+    float pulse = 0.0f;
+    if (!(IsAttached() && m_nukeShadow != nullptr))
+    {
+        float const time = SnakeWorld::GetInstance().m_gameTime;
+        pulse = (std::sin(kIconPulseDegreesPerSecond * time * kDegreesToRadians) + 1.0f) * boost;
+    }
+    Vantle::EffectPropertyList* properties = m_icon->GetCurrentEffect()->GetProperties();
+    Vantle::EffectProperty* property = properties != nullptr ? properties->GetProperty("OverrideColour") : nullptr;
+    if (property != nullptr)
+    {
+        property->Value<float>() = pulse;
+    }
+    if (!m_icon->IsPlaying())
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString(kIconFlashSlow));
+    }
+}
+
+void SnakeSegment::CreateIconSprite()
+{
+    using namespace SnakeSegmentLocal;
+    EntityManager* manager = EntityManager::GetInstance();
+    IEntityBuilder* sprites = manager != nullptr ? manager->GetBuilder(ENTITY_TYPE_SPRITE) : nullptr;
+    if (sprites == nullptr || m_properties == nullptr)
+    {
+        return;
+    }
+    Vantle::AsciiString name = m_properties->m_visual.m_spriteIcon;
+    GamePropertyContainer* found = name.IsEmpty() ? nullptr : sprites->GetPropertyTemplate(name);
+    if (found == nullptr)
+    {
+        Vantle::AsciiString const weapon = SnakeWorld::GetInstance().GetWeaponEquipped(m_properties->m_baseColour);
+        name = weapon.IsEmpty() ? Vantle::AsciiString() : Vantle::AsciiString((std::string(weapon._GetPtr()) + kIconSuffix).c_str());
+        found = name.IsEmpty() ? nullptr : sprites->GetPropertyTemplate(name);
+    }
+    if (found == nullptr)
+    {
+        return;
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->SetProperty(_GamePropertyPtr<GamePropertyContainer>(found));
+    }
+    else
+    {
+        m_icon = CreateSprite(name, m_position, DRAWLAYER_FLOATING_SEGMENTS);
+        if (m_icon == nullptr)
+        {
+            return;
+        }
+    }
+    m_icon->SetAngle(kIconAngle);
+    m_icon->PlayAnimation(Vantle::AsciiString(kIconIdle));
+    m_icon->SetDrawLayer(DRAWLAYER_FLOATING_SEGMENTS);
+    m_icon->SetScale(m_properties->m_visual.m_iconScale);
+    m_icon->SetEffectActive(true);
+    m_icon->SetAutoDraw(false);
+}
+
+void SnakeSegment::DrawInMiniTarget(Vantle::ComponentVisual* visual)
+{
+    using namespace SnakeSegmentLocal;
+    CombatLinks const& links = CombatLinks::Get();
+    _Vector2<float> slot;
+    float height = 0.0f;
+    if (m_body == nullptr || links.m_miniTargetSlot == nullptr || !links.m_miniTargetSlot(visual, slot, height))
+    {
+        return;
+    }
+    float const size = std::max(m_body->GetWidth(), m_body->GetHeight());
+    // A body without size cannot be fitted to the slot.
+    if (size <= 0.0f)
+    {
+        return;
+    }
+    float const k = height / size;
+    _Vector2<float> const bodyAt = m_body->GetPos();
+    AnimatedSprite* const sprites[] = {m_body, m_gun.GetTurretSprite(), m_icon};
+    for (AnimatedSprite* sprite : sprites)
+    {
+        if (sprite == nullptr)
+        {
+            continue;
+        }
+        _Vector2<float> const scale = sprite->GetScale();
+        _Vector2<float> const position = sprite->GetPos();
+        int const layer = sprite->GetDrawLayer();
+        sprite->SetScale(scale * k);
+        // The turret and the icon keep their place on the body.
+        sprite->SetPos(slot + (position - bodyAt));
+        sprite->SetDrawLayer(DRAWLAYER_UI);
+        sprite->DrawNow(sprite == m_icon ? kIconDrawKey : 0);
+        sprite->SetScale(scale);
+        sprite->SetPos(position);
+        sprite->SetDrawLayer(layer);
+    }
+}
+
+void SnakeSegment::DrawIcon()
+{
+    if (m_icon != nullptr && m_icon->IsVisible())
+    {
+        m_icon->DrawNow(SnakeSegmentLocal::kIconDrawKey);
+    }
 }
 
 void SnakeSegment::Draw()
 {
-    if (m_state == STATE_LOOSE || m_state == STATE_INTRO || m_state == STATE_WEAPON_DEMO)
+    if (m_state != STATE_LOOSE && m_state != STATE_INTRO && m_state != STATE_WEAPON_DEMO)
     {
-        DrawSprites();
+        // The robot draws its attached segments.
+        return;
+    }
+    for (AnimatedSprite* sprite : {m_body, m_booster})
+    {
+        if (sprite != nullptr && sprite->IsVisible())
+        {
+            sprite->DrawNow(0);
+        }
+    }
+    DrawIcon();
+    if (m_state != STATE_LOOSE)
+    {
+        m_gun.DrawNow();
     }
 }
 
@@ -1611,17 +1907,28 @@ void SnakeSegment::DrawShadows()
 
 void SnakeSegment::DrawSprites()
 {
-    for (AnimatedSprite* sprite : {m_body, m_warning, m_booster})
+    if (m_body != nullptr && m_body->IsVisible())
+    {
+        m_body->DrawNow(0);
+    }
+    if (!m_gun.DrawNow())
+    {
+        DrawIcon();
+    }
+    for (AnimatedSprite* sprite : {m_warning, m_nukeShadow})
     {
         if (sprite != nullptr && sprite->IsVisible())
         {
             sprite->DrawNow(0);
         }
     }
-    m_gun.DrawNow();
     if (m_powerup != nullptr)
     {
         m_powerup->Draw();
+    }
+    if (m_booster != nullptr && m_booster->IsVisible())
+    {
+        m_booster->DrawNow(0);
     }
 }
 

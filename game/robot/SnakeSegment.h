@@ -68,7 +68,9 @@ public:
         void GenerateAtlas();
         void SetAtlasRebuildRequired() { m_atlasRebuildRequired = true; }
         bool IsAtlasRebuildRequired() const { return m_atlasRebuildRequired; }
-        /// The overlays the bought armour levels ask for, by level, tier and colour.
+        /// Points the turret sprites of every weapon of the loadout at their place in the rebuilt atlas.
+    void RefreshTurretTextures();
+    /// The overlays the bought armour levels ask for, by level, tier and colour.
         std::vector<ArmourOverlay> GetArmourOverlays();
 
         float m_damageFlashTime;
@@ -108,6 +110,8 @@ public:
     void SetAngle(float degrees) override;
     bool IsAttackable() override;
     u32 GetCollisionType() override;
+    /// Draws the body, turret and icon into the HUD target widget's "@target" slot.
+    void DrawInMiniTarget(Vantle::ComponentVisual* visual) override;
     void Kill() override { ToEmergency(); }
     float TakeDamage(float damage, IEntity* source) override;
     /// The damage-sprite level, which the turret appends to its animation names.
@@ -149,6 +153,9 @@ public:
     void TestFloatingSegmentCollision(float minimum);
     /// Steps loose and space-scene segments through the colours every 1.5 s where allowed.
     void DoColourCycling();
+    /// A held loose segment mixes with a loose one it is dragged deep into (two primaries of the
+    /// first level), and pushes the others out of its way.
+    void CombineUnattached();
     /// Shows the combination effect of the colour (kind 0: none).
     void SetComboIndicator(int kind, SegmentColour::Colour colour);
     void ToIntro(bool fresh);
@@ -215,6 +222,11 @@ public:
     void UpdateFlash();
     void DrawSprites();
     void DrawShadows();
+    /// The icon from the template's "spriteIcon", else the colour's equipped weapon's icon: an
+    /// existing icon takes the new template, or one is made; none without a template.
+    void CreateIconSprite();
+    AnimatedSprite* GetIconSprite() const { return m_icon; }
+    AnimatedSprite* GetNukeShadowSprite() const { return m_nukeShadow; }
 
     // Turret.
     /// Chooses the gun by colour and level (or the template's "Gun") and sets it up.
@@ -297,6 +309,9 @@ private:
     void ReleaseSprites();
     float CurrentBodyScale() const;
     void SetOverrideColour(float value);
+    /// The icon's visuals: its place, its pulse and its idle flash.
+    void UpdateIconVisuals(_Vector2<float> const& place, float angle);
+    void DrawIcon();
     /// The flame head's mouth opens as it fires.
     void OpenMouth();
 
@@ -353,6 +368,10 @@ private:
     AnimatedSprite* m_shadow;
     AnimatedSprite* m_booster;
     AnimatedSprite* m_warning;
+    /// Over a loose segment, and over an attached one without a turret.
+    AnimatedSprite* m_icon;
+    /// Under a button powerup's segment while it is in the chain.
+    AnimatedSprite* m_nukeShadow;
     /// Made at insertion, deleted when the segment dies, is destroyed or is pulled out.
     std::unique_ptr<SegmentPowerupBase> m_powerup;
     // Loose and space-scene motion.

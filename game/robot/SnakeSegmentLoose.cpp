@@ -45,6 +45,12 @@ constexpr float kHomeTopShare = 0.25f;
 constexpr float kHomeBottomMargin = 100.0f;
 constexpr float kIntroStartTimeRange = 10.0f;
 constexpr int kComboKindColour = 3;
+constexpr int kComboKindMix = 2;
+/// Reach of a loose combination: larger around a segment another finger holds.
+constexpr float kCombineReach = 100.0f;
+constexpr float kCombineReachHeld = 200.0f;
+/// How deep into the reach a segment must be dragged before the two mix.
+constexpr float kCombineDepthShare = 1.0f / 6.0f;
 constexpr int kBuffDamage = 4;
 
 char const* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
@@ -127,8 +133,16 @@ void SnakeSegment::ToUnattached(bool launch, bool fresh)
         if (sprite != nullptr)
         {
             sprite->SetVisible(true);
-            sprite->PlayAnimation(Vantle::AsciiString("unattached"));
+            if (fresh)
+            {
+                sprite->PlayAnimation(Vantle::AsciiString("unattached"));
+            }
         }
+    }
+    if (!fresh)
+    {
+        // Knocked or pulled off the chain: it keeps the look of its damage.
+        SetDamageSprite(0.0f);
     }
     if (m_body != nullptr)
     {
@@ -168,6 +182,13 @@ void SnakeSegment::ToUnattached(bool launch, bool fresh)
     if (fresh && m_properties != nullptr && !m_properties->m_visual.m_unattachedEmitter.IsEmpty())
     {
         m_unattachedEmitter = StartEmitter(m_properties->m_visual.m_unattachedEmitter, m_position);
+    }
+    CreateIconSprite();
+    if (m_icon != nullptr)
+    {
+        bool const powerup = m_properties != nullptr && IsPowerupColour(m_properties->m_baseColour);
+        m_icon->SetVisible(fresh || powerup);
+        m_icon->SetDrawLayer(DRAWLAYER_FLOATING_SEGMENTS);
     }
     m_gunProperties = nullptr;
     m_gun.Destroy();
@@ -214,6 +235,7 @@ void SnakeSegment::UpdateUnattached(float dt)
     else
     {
         m_trail = nullptr;
+        CombineUnattached();
     }
     SegmentPowerupBase::PlaceEmitter(m_unattachedEmitter, m_position);
 }
@@ -428,6 +450,70 @@ void SnakeSegment::DoColourCycling()
     m_colourCycleTime = 0.0f;
 }
 
+void SnakeSegment::CombineUnattached()
+{
+    using namespace SnakeSegmentLooseLocal;
+    EntityManager* manager = EntityManager::GetInstance();
+    if (manager == nullptr)
+    {
+        return;
+    }
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr; entity = entity->GetNext())
+    {
+        SnakeSegment* other = static_cast<SnakeSegment*>(entity);
+        if (other == this || other->IsSetToDestroy() || (other->m_state != STATE_LOOSE && other->m_state != STATE_INTRO))
+        {
+            continue;
+        }
+        float const reach = other->m_held ? kCombineReachHeld : kCombineReach;
+        _Vector2<float> const offset = other->m_position - m_position;
+        if (offset.LengthSquared() > reach * reach)
+        {
+            continue;
+        }
+        float const length = offset.Length();
+        float const depth = reach - length;
+        Vantle::AsciiString mixed;
+        if (depth > reach * kCombineDepthShare && TestColourMix(this, other, mixed) && ReInit(mixed))
+        {
+            m_held = true;
+            if (world.IsGameState(GAME_STATE_GAME))
+            {
+                ToUnattached(true, true);
+                if (world.m_snake != nullptr)
+                {
+                    world.m_snake->DoComboExplosion(this);
+                }
+            }
+            else
+            {
+                if (world.m_onSegmentCombined)
+                {
+                    world.m_onSegmentCombined(this, other);
+                }
+                ToIntro(true);
+            }
+            if (m_properties != nullptr)
+            {
+                SetComboIndicator(kComboKindMix, m_properties->m_baseColour);
+                world.PlayCue(m_properties->m_soundCreated._GetPtr());
+            }
+            other->SetToDestroy();
+            world.SendFirstAnalytic(SnakeWorld::FIRST_ANALYTIC_CORE_COLOUR_COMBINE);
+            return;
+        }
+        // Two segments on the same spot have no direction to part along.
+        if (length <= 0.0f)
+        {
+            continue;
+        }
+        _Vector2<float> const direction = offset * (1.0f / length);
+        other->m_position = other->m_position + direction * depth;
+        other->m_velocity = direction * (depth * other->m_speed);
+    }
+}
+
 void SnakeSegment::SetComboIndicator(int kind, SegmentColour::Colour colour)
 {
     using namespace SnakeSegmentLooseLocal;
@@ -491,7 +577,11 @@ void SnakeSegment::UpdateIntro(float dt)
 {
     using namespace SnakeSegmentLooseLocal;
     SnakeWorld const& world = SnakeWorld::GetInstance();
-    if (!m_held)
+    if (m_held)
+    {
+        CombineUnattached();
+    }
+    else
     {
         DoColourCycling();
     }
@@ -554,6 +644,10 @@ void SnakeSegment::ToWeaponDemo()
     if (m_booster != nullptr)
     {
         m_booster->SetVisible(false);
+    }
+    if (m_icon != nullptr)
+    {
+        m_icon->PlayAnimation(Vantle::AsciiString("flashSlow"));
     }
     SegmentPowerupBase::ReleaseEmitter(m_unattachedEmitter);
 }

@@ -74,6 +74,14 @@ bool SnakeWorld::IsFreeCamera() const
     return m_debugProperties != nullptr && m_debugProperties->m_freeCamera;
 }
 
+void SnakeWorld::SendFirstAnalytic(FirstAnalytic kind)
+{
+    if (m_onFirstAnalytic)
+    {
+        m_onFirstAnalytic(static_cast<int>(kind));
+    }
+}
+
 void SnakeWorld::PlayCue(char const* name)
 {
     if (m_onCue && name != nullptr && *name != '\0')

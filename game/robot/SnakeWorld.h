@@ -54,7 +54,8 @@ struct SnakeRequest
         /// bar; m_values[0] non-zero: the segment was never attached before; m_values[1]: its
         /// SegmentPowerup.
         REQUEST_POWERUP_GAINED = 12,
-        /// m_position: the direction of the push; m_values: duration, amplitude, swings.
+        /// The camera swings along m_position (a unit direction); m_values: duration, amplitude,
+        /// swings.
         REQUEST_CAMERA_NUDGE = 13,
     };
 
@@ -105,6 +106,18 @@ public:
     typedef Vantle::Delegate<IEntity*(_Vector2<float> const&, bool)> TargetFinder;
     /// Whether the current state lets the player rearrange the robot without the gadget.
     typedef Vantle::Delegate<bool()> RearrangeQuery;
+    /// Two loose segments combined outside play: the first became the mixed segment, the second goes.
+    typedef Vantle::Delegate<void(SnakeSegment*, SnakeSegment*)> CombinedEvent;
+    /// A first-time analytics event of the player, sent once per player.
+    typedef Vantle::Delegate<void(int)> FirstAnalyticEvent;
+
+    /// The player's first-time analytics the robot sends (the save data's first-analytic types).
+    enum FirstAnalytic : int
+    {
+        FIRST_ANALYTIC_CORE_ATTACH = 3,
+        FIRST_ANALYTIC_CORE_TIER_UPGRADE = 4,
+        FIRST_ANALYTIC_CORE_COLOUR_COMBINE = 5,
+    };
 
     SnakeWorld();
 
@@ -140,6 +153,8 @@ public:
     /// An "Explosion" entity of that template at the position, when the game has explosions;
     /// null otherwise (a missing effect is skipped).
     /// `tag` names the cause (one of the constants below, compared by identity); null for none.
+    /// Sends the first-time analytics event unless the player has sent it before.
+    void SendFirstAnalytic(FirstAnalytic kind);
     /// Hands a request to the session; one nobody performs is skipped.
     void Request(SnakeRequest const& request);
     void RequestScreenFlash(int type);
@@ -211,6 +226,10 @@ public:
     TargetFinder m_findTarget;
     /// Set by the intro state while it runs (its reconfigure switch); empty answers no.
     RearrangeQuery m_stateAllowsRearranging;
+    /// Set by the space state while it exists: a loose combination there ends its tutorial pointer.
+    CombinedEvent m_onSegmentCombined;
+    /// Set by the game when it starts: it keeps the player's record of the events sent.
+    FirstAnalyticEvent m_onFirstAnalytic;
     /// The game's running time (the sum of the clamped frame times).
     float m_gameTime;
     /// The segments the robot entered the city with, which a respawn rebuilds; not owned, null

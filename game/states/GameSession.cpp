@@ -230,14 +230,6 @@ bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint
     height = Vantle::GetNamedProperty<float>(slot, "height", 0.0f);
     return true;
 }
-
-void SetEnemyPhase(Enemy* enemy, u32 hash)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().SetEnemyPhase(enemy, hash);
-    }
-}
 } // namespace GameSessionLocal
 } // namespace
 
@@ -261,7 +253,6 @@ void GameSession::LinkToGame()
     links.m_slowTime = &SlowPlay;
     links.m_cameraNudge = &CameraNudge;
     links.m_miniTargetSlot = &MiniTargetSlot;
-    WaveEnemyLink::Get().m_setPhaseHash = &SetEnemyPhase;
     Scenario::SetActive(&m_scenario);
 }
 
@@ -287,7 +278,6 @@ void GameSession::UnlinkFromGame()
     links.m_slowTime = nullptr;
     links.m_cameraNudge = nullptr;
     links.m_miniTargetSlot = nullptr;
-    WaveEnemyLink::Get().m_setPhaseHash = nullptr;
     Scenario::SetActive(nullptr);
     UnbindSnakeWorld();
     s_active = nullptr;

@@ -306,10 +306,6 @@ void GameStateCredits::SetUpSnake()
     {
         return;
     }
-    if (auto* segments = dynamic_cast<SnakeSegment::Builder*>(manager->GetBuilder(ENTITY_TYPE_SEGMENT)))
-    {
-        segments->GenerateAtlas();
-    }
     u32 const extraOne = RandomBit();
     u32 const extraTwo = RandomBit();
     u32 const count = kMinimumSegments + extraOne + extraTwo;
@@ -325,6 +321,15 @@ void GameStateCredits::SetUpSnake()
     for (int colour = 0; loadout != nullptr && colour < SnakeWorld::kBodyColourCount; ++colour)
     {
         world.m_weapons[colour] = loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
+    }
+    if (loadout != nullptr)
+    {
+        world.m_gadgetProperties = loadout->GetProperties();
+    }
+    // The atlas packs the icons and turrets of the weapons just lent to the robot.
+    if (auto* segments = dynamic_cast<SnakeSegment::Builder*>(manager->GetBuilder(ENTITY_TYPE_SEGMENT)))
+    {
+        segments->GenerateAtlas();
     }
     std::vector<std::string> templates;
     for (u32 i = 0; i < count; ++i)

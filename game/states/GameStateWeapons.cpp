@@ -15,6 +15,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/store/GadgetControl.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/store/GameAnalytics.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
@@ -363,6 +364,18 @@ void GameStateWeapons::Enter()
     }
     if (SnakeSegment::Builder* builder = SegmentBuilder())
     {
+        // The atlas packs the icons and turrets of the weapons equipped now, which the robot's
+        // world has not heard of since the last fight.
+        GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+        SnakeWorld& world = SnakeWorld::GetInstance();
+        for (int colour = 0; loadout != nullptr && colour < SnakeWorld::kBodyColourCount; ++colour)
+        {
+            world.m_weapons[colour] = loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour));
+        }
+        if (loadout != nullptr)
+        {
+            world.m_gadgetProperties = loadout->GetProperties();
+        }
         builder->GenerateAtlas();
     }
     ShowRenderTarget(Find(m_screen, kDemoTexture));

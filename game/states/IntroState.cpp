@@ -285,11 +285,14 @@ IntroState::IntroState()
     m_spawnOffsets[0] = IntroStateLocal::kSpawnOffsetTop;
     m_spawnOffsets[1] = _Vector2<float>(-IntroStateLocal::kSpawnSideMargin, IntroStateLocal::kSpawnLow);
     m_spawnOffsets[2] = _Vector2<float>(IntroStateLocal::kSpawnSideMargin, IntroStateLocal::kSpawnLow);
+    // Two loose segments mix only where the player drags them: in a fight or here.
+    SnakeWorld::GetInstance().m_onSegmentCombined = SnakeWorld::CombinedEvent(this, &IntroState::SegmentCombined);
 }
 
 IntroState::~IntroState()
 {
     SnakeWorld::GetInstance().m_stateAllowsRearranging.Reset();
+    SnakeWorld::GetInstance().m_onSegmentCombined.Reset();
     ReleaseEmitters();
 }
 
@@ -437,11 +440,17 @@ void IntroState::SetUpSnake()
         GadgetType::GadgetType const type = static_cast<GadgetType::GadgetType>(gadget);
         snakeWorld.SetGadgetEquipped(type, GadgetEquipped(type));
     }
+    ShareLoadoutWithRobot();
     EntitySpawnInfo origin;
     m_snake = dynamic_cast<Snake*>(entities->Create(Vantle::AsciiString(kSnakeType), &origin));
     if (m_snake == nullptr)
     {
         return;
+    }
+    // The segments' icons and turrets are drawn from the atlas of the weapons equipped now.
+    if (auto* segments = dynamic_cast<SnakeSegment::Builder*>(m_snake->GetHead() != nullptr ? m_snake->GetHead()->GetBuilder() : nullptr))
+    {
+        segments->GenerateAtlas();
     }
     SnakeWorld::GetInstance().m_snake = m_snake;
     bool const tutorial = player != nullptr && !player->IsHintDisplayed(kSpaceHints[0]);
@@ -556,6 +565,11 @@ void IntroState::Enter()
     // loadout as it stands now, which may have changed since the last fight.
     SnakeWorld::GetInstance().m_stateAllowsRearranging =
         SnakeWorld::RearrangeQuery(this, &IntroState::IsReconfigureEnabled);
+    // The robot's own cues (insertions, colour cycling, combinations) sound here as in a fight.
+    SnakeWorld::GetInstance().m_onCue =
+        SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::PlayCue(name); });
+    SnakeWorld::GetInstance().m_onStopCue =
+        SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::StopCue(name); });
     SnakeWorld::GetInstance().SetGadgetEquipped(GadgetType::GADGET_REARRANGE,
                                                 IntroStateLinks::GadgetEquipped(GadgetType::GADGET_REARRANGE));
     Vantle::Component* hud = Find(m_screen, "gameHUD");
@@ -844,6 +858,32 @@ void IntroState::BuyItemCallback(InventoryItem* item, bool success)
     }
     EntityGameLinks::PlayCue(Vantle::AsciiString(kBuyCue));
     SetUpButtons();
+}
+
+void IntroState::ShareLoadoutWithRobot()
+{
+    // The segments take their weapons, armour and icons from the robot's world, which only a
+    // fight fills otherwise: the loadout may have changed in the menus since.
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    IGameHost* host = IGameHost::Get();
+    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    ISessionHost* session = ISessionHost::Get();
+    if (loadout != nullptr)
+    {
+        world.m_gadgetProperties = loadout->GetProperties();
+    }
+    for (int colour = 0; colour < SnakeWorld::kBodyColourCount; ++colour)
+    {
+        SegmentColour::Colour const typed = static_cast<SegmentColour::Colour>(colour);
+        if (loadout != nullptr)
+        {
+            world.m_weapons[colour] = loadout->GetWeaponEquipped(typed);
+        }
+        if (session != nullptr)
+        {
+            world.m_colourLevels[colour] = session->GetColourLevel(typed);
+        }
+    }
 }
 
 void IntroState::SegmentCombined(SnakeSegment*, SnakeSegment*)

@@ -113,6 +113,8 @@ public:
 
 private:
     void SetUpSnake();
+    /// Copies the equipped weapons, armour levels and loadout tables into the robot's world.
+    void ShareLoadoutWithRobot();
     void SetUpButtons();
     /// A bought segment at the next spawn point; null when the pool made none.
     SnakeSegment* SpawnBoughtSegment();

@@ -4,7 +4,7 @@
 
 #include "audio/cues/SoundCueInstance.h"
 #include "audio/cues/SoundProperties.h"
-#include "audio/SoundRandom.h"
+#include "audio/sound/SoundManager.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -255,7 +255,10 @@ void CameoSequenceProperties::SetUpCameoLine()
     if (!m_currentEvent->m_voiceOver.IsEmpty())
     {
         std::vector<std::string> const names = CameoLocal::SplitNames(m_currentEvent->m_voiceOver);
-        size_t const pick = names.size() >= 2 ? SoundRandom::Get().NextBelow(static_cast<u32>(names.size())) : 0;
+        Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+        size_t const pick = names.size() >= 2 && sound != nullptr
+                                ? sound->GetRandom().Get().NextBelow(static_cast<u32>(names.size()))
+                                : 0;
         SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
         if (sounds != nullptr && !names[pick].empty())
         {

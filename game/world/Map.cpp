@@ -324,11 +324,16 @@ void Map::Draw()
     {
         m_groundAreas.push_back(quad.m_area);
     }
+    // Cut here, while the batch holds nothing after the ground and the pieces' texture
+    // coordinates come from the whole quads: the batch's own cut then leaves them as they are
+    // but for what other opaque quads hide.
     Vantle::RectangleOcclusion::FindVisiblePieces(m_groundAreas, m_visibleGround);
+    unsigned int const firstCall = layer->GetDrawCallCount();
     for (Vantle::RectangleOcclusion::Piece const& piece : m_visibleGround)
     {
         AddGroundPiece(layer, m_groundQuads[piece.m_source], piece.m_area);
     }
+    layer->MarkLaidApart(firstCall);
 }
 
 Vantle::VantleRectangleT<float> Map::GetSectionBounds() const

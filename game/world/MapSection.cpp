@@ -9,7 +9,6 @@
 #include "MapDirection.h"
 #include "MapSectionProperties.h"
 #include "ScenarioProperties.h"
-#include "WaveManager.h"
 #include "WayPointProperty.h"
 #include "WorldPropertyDeclare.h"
 
@@ -421,11 +420,7 @@ void MapSection::Unload(MemoryPool<WayPointInstance>& waypointPool, MapSection* 
             enemy->SetToDestroy();
             return;
         }
-        WaveEnemyLink const& link = WaveEnemyLink::Get();
-        if (link.m_updateWaypointLinkage != nullptr)
-        {
-            link.m_updateWaypointLinkage(enemy, keep->m_waypoints);
-        }
+        enemy->UpdateWaypointLinkage(keep->m_waypoints);
     });
     for (WayPointInstance* waypoint : m_waypoints)
     {

@@ -93,7 +93,6 @@ void Scenario::Init(ScenarioProperties* properties, ScenarioManager* manager, in
     m_phaseList.clear();
     m_mainPhaseIndex = 0;
     m_specialPhaseIndex = -1;
-    m_enemyPhases.clear();
     if (properties == nullptr)
     {
         m_state = STATE_ENDED;
@@ -355,8 +354,7 @@ bool Scenario::AnyLivingEnemyOfPhase(u32 hash) const
     for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_ENEMY); entity != manager->GetLast(ENTITY_TYPE_ENEMY);
          entity = entity->GetNext())
     {
-        auto const found = m_enemyPhases.find(static_cast<Enemy const*>(entity));
-        if (!entity->IsSetToDestroy() && found != m_enemyPhases.end() && found->second == hash)
+        if (!entity->IsSetToDestroy() && static_cast<Enemy const*>(entity)->GetSpawnPhaseKey() == hash)
         {
             return true;
         }

@@ -7,7 +7,6 @@
 #include "core/text/AsciiString.h"
 #include "properties/GamePropertyContainer.h"
 
-#include <unordered_map>
 #include <vector>
 
 class Building;
@@ -61,8 +60,6 @@ public:
     void OnPowerupGained() { m_powerupCollected = true; }
     /// An objective enemy was damaged; the value falls from 1 as the target is worn down.
     void OnTargetEnemyDamaged(float value);
-    /// A wave manager spawned the enemy in the phase of that hash.
-    void SetEnemyPhase(Enemy const* enemy, u32 hash) { m_enemyPhases[enemy] = hash; }
 
     /// The component under which the HUD's "@cameo" box and "@tickerText" line are found; null
     /// shows no dialogue. Not owned: the play screen outlives the session.
@@ -131,9 +128,6 @@ private:
     bool m_powerupCollected;
     bool m_abortRequested;
     Vantle::Component* m_hudRoot;
-    /// The phase each living wave enemy was spawned in; entries of enemies gone are overwritten
-    /// when their pool slot spawns again.
-    std::unordered_map<Enemy const*, u32> m_enemyPhases;
 
     static Scenario* s_active;
 };

@@ -127,30 +127,8 @@ int BehaviourOf(Enemy const* enemy)
     return properties != nullptr ? static_cast<int>(properties->m_behaviour) : -1;
 }
 
-void LinkEnemyToWorld(Enemy* enemy, _Vector2<float> const& target, u32 phaseHash, bool tellPhase)
-{
-    WaveEnemyLink const& link = WaveEnemyLink::Get();
-    if (link.m_setSpawnTargetPos != nullptr)
-    {
-        link.m_setSpawnTargetPos(enemy, target);
-    }
-    if (tellPhase && link.m_setPhaseHash != nullptr)
-    {
-        link.m_setPhaseHash(enemy, phaseHash);
-    }
-    if (link.m_initBehaviour != nullptr)
-    {
-        link.m_initBehaviour(enemy);
-    }
-}
 } // namespace WaveManagerLocal
 } // namespace
-
-WaveEnemyLink& WaveEnemyLink::Get()
-{
-    static WaveEnemyLink s_link = {nullptr, nullptr, nullptr, nullptr};
-    return s_link;
-}
 
 WaveManager::WaveManager(IEnemyTemplateSource const* templates)
     : m_phaseProgress(0.0f),
@@ -541,7 +519,6 @@ int WaveManager::SpawnEntries(WaveEnemyGroup* group, _Vector2<float> const& spaw
     {
         return 0;
     }
-    u32 const phaseHash = wave != nullptr ? wave->GetPhaseHash() : 0;
     int created = 0;
     for (int index = 0; index < entries->GetSize(); ++index)
     {
@@ -600,7 +577,12 @@ int WaveManager::SpawnEntries(WaveEnemyGroup* group, _Vector2<float> const& spaw
                 }
             }
             enemy->SetGroup(formation);
-            WaveManagerLocal::LinkEnemyToWorld(enemy, _Vector2<float>(spawnTarget.x + dx, spawnTarget.y + dy), phaseHash, wave != nullptr);
+            enemy->SetSpawnTargetPos(_Vector2<float>(spawnTarget.x + dx, spawnTarget.y + dy));
+            if (wave != nullptr)
+            {
+                enemy->SetSpawnPhaseKey(wave->GetPhaseHash());
+            }
+            enemy->InitBehaviour();
             if (wave == nullptr)
             {
                 continue;

@@ -16,20 +16,6 @@ class PhaseProperties;
 class WaveEnemyGroup;
 class WayPointInstance;
 
-/// What the waves tell a spawned enemy beyond its formation: its spawn target, the hash of the
-/// phase that spawned it and the start of its behaviour; and how the map moves a ground enemy
-/// onto the waypoints of the section that stays. The enemies' behaviours lend these when the
-/// game starts; until then the calls are skipped.
-struct WaveEnemyLink
-{
-    void (*m_setSpawnTargetPos)(Enemy* enemy, _Vector2<float> const& target);
-    void (*m_setPhaseHash)(Enemy* enemy, u32 hash);
-    void (*m_initBehaviour)(Enemy* enemy);
-    void (*m_updateWaypointLinkage)(Enemy* enemy, std::vector<WayPointInstance*> const& waypoints);
-
-    static WaveEnemyLink& Get();
-};
-
 /// Spawns the enemies of one wave phase: picks the phase's groups with a weighted selector that
 /// favours cheap groups, waits for the spawn interval, the group's delay and room in the enemy
 /// budget, and places each group from its behaviour, the current section's waypoints and the

@@ -179,8 +179,9 @@ Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
     {
         float const recoil = half * 0.2f * (1.0f - t);
         float const base = std::hypot(x, y) - half * 0.55f;
+        // The barrel points up the sheet: a sprite's forward is its art's +y, the sheet's top.
         float const barrel =
-            RoundedBox(x - (half * 0.45f - recoil), y, half * 0.45f, half * 0.14f, half * 0.05f);
+            RoundedBox(x, y + (half * 0.45f - recoil), half * 0.14f, half * 0.45f, half * 0.05f);
         float const d = std::min(base, barrel);
         colour = base < barrel ? first : second;
         cover = Cover(d);

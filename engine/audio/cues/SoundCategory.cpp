@@ -73,7 +73,10 @@ void SoundCategory::UpdateVolumes(float seconds)
     m_currentVolume = ClampUnit(deepest * (m_volume * m_codeVolume));
     if (m_audioType == AUDIO_TYPE_MUSIC)
     {
-        Vantle::SoundManager::GetInstance()->SetMusicVolume(m_currentVolume);
+        if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+        {
+            sound->SetMusicVolume(m_currentVolume);
+        }
         return;
     }
     for (SoundCueInstance* instance : m_activeCues)

@@ -220,8 +220,13 @@ SoundCueInstance* SoundCue::Play(int variation)
         return instance;
     }
     auto* chosen = static_cast<SoundVariation*>(m_variations->GetChild(variation).Get());
-    if (Vantle::SoundManager::GetInstance()->GetSoundTrackInfo(chosen->GetID()._GetPtr()).m_sampleRate ==
-        Vantle::SoundManager::kNotFound)
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    if (sound == nullptr)
+    {
+        // The sound manager has ended (the game is shutting down): nothing sounds any more.
+        return instance;
+    }
+    if (sound->GetSoundTrackInfo(chosen->GetID()._GetPtr()).m_sampleRate == Vantle::SoundManager::kNotFound)
     {
         // Nothing would sound, so nothing is listed, ducked or timed; said once per variation.
         if (chosen->TakeMissingReport())

@@ -9,9 +9,15 @@ void SoundLoadJob::AddSound(Vantle::AsciiString const& name, bool streaming)
 
 void SoundLoadJob::Begin()
 {
+    // A worker thread: the manager stays until the preloads are done, and a game already ended
+    // loads nothing.
+    Vantle::SoundManager::ScopedUse const sound;
     for (Entry const& entry : m_sounds)
     {
-        Vantle::SoundManager::GetInstance()->PreLoadSound(entry.m_name._GetPtr(), entry.m_streaming);
+        if (sound)
+        {
+            sound->PreLoadSound(entry.m_name._GetPtr(), entry.m_streaming);
+        }
     }
     m_sounds.clear();
 }

@@ -152,7 +152,10 @@ void SoundProperties::LoadSounds()
             Vantle::AsciiString const& name = cue->m_variations->GetChild(variation)->GetID();
             if (cue->m_streaming)
             {
-                Vantle::SoundManager::GetInstance()->PreLoadSound(name._GetPtr(), true);
+                if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+                {
+                    sound->PreLoadSound(name._GetPtr(), true);
+                }
             }
             else
             {
@@ -230,7 +233,10 @@ void SoundProperties::GlobalVolumeChanged(GameProperty*)
 void SoundProperties::Update(float seconds)
 {
     s_updatedTime += seconds;
-    Vantle::SoundManager::GetInstance()->Update(seconds);
+    if (Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance())
+    {
+        sound->Update(seconds);
+    }
     m_activeCount = 0;
     for (int index = 0; m_categories && index < m_categories->GetSize(); ++index)
     {

@@ -96,9 +96,7 @@ SmartPtr<AudioMixerOut> GetAudioOutputMixer(u32 sampleRate)
     SmartPtr<AudioMixerOut> live = LiveOutput().Lock();
     if (live)
         return live;
-    SmartPtr<OpenALMixerOut> output(new OpenALMixerOut(sampleRate));
-    // Owned before its thread runs: the thread's weak locks must never hold the only reference.
-    output->StartOutputThread();
+    SmartPtr<OpenALMixerOut> const output = OpenALMixerOut::Create(sampleRate);
     live = output.Get();
     LiveOutput() = live;
     return live;

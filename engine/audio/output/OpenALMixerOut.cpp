@@ -97,6 +97,13 @@ OpenALMixerOut::OpenALMixerOut(u32 sampleRate)
     SetupChannels(kOutputChannels, kChannelAngles, sampleRate);
 }
 
+SmartPtr<OpenALMixerOut> OpenALMixerOut::Create(u32 sampleRate)
+{
+    SmartPtr<OpenALMixerOut> output(new OpenALMixerOut(sampleRate));
+    output->StartOutputThread();
+    return output;
+}
+
 void OpenALMixerOut::StartOutputThread()
 {
     if (IsStarted())

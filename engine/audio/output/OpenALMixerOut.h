@@ -26,14 +26,11 @@ public:
     static constexpr u32 kInterruptionSuspended = 2;
     static constexpr u32 kInterruptionResumeRequested = 3;
 
-    /// Sets the output up without its thread: StartOutputThread starts it once a smart pointer
-    /// owns the output. The audio thread locks weak pointers to the output as it mixes; started
-    /// by the constructor, it could take and drop the first reference while nobody owned the
-    /// output yet, which destroys it under the constructor's caller.
-    explicit OpenALMixerOut(u32 sampleRate);
-    /// Starts the audio thread; the device is opened on it. Call once a smart pointer owns the
-    /// output.
-    void StartOutputThread();
+    /// The one way to make an output: owned by a smart pointer before its audio thread starts
+    /// (the device is opened on that thread). The thread locks weak pointers to the output as it
+    /// mixes; started before anybody owned the output, it could take and drop the first reference
+    /// and so destroy the output under its maker.
+    static SmartPtr<OpenALMixerOut> Create(u32 sampleRate);
     /// Stops and joins the audio thread, which releases OpenAL on its way out.
     ~OpenALMixerOut() override;
 
@@ -63,6 +60,10 @@ protected:
     void Run() override;
 
 private:
+    /// Sets the output up without its thread; only Create makes one.
+    explicit OpenALMixerOut(u32 sampleRate);
+    void StartOutputThread();
+
     /// The buffers not queued on the source, oldest first.
     class FreeQueue
     {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -16,17 +17,78 @@ static const u32 kDefaultSampleRate = 44100;
 
 namespace
 {
-/// The one manager; made by whichever thread asks first, under the guard.
+/// Where the one manager is in its life. Made on first use while UNBORN; once a destruction has
+/// begun, only CreateInstance makes one again, so a late caller cannot silently start a second.
+enum class InstanceState
+{
+    UNBORN,
+    LIVE,
+    DESTROYING,
+    DESTROYED,
+};
+
+/// The manager, read without the guard by every GetInstance once it exists.
 std::atomic<SoundManager*> s_instance{nullptr};
+/// Guards the state, the making and ending of the manager and the count of uses.
 std::mutex s_instanceGuard;
+/// Signalled when the last use ends and when a destruction finishes.
+std::condition_variable s_instanceChanged;
+InstanceState s_state = InstanceState::UNBORN;
+/// ScopedUse objects holding the manager.
+u32 s_uses = 0;
+std::atomic<SoundManager::LifetimeHook> s_lifetimeHook{nullptr};
+
+void NotifyLifetime(SoundManager::LifetimeEvent event)
+{
+    if (SoundManager::LifetimeHook hook = s_lifetimeHook.load(std::memory_order_acquire))
+    {
+        hook(event);
+    }
+}
 } // namespace
 
-SoundManager::SoundManager() : m_handles(), m_currentSongHash(0), m_initialiseValue(0) {}
+SoundManager::ScopedUse::ScopedUse() : m_manager(nullptr)
+{
+    std::lock_guard<std::mutex> const guard(s_instanceGuard);
+    m_manager = s_instance.load(std::memory_order_relaxed);
+    if (m_manager != nullptr)
+    {
+        ++s_uses;
+    }
+}
+
+SoundManager::ScopedUse::~ScopedUse()
+{
+    if (m_manager == nullptr)
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> const guard(s_instanceGuard);
+    if (--s_uses == 0)
+    {
+        s_instanceChanged.notify_all();
+    }
+}
+
+SoundManager::SoundManager() : m_handles(), m_random(), m_currentSongHash(0), m_initialiseValue(0) {}
 
 SoundManager::~SoundManager()
 {
     // Handles are owned by game code; the list only knows them.
     m_handles.clear();
+}
+
+SoundManager* SoundManager::MakeInstanceLocked()
+{
+    SoundManager* instance = s_instance.load(std::memory_order_relaxed);
+    if (instance == nullptr)
+    {
+        NotifyLifetime(LIFETIME_CREATING);
+        instance = new SoundManagerVAM();
+        s_instance.store(instance, std::memory_order_release);
+    }
+    s_state = InstanceState::LIVE;
+    return instance;
 }
 
 SoundManager* SoundManager::GetInstance()
@@ -36,28 +98,54 @@ SoundManager* SoundManager::GetInstance()
     {
         return instance;
     }
+    NotifyLifetime(LIFETIME_ASKING);
     // The bundle's workers preload sounds while the main thread starts the sound, so the first
     // askers may race: the guard lets one of them make the manager. A spare made and dropped
     // would not do: a manager's end lets go of the process's audio output.
     std::lock_guard<std::mutex> const guard(s_instanceGuard);
-    instance = s_instance.load(std::memory_order_relaxed);
-    if (instance == nullptr)
+    if (s_state != InstanceState::UNBORN)
     {
-        instance = new SoundManagerVAM();
-        s_instance.store(instance, std::memory_order_release);
+        return s_instance.load(std::memory_order_relaxed);
     }
-    return instance;
+    return MakeInstanceLocked();
+}
+
+SoundManager* SoundManager::CreateInstance()
+{
+    std::unique_lock<std::mutex> lock(s_instanceGuard);
+    // A manager being destroyed still holds the process's audio output: the new one waits for it.
+    s_instanceChanged.wait(lock, [] { return s_state != InstanceState::DESTROYING; });
+    return MakeInstanceLocked();
 }
 
 void SoundManager::DestroyInstance()
 {
     SoundManager* instance = nullptr;
     {
-        std::lock_guard<std::mutex> const guard(s_instanceGuard);
+        std::unique_lock<std::mutex> lock(s_instanceGuard);
+        s_instanceChanged.wait(lock, [] { return s_state != InstanceState::DESTROYING; });
         instance = s_instance.exchange(nullptr, std::memory_order_acq_rel);
+        s_state = InstanceState::DESTROYING;
+        // Workers that took the manager before it was withdrawn finish with it first.
+        s_instanceChanged.wait(lock, [] { return s_uses == 0; });
     }
-    // Deleted outside the guard: what the manager's end lets go of may ask for the manager.
+    // Deleted outside the guard: what the manager's end lets go of may ask for the manager, and
+    // is answered null.
     delete instance;
+    {
+        std::lock_guard<std::mutex> const guard(s_instanceGuard);
+        s_state = InstanceState::DESTROYED;
+        s_instanceChanged.notify_all();
+    }
+    if (instance != nullptr)
+    {
+        NotifyLifetime(LIFETIME_DESTROYED);
+    }
+}
+
+void SoundManager::SetLifetimeHook(LifetimeHook hook)
+{
+    s_lifetimeHook.store(hook, std::memory_order_release);
 }
 
 bool SoundManager::Initialise(char const* project, int, u32 value, u32 sampleRate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundRandom.h"
 #include "core/base/Types.h"
 
 #include <vector>
@@ -31,10 +32,49 @@ public:
     SoundManager(SoundManager const&) = delete;
     SoundManager& operator=(SoundManager const&) = delete;
 
-    /// The process-wide SoundManagerVAM, made on first use.
+    /// Moments of the manager's life that a hook can watch or hold (see SetLifetimeHook).
+    enum LifetimeEvent
+    {
+        /// A caller found no manager and is about to wait for whoever may be making one.
+        LIFETIME_ASKING,
+        /// A manager is about to be made; every other asker waits until it is.
+        LIFETIME_CREATING,
+        /// A destroyed manager is gone; its users were finished with it.
+        LIFETIME_DESTROYED,
+    };
+    typedef void (*LifetimeHook)(LifetimeEvent event);
+
+    /// Holds the manager for a thread other than the game's (the bundle's workers preloading
+    /// sounds): DestroyInstance waits until every use has ended before the manager goes. Empty
+    /// when there is no manager.
+    class ScopedUse
+    {
+    public:
+        ScopedUse();
+        ~ScopedUse();
+        ScopedUse(ScopedUse const&) = delete;
+        ScopedUse& operator=(ScopedUse const&) = delete;
+
+        SoundManager* Get() const { return m_manager; }
+        SoundManager* operator->() const { return m_manager; }
+        explicit operator bool() const { return m_manager != nullptr; }
+
+    private:
+        SoundManager* m_manager;
+    };
+
+    /// The process-wide SoundManagerVAM, made on first use. Once DestroyInstance has begun it
+    /// answers null, and nothing but CreateInstance makes a manager again.
     static SoundManager* GetInstance();
-    /// Destroys the instance at shutdown: the output stops and its thread is joined.
+    /// Makes the manager when there is none, also after DestroyInstance (a new game in the same
+    /// process), and returns it.
+    static SoundManager* CreateInstance();
+    /// Destroys the instance at shutdown: askers get null at once, the workers' uses end, then the
+    /// output stops and its thread is joined.
     static void DestroyInstance();
+    /// Called on the asking, making or destroying thread at each LifetimeEvent; null for none.
+    /// Lets a test hold a maker or watch the end at a known point.
+    static void SetLifetimeHook(LifetimeHook hook);
 
     /// Builds the mixer tree at the rate and preloads the sound list; the project name and the
     /// int are not used.
@@ -90,6 +130,9 @@ public:
     /// StringHash of the last song asked for; 0 for none or after SongStop.
     u32 GetCurrentSongHash() const { return m_currentSongHash; }
 
+    /// The generator that sound variation draws from (see SoundRandom).
+    SoundRandom& GetRandom() { return m_random; }
+
 protected:
     /// Every song operation ends here; the base plays nothing.
     virtual void SongPlay_Internal(char const* name, float fadeSeconds, bool switchPosition, float startSeconds,
@@ -102,7 +145,10 @@ protected:
     float m_musicVolume = 1.0f;
 
 private:
+    static SoundManager* MakeInstanceLocked();
+
     std::vector<VantleSound*> m_handles;
+    SoundRandom m_random;
     u32 m_currentSongHash;
     u32 m_initialiseValue;
 };

@@ -28,7 +28,7 @@ public:
     SoundManagerVAM();
     ~SoundManagerVAM() override;
 
-    /// The manager made by SoundManager::GetInstance.
+    /// The manager SoundManager::GetInstance answers; null when there is none.
     static SoundManagerVAM* GetInstanceVAM();
 
     using SoundManager::InitialiseInternal;

@@ -7,9 +7,11 @@ namespace Vantle
 
 namespace
 {
+// After the manager's end a handle's voice has no mixer to leave or join.
 Audio::AudioMixer* SFXMixer()
 {
-    return SoundManagerVAM::GetInstanceVAM()->GetSFXMixer().Get();
+    SoundManagerVAM* manager = SoundManagerVAM::GetInstanceVAM();
+    return manager != nullptr ? manager->GetSFXMixer().Get() : nullptr;
 }
 } // namespace
 
@@ -30,7 +32,8 @@ void VantleSoundVAM::LoadVAM(char const* name)
         m_directionalVoice = nullptr;
     }
     m_source.Reset();
-    SmartPtr<ISoundDataSourceCache> data = SoundManagerVAM::GetInstanceVAM()->GetSound(name, false);
+    SoundManagerVAM* manager = SoundManagerVAM::GetInstanceVAM();
+    SmartPtr<ISoundDataSourceCache> data = manager != nullptr ? manager->GetSound(name, false) : SmartPtr<ISoundDataSourceCache>();
     if (!data)
         return;
     m_source = new Audio::StaticSoundSource(data, name);

@@ -49,7 +49,11 @@ void BundleSound::UnloadInternal()
 {
     SetLoadState(LoadState::LOADSTATE_UNLOADING);
     CancelJob();
-    SoundManager::GetInstance()->UnloadSound(m_name._GetPtr());
+    // Unloaded after the sound manager's end (at shutdown) there is no library left to leave.
+    if (SoundManager* sound = SoundManager::GetInstance())
+    {
+        sound->UnloadSound(m_name._GetPtr());
+    }
     SetLoadState(LoadState::LOADSTATE_UNLOADED);
     DoFinishedUnloadingCallbacks();
 }

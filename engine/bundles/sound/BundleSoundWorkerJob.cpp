@@ -14,7 +14,13 @@ BundleSoundWorkerJob::BundleSoundWorkerJob(AsciiString const& name, BundleSound*
 
 void BundleSoundWorkerJob::DoWork()
 {
-    SoundManager::GetInstance()->PreLoadSound(GetName()._GetPtr());
+    // A worker thread: the manager stays until the preload is done, and a game already ended
+    // loads nothing.
+    SoundManager::ScopedUse const sound;
+    if (sound)
+    {
+        sound->PreLoadSound(GetName()._GetPtr());
+    }
 }
 
 } // namespace Bundle

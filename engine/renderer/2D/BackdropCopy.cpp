@@ -3,6 +3,8 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 
 #include <GLES2/gl2.h>
@@ -120,7 +122,8 @@ bool BackdropCopy::DrawFirstCall(VertBatchLayer& layer)
     // The picture is stored the way up its target is, so that the blit is a plain copy.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    bool const upsideDown = ScreenPicture::BoundTargetStoredTopRowFirst();
+    bool const upsideDown =
+        ScreenPicture::BoundTargetStoredTopRowFirst(DisplayManager::GetInstance()->IsScreenStoredTopRowFirst());
     PictureSignature mixed;
     mixed.Mix(&upsideDown, sizeof(upsideDown));
     mixed.Mix(viewport, sizeof(viewport));
@@ -190,7 +193,7 @@ bool BackdropCopy::MakePicture(VertBatchLayer& layer, unsigned int callIndex, in
         m_batch->Clear();
         return false;
     }
-    m_picture.BeginDrawing(_Matrix44<float>::Identity);
+    m_picture.BeginDrawing(_Matrix44<float>::Identity, &FragmentCounter::GetInstance());
     drawn->Draw(true);
     m_picture.EndDrawing();
     m_batch->Clear();

@@ -55,8 +55,6 @@ Abilities const& GetAbilities()
 namespace Vantle
 {
 
-bool ScreenPicture::s_screenTopRowFirst = false;
-
 ScreenPicture::~ScreenPicture()
 {
     Release();
@@ -79,11 +77,11 @@ bool ScreenPicture::CanCopyOntoBoundTarget()
     return samples == 0;
 }
 
-bool ScreenPicture::BoundTargetStoredTopRowFirst()
+bool ScreenPicture::BoundTargetStoredTopRowFirst(bool screenTopRowFirst)
 {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    return target == 0 && s_screenTopRowFirst;
+    return target == 0 && screenTopRowFirst;
 }
 
 void ScreenPicture::Release()
@@ -138,7 +136,7 @@ bool ScreenPicture::Prepare(int width, int height, bool upsideDown)
     return true;
 }
 
-void ScreenPicture::BeginDrawing(_Matrix44<float> const& scale)
+void ScreenPicture::BeginDrawing(_Matrix44<float> const& scale, FragmentCounter* fragments)
 {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_savedTarget);
     glGetIntegerv(GL_VIEWPORT, m_savedViewport);
@@ -146,10 +144,13 @@ void ScreenPicture::BeginDrawing(_Matrix44<float> const& scale)
     glViewport(0, 0, m_width, m_height);
     glClear(GL_COLOR_BUFFER_BIT);
     // The draws into the picture are counted against its own size.
-    FragmentCounter& fragments = FragmentCounter::GetInstance();
-    m_savedCountedSize[0] = fragments.GetScreenWidth();
-    m_savedCountedSize[1] = fragments.GetScreenHeight();
-    fragments.SetScreenSize(m_width, m_height);
+    m_fragments = fragments;
+    if (m_fragments != nullptr)
+    {
+        m_savedCountedSize[0] = m_fragments->GetScreenWidth();
+        m_savedCountedSize[1] = m_fragments->GetScreenHeight();
+        m_fragments->SetScreenSize(m_width, m_height);
+    }
     // Upside down, the picture's first row is the screen's top one.
     m_savedProjection = MatrixManager::GetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION);
     _Matrix44<float> flip = _Matrix44<float>::Identity;
@@ -160,7 +161,11 @@ void ScreenPicture::BeginDrawing(_Matrix44<float> const& scale)
 
 void ScreenPicture::EndDrawing()
 {
-    FragmentCounter::GetInstance().SetScreenSize(m_savedCountedSize[0], m_savedCountedSize[1]);
+    if (m_fragments != nullptr)
+    {
+        m_fragments->SetScreenSize(m_savedCountedSize[0], m_savedCountedSize[1]);
+        m_fragments = nullptr;
+    }
     MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, m_savedProjection);
     MatrixManager::_UploadCurrentMatrices(false);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_savedTarget));

@@ -8,6 +8,8 @@
 namespace Vantle
 {
 
+class FragmentCounter;
+
 /// A picture kept in a texture of its own, drawn into now and then and put on the screen by a
 /// framebuffer blit. A software driver blits between surfaces of one pixel format and orientation
 /// by copying memory and shades nothing for it, where drawing shades every pixel again. The
@@ -33,12 +35,9 @@ public:
     /// the calls it replaces.
     static bool CanCopyOntoBoundTarget();
 
-    /// Whether the screen (framebuffer 0) is a window's surface, stored top row first; the
-    /// platform layer that makes the surface tells. Off-screen surfaces are not (the default).
-    static void SetScreenStoredTopRowFirst(bool topRowFirst) { s_screenTopRowFirst = topRowFirst; }
-
-    /// Whether a picture for the framebuffer bound now must be stored upside down.
-    static bool BoundTargetStoredTopRowFirst();
+    /// Whether a picture for the framebuffer bound now must be stored upside down: the screen
+    /// (framebuffer 0) when it is stored top row first, as its owner tells.
+    static bool BoundTargetStoredTopRowFirst(bool screenTopRowFirst);
 
     /// Keeps or makes the texture and framebuffer of this size and orientation; false, with
     /// nothing kept, when the GL cannot make them.
@@ -47,7 +46,9 @@ public:
     /// Binds the picture's framebuffer with a viewport over all of it, cleared to the GL's clear
     /// colour, and the projection followed by `scale` (applied in clip space) and, upside down, a
     /// turn of its rows. Returns the framebuffer and projection to put back with EndDrawing.
-    void BeginDrawing(_Matrix44<float> const& scale);
+    /// `fragments` (may be null; not owned) counts the draws into the picture against the
+    /// picture's own size until EndDrawing gives it back its screen size.
+    void BeginDrawing(_Matrix44<float> const& scale, FragmentCounter* fragments);
     void EndDrawing();
 
     /// Blits the picture's rectangle from (x, y), width by height, to framebuffer `target` at
@@ -73,9 +74,9 @@ private:
     int m_savedTarget = 0;
     int m_savedViewport[4] = {0, 0, 0, 0};
     _Matrix44<float> m_savedProjection;
+    /// The counter BeginDrawing was handed (not owned), and its screen size then.
+    FragmentCounter* m_fragments = nullptr;
     int m_savedCountedSize[2] = {0, 0};
-
-    static bool s_screenTopRowFirst;
 };
 
 /// A running signature of what a picture shows (its geometry, matrices, viewport), to tell

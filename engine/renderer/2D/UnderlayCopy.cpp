@@ -4,6 +4,8 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/Texture.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/FragmentCounter.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 
 #include <GLES2/gl2.h>
@@ -155,7 +157,8 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
     }
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    bool const upsideDown = ScreenPicture::BoundTargetStoredTopRowFirst();
+    bool const upsideDown =
+        ScreenPicture::BoundTargetStoredTopRowFirst(DisplayManager::GetInstance()->IsScreenStoredTopRowFirst());
     float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
     PictureSignature mixed;
@@ -251,7 +254,7 @@ bool UnderlayCopy::MakePicture(VertBatchLayer& layer, std::vector<unsigned int> 
             aside[index].swap(layer.GetDrawCall(index)->m_indices);
         }
     }
-    m_picture.BeginDrawing(scale);
+    m_picture.BeginDrawing(scale, &FragmentCounter::GetInstance());
     layer.Draw(false);
     m_picture.EndDrawing();
     for (unsigned int index = 0; index < layer.GetDrawCallCount(); ++index)

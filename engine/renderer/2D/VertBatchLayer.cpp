@@ -851,6 +851,14 @@ bool VertBatchLayer::HidesWhatIsBelow(DrawCall const& call) const
            IsOpaque(call, DrawTexture(call.m_texture).Get());
 }
 
+void VertBatchLayer::MarkLaidApart(unsigned int firstCall)
+{
+    for (size_t index = firstCall; index < m_drawCalls.size(); ++index)
+    {
+        m_drawCalls[index]->m_laidApart = true;
+    }
+}
+
 void VertBatchLayer::CutHiddenQuads()
 {
     VertBatchLayer* const self = this;
@@ -869,6 +877,7 @@ struct Cover
     size_t m_slot;
     VantleRectangleT<float> m_area;
     float m_depth;
+    bool m_laidApart;
 };
 
 bool Overlap(VantleRectangleT<float> const& a, VantleRectangleT<float> const& b)
@@ -953,7 +962,7 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
             for (size_t quad = 0; quad < slots; ++quad)
             {
                 u16 const* indices = call->m_indices.data() + quad * kQuadTriangleIndices;
-                Cover cover{slot + quad, {}, vertices[indices[0]].z};
+                Cover cover{slot + quad, {}, vertices[indices[0]].z, call->m_laidApart};
                 if (FindQuad(vertices, indices, cover.m_area) && AllAtDepth(vertices, indices, cover.m_depth))
                 {
                     covers.push_back(cover);
@@ -1003,7 +1012,9 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
             bool const flat = AllAtDepth(vertices, indices, depth);
             for (size_t cover = nextCover; flat && cover < covers.size(); ++cover)
             {
-                if (covers[cover].m_depth == depth && Overlap(covers[cover].m_area, box))
+                // Quads laid apart were cut against one another by their owner.
+                if (covers[cover].m_depth == depth && !(call->m_laidApart && covers[cover].m_laidApart) &&
+                    Overlap(covers[cover].m_area, box))
                 {
                     stack.push_back(covers[cover].m_area);
                 }

@@ -62,6 +62,9 @@ public:
         VertBatchBlendMode m_blendMode = VERTBATCHBLENDMODE_ALPHA;
         /// GL_LINES instead of GL_TRIANGLES.
         bool m_lines = false;
+        /// Its quads lie apart, cut by whoever laid them (MarkLaidApart): the batch's cut does
+        /// not compare them with one another again.
+        bool m_laidApart = false;
         int m_drawCount = 0;
         int m_triangleCount = 0;
     };
@@ -143,6 +146,10 @@ public:
     /// and colours do not vary evenly over it stays whole, as do quads the batch has no room to
     /// cut. The picture stays the same, with fewer fragments to shade. Before the upload.
     void CutHiddenQuads();
+    /// Marks the calls from number firstCall on as laid apart: their owner cut its quads so that
+    /// none hides another (the ground, cut as it is laid, while the batch has room for every
+    /// piece). The cut still takes them as covers and cuts them under the other opaque quads.
+    void MarkLaidApart(unsigned int firstCall);
     /// The same over layers of one batch drawn one after another in this order through the same
     /// matrices: an opaque quad of a later layer hides what earlier layers put under it, and the
     /// batch's areas covered afterwards hide what any of them put there.

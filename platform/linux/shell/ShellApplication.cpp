@@ -1,7 +1,7 @@
 #include "platform/linux/shell/ShellApplication.h"
 
 #include "application/VantleGame.h"
-#include "audio/SoundRandom.h"
+#include "audio/sound/SoundManager.h"
 #include "core/base/ConsoleLog.h"
 #include "core/device/DialogManager.h"
 #include "core/device/KeyStore.h"
@@ -492,7 +492,9 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     if (m_options.m_seedGiven)
     {
         ::Math::g_random = ::Math::Random(m_options.m_seed);
-        SoundRandom::Seed(m_options.m_seed);
+        // The sound's generator belongs to the sound manager, made here so the game's loading
+        // finds it already seeded.
+        SoundManager::CreateInstance()->GetRandom().Seed(m_options.m_seed);
         std::srand(m_options.m_seed);
     }
     if (!OpenDisplay(error))
@@ -516,6 +518,9 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
 
     m_glDisplay = std::make_unique<DisplayManagerIphone>();
     m_glDisplay->SetRenderResolution(drawableWidth, drawableHeight);
+    // A window's surface is stored top row first, an off-screen one bottom row first: pictures
+    // copied onto the screen are kept the same way up, for a plain copy.
+    m_glDisplay->SetScreenStoredTopRowFirst(!m_display->IsHeadless());
     m_glDisplay->SetSwapBuffersHook(Delegate<void()>(this, &ShellApplication::PresentFrame));
     {
         // The display reads its built-in shader programs as it starts, before the game has made

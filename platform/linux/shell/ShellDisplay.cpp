@@ -2,7 +2,6 @@
 
 #include "core/base/ConsoleLog.h"
 #include "platform/linux/gl/HeadlessEGLContext.h"
-#include "renderer/2D/ScreenPicture.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
 
 #include <GLES2/gl2.h>
@@ -214,8 +213,6 @@ bool ShellDisplay::OpenWindow(int width, int height, const char* title, std::str
         Close();
         return false;
     }
-    // A window's surface is stored top row first; a backdrop's picture is kept so for a plain copy.
-    Vantle::ScreenPicture::SetScreenStoredTopRowFirst(true);
     // Present at the display rate; a driver without vsync control still runs, paced by the loop.
     m_swapWaits = SDL_GL_SetSwapInterval(1) == 0;
     SDL_SysWMinfo info;
@@ -245,7 +242,6 @@ bool ShellDisplay::OpenHeadless(int width, int height, std::string& error)
         }
     }
     m_headless = std::make_unique<HeadlessEGLContext>(width, height);
-    Vantle::ScreenPicture::SetScreenStoredTopRowFirst(false);
     if (!m_headless->IsValid())
     {
         error = "cannot create a headless OpenGL ES 2.0 context: " + m_headless->GetError();

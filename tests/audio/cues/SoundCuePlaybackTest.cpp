@@ -1,5 +1,5 @@
 #include "audio/cues/SoundCueTestSupport.h"
-#include "audio/SoundRandom.h"
+#include "audio/sound/SoundManager.h"
 
 #include "audio/sound/VantleSound.h"
 
@@ -231,7 +231,7 @@ TEST_F(SoundCueTest, DrawnVolumeAndPitchSpreadAroundTheirMeansFromTheSoundsOwnGe
     Load(OneCue("<float id=\"volume\" value=\"0.5\"/><float id=\"volumeVariation\" value=\"0.2\"/>"
                 "<float id=\"pitch\" value=\"1\"/><float id=\"pitchVariation\" value=\"0.5\"/>"
                 "<float id=\"minReplayInterval\" value=\"0\"/>"));
-    SoundRandom::Seed(777);
+    Vantle::SoundManager::GetInstance()->GetRandom().Seed(777);
     Math::Random expected(777);
     u64 const gameState = Math::g_random.m_state;
     Advance(1.0f);

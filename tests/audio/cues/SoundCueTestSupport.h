@@ -46,7 +46,7 @@ protected:
         bundle->Initialise((m_folder / "bundle").c_str(), true);
         ::FileManager::GetInstance()->AddSystem(bundle, 1, 1);
         GamePropertyManager::Init(false, "base");
-        ASSERT_TRUE(Vantle::SoundManager::GetInstance()->Initialise("Sound/soundProj", 0x80000, 0, 44100));
+        ASSERT_TRUE(Vantle::SoundManager::CreateInstance()->Initialise("Sound/soundProj", 0x80000, 0, 44100));
         Math::g_random = Math::Random(12345);
         s_now = 0.0f;
         SoundProperties::SetClock(SoundProperties::Clock([]() { return s_now; }));

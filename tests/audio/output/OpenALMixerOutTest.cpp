@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 using namespace Vantle;
@@ -225,17 +226,17 @@ TEST_F(OpenALMixerOutTest, OtherAudioFadesTheMusicOutAndBackIn)
     EXPECT_TRUE(WaitUntil([&] { return Full(*music); }));
 }
 
-// The audio thread locks weak pointers to the output while it mixes. Started by the constructor,
-// it could do so before the caller's smart pointer owned the output, and its release of that
-// first reference destroyed the output under the caller (a heap corruption seen under load): the
-// thread starts only once the output is owned.
-TEST_F(OpenALMixerOutTest, TheAudioThreadStartsOnlyOnceTheOutputIsOwned)
+// The audio thread locks weak pointers to the output while it mixes. Started before a smart
+// pointer owned the output, its release of that first reference destroyed the output under its
+// maker (a heap corruption seen under load): the factory is the only way to make an output, and
+// it hands out an owned output whose thread runs.
+static_assert(!std::is_constructible_v<OpenALMixerOut, u32>, "an output is made only by OpenALMixerOut::Create");
+
+TEST_F(OpenALMixerOutTest, TheFactoryHandsOutAnOwnedOutputWhoseThreadRuns)
 {
     AudioTest::SelectOutputDriver(m_folder, "null");
-    SmartPtr<OpenALMixerOut> output(new OpenALMixerOut(kOutputRate));
-    EXPECT_FALSE(output->IsStarted());
-    EXPECT_FALSE(WaitUntil([&] { return output->HasDevice(); }, VantleTestSupport::kMustNotHappen));
-    output->StartOutputThread();
+    SmartPtr<OpenALMixerOut> output = OpenALMixerOut::Create(kOutputRate);
+    ASSERT_TRUE(output);
     EXPECT_TRUE(output->IsStarted());
     EXPECT_TRUE(WaitUntil([&] { return output->HasDevice(); }));
 }

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,11 +58,14 @@ protected:
         FileSystem_Direct* bundle = new FileSystem_Direct();
         bundle->Initialise((m_folder / "bundle").c_str(), true);
         FileManager::GetInstance()->AddSystem(bundle, 1, 1);
+        SoundManager::CreateInstance();
     }
 
     void TearDown() override
     {
-        Manager()->UnloadAllSounds();
+        // A test may have ended the manager already.
+        if (SoundManagerVAM* manager = Manager())
+            manager->UnloadAllSounds();
         SoundManager::DestroyInstance();
         FileManager::GetInstance()->ClearSystems();
     }
@@ -487,39 +492,155 @@ TEST_F(SoundManagerTest, ShutdownStopsTheOutputThread)
     EXPECT_FALSE(output.IsAlive());
 }
 
-TEST(SoundManagerInstanceTest, ThreadsAskingAtOnceAllGetTheOneManager)
+/// What the manager's lifetime hook saw, and the threads it holds at known points.
+struct LifetimeWatch
 {
-    // The bundle's workers preload sounds while the main thread starts the sound: the first
-    // askers race, and a second manager made beside the first would be leaked.
-    const int kRounds = 200;
-    const int kThreads = 8;
-    for (int round = 0; round < kRounds; ++round)
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_asking = 0;
+    int m_creating = 0;
+    int m_destroyed = 0;
+    /// While set, a maker waits inside LIFETIME_CREATING, holding every other asker back.
+    bool m_holdCreator = false;
+    bool m_creatorHeld = false;
+};
+
+LifetimeWatch* s_watch = nullptr;
+
+void WatchLifetime(SoundManager::LifetimeEvent event)
+{
+    std::unique_lock<std::mutex> lock(s_watch->m_lock);
+    switch (event)
+    {
+    case SoundManager::LIFETIME_ASKING:
+        ++s_watch->m_asking;
+        break;
+    case SoundManager::LIFETIME_CREATING:
+        ++s_watch->m_creating;
+        if (s_watch->m_holdCreator)
+        {
+            s_watch->m_creatorHeld = true;
+            s_watch->m_changed.notify_all();
+            s_watch->m_changed.wait(lock, [] { return !s_watch->m_holdCreator; });
+        }
+        break;
+    case SoundManager::LIFETIME_DESTROYED:
+        ++s_watch->m_destroyed;
+        break;
+    }
+    s_watch->m_changed.notify_all();
+}
+
+/// The manager's life across threads, each race made deterministic by holding one side at a
+/// known point.
+class SoundManagerInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
         SoundManager::DestroyInstance();
-        std::atomic<int> waiting{kThreads};
-        std::vector<SoundManager*> seen(kThreads, nullptr);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-        {
-            threads.emplace_back([&waiting, &seen, t]() {
-                // All start together, so their first asks overlap.
-                --waiting;
-                while (waiting.load() > 0)
-                {
-                }
-                seen[static_cast<size_t>(t)] = SoundManager::GetInstance();
-            });
-        }
-        for (std::thread& thread : threads)
-        {
-            thread.join();
-        }
-        for (SoundManager* manager : seen)
-        {
-            ASSERT_EQ(SoundManager::GetInstance(), manager) << "round " << round;
-        }
+        s_watch = &m_watch;
+        SoundManager::SetLifetimeHook(&WatchLifetime);
     }
+
+    void TearDown() override
+    {
+        SoundManager::SetLifetimeHook(nullptr);
+        s_watch = nullptr;
+        SoundManager::DestroyInstance();
+    }
+
+    template <typename Condition>
+    bool WaitFor(Condition condition)
+    {
+        std::unique_lock<std::mutex> lock(m_watch.m_lock);
+        return m_watch.m_changed.wait_for(lock, VantleTestSupport::kMustHappen, condition);
+    }
+
+    LifetimeWatch m_watch;
+};
+
+// The bundle's workers preload sounds while the main thread makes the manager: an asker that
+// comes while the manager is being made waits for it, and no second one is made beside it.
+TEST_F(SoundManagerInstanceTest, AnAskerWhileTheManagerIsMadeWaitsForItAndGetsTheSameOne)
+{
+    m_watch.m_holdCreator = true;
+    SoundManager* made = nullptr;
+    std::thread maker([&made] { made = SoundManager::CreateInstance(); });
+    ASSERT_TRUE(WaitFor([this] { return m_watch.m_creatorHeld; }));
+    SoundManager* asked = nullptr;
+    std::thread asker([&asked] { asked = SoundManager::GetInstance(); });
+    // The asker found no manager and now waits behind the held maker.
+    ASSERT_TRUE(WaitFor([this] { return m_watch.m_asking == 1; }));
+    {
+        std::lock_guard<std::mutex> const guard(m_watch.m_lock);
+        m_watch.m_holdCreator = false;
+    }
+    m_watch.m_changed.notify_all();
+    maker.join();
+    asker.join();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(asked, made);
+    EXPECT_EQ(m_watch.m_creating, 1);
+}
+
+// A late caller (a sound unloaded at shutdown, a cue's handle let go) once made a second manager
+// silently: after destruction the answer is null until a new game creates one.
+TEST_F(SoundManagerInstanceTest, AfterDestructionNothingButCreateMakesAManager)
+{
+    SoundManager* first = SoundManager::CreateInstance();
+    ASSERT_NE(first, nullptr);
     SoundManager::DestroyInstance();
+    EXPECT_EQ(SoundManager::GetInstance(), nullptr);
+    EXPECT_EQ(SoundManagerVAM::GetInstanceVAM(), nullptr);
+    EXPECT_FALSE(SoundManager::ScopedUse());
+    EXPECT_EQ(m_watch.m_creating, 1);
+    EXPECT_EQ(m_watch.m_destroyed, 1);
+
+    SoundManager* second = SoundManager::CreateInstance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SoundManager::GetInstance(), second);
+    EXPECT_EQ(SoundManager::CreateInstance(), second);
+    EXPECT_EQ(m_watch.m_creating, 2);
+}
+
+// A worker that took the manager before the game ended keeps a whole manager until it is done:
+// meanwhile askers get null and make nothing, and the manager goes once the worker lets go.
+TEST_F(SoundManagerInstanceTest, DestructionWaitsForAWorkerStillUsingTheManager)
+{
+    SoundManager* manager = SoundManager::CreateInstance();
+    bool holding = false;
+    bool release = false;
+    int destroyedWhileUsed = -1;
+    float volumeSeen = 0.0f;
+    std::thread worker([&] {
+        SoundManager::ScopedUse const use;
+        {
+            std::unique_lock<std::mutex> lock(m_watch.m_lock);
+            holding = use.Get() == manager;
+            m_watch.m_changed.notify_all();
+            m_watch.m_changed.wait(lock, [&release] { return release; });
+            destroyedWhileUsed = m_watch.m_destroyed;
+        }
+        volumeSeen = use->GetMusicVolume();
+    });
+    ASSERT_TRUE(WaitFor([&holding] { return holding; }));
+    std::thread destroyer([] { SoundManager::DestroyInstance(); });
+    ASSERT_TRUE(VantleTestSupport::WaitUntil([] { return SoundManager::GetInstance() == nullptr; }));
+    EXPECT_FALSE(SoundManager::ScopedUse());
+    {
+        std::lock_guard<std::mutex> const guard(m_watch.m_lock);
+        EXPECT_EQ(m_watch.m_destroyed, 0);
+        release = true;
+    }
+    m_watch.m_changed.notify_all();
+    worker.join();
+    destroyer.join();
+    EXPECT_EQ(destroyedWhileUsed, 0);
+    EXPECT_FLOAT_EQ(volumeSeen, 1.0f);
+    EXPECT_EQ(m_watch.m_destroyed, 1);
+    EXPECT_EQ(m_watch.m_creating, 1);
+    EXPECT_EQ(SoundManager::GetInstance(), nullptr);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
         // No sound device: the output runs silent, and sounds still decode at the mixer's rate.
         AudioTest::SelectOutputDriver(m_folder, AudioTest::NoDeviceDriver());
         BundleFixture::SetUp();
-        ASSERT_TRUE(SoundManager::GetInstance()->Initialise("Sound/soundProj", 0x80000, 0, kSampleRate));
+        ASSERT_TRUE(SoundManager::CreateInstance()->Initialise("Sound/soundProj", 0x80000, 0, kSampleRate));
         std::ifstream tone(std::string(VANTLE_AUDIO_TEST_DATA) + "/tone_stereo44100.ogg", std::ios::binary);
         std::stringstream bytes;
         bytes << tone.rdbuf();

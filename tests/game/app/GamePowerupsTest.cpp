@@ -98,6 +98,21 @@ protected:
         return found;
     }
 
+    /// The live particles of every emitter of that effect, emitting or not.
+    int LiveParticles(char const* effect)
+    {
+        int count = 0;
+        for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
+        {
+            auto* magic = dynamic_cast<Vantle::MagicParticleEmitter*>(emitter.Get());
+            if (magic != nullptr && Vantle::AsciiString(magic->GetName()) == Vantle::AsciiString(effect))
+            {
+                count += Magic_GetParticleCount(magic->GetKitHandle());
+            }
+        }
+        return count;
+    }
+
     /// Whether an emitter of that effect emits particles at the segment.
     bool EmitsAt(char const* effect, SnakeSegment* segment)
     {
@@ -202,8 +217,13 @@ TEST_F(GamePowerupsTest, AShieldDrawsItsRingWhileUpAndShowsAShockWhenItBreaks)
     EXPECT_TRUE(shock->IsVisible());
     EXPECT_LT((shock->GetPos() - segment->GetPos()).Length(), kNear);
 
+    // Its sparkles finish their lives rather than hang where the shield broke.
+    Run(90);
+    ASSERT_FALSE(shield->IsUp());
+    EXPECT_EQ(0, LiveParticles("powerupShield"));
+
     // Back after its delay, with its ring and sparkles.
-    Run(240);
+    Run(150);
     ASSERT_TRUE(shield->IsUp());
     EXPECT_GE(EffectTrianglesWith(ring), kRingTriangles);
     EXPECT_TRUE(EmitsAt("powerupShield", segment));

@@ -34,8 +34,9 @@ const int kMostTravelFrames = 1800;
 const int kMostEndingFrames = 1200;
 /// Long enough for placed troops to reach their waypoint, wait there and choose the next one.
 const int kWalkInFrames = 1200;
-/// More frames than a prism taken into the robot waits before it pays.
-const int kMostPayingFrames = 60;
+/// More frames than a prism taken into the robot waits before it pays, after the two seconds of
+/// near standstill with which play greets a powerup joining the chain.
+const int kMostPayingFrames = 60 + 120;
 /// More than any enemy's health.
 const float kLethalDamage = 1.0e6f;
 /// More frames than the robot takes to walk to every target building and knock it down.

@@ -10,6 +10,7 @@
 #include "support/TemporaryFolder.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>

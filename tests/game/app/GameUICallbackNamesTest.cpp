@@ -14,6 +14,7 @@
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/text/ComponentText.h"
 
 #include <memory>
 #include <set>

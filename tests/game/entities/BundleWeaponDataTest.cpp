@@ -5,6 +5,10 @@
 #include "game/entities/EnemyProperties.h"
 #include "game/entities/EnemyTurret.h"
 #include "game/entities/Enemy.h"
+#include "game/entities/AnimatedSprite.h"
+#include "game/entities/Drone.h"
+#include "game/entities/DroneProperties.h"
+#include "game/entities/Trail.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/ExplosionProperties.h"
@@ -40,6 +44,9 @@ protected:
         m_projectiles = Load(new Projectile::Builder());
         m_explosions = Load(new Explosion::Builder());
         m_enemies = Load(new Enemy::Builder());
+        m_sprites = Load(new AnimatedSprite::Builder());
+        m_trails = Load(new Trail::Builder());
+        m_drones = Load(new Drone::Builder());
         m_guns = GamePropertyContainer::NewContainer(Vantle::AsciiString("Guns"));
         m_guns->SetCreateChildrenOfType(Vantle::AsciiString("GunProperties"));
         m_guns->LoadFromXml(Vantle::AsciiString("Properties/Guns.xml"));
@@ -149,6 +156,9 @@ protected:
     Projectile::Builder* m_projectiles = nullptr;
     Explosion::Builder* m_explosions = nullptr;
     Enemy::Builder* m_enemies = nullptr;
+    AnimatedSprite::Builder* m_sprites = nullptr;
+    Trail::Builder* m_trails = nullptr;
+    Drone::Builder* m_drones = nullptr;
     _GamePropertyPtr<GamePropertyContainer> m_guns;
 };
 
@@ -161,14 +171,43 @@ TEST_F(BundleWeaponDataTest, EveryNameTheDataGivesResolves)
     };
     std::vector<GunProperties*> const guns = Guns();
     ASSERT_GE(guns.size(), 40u);
-    for (GunProperties* gun : guns)
-    {
-        EXPECT_NE(nullptr, GunProperties::Resolve(gun->m_projectileType)) << gun->GetID()._GetPtr();
-        EXPECT_TRUE(cueKnown(gun->m_soundStart) && cueKnown(gun->m_soundLooping) && cueKnown(gun->m_soundStop))
-            << gun->GetID()._GetPtr();
-    }
     std::set<std::string> const sprites = TemplateIds(VANTLE_PROPERTIES_DIR "/AnimatedSprite.xml", "SpriteProperties");
     std::set<std::string> const trails = TemplateIds(VANTLE_PROPERTIES_DIR "/Trail.xml", "TrailProperties");
+    int turrets = 0;
+    for (GunProperties* gun : guns)
+    {
+        // A weapon fires a projectile or launches drones.
+        bool const fires = GunProperties::Resolve(gun->m_projectileType) != nullptr ||
+                           GunProperties::Resolve(gun->m_droneType) != nullptr;
+        EXPECT_TRUE(fires) << gun->GetID()._GetPtr();
+        EXPECT_TRUE(cueKnown(gun->m_soundStart) && cueKnown(gun->m_soundLooping) && cueKnown(gun->m_soundStop))
+            << gun->GetID()._GetPtr();
+        EXPECT_TRUE(Names(sprites, gun->m_turretSprite) && Names(sprites, gun->m_fireEffectSprite))
+            << gun->GetID()._GetPtr();
+        turrets += gun->m_turretSprite.GetStringProperty()->m_value.IsEmpty() ? 0 : 1;
+    }
+    // The robot's coloured weapons show turrets.
+    EXPECT_GE(turrets, 36);
+    int launched = 0;
+    for (DroneProperties* drone : Templates<DroneProperties>(m_drones))
+    {
+        EXPECT_TRUE(drone->m_gun.IsEmpty() || GunProperties::FindGun(drone->m_gun) != nullptr)
+            << drone->GetID()._GetPtr();
+        EXPECT_EQ(1u, sprites.count(drone->m_sprite._GetPtr())) << drone->GetID()._GetPtr();
+        EXPECT_TRUE(Names(trails, drone->m_trail)) << drone->GetID()._GetPtr();
+        EXPECT_TRUE(drone->m_deathExplosion.IsEmpty() ||
+                    m_explosions->GetPropertyTemplate(drone->m_deathExplosion) != nullptr)
+            << drone->GetID()._GetPtr();
+        EXPECT_TRUE(cueKnown(drone->m_soundLaunch)) << drone->GetID()._GetPtr();
+        EXPECT_TRUE(drone->m_particle.IsEmpty() || emitters.count(drone->m_particle._GetPtr()) == 1)
+            << drone->GetID()._GetPtr();
+        for (GunProperties* gun : guns)
+        {
+            launched += GunProperties::Resolve(gun->m_droneType) == drone ? 1 : 0;
+        }
+    }
+    // Some weapon of the store launches drones.
+    EXPECT_GE(launched, 1);
     for (ProjectileProperties* shot : Templates<ProjectileProperties>(m_projectiles))
     {
         EXPECT_TRUE(Names(sprites, shot->m_sprite)) << shot->GetID()._GetPtr();
@@ -209,8 +248,6 @@ TEST_F(BundleWeaponDataTest, FightsCanBeWonAndLost)
     // Won: every enemy can be hurt, and a fully upgraded weapon hits harder than a new one.
     for (GunProperties* gun : Guns())
     {
-        auto* shot = static_cast<ProjectileProperties*>(GunProperties::Resolve(gun->m_projectileType));
-        ASSERT_NE(nullptr, shot);
         EXPECT_GT(gun->m_cooldownTime, 0.0f) << gun->GetID()._GetPtr();
         EXPECT_GT(gun->m_rangeMax, 0.0f) << gun->GetID()._GetPtr();
     }

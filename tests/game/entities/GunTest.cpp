@@ -161,6 +161,21 @@ TEST_F(GunTest, ANegativeSalvoSizesNothingAndFiresNothing)
     EXPECT_EQ(0, m_projectiles->GetCount());
 }
 
+TEST_F(GunTest, ScalingTheSpriteEffectsScalesEveryMuzzleSlotAndLeavesTheTurretsScale)
+{
+    Gun& gun = MakeGun("fan3");
+    ASSERT_EQ(4, gun.GetMuzzleSlotCount());
+    gun.SetSpriteEffectsScale(2.5f);
+    for (int slot = 0; slot < gun.GetMuzzleSlotCount(); ++slot)
+    {
+        EXPECT_FLOAT_EQ(2.5f, gun.GetMuzzleSlot(slot)->GetScale()) << slot;
+    }
+    // The turret's own scale (its effect scale) stays as set up.
+    gun.InitTurret(false, _Vector2<float>(), true, 1.5f, 0);
+    gun.SetSpriteEffectsScale(4.0f);
+    EXPECT_FLOAT_EQ(1.5f, gun.GetEffectScale());
+}
+
 TEST_F(GunTest, APointingTurretFiresInsideItsWindowAndTurnsTowardsTargetsOutsideIt)
 {
     struct Case

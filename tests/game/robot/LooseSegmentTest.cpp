@@ -5,6 +5,7 @@
 #include "renderer/Texture2D.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -99,6 +100,45 @@ TEST_F(LooseSegmentTest, LooseSegmentsArePushedApartAndAttachedOnesStayPut)
     c->TestFloatingSegmentCollision(100.0f);
     EXPECT_FLOAT_EQ(500.0f, attached->GetPos().x);
     EXPECT_FLOAT_EQ(400.0f, c->GetPos().x);
+}
+
+TEST_F(LooseSegmentTest, AHeldSegmentMixesWithALooseOneDeepInItsReachAndPushesTheRestAway)
+{
+    struct Case
+    {
+        char const* m_other;
+        bool m_otherHeld;
+        float m_distance;
+        /// The held segment's template afterwards.
+        char const* m_result;
+    };
+    // The reach is 100 (200 around a segment another finger holds); the two mix once one is more
+    // than a sixth of the reach inside it.
+    Case const cases[] = {
+        {"blue", false, 30.0f, "purple"},  {"yellow", false, 80.0f, "orange"}, {"blue", false, 90.0f, "red"},
+        {"red", false, 30.0f, "red"},      {"red2", false, 30.0f, "red"},      {"yellow", true, 160.0f, "orange"},
+        {"blue", false, 120.0f, "red"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.m_other) + " at " + std::to_string(c.m_distance));
+        SnakeSegment* held = Launch("red", _Vector2<float>(0.0f, 300.0f), _Vector2<float>(1.0f, 0.0f));
+        SnakeSegment* other = Launch(c.m_other, _Vector2<float>(c.m_distance, 300.0f), _Vector2<float>(1.0f, 0.0f));
+        held->SetHeld(true);
+        other->SetHeld(c.m_otherHeld);
+        held->CombineUnattached();
+        bool const mixed = std::string(c.m_result) != "red";
+        EXPECT_EQ(Vantle::AsciiString(c.m_result), held->GetSegmentProperties()->GetID());
+        EXPECT_EQ(mixed, other->IsSetToDestroy());
+        EXPECT_TRUE(held->IsHeld());
+        EXPECT_EQ(SnakeSegment::STATE_LOOSE, held->GetState());
+        float const reach = c.m_otherHeld ? 200.0f : 100.0f;
+        float const expected = mixed || c.m_distance > reach ? c.m_distance : reach;
+        EXPECT_NEAR(expected, (other->GetPos() - held->GetPos()).Length(), 0.01f);
+        held->SetToDestroy();
+        other->SetToDestroy();
+        Step(1.0f / 60.0f);
+    }
 }
 
 TEST_F(LooseSegmentTest, ColoursCycleThroughThePrimariesOrAllSixWithTheGadget)
@@ -206,9 +246,10 @@ TEST_F(SegmentTrailTest, ASpaceSegmentsTrailStreamsWithTheSceneAndDriftsOnOnceLe
     EXPECT_NEAR(laid.x - 300.0f * 0.5f, trail->GetPos().x, 2.0f * 300.0f / 60.0f + 0.01f);
     EXPECT_NEAR(laid.y, trail->GetPos().y, 0.01f);
 
-    // A loose segment in a city lays a plain trail.
+    // A loose segment in a city lays a plain trail; laid out of the held one's reach, or the two
+    // would mix.
     m_world.m_gameState = GAME_STATE_GAME;
-    SnakeSegment* loose = MakeSegment("blue", _Vector2<float>(0.0f, 0.0f));
+    SnakeSegment* loose = MakeSegment("blue", _Vector2<float>(400.0f, 0.0f));
     loose->SetVelocity(_Vector2<float>(100.0f, 0.0f));
     loose->ToUnattached(true, true);
     Step(1.0f / 60.0f);

@@ -49,6 +49,33 @@ protected:
     std::vector<SnakeRequest> m_requests;
 };
 
+TEST_F(SegmentPowerupTest, APowerupJoiningTheChainIsAnnouncedAndPlayHoldsStillForAMoment)
+{
+    Snake* snake = MakeChain({"red"});
+    SnakeSegment* shield = MakeSegment("powerupShield");
+    m_requests.clear();
+    ASSERT_TRUE(snake->InsertSegmentAtTail(shield, false));
+    ASSERT_EQ(1, CountRequests(SnakeRequest::REQUEST_POWERUP_GAINED, "powerupShield"));
+    auto const gained = std::find_if(m_requests.begin(), m_requests.end(), [](SnakeRequest const& request) {
+        return request.m_kind == SnakeRequest::REQUEST_POWERUP_GAINED;
+    });
+    EXPECT_EQ(1.0f, gained->m_values[0]);
+    auto const slow = std::find_if(m_requests.begin(), m_requests.end(), [](SnakeRequest const& request) {
+        return request.m_kind == SnakeRequest::REQUEST_TIME_MODIFIER;
+    });
+    ASSERT_NE(m_requests.end(), slow);
+    EXPECT_FLOAT_EQ(0.05f, slow->m_values[0]);
+    EXPECT_FLOAT_EQ(2.0f, slow->m_values[1]);
+    EXPECT_FLOAT_EQ(0.0f, slow->m_values[2]);
+
+    // A silent insertion (the robot built for a new city) announces nothing.
+    SnakeSegment* quiet = MakeSegment("powerupRapidFire");
+    m_requests.clear();
+    ASSERT_TRUE(snake->InsertSegmentAtTail(quiet, true));
+    EXPECT_EQ(0, CountRequests(SnakeRequest::REQUEST_POWERUP_GAINED));
+    EXPECT_EQ(0, CountRequests(SnakeRequest::REQUEST_TIME_MODIFIER));
+}
+
 TEST_F(SegmentPowerupTest, TheFactoryMakesTheKindsThatCarryAnObjectAndNothingForTheOthers)
 {
     SnakeSegment* owner = MakeSegment("red");
@@ -228,7 +255,8 @@ TEST_F(SegmentPowerupTest, ANukeLitOnceDetonatesAfterItsFuseAndCountsAsAnItemUse
         EXPECT_EQ(1, CountCues("powerupNukeExplode"));
         EXPECT_EQ(1, CountRequests(SnakeRequest::REQUEST_TRIGGER_EVENT, "itemUsed"));
         EXPECT_EQ(1, CountRequests(SnakeRequest::REQUEST_TIME_MODIFIER));
-        EXPECT_EQ(1, CountRequests(SnakeRequest::REQUEST_CAMERA_SHAKE));
+        // The blast's shake and the shake of the segment dying with it.
+        EXPECT_EQ(2, CountRequests(SnakeRequest::REQUEST_CAMERA_SHAKE));
         snake->SetToDestroy();
         Step(0.0f);
     }

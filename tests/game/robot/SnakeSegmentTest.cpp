@@ -10,7 +10,9 @@
 #include "game/store/GadgetProperties.h"
 #include "renderer/Texture2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -60,6 +62,40 @@ TEST_F(SnakeSegmentTest, HealthExactlyZeroDoesNotKillButTheNextHitRaisesTheAlarm
     EXPECT_EQ(SnakeSegment::STATE_EMERGENCY, red->GetState());
     EXPECT_FLOAT_EQ(0.0f, red->TakeDamage(-50.0f, red));
     EXPECT_FLOAT_EQ(0.0f, red->GetHealth());
+}
+
+TEST_F(SnakeSegmentTest, ALostSegmentSwingsTheCameraAsItIsThrownOffAndShakesItWhereItDies)
+{
+    std::vector<SnakeRequest> requests;
+    m_world.m_onRequest = SnakeWorld::RequestEvent([&requests](SnakeRequest const& request) { requests.push_back(request); });
+    Snake* snake = MakeChain({"red", "blue"});
+    SnakeSegment* red = snake->GetHead()->GetNextSegment();
+    red->ForceEarlyEject();
+    ASSERT_EQ(SnakeSegment::STATE_DYING, red->GetState());
+    auto const find = [&requests](SnakeRequest::Kind kind) {
+        auto const found = std::find_if(requests.begin(), requests.end(),
+                                        [kind](SnakeRequest const& request) { return request.m_kind == kind; });
+        return found != requests.end() ? &*found : nullptr;
+    };
+    SnakeRequest const* nudge = find(SnakeRequest::REQUEST_CAMERA_NUDGE);
+    ASSERT_NE(nullptr, nudge);
+    _Vector2<float> const thrown = red->GetVelocity() * (1.0f / red->GetVelocity().Length());
+    EXPECT_NEAR(thrown.x, nudge->m_position.x, 1e-5f);
+    EXPECT_NEAR(thrown.y, nudge->m_position.y, 1e-5f);
+    EXPECT_EQ(10.0f, nudge->m_values[0]);
+    EXPECT_EQ(20.0f, nudge->m_values[1]);
+    EXPECT_EQ(3.0f, nudge->m_values[2]);
+    EXPECT_EQ(nullptr, find(SnakeRequest::REQUEST_CAMERA_SHAKE));
+
+    RunFor(3.0f, 1.0f / 60.0f);
+    EXPECT_EQ(SnakeSegment::STATE_DEAD, red->GetState());
+    SnakeRequest const* shake = find(SnakeRequest::REQUEST_CAMERA_SHAKE);
+    ASSERT_NE(nullptr, shake);
+    EXPECT_EQ(0.0f, shake->m_values[0]);
+    EXPECT_EQ(20.0f, shake->m_values[1]);
+    EXPECT_EQ(10.0f, shake->m_values[2]);
+    EXPECT_EQ(0.5f, shake->m_values[3]);
+    m_world.m_onRequest = SnakeWorld::RequestEvent();
 }
 
 TEST_F(SnakeSegmentTest, HeadsAndTailsIgnoreDamageAndVictoryStopsIt)

@@ -148,6 +148,7 @@ inline char const* EnemyFile()
   <EnemyProperties id="trooper"><int id="enemyPointValue" value="1"/></EnemyProperties>
   <EnemyProperties id="chopper"><int id="enemyPointValue" value="3"/><EnemyBehaviour id="behaviour" value="ENEMYBEHAVIOUR_HELICOPTER"/></EnemyProperties>
   <EnemyProperties id="carrier"><int id="enemyPointValue" value="4"/><EnemyBehaviour id="behaviour" value="ENEMYBEHAVIOUR_DROPSHIP"/></EnemyProperties>
+  <EnemyProperties id="gunpost"><int id="enemyPointValue" value="2"/><EnemyBehaviour id="behaviour" value="ENEMYBEHAVIOUR_TURRET"/></EnemyProperties>
   <EnemyProperties id="target"><int id="enemyPointValue" value="2"/><EnemyObjective id="objective" value="ENEMYOBJECTIVE_DESTROY"/></EnemyProperties>
 </container>)";
 }
@@ -192,7 +193,6 @@ protected:
         Math::g_random = m_savedRandom;
         m_map.reset();
         ICityHost::Set(nullptr);
-        WaveEnemyLink::Get() = WaveEnemyLink{nullptr, nullptr, nullptr, nullptr};
         GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
         EntityGameLinks::SetGameCamera(nullptr);
         m_camera.reset();

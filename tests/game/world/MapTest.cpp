@@ -293,16 +293,13 @@ TEST_F(MapTest, AContinentWithoutSectionsLoadsNothing)
 
 TEST_F(MapTest, ClearingKeepsTheOldSectionsGroundEnemiesAndUnloadingEverythingDestroysThem)
 {
-    static std::vector<std::pair<Enemy*, size_t>> s_relinked;
-    s_relinked.clear();
-    WaveEnemyLink::Get().m_updateWaypointLinkage = [](Enemy* enemy, std::vector<WayPointInstance*> const& waypoints) {
-        s_relinked.emplace_back(enemy, waypoints.size());
-    };
     Map& map = MakeMap(Continent());
     map.SetNextMapSection(Vantle::AsciiString("Plaza"));
     MapSection* flyIn = map.GetActiveSections().front();
     auto makeTrooper = [this](WayPointInstance* waypoint) {
         EntitySpawnInfo info;
+        // Nearer the plaza's east waypoint than its west one.
+        info.m_position = _Vector2<float>(250.0f, 10.0f);
         Enemy* enemy = dynamic_cast<Enemy*>(m_manager.Create(ENTITY_TYPE_ENEMY, &info, Vantle::AsciiString("trooper")));
         EnemyGroup* group = new EnemyGroup();
         group->AddMember(enemy);
@@ -314,11 +311,17 @@ TEST_F(MapTest, ClearingKeepsTheOldSectionsGroundEnemiesAndUnloadingEverythingDe
     Enemy* traveller = makeTrooper(flyIn->GetWaypoints().front());
     Enemy* resident = makeTrooper(map.GetCurrentSection()->GetWaypoints().front());
     size_t const buildingsBefore = Buildings().size();
+    traveller->SetState(Enemy::STATE_IDLE);
     map.ClearPreviousSection();
     EXPECT_FALSE(traveller->IsSetToDestroy());
-    ASSERT_EQ(1u, s_relinked.size());
-    EXPECT_EQ(traveller, s_relinked[0].first);
-    EXPECT_EQ(map.GetCurrentSection()->GetWaypoints().size(), s_relinked[0].second);
+    // The traveller walks on to the nearest waypoint of the section that stays.
+    WayPointInstance* east = map.GetCurrentSection()->GetWaypoints()[1];
+    EXPECT_EQ(east, traveller->GetWaypoint());
+    EXPECT_EQ(static_cast<int>(map.GetCurrentSection()->GetSectionId()), traveller->GetSectionId());
+    EXPECT_EQ(Enemy::STATE_MOVING, traveller->GetState());
+    EXPECT_EQ(east->GetPosition().x, traveller->GetMoveTarget().x);
+    EXPECT_EQ(east->GetPosition().y, traveller->GetMoveTarget().y);
+    EXPECT_EQ(1u, east->GetNumLinkedGroups());
     Step(0.0f);
     // The fly-in section's buildings go with it, the current section's stay.
     EXPECT_LE(Buildings().size(), buildingsBefore);
@@ -515,6 +518,26 @@ TEST_F(MapDrawTest, TheGroundOfTwoSectionsIsDrawnOnceWhereTheirRingsOverlapAndWi
     {
         EXPECT_EQ(Vantle::VERTBATCHBLENDMODE_NONE, layer->GetDrawCall(index)->m_blendMode);
     }
+}
+
+TEST_F(MapDrawTest, TheGroundIsCutAsItIsLaidAndTheBatchDoesNotCutItAgain)
+{
+    m_textureSizes["ground/plaza"] = {1024, 512};
+    m_textureSizes["ground/link.tex"] = {256, 128};
+    Map& map = MakeMap(MapTestLocal::Continent());
+    map.SetNextMapSection(Vantle::AsciiString("Plaza"));
+    ASSERT_EQ(2u, map.GetActiveSections().size());
+    map.Draw();
+    Vantle::VertBatchLayer* layer = m_batch->GetLayer(0);
+    ASSERT_GT(layer->GetDrawCallCount(), 0u);
+    std::vector<Quad> const laid = Quads();
+    for (unsigned int index = 0; index < layer->GetDrawCallCount(); ++index)
+    {
+        EXPECT_TRUE(layer->GetDrawCall(index)->m_laidApart) << "call " << index;
+    }
+    // The upload's cut finds nothing more to cut: every piece stays as it was laid.
+    m_batch->CutHiddenQuads();
+    EXPECT_EQ(laid, Quads());
 }
 
 TEST_F(MapDrawTest, ASectionWhoseTextureFailedDrawsNothing)

@@ -45,23 +45,12 @@ std::string Group(char const* enemyType, int count, char const* extra = "")
            R"("/><float id="spawnOffsetPerpendicularRange" value="0"/></WaveEnemy></container></WaveEnemyGroup>)";
 }
 
-/// Every spawn target the waves hand to an enemy, in order.
-std::vector<std::pair<Enemy*, _Vector2<float>>>& Targets()
-{
-    static std::vector<std::pair<Enemy*, _Vector2<float>>> s_targets;
-    return s_targets;
-}
-
 class WaveManagerTest : public CityFixture
 {
 protected:
     void SetUp() override
     {
         CityFixture::SetUp();
-        Targets().clear();
-        WaveEnemyLink::Get().m_setSpawnTargetPos = [](Enemy* enemy, _Vector2<float> const& target) {
-            Targets().emplace_back(enemy, target);
-        };
         m_textureSizes["ground/plaza"] = {1024, 640};
     }
 
@@ -86,11 +75,27 @@ protected:
             <WayPointProperty id="Hub"><container id="Links"><string id="East" value="East"/><string id="West" value="West"/></container></WayPointProperty>
             <WayPointProperty id="East"><vector2 id="Position" value="3000,0"/></WayPointProperty>
             <WayPointProperty id="West"><vector2 id="Position" value="-3000,0"/></WayPointProperty>
+            <WayPointProperty id="Post"><vector2 id="Position" value="0,3000"/></WayPointProperty>
           </container></MapSectionProperties></container></ContinentProperties>)");
         map.SetNextMapSection(Vantle::AsciiString("Plaza"));
         map.ClearPreviousSection();
         map.Update(0.0f);
         return *map.GetCurrentSection();
+    }
+
+    /// The living enemies not in `before`.
+    std::vector<Enemy*> EnemiesSince(std::set<Enemy*> const& before = std::set<Enemy*>()) const
+    {
+        std::vector<Enemy*> found;
+        for (IEntity* entity = m_manager.GetFirst(ENTITY_TYPE_ENEMY); entity != nullptr; entity = entity->GetNext())
+        {
+            Enemy* enemy = static_cast<Enemy*>(entity);
+            if (before.count(enemy) == 0)
+            {
+                found.push_back(enemy);
+            }
+        }
+        return found;
     }
 
     /// Frames of `dt` for `seconds` with a generous budget.
@@ -222,20 +227,54 @@ TEST_F(WaveManagerTest, SeparateFormationsEachHaveTheirLeaderAndTheSameFirstWayp
     waves.Init();
     waves.StartPhase(phase.Get());
     ASSERT_TRUE(waves.SpawnGroup(phase->GetGroup(0)));
-    ASSERT_EQ(3u, Targets().size());
+    std::vector<Enemy*> const spawned = EnemiesSince();
+    ASSERT_EQ(3u, spawned.size());
     std::set<EnemyGroup*> formations;
-    for (auto const& spawned : Targets())
+    for (Enemy* enemy : spawned)
     {
-        EnemyGroup* group = spawned.first->GetGroup();
+        EnemyGroup* group = enemy->GetGroup();
         ASSERT_NE(nullptr, group);
         formations.insert(group);
-        EXPECT_EQ(spawned.first, group->GetLeader());
+        EXPECT_EQ(enemy, group->GetLeader());
         // Objective troops gather about the waypoint nearest the section's centre.
         EXPECT_EQ(section.GetWaypoints()[0], group->GetCurrentWaypoint());
     }
     EXPECT_EQ(3u, formations.size());
     EXPECT_EQ(3u, waves.GetObjectiveEnemiesSpawned());
     EXPECT_EQ(3u, section.GetWaypoints()[0]->GetNumLinkedGroups());
+}
+
+TEST_F(WaveManagerTest, SpawnedEnemiesCarryThePhaseAndStartTheirBehaviourTowardsTheirTarget)
+{
+    MapSection& section = HubSection();
+    struct Case
+    {
+        char const* m_enemyType;
+        int m_state;
+        _Vector2<float> m_target;
+    };
+    // A turret settles on its post at once; a helicopter flies for the view's centre.
+    Case const cases[] = {
+        {"gunpost", Enemy::STATE_IDLE, section.GetWaypoints()[3]->GetPosition()},
+        {"chopper", Enemy::STATE_MOVING, _Vector2<float>(0.0f, 0.0f)},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_enemyType);
+        _GamePropertyPtr<PhaseProperties> phase = Phase(Group(test.m_enemyType, 1));
+        WaveManager waves;
+        waves.Init();
+        waves.StartPhase(phase.Get());
+        ASSERT_TRUE(waves.SpawnGroup(phase->GetGroup(0)));
+        std::vector<Enemy*> const spawned = EnemiesSince();
+        ASSERT_EQ(1u, spawned.size());
+        EXPECT_EQ(phase->GetID().Hash(), spawned[0]->GetSpawnPhaseKey());
+        EXPECT_EQ(test.m_state, spawned[0]->GetState());
+        EXPECT_EQ(test.m_target.x, spawned[0]->GetMoveTarget().x);
+        EXPECT_EQ(test.m_target.y, spawned[0]->GetMoveTarget().y);
+        m_manager.DestroyAllEntities();
+        Step(0.0f);
+    }
 }
 
 TEST_F(WaveManagerTest, AnEntryThatNeverSpawnsCreatesNothing)
@@ -271,10 +310,11 @@ TEST_F(WaveManagerTest, GroundTroopsDropFromIdleDropshipsTowardsTheirWaypointsLi
     std::map<Enemy*, std::vector<float>> targetsByDropship;
     for (int drop = 0; drop < 8; ++drop)
     {
-        Targets().clear();
+        std::vector<Enemy*> const existing = EnemiesSince();
         ASSERT_TRUE(waves.SpawnGroup(phase->GetGroup(1)));
-        ASSERT_EQ(1u, Targets().size());
-        Enemy* trooper = Targets()[0].first;
+        std::vector<Enemy*> const dropped = EnemiesSince(std::set<Enemy*>(existing.begin(), existing.end()));
+        ASSERT_EQ(1u, dropped.size());
+        Enemy* trooper = dropped[0];
         Enemy* source = nullptr;
         for (WaveManager::DropshipEntry const& entry : waves.GetDropships())
         {
@@ -283,7 +323,10 @@ TEST_F(WaveManagerTest, GroundTroopsDropFromIdleDropshipsTowardsTheirWaypointsLi
                          : source;
         }
         ASSERT_NE(nullptr, source);
-        targetsByDropship[source].push_back(Targets()[0].second.x);
+        // The trooper heads for its spawn target.
+        EXPECT_EQ(Enemy::STATE_MOVING, trooper->GetState());
+        EXPECT_EQ(0.0f, trooper->GetMoveTarget().y);
+        targetsByDropship[source].push_back(trooper->GetMoveTarget().x);
     }
     EXPECT_EQ(2u, targetsByDropship.size());
     for (auto const& entry : targetsByDropship)

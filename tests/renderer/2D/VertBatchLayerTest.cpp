@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -422,4 +423,48 @@ TEST_F(LargeVertBatchLayerTest, PassingSixteenBitVertexNumbersStartsANewDrawCall
     EXPECT_EQ(second->m_indices.back(), 64999u);
 }
 
+} // namespace VertBatchLayerTestLocal
+
+namespace VertBatchLayerTestLocal
+{
+TEST_F(VertBatchLayerTest, QuadsLaidApartAreCutOnlyUnderOtherOpaqueQuads)
+{
+    // A wide quad and a narrow one over its middle in one call, then another call's quad over
+    // the wide one's right end. Laid apart, the narrow quad is taken as cut by its owner already.
+    struct Case
+    {
+        char const* m_name;
+        bool m_laidApart;
+        float m_wideRight;
+    };
+    Case const cases[] = {
+        {"laid apart", true, 0.5f},
+        {"laid as they come", false, -0.5f},
+    };
+    for (Case const& c : cases)
+    {
+        m_batch.Clear();
+        auto add = [&](float x, float width, int sortKey) {
+            m_layer->AddQuadEx(_Vector3<float>(x, 0, 0), _Vector2<float>(width, 2), 0.0f, nullptr, Colour::White,
+                               nullptr, nullptr, 0, 0, 1, 1, _Vector2<float>(0, 0), VERTBATCHBLENDMODE_ALPHA, sortKey,
+                               false);
+        };
+        add(0.0f, 2.0f, 0);
+        add(0.0f, 1.0f, 0);
+        if (c.m_laidApart)
+        {
+            m_layer->MarkLaidApart(0);
+        }
+        add(1.0f, 1.0f, 1);
+        m_batch.CutHiddenQuads();
+        DrawCall const* call = m_layer->GetDrawCall(0);
+        ASSERT_EQ(call->m_indices.size(), 12u) << c.m_name;
+        float right = -1.0e9f;
+        for (size_t corner = 0; corner < 6; ++corner)
+        {
+            right = std::max(right, m_batch.GetVertices()[call->m_baseVertex + call->m_indices[corner]].x);
+        }
+        EXPECT_EQ(right, c.m_wideRight) << c.m_name;
+    }
+}
 } // namespace VertBatchLayerTestLocal
