@@ -35,6 +35,7 @@
 
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -404,8 +405,9 @@ public:
     GameCore::GameCoreEntity* FindLayerEntity(AsciiString const& name) const;
     /// One entity per configured layer name, ordered by layer number; made by `Init`.
     std::vector<GameCore::DrawLayer*> const& GetLayerEntities() const { return m_layerEntities; }
-    /// Fires the trigger at the path below the root; false when there is none.
-    bool InvokeTrigger(AsciiString const& path);
+    /// Fires the trigger at the path below the root; false when there is none (reported as a
+    /// missing name asked at the caller's line).
+    bool InvokeTrigger(AsciiString const& path, std::source_location const& where = std::source_location::current());
     /// Plays the animation on every screen; the longest length returned, at least 0.
     float PlayAnimation(AsciiString const& name);
     /// The group with that id, made empty when there is none.

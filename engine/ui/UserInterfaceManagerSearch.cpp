@@ -191,9 +191,9 @@ std::vector<GameCore::GameCoreEntity*> const& UserInterfaceManager::GetSelectedE
     return s_none;
 }
 
-bool UserInterfaceManager::InvokeTrigger(AsciiString const& path)
+bool UserInterfaceManager::InvokeTrigger(AsciiString const& path, std::source_location const& where)
 {
-    return !path.IsEmpty() && GetRootComponent()->InvokeTrigger(path);
+    return !path.IsEmpty() && GetRootComponent()->InvokeTrigger(path, where);
 }
 
 float UserInterfaceManager::PlayAnimation(AsciiString const& name)

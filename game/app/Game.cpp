@@ -451,13 +451,14 @@ Vantle::IVantleParticleSystem* Game::GetParticles() const
     return m_particleSystem.get();
 }
 
-Vantle::SmartPtr<Vantle::IVantleParticleEmitter> Game::CreateEmitter(Vantle::AsciiString const& name, unsigned int layer)
+Vantle::SmartPtr<Vantle::IVantleParticleEmitter> Game::CreateEmitter(Vantle::AsciiString const& name, unsigned int layer,
+                                                                   std::source_location const& where)
 {
     if (!m_particleSystem)
     {
         return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
     }
-    return m_particleSystem->CreateEmitter(name, layer);
+    return m_particleSystem->CreateEmitter(name, layer, where);
 }
 
 void Game::ReleaseEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)

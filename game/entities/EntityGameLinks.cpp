@@ -101,14 +101,15 @@ void SetEmitterFactory(EmitterFactory const& factory)
     EntityGameLinksLocal::Emitters() = factory;
 }
 
-Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer)
+Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer,
+                                                               std::source_location const& where)
 {
     EmitterFactory const& factory = EntityGameLinksLocal::Emitters();
     if (factory.IsEmpty())
     {
         return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>();
     }
-    return factory(name, layer);
+    return factory(name, layer, where);
 }
 
 void SetEmitterReleaser(EmitterReleaser const& releaser)
@@ -193,21 +194,21 @@ float GetCollisionRadiusSquared()
     return s_collisionRadiusSquared != nullptr ? *s_collisionRadiusSquared : kDefaultCollisionRadiusSquared;
 }
 
-void PlayCue(Vantle::AsciiString const& name)
+void PlayCue(Vantle::AsciiString const& name, std::source_location const& where)
 {
     SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
     if (sounds != nullptr && !name.IsEmpty())
     {
-        sounds->PlayCue(name);
+        sounds->PlayCue(name, where);
     }
 }
 
-void StopCue(Vantle::AsciiString const& name)
+void StopCue(Vantle::AsciiString const& name, std::source_location const& where)
 {
     SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
     if (sounds != nullptr && !name.IsEmpty())
     {
-        sounds->StopCue(name, 0.0f);
+        sounds->StopCue(name, 0.0f, where);
     }
 }
 

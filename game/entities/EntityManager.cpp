@@ -1,5 +1,6 @@
 #include "EntityManager.h"
 
+#include "core/base/MissingNames.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/IEntity.h"
 #include "game/entities/IEntityBuilder.h"
@@ -14,6 +15,12 @@ namespace
 {
 namespace EntityManagerLocal
 {
+/// The name as text, empty for a null one.
+std::string Text(Vantle::AsciiString const& name)
+{
+    return name._GetPtr() != nullptr ? std::string(name._GetPtr()) : std::string();
+}
+
 /// Calls `hook` on every active entity of every builder whose switch is on when its turn comes.
 /// The next entity is read after the hook, so entities created meanwhile are visited and
 /// entities set to destroy still are.
@@ -87,16 +94,25 @@ IEntityBuilder* EntityManager::GetBuilderAtIndex(int index) const
 }
 
 IEntity* EntityManager::Create(Vantle::AsciiString const& typeName, EntitySpawnInfo* info,
-                               Vantle::AsciiString const& templateName)
+                               Vantle::AsciiString const& templateName, std::source_location const& where)
 {
     IEntityBuilder* builder = GetBuilder(typeName);
     if (builder == nullptr)
     {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, EntityManagerLocal::Text(typeName) + " (a type)",
+                                     Vantle::MissingNames::Where(where));
         return nullptr;
     }
     if (!builder->IsLoaded())
     {
         builder->LoadContent();
+    }
+    // The builder falls back on a template of its own choosing, so a misspelt name would pass
+    // unnoticed on screen.
+    if (!templateName.IsEmpty() && builder->GetPropertyTemplate(templateName) == nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, EntityManagerLocal::Text(templateName),
+                                     Vantle::MissingNames::Where(where) + " (type " + EntityManagerLocal::Text(typeName) + ")");
     }
     return builder->Create(info, templateName);
 }

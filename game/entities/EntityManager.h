@@ -5,6 +5,7 @@
 #include "core/text/AsciiString.h"
 
 #include <memory>
+#include <source_location>
 #include <unordered_map>
 #include <vector>
 
@@ -48,9 +49,11 @@ public:
     IEntityBuilder* GetBuilderAtIndex(int index) const;
     /// An entity of the type with the named template (the builder's choice when there is no
     /// such template); loads the builder's content first when needed. Null for an unknown type
-    /// or when the pool cannot supply one.
+    /// or when the pool cannot supply one. An unknown type or a named template the builder does
+    /// not have is reported as a missing name asked at `where`.
     IEntity* Create(Vantle::AsciiString const& typeName, EntitySpawnInfo* info,
-                    Vantle::AsciiString const& templateName = Vantle::AsciiString());
+                    Vantle::AsciiString const& templateName = Vantle::AsciiString(),
+                    std::source_location const& where = std::source_location::current());
     /// A type's active entities are walked from `GetFirst` with each entity's `GetNext` until
     /// `GetLast`, which is always null.
     IEntity* GetFirst(Vantle::AsciiString const& typeName) const;

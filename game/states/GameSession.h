@@ -154,6 +154,9 @@ private:
     static void RequestFrameCapture();
     void FinishLostSession();
     void TakeHold(int touch, HeldSegment& held, SnakeSegment* segment);
+    /// With the navigation gadget, while a scenario runs: the robot walks to the touched point
+    /// (kept inside the map section) and a pin marks it.
+    void Navigate(_Vector2<float> const& touched);
     void UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target);
     bool RobotCanRearrange() const;
     /// Links the entities, the waves and the map to this session while it runs.

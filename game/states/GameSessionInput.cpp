@@ -7,16 +7,21 @@
 #include "core/runtime/Event.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/GunProperties.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityTypes.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/store/GadgetType.h"
+#include "game/world/ScenarioManager.h"
 #include "game/world/IGameHost.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -38,6 +43,10 @@ const float kDegreesToSteps = 182.0f;
 const float kStepsToRadians = 6.2831853f / 65536.0f;
 const float kDebugKillRange = 20.0f;
 const _Vector2<float> kOutOfSight(2000.0f, 0.0f);
+const char* const kNavPinTemplate = "navPin";
+const char* const kNavPinAnimation = "idle";
+/// The pin leans back, its point on the target.
+const float kNavPinAngle = -45.0f;
 
 int DebugTapMode()
 {
@@ -66,6 +75,41 @@ void GameSession::TakeHold(int touch, HeldSegment& held, SnakeSegment* segment)
     }
     held.SetHold(segment);
     SnakeWorld::GetInstance().PlayCue("segmentPickup");
+}
+
+void GameSession::Navigate(_Vector2<float> const& touched)
+{
+    using namespace SessionInputLocal;
+    IScenario* scenario = GetCurrentScenario();
+    if (m_snake == nullptr || !SnakeWorld::GetInstance().IsGadgetEquipped(GadgetType::GADGET_SNAKE_NAVIGATION) ||
+        scenario == nullptr || !scenario->IsExecuting())
+    {
+        return;
+    }
+    _Vector2<float> target = touched;
+    float bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (EntityGameLinks::GetSectionVisualBounds(bounds))
+    {
+        target.y = std::clamp(target.y, std::min(bounds[1], bounds[3]), std::max(bounds[1], bounds[3]));
+        target.x = std::clamp(target.x, std::min(bounds[0], bounds[2]), std::max(bounds[0], bounds[2]));
+    }
+    m_snake->SetMapTarget(target);
+    if (m_navPin != nullptr)
+    {
+        m_navPin->SetToDestroy();
+    }
+    EntityManager* entities = EntityManager::GetInstance();
+    EntitySpawnInfo info;
+    m_navPin = entities != nullptr
+                   ? static_cast<AnimatedSprite*>(entities->Create(ENTITY_TYPE_SPRITE, &info, Vantle::AsciiString(kNavPinTemplate)))
+                   : nullptr;
+    if (m_navPin != nullptr)
+    {
+        m_navPin->SetPos(target);
+        m_navPin->SetDrawLayer(DRAWLAYER_EFFECTS);
+        m_navPin->PlayAnimation(Vantle::AsciiString(kNavPinAnimation));
+        m_navPin->SetAngle(kNavPinAngle);
+    }
 }
 
 void GameSession::UpdateInput(float dt)
@@ -182,6 +226,7 @@ void GameSession::UpdateInput(float dt)
         {
             m_focusInput.SetPressed(finger);
             m_focusTouch = touch;
+            Navigate(finger);
         }
     }
     if (m_rangeIndicator != nullptr && !rangeIndicatorUsed)

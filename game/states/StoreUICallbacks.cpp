@@ -6,6 +6,7 @@
 #include "IntroState.h"
 
 #include "audio/cues/SoundProperties.h"
+#include "core/base/MissingNames.h"
 #include "definitions/textforms/Serialization.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GameStateMachine.h"
@@ -473,10 +474,18 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CallTriggerIfNewWeapons:
         return kHandled;
     }
     Vantle::AsciiString const path(Text(parameters, 0).c_str());
-    caller->InvokeTrigger(path);
+    // The trigger may sit below the caller or anywhere under the UI root: both are tried, and only
+    // a name neither has is missing.
+    bool fired = caller->InvokeTriggerIfPresent(path);
     if (Vantle::UserInterfaceManager::IsInstanceValid())
     {
-        Vantle::UserInterfaceManager::GetInstance()->InvokeTrigger(path);
+        Vantle::Component* root = Vantle::UserInterfaceManager::GetInstance()->GetRootComponent();
+        fired = (root != nullptr && root->InvokeTriggerIfPresent(path)) || fired;
+    }
+    if (!fired)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTrigger, path._GetPtr() != nullptr ? path._GetPtr() : "",
+                                     Vantle::MissingNames::Where());
     }
     return kHandled;
 }

@@ -6,6 +6,7 @@
 #include "audio/cues/SoundLoadJob.h"
 #include "audio/cues/SoundVariation.h"
 #include "audio/sound/SoundManager.h"
+#include "core/base/MissingNames.h"
 #include "core/threads/WorkGroup.h"
 
 VANTLE_PROPERTY_CLASS_REGISTER(SoundProperties, GamePropertyTemplate)
@@ -165,11 +166,12 @@ void SoundProperties::LoadSounds()
     Vantle::WorkGroup::GetInstance()->QueueJob(Vantle::SmartPtr<Vantle::Job>(job.Get()), false);
 }
 
-SoundCueInstance* SoundProperties::PlayCue(Vantle::AsciiString const& name)
+SoundCueInstance* SoundProperties::PlayCue(Vantle::AsciiString const& name, std::source_location const& where)
 {
     SoundCue* cue = GetCue(name);
     if (cue == nullptr)
     {
+        ReportMissingCue(name, where);
         return nullptr;
     }
     SoundCueInstance* instance = cue->Play(-1);
@@ -180,13 +182,21 @@ SoundCueInstance* SoundProperties::PlayCue(Vantle::AsciiString const& name)
     return instance;
 }
 
-void SoundProperties::StopCue(Vantle::AsciiString const& name, float fadeSeconds)
+void SoundProperties::StopCue(Vantle::AsciiString const& name, float fadeSeconds, std::source_location const& where)
 {
     SoundCue* cue = GetCue(name);
-    if (cue != nullptr)
+    if (cue == nullptr)
     {
-        cue->StopEx(fadeSeconds);
+        ReportMissingCue(name, where);
+        return;
     }
+    cue->StopEx(fadeSeconds);
+}
+
+void SoundProperties::ReportMissingCue(Vantle::AsciiString const& name, std::source_location const& where)
+{
+    Vantle::MissingNames::Report(Vantle::MissingNames::kSoundCue, name._GetPtr() != nullptr ? name._GetPtr() : "",
+                                 Vantle::MissingNames::Where(where));
 }
 
 bool SoundProperties::KillLowerPrioritySound(int priority)

@@ -5,6 +5,7 @@
 #include "properties/GamePropertyTemplate.h"
 
 #include <map>
+#include <source_location>
 #include <vector>
 
 class SoundCategory;
@@ -26,10 +27,13 @@ public:
     ~SoundProperties() override;
 
     void SetupProperty() override;
-    /// Plays the named cue with a random variation; null when there is no such cue or it refused.
-    virtual SoundCueInstance* PlayCue(Vantle::AsciiString const& name);
-    /// Stops every instance of the named cue with the fade.
-    virtual void StopCue(Vantle::AsciiString const& name, float fadeSeconds);
+    /// Plays the named cue with a random variation; null when there is no such cue (reported as a
+    /// missing name asked at the caller's line) or it refused.
+    virtual SoundCueInstance* PlayCue(Vantle::AsciiString const& name,
+                                      std::source_location const& where = std::source_location::current());
+    /// Stops every instance of the named cue with the fade; an unknown cue is reported as missing.
+    virtual void StopCue(Vantle::AsciiString const& name, float fadeSeconds,
+                         std::source_location const& where = std::source_location::current());
 
     /// Orders the categories by priority and builds the name lookup.
     void Init();
@@ -72,6 +76,8 @@ public:
     i32 GetActiveCount() const { return m_activeCount; }
 
 private:
+    /// Reports a cue name the properties do not define.
+    static void ReportMissingCue(Vantle::AsciiString const& name, std::source_location const& where);
     /// Exact, case-sensitive order of names.
     struct NameLess
     {

@@ -8,6 +8,7 @@
 #include "scene/particles/IVantleParticleEmitter.h"
 
 #include <list>
+#include <source_location>
 #include <vector>
 
 namespace Vantle
@@ -41,8 +42,9 @@ public:
     /// only the emitters carrying it.
     virtual void Render(unsigned int layer, _Matrix44<float> const& view, VertBatchLayer* batch, void* tag) = 0;
     /// A new playing emitter of the named template; null for an unknown name or a layer not below
-    /// the layer count.
-    virtual SmartPtr<IVantleParticleEmitter> CreateEmitter(AsciiString const& name, unsigned int layer) = 0;
+    /// the layer count. An unknown name is reported as a missing name asked at `where`.
+    virtual SmartPtr<IVantleParticleEmitter> CreateEmitter(AsciiString const& name, unsigned int layer,
+                                                           std::source_location const& where = std::source_location::current()) = 0;
     virtual void ModifyEmitterDrawLayer(IVantleParticleEmitter* emitter, unsigned int layer) = 0;
     virtual void StopAllEmitters() = 0;
     virtual unsigned int GetNumEmitterTemplates() const = 0;

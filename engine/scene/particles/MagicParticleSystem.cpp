@@ -1,5 +1,6 @@
 #include "scene/particles/MagicParticleSystem.h"
 
+#include "core/base/MissingNames.h"
 #include "core/io/File.h"
 #include "platform/linux/particles/MagicParticles.h"
 #include "renderer/DisplayManager.h"
@@ -353,7 +354,8 @@ void MagicParticleSystem::CaptureRenderData(IVantleParticleEmitter* emitter, std
     }
 }
 
-SmartPtr<IVantleParticleEmitter> MagicParticleSystem::CreateEmitter(AsciiString const& name, unsigned int layer)
+SmartPtr<IVantleParticleEmitter> MagicParticleSystem::CreateEmitter(AsciiString const& name, unsigned int layer,
+                                                                   std::source_location const& where)
 {
     if (layer >= m_layers.size())
     {
@@ -367,6 +369,8 @@ SmartPtr<IVantleParticleEmitter> MagicParticleSystem::CreateEmitter(AsciiString 
                             m_createdEmitters.end());
     if (found == m_templates.end())
     {
+        MissingNames::Report(MissingNames::kEmitter, name._GetPtr() != nullptr ? name._GetPtr() : "",
+                             MissingNames::Where(where));
         return SmartPtr<IVantleParticleEmitter>();
     }
     int32_t const handle = Magic_DuplicateEmitter(found->second->GetKitHandle());

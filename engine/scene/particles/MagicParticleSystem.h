@@ -45,7 +45,8 @@ public:
     void Destroy() override;
     void Update(float seconds) override;
     void Render(unsigned int layer, _Matrix44<float> const& view, VertBatchLayer* batch, void* tag) override;
-    SmartPtr<IVantleParticleEmitter> CreateEmitter(AsciiString const& name, unsigned int layer) override;
+    SmartPtr<IVantleParticleEmitter> CreateEmitter(AsciiString const& name, unsigned int layer,
+                                                   std::source_location const& where = std::source_location::current()) override;
     void ModifyEmitterDrawLayer(IVantleParticleEmitter* emitter, unsigned int layer) override;
     void StopAllEmitters() override;
     unsigned int GetNumEmitterTemplates() const override;

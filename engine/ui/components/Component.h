@@ -25,6 +25,7 @@
 #include <json/value.h>
 
 #include <cstddef>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -553,8 +554,12 @@ public:
     /// The animation update mask in force: the own one, or the parent's when it is -1.
     i32 GetEffectiveAnimationUpdateMask() const { return m_effectiveAnimationUpdateMask; }
     UIEvent<AsciiString const&, bool&>& GetOnAnimationFinishedEvent() { return m_onAnimationFinishedEvent; }
-    /// Fires the trigger at the path below this component; false when the path leads to no trigger.
-    bool InvokeTrigger(AsciiString const& path);
+    /// Fires the trigger at the path below this component; false when the path leads to no trigger,
+    /// which is reported as a missing name asked at the caller's line (`MissingNames`).
+    bool InvokeTrigger(AsciiString const& path, std::source_location const& where = std::source_location::current());
+    /// Fires the trigger when there is one, without reporting a miss: for a caller that tries
+    /// several places in turn and reports only when none has it.
+    bool InvokeTriggerIfPresent(AsciiString const& path);
     /// Fires, with the source as instigator, the trigger a screen keeps for code at
     /// "triggers" / "code" / the trigger id below this component; false when there is none.
     bool InvokeCodeTrigger(AsciiString const& triggerId, Component* source);

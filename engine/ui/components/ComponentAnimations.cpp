@@ -2,6 +2,7 @@
 // running ones, reporting their end and chaining the next one.
 #include "ui/components/Component.h"
 
+#include "core/base/MissingNames.h"
 #include "core/text/DebugPrint.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "ui/animation/UIAnimation.h"
@@ -409,9 +410,24 @@ ComponentTrigger* FindTriggerBelow(Component* start, AsciiString const& path)
     return static_cast<ComponentTrigger*>(found);
 }
 
+/// The text, empty for a null one.
+std::string ComponentTriggerNameText(AsciiString const& text)
+{
+    return text._GetPtr() != nullptr ? std::string(text._GetPtr()) : std::string();
+}
+
 } // namespace
 
-bool Component::InvokeTrigger(AsciiString const& path)
+bool Component::InvokeTrigger(AsciiString const& path, std::source_location const& where)
+{
+    if (InvokeTriggerIfPresent(path))
+        return true;
+    std::string const asker = MissingNames::Where(where) + " on \"" + ComponentTriggerNameText(GetIdString().GetValue()) + "\"";
+    MissingNames::Report(MissingNames::kTrigger, ComponentTriggerNameText(path), asker);
+    return false;
+}
+
+bool Component::InvokeTriggerIfPresent(AsciiString const& path)
 {
     ComponentTrigger* trigger = FindTriggerBelow(this, path);
     if (trigger == nullptr)

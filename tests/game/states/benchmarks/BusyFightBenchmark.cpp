@@ -97,7 +97,9 @@ public:
         }
         Vantle::MagicParticleSystem* particles = m_particles.get();
         EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory(
-            [particles](Vantle::AsciiString const& name, unsigned int layer) { return particles->CreateEmitter(name, layer); }));
+            [particles](Vantle::AsciiString const& name, unsigned int layer, std::source_location const& where) {
+                return particles->CreateEmitter(name, layer, where);
+            }));
         Start();
         m_buildings = new Building::Builder();
         m_manager->AddBuilder(m_buildings);

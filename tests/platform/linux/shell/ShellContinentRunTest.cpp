@@ -208,8 +208,10 @@ TEST_P(ShellContinentRunTest, TheWonCityPaysTheWalletWhatTheEconomyTableAndItsBa
     }
     const std::string script = FightScript(fight) + std::to_string(fight.m_bannerFrame) + " snapshot banner\n";
     const RunResult played =
-        PlayScripted(folder, "fight", script, fight.m_bannerFrame + kFramesAfterBanner, {"--seed", fight.m_seed});
+        PlayScripted(folder, "fight", script, fight.m_bannerFrame + kFramesAfterBanner, {"--seed", fight.m_seed, "--verbose"});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    // The fight and the menus around it ask the bundle only for names it has.
+    EXPECT_EQ("", MissingNameLines(played.m_stderr));
 
     const std::string save = VantleTestSupport::ReadFile(saveFolder + "/save.xml");
     ASSERT_EQ(fight.m_threatLevel, SavedAttribute(save, "tl", "threatlevel")) << save;

@@ -199,10 +199,12 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
     GameProcess game({"--headless", "--frames", std::to_string(kTourFrames), "--size",
                       std::to_string(size.m_width) + "x" + std::to_string(size.m_height), "--seed", "1", "--script",
                       WYRMCRUSHER_TOUR_SCRIPT, "--save-dir", save, "--cache-dir", folder + "/cache", "--data",
-                      WYRMCRUSHER_BUNDLE},
+                      WYRMCRUSHER_BUNDLE, "--verbose"},
                      folder, launch);
     const RunResult run = game.Wait();
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    // Every trigger, sound, effect, template and text the tour's screens ask for is in the bundle.
+    EXPECT_EQ("", MissingNameLines(run.m_stderr));
 
     // The workspace is fitted into the window keeping its shape.
     const float scale = std::min(size.m_width / kWorkspaceWidth, size.m_height / kWorkspaceHeight);

@@ -77,6 +77,31 @@ inline RunResult PlayScripted(const VantleTestSupport::TemporaryFolder& folder, 
     return game.Wait();
 }
 
+/// The lines a `--verbose` run writes for each name the game asked its bundle for and did not
+/// find ("wyrmcrusher: missing sound cue "x" asked at game/...:12"), one a line; empty when the
+/// bundle had every name.
+inline std::string MissingNameLines(const std::string& stderrText)
+{
+    const std::string marker = ": missing ";
+    std::string lines;
+    std::string::size_type start = 0;
+    while (start < stderrText.size())
+    {
+        std::string::size_type end = stderrText.find('\n', start);
+        if (end == std::string::npos)
+        {
+            end = stderrText.size();
+        }
+        const std::string line = stderrText.substr(start, end - start);
+        if (line.rfind("wyrmcrusher", 0) == 0 && line.find(marker) != std::string::npos)
+        {
+            lines += line + "\n";
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
 /// The pixel of a scripted run's picture at a workspace point.
 inline const u8* AtWorkspacePoint(const Picture& picture, int x, int y)
 {
