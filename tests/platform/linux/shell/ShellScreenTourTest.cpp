@@ -429,12 +429,13 @@ namespace ShellScreenTourTestLocal
 {
 // A keyframe of a property the engine does not have does nothing: a fade written with "alpha"
 // left its component as it was. Fades animate the colour's alpha; the screens animate only
-// properties their components have (a flying token switches itself off with "enabled" as it lands).
+// properties their components have (a flying token switches itself off with "enabled" as it lands;
+// the pause button takes no touch with "inputEnabled" while it is slid away).
 TEST(ShellScreenDataTest, EveryScreenAnimationKeysAPropertyTheComponentsHave)
 {
     const std::set<std::string> animated = {"colour",         "colourTopLeft", "colourTopRight", "colourBottomLeft",
                                              "colourBottomRight", "position",     "scale",          "transition",
-                                             "width",            "height",        "enabled"};
+                                             "width",            "height",        "enabled",       "inputEnabled"};
     const std::regex keyframe(R"re(<keyframeValue\s+property="([^"]*)")re");
     int keyframes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(WYRMCRUSHER_SOURCE_DATA) + "/ui/screens"))
