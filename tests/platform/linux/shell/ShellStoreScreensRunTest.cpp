@@ -124,7 +124,8 @@ TEST(ShellStoreScreensRunTest, AGadgetPickedOnTheMenuIsKeptAndChangeOpensThePick
 
 // The picker a player past a capital meets on the menu can be closed with its X without picking,
 // and it never follows the player out of the menu: it came straight back for the same slot, and
-// ATTACK (which its shade lets through) took it over space and into the fight.
+// ATTACK (which its shade lets through) took it over space and into the fight. The tap lands on
+// the part of ATTACK beside the picker's panel: the slot's third card covers the rest of it.
 TEST(ShellStoreScreensRunTest, TheMenusGadgetPickerClosesWithItsXAndNeverFollowsThePlayerIntoSpace)
 {
     using namespace ShellStoreScreensRunTestLocal;
@@ -136,7 +137,7 @@ TEST(ShellStoreScreensRunTest, TheMenusGadgetPickerClosesWithItsXAndNeverFollows
     const Case cases[] = {
         {"closed", "200 snapshot closed-up\n210 tap 1180 170\n260 snapshot closed-menu\n300 tap 1020 491\n"
                    "420 snapshot closed-space\n"},
-        {"attack", "200 snapshot attack-up\n230 tap 1020 491\n420 snapshot attack-space\n"},
+        {"attack", "200 snapshot attack-up\n230 tap 1235 491\n420 snapshot attack-space\n"},
     };
     for (const Case& test : cases)
     {
