@@ -234,6 +234,13 @@ void GameSession::UpdateInput(float dt)
         m_rangeIndicator->SetPos(kOutOfSight);
         m_rangeIndicator->SetScale(0.0f);
     }
+    // The second disc is only ever shown beside the first; until then it stays out of sight
+    // rather than glowing where the sprite was made.
+    if (m_rangeIndicator2 != nullptr)
+    {
+        m_rangeIndicator2->SetPos(kOutOfSight);
+        m_rangeIndicator2->SetScale(0.0f);
+    }
     m_focusInput.Update(dt);
     // No turret fires while a focus command charges.
     float charge = 0.0f;
