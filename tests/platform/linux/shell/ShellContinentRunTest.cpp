@@ -100,7 +100,7 @@ const int kFirstDrag = 700;
 /// 12400, the third at about 12200 and the capital at about 12700, their banners up by 12900.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 0, false, 4290, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "4", kBuySegmentAndAttack, 12300, false, 13200,
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "1", kBuySegmentAndAttack, 12300, false, 13200,
      kFirstSegmentPrice, kLaterCityLeast, kLaterCityMost, "2", "0"},
     {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 12100, false, 13200, 0, kLaterCityLeast,
      kLaterCityMost, "3", "0"},
