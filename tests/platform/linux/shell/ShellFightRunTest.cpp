@@ -35,8 +35,8 @@ const char* const kAttackScript = "300 tap 1020 491\n360 tap 1150 610\n";
 const int kFightFrames = 2000;
 /// In the fight: the HUD's pause button, then the pause panel's GIVE UP (data/ui/screens/game.xml).
 const char* const kGiveUpScript = "300 tap 1020 491\n360 tap 1150 610\n1600 tap 1224 128\n1660 tap 820 485\n";
-/// The robot's end and the menu's result banner are on screen by then.
-const int kResultFrames = 2000;
+/// The given-up robot has blown itself apart and the menu's result banner is on screen by then.
+const int kResultFrames = 2150;
 /// The banner's headline (data/ui/screens/main.xml), in workspace units.
 const int kHeadlineLeft = 130;
 const int kHeadlineTop = 212;

@@ -35,7 +35,7 @@ const float kCaptionRoom = 3.0f;
 const float kWorkspaceWidth = 1280.0f;
 const float kWorkspaceHeight = 720.0f;
 /// The tour's last frame (the script quits at it).
-const int kTourFrames = 3020;
+const int kTourFrames = 3140;
 
 /// A text of a snapshot's report, as the game's report describes it.
 typedef Vantle::ShellTextReport::Entry DrawnText;
