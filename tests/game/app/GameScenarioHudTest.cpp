@@ -2,6 +2,7 @@
 // the report that rises when it is won, the mission's small bar and its final alert. Frames here
 // count as engine frames, as in the running game, so the HUD's animations advance.
 #include "game/app/GameStartSupport.h"
+#include "game/app/ScenarioTestSupport.h"
 
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Enemy.h"
@@ -31,7 +32,6 @@
 namespace GameScenarioHudTestLocal
 {
 /// More frames than the robot takes to reach the scenario's map section.
-const int kMostTravelFrames = 1800;
 /// More frames than the enemies of a scenario take to be placed and destroyed.
 const int kMostFightFrames = 1200;
 /// More frames than a knocked-down building takes to collapse.
@@ -139,10 +139,7 @@ protected:
 
     void RunUntilExecuting(Scenario& scenario)
     {
-        for (int frame = 0; frame < kMostTravelFrames && scenario.GetState() == Scenario::STATE_TRAVELLING; ++frame)
-        {
-            Run(1);
-        }
+        ScenarioTestSupport::RunUntilExecuting(scenario, [this]() { Run(1); });
     }
 
     template <typename T>

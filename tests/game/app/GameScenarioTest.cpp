@@ -1,6 +1,7 @@
 // Scenarios started in a running city: their targets are placed and the scenario is won once the
 // player has done what it asks.
 #include "game/app/GameStartSupport.h"
+#include "game/app/ScenarioTestSupport.h"
 
 #include "core/math/Random.h"
 #include "game/entities/Enemy.h"
@@ -29,7 +30,6 @@
 namespace GameScenarioTestLocal
 {
 /// More frames than the robot takes to reach the scenario's map section.
-const int kMostTravelFrames = 1800;
 /// More frames than the robot takes to come back to play and the closing dialogue takes to end.
 const int kMostEndingFrames = 1200;
 /// Long enough for placed troops to reach their waypoint, wait there and choose the next one.
@@ -69,29 +69,12 @@ protected:
         return &scenario;
     }
 
-    /// Runs until the scenario executes (the robot has reached its section) or the frames are spent.
     void RunUntilExecuting(Scenario& scenario)
     {
-        for (int frame = 0; frame < kMostTravelFrames && scenario.GetState() == Scenario::STATE_TRAVELLING; ++frame)
-        {
-            Run(1);
-        }
+        ScenarioTestSupport::RunUntilExecuting(scenario, [this]() { Run(1); });
     }
 
-    static std::vector<Enemy*> LivingEnemies()
-    {
-        std::vector<Enemy*> living;
-        IEntityBuilder* enemies = EntityManager::GetInstance()->GetBuilder(ENTITY_TYPE_ENEMY);
-        for (IEntity* entity = enemies != nullptr ? enemies->GetFirst() : nullptr; entity != nullptr;
-             entity = enemies->GetNext(entity))
-        {
-            if (!entity->IsSetToDestroy())
-            {
-                living.push_back(static_cast<Enemy*>(entity));
-            }
-        }
-        return living;
-    }
+    static std::vector<Enemy*> LivingEnemies() { return ScenarioTestSupport::LivingEnemies(); }
 
     static std::vector<Building*> StandingTargetBuildings()
     {

@@ -3,6 +3,7 @@
 // spawned them, and ground troops of a section left behind walk on along the new section's
 // waypoints.
 #include "game/app/GameStartSupport.h"
+#include "game/app/ScenarioTestSupport.h"
 
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
@@ -34,7 +35,6 @@
 namespace GameWavesTestLocal
 {
 /// More frames than the robot takes to reach the scenario's map section.
-const int kMostTravelFrames = 1800;
 /// More frames than a turret takes to turn to the robot and fire its first salvo.
 const int kMostAimingFrames = 600;
 /// Frames in which troops sent off must have closed on where they were sent.
@@ -63,7 +63,7 @@ protected:
             return nullptr;
         }
         Scenario& scenario = session->GetScenario();
-        for (int frame = 0; frame < kMostTravelFrames && !InFight(*session); ++frame)
+        for (int frame = 0; frame < ScenarioTestSupport::kMostTravelFrames && !InFight(*session); ++frame)
         {
             Run(1);
         }
@@ -86,26 +86,10 @@ protected:
 
     void RunUntilExecuting(Scenario& scenario)
     {
-        for (int frame = 0; frame < kMostTravelFrames && scenario.GetState() == Scenario::STATE_TRAVELLING; ++frame)
-        {
-            Run(1);
-        }
+        ScenarioTestSupport::RunUntilExecuting(scenario, [this]() { Run(1); });
     }
 
-    static std::vector<Enemy*> LivingEnemies()
-    {
-        std::vector<Enemy*> living;
-        IEntityBuilder* enemies = EntityManager::GetInstance()->GetBuilder(ENTITY_TYPE_ENEMY);
-        for (IEntity* entity = enemies != nullptr ? enemies->GetFirst() : nullptr; entity != nullptr;
-             entity = enemies->GetNext(entity))
-        {
-            if (!entity->IsSetToDestroy())
-            {
-                living.push_back(static_cast<Enemy*>(entity));
-            }
-        }
-        return living;
-    }
+    static std::vector<Enemy*> LivingEnemies() { return ScenarioTestSupport::LivingEnemies(); }
 
     /// The enemies that one spawn of the phase's group of that index placed through the main
     /// wave manager, as its update does.
