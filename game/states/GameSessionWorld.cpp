@@ -125,9 +125,7 @@ void GameSession::CameraToSnakeWorld()
         world.m_sectionMin = _Vector2<float>(visual.left, visual.top);
         world.m_sectionMax = _Vector2<float>(visual.right, visual.bottom);
         world.m_sectionEdge = visual.left - withEdges.left;
-        int const entry = m_map->GetCurrentSection()->GetEntryEdge();
-        // The robot travels away from the edge it enters by.
-        world.m_travelDirection = entry < MapSection::kNoEntryEdge ? (entry + 2) % 4 : 0;
+        world.m_travelDirection = m_map->GetTravelDirection();
     }
     ScenarioProperties const* scenario = m_scenario.GetProperties();
     world.m_collectPowerupScenario =

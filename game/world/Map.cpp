@@ -38,6 +38,9 @@ const int kWest = 3;
 const int kFlyInEntryEdge = kWest;
 /// The first section is entered from the south.
 const int kFirstEntryEdge = kSouth;
+/// The robot comes down to the first section, by decreasing y, from the fly-in section north-west
+/// of it.
+const int kFirstTravelDirection = 0;
 /// The batch layer the ground lies in, under everything else of the fight.
 const int kGroundLayer = 0;
 /// The ground's texels are whole colour: white vertices at full alpha show them as they are.
@@ -80,7 +83,8 @@ void Grow(Vantle::VantleRectangleT<float>& bounds, Vantle::VantleRectangleT<floa
 } // namespace
 
 Map::Map()
-    : m_sectionPool("MapSections", kSectionPoolSize), m_waypointPool("WaypointMem", kWaypointPoolSize), m_currentSection(nullptr)
+    : m_sectionPool("MapSections", kSectionPoolSize), m_waypointPool("WaypointMem", kWaypointPoolSize), m_currentSection(nullptr),
+      m_travelDirection(MapLocal::kFirstTravelDirection)
 {
     s_instance = this;
 }
@@ -246,6 +250,10 @@ void Map::LoadMapSection(Vantle::AsciiString const& name, MapSection* section)
     position = _Vector2<float>(RoundCoordinate(position.x), RoundCoordinate(position.y));
     section->Load(properties, position, m_waypointPool);
     section->SetEntryEdge(entryEdge);
+    // A section laid beside the current one is reached by moving away from the edge it is entered
+    // by: the south edge (2) by increasing y (2), the west edge (3) by increasing x (3), and so on,
+    // so the entry edge is the travel direction.
+    m_travelDirection = m_currentSection != nullptr ? entryEdge : kFirstTravelDirection;
 }
 
 void Map::GetSectionStartPos(_Vector2<float>& position) const

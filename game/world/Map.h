@@ -54,6 +54,9 @@ public:
     void Draw();
 
     MapSection* GetCurrentSection() const { return m_currentSection; }
+    /// How the robot reaches the current section's start: 0 by decreasing y, 1 by decreasing x,
+    /// 2 by increasing y, 3 by increasing x.
+    int GetTravelDirection() const { return m_travelDirection; }
     std::list<MapSection*> const& GetActiveSections() const { return m_activeSections; }
     /// The current section's playable area; empty without one.
     Vantle::VantleRectangleT<float> GetSectionBounds() const;
@@ -90,6 +93,7 @@ private:
     /// Not owned: children of `m_mapSections`.
     std::vector<MapSectionProperties*> m_randomSections;
     Vantle::VantleRectangleT<float> m_visualBounds;
+    int m_travelDirection;
     /// The ground quads of a frame and their visible pieces, kept for their room.
     std::vector<MapSection::GroundQuad> m_groundQuads;
     std::vector<MapSection::GroundQuad> m_linkingPieces;

@@ -125,8 +125,8 @@ protected:
             // The mission starts over at once, as the session begins it, and its first scenario
             // brings the robot to its section.
             manager->Init(missionProperties);
-            RunUntilExecuting(scenario);
         }
+        RunUntilExecuting(scenario);
         ScenarioProperties* properties =
             FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString(name));
         if (properties == nullptr)

@@ -10,11 +10,14 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/robot/Snake.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/Inventory.h"
 #include "game/world/Building.h"
+#include "game/world/Map.h"
+#include "game/world/MapSection.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WayPointInstance.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,12 +51,23 @@ class GameScenarioTest : public GameStartSupport::StartedGameTest
 protected:
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
 
-    /// Attacks the first city and starts the scenario of that name in it, as the scenario
-    /// manager does when it moves on.
+    /// Attacks the first city and, once its landing scenario is under way, starts the scenario of
+    /// that name in it, as the scenario manager does when it moves on.
     Scenario* StartScenario(char const* name)
     {
         Attack();
         GameSession* session = m_game.GetCurrentSession();
+        if (session == nullptr)
+        {
+            return nullptr;
+        }
+        RunUntilExecuting(session->GetScenario());
+        return StartScenario(session, name);
+    }
+
+    /// Starts the scenario of that name in the running session.
+    Scenario* StartScenario(GameSession* session, char const* name)
+    {
         ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
         if (session == nullptr || manager == nullptr)
         {
@@ -105,6 +120,51 @@ protected:
         }
     }
 };
+
+namespace GameScenarioTestLocal
+{
+bool Inside(Vantle::VantleRectangleT<float> const& bounds, _Vector2<float> const& point)
+{
+    return point.x >= bounds.left && point.x <= bounds.right && point.y >= bounds.top && point.y <= bounds.bottom;
+}
+} // namespace GameScenarioTestLocal
+
+// A scenario after the first lays its section beside the one the robot stands in and sends the
+// robot across. The robot must walk the whole way, the camera with it: a robot that counted itself
+// arrived at once was left behind in the old section as it was cleared, out of view, and died
+// there while the camera showed the empty new section.
+TEST_F(GameScenarioTest, ALaterScenarioSendsTheRobotAcrossToItsOwnSectionWithTheCameraFollowing)
+{
+    using namespace GameScenarioTestLocal;
+    Scenario* scenario = StartScenario("ScenarioClearStreets");
+    ASSERT_NE(nullptr, scenario);
+    Map* map = Map::GetInstance();
+    Snake* robot = m_game.GetCurrentSession()->GetSnake();
+    ASSERT_NE(nullptr, robot);
+    ASSERT_NE(nullptr, robot->GetHead());
+    ASSERT_EQ(2u, map->GetActiveSections().size());
+    _Vector2<float> const firstSection = map->GetActiveSections().front()->GetPosition();
+    ASSERT_EQ(Scenario::STATE_TRAVELLING, scenario->GetState());
+    MapSection const* next = map->GetCurrentSection();
+    ASSERT_NE(firstSection, next->GetPosition());
+    Vantle::VantleRectangleT<float> const nextBounds = next->GetVisualBounds();
+    ASSERT_FALSE(Inside(nextBounds, robot->GetHead()->GetPos()));
+
+    int frames = 0;
+    for (; frames < ScenarioTestSupport::kMostTravelFrames && scenario->GetState() == Scenario::STATE_TRAVELLING; ++frames)
+    {
+        Run(1);
+    }
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    // A section lies well over a second's walk away.
+    EXPECT_GT(frames, 60);
+    EXPECT_TRUE(Inside(nextBounds, robot->GetHead()->GetPos()));
+    SnakeCameraState const& camera = SnakeWorld::GetInstance().m_camera;
+    _Vector2<float> const offset = camera.m_lookAt - robot->GetHead()->GetPos();
+    EXPECT_LT(std::fabs(offset.x), camera.m_halfView.x);
+    EXPECT_LT(std::fabs(offset.y), camera.m_halfView.y);
+    EXPECT_EQ(1u, map->GetActiveSections().size());
+}
 
 // The street targets are ordinary ground troops that walk in from off screen. They must be placed
 // in the section the robot travels to, and destroying them wins the scenario.

@@ -27,9 +27,9 @@ inline const int kCampaignBackFromTheArmouryFrame = 4970;
 /// The second city under way, with the robot the first one recorded.
 inline const int kCampaignSecondFightFrame = 5830;
 /// Back in the menu after the second city was given up.
-inline const int kCampaignSecondCityLostFrame = 6630;
+inline const int kCampaignSecondCityLostFrame = 6720;
 /// The script's quit.
-inline const int kCampaignQuitFrame = 6690;
+inline const int kCampaignQuitFrame = 6780;
 
 /// The weapon the armoury sells the player: the second yellow one, at a colour's first price; the
 /// robot the first city kept is one yellow segment.
