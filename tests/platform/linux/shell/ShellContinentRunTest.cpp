@@ -97,14 +97,15 @@ const long long kCapitalMost = 12000;
 const int kFirstDrag = 700;
 
 /// The first city is won and its banner up by about frame 4200; the second falls at about frame
-/// 12400, the third at about 12200 and the capital at about 12700, their banners up by 12900.
+/// 7800, the third at about 6800 and the capital at about 10800, their banners up some 900 frames
+/// later.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 0, false, 4290, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "1", kBuySegmentAndAttack, 12300, false, 13200,
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "5", kBuySegmentAndAttack, 7800, false, 8700,
      kFirstSegmentPrice, kLaterCityLeast, kLaterCityMost, "2", "0"},
-    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 12100, false, 13200, 0, kLaterCityLeast,
+    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 6800, false, 7700, 0, kLaterCityLeast,
      kLaterCityMost, "3", "0"},
-    {"Capital", "after-third-city.xml", "", "4", kAttack, 12500, true, 13200, 0, kCapitalLeast, kCapitalMost, "0", "1"},
+    {"Capital", "after-third-city.xml", "", "3", kAttack, 10800, true, 11700, 0, kCapitalLeast, kCapitalMost, "0", "1"},
 };
 
 /// A finger's drag every so many frames: down at the next of eight points on a ring around the
