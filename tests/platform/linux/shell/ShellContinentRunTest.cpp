@@ -108,61 +108,10 @@ const Fight kFights[] = {
     {"Capital", "after-third-city.xml", "", "3", kAttack, 10800, true, 11700, 0, kCapitalLeast, kCapitalMost, "0", "1"},
 };
 
-/// A finger's drag every so many frames: down at the next of eight points on a ring around the
-/// middle of the view and on to the middle, where the robot walks. The touch takes the loose
-/// segment or pickup nearest it within its reach, and the robot takes what is dragged onto it. The
-/// points go round by three at a time, so the drags come from every side in turn.
-const int kDragEvery = 90;
-const int kDragSteps = 8;
-const int kDragStepFrames = 3;
-const int kDragRelease = 36;
-const int kViewMiddle[2] = {640, 400};
-const int kRing[8][2] = {{880, 400}, {810, 527}, {640, 580}, {470, 527}, {400, 400}, {470, 273}, {640, 220}, {810, 273}};
-const int kRingStride = 3;
-
-/// The fight's script: the touches before it, the drags and the banner's snapshot.
+/// The fight's script: the touches before it and the drags.
 std::string FightScript(const Fight& fight)
 {
-    std::string script = fight.m_script;
-    int point = 0;
-    for (int frame = kFirstDrag; frame < fight.m_dragsUntil; frame += kDragEvery)
-    {
-        const int* from = kRing[point * kRingStride % 8];
-        ++point;
-        script += std::to_string(frame) + " touch-down " + std::to_string(from[0]) + " " + std::to_string(from[1]) + "\n";
-        for (int step = 1; step <= kDragSteps; ++step)
-        {
-            const int x = from[0] + (kViewMiddle[0] - from[0]) * step / kDragSteps;
-            const int y = from[1] + (kViewMiddle[1] - from[1]) * step / kDragSteps;
-            script += std::to_string(frame + step * kDragStepFrames) + " touch-move " + std::to_string(x) + " " +
-                      std::to_string(y) + "\n";
-        }
-        script += std::to_string(frame + kDragRelease) + " touch-up " + std::to_string(kViewMiddle[0]) + " " +
-                  std::to_string(kViewMiddle[1]) + "\n";
-    }
-    return script;
-}
-
-/// The script's lines in the order of their frames (a script lists its frames in order); lines of
-/// one frame keep their order.
-std::string InFrameOrder(const std::string& script)
-{
-    std::vector<std::pair<long, std::string>> lines;
-    size_t start = 0;
-    while (start < script.size())
-    {
-        size_t end = script.find('\n', start);
-        end = end == std::string::npos ? script.size() : end;
-        lines.emplace_back(std::atol(script.c_str() + start), script.substr(start, end - start + 1));
-        start = end + 1;
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string ordered;
-    for (const auto& line : lines)
-    {
-        ordered += line.second;
-    }
-    return ordered;
+    return fight.m_script + HelpingDrags(kFirstDrag, fight.m_dragsUntil);
 }
 
 /// The run ends a few frames after the banner's snapshot.

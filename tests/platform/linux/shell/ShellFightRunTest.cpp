@@ -108,12 +108,12 @@ int SaturatedPixels(Picture const& picture)
 }
 
 /// The second city's fight (threat level 1) at seed 3: the first of its waves runs until about
-/// frame 3800, the second from then on; snapshots of the HUD in each.
+/// frame 4450, the second from then on; snapshots of the HUD in each.
 const char* const kWavesSeed = "3";
 const char* const kWavesScript = "300 tap 1020 491\n360 tap 1150 610\n"
                                  "1500 snapshot firstWave\n"
-                                 "3960 snapshot secondWave\n";
-const int kWavesFrames = 3962;
+                                 "4700 snapshot secondWave\n";
+const int kWavesFrames = 4702;
 
 /// The text the HUD's wave label draws in a snapshot's text list; empty when none is drawn.
 std::string WaveLabel(std::string const& texts)
@@ -128,21 +128,20 @@ std::string WaveLabel(std::string const& texts)
     return texts.substr(start, texts.find('\t', start) - start);
 }
 
-/// The second city (the save the first continent's first city leaves) at seed 2 comes, in its
-/// second wave, to a supply drop, a new player's first: the drop's prism floats up right of the
-/// robot at about frame 4770 and is dragged onto it at frame 4800, while the robot still holds out
-/// on its own. It pays at once in the top bar; on the HUD it flies to the prism counter, which
-/// counts it in by about frame 5000, and the drop is then collected: the fight moves on to its
-/// third wave.
-const char* const kSupplyDropSeed = "2";
-const char* const kSupplyDropScript = "300 tap 1020 491\n360 tap 1150 610\n"
-                                      "4800 touch-down 680 291\n4803 touch-move 673 299\n4806 touch-move 665 308\n"
-                                      "4809 touch-move 658 317\n4812 touch-move 650 325\n4815 touch-move 643 334\n"
-                                      "4818 touch-move 635 343\n4821 touch-move 628 351\n4824 touch-move 620 360\n"
-                                      "4836 touch-up 620 360\n"
-                                      "4900 snapshot prismInFlight\n"
-                                      "5040 snapshot prismCounted\n";
-const int kSupplyDropFrames = 5042;
+/// The second city (the save the first continent's first city leaves) at seed 9, its player
+/// dragging what flies in onto the robot as on the first continent, comes in its second scenario
+/// to a supply drop, a new player's first: the drop's prism is among what the drags bring onto the
+/// robot, joining it at about frame 5100. It pays at once in the top bar; on the HUD it flies to
+/// the prism counter, which counts it in by about frame 5200, and the drop is then collected: the
+/// fight moves on to its third scenario, whose wave label shows from about frame 5700.
+const char* const kSupplyDropSeed = "9";
+std::string SupplyDropScript()
+{
+    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 5710) +
+                                          "5110 snapshot prismInFlight\n"
+                                          "5710 snapshot prismCounted\n");
+}
+const int kSupplyDropFrames = 5712;
 /// What the drop's prism pays (data/properties/powerupProperties.xml).
 const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
@@ -233,7 +232,7 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
     VantleTestSupport::WriteFile(folder / "drop-save/save.xml", start);
 
     RunResult const fight =
-        ShellTestSupport::PlayScripted(folder, "drop", kSupplyDropScript, kSupplyDropFrames, {"--seed", kSupplyDropSeed});
+        ShellTestSupport::PlayScripted(folder, "drop", SupplyDropScript(), kSupplyDropFrames, {"--seed", kSupplyDropSeed});
     ASSERT_EQ(0, fight.m_status) << fight.m_stderr;
     std::string const flying = VantleTestSupport::ReadFile(folder / "prismInFlight.txt");
     std::string const counted = VantleTestSupport::ReadFile(folder / "prismCounted.txt");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// Runs of the game executable played by a --script, at a quarter of the workspace on each side
@@ -44,6 +45,64 @@ inline const char* const kBuySegmentAndAttack = "300 tap 1020 491\n"
                                                 "506 touch-move 585 370\n"
                                                 "520 touch-up 585 370\n"
                                                 "560 tap 1150 610\n";
+
+/// A finger's drag every so many frames: down at the next of eight points on a ring around the
+/// middle of the view and on to the middle, where the robot walks. The touch takes the loose
+/// segment or pickup nearest it within its reach, and the robot takes what is dragged onto it. The
+/// points go round by three at a time, so the drags come from every side in turn.
+inline const int kDragEvery = 90;
+inline const int kDragSteps = 8;
+inline const int kDragStepFrames = 3;
+inline const int kDragRelease = 36;
+inline const int kViewMiddle[2] = {640, 400};
+inline const int kRing[8][2] = {{880, 400}, {810, 527}, {640, 580}, {470, 527}, {400, 400}, {470, 273}, {640, 220}, {810, 273}};
+inline const int kRingStride = 3;
+
+/// The script lines of a player who helps the robot as above, a drag every kDragEvery frames from
+/// the first frame until (not including) the last.
+inline std::string HelpingDrags(int first, int until)
+{
+    std::string script;
+    int point = 0;
+    for (int frame = first; frame < until; frame += kDragEvery)
+    {
+        const int* from = kRing[point * kRingStride % 8];
+        ++point;
+        script += std::to_string(frame) + " touch-down " + std::to_string(from[0]) + " " + std::to_string(from[1]) + "\n";
+        for (int step = 1; step <= kDragSteps; ++step)
+        {
+            const int x = from[0] + (kViewMiddle[0] - from[0]) * step / kDragSteps;
+            const int y = from[1] + (kViewMiddle[1] - from[1]) * step / kDragSteps;
+            script += std::to_string(frame + step * kDragStepFrames) + " touch-move " + std::to_string(x) + " " +
+                      std::to_string(y) + "\n";
+        }
+        script += std::to_string(frame + kDragRelease) + " touch-up " + std::to_string(kViewMiddle[0]) + " " +
+                  std::to_string(kViewMiddle[1]) + "\n";
+    }
+    return script;
+}
+
+/// The script's lines in the order of their frames (a script lists its frames in order); lines of
+/// one frame keep their order.
+inline std::string InFrameOrder(const std::string& script)
+{
+    std::vector<std::pair<long, std::string>> lines;
+    size_t start = 0;
+    while (start < script.size())
+    {
+        size_t end = script.find('\n', start);
+        end = end == std::string::npos ? script.size() : end;
+        lines.emplace_back(std::atol(script.c_str() + start), script.substr(start, end - start + 1));
+        start = end + 1;
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string ordered;
+    for (const auto& line : lines)
+    {
+        ordered += line.second;
+    }
+    return ordered;
+}
 
 /// A save folder of a player past the first start.
 inline void PrepareReturningPlayer(const std::string& saveFolder)
