@@ -2,6 +2,7 @@
 
 #include "audio/sound/SoundManager.h"
 #include "core/io/FileManager.h"
+#include "core/math/Random.h"
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "game/app/Prototype.h"
@@ -104,6 +105,9 @@ protected:
 /// A game started over the built bundle and past its first frames in the main menu, silent, with
 /// documents and caches of its own; it ends with the test. Tests move it between its states by
 /// name.
+/// The seed of every started game's random draws.
+const u64 kStartedGameSeed = 1;
+
 class StartedGameTest : public GameStartTest
 {
 protected:
@@ -111,6 +115,9 @@ protected:
     {
         GameStartTest::SetUp();
         std::filesystem::create_directories(m_folder / "documents");
+        // The same draws on every run: a started game otherwise seeds itself from the clock, and a
+        // fight that goes another way now and then makes a test that fails now and then.
+        ::Math::g_random = ::Math::Random(kStartedGameSeed);
         ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
         Run(2);
     }
