@@ -13,6 +13,7 @@
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GameTextureLoading.h"
+#include "core/math/RectangleOcclusion.h"
 #include "properties/GamePropertyBaseType.h"
 #include "properties/editor/ChildrenNamePickerDelegate.h"
 #include "renderer/2D/GameTextureContainer.h"
@@ -121,6 +122,7 @@ void AnimatedSprite::Init(EntitySpawnInfo* info)
     m_direction = _Vector2<float>(1.0f, 0.0f);
     m_scale = _Vector2<float>(1.0f, 1.0f);
     m_rotationPivot = _Vector2<float>(0.0f, 0.0f);
+    m_hiddenArea = Vantle::VantleRectangleT<float>();
     m_frameIndex = 0;
     m_frameTime = 0.0f;
     m_frameDuration = 0.0f;
@@ -217,9 +219,47 @@ void AnimatedSprite::DrawNow(int key)
         m_currentAnimation->m_texture ? m_currentAnimation->m_texture->GetTextureContainer() : nullptr;
     const _Vector2<float> size(m_scale.x * static_cast<float>(m_currentAnimation->m_frameWidth),
                                m_scale.y * static_cast<float>(m_currentAnimation->m_frameHeight));
-    layer->AddQuadEx(_Vector3<float>(m_position.x, m_position.y, 0.0f), size, GetDrawAngle(), texture, m_colour,
-                     m_activeEffect, nullptr, rect[m_flipX], rect[2 + m_flipY], rect[1 - m_flipX], rect[3 - m_flipY],
-                     m_rotationPivot, Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key, false);
+    float const angle = GetDrawAngle();
+    float const left = rect[m_flipX];
+    float const right = rect[1 - m_flipX];
+    float const top = rect[2 + m_flipY];
+    float const bottom = rect[3 - m_flipY];
+    if (angle != 0.0f || m_hiddenArea.Width() <= 0.0f || m_hiddenArea.Height() <= 0.0f)
+    {
+        layer->AddQuadEx(_Vector3<float>(m_position.x, m_position.y, 0.0f), size, angle, texture, m_colour,
+                         m_activeEffect, nullptr, left, top, right, bottom, m_rotationPivot,
+                         Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key, false);
+        return;
+    }
+    DrawOutsideHiddenArea(*layer, size, texture, left, top, right, bottom, key);
+}
+
+void AnimatedSprite::DrawOutsideHiddenArea(Vantle::VertBatchLayer& layer, _Vector2<float> const& size,
+                                           Vantle::GameTextureContainer const* texture, float left, float top,
+                                           float right, float bottom, int key)
+{
+    // The quad runs from its lower y (the frame's bottom) to its upper y (the frame's top).
+    Vantle::VantleRectangleT<float> const quad(m_position.x - size.x / 2.0f, m_position.y - size.y / 2.0f,
+                                       m_position.x + size.x / 2.0f, m_position.y + size.y / 2.0f);
+    std::vector<Vantle::RectangleOcclusion::Piece> pieces;
+    Vantle::RectangleOcclusion::FindVisiblePieces({quad, m_hiddenArea}, pieces);
+    for (Vantle::RectangleOcclusion::Piece const& piece : pieces)
+    {
+        if (piece.m_source != 0)
+        {
+            continue;
+        }
+        Vantle::VantleRectangleT<float> const& area = piece.m_area;
+        // Each piece shows the part of the frame it covers.
+        float const u0 = left + (right - left) * (area.left - quad.left) / quad.Width();
+        float const u1 = left + (right - left) * (area.right - quad.left) / quad.Width();
+        float const v0 = top + (bottom - top) * (quad.bottom - area.bottom) / quad.Height();
+        float const v1 = top + (bottom - top) * (quad.bottom - area.top) / quad.Height();
+        layer.AddQuadEx(_Vector3<float>((area.left + area.right) / 2.0f, (area.top + area.bottom) / 2.0f, 0.0f),
+                        _Vector2<float>(area.Width(), area.Height()), 0.0f, texture, m_colour, m_activeEffect,
+                        nullptr, u0, v0, u1, v1, m_rotationPivot, Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key,
+                        false);
+    }
 }
 
 SpriteAnimationProperties* AnimatedSprite::FindAnimation(Vantle::AsciiString const& name)

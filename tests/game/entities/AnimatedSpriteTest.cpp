@@ -200,6 +200,71 @@ TEST_F(AnimatedSpriteTest, QuadTakesTheFrameSizeScaleColourAndFlips)
     EXPECT_FLOAT_EQ(100.0f / 256.0f, m_batch->GetVertices()[0].u);
 }
 
+TEST_F(AnimatedSpriteTest, AHiddenAreaLeavesOnlyTheVisiblePiecesWithTheFrameAsTheWholeQuadShowedIt)
+{
+    EntitySpawnInfo info;
+    info.m_position = _Vector2<float>(40.0f, 20.0f);
+    // The quad covers x -10 to 90 and y 4 to 36; the area hides all of it but a strip 10 wide on
+    // its left and 6 high along its top (its upper y).
+    Vantle::VantleRectangleT<float> const hidden(0.0f, -50.0f, 200.0f, 30.0f);
+    struct Case
+    {
+        bool m_flipX;
+        bool m_flipY;
+    };
+    for (Case const& flips : {Case{false, false}, Case{true, false}, Case{false, true}})
+    {
+        AnimatedSprite* sprite = MakeSprite("blast", &info);
+        ASSERT_NE(nullptr, sprite);
+        sprite->PlayAnimation(Vantle::AsciiString("three"));
+        sprite->SetFlip(flips.m_flipX, flips.m_flipY);
+        m_batch->Clear();
+        sprite->Draw();
+        ASSERT_EQ(4, Drawn());
+        // The whole quad's corners: left top, right top, right bottom, left bottom.
+        Vantle::VertBatchVertex const whole[4] = {m_batch->GetVertices()[0], m_batch->GetVertices()[1],
+                                                  m_batch->GetVertices()[2], m_batch->GetVertices()[3]};
+        auto expectedU = [&](float x) { return whole[0].u + (whole[1].u - whole[0].u) * (x - whole[0].x) / 100.0f; };
+        auto expectedV = [&](float y) { return whole[0].v + (whole[3].v - whole[0].v) * (whole[0].y - y) / 32.0f; };
+
+        sprite->SetHiddenArea(hidden);
+        m_batch->Clear();
+        sprite->Draw();
+        ASSERT_GT(Drawn(), 4);
+        ASSERT_EQ(0, Drawn() % 4);
+        float shown = 0.0f;
+        for (int quad = 0; quad < Drawn() / 4; ++quad)
+        {
+            Vantle::VertBatchVertex const* corner = m_batch->GetVertices() + quad * 4;
+            shown += (corner[1].x - corner[0].x) * (corner[0].y - corner[3].y);
+            float const midX = (corner[0].x + corner[1].x) / 2.0f;
+            float const midY = (corner[0].y + corner[3].y) / 2.0f;
+            EXPECT_FALSE(midX > hidden.left && midX < hidden.right && midY > hidden.top && midY < hidden.bottom);
+            for (int k = 0; k < 4; ++k)
+            {
+                EXPECT_NEAR(expectedU(corner[k].x), corner[k].u, 1.0e-6f);
+                EXPECT_NEAR(expectedV(corner[k].y), corner[k].v, 1.0e-6f);
+                EXPECT_EQ(whole[0].a, corner[k].a);
+            }
+        }
+        EXPECT_FLOAT_EQ(100.0f * 32.0f - 90.0f * 26.0f, shown);
+    }
+    // Turned, the quad is drawn whole; wholly hidden, nothing of it.
+    AnimatedSprite* turned = MakeSprite("blast", &info);
+    ASSERT_NE(nullptr, turned);
+    turned->PlayAnimation(Vantle::AsciiString("three"));
+    turned->SetHiddenArea(hidden);
+    turned->SetAngle(90.0f);
+    m_batch->Clear();
+    turned->Draw();
+    EXPECT_EQ(4, Drawn());
+    turned->SetAngle(0.0f);
+    turned->SetHiddenArea(Vantle::VantleRectangleT<float>(-20.0f, 0.0f, 100.0f, 40.0f));
+    m_batch->Clear();
+    turned->Draw();
+    EXPECT_EQ(0, Drawn());
+}
+
 TEST_F(AnimatedSpriteTest, AngleTurnsTheDirectionThroughTheTable)
 {
     AnimatedSprite* sprite = MakeSprite("blast");
