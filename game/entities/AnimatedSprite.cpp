@@ -224,7 +224,9 @@ void AnimatedSprite::DrawNow(int key)
     float const right = rect[1 - m_flipX];
     float const top = rect[2 + m_flipY];
     float const bottom = rect[3 - m_flipY];
-    if (angle != 0.0f || m_hiddenArea.Width() <= 0.0f || m_hiddenArea.Height() <= 0.0f)
+    // A turned or mirrored quad, or one without a hidden area, is drawn whole.
+    if (angle != 0.0f || !(size.x > 0.0f && size.y > 0.0f) || m_hiddenArea.Width() <= 0.0f ||
+        m_hiddenArea.Height() <= 0.0f)
     {
         layer->AddQuadEx(_Vector3<float>(m_position.x, m_position.y, 0.0f), size, angle, texture, m_colour,
                          m_activeEffect, nullptr, left, top, right, bottom, m_rotationPivot,
