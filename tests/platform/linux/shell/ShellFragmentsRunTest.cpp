@@ -83,8 +83,9 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
     // The fight's ground is opaque and drawn first: it is copied onto the screen from a picture
     // around the view as the view moves over it, drawn again only when the view has moved past
     // the picture's margin or while it zooms (the landing's zoom, at the fight's start, is most
-    // of it here). Its layer then shades little more than the buildings' shadows in it; drawn
-    // each frame, the ground alone was a whole screen.
+    // of it here). Its layer then shades little more than the strips of the buildings' shadows
+    // beside their roofs and the robot's dust; drawn each frame, the ground alone was a whole
+    // screen.
     ASSERT_NE(std::string::npos, summary.find("fragments in game: ")) << summary;
     std::string const fight = summary.substr(summary.find("fragments in game: "));
     Figures const ground = Find(fight, "  world 0 ", "%lf (blended %lf, opaque %lf)");
