@@ -42,9 +42,6 @@ const float kFourPieceRadius = 1.2f;
 const float kOnePieceRadius = 0.5f;
 const float kEmptyPieceRadius = 1.0f;
 const float kOverlayScale = 2.0f;
-/// The roofs are solid but for a soft rim (a one-texel edge and corners rounded over about
-/// three): a 64-texel frame is whole colour from 3 texels in, linear filtering included.
-const float kRoofSolidInset = 3.0f / 64.0f;
 /// The collapse shake.
 const int kShakeMode = 2;
 const float kShakeAmplitude = 1.75f;
@@ -419,10 +416,7 @@ void Building::BuildingSection::SetPos(_Vector2<float> const& position)
         // beside the roof: only that strip is shaded.
         if (m_sprite != nullptr)
         {
-            float const insetX = m_sprite->GetWidth() * (0.5f - BuildingLocal::kRoofSolidInset);
-            float const insetY = m_sprite->GetHeight() * (0.5f - BuildingLocal::kRoofSolidInset);
-            m_shadowSprite->SetHiddenArea(Vantle::VantleRectangleT<float>(position.x - insetX, position.y - insetY,
-                                                                          position.x + insetX, position.y + insetY));
+            m_shadowSprite->HideUnder(*m_sprite, kRoofSoftRim);
         }
     }
     if (m_damageSprite != nullptr)

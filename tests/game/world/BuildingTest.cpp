@@ -102,36 +102,38 @@ TEST_F(BuildingTest, PiecesStandFromTheUpperLeftCornerInATwoByTwoGrid)
 
 TEST_F(BuildingTest, AShadowIsShadedOnlyBesideTheSolidPartOfItsRoof)
 {
-    // Roofs are solid 3 texels in from their 64-texel frame's edge; the shadow lies under all of
-    // that, so only what sticks out beside the roof is drawn.
+    // The roof hides its shadow under all of itself but its soft rim.
     for (char const* name : {"house", "tower"})
     {
         Building* building = MakeBuilding(name, _Vector2<float>(0.0f, 0.0f));
         ASSERT_NE(nullptr, building);
-        for (int index = 0; index < Building::kPieceCount; ++index)
+        for (_Vector2<float> const& at : {_Vector2<float>(0.0f, 0.0f), _Vector2<float>(500.0f, 300.0f)})
         {
-            Building::BuildingSection const& piece = building->GetPiece(index);
-            if (piece.IsRemoved())
+            building->SetPos(at);
+            for (int index = 0; index < Building::kPieceCount; ++index)
             {
-                continue;
+                Building::BuildingSection const& piece = building->GetPiece(index);
+                if (piece.IsRemoved())
+                {
+                    continue;
+                }
+                AnimatedSprite* roof = piece.GetSprite();
+                AnimatedSprite* shadow = piece.GetShadowSprite();
+                ASSERT_NE(nullptr, roof);
+                ASSERT_NE(nullptr, shadow);
+                // In the shadow's own frame, measured from its position.
+                Vantle::VantleRectangleT<float> const& hidden = shadow->GetHiddenArea();
+                float const x = roof->GetPos().x - shadow->GetPos().x;
+                float const y = roof->GetPos().y - shadow->GetPos().y;
+                float const halfWidth = roof->GetWidth() * (0.5f - Building::kRoofSoftRim);
+                float const halfHeight = roof->GetHeight() * (0.5f - Building::kRoofSoftRim);
+                EXPECT_FLOAT_EQ(x - halfWidth, hidden.left) << name;
+                EXPECT_FLOAT_EQ(x + halfWidth, hidden.right) << name;
+                EXPECT_FLOAT_EQ(y - halfHeight, hidden.top) << name;
+                EXPECT_FLOAT_EQ(y + halfHeight, hidden.bottom) << name;
+                EXPECT_GT(halfWidth, 0.0f) << name;
             }
-            AnimatedSprite* roof = piece.GetSprite();
-            AnimatedSprite* shadow = piece.GetShadowSprite();
-            ASSERT_NE(nullptr, roof);
-            ASSERT_NE(nullptr, shadow);
-            Vantle::VantleRectangleT<float> const& hidden = shadow->GetHiddenArea();
-            float const rim = 3.0f / 64.0f;
-            EXPECT_FLOAT_EQ(roof->GetPos().x - roof->GetWidth() * (0.5f - rim), hidden.left) << name;
-            EXPECT_FLOAT_EQ(roof->GetPos().x + roof->GetWidth() * (0.5f - rim), hidden.right) << name;
-            EXPECT_FLOAT_EQ(roof->GetPos().y - roof->GetHeight() * (0.5f - rim), hidden.top) << name;
-            EXPECT_FLOAT_EQ(roof->GetPos().y + roof->GetHeight() * (0.5f - rim), hidden.bottom) << name;
         }
-        // Moved, the area moves with the roof.
-        building->SetPos(_Vector2<float>(500.0f, 300.0f));
-        AnimatedSprite* roof = building->GetPiece(0).GetSprite();
-        Vantle::VantleRectangleT<float> const& moved = building->GetPiece(0).GetShadowSprite()->GetHiddenArea();
-        EXPECT_FLOAT_EQ(roof->GetPos().x, (moved.left + moved.right) / 2.0f) << name;
-        EXPECT_FLOAT_EQ(roof->GetPos().y, (moved.top + moved.bottom) / 2.0f) << name;
     }
 }
 
