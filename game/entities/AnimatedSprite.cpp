@@ -10,6 +10,7 @@
 #include "TemplateNamePickerDelegate.h"
 #include "TypedTemplate.h"
 
+#include "core/math/RectangleOcclusion.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GameTextureLoading.h"
@@ -23,6 +24,9 @@
 #include "renderer/shaders/EffectManager.h"
 
 const char* const AnimatedSprite::kTypeName = "AnimatedSprite";
+
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -39,6 +43,8 @@ const char* const kDefaultCustomShader = "boostColour";
 const char* const kTestSpriteKey = "SpriteToTestName";
 const char* const kTestAnimationKey = "AnimToTestName";
 const char* const kOverrideColourName = "OverrideColour";
+/// As the batch turns a quad.
+const float kDegreesToRadians = 0.017453292f;
 const Colour kTestKeyColour(0xFFC8C800u);
 const Colour kCommonColour(0xFFFA32FFu);
 
@@ -121,6 +127,7 @@ void AnimatedSprite::Init(EntitySpawnInfo* info)
     m_direction = _Vector2<float>(1.0f, 0.0f);
     m_scale = _Vector2<float>(1.0f, 1.0f);
     m_rotationPivot = _Vector2<float>(0.0f, 0.0f);
+    m_hiddenArea = Vantle::VantleRectangleT<float>();
     m_frameIndex = 0;
     m_frameTime = 0.0f;
     m_frameDuration = 0.0f;
@@ -217,9 +224,81 @@ void AnimatedSprite::DrawNow(int key)
         m_currentAnimation->m_texture ? m_currentAnimation->m_texture->GetTextureContainer() : nullptr;
     const _Vector2<float> size(m_scale.x * static_cast<float>(m_currentAnimation->m_frameWidth),
                                m_scale.y * static_cast<float>(m_currentAnimation->m_frameHeight));
-    layer->AddQuadEx(_Vector3<float>(m_position.x, m_position.y, 0.0f), size, GetDrawAngle(), texture, m_colour,
-                     m_activeEffect, nullptr, rect[m_flipX], rect[2 + m_flipY], rect[1 - m_flipX], rect[3 - m_flipY],
-                     m_rotationPivot, Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key, false);
+    float const angle = GetDrawAngle();
+    float const left = rect[m_flipX];
+    float const right = rect[1 - m_flipX];
+    float const top = rect[2 + m_flipY];
+    float const bottom = rect[3 - m_flipY];
+    // A mirrored quad (a negative scale), or one without a hidden area, is drawn whole.
+    if (!(size.x > 0.0f && size.y > 0.0f) || m_hiddenArea.Width() <= 0.0f || m_hiddenArea.Height() <= 0.0f)
+    {
+        layer->AddQuadEx(_Vector3<float>(m_position.x, m_position.y, 0.0f), size, angle, texture, m_colour,
+                         m_activeEffect, nullptr, left, top, right, bottom, m_rotationPivot,
+                         Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key, false);
+        return;
+    }
+    DrawOutsideHiddenArea(*layer, size, angle, texture, left, top, right, bottom, key);
+}
+
+void AnimatedSprite::HideUnder(AnimatedSprite const& caster, float rimShare)
+{
+    using namespace AnimatedSpriteLocal;
+    float const angle = GetDrawAngle();
+    if (caster.GetDrawAngle() != angle || caster.m_rotationPivot.x != m_rotationPivot.x ||
+        caster.m_rotationPivot.y != m_rotationPivot.y)
+    {
+        m_hiddenArea = Vantle::VantleRectangleT<float>();
+        return;
+    }
+    // The caster's centre seen in this quad's unturned frame.
+    float const radians = angle * kDegreesToRadians;
+    float const c = std::cos(radians);
+    float const s = std::sin(radians);
+    float const dx = caster.m_position.x - m_position.x;
+    float const dy = caster.m_position.y - m_position.y;
+    float const x = c * dx + s * dy;
+    float const y = c * dy - s * dx;
+    float const halfWidth = caster.GetWidth() * (0.5f - rimShare);
+    float const halfHeight = caster.GetHeight() * (0.5f - rimShare);
+    m_hiddenArea = Vantle::VantleRectangleT<float>(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
+}
+
+void AnimatedSprite::DrawOutsideHiddenArea(Vantle::VertBatchLayer& layer, _Vector2<float> const& size, float angle,
+                                           Vantle::GameTextureContainer const* texture, float left, float top,
+                                           float right, float bottom, int key)
+{
+    // In the quad's own frame, from its lower y (the frame's bottom) to its upper y (its top).
+    Vantle::VantleRectangleT<float> const quad(-size.x / 2.0f, -size.y / 2.0f, size.x / 2.0f, size.y / 2.0f);
+    std::vector<Vantle::RectangleOcclusion::Piece> pieces;
+    Vantle::RectangleOcclusion::FindVisiblePieces({quad, m_hiddenArea}, pieces);
+    for (Vantle::RectangleOcclusion::Piece const& piece : pieces)
+    {
+        if (piece.m_source != 0)
+        {
+            continue;
+        }
+        Vantle::VantleRectangleT<float> const& area = piece.m_area;
+        // Each piece shows the part of the frame it covers.
+        float const u0 = left + (right - left) * (area.left - quad.left) / quad.Width();
+        float const u1 = left + (right - left) * (area.right - quad.left) / quad.Width();
+        float const v0 = top + (bottom - top) * (quad.bottom - area.bottom) / quad.Height();
+        float const v1 = top + (bottom - top) * (quad.bottom - area.top) / quad.Height();
+        _Vector2<float> const centre((area.left + area.right) / 2.0f, (area.top + area.bottom) / 2.0f);
+        _Vector2<float> const pieceSize(area.Width(), area.Height());
+        if (angle == 0.0f)
+        {
+            // Unturned, a quad lies centred on its position whatever its pivot.
+            layer.AddQuadEx(_Vector3<float>(m_position.x + centre.x, m_position.y + centre.y, 0.0f), pieceSize, 0.0f,
+                            texture, m_colour, m_activeEffect, nullptr, u0, v0, u1, v1, m_rotationPivot,
+                            Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key, false);
+            continue;
+        }
+        // Turned about the whole quad's pivot: the piece's pivot is that point seen from its centre.
+        layer.AddQuadEx(_Vector3<float>(m_position.x, m_position.y, 0.0f), pieceSize, angle, texture, m_colour,
+                        m_activeEffect, nullptr, u0, v0, u1, v1,
+                        _Vector2<float>(m_rotationPivot.x - centre.x, m_rotationPivot.y - centre.y),
+                        Vantle::VERTBATCHBLENDMODE_USETEXTUREBLEND, key, false);
+    }
 }
 
 SpriteAnimationProperties* AnimatedSprite::FindAnimation(Vantle::AsciiString const& name)

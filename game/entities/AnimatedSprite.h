@@ -3,6 +3,7 @@
 #include "core/base/Delegate.h"
 #include "core/base/SmartPtr.h"
 #include "core/math/Colour.h"
+#include "core/math/VantleRectangleT.h"
 #include "game/entities/Entity.h"
 #include "game/entities/TypedEntityBuilder.h"
 #include "renderer/shaders/DrawEffectContainer.h"
@@ -16,7 +17,9 @@ class SpriteProperties;
 namespace Vantle
 {
 class EffectGroup;
-}
+class GameTextureContainer;
+class VertBatchLayer;
+} // namespace Vantle
 
 /// The pooled entity that shows a flip-book animation: one textured quad whose texture
 /// rectangle steps through the frames of the current animation of its sprite template. Its
@@ -93,6 +96,18 @@ public:
     Colour const& GetColour() const { return m_colour; }
     void SetColour(Colour const& colour) { m_colour = colour; }
     void SetRotationPivot(_Vector2<float> const& pivot) { m_rotationPivot = pivot; }
+    /// An area of the sprite's quad that something drawn after the sprite covers with whole
+    /// colour, such as a shadow's caster: in world units in the quad's own unturned frame,
+    /// measured from the sprite's position (x to the frame's right, y to its top). The quad is
+    /// drawn without the part under the area, the rest in pieces with their own texture
+    /// coordinates, turned as the whole quad is, so the picture stays the same with fewer
+    /// fragments shaded. An empty area (the default) hides nothing.
+    void SetHiddenArea(Vantle::VantleRectangleT<float> const& area) { m_hiddenArea = area; }
+    Vantle::VantleRectangleT<float> const& GetHiddenArea() const { return m_hiddenArea; }
+    /// Hides what the caster, drawn after this sprite at the same angle and pivot, covers with
+    /// whole colour: its quad less a soft rim of the given share of its width and height on
+    /// every side. A caster turned otherwise hides nothing.
+    void HideUnder(AnimatedSprite const& caster, float rimShare);
     void SetAutoUpdate(bool autoUpdate) { m_autoUpdate = autoUpdate ? 1 : 0; }
     void SetAutoDraw(bool autoDraw) { m_autoDraw = autoDraw ? 1 : 0; }
     void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
@@ -108,9 +123,15 @@ public:
 
     class Builder;
 
-private:
     /// The quad's angle in degrees, read back from the direction through the angle table.
     float GetDrawAngle() const;
+
+private:
+    /// Adds the quad's pieces outside the hidden area, with the frame's texture coordinates
+    /// (left, top, right, bottom as drawn) cut to each piece.
+    void DrawOutsideHiddenArea(Vantle::VertBatchLayer& layer, _Vector2<float> const& size, float angle,
+                               Vantle::GameTextureContainer const* texture, float left, float top, float right,
+                               float bottom, int key);
 
     _GamePropertyPtr<SpriteProperties> m_template;
     float m_playbackSpeed;
@@ -122,6 +143,7 @@ private:
     _Vector2<float> m_scale;
     /// Relative to the quad's centre: the point put on the position and turned about.
     _Vector2<float> m_rotationPivot;
+    Vantle::VantleRectangleT<float> m_hiddenArea;
     i32 m_frameIndex;
     /// Seconds spent in the current frame, scaled by the playback speed.
     float m_frameTime;

@@ -42,6 +42,8 @@ namespace
 {
 namespace SnakeSegmentLocal
 {
+/// A colour's alpha when it covers whatever lies below.
+constexpr int kWholeAlpha = 255;
 /// The camera's swing when a segment is thrown off the chain, and its shake where one dies.
 constexpr float kEjectNudgeDuration = 10.0f;
 constexpr float kEjectNudgeAmplitude = 20.0f;
@@ -1899,10 +1901,22 @@ void SnakeSegment::Draw()
 
 void SnakeSegment::DrawShadows()
 {
-    if (m_shadow != nullptr && m_shadow->IsVisible())
+    using namespace SnakeSegmentLocal;
+    if (m_shadow == nullptr || !m_shadow->IsVisible())
     {
-        m_shadow->DrawNow(0);
+        return;
     }
+    // The body, drawn after the shadows at the shadow's angle, hides the shadow but for the edge
+    // cast beside it, unless it is hidden or see-through itself.
+    if (m_body != nullptr && m_body->IsVisible() && m_body->GetColour().GetAlpha() == kWholeAlpha)
+    {
+        m_shadow->HideUnder(*m_body, kBodySoftRim);
+    }
+    else
+    {
+        m_shadow->SetHiddenArea(Vantle::VantleRectangleT<float>());
+    }
+    m_shadow->DrawNow(0);
 }
 
 void SnakeSegment::DrawSprites()

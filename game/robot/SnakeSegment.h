@@ -37,6 +37,11 @@ public:
         STATE_DEAD = 8,
     };
 
+    /// The share of a body frame's width and height, from each edge, that may be soft (the art's
+    /// corners are rounded over 11 of 64 texels; linear filtering included): inside it a body is
+    /// whole colour and hides its shadow.
+    static constexpr float kBodySoftRim = 6.0f / 64.0f;
+
     /// The segment builder: a pool of 96 segments that never grows, and the builder-wide
     /// tunables read from the segment file's "CommonProperties".
     class Builder : public TypedEntityBuilder<SnakeSegment>

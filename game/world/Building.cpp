@@ -412,6 +412,12 @@ void Building::BuildingSection::SetPos(_Vector2<float> const& position)
         float const offsetX = properties != nullptr ? properties->m_shadowOffsetX : 0.0f;
         float const offsetY = properties != nullptr ? properties->m_shadowOffsetY : 0.0f;
         m_shadowSprite->SetPos(_Vector2<float>(position.x - offsetX, position.y - offsetY));
+        // The roof, drawn later over the shadow, hides the shadow but for the strip it is cast
+        // beside the roof: only that strip is shaded.
+        if (m_sprite != nullptr)
+        {
+            m_shadowSprite->HideUnder(*m_sprite, kRoofSoftRim);
+        }
     }
     if (m_damageSprite != nullptr)
     {

@@ -23,6 +23,10 @@ public:
     typedef MapSection::BuildingReplacement BuildingReplacement;
 
     static constexpr int kPieceCount = 4;
+    /// The share of a roof frame's width and height, from each edge, that may be soft (the art's
+    /// one-texel edge and rounded corners, linear filtering included): inside it a roof is whole
+    /// colour and hides its shadow.
+    static constexpr float kRoofSoftRim = 3.0f / 64.0f;
 
     /// One piece: A (0) upper left, B (1) upper right, C (2) lower left, D (3) lower right.
     class BuildingSection

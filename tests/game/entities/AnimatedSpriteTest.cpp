@@ -200,6 +200,113 @@ TEST_F(AnimatedSpriteTest, QuadTakesTheFrameSizeScaleColourAndFlips)
     EXPECT_FLOAT_EQ(100.0f / 256.0f, m_batch->GetVertices()[0].u);
 }
 
+TEST_F(AnimatedSpriteTest, AHiddenAreaLeavesOnlyTheVisiblePiecesWithTheFrameAsTheWholeQuadShowedIt)
+{
+    EntitySpawnInfo info;
+    info.m_position = _Vector2<float>(40.0f, 20.0f);
+    // In the quad's own frame it covers x -50 to 50 and y -16 to 16; the area hides all of it but
+    // a strip 10 wide on its left and 6 high along its top (its upper y).
+    Vantle::VantleRectangleT<float> const hidden(-40.0f, -70.0f, 160.0f, 10.0f);
+    struct Case
+    {
+        bool m_flipX;
+        bool m_flipY;
+        float m_angle;
+    };
+    for (Case const& drawn : {Case{false, false, 0.0f}, Case{true, false, 0.0f}, Case{false, true, 0.0f},
+                              Case{false, false, 90.0f}, Case{true, false, 30.0f}})
+    {
+        AnimatedSprite* sprite = MakeSprite("blast", &info);
+        ASSERT_NE(nullptr, sprite);
+        sprite->PlayAnimation(Vantle::AsciiString("three"));
+        sprite->SetFlip(drawn.m_flipX, drawn.m_flipY);
+        sprite->SetAngle(drawn.m_angle);
+        m_batch->Clear();
+        sprite->Draw();
+        ASSERT_EQ(4, Drawn());
+        // The whole quad's texture coordinates at its left top, right top and left bottom corners.
+        Vantle::VertBatchVertex const whole[4] = {m_batch->GetVertices()[0], m_batch->GetVertices()[1],
+                                                  m_batch->GetVertices()[2], m_batch->GetVertices()[3]};
+        float const radians = sprite->GetDrawAngle() * 0.017453292f;
+        // A drawn point in the quad's own unturned frame.
+        auto local = [&](Vantle::VertBatchVertex const& vertex) {
+            float const dx = vertex.x - 40.0f;
+            float const dy = vertex.y - 20.0f;
+            return _Vector2<float>(std::cos(radians) * dx + std::sin(radians) * dy,
+                                   std::cos(radians) * dy - std::sin(radians) * dx);
+        };
+        auto expectedU = [&](float x) { return whole[0].u + (whole[1].u - whole[0].u) * (x + 50.0f) / 100.0f; };
+        auto expectedV = [&](float y) { return whole[0].v + (whole[3].v - whole[0].v) * (16.0f - y) / 32.0f; };
+
+        sprite->SetHiddenArea(hidden);
+        m_batch->Clear();
+        sprite->Draw();
+        ASSERT_GT(Drawn(), 4);
+        ASSERT_EQ(0, Drawn() % 4);
+        float shown = 0.0f;
+        for (int quad = 0; quad < Drawn() / 4; ++quad)
+        {
+            Vantle::VertBatchVertex const* corner = m_batch->GetVertices() + quad * 4;
+            _Vector2<float> const a = local(corner[0]);
+            _Vector2<float> const b = local(corner[1]);
+            _Vector2<float> const d = local(corner[3]);
+            shown += std::fabs((b.x - a.x) * (a.y - d.y));
+            _Vector2<float> const middle((a.x + b.x) / 2.0f, (a.y + d.y) / 2.0f);
+            EXPECT_FALSE(middle.x > hidden.left && middle.x < hidden.right && middle.y > hidden.top &&
+                         middle.y < hidden.bottom);
+            for (int k = 0; k < 4; ++k)
+            {
+                _Vector2<float> const at = local(corner[k]);
+                EXPECT_NEAR(expectedU(at.x), corner[k].u, 1.0e-4f);
+                EXPECT_NEAR(expectedV(at.y), corner[k].v, 1.0e-4f);
+                EXPECT_EQ(whole[0].a, corner[k].a);
+            }
+        }
+        EXPECT_NEAR(100.0f * 32.0f - 90.0f * 26.0f, shown, 0.05f);
+    }
+    // Wholly hidden, nothing of the quad is drawn; a caster at another angle hides nothing.
+    AnimatedSprite* sprite = MakeSprite("blast", &info);
+    AnimatedSprite* caster = MakeSprite("blast", &info);
+    ASSERT_NE(nullptr, sprite);
+    ASSERT_NE(nullptr, caster);
+    sprite->PlayAnimation(Vantle::AsciiString("three"));
+    caster->PlayAnimation(Vantle::AsciiString("three"));
+    sprite->SetHiddenArea(Vantle::VantleRectangleT<float>(-60.0f, -20.0f, 60.0f, 20.0f));
+    m_batch->Clear();
+    sprite->Draw();
+    EXPECT_EQ(0, Drawn());
+    caster->SetAngle(45.0f);
+    sprite->HideUnder(*caster, 0.0f);
+    m_batch->Clear();
+    sprite->Draw();
+    EXPECT_EQ(4, Drawn());
+}
+
+TEST_F(AnimatedSpriteTest, ASpriteUnderACasterAtItsAngleHidesTheCastersSolidMiddle)
+{
+    EntitySpawnInfo info;
+    info.m_position = _Vector2<float>(100.0f, 50.0f);
+    AnimatedSprite* shadow = MakeSprite("blast", &info);
+    info.m_position = _Vector2<float>(110.0f, 50.0f);
+    AnimatedSprite* caster = MakeSprite("blast", &info);
+    ASSERT_NE(nullptr, shadow);
+    ASSERT_NE(nullptr, caster);
+    for (AnimatedSprite* sprite : {shadow, caster})
+    {
+        sprite->PlayAnimation(Vantle::AsciiString("three"));
+        // The quad is 100 by 32; turned a quarter, its frame's right points up the world.
+        sprite->SetAngle(90.0f);
+    }
+    shadow->HideUnder(*caster, 0.125f);
+    // The caster lies 10 to the right in the world: 10 down its own frame (to the frame's
+    // bottom); its middle less an eighth of 100 and of 32 on each side.
+    Vantle::VantleRectangleT<float> const& hidden = shadow->GetHiddenArea();
+    EXPECT_NEAR(-37.5f, hidden.left, 1.0e-3f);
+    EXPECT_NEAR(37.5f, hidden.right, 1.0e-3f);
+    EXPECT_NEAR(-10.0f - 12.0f, hidden.top, 1.0e-3f);
+    EXPECT_NEAR(-10.0f + 12.0f, hidden.bottom, 1.0e-3f);
+}
+
 TEST_F(AnimatedSpriteTest, AngleTurnsTheDirectionThroughTheTable)
 {
     AnimatedSprite* sprite = MakeSprite("blast");

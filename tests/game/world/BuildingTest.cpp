@@ -100,6 +100,43 @@ TEST_F(BuildingTest, PiecesStandFromTheUpperLeftCornerInATwoByTwoGrid)
     EXPECT_EQ(16u, house->GetCollisionType());
 }
 
+TEST_F(BuildingTest, AShadowIsShadedOnlyBesideTheSolidPartOfItsRoof)
+{
+    // The roof hides its shadow under all of itself but its soft rim.
+    for (char const* name : {"house", "tower"})
+    {
+        Building* building = MakeBuilding(name, _Vector2<float>(0.0f, 0.0f));
+        ASSERT_NE(nullptr, building);
+        for (_Vector2<float> const& at : {_Vector2<float>(0.0f, 0.0f), _Vector2<float>(500.0f, 300.0f)})
+        {
+            building->SetPos(at);
+            for (int index = 0; index < Building::kPieceCount; ++index)
+            {
+                Building::BuildingSection const& piece = building->GetPiece(index);
+                if (piece.IsRemoved())
+                {
+                    continue;
+                }
+                AnimatedSprite* roof = piece.GetSprite();
+                AnimatedSprite* shadow = piece.GetShadowSprite();
+                ASSERT_NE(nullptr, roof);
+                ASSERT_NE(nullptr, shadow);
+                // In the shadow's own frame, measured from its position.
+                Vantle::VantleRectangleT<float> const& hidden = shadow->GetHiddenArea();
+                float const x = roof->GetPos().x - shadow->GetPos().x;
+                float const y = roof->GetPos().y - shadow->GetPos().y;
+                float const halfWidth = roof->GetWidth() * (0.5f - Building::kRoofSoftRim);
+                float const halfHeight = roof->GetHeight() * (0.5f - Building::kRoofSoftRim);
+                EXPECT_FLOAT_EQ(x - halfWidth, hidden.left) << name;
+                EXPECT_FLOAT_EQ(x + halfWidth, hidden.right) << name;
+                EXPECT_FLOAT_EQ(y - halfHeight, hidden.top) << name;
+                EXPECT_FLOAT_EQ(y + halfHeight, hidden.bottom) << name;
+                EXPECT_GT(halfWidth, 0.0f) << name;
+            }
+        }
+    }
+}
+
 TEST_F(BuildingTest, TheDamageOverlayShowsInTwoStepsAndLifeZeroStillStands)
 {
     Building* house = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));

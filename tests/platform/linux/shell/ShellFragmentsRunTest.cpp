@@ -19,9 +19,11 @@ namespace ShellFragmentsRunTestLocal
 const char* const kSave = "<save_file>\n  <player_progress>\n    <cp capitalprogression=\"3\" />\n"
                           "    <tl threatlevel=\"2\" />\n    <in intro=\"1\" />\n  </player_progress>\n</save_file>\n";
 /// The menu's gadget picker asks for the city's open gadget slots first (a pick, then its
-/// confirmation, three times); then ATTACK, CONTINUE in space, and the robot steered and firing
-/// in the city.
-const char* const kScript = "200 tap 640 385\n215 tap 640 580\n230 tap 640 385\n245 tap 640 580\n"
+/// confirmation, three times): the first slot's first card (rearranging, which changes nothing
+/// in the fight; its middle card is the focus fire a held finger would aim), then the middle card
+/// of the second slot's three and the third slot's only card. Then ATTACK, CONTINUE in space,
+/// and the robot steered and firing in the city.
+const char* const kScript = "200 tap 275 385\n215 tap 640 580\n230 tap 640 385\n245 tap 640 580\n"
                             "260 tap 640 385\n275 tap 640 580\n600 tap 1020 491\n660 tap 1150 610\n"
                             "720 touch-down 640 400\n740 touch-move 760 440\n760 touch-move 880 380\n"
                             "780 touch-up 880 380\n870 tap 400 300\n1020 tap 900 500\n"
@@ -81,8 +83,9 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
     // The fight's ground is opaque and drawn first: it is copied onto the screen from a picture
     // around the view as the view moves over it, drawn again only when the view has moved past
     // the picture's margin or while it zooms (the landing's zoom, at the fight's start, is most
-    // of it here). Its layer then shades little more than the buildings' shadows in it; drawn
-    // each frame, the ground alone was a whole screen.
+    // of it here). Its layer then shades little more than the strips of the buildings' shadows
+    // beside their roofs and the robot's dust; drawn each frame, the ground alone was a whole
+    // screen.
     ASSERT_NE(std::string::npos, summary.find("fragments in game: ")) << summary;
     std::string const fight = summary.substr(summary.find("fragments in game: "));
     Figures const ground = Find(fight, "  world 0 ", "%lf (blended %lf, opaque %lf)");
