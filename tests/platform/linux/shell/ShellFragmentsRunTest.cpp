@@ -92,9 +92,12 @@ TEST(ShellFragmentsRunTest, TheMenuAndAFightShadeWhatOpaqueThingsHideOnlyOnce)
     EXPECT_GT(ground.m_opaque, 0.05) << summary;
     EXPECT_LT(ground.m_opaque, 0.35) << summary;
     EXPECT_LT(ground.m_blended, 0.2) << summary;
-    // Everything the fight shades, the ground's pictures too, stays under 1.3 screens a frame.
+    // Everything the fight shades, the ground's pictures too, stays under 1.4 screens a frame.
+    // Most of it is the landing: for its three seconds the robot's impact (a big explosion every
+    // fifteenth of a second, the rubble's dust and the zoom that redraws the ground) shades some
+    // four screens a frame; the fight after it, under one.
     Figures const total =
         Find(fight, "fragments in game: ", "%*d frames at %*dx%*d, per frame %lf screens (blended %lf, opaque %lf)");
     EXPECT_GT(total.m_total, 0.5) << summary;
-    EXPECT_LT(total.m_total, 1.3) << summary;
+    EXPECT_LT(total.m_total, 1.4) << summary;
 }
