@@ -258,6 +258,8 @@ public:
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
 
 protected:
+    /// The menus' news page controller; null until the UI is made.
+    NewsControl* GetNewsControl() const { return m_newsControl.get(); }
     /// The loading steps, one per frame, in table order. A step whose file is missing or cannot
     /// be read stops start-up through `FailLoadStep`.
     void LoadStringTable();

@@ -153,6 +153,7 @@ Prototype::~Prototype()
     }
     world.m_debugProperties = nullptr;
     world.m_onFirstAnalytic.Reset();
+    StopListeningToNotifications();
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
     GetGameSave().SetHost(nullptr);
@@ -207,6 +208,7 @@ void Prototype::GameStarted()
         provider->GetPurchaseService()->SetTransactionDelegate(
             Vantle::ApplePurchaseService::TransactionDelegate(&m_storePurchases, &StorePurchases::OnTransaction));
     }
+    ListenToNotifications();
 }
 
 bool Prototype::SaveGame()

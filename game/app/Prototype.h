@@ -154,6 +154,12 @@ protected:
 
 private:
     void DrawLoadingScreen();
+    /// Listens to "UpdateUINotifications" and refreshes the notifications once at start.
+    void ListenToNotifications();
+    void StopListeningToNotifications();
+    /// The unread news count on the top bar's news button and slide menu, and on the badge;
+    /// both hidden when nothing is unread.
+    void OnUpdateUINotifications(Vantle::Event const& event);
 
     void PlayCue(char const* name) override;
     char const* GetCurrentGameStateName() const override { return GetCurrentStateName(); }

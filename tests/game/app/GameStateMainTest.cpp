@@ -22,6 +22,8 @@
 #include "scene/world/GameScene_Hazeland.h"
 #include "services/ServiceManager.h"
 #include "services/interfaces/IDashboardLaunchContext.h"
+#include "services/interfaces/INews.h"
+#include "services/interfaces/INewsService.h"
 #include "services/online/Provider_QuillmarkPlus.h"
 #include "services/online/QuillmarkPlusDashboardService.h"
 #include "ui/components/NamedProperty.h"
@@ -372,4 +374,40 @@ TEST_F(GameStateMainTest, ARewardWithoutDurationOrComponentsGoesAtItsFirstUpdate
     EXPECT_EQ(1u, m_menu->GetTravellerCount()) << "the state's update moves the rewards on";
 }
 
+
+std::string ShownNumber(Vantle::Component* badge)
+{
+    Vantle::Component* number =
+        badge != nullptr ? Vantle::UserInterfaceManager::GetInstance()->FindComponent(badge, Vantle::AsciiString("number")) : nullptr;
+    return number != nullptr ? Vantle::GetNamedProperty<Vantle::AsciiString>(number, "text")._GetPtr() : "";
+}
+
+// The top bar counts the unread news on the news button and at the end of its bar once the
+// player's news has come in, and hides both counts once everything is read. A count written to a
+// badge the screen lacks would go unseen, so both badges must be there.
+TEST_F(GameStateMainTest, TheUnreadNewsCountShowsOnTheTopBarUntilTheNewsIsRead)
+{
+    Run(3);
+    Vantle::Component* onButton = TopBar("slideMenu.newsButton.notificationNews");
+    Vantle::Component* onMenu = TopBar("slideMenu.notification");
+    ASSERT_NE(nullptr, onButton);
+    ASSERT_NE(nullptr, onMenu);
+    // The account inbox's sample feed holds one unread post to show first: the welcome.
+    EXPECT_TRUE(onButton->IsEnabled());
+    EXPECT_EQ("1", ShownNumber(onButton));
+    EXPECT_TRUE(onMenu->IsEnabled());
+    EXPECT_EQ("1", ShownNumber(onMenu));
+
+    Vantle::IUser* player = Vantle::ServiceManager::GetDefaultUser("Provider_Quoinnet");
+    Vantle::INewsService* news = Vantle::ServiceManager::GetInstance()->GetService<Vantle::INewsService>(nullptr);
+    ASSERT_NE(nullptr, news);
+    for (i32 index = 0; index < news->GetNewsCount(player); ++index)
+    {
+        news->GetNews(player, index)->MarkRead();
+    }
+    // What a news page shown tells the game.
+    Vantle::Event("UpdateUINotifications").Trigger();
+    EXPECT_FALSE(onButton->IsEnabled());
+    EXPECT_FALSE(onMenu->IsEnabled());
+}
 } // namespace GameStateMainTestLocal
