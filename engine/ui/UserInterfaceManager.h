@@ -35,7 +35,7 @@
 
 #include <map>
 #include <memory>
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -407,7 +407,7 @@ public:
     std::vector<GameCore::DrawLayer*> const& GetLayerEntities() const { return m_layerEntities; }
     /// Fires the trigger at the path below the root; false when there is none (reported as a
     /// missing name asked at the caller's line).
-    bool InvokeTrigger(AsciiString const& path, std::source_location const& where = std::source_location::current());
+    bool InvokeTrigger(AsciiString const& path, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     /// Plays the animation on every screen; the longest length returned, at least 0.
     float PlayAnimation(AsciiString const& name);
     /// The group with that id, made empty when there is none.

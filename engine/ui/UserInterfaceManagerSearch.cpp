@@ -191,7 +191,7 @@ std::vector<GameCore::GameCoreEntity*> const& UserInterfaceManager::GetSelectedE
     return s_none;
 }
 
-bool UserInterfaceManager::InvokeTrigger(AsciiString const& path, std::source_location const& where)
+bool UserInterfaceManager::InvokeTrigger(AsciiString const& path, Vantle::SourceLocation const& where)
 {
     return !path.IsEmpty() && GetRootComponent()->InvokeTrigger(path, where);
 }

@@ -452,7 +452,7 @@ Vantle::IVantleParticleSystem* Game::GetParticles() const
 }
 
 Vantle::SmartPtr<Vantle::IVantleParticleEmitter> Game::CreateEmitter(Vantle::AsciiString const& name, unsigned int layer,
-                                                                   std::source_location const& where)
+                                                                   Vantle::SourceLocation const& where)
 {
     if (!m_particleSystem)
     {

@@ -20,7 +20,7 @@
 #include "properties/GamePropertyContainer.h"
 
 #include <memory>
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <string>
 
 class CollisionDebugDraw;
@@ -124,7 +124,7 @@ public:
     /// A new emitter of the particle system's effect `name` on a draw layer; null without a
     /// particle system.
     Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer,
-                                                                   std::source_location const& where = std::source_location::current());
+                                                                   Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     /// Stops the emitter and clears the pointer: the emitter goes with its last reference. Without
     /// a particle system nothing happens and the pointer stays as it was.
     void ReleaseEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter);

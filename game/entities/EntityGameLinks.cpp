@@ -102,7 +102,7 @@ void SetEmitterFactory(EmitterFactory const& factory)
 }
 
 Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer,
-                                                               std::source_location const& where)
+                                                               Vantle::SourceLocation const& where)
 {
     EmitterFactory const& factory = EntityGameLinksLocal::Emitters();
     if (factory.IsEmpty())
@@ -194,7 +194,7 @@ float GetCollisionRadiusSquared()
     return s_collisionRadiusSquared != nullptr ? *s_collisionRadiusSquared : kDefaultCollisionRadiusSquared;
 }
 
-void PlayCue(Vantle::AsciiString const& name, std::source_location const& where)
+void PlayCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where)
 {
     SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
     if (sounds != nullptr && !name.IsEmpty())
@@ -203,7 +203,7 @@ void PlayCue(Vantle::AsciiString const& name, std::source_location const& where)
     }
 }
 
-void StopCue(Vantle::AsciiString const& name, std::source_location const& where)
+void StopCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where)
 {
     SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
     if (sounds != nullptr && !name.IsEmpty())

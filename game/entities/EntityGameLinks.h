@@ -5,7 +5,7 @@
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 
-#include <source_location>
+#include "core/base/SourceLocation.h"
 
 class GameCamera;
 
@@ -24,7 +24,7 @@ typedef Vantle::Delegate<Vantle::AsciiString()> StateNameQuery;
 /// An emitter of the game's particle system by name, on a draw layer; null without one. The source
 /// line that asked goes along, so an unknown name is reported where it was asked for.
 typedef Vantle::Delegate<Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(Vantle::AsciiString const&, unsigned int,
-                                                                          std::source_location const&)>
+                                                                          Vantle::SourceLocation const&)>
     EmitterFactory;
 /// Stops an emitter and lets go of it; the game decides what a release means without particles.
 typedef Vantle::Delegate<void(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>&)> EmitterReleaser;
@@ -41,7 +41,7 @@ Vantle::AsciiString GetCurrentStateName();
 void SetEmitterFactory(EmitterFactory const& factory);
 /// An emitter from the game's particle system; null without a factory or such an effect.
 Vantle::SmartPtr<Vantle::IVantleParticleEmitter> CreateEmitter(Vantle::AsciiString const& name, unsigned int layer,
-                                                               std::source_location const& where = std::source_location::current());
+                                                               Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 void SetEmitterReleaser(EmitterReleaser const& releaser);
 /// Releases through the game's releaser; without one the emitter is stopped and the pointer
 /// cleared, so tests that hand out their own emitters still see them stop.
@@ -71,7 +71,7 @@ _Vector2<float> GetLightingDirection();
 float GetCollisionRadiusSquared();
 /// Plays the game's sound cue of that name; an empty name, a missing cue or a game without sound
 /// properties plays nothing (a missing cue is reported as asked at the caller's line).
-void PlayCue(Vantle::AsciiString const& name, std::source_location const& where = std::source_location::current());
+void PlayCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 /// Stops the cue's playing instances at once.
-void StopCue(Vantle::AsciiString const& name, std::source_location const& where = std::source_location::current());
+void StopCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 } // namespace EntityGameLinks

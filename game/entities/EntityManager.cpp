@@ -94,7 +94,7 @@ IEntityBuilder* EntityManager::GetBuilderAtIndex(int index) const
 }
 
 IEntity* EntityManager::Create(Vantle::AsciiString const& typeName, EntitySpawnInfo* info,
-                               Vantle::AsciiString const& templateName, std::source_location const& where)
+                               Vantle::AsciiString const& templateName, Vantle::SourceLocation const& where)
 {
     IEntityBuilder* builder = GetBuilder(typeName);
     if (builder == nullptr)

@@ -5,7 +5,7 @@
 #include "core/text/AsciiString.h"
 
 #include <memory>
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <unordered_map>
 #include <vector>
 
@@ -53,7 +53,7 @@ public:
     /// not have is reported as a missing name asked at `where`.
     IEntity* Create(Vantle::AsciiString const& typeName, EntitySpawnInfo* info,
                     Vantle::AsciiString const& templateName = Vantle::AsciiString(),
-                    std::source_location const& where = std::source_location::current());
+                    Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     /// A type's active entities are walked from `GetFirst` with each entity's `GetNext` until
     /// `GetLast`, which is always null.
     IEntity* GetFirst(Vantle::AsciiString const& typeName) const;

@@ -166,7 +166,7 @@ void SoundProperties::LoadSounds()
     Vantle::WorkGroup::GetInstance()->QueueJob(Vantle::SmartPtr<Vantle::Job>(job.Get()), false);
 }
 
-SoundCueInstance* SoundProperties::PlayCue(Vantle::AsciiString const& name, std::source_location const& where)
+SoundCueInstance* SoundProperties::PlayCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where)
 {
     SoundCue* cue = GetCue(name);
     if (cue == nullptr)
@@ -182,7 +182,7 @@ SoundCueInstance* SoundProperties::PlayCue(Vantle::AsciiString const& name, std:
     return instance;
 }
 
-void SoundProperties::StopCue(Vantle::AsciiString const& name, float fadeSeconds, std::source_location const& where)
+void SoundProperties::StopCue(Vantle::AsciiString const& name, float fadeSeconds, Vantle::SourceLocation const& where)
 {
     SoundCue* cue = GetCue(name);
     if (cue == nullptr)
@@ -193,7 +193,7 @@ void SoundProperties::StopCue(Vantle::AsciiString const& name, float fadeSeconds
     cue->StopEx(fadeSeconds);
 }
 
-void SoundProperties::ReportMissingCue(Vantle::AsciiString const& name, std::source_location const& where)
+void SoundProperties::ReportMissingCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where)
 {
     Vantle::MissingNames::Report(Vantle::MissingNames::kSoundCue, name._GetPtr() != nullptr ? name._GetPtr() : "",
                                  Vantle::MissingNames::Where(where));

@@ -5,7 +5,7 @@
 #include "properties/GamePropertyTemplate.h"
 
 #include <map>
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <vector>
 
 class SoundCategory;
@@ -30,10 +30,10 @@ public:
     /// Plays the named cue with a random variation; null when there is no such cue (reported as a
     /// missing name asked at the caller's line) or it refused.
     virtual SoundCueInstance* PlayCue(Vantle::AsciiString const& name,
-                                      std::source_location const& where = std::source_location::current());
+                                      Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     /// Stops every instance of the named cue with the fade; an unknown cue is reported as missing.
     virtual void StopCue(Vantle::AsciiString const& name, float fadeSeconds,
-                         std::source_location const& where = std::source_location::current());
+                         Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 
     /// Orders the categories by priority and builds the name lookup.
     void Init();
@@ -77,7 +77,7 @@ public:
 
 private:
     /// Reports a cue name the properties do not define.
-    static void ReportMissingCue(Vantle::AsciiString const& name, std::source_location const& where);
+    static void ReportMissingCue(Vantle::AsciiString const& name, Vantle::SourceLocation const& where);
     /// Exact, case-sensitive order of names.
     struct NameLess
     {

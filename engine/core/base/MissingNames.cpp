@@ -60,7 +60,7 @@ std::string Record::Describe() const
     return "missing " + m_kind + " \"" + m_name + "\" asked at " + m_where;
 }
 
-std::string Where(std::source_location const& location)
+std::string Where(Vantle::SourceLocation const& location)
 {
     return MissingNamesLocal::ShortPath(location.file_name()) + ":" + std::to_string(location.line());
 }

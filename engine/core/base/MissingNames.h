@@ -1,6 +1,6 @@
 #pragma once
 
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ struct Record
 };
 
 /// The source line as "area/folder/File.cpp:LINE" (the path from its top source folder on).
-std::string Where(std::source_location const& location = std::source_location::current());
+std::string Where(Vantle::SourceLocation const& location = Vantle::SourceLocation::Current());
 
 /// Records the miss the first time it is seen and writes its line to the debug log.
 void Report(char const* kind, std::string const& name, std::string const& where);

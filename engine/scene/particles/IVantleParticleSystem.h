@@ -8,7 +8,7 @@
 #include "scene/particles/IVantleParticleEmitter.h"
 
 #include <list>
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <vector>
 
 namespace Vantle
@@ -44,7 +44,7 @@ public:
     /// A new playing emitter of the named template; null for an unknown name or a layer not below
     /// the layer count. An unknown name is reported as a missing name asked at `where`.
     virtual SmartPtr<IVantleParticleEmitter> CreateEmitter(AsciiString const& name, unsigned int layer,
-                                                           std::source_location const& where = std::source_location::current()) = 0;
+                                                           Vantle::SourceLocation const& where = Vantle::SourceLocation::Current()) = 0;
     virtual void ModifyEmitterDrawLayer(IVantleParticleEmitter* emitter, unsigned int layer) = 0;
     virtual void StopAllEmitters() = 0;
     virtual unsigned int GetNumEmitterTemplates() const = 0;

@@ -355,7 +355,7 @@ void MagicParticleSystem::CaptureRenderData(IVantleParticleEmitter* emitter, std
 }
 
 SmartPtr<IVantleParticleEmitter> MagicParticleSystem::CreateEmitter(AsciiString const& name, unsigned int layer,
-                                                                   std::source_location const& where)
+                                                                   Vantle::SourceLocation const& where)
 {
     if (layer >= m_layers.size())
     {

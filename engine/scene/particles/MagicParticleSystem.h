@@ -46,7 +46,7 @@ public:
     void Update(float seconds) override;
     void Render(unsigned int layer, _Matrix44<float> const& view, VertBatchLayer* batch, void* tag) override;
     SmartPtr<IVantleParticleEmitter> CreateEmitter(AsciiString const& name, unsigned int layer,
-                                                   std::source_location const& where = std::source_location::current()) override;
+                                                   Vantle::SourceLocation const& where = Vantle::SourceLocation::Current()) override;
     void ModifyEmitterDrawLayer(IVantleParticleEmitter* emitter, unsigned int layer) override;
     void StopAllEmitters() override;
     unsigned int GetNumEmitterTemplates() const override;

@@ -25,7 +25,7 @@
 #include <json/value.h>
 
 #include <cstddef>
-#include <source_location>
+#include "core/base/SourceLocation.h"
 #include <utility>
 #include <vector>
 
@@ -556,7 +556,7 @@ public:
     UIEvent<AsciiString const&, bool&>& GetOnAnimationFinishedEvent() { return m_onAnimationFinishedEvent; }
     /// Fires the trigger at the path below this component; false when the path leads to no trigger,
     /// which is reported as a missing name asked at the caller's line (`MissingNames`).
-    bool InvokeTrigger(AsciiString const& path, std::source_location const& where = std::source_location::current());
+    bool InvokeTrigger(AsciiString const& path, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     /// Fires the trigger when there is one, without reporting a miss: for a caller that tries
     /// several places in turn and reports only when none has it.
     bool InvokeTriggerIfPresent(AsciiString const& path);

@@ -418,7 +418,7 @@ std::string ComponentTriggerNameText(AsciiString const& text)
 
 } // namespace
 
-bool Component::InvokeTrigger(AsciiString const& path, std::source_location const& where)
+bool Component::InvokeTrigger(AsciiString const& path, Vantle::SourceLocation const& where)
 {
     if (InvokeTriggerIfPresent(path))
         return true;

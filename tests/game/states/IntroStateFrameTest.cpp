@@ -40,7 +40,7 @@ public:
         StartRobot();
         m_camera.reset(new GameCamera(Vantle::AsciiString("Camera")));
         EntityGameLinks::SetGameCamera(m_camera.get());
-        EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int, std::source_location const&) {
+        EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory([this](Vantle::AsciiString const& name, unsigned int, Vantle::SourceLocation const&) {
             Vantle::SmartPtr<FakeEmitter> emitter(new FakeEmitter(name._GetPtr()));
             m_emitters.push_back(emitter);
             return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(emitter.Get());

@@ -97,7 +97,7 @@ public:
         }
         Vantle::MagicParticleSystem* particles = m_particles.get();
         EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory(
-            [particles](Vantle::AsciiString const& name, unsigned int layer, std::source_location const& where) {
+            [particles](Vantle::AsciiString const& name, unsigned int layer, Vantle::SourceLocation const& where) {
                 return particles->CreateEmitter(name, layer, where);
             }));
         Start();
