@@ -159,6 +159,9 @@ void Enemy::Init(EntitySpawnInfo* info)
     m_group = nullptr;
     m_formationOffset = _Vector2<float>();
     m_id = s_currentEnemyId++;
+    // A wave that spawns this enemy tells it its phase afterwards; a pooled slot's last phase
+    // must not carry over to an enemy no wave spawned.
+    m_spawnPhaseKey = 0;
     m_stunTime = 0.0f;
     m_crashSpin = 0.0f;
     m_jumpStandOff = 0.0f;

@@ -236,6 +236,31 @@ TEST_F(EnemyTest, DamageIsCutWhileHiddenAndRefusedWhileDyingOrDead)
     }
 }
 
+// An enemy's pool slot is used again by the next enemy made: the wave phase the last one was
+// spawned by must not pass to one that no wave spawned, or a scenario waiting for that phase's
+// enemies to fall would wait for it too.
+TEST_F(EnemyTest, AnEnemyMadeFromAReusedSlotCarriesNoWavePhase)
+{
+    Enemy* first = Spawn("tank", _Vector2<float>(), _Vector2<float>());
+    ASSERT_NE(nullptr, first);
+    first->SetSpawnPhaseKey(77u);
+    first->SetToDestroy();
+    Frame(0.0f);
+    Enemy* again = nullptr;
+    std::vector<Enemy*> made;
+    while (again != first && made.size() < 1024u)
+    {
+        again = Spawn("tank", _Vector2<float>(), _Vector2<float>());
+        if (again == nullptr)
+        {
+            break;
+        }
+        made.push_back(again);
+    }
+    ASSERT_EQ(first, again) << "the freed slot was never handed out again";
+    EXPECT_EQ(0u, again->GetSpawnPhaseKey());
+}
+
 TEST_F(EnemyTest, HealthReachingExactlyZeroDoesNotKillButTheNextHitDoesAndScores)
 {
     Enemy* tank = Spawn("tank", _Vector2<float>(), _Vector2<float>(100.0f, 0.0f));
