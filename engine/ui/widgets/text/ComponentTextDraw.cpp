@@ -101,8 +101,11 @@ void ComponentText::Update(float seconds)
 void ComponentText::UpdateClipping()
 {
     ComponentVisual::UpdateClipping();
-    if (m_clippingDirty != 0)
-        UpdateTextClipping();
+    // This runs when the clip the text sits in changed, also when the text itself did not move:
+    // a parent's clip that moved, or one that had no shape yet while a screen loaded in the middle
+    // of another's removal. Whether and where the letters are cut is decided anew each time.
+    m_clippingDirty = 1;
+    UpdateTextClipping();
 }
 
 void ComponentText::GetLocalSpaceClippingBounds(QuoinUI::Clipping::UIConvexHull& hull) const

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace ShellStoreScreensRunTestLocal
 {
@@ -73,6 +76,69 @@ bool IsGreen(const u8* p)
 bool IsUnlitBox(const u8* p)
 {
     return p[0] > 60 && p[1] > 75 && p[2] > 90 && p[2] > p[0];
+}
+/// A text of a snapshot's report: its words, where its letters lie and its parent's rectangle
+/// (the card, button or panel it sits on), in window pixels, and its path from the screen.
+struct ReportedText
+{
+    std::string m_text;
+    float m_letters[4] = {};
+    float m_parent[4] = {};
+    std::string m_path;
+};
+
+/// The gadget picker's texts a snapshot's report lists.
+std::vector<ReportedText> PickerTexts(const std::string& report)
+{
+    std::vector<ReportedText> texts;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, '\t'))
+        {
+            fields.push_back(cell);
+        }
+        ReportedText text;
+        const bool read =
+            fields.size() == 8 &&
+            std::sscanf(fields[1].c_str(), "%f %f %f %f", &text.m_letters[0], &text.m_letters[1], &text.m_letters[2],
+                        &text.m_letters[3]) == 4 &&
+            std::sscanf(fields[3].c_str(), "%f %f %f %f", &text.m_parent[0], &text.m_parent[1], &text.m_parent[2],
+                        &text.m_parent[3]) == 4;
+        if (read && fields[7].rfind("gadgetSelect.", 0) == 0)
+        {
+            text.m_text = fields[0];
+            text.m_path = fields[7].substr(std::string("gadgetSelect.").size());
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+const ReportedText* FindPickerText(const std::vector<ReportedText>& texts, const std::string& path)
+{
+    for (const ReportedText& text : texts)
+    {
+        if (text.m_path == path)
+        {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+float Height(const float* rect)
+{
+    return rect[3] - rect[1];
+}
+
+bool Overlap(const float* a, const float* b)
+{
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 } // namespace ShellStoreScreensRunTestLocal
 
@@ -159,5 +225,79 @@ TEST(ShellStoreScreensRunTest, TheMenusGadgetPickerClosesWithItsXAndNeverFollows
             EXPECT_EQ(std::string::npos, texts.find("CHOOSE A GADGET")) << later << ":\n" << texts;
         }
         EXPECT_TRUE(std::filesystem::exists(folder / (std::string(test.name) + "-space.txt")));
+    }
+}
+
+// The menu's picker asks for each open slot in turn, a pick and CONFIRM each time; every showing
+// after the first is a screen loaded while the one before is being removed. Each showing draws the
+// slot's number, every card's title and description and the captions of CONFIRM and X (the later
+// showings drew only the heading and the left number: their other texts kept the verdict "clipped
+// away" worked out while the new screen had no clip yet). No text leaves its card, button or panel
+// or runs under the X, and a description wraps rather than squeezing into one thin line.
+TEST(ShellStoreScreensRunTest, EveryShowingOfTheMenusGadgetPickerDrawsItsCardsAndButtonsInsideTheirFrames)
+{
+    using namespace ShellStoreScreensRunTestLocal;
+    struct Showing
+    {
+        const char* name;
+        const char* slotNumber;
+        /// The slot's gadget items (data/properties), one card each.
+        int cards;
+    };
+    const Showing showings[] = {{"pick-1", "1", 3}, {"pick-2", "2", 3}, {"pick-3", "3", 1}};
+    VantleTestSupport::TemporaryFolder folder("picker");
+    PrepareSave(folder / "picks-save", 0, 0, 3);
+    // Each showing: a snapshot, then the first card and CONFIRM.
+    const char* const script = "190 snapshot pick-1\n200 tap 275 385\n215 tap 640 580\n"
+                               "230 snapshot pick-2\n240 tap 275 385\n255 tap 640 580\n"
+                               "270 snapshot pick-3\n";
+    const RunResult run = PlayScripted(folder, "picks", script, 280);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    // Letters may overhang their frame by rounding (a quarter of a workspace unit per pixel).
+    const float slack = 1.0f;
+    for (const Showing& showing : showings)
+    {
+        SCOPED_TRACE(showing.name);
+        const std::string report = VantleTestSupport::ReadFile(folder / (std::string(showing.name) + ".txt"));
+        const std::vector<ReportedText> texts = PickerTexts(report);
+        std::vector<std::string> expected = {"panel.sectionNumberLeft", "panel.sectionNumberRight", "panel.heading",
+                                             "panel.confirmButtonInitial.btnText", "panel.closeButton.btnText"};
+        for (int card = 1; card <= showing.cards; ++card)
+        {
+            expected.push_back("panel.perk" + std::to_string(card) + ".gadgetHeading");
+            expected.push_back("panel.perk" + std::to_string(card) + ".gadgetDesc");
+        }
+        for (const std::string& path : expected)
+        {
+            const ReportedText* text = FindPickerText(texts, path);
+            EXPECT_TRUE(text != nullptr && !text->m_text.empty()) << path << " not drawn:\n" << report;
+        }
+        const ReportedText* number = FindPickerText(texts, "panel.sectionNumberRight");
+        EXPECT_TRUE(number != nullptr && number->m_text == showing.slotNumber) << report;
+        const ReportedText* close = FindPickerText(texts, "panel.closeButton.btnText");
+        for (const ReportedText& text : texts)
+        {
+            const float* in = text.m_letters;
+            const float* frame = text.m_parent;
+            EXPECT_TRUE(in[0] >= frame[0] - slack && in[1] >= frame[1] - slack && in[2] <= frame[2] + slack &&
+                        in[3] <= frame[3] + slack)
+                << text.m_path << " \"" << text.m_text << "\" leaves its frame";
+            if (close != nullptr && &text != close)
+            {
+                EXPECT_FALSE(Overlap(in, close->m_parent)) << text.m_path << " \"" << text.m_text << "\" runs under the X";
+            }
+        }
+        for (int card = 1; card <= showing.cards; ++card)
+        {
+            const std::string holder = "panel.perk" + std::to_string(card);
+            const ReportedText* title = FindPickerText(texts, holder + ".gadgetHeading");
+            const ReportedText* description = FindPickerText(texts, holder + ".gadgetDesc");
+            if (title != nullptr && description != nullptr)
+            {
+                // One line of the description's size stands about two thirds of the title's.
+                EXPECT_GE(Height(description->m_letters), 0.6f * Height(title->m_letters))
+                    << description->m_text << " squeezed into a thin line";
+            }
+        }
     }
 }
