@@ -1,5 +1,6 @@
 #include "SnakeSegment.h"
 
+#include "game/base/LinkCheck.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AngleIndex.h"
 #include "game/entities/AnimatedSprite.h"
@@ -488,9 +489,14 @@ void SnakeSegment::CombineUnattached()
             }
             else
             {
+                // Space's own state lends this while it runs: the tutorial ends on a mix.
                 if (world.m_onSegmentCombined)
                 {
                     world.m_onSegmentCombined(this, other);
+                }
+                else
+                {
+                    LinkCheck::Skipped("SnakeWorld.m_onSegmentCombined");
                 }
                 ToIntro(true);
             }

@@ -3,6 +3,7 @@
 // combination off); a trail lets go of a segment the player picks up; the turrets show the
 // equipped weapon from the rebuilt segment atlas; no turret fires while the focus input charges.
 #include "game/app/GameStartSupport.h"
+#include "game/base/LinkCheck.h"
 
 #include "game/base/DebugEnums.h"
 #include "game/base/GamePropertyTexture.h"
@@ -137,6 +138,9 @@ TEST_F(LooseSegmentGameTest, TwoLooseSegmentsDraggedTogetherInSpaceMixAndThePoin
     ASSERT_EQ(2u, loose.size());
     SnakeSegment* dragged = loose[0] == pointed ? loose[1] : loose[0];
     ASSERT_FALSE(Player().IsAnalyticSent(PlayerSaveData::FIRST_CORE_COLOUR_COMBINE));
+    // Space lends the robot's world its handler of a mix, which ends the tutorial.
+    EXPECT_TRUE(static_cast<bool>(SnakeWorld::GetInstance().m_onSegmentCombined));
+    LinkCheck::ClearSkipped();
 
     // The player drags the other one onto it.
     dragged->SetHeld(true);
@@ -150,6 +154,7 @@ TEST_F(LooseSegmentGameTest, TwoLooseSegmentsDraggedTogetherInSpaceMixAndThePoin
     EXPECT_TRUE(dragged->IsHeld());
     EXPECT_NE(pointed, space->GetTutorialSegment());
     EXPECT_TRUE(Player().IsAnalyticSent(PlayerSaveData::FIRST_CORE_COLOUR_COMBINE));
+    EXPECT_TRUE(LinkCheck::SkippedLinks().empty()) << LinkCheck::SkippedLinks().front();
 }
 
 TEST_F(LooseSegmentGameTest, TwoLooseSegmentsDraggedTogetherInACityMixAndSetTheComboExplosionOff)
