@@ -22,6 +22,8 @@
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
+#include "game/world/ContinentProperties.h"
+#include "game/world/WorldProperties.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/FragmentCounter.h"
 #include "renderer/MatrixManager.h"
@@ -37,15 +39,18 @@
 #include "ui/visual/ComponentVisual.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace
 {
 namespace GameStateMainLocal
 {
+/// The continent names' string keys start so.
+const char* const kContinentKeyPrefix = "CONTINENT_";
 const char* const kTopBarScreen = "topBar";
 const char* const kSyncPointEvent = "syncpoint";
 const char* const kPurchaseDeferredEvent = "OnPurchaseDeferredSuccessful";
@@ -590,6 +595,23 @@ void GameStateMain::SetUpMiniMap(int continent, int threatLevel, bool destroy)
     if (Vantle::Component* labels = Find("@mapLabels"))
     {
         labels->InvokeTrigger(Vantle::AsciiString(std::to_string(continent).c_str()));
+    }
+    // The panel names the continent its mini map shows: the string key "CONTINENT_" and the
+    // continent's id in capitals.
+    WorldManager* world = WorldManager::GetInstance();
+    WorldProperties* properties = world != nullptr ? world->GetWorldProperties() : nullptr;
+    if (properties != nullptr && properties->GetNumContinents() > 0)
+    {
+        int const shown = std::clamp(continent, 0, properties->GetNumContinents() - 1);
+        if (ContinentProperties* named = properties->GetContinent(shown))
+        {
+            std::string key = kContinentKeyPrefix;
+            for (char letter : std::string(named->GetID()._GetPtr()))
+            {
+                key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            }
+            SetText(Find("sidePanel.continent"), key);
+        }
     }
     for (int i = 0; i < kMiniMapMarkers; ++i)
     {

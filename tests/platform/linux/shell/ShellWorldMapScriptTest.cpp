@@ -4,6 +4,7 @@
 #include "ShellScreenshot.h"
 #include "ShellScriptedRun.h"
 
+#include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -250,4 +251,29 @@ TEST(ShellWorldMapScriptTest, ARoundGoesFromTheWorldMapThroughSpaceAndACityToIts
     EXPECT_FALSE(IsRed(globe, kAttackX, kAttackY));
     EXPECT_EQ(0, RedHeadlinePixels(globe));
     EXPECT_EQ(0, LightGreyPixels(globe, kCreditsCaption));
+}
+
+// The menu's continent panel names the continent the player fights on: the first for a new
+// campaign, the next one once its capital has fallen.
+TEST(ShellWorldMapScriptTest, TheContinentPanelNamesTheContinentOfTheCampaign)
+{
+    struct Case
+    {
+        const char* m_capitalsTaken;
+        const char* m_name;
+    };
+    const Case cases[] = {{"0", "THE IRON STEPPES"}, {"1", "THE SUNSCORCH SANDS"}, {"3", "THE CINDER REACHES"}};
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.m_capitalsTaken);
+        VantleTestSupport::TemporaryFolder folder("continent");
+        ShellTestSupport::PrepareReturningPlayer(folder / "menu-save");
+        VantleTestSupport::WriteFile(folder / "menu-save/save.xml",
+                                     std::string("<save_file>\n  <player_progress>\n    <cp capitalprogression=\"") +
+                                         each.m_capitalsTaken + "\" />\n    <in intro=\"1\" />\n  </player_progress>\n</save_file>\n");
+        const ShellTestSupport::RunResult run = ShellTestSupport::PlayScripted(folder, "menu", "300 snapshot panel\n", 302);
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+        const std::string texts = VantleTestSupport::ReadFile(folder / "panel.txt");
+        EXPECT_EQ(each.m_name, ShellTestSupport::DrawnText(texts, "main.sidePanel.continent")) << texts;
+    }
 }
