@@ -242,3 +242,23 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
     EXPECT_EQ(kPrismsOfTheDrop, ShellTestSupport::DrawnText(counted, counter)) << counted;
     EXPECT_EQ("WAVE 3", WaveLabel(counted)) << counted;
 }
+
+// The menu's NEWS and PRIVACY buttons belong to the menu: a tap on them in a fight would open a
+// page over the running fight, so they leave with the top bar's menu when the attack begins.
+TEST(ShellFightRunTest, TheNewsAndPrivacyButtonsShowInTheMenuAndNotOverTheFight)
+{
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::PrepareReturningPlayer(folder / "buttons-save");
+    ShellTestSupport::RunResult const played = ShellTestSupport::PlayScripted(
+        folder, "buttons", "200 snapshot menu\n300 tap 1020 491\n360 tap 1150 610\n1200 snapshot fight\n", 1202,
+        {"--seed", "1"});
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    std::string const menu = VantleTestSupport::ReadFile(folder / "menu.txt");
+    std::string const fight = VantleTestSupport::ReadFile(folder / "fight.txt");
+    for (char const* caption : {"NEWS", "PRIVACY"})
+    {
+        EXPECT_NE(std::string::npos, menu.find(std::string(caption) + "\t")) << caption << "\n" << menu;
+        EXPECT_EQ(std::string::npos, fight.find(std::string(caption) + "\t")) << caption << "\n" << fight;
+    }
+    EXPECT_NE(std::string::npos, fight.find("game.gameHUD")) << "the fight's HUD is up\n" << fight;
+}
