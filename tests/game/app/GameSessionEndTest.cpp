@@ -4,6 +4,7 @@
 // through the wallet or given up. Frames here count as engine frames, as in the running game, so
 // the UI's animations advance.
 #include "game/app/GameStartSupport.h"
+#include "ui/components/NamedProperty.h"
 
 #include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
@@ -173,6 +174,11 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     ASSERT_NE(nullptr, alert);
     EXPECT_TRUE(alert->IsEnabled());
     EXPECT_TRUE(alert->IsAnimationPlaying(Vantle::AsciiString("capitalVictory"), false));
+    // Its words come from the string table, as every text a player reads.
+    Vantle::ComponentText* words = dynamic_cast<Vantle::ComponentText*>(Find("@alertBar.text"));
+    ASSERT_NE(nullptr, words);
+    EXPECT_EQ("THE CAPITAL FALLS", words->GetDisplayedString());
+    EXPECT_EQ(Vantle::AsciiString("ALERT_CAPITAL_FALLS"), Vantle::GetNamedProperty<Vantle::AsciiString>(words, "text"));
     Run(1);
     EXPECT_LT(session->GetHud().GetSequenceTimeBend(), 1.0f);
 
