@@ -6,6 +6,7 @@
 #include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
+#include "core/base/MissingNames.h"
 #include "core/math/Vector3.h"
 #include "core/runtime/Event.h"
 #include "game/world/GameSave.h"
@@ -38,6 +39,8 @@ namespace
 {
 namespace GameStatePlayingLocal
 {
+/// The sound categories of the city and its enemies, the player's robot and the boss.
+char const* const kFightSoundCategories[] = {"World", "PC", "Boss"};
 const char* const kGameHud = "gameHUD";
 const char* const kLanding = "landing";
 const char* const kLeftTicker = "@leftTicker";
@@ -208,6 +211,21 @@ void GameStatePlaying::Exit()
         sessionHost->SubmitStats();
         // The flash quad belongs to the screen that is going: no flash may reach it afterwards.
         sessionHost->InitScreenFlash(nullptr);
+    }
+    // The fight's sounds end with it: a loop of the city or the robot must not play on in the menu.
+    if (SoundProperties* sounds = SoundProperties::GetGameSoundProperties())
+    {
+        for (char const* id : GameStatePlayingLocal::kFightSoundCategories)
+        {
+            if (SoundCategory* category = sounds->GetCategory(Vantle::AsciiString(id)))
+            {
+                category->Stop();
+            }
+            else
+            {
+                Vantle::MissingNames::Report("sound category", id, Vantle::MissingNames::Where());
+            }
+        }
     }
     if (m_session != nullptr)
     {

@@ -109,7 +109,7 @@ TEST_F(SoundCueTest, BundledSoundPropertiesNameOnlyBundledSounds)
             bundled.insert(line.substr(6, line.find(".ogg") - 6));
         }
     }
-    EXPECT_EQ("Music,Default,UI,VO", Names(properties.GetCategoriesByPriority()));
+    EXPECT_EQ("Music,Default,World,PC,Boss,UI,VO", Names(properties.GetCategoriesByPriority()));
     ASSERT_GT(properties.m_cues->GetSize(), 0);
     for (int index = 0; index < properties.m_cues->GetSize(); ++index)
     {

@@ -4,6 +4,8 @@
 // through the wallet or given up. Frames here count as engine frames, as in the running game, so
 // the UI's animations advance.
 #include "game/app/GameStartSupport.h"
+#include "audio/cues/SoundCategory.h"
+#include "audio/cues/SoundProperties.h"
 #include "ui/components/NamedProperty.h"
 
 #include "game/entities/Enemy.h"
@@ -381,10 +383,20 @@ const RebuildCase kRebuildCases[] = {
 INSTANTIATE_TEST_SUITE_P(Answers, GameRebuildOfferTest, ::testing::ValuesIn(kRebuildCases),
                          [](::testing::TestParamInfo<RebuildCase> const& info) { return std::string(info.param.m_name); });
 
+size_t PlayingCues(char const* category)
+{
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    SoundCategory* found = sounds != nullptr ? sounds->GetCategory(Vantle::AsciiString(category)) : nullptr;
+    EXPECT_NE(nullptr, found) << category;
+    return found != nullptr ? found->GetActiveCues().size() : 0u;
+}
+
 TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResult)
 {
     WorldManager* world = m_game.GetWorldManager();
     DestroyTheRobot();
+    // The city's ambience plays on under the offer.
+    EXPECT_GT(PlayingCues("World") + PlayingCues("PC"), 0u);
     std::filesystem::remove(SavePath());
     Press("@retryNoButton");
     EXPECT_FALSE(Find("@reconstructPrompt")->IsEnabled());
@@ -398,6 +410,11 @@ TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResul
     ASSERT_NE(nullptr, lost);
     EXPECT_TRUE(lost->IsEnabled());
     EXPECT_FALSE(Find("@headlineVictory")->IsEnabled());
+    // The fight's sounds ended with it.
+    for (char const* category : {"World", "PC", "Boss"})
+    {
+        EXPECT_EQ(0u, PlayingCues(category)) << category;
+    }
 }
 
 } // namespace GameSessionEndTestLocal
