@@ -262,3 +262,18 @@ TEST(ShellFightRunTest, TheNewsAndPrivacyButtonsShowInTheMenuAndNotOverTheFight)
     }
     EXPECT_NE(std::string::npos, fight.find("game.gameHUD")) << "the fight's HUD is up\n" << fight;
 }
+
+// The result banner lies over the menu's small globe: a tap on the banner is the banner's, and
+// must not fall through to the globe and open the world map.
+TEST(ShellFightRunTest, ATapOnTheResultBannerStaysOnTheBanner)
+{
+    using namespace ShellFightRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    std::string const script = std::string(kGiveUpScript) + "2200 tap 394 404\n";
+    RunResult const played = Play(folder, "banner", kResultFrames + 150, script.c_str());
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "banner.png", picture));
+    // Still the menu: the world map, full screen, would cover its red ATTACK.
+    EXPECT_TRUE(IsAttackRed(picture));
+}

@@ -59,10 +59,11 @@ const int kHeadlineBottom = 256;
 
 /// The whole round from the world map and back, after the campaign is chosen and the attack
 /// begun: in the city the HUD's pause button and the pause panel's GIVE UP (data/ui/screens/
-/// game.xml), then, with the result in the menu, the small globe opened again.
+/// game.xml), then, with the result in the menu, the small globe opened again by its part below
+/// the result banner (a tap on the banner stays on the banner).
 const char* const kTapPause = "1740 tap 1224 128\n";
 const char* const kTapGiveUp = "1800 tap 820 485\n";
-const char* const kOpenGlobeAgain = "2240 tap 394 404\n";
+const char* const kOpenGlobeAgain = "2240 tap 394 560\n";
 
 /// The last frame of the run, or an empty picture and a failure.
 Picture Shot(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
