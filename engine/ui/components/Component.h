@@ -518,8 +518,6 @@ public:
     float PlayAnimationDelayed(AsciiString const& name, u32 delayMillis, bool recursive = true,
                                AnimationFinishedDelegate const& onFinished = AnimationFinishedDelegate());
     float PlayAnimation(PlayAnimationInternalParams const& parameters);
-    /// The play itself, without the unknown-name report; 0 for a disabled component.
-    float PlayAnimationInternal(PlayAnimationInternalParams const& parameters);
     void StopAnimation(AsciiString const& name, bool recursive);
     void StopAllAnimations(bool recursive);
     /// Moves the animation to the time (firing the events passed when asked) and applies it; true
@@ -643,7 +641,9 @@ protected:
 private:
     typedef std::vector<std::pair<AsciiString, std::vector<AnimationFinishedDelegate>>> AnimationListenerMap;
 
-    float PlayAnimationRecursive(PlayAnimationInternalParams const& parameters, u32& found);
+    /// The play itself, without the unknown-name report: here and, recursive, below; counts the
+    /// components that had the animation in `found`. 0 for a disabled component.
+    float PlayAnimationInternal(PlayAnimationInternalParams const& parameters, u32& found);
     /// Drops the delegate from the name's one-shot list here and, recursive, below.
     void ForgetAnimationFinishedListener(AsciiString const& name, AnimationFinishedDelegate const& delegate,
                                          bool recursive);

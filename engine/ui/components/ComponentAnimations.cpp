@@ -102,7 +102,7 @@ float Component::PlayAnimationDelayed(AsciiString const& name, u32 delayMillis, 
 float Component::PlayAnimation(PlayAnimationInternalParams const& parameters)
 {
     u32 found = 0;
-    float const result = PlayAnimationRecursive(parameters, found);
+    float const result = PlayAnimationInternal(parameters, found);
     if (found != 0 || !IsEnabled())
         return result;
     // Nothing had the animation: its delegate would wait for an end that never comes.
@@ -115,13 +115,7 @@ float Component::PlayAnimation(PlayAnimationInternalParams const& parameters)
     return result;
 }
 
-float Component::PlayAnimationInternal(PlayAnimationInternalParams const& parameters)
-{
-    u32 found = 0;
-    return PlayAnimationRecursive(parameters, found);
-}
-
-float Component::PlayAnimationRecursive(PlayAnimationInternalParams const& parameters, u32& found)
+float Component::PlayAnimationInternal(PlayAnimationInternalParams const& parameters, u32& found)
 {
     if (!IsEnabled())
         return 0.0f;
@@ -153,7 +147,7 @@ float Component::PlayAnimationRecursive(PlayAnimationInternalParams const& param
     {
         // A play may reshape the tree through property listeners: take the next sibling first.
         Component* next = child->GetNextSibling();
-        result = std::max(result, child->PlayAnimationRecursive(parameters, found));
+        result = std::max(result, child->PlayAnimationInternal(parameters, found));
         child = next;
     }
     return result;
