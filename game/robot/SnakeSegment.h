@@ -254,6 +254,8 @@ public:
     /// A loose segment bought in space cycles its colours until it is attached.
     void SetBoughtInSpace(bool bought) { m_boughtInSpace = bought; }
     bool IsBoughtInSpace() const { return m_boughtInSpace; }
+    /// True once the segment has been part of a robot since it was made.
+    bool WasEverAttached() const { return m_everAttached; }
     float GetStateTime() const { return m_stateTime; }
     int GetMarker() const { return m_marker; }
     void SetMarker(int marker) { m_marker = marker; }

@@ -300,6 +300,16 @@ void GameSession::UpdateInputSegment(HeldSegment& held, _Vector2<float> const& t
     {
         return;
     }
+    SnakeSegmentProperties const* properties = segment->GetSegmentProperties();
+    if (!segment->WasEverAttached() && properties != nullptr &&
+        (properties->m_baseColour == SegmentColour::powerupNuke || properties->m_baseColour == SegmentColour::powerupRapidFire) &&
+        properties->m_powerupEffect != SegmentPowerup::SEGMENTPOWERUP_PREMIUM_GET)
+    {
+        // A powerup picked up for the first time counts as an item collected.
+        Vantle::Event collected("itemCollected");
+        collected.SetValue("itemType", properties->m_baseColour == SegmentColour::powerupNuke ? "powerupNuke" : "powerupRapidFire");
+        collected.Trigger();
+    }
     m_snake->InsertSegment(segment, false);
     // Hit-stop: the game runs at 5 % for a moment, then at full speed at once.
     m_timeModifier.m_factor = m_timeModifier.m_start = kHitStopFactor;

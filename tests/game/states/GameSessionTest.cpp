@@ -2,6 +2,8 @@
 // only after a frame was drawn, fingers pick up loose segments, a building's powerup drop is a
 // real segment and prisms picked up reach the wallet.
 #include "SessionTestSupport.h"
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
 
 #include "core/math/Random.h"
 #include "game/robot/SegmentPowerupProperties.h"
@@ -168,6 +170,50 @@ TEST_F(GameSessionTest, AFingerTakesTheNearestLooseSegmentAndItGlidesToTheFinger
     Frame();
     EXPECT_EQ(nullptr, m_session->GetHeld(3).m_entity);
     EXPECT_FALSE(loose->IsHeld());
+}
+
+// A powerup segment the player drags into the robot for the first time counts as an item
+// collected, named by its kind; a body segment does not.
+TEST_F(GameSessionTest, APowerupDraggedIntoTheRobotCountsAsAnItemCollected)
+{
+    struct Case
+    {
+        char const* m_template;
+        char const* m_collected;
+    };
+    for (Case const& drag : {Case{"powerupNuke", "powerupNuke"}, Case{"yellow", ""}})
+    {
+        SCOPED_TRACE(drag.m_template);
+        Restart();
+        struct Collector
+        {
+            void On(Vantle::Event const& event) { m_types.push_back(event.AsString("itemType")._GetPtr()); }
+            std::vector<std::string> m_types;
+        } collector;
+        std::vector<std::string> const& collected = collector.m_types;
+        Vantle::EventManager::ListenerDelegate const listener(&collector, &Collector::On);
+        Vantle::EventManager::GetInstance()->AddListener("itemCollected", listener);
+        Snake* snake = MakeChain({"red", "blue"});
+        m_session->Create();
+        _Vector2<float> const tail = snake->GetTail()->GetPos();
+        SnakeSegment* loose = MakeSegment(drag.m_template, tail + _Vector2<float>(120.0f, 0.0f));
+        loose->ToUnattached(false, false);
+        m_script = {{3, 0, 90, tail + _Vector2<float>(40.0f, 0.0f)}};
+        for (int frame = 0; frame < 90 && !loose->IsAttached(); ++frame)
+        {
+            Frame();
+        }
+        Vantle::EventManager::GetInstance()->RemoveListener("itemCollected", listener);
+        ASSERT_TRUE(loose->IsAttached());
+        if (*drag.m_collected != '\0')
+        {
+            EXPECT_EQ(std::vector<std::string>{drag.m_collected}, collected);
+        }
+        else
+        {
+            EXPECT_TRUE(collected.empty());
+        }
+    }
 }
 
 /// The weights of a powerup drop's first choice and what the drop must become.
