@@ -1,6 +1,6 @@
 // Space between cities in the started game, as a player meets it: CONTINUE looks disabled while a
 // segment floats loose and lights once every one is on the chain, and bought segments float
-// where a finger reaches them, clear of the buy row.
+// where a finger reaches them: above the buy row and mostly under the top bar.
 #include "game/app/GameStartSupport.h"
 
 #include "game/entities/EntityManager.h"
@@ -30,6 +30,8 @@ constexpr int kFadeFrames = 30;
 /// The workspace's height and the top of the buy row (data/ui/screens/Intro.xml).
 constexpr float kWorkspaceHeight = 720.0f;
 constexpr float kBuyRowTop = 606.0f;
+/// The foot of the top bar (data/ui/screens/topBar.xml).
+constexpr float kTopBarBottom = 80.0f;
 /// Half a floating segment's height on the workspace.
 constexpr float kSegmentHalfHeight = 42.0f;
 
@@ -96,7 +98,7 @@ TEST_F(SpaceVisitTest, ContinueLooksDisabledWhileASegmentFloatsLooseAndLightsOnc
     EXPECT_EQ(0xFF, ContinueAlpha());
 }
 
-TEST_F(SpaceVisitTest, BoughtSegmentsFloatAboveTheBuyRow)
+TEST_F(SpaceVisitTest, BoughtSegmentsFloatAboveTheBuyRowAndMostlyUnderTheTopBar)
 {
     IntroState* space = EnterSpace();
     ASSERT_NE(nullptr, space);
@@ -107,16 +109,21 @@ TEST_F(SpaceVisitTest, BoughtSegmentsFloatAboveTheBuyRow)
         RunFrames(20);
     }
     float lowest = 0.0f;
+    float highest = kWorkspaceHeight;
     for (int frame = 0; frame < 600; frame += 5)
     {
         RunFrames(5);
         for (SnakeSegment* segment : Floating())
         {
             lowest = std::max(lowest, ScreenY(segment->GetPos().y));
+            highest = std::min(highest, ScreenY(segment->GetPos().y));
         }
     }
     EXPECT_GT(lowest, 0.0f);
     EXPECT_LT(lowest + kSegmentHalfHeight, kBuyRowTop) << "a segment's foot reached under the buy row";
+    // The highest drifts up to the top bar's foot as it bobs, but most of it shows under the bar,
+    // where a finger picks it up.
+    EXPECT_GT(highest + kSegmentHalfHeight, kTopBarBottom + kSegmentHalfHeight * 0.5f) << "a segment hid behind the top bar";
 }
 } // namespace SpaceVisitTestLocal
 } // namespace
