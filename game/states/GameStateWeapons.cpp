@@ -580,7 +580,15 @@ void GameStateWeapons::ChangeCurrentTab(SegmentColour::Colour colour, bool resiz
     {
         target = equippedPage;
     }
+    int const shownBeforeJump = m_swipie->GetCurrentPage();
     m_swipie->SetCurrentPage(target, true, true);
+    // The swipe view reports no page change for its first page after loading, so the screen's
+    // own restart of the demo would not come: the page opened must get its demo here.
+    if (resize && m_swipie->GetCurrentPage() != shownBeforeJump)
+    {
+        StopWeaponDemo();
+        StartWeaponDemo();
+    }
     PlayFocus();
 }
 

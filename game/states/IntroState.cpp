@@ -599,6 +599,7 @@ void IntroState::Enter()
         ShowCameo();
     }
     SetUpButtons();
+    ShowAttachedOnEntry();
     m_lastTutorialTime = m_time;
     PlaySpaceMusic();
     WorldManager const* world = World();

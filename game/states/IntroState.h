@@ -143,6 +143,11 @@ private:
     void ShowCameo();
     void PlaySpaceMusic();
     void FireAttachedHints();
+    /// No "SnakeSegment" floats loose in space.
+    bool AllSegmentsAttached() const;
+    /// Shows on the continue holder whether every segment is attached, as the frame's check
+    /// would, so that CONTINUE does not open the visit looking as the last visit left it.
+    void ShowAttachedOnEntry();
     void ReleaseEmitters();
     void ReleaseJointEmitters(size_t keep);
     void ReleaseCrosshairs();

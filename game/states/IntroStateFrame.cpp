@@ -285,7 +285,12 @@ void IntroState::UpdateEmitters()
 void IntroState::UpdateWaiting(float dt)
 {
     UpdateInput(dt);
-    m_allAttached = true;
+    m_allAttached = AllSegmentsAttached();
+    FireAttachedHints();
+}
+
+bool IntroState::AllSegmentsAttached() const
+{
     EntityManager* entities = IntroStateLinks::Entities();
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(IntroStateLinks::kSegmentType)) : nullptr;
     for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr; entity = entity->GetNext())
@@ -293,10 +298,24 @@ void IntroState::UpdateWaiting(float dt)
         SnakeSegment* segment = dynamic_cast<SnakeSegment*>(entity);
         if (segment != nullptr && segment->GetState() == SnakeSegment::STATE_INTRO)
         {
-            m_allAttached = false;
+            return false;
         }
     }
-    FireAttachedHints();
+    return true;
+}
+
+void IntroState::ShowAttachedOnEntry()
+{
+    using namespace IntroStateFrameLocal;
+    PlayerSaveData* player = Player();
+    // While the tutorial runs the holder is the hints' to show, as in the frame's check.
+    if (m_continueHolder == nullptr || player == nullptr || !player->IsHintDisplayed(kOutHint))
+    {
+        return;
+    }
+    m_allAttached = AllSegmentsAttached();
+    Trigger(m_continueHolder, m_allAttached ? "triggerOn" : "triggerOff");
+    m_attachedShown = m_allAttached;
 }
 
 void IntroState::FireAttachedHints()

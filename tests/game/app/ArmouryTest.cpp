@@ -17,6 +17,7 @@
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
 
 #include <filesystem>
@@ -58,6 +59,30 @@ protected:
             Vantle::AsciiString("@weaponButtons.purchaseButton.texture.premiumOnly.premiumAmount"));
         Vantle::UIPropertyMapEntryGeneric* text = shown != nullptr ? shown->GetPropertyPtr(Vantle::AsciiString("text")) : nullptr;
         return text != nullptr ? std::string(text->GetValueAsString()._GetPtr()) : std::string();
+    }
+
+    /// The component at the path on the armoury's screen, or on one of its pages.
+    static Vantle::Component* Find(Vantle::Component* root, char const* path)
+    {
+        return root != nullptr ? root->GetComponent(Vantle::AsciiString(path)) : nullptr;
+    }
+
+    static Colour ColourOf(Vantle::Component* component)
+    {
+        return Vantle::GetNamedProperty<Colour>(component, "colour");
+    }
+
+    /// Which of the armour page's bars show the lit colour of the base bar, "1".
+    static std::string LitBars(GameStateWeapons& armoury)
+    {
+        Vantle::Component* bar = Find(armoury.GetSwipie()->GetPage(0), "@armourGroup.armourBar");
+        std::string lit;
+        for (char const* name : {"1", "2", "3", "4", "5"})
+        {
+            Vantle::Component* block = bar != nullptr ? bar->FindChildComponent(Vantle::AsciiString(name)) : nullptr;
+            lit += block == nullptr ? '?' : ColourOf(block) == ColourOf(bar->FindChildComponent(Vantle::AsciiString("1"))) ? '#' : '-';
+        }
+        return lit;
     }
 
     static std::vector<Vantle::UICallback::Parameter> Parameters(std::vector<char const*> const& texts)
@@ -264,5 +289,82 @@ TEST_F(ArmouryTest, AWeaponBoughtWithEarnedPrismsArmsTheNextSessionsRobot)
         EntityManager::GetInstance()->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString("red")));
     ASSERT_NE(nullptr, segment);
     EXPECT_EQ(0u, std::string(segment->GetGunName()._GetPtr()).rfind("RedScatter", 0)) << segment->GetGunName()._GetPtr();
+}
+TEST_F(ArmouryTest, AnArmourUpgradeLightsOneBarMoreThanTheBaseArmourNowAndOnTheNextVisit)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Run(30);
+    EXPECT_EQ("#----", LitBars(*armoury)) << "the base armour";
+    Store().AddMoney(static_cast<unsigned long long>(Item("RedUpgrade1")->GetCost()));
+    UICallback_LevelUpColour upgrade;
+    upgrade.Call(Find(armoury->GetSwipie()->GetPage(0), "@upgradeButton"), Parameters({}));
+    ASSERT_EQ(1, m_game.GetColourLevel(SegmentColour::red));
+    Run(60);
+    EXPECT_EQ("##---", LitBars(*armoury)) << "the bar the upgrade lit";
+    LeaveArmoury();
+    armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Run(30);
+    EXPECT_EQ("##---", LitBars(*armoury)) << "the level shown on a new visit";
+}
+
+TEST_F(ArmouryTest, TheChosenColoursTabIsLitAndTheOthersAreNot)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Vantle::Component* tabs = Find(armoury->GetScreen(), "tabContainer");
+    ASSERT_NE(nullptr, tabs);
+    auto litTabs = [tabs]() {
+        std::string lit;
+        for (char const* name : {"red", "orange", "yellow", "green", "blue", "purple"})
+        {
+            Vantle::Component* selected = Find(tabs->FindChildComponent(Vantle::AsciiString(name)), "selected");
+            lit += selected == nullptr ? '?' : ColourOf(selected).GetAlpha() > 0 ? '#' : '-';
+        }
+        return lit;
+    };
+    Run(30);
+    EXPECT_EQ("#-----", litTabs());
+    UICallback_SetWeaponTab tab;
+    tab.Call(nullptr, Parameters({"green"}));
+    Run(30);
+    EXPECT_EQ("---#--", litTabs());
+    // The page's colour bar takes the tab's colour too.
+    Vantle::Component* colourBar = Find(armoury->GetSwipie()->GetPage(0), "@colourBar");
+    ASSERT_NE(nullptr, colourBar);
+    EXPECT_EQ(Colour(0xFF3FA66Bu), ColourOf(colourBar));
+}
+
+TEST_F(ArmouryTest, TheFirstVisitAfterAStartOpensOnTheEquippedWeaponWithItsDemoRunning)
+{
+    // A returning player: the armoury's hint was read, so red opens on its weapon, not its armour.
+    m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed("weapons");
+    m_game.GetGadgetControl()->SetWeaponEquipped(SegmentColour::red, Vantle::AsciiString("RedBlaster"), true);
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    ASSERT_EQ(1, armoury->GetSwipie()->GetCurrentPage());
+    Run(5);
+    SnakeSegment* demo = armoury->GetDemoSegment();
+    ASSERT_NE(nullptr, demo) << "the opening page shows its weapon at work";
+    ASSERT_NE(nullptr, demo->GetGunProperties());
+    EXPECT_EQ(std::string("RedBlaster1"), demo->GetGunProperties()->GetID()._GetPtr());
+}
+
+TEST_F(ArmouryTest, PageDotsUnderTheSwipeViewCountTheColoursPages)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    GameStartSupport::RunEngineFrames(m_game, 5);
+    Vantle::Component* dots = Find(armoury->GetSwipie(), "dots");
+    ASSERT_NE(nullptr, dots);
+    EXPECT_TRUE(dots->IsEnabled());
+    int shown = 0;
+    for (char const* name : {"dot_0", "dot_1", "dot_2", "dot_3"})
+    {
+        Vantle::Component* dot = dots->FindChildComponent(Vantle::AsciiString(name));
+        shown += dot != nullptr && dot->IsEnabled() ? 1 : 0;
+    }
+    EXPECT_EQ(3, shown) << "the armour page and red's two weapons";
 }
 } // namespace

@@ -77,13 +77,19 @@ void ComponentSwipieDotsContainer::FindOrMakeTemplate()
     if (existing != nullptr)
     {
         if (existing->IsInstanceOf(ComponentVisual::GetTypeInfoStatic()))
+        {
             m_dotTemplate = static_cast<ComponentVisual*>(existing);
+            // The template is the pattern of the dots, not one of them: it would show as a
+            // stray dot in the container's corner. Each clone is enabled by its page.
+            m_dotTemplate->SetEnabled(false);
+        }
         return;
     }
     GameCoreEntity* made = GetOrCreateChild(IDString(kDotTemplateId), ComponentVisual::GetTypeInfoStatic());
     if (made == nullptr)
         return;
     m_dotTemplate = static_cast<ComponentVisual*>(made);
+    m_dotTemplate->SetEnabled(false);
     float const size = std::max(GetClientBounds().Height(), kMinDotSize);
     SwipieProperty::Set(m_dotTemplate, "width", size);
     SwipieProperty::Set(m_dotTemplate, "height", size);

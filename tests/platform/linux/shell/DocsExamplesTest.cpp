@@ -65,11 +65,11 @@ const std::vector<Screen>& Screens()
         // The red ATTACK button, the top bar, the globe's pale glow.
         {"the main menu", {{900, 520, {149, 47, 37}, 12}, {45, 8, {29, 41, 56}, 8}, {390, 600, {115, 191, 255}, 20}}},
         // The green CONTINUE button over black space, the top bar.
-        {"space", {{1100, 640, {39, 112, 71}, 12}, {900, 520, {0, 0, 0}, 20}, {45, 8, {28, 39, 53}, 8}}},
+        {"space", {{1100, 686, {39, 112, 71}, 12}, {900, 520, {0, 0, 0}, 20}, {45, 8, {28, 39, 53}, 8}}},
         // The HUD's pause button and the start of its armour bar.
         {"a city fight", {{1224, 128, {46, 128, 82}, 14}, {150, 165, {77, 178, 103}, 14}}},
         // The red tab's bar under the armoury's tabs, the green UPGRADE ARMOUR button.
-        {"the armoury", {{640, 205, {170, 20, 13}, 14}, {880, 600, {43, 120, 76}, 12}}},
+        {"the armoury", {{640, 205, {208, 72, 58}, 14}, {880, 600, {43, 120, 76}, 12}}},
     };
     return kScreens;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ShellSpaceRunTestLocal
 {
@@ -91,6 +92,14 @@ int LoosePaint(const Picture& picture)
     return count;
 }
 
+/// The number in `<TAG ATTRIBUTE="N"` of the save, or -1 without one.
+long long SavedNumber(const std::string& save, const std::string& tag, const std::string& attribute)
+{
+    const std::string opening = "<" + tag + " " + attribute + "=\"";
+    const size_t at = save.find(opening);
+    return at == std::string::npos ? -1 : std::stoll(save.substr(at + opening.size()));
+}
+
 } // namespace ShellSpaceRunTestLocal
 
 TEST(ShellSpaceRunTest, ASegmentBoughtInSpaceHoldsContinueBackUntilItIsDraggedOntoTheRobot)
@@ -153,4 +162,39 @@ TEST(ShellSpaceRunTest, AfterALostFightTheNewRobotsStartingSegmentsWaitLooseAndH
     EXPECT_GT(ToneShare(picture, Tone::Dark), 0.5f);
     EXPECT_LT(ToneShare(picture, Tone::LightGrey), 0.05f);
     EXPECT_GT(LoosePaint(picture), 40);
+}
+
+TEST(ShellSpaceRunTest, ASpacePurchaseIsSavedWhenContinueLeavesForTheCityAndForgottenWhenTheGameClosesInSpace)
+{
+    using namespace ShellSpaceRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("space");
+    struct Run
+    {
+        const char* m_name;
+        std::string m_script;
+        int m_frames;
+    };
+    const std::vector<Run> runs = {{"continued", std::string(kBuy) + kDragOn + "560 tap 1150 610\n", 660},
+                                   {"closed", std::string(kBuy) + "470 quit\n", 480}};
+    std::vector<std::string> before;
+    for (const Run& run : runs)
+    {
+        PrepareCampaign(folder, run.m_name);
+        before.push_back(VantleTestSupport::ReadFile(folder / (std::string(run.m_name) + "-save/save.xml")));
+        const RunResult played = PlayScripted(folder, run.m_name, run.m_script, run.m_frames, {"--seed", kSeed});
+        ASSERT_EQ(0, played.m_status) << run.m_name << ": " << played.m_stderr;
+    }
+
+    // Into the city: the segment's price is spent, it is counted as bought and it rides in the
+    // robot the save keeps.
+    const std::string continued = VantleTestSupport::ReadFile(folder / "continued-save/save.xml");
+    const long long cash = SavedNumber(before[0], "mny", "amount");
+    ASSERT_GT(cash, 0);
+    EXPECT_LT(SavedNumber(continued, "mny", "amount"), cash);
+    EXPECT_EQ(SavedNumber(before[0], "sg", "bought") + 1, SavedNumber(continued, "sg", "bought"));
+    EXPECT_NE(std::string::npos, continued.find("<segment ")) << continued;
+    // Closed in space: the visit's purchase is not in the save, nor is its price gone.
+    const std::string closed = VantleTestSupport::ReadFile(folder / "closed-save/save.xml");
+    EXPECT_EQ(SavedNumber(before[1], "mny", "amount"), SavedNumber(closed, "mny", "amount"));
+    EXPECT_EQ(SavedNumber(before[1], "sg", "bought"), SavedNumber(closed, "sg", "bought"));
 }

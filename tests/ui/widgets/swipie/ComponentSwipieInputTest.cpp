@@ -208,6 +208,8 @@ TEST_F(ComponentSwipieInputTest, DotsAreMadeOnRequestFollowThePagesAndStepByTap)
     ASSERT_NE(nullptr, dotTemplate);
     EXPECT_FLOAT_EQ(25.0f, GetProperty<float>(dotTemplate, "height"));
     EXPECT_NE(nullptr, dotTemplate->GetChild("dotIconQuad"));
+    EXPECT_FALSE(dotTemplate->IsEnabled()) << "the pattern is not drawn as a dot of its own";
+    EXPECT_TRUE(dots->GetDot(0)->IsEnabled());
     ComponentVisual* dot1 = dots->GetDot(1);
     EXPECT_EQ(AsciiString("dot_1"), dot1->GetId());
     ComponentVisual* dot4 = dots->GetDot(4);

@@ -1,0 +1,129 @@
+// Space between cities in the started game, as a player meets it: CONTINUE looks disabled while a
+// segment floats loose and lights once every one is on the chain, and bought segments float
+// where a finger reaches them: above the buy row and mostly under the top bar.
+#include "game/app/GameStartSupport.h"
+
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
+#include "game/states/IntroState.h"
+#include "game/store/Inventory.h"
+#include "game/world/GameSave.h"
+#include "game/world/PlayerSaveData.h"
+#include "ui/components/NamedProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+namespace SpaceVisitTestLocal
+{
+/// The space hints a returning player has read: the visit runs without the tutorial.
+char const* const kSpaceHints[] = {"spaceTutorialStart", "spaceTutorial1", "spaceTutorial2", "spaceTutorial3",
+                                   "spaceTutorial4",     "spaceTutorial5", "spaceTutorial6", "spaceTutorialOut"};
+/// Longer than the continue holder's fade.
+constexpr int kFadeFrames = 30;
+/// The workspace's height and the top of the buy row (data/ui/screens/Intro.xml).
+constexpr float kWorkspaceHeight = 720.0f;
+constexpr float kBuyRowTop = 606.0f;
+/// The foot of the top bar (data/ui/screens/topBar.xml).
+constexpr float kTopBarBottom = 80.0f;
+/// Half a floating segment's height on the workspace.
+constexpr float kSegmentHalfHeight = 42.0f;
+
+class SpaceVisitTest : public GameStartSupport::StartedGameTest
+{
+protected:
+    void RunFrames(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+
+    IntroState* EnterSpace()
+    {
+        for (char const* hint : kSpaceHints)
+        {
+            m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed(hint);
+        }
+        Press("@toGame");
+        RunFrames(3);
+        return IsIn("Intro") ? dynamic_cast<IntroState*>(m_game.GetCurrentGameState()) : nullptr;
+    }
+
+    static std::vector<SnakeSegment*> Floating()
+    {
+        std::vector<SnakeSegment*> found;
+        EntityManager* manager = EntityManager::GetInstance();
+        for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr; entity = entity->GetNext())
+        {
+            SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
+            if (!segment->IsSetToDestroy() && segment->GetState() == SnakeSegment::STATE_INTRO)
+            {
+                found.push_back(segment);
+            }
+        }
+        return found;
+    }
+
+    /// The alpha of the continue holder, through which CONTINUE is drawn.
+    u8 ContinueAlpha()
+    {
+        Vantle::Component* holder = m_game.GetCurrentGameState()->GetScreen()->GetComponent(Vantle::AsciiString("@continueHolder"));
+        return holder != nullptr ? Vantle::GetNamedProperty<Colour>(holder, "colour").GetAlpha() : 0;
+    }
+
+    /// A world height's place on the workspace, from the top.
+    static float ScreenY(float worldY)
+    {
+        SnakeCameraState const& camera = SnakeWorld::GetInstance().m_camera;
+        float const scale = kWorkspaceHeight / (2.0f * camera.m_halfView.y);
+        return kWorkspaceHeight * 0.5f - (worldY - camera.m_lookAt.y) * scale;
+    }
+};
+
+TEST_F(SpaceVisitTest, ContinueLooksDisabledWhileASegmentFloatsLooseAndLightsOnceAllAreAttached)
+{
+    IntroState* space = EnterSpace();
+    ASSERT_NE(nullptr, space);
+    // A robot built anew: its other starting segments wait loose.
+    ASSERT_FALSE(Floating().empty());
+    RunFrames(kFadeFrames);
+    EXPECT_LT(ContinueAlpha(), 0xC0) << "dimmed from the visit's start";
+    for (SnakeSegment* segment : Floating())
+    {
+        segment->SetToDestroy();
+    }
+    RunFrames(kFadeFrames);
+    EXPECT_EQ(0xFF, ContinueAlpha());
+}
+
+TEST_F(SpaceVisitTest, BoughtSegmentsFloatAboveTheBuyRowAndMostlyUnderTheTopBar)
+{
+    IntroState* space = EnterSpace();
+    ASSERT_NE(nullptr, space);
+    m_game.GetInventory()->AddMoney(100000000ULL);
+    for (int bought = 0; bought < 3; ++bought)
+    {
+        ASSERT_TRUE(space->BuySegment(Vantle::AsciiString("red,yellow,blue")));
+        RunFrames(20);
+    }
+    float lowest = 0.0f;
+    float highest = kWorkspaceHeight;
+    for (int frame = 0; frame < 600; frame += 5)
+    {
+        RunFrames(5);
+        for (SnakeSegment* segment : Floating())
+        {
+            lowest = std::max(lowest, ScreenY(segment->GetPos().y));
+            highest = std::min(highest, ScreenY(segment->GetPos().y));
+        }
+    }
+    EXPECT_GT(lowest, 0.0f);
+    EXPECT_LT(lowest + kSegmentHalfHeight, kBuyRowTop) << "a segment's foot reached under the buy row";
+    // The highest drifts up to the top bar's foot as it bobs, but most of it shows under the bar,
+    // where a finger picks it up.
+    EXPECT_GT(highest + kSegmentHalfHeight, kTopBarBottom + kSegmentHalfHeight * 0.5f) << "a segment hid behind the top bar";
+}
+} // namespace SpaceVisitTestLocal
+} // namespace
