@@ -80,8 +80,10 @@ std::string FindOnPath(char const* program)
 
 UrlOpener& UrlOpener::GetInstance()
 {
-    static UrlOpener s_instance;
-    return s_instance;
+    // Never destroyed: an opener's reaper thread may still report a failure while the program
+    // ends and its static objects go.
+    static UrlOpener* const s_instance = new UrlOpener();
+    return *s_instance;
 }
 
 UrlOpener::UrlOpener()
