@@ -340,6 +340,9 @@ private:
     void UpdateFrame(float frameTime);
     /// Shows the top bar's warning while the save folder cannot be written, hides it after.
     void UpdateSaveWarning();
+    /// Slides in the notice that a link could not be opened, once per frame that had failures:
+    /// the terminal's line alone would leave the player's press unanswered.
+    void UpdateLinkNotice();
     /// The requested return to the main menu: the sounds but the music stop, the entities and
     /// emitters go, the score starts again and "main" is entered afresh.
     void PerformResetToMainMenu();

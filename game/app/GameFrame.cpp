@@ -3,6 +3,7 @@
 
 #include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundProperties.h"
+#include "core/device/Web.h"
 #include "core/io/SaveFolderGuard.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
@@ -16,12 +17,14 @@
 #include "scene/particles/MagicParticleSystem.h"
 #include "services/ServiceManager.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
 #include "ui/input/InputEvent.h"
 #include "ui/input/InputManager.h"
 #include "ui/widgets/propertyeditor/PropertyEditorScreen.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -42,6 +45,8 @@ const char* const kFrameTimeRecord = "frameTime";
 const unsigned kSpriteEditKey = 62;
 const char* const kTopBarScreen = "topBar";
 const char* const kSaveWarning = "@saveWarning";
+const char* const kLinkNoticeScreen = "linkNotice";
+const char* const kLinkNoticeAnimation = "shown";
 /// The sound category a return to the main menu lets play on.
 const char* const kMusicCategory = "Music";
 /// The frame the recorded frame times count in: one sixtieth of a second.
@@ -117,6 +122,32 @@ void Game::UpdateSaveWarning()
     m_saveWarningShown = failing;
 }
 
+void Game::UpdateLinkNotice()
+{
+    bool failed = false;
+    std::string url;
+    while (Vantle::Web::TakeFailedUrl(url))
+    {
+        failed = true;
+    }
+    if (!failed || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    // A damaged notice screen is named by the UI in its own line; the terminal's line stays.
+    Vantle::ComponentScreen* notice = ui->LoadScreen(Vantle::AsciiString(GameFrameLocal::kLinkNoticeScreen));
+    if (notice == nullptr)
+    {
+        return;
+    }
+    // Its text and frame load with the first showing.
+    notice->FinalLoad();
+    notice->SetEnabled(true);
+    // Played again from its start when another link fails while it shows.
+    notice->PlayAnimation(Vantle::AsciiString(GameFrameLocal::kLinkNoticeAnimation));
+}
+
 void Game::UpdateFrame(float frameTime)
 {
     DeveloperHooks::OnFrame(frameTime);
@@ -152,6 +183,7 @@ void Game::UpdateFrame(float frameTime)
     m_stateMachine.Update(m_frameTime);
     TopBarUpdatePremiumTravellers(m_frameTime);
     UpdateSaveWarning();
+    UpdateLinkNotice();
     PopupManager::GetInstance().Update(m_frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the
     // completions of bundle assets loaded on the workers.

@@ -13,6 +13,8 @@
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameScreen.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/entities/BaseEntityBuilder.h"
+#include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/ui/WorldMapUICallbacks.h"
@@ -40,6 +42,7 @@
 #include <memory>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -86,8 +89,10 @@ const char* const kCameraContainer = "Camera";
 // The game camera follows its target zoom slowly.
 const float kGameCameraZoomRate = 0.02f;
 const char* const kTextureAtlasNames[] = {"snakeAtlas", "airEnemies"};
-// The main menu state's screen, which start-up cannot do without.
-const char* const kMainMenuScreen = "main";
+// The screens start-up cannot do without: the main menu, and the way into a fight and out of it
+// (space with its CONTINUE, the fight's HUD with its pause button, the pause panel with GIVE UP).
+// Without one of them the player would be left on a screen with no way on or back.
+const char* const kRequiredScreens[] = {"main", "Intro", "game", "pause"};
 // While no first state is registered (a game without a main menu state), the title screen is what
 // the player sees.
 const char* const kFallbackFirstScreen = "title";
@@ -445,6 +450,22 @@ void Game::LoadBuilders()
     {
         return;
     }
+    // Each builder's templates come from its own file; read with defaults only, the robot, its
+    // segments or the city's enemies would be missing from every fight.
+    std::vector<std::string> builderFiles;
+    for (EntityBuilderSetup::Row const& row : EntityBuilderSetup::GetRows())
+    {
+        builderFiles.push_back(BaseEntityBuilder::GetPropertyFilePath(row.m_typeName));
+    }
+    std::vector<char const*> files;
+    for (std::string const& file : builderFiles)
+    {
+        files.push_back(file.c_str());
+    }
+    if (!RequirePropertyFiles(files.data(), files.size()))
+    {
+        return;
+    }
     SetUpBuilders();
 }
 
@@ -513,16 +534,19 @@ void Game::LoadStateMachine()
 void Game::LoadMainMenu()
 {
     // Without its main menu the game has nothing to offer: another screen in its place would leave
-    // the player in front of buttons that lead nowhere.
-    Vantle::AsciiString const mainScreen = Vantle::UserInterfaceManager::GetInstance()->ResolveScreenCartPath(
-        Vantle::AsciiString(GameLoadingLocal::kMainMenuScreen));
-    Vantle::AsciiString error;
-    std::unique_ptr<Vantle::ComponentInstantiationDefinition> definition(
-        Vantle::QuoinUI::Serialization::SerializedScreenFileLoader::LoadScreenFile(mainScreen, error));
-    if (definition == nullptr)
+    // the player in front of buttons that lead nowhere. The same holds for the screens of play.
+    for (char const* name : GameLoadingLocal::kRequiredScreens)
     {
-        FailLoadStep(mainScreen._GetPtr(), "missing, or not a screen file");
-        return;
+        Vantle::AsciiString const path =
+            Vantle::UserInterfaceManager::GetInstance()->ResolveScreenCartPath(Vantle::AsciiString(name));
+        Vantle::AsciiString error;
+        std::unique_ptr<Vantle::ComponentInstantiationDefinition> definition(
+            Vantle::QuoinUI::Serialization::SerializedScreenFileLoader::LoadScreenFile(path, error));
+        if (definition == nullptr)
+        {
+            FailLoadStep(path._GetPtr(), "missing, or not a screen file");
+            return;
+        }
     }
     // The first state loads and lays out its screen before the loading screen goes away.
     for (int pass = 0; pass < 2; ++pass)

@@ -1,5 +1,8 @@
 #include "GameStateMachine.h"
 
+#include "ui/UserInterfaceManager.h"
+#include "ui/widgets/ComponentScreen.h"
+
 #include <map>
 #include <string>
 
@@ -19,6 +22,38 @@ namespace GameStateMachineLocal
 // the order in which the constants above are initialised.
 const char* const kStateOrder[] = {"main", "game", "gadgets", "weapons", "spriteEdit", "Intro", "credits"};
 const char* const kFirstState = "main";
+// The states the menu opens over itself, each on a screen of its own: the game plays on without
+// them. The screens start-up cannot do without are checked while it loads.
+const char* const kSideScreenStates[] = {"weapons", "gadgets", "credits"};
+
+bool IsSideScreenState(Vantle::AsciiString const& name)
+{
+    for (const char* side : kSideScreenStates)
+    {
+        if (name == Vantle::AsciiString(side))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the state's screen is in the UI or loads now (the state takes it from there when it
+/// enters); a screen that fails is named by the UI in one line.
+bool IsScreenAvailable(Vantle::AsciiString const& name)
+{
+    if (!Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return true;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* found = ui->FindComponent(name);
+    if (found != nullptr && found->IsInstanceOf(Vantle::ComponentScreen::GetTypeInfoStatic()))
+    {
+        return true;
+    }
+    return ui->LoadScreen(name) != nullptr;
+}
 
 std::map<std::string, GameStateMachine::StateFactory>& Factories()
 {
@@ -41,9 +76,18 @@ void GameStateMachine::Init()
     ChangeState(Vantle::AsciiString(GameStateMachineLocal::kFirstState));
 }
 
+void GameStateMachine::ChangeState(Vantle::AsciiString const& name, bool force)
+{
+    if (GameStateMachineLocal::IsSideScreenState(name) && !GameStateMachineLocal::IsScreenAvailable(name))
+    {
+        return;
+    }
+    StateMachine::ChangeState(name, force);
+}
+
 void GameStateMachine::ChangeState(Vantle::AsciiString const& name)
 {
-    StateMachine::ChangeState(name, false);
+    ChangeState(name, false);
 }
 
 void GameStateMachine::RegisterStateFactory(Vantle::AsciiString const& name, StateFactory factory)

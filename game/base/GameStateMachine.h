@@ -21,7 +21,10 @@ public:
     /// Registers the states in the game's fixed order, from the factories their own sources
     /// registered (a name without one is left to the generic state), then requests "main".
     void Init() override;
-    using StateMachine::ChangeState;
+    /// A menu's side screen (weapons, gadgets, credits) whose screen file cannot be loaded is
+    /// not entered: the UI names the file in one line and the player stays where the request
+    /// came from, with its way back, instead of in front of an empty screen.
+    void ChangeState(Vantle::AsciiString const& name, bool force) override;
     /// A request for the current or the pending state does nothing.
     virtual void ChangeState(Vantle::AsciiString const& name);
 

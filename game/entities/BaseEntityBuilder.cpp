@@ -298,7 +298,10 @@ void BaseEntityBuilder::Remove(IEntity* entity)
 void BaseEntityBuilder::LoadProperty()
 {
     m_templates = GamePropertyContainer::NewContainer(m_typeName);
-    std::string const path =
-        std::string(BaseEntityBuilderLocal::kPropertyFolder) + m_typeName._GetPtr() + BaseEntityBuilderLocal::kPropertyFileExtension;
-    m_templates->LoadFromXml(Vantle::AsciiString(path.c_str()));
+    m_templates->LoadFromXml(Vantle::AsciiString(GetPropertyFilePath(m_typeName._GetPtr()).c_str()));
+}
+
+std::string BaseEntityBuilder::GetPropertyFilePath(char const* typeName)
+{
+    return std::string(BaseEntityBuilderLocal::kPropertyFolder) + typeName + BaseEntityBuilderLocal::kPropertyFileExtension;
 }

@@ -4,6 +4,7 @@
 #include "game/entities/IEntityBuilder.h"
 #include "properties/GamePropertyContainer.h"
 
+#include <string>
 #include <vector>
 
 /// Everything of a builder that does not depend on the entity class: the lists, destroy
@@ -81,6 +82,8 @@ public:
     void Remove(IEntity* entity);
     /// Makes the template container and loads the type's property file into it.
     void LoadProperty();
+    /// The bundle path of a type's property file ("properties/<type>.xml").
+    static std::string GetPropertyFilePath(char const* typeName);
 
     int GetPoolSize() const { return m_poolSize; }
     int GetGrowth() const { return m_growth; }

@@ -147,13 +147,20 @@ const struct
 {
     const char* m_name;
     const char* m_value;
+    /// Left unset when the user set this one (null: no such variable).
+    const char* m_unlessSet;
 } kQuietLibraries[] = {
     // OpenAL Soft: no "[ALSOFT] (EE)" lines when a sound backend is missing.
-    {"ALSOFT_LOGLEVEL", "0"},
+    {"ALSOFT_LOGLEVEL", "0", nullptr},
     // Mesa's EGL: no "libEGL warning" lines while it looks for a display or a driver.
-    {"EGL_LOG_LEVEL", "fatal"},
+    {"EGL_LOG_LEVEL", "fatal", nullptr},
     // Mesa's GL drivers.
-    {"MESA_DEBUG", "silent"},
+    {"MESA_DEBUG", "silent", nullptr},
+    // The PulseAudio client library that OpenAL Soft's pulse backend loads writes its errors to
+    // stderr whatever its level ("Failed to create secure directory" when the home folder cannot
+    // hold its settings); its log goes to the system log instead. A user who asked for its log
+    // level keeps it on the terminal.
+    {"PULSE_LOG_SYSLOG", "1", "PULSE_LOG"},
 };
 
 /// SDL's log: only what it marks critical reaches the terminal, and then as one of our lines.
@@ -198,7 +205,10 @@ void PrepareMessages()
     Vantle::ConsoleLog::SetProgramName(kProgramName);
     for (const auto& library : kQuietLibraries)
     {
-        setenv(library.m_name, library.m_value, 0);
+        if (library.m_unlessSet == nullptr || std::getenv(library.m_unlessSet) == nullptr)
+        {
+            setenv(library.m_name, library.m_value, 0);
+        }
     }
     SDL_LogSetOutputFunction(&WriteSdlLog, nullptr);
     QuietAlsa();

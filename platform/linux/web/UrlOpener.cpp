@@ -80,8 +80,10 @@ std::string FindOnPath(char const* program)
 
 UrlOpener& UrlOpener::GetInstance()
 {
-    static UrlOpener s_instance;
-    return s_instance;
+    // Never destroyed: an opener's reaper thread may still report a failure while the program
+    // ends and its static objects go.
+    static UrlOpener* const s_instance = new UrlOpener();
+    return *s_instance;
 }
 
 UrlOpener::UrlOpener()
@@ -100,6 +102,7 @@ void UrlOpener::Open(char const* url)
     if (opener.empty() || !Launch(opener, url))
     {
         m_recordedUrls.push_back(url);
+        AddFailedUrl(url);
         ConsoleLog::WriteLine(std::string("did not open ") + url + ": no desktop session or no " + kOpenerProgram +
                               " on PATH (scripts/install-deps installs xdg-utils)");
     }
@@ -137,7 +140,7 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
     // player's press would otherwise come to nothing; the line is written whole
     // in one call, so it never mixes with the main thread's.
     std::string const program = opener;
-    std::thread([child, program, urlArgument]() {
+    std::thread([this, child, program, urlArgument]() {
         int status = 0;
         pid_t reaped = 0;
         while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR)
@@ -145,11 +148,30 @@ bool UrlOpener::Launch(std::string const& opener, char const* url)
         }
         if (reaped == child && WIFEXITED(status) && WEXITSTATUS(status) != 0)
         {
+            AddFailedUrl(urlArgument);
             ConsoleLog::WriteLine("did not open " + urlArgument + ": " + program + " found no browser (exit status " +
                                   std::to_string(WEXITSTATUS(status)) + ")");
         }
     }).detach();
     return true;
+}
+
+bool UrlOpener::TakeFailedUrl(std::string& url)
+{
+    ScopedCriticalSection guard(m_failedSection);
+    if (m_failedUrls.empty())
+    {
+        return false;
+    }
+    url = m_failedUrls.front();
+    m_failedUrls.pop_front();
+    return true;
+}
+
+void UrlOpener::AddFailedUrl(std::string const& url)
+{
+    ScopedCriticalSection guard(m_failedSection);
+    m_failedUrls.push_back(url);
 }
 
 } // namespace Vantle

@@ -10,4 +10,9 @@ void Web::OpenUrl(char const* url)
     UrlOpener::GetInstance().Open(url);
 }
 
+bool Web::TakeFailedUrl(std::string& url)
+{
+    return UrlOpener::GetInstance().TakeFailedUrl(url);
+}
+
 } // namespace Vantle

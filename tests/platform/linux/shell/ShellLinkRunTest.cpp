@@ -26,15 +26,43 @@ const char* const kTapPrivacy = "300 tap 1185 699\n";
 const char* const kPrivacyLink = "https://wyrmcrusher.example/privacy";
 const char* const kBrowserNoise = "BROWSER-SAYS-HELLO";
 
-/// Taps PRIVACY and quits at the frame given.
-RunResult TapPrivacy(const VantleTestSupport::TemporaryFolder& folder, const Launch& launch, int quitFrame = 360)
+/// The notice a link that was not opened slides in (data/ui/screens/linkNotice.xml), as the
+/// snapshots list it: its text from the string table under its component path.
+const char* const kNoticeText = "NO BROWSER COULD OPEN THE LINK\t";
+const char* const kNoticePath = "linkNotice.panel.text";
+/// Snapshots from shortly after the tap, closer together than the notice shows (four seconds),
+/// so that one of them catches it whenever the opener gives up during the run.
+const int kFirstSnapshot = 330;
+const int kSnapshotEvery = 60;
+
+/// Taps PRIVACY, takes the snapshots "shotN" and quits at the frame given.
+RunResult TapPrivacy(const VantleTestSupport::TemporaryFolder& folder, Launch launch, int quitFrame = 360)
 {
     PrepareReturningPlayer(folder / "save");
-    VantleTestSupport::WriteFile(folder / "privacy.script", std::string(kTapPrivacy) + std::to_string(quitFrame) + " quit\n");
+    std::string script = kTapPrivacy;
+    for (int frame = kFirstSnapshot; frame < quitFrame; frame += kSnapshotEvery)
+    {
+        script += std::to_string(frame) + " snapshot shot" + std::to_string(frame) + "\n";
+    }
+    VantleTestSupport::WriteFile(folder / "privacy.script", script + std::to_string(quitFrame) + " quit\n");
+    launch.m_workingFolder = folder.Path();
     GameProcess game({"--headless", "--frames", std::to_string(quitFrame + 40), "--size", kScriptedRunSize, "--script", folder / "privacy.script",
                       "--save-dir", folder / "save", "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE},
                      folder.Path(), launch);
     return game.Wait();
+}
+
+/// How many of TapPrivacy's snapshots show the notice on screen.
+int SnapshotsWithTheNotice(const VantleTestSupport::TemporaryFolder& folder, int quitFrame)
+{
+    int shown = 0;
+    for (int frame = kFirstSnapshot; frame < quitFrame; frame += kSnapshotEvery)
+    {
+        const std::string texts = VantleTestSupport::ReadFile(folder / ("shot" + std::to_string(frame) + ".txt"));
+        const size_t line = texts.find(kNoticeText);
+        shown += line != std::string::npos && texts.find(kNoticePath, line) != std::string::npos ? 1 : 0;
+    }
+    return shown;
 }
 
 /// The lines of stderr, leaving out the network monitor's report of the flags it found (the menu
@@ -66,6 +94,7 @@ TEST(ShellLinkRunTest, WithoutADesktopTheLinkIsToldInOneLine)
     EXPECT_NE(std::string::npos,
               run.m_stderr.find(std::string("wyrmcrusher: did not open ") + kPrivacyLink + ": no desktop session"))
         << run.m_stderr;
+    EXPECT_EQ(1, SnapshotsWithTheNotice(folder, 360));
 }
 
 TEST(ShellLinkRunTest, AnOpenerThatFindsNoBrowserIsToldInOneLine)
@@ -89,6 +118,7 @@ TEST(ShellLinkRunTest, AnOpenerThatFindsNoBrowserIsToldInOneLine)
     EXPECT_NE(std::string::npos, run.m_stderr.find(std::string("wyrmcrusher: did not open ") + kPrivacyLink + ": " + bin +
                                                    "/xdg-open found no browser (exit status 3)"))
         << run.m_stderr;
+    EXPECT_GE(SnapshotsWithTheNotice(folder, 900), 1);
 }
 
 TEST(ShellLinkRunTest, TheOpenerGetsTheLinkAndItsOutputStaysOffTheTerminal)
@@ -125,4 +155,6 @@ TEST(ShellLinkRunTest, TheOpenerGetsTheLinkAndItsOutputStaysOffTheTerminal)
     const std::string errors = VantleTestSupport::ReadFile(folder / "stderr.txt");
     EXPECT_EQ(std::string::npos, output.find(kBrowserNoise)) << output;
     EXPECT_EQ(std::string::npos, errors.find(kBrowserNoise)) << errors;
+    // A link that opened is not told as failed.
+    EXPECT_EQ(0, SnapshotsWithTheNotice(folder, 360));
 }

@@ -319,18 +319,37 @@ TEST(ShellRunTest, WithoutASoundDeviceTheGameRunsSilentWithOneLine)
 // OpenAL Soft left to find a device of its own, as on a player's machine: where there is none
 // (a test machine without a sound card), the sound libraries looking for one say nothing
 // themselves; the game says at most its one line.
+// The same with PulseAudio's backend and a home folder that cannot hold its settings (one that
+// cannot be made, as /nonexistent for a user): its client library's error stays off the terminal.
 TEST(ShellRunTest, TheSoundLibrariesSayNothingOfTheirOwn)
 {
     using namespace ShellRunTestLocal;
     const int kGameFrames = 200;
-    VantleTestSupport::TemporaryFolder folder;
-    Launch launch;
-    launch.m_environment["ALSOFT_DRIVERS"] = nullptr;
-    launch.m_environment["ALSOFT_LOGLEVEL"] = nullptr;
-    const RunResult run = RunGame(HeadlessArguments(folder, kGameFrames, folder / "frame.png"), folder.Path(), launch);
-    ASSERT_EQ(0, run.m_status) << run.m_stderr;
-    EXPECT_LE(CountLines(run.m_stderr), 1) << run.m_stderr;
-    EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
+    struct SoundCase
+    {
+        const char* m_drivers;
+        const char* m_home;
+    };
+    const SoundCase kCases[] = {{nullptr, nullptr}, {"pulse", "/proc/wyrmcrusher-no-home"}};
+    for (const SoundCase& sound : kCases)
+    {
+        VantleTestSupport::TemporaryFolder folder;
+        Launch launch;
+        launch.m_environment["ALSOFT_DRIVERS"] = sound.m_drivers;
+        launch.m_environment["ALSOFT_LOGLEVEL"] = nullptr;
+        launch.m_environment["PULSE_LOG"] = nullptr;
+        launch.m_environment["PULSE_LOG_SYSLOG"] = nullptr;
+        if (sound.m_home != nullptr)
+        {
+            launch.m_environment["HOME"] = sound.m_home;
+            launch.m_environment["XDG_CONFIG_HOME"] = nullptr;
+            launch.m_environment["XDG_RUNTIME_DIR"] = nullptr;
+        }
+        const RunResult run = RunGame(HeadlessArguments(folder, kGameFrames, folder / "frame.png"), folder.Path(), launch);
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+        EXPECT_LE(CountLines(run.m_stderr), 1) << run.m_stderr;
+        EXPECT_EQ("", LinesWithoutThePrefix(run.m_stderr)) << run.m_stderr;
+    }
 }
 
 // A headless run with OpenAL's wave backend writes what the game plays: the menu song from
@@ -902,6 +921,12 @@ const char kWorldPropertiesFile[] = "properties/WorldProperties.xml";
 const char kGunsFile[] = "properties/Guns.xml";
 const char kProjectilesFile[] = "properties/Projectile.xml";
 const char kScenariosFile[] = "properties/ScenarioProperties.xml";
+const char kRobotFile[] = "properties/Snake.xml";
+const char kEnemiesFile[] = "properties/Enemy.xml";
+const char kPlayScreenFile[] = "ui/screens/game.uiscreen";
+const char kSpaceScreenFile[] = "ui/screens/Intro.uiscreen";
+const char kPauseScreenFile[] = "ui/screens/pause.uiscreen";
+const char kPanelTextureFile[] = "ui/frames/panelDark.tex";
 
 /// Takes one file out of the bundle.
 template <const char* kFile>
@@ -945,6 +970,20 @@ const BrokenBundleCase kBrokenBundles[] = {
      "loading step LoadBuilders: properties/Guns.xml: missing, or not a property file"},
     {"NoProjectiles", &Without<kProjectilesFile>, 1,
      "loading step LoadBuilders: properties/Projectile.xml: missing, or not a property file"},
+    // A fight with no robot or no enemies, or one with no way into it or out of it: space without
+    // CONTINUE, a fight without its HUD and pause button, a pause without GIVE UP.
+    {"TruncatedRobot", &Truncated<kRobotFile>, 1,
+     "loading step LoadBuilders: properties/Snake.xml: missing, or not a property file"},
+    {"NoEnemies", &Without<kEnemiesFile>, 1,
+     "loading step LoadBuilders: properties/Enemy.xml: missing, or not a property file"},
+    {"TruncatedPlayScreen", &Truncated<kPlayScreenFile>, 1,
+     "loading step LoadMainMenu: ui/screens/game.uiscreen: missing, or not a screen file"},
+    {"TruncatedSpaceScreen", &Truncated<kSpaceScreenFile>, 1,
+     "loading step LoadMainMenu: ui/screens/Intro.uiscreen: missing, or not a screen file"},
+    {"NoPauseScreen", &Without<kPauseScreenFile>, 1,
+     "loading step LoadMainMenu: ui/screens/pause.uiscreen: missing, or not a screen file"},
+    // A picture the game can do without: the menu's panels are drawn in the placeholder.
+    {"TruncatedPanelTexture", &Truncated<kPanelTextureFile>, 0, "ui/frames/panelDark.tex"},
     {"SourceFolderInsteadOfABundle", &SourceFolder, 1, "@: not a built bundle"},
 };
 
@@ -1084,6 +1123,34 @@ TEST(ShellRunTest, VersionIsPrintedWithoutABundle)
     EXPECT_EQ(0, run.m_status) << run.m_stderr;
     EXPECT_EQ("wyrmcrusher " WYRMCRUSHER_VERSION "\n", run.m_stdout);
     EXPECT_EQ("", run.m_stderr);
+}
+
+// scripts/run with the game built answers --version and --help at once: no install check and no
+// build, whose lines would come before the answer on stdout.
+TEST(ShellRunTest, TheRunScriptAnswersVersionAndHelpAtOnce)
+{
+    VantleTestSupport::TemporaryFolder folder;
+    const std::filesystem::path build = std::filesystem::path(WYRMCRUSHER_EXECUTABLE).parent_path().parent_path();
+    const std::filesystem::path log = build / "build.log";
+    const auto logSize = [&log]() { return std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0; };
+    for (const char* option : {"--version", "--help"})
+    {
+        const auto logBefore = logSize();
+        const std::string command = "VANTLE_BUILD_DIR='" + build.string() + "' '" WYRMCRUSHER_SOURCE_ROOT "/scripts/run' " +
+                                    option + " >'" + (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
+        ASSERT_EQ(0, std::system(command.c_str())) << option;
+        const std::string output = VantleTestSupport::ReadFile(folder / "out.txt");
+        if (std::string(option) == "--version")
+        {
+            EXPECT_EQ("wyrmcrusher " WYRMCRUSHER_VERSION "\n", output);
+        }
+        else
+        {
+            EXPECT_EQ(0u, output.find("usage: wyrmcrusher")) << output;
+        }
+        EXPECT_EQ("", VantleTestSupport::ReadFile(folder / "err.txt")) << option;
+        EXPECT_EQ(logBefore, logSize()) << option << ": a build ran";
+    }
 }
 
 TEST(ShellRunTest, OptionsTakeTheirValuesAfterAnEqualsSign)
