@@ -446,7 +446,7 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Chec
     // Kept under its other name, the damaged file leaves its place to a fresh one.
     if (stillThere)
         ::unlink(path.c_str());
-    if (!damaged.empty())
+    if (missing || !damaged.empty())
         RemoveDigest(path);
     ConsoleLog::WriteLine(line + "; there is no usable backup, so this file starts afresh");
     bytes.clear();
