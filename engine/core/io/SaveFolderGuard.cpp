@@ -137,7 +137,10 @@ bool ReplaceWithCopyOf(std::string const& from, std::string const& to)
 bool WriteReplacing(std::string const& path, std::string const& bytes, mode_t mode)
 {
     std::string const temporary = AtomicFile::TemporaryPath(path);
-    int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A temporary left by a stop (or anything else under that name) must not block every later
+    // save: it goes first.
+    ::unlink(temporary.c_str());
+    int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor < 0)
         return false;
     char const* next = bytes.data();
