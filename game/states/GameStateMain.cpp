@@ -56,6 +56,10 @@ const char* const kSyncPointEvent = "syncpoint";
 const char* const kPurchaseDeferredEvent = "OnPurchaseDeferredSuccessful";
 const char* const kPrivacyPolicyUrl = "https://wyrmcrusher.example/privacy";
 const char* const kFirstEverHint = "triggerMenuStartFirstEver";
+const char* const kSaveNotice = "saveNotice";
+/// The notice's message for each load notice of the save, by its value.
+const char* const kSaveNoticeMessages[] = {"", "SAVE_NOTICE_BACKUP_LOADED", "SAVE_NOTICE_MISSING_BACKUP_LOADED",
+                                           "SAVE_NOTICE_NEW_CAMPAIGN"};
 const char* const kColourNames[GameStateMain::kGraphBarCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
 // The menu entry reasons the openings tell apart.
 const u32 kEntryAfterGame = 1;
@@ -365,6 +369,7 @@ void GameStateMain::Enter()
         host->GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
         m_syncReceived = SYNC_RECIEVED_NONE;
     }
+    ShowSaveNotice();
     Vantle::Component* toggles = TopBarPart("@audioToggles");
     host->SetMusicEnabled(toggles, host->IsMusicEnabled(), false);
     host->SetSFXEnabled(toggles, host->IsSFXEnabled(), false);
@@ -428,6 +433,35 @@ void GameStateMain::Enter()
     {
         ToGameStart();
     }
+}
+
+void GameStateMain::ShowSaveNotice()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    std::string keptAs;
+    GameSave::LOAD_NOTICE const notice = host->GetGameSave().TakeLoadNotice(keptAs);
+    if (notice == GameSave::LOAD_NOTICE_NONE)
+    {
+        return;
+    }
+    Vantle::Component* panel = Find(kSaveNotice);
+    if (panel == nullptr)
+    {
+        return;
+    }
+    SetText(FindIn(panel, "message"), kSaveNoticeMessages[notice]);
+    // A missing save has no damaged copy to point to.
+    for (char const* part : {"keptCaption", "keptAs"})
+    {
+        if (Vantle::Component* line = FindIn(panel, part))
+        {
+            line->SetEnabled(!keptAs.empty());
+        }
+    }
+    SetText(FindIn(panel, "keptAs"), keptAs);
+    panel->SetEnabled(true);
+    panel->PlayAnimation(Vantle::AsciiString("show"));
 }
 
 void GameStateMain::SetUpCurrency()

@@ -131,6 +131,8 @@ private:
     void SetUpCurrency();
     void FromShops();
     void ToGameStart();
+    /// Tells the player, once, that the last load found the save damaged or missing.
+    void ShowSaveNotice();
     void FromGame();
     /// Fills the colour-usage graph of the result banner.
     void SetUpGraph();

@@ -44,7 +44,8 @@ private:
 } // namespace
 
 GameSave::GameSave()
-    : m_fileSystemId(0), m_world(nullptr), m_host(nullptr), m_loading(false), m_savePending(false)
+    : m_fileSystemId(0), m_world(nullptr), m_host(nullptr), m_loading(false), m_loadNotice(LOAD_NOTICE_NONE),
+      m_savePending(false)
 {
     m_playerSaveData.Init();
 }
@@ -111,14 +112,42 @@ bool GameSave::Load(SAVE_TYPE)
         return Parse(bytes, document) && IsDocumentValid(document.RootElement());
     };
     std::string bytes;
+    Vantle::SaveFolderGuard::Fallback fallback;
     Vantle::SaveFolderGuard::LOAD_RESULT const result =
-        Vantle::SaveFolderGuard::GetInstance().LoadNamed(m_fileName._GetPtr(), m_fileSystemId, readable, bytes);
+        Vantle::SaveFolderGuard::GetInstance().LoadNamed(m_fileName._GetPtr(), m_fileSystemId, readable, bytes, &fallback);
+    NoteFallback(result, fallback.m_wasMissing, fallback.m_keptAs);
     if (result != Vantle::SaveFolderGuard::LOAD_RESULT_READ && result != Vantle::SaveFolderGuard::LOAD_RESULT_BACKUP)
     {
         return false;
     }
     TiXmlDocument document;
     return Parse(bytes, document) && LoadFromDocument(document.RootElement());
+}
+
+void GameSave::NoteFallback(int result, bool wasMissing, std::string const& keptAs)
+{
+    if (result == Vantle::SaveFolderGuard::LOAD_RESULT_BACKUP)
+    {
+        m_loadNotice = wasMissing ? LOAD_NOTICE_MISSING_BACKUP_LOADED : LOAD_NOTICE_BACKUP_LOADED;
+    }
+    else if (result == Vantle::SaveFolderGuard::LOAD_RESULT_DAMAGED)
+    {
+        m_loadNotice = LOAD_NOTICE_NEW_CAMPAIGN;
+    }
+    else
+    {
+        return;
+    }
+    m_damagedKeptAs = keptAs;
+}
+
+GameSave::LOAD_NOTICE GameSave::TakeLoadNotice(std::string& keptAs)
+{
+    LOAD_NOTICE const notice = m_loadNotice;
+    keptAs = m_damagedKeptAs;
+    m_loadNotice = LOAD_NOTICE_NONE;
+    m_damagedKeptAs.clear();
+    return notice;
 }
 
 bool GameSave::IsDocumentValid(TiXmlElement const* root) const

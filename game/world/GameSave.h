@@ -6,6 +6,8 @@
 #include "core/base/Types.h"
 #include "core/text/AsciiString.h"
 
+#include <string>
+
 class TiXmlElement;
 
 /// What the save file holds of the game object and the store: the sound switches and the
@@ -40,6 +42,17 @@ public:
         SAVE_TYPE_PROGRESS = 2,
         SAVE_TYPE_SYNC = 3,
     };
+    /// What the last load had to tell the player about the save it found.
+    enum LOAD_NOTICE : int
+    {
+        LOAD_NOTICE_NONE = 0,
+        /// The save was damaged; its backup, an older save, was loaded.
+        LOAD_NOTICE_BACKUP_LOADED = 1,
+        /// The save was missing; its backup, an older save, was loaded.
+        LOAD_NOTICE_MISSING_BACKUP_LOADED = 2,
+        /// The save and its backup were both damaged (or the save had none): a new campaign.
+        LOAD_NOTICE_NEW_CAMPAIGN = 3,
+    };
     static const char* const kFileName;
     /// The file system of the documents folder.
     static const char* const kFileSystemName;
@@ -67,16 +80,25 @@ public:
     /// value of the progress, the player's data and the inventory in range.
     bool IsDocumentValid(TiXmlElement const* root) const;
 
+    /// The notice of the last load that fell back, and where the damaged save is kept (empty
+    /// when it was missing); cleared by the call, so the player is told once.
+    LOAD_NOTICE TakeLoadNotice(std::string& keptAs);
+
     PlayerSaveData& GetPlayerSaveData() { return m_playerSaveData; }
     bool IsLoading() const { return m_loading; }
 
 private:
+    /// Keeps what a load that fell back (a guard's result) must tell the player.
+    void NoteFallback(int result, bool wasMissing, std::string const& keptAs);
+
     PlayerSaveData m_playerSaveData;
     Vantle::AsciiString m_fileName;
     unsigned int m_fileSystemId;
     WorldManager* m_world;
     IGameSaveHost* m_host;
     bool m_loading;
+    LOAD_NOTICE m_loadNotice;
+    std::string m_damagedKeptAs;
     /// Set when a save was asked for during a load; the load saves once it is complete.
     bool m_savePending;
 };

@@ -71,7 +71,13 @@ bool WriteGuarded(std::string const& target, void const* data, size_t size, mode
         ::unlink(temporary.c_str());
         return false;
     }
-    SaveFolderGuard::GetInstance().KeepBackup(target);
+    if (!SaveFolderGuard::GetInstance().PrepareReplace(temporary, target))
+    {
+        failure = errno;
+        SetError(error, "cannot write", target);
+        ::unlink(temporary.c_str());
+        return false;
+    }
     if (!Replace(temporary, target))
     {
         failure = errno;

@@ -77,11 +77,11 @@ void IFile_Direct::Close()
             Vantle::ConsoleLog::WriteLine("Error writing file " + target + "; the previous version is kept");
         return;
     }
-    saves.KeepBackup(target);
     // The rename replaces the target atomically: readers see the old or the new file.
-    if (!AtomicFile::Replace(m_path, target))
+    if (!saves.PrepareReplace(m_path, target) || !AtomicFile::Replace(m_path, target))
     {
         error = errno;
+        std::remove(m_path.c_str());
         m_closeFailed = true;
         if (saves.Covers(target))
             saves.ReportWriteFailure(target, error);

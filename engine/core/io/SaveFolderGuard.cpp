@@ -5,11 +5,13 @@
 #include "core/io/File.h"
 #include "core/io/FileManager.h"
 #include "core/io/IFileSystem.h"
+#include "core/security/SHA256.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@ namespace Vantle
 
 const char SaveFolderGuard::kBackupSuffix[] = ".bak";
 const char SaveFolderGuard::kDamagedSuffix[] = ".damaged-";
+const char SaveFolderGuard::kDigestSuffix[] = ".sha256";
 const double SaveFolderGuard::kFailureReportInterval = 60.0;
 
 namespace
@@ -29,6 +32,11 @@ namespace SaveFolderGuardLocal
 const size_t kReadChunk = 64 * 1024;
 // Two damaged copies made in the same second get a counter after the date.
 const int kMaxSameSecondCopies = 100;
+// Digests are hashed in pieces the digest's length type holds.
+const size_t kHashChunk = 1 << 20;
+const char kHexDigits[] = "0123456789abcdef";
+// A digest file whose mode cannot be read is private, as the most private file here is.
+const mode_t kFallbackDigestMode = 0600;
 
 enum READ_RESULT
 {
@@ -122,6 +130,135 @@ bool ReplaceWithCopyOf(std::string const& from, std::string const& to)
     if (::link(from.c_str(), temporary.c_str()) != 0 && !CopyInto(from, temporary))
         return false;
     return AtomicFile::Replace(temporary, to);
+}
+
+// Writes bytes to path through its temporary name and renames it over path. Not through
+// AtomicFile::Write: that write asks this guard to prepare it, and digests get no digest.
+bool WriteReplacing(std::string const& path, std::string const& bytes, mode_t mode)
+{
+    std::string const temporary = AtomicFile::TemporaryPath(path);
+    // A temporary left by a stop (or anything else under that name) must not block every later
+    // save: it goes first.
+    ::unlink(temporary.c_str());
+    int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor < 0)
+        return false;
+    char const* next = bytes.data();
+    size_t left = bytes.size();
+    bool ok = ::fchmod(descriptor, mode) == 0;
+    while (ok && left > 0)
+    {
+        ssize_t const written = ::write(descriptor, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok)
+        {
+            next += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+    ok = ok && ::fsync(descriptor) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(descriptor) != 0 && ok)
+    {
+        error = errno;
+        ok = false;
+    }
+    if (!ok)
+    {
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    return AtomicFile::Replace(temporary, path);
+}
+
+std::string HexDigest(std::string const& bytes)
+{
+    Security::SHA256 sha;
+    sha.Begin();
+    for (size_t done = 0; done < bytes.size(); done += kHashChunk)
+    {
+        size_t const piece = std::min(kHashChunk, bytes.size() - done);
+        sha.HashData(reinterpret_cast<unsigned char const*>(bytes.data() + done), static_cast<unsigned int>(piece));
+    }
+    unsigned char digest[Security::SHA256::kDigestSize];
+    sha.End(digest);
+    std::string text;
+    for (unsigned char const byte : digest)
+    {
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 0x0f];
+    }
+    return text;
+}
+
+enum DIGEST_CHECK
+{
+    // No digest beside the file: it was written before digests existed.
+    DIGEST_CHECK_NONE,
+    DIGEST_CHECK_MATCHES,
+    DIGEST_CHECK_DIFFERS,
+};
+
+// A digest file holds the content's digest on its first line and may hold the previous
+// content's on its second: the digest is replaced before the content, and a stop between the
+// two leaves the previous content, which is no damage.
+DIGEST_CHECK CheckDigest(std::string const& path, std::string const& bytes)
+{
+    std::string listed;
+    int error = 0;
+    READ_RESULT const read = ReadWhole(path + SaveFolderGuard::kDigestSuffix, listed, error);
+    if (read == READ_RESULT_MISSING)
+        return DIGEST_CHECK_NONE;
+    if (read != READ_RESULT_READ)
+        return DIGEST_CHECK_DIFFERS;
+    std::string const digest = HexDigest(bytes);
+    std::string::size_type start = 0;
+    while (start < listed.size())
+    {
+        std::string::size_type end = listed.find('\n', start);
+        if (end == std::string::npos)
+            end = listed.size();
+        if (listed.compare(start, end - start, digest) == 0)
+            return DIGEST_CHECK_MATCHES;
+        start = end + 1;
+    }
+    return DIGEST_CHECK_DIFFERS;
+}
+
+// The digest of path's content as it stands, when it is a file its digest accepts (or one
+// without a digest); empty otherwise.
+std::string CurrentDigest(std::string const& path)
+{
+    std::string bytes;
+    int error = 0;
+    if (ReadWhole(path, bytes, error) != READ_RESULT_READ || CheckDigest(path, bytes) == DIGEST_CHECK_DIFFERS)
+        return std::string();
+    return HexDigest(bytes);
+}
+
+mode_t ModeOf(std::string const& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : kFallbackDigestMode;
+}
+
+// Gives path the digest its next content will have, keeping its current content's digest (when
+// asked) as the second line until that content is replaced.
+bool WriteDigest(std::string const& path, std::string const& digest, mode_t mode, bool keepCurrent = true)
+{
+    std::string const previous = keepCurrent ? CurrentDigest(path) : std::string();
+    std::string listed = digest + "\n";
+    if (!previous.empty() && previous != digest)
+        listed += previous + "\n";
+    return WriteReplacing(path + SaveFolderGuard::kDigestSuffix, listed, mode);
+}
+
+void RemoveDigest(std::string const& path)
+{
+    ::unlink((path + SaveFolderGuard::kDigestSuffix).c_str());
 }
 
 std::string DateText()
@@ -232,43 +369,67 @@ std::string SaveFolderGuard::KeepAside(std::string const& path, bool& stillThere
     return std::string();
 }
 
-SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Check const& check, std::string& bytes)
+void SaveFolderGuard::Restore(std::string const& backup, std::string const& backupBytes, std::string const& path)
+{
+    using namespace SaveFolderGuardLocal;
+    // The digest first: stopped before the content follows, the file is damaged again at the
+    // next start and the backup is used again. The damaged content's digest is not kept.
+    if (WriteDigest(path, HexDigest(backupBytes), ModeOf(backup), false) && ReplaceWithCopyOf(backup, path))
+        m_goodFiles.insert(Key(path));
+}
+
+SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Check const& check, std::string& bytes,
+                                                   Fallback* fallback)
 {
     using namespace SaveFolderGuardLocal;
     ScopedCriticalSection guard(m_lock);
+    bool const inside = IsInside(m_folder, m_canonicalFolder, path);
+    std::string const backup = path + kBackupSuffix;
     int error = 0;
     READ_RESULT const read = ReadWhole(path, bytes, error);
-    if (read == READ_RESULT_MISSING)
+    bool const missing = read == READ_RESULT_MISSING;
+    // A file gone from beside its backup is a loss to say, not a first start.
+    if (missing && (!inside || !Exists(backup)))
     {
         bytes.clear();
         return LOAD_RESULT_MISSING;
     }
-    if (read == READ_RESULT_READ && check(bytes))
+    bool const readable = read == READ_RESULT_READ && check(bytes);
+    bool const matches = readable && (!inside || CheckDigest(path, bytes) != DIGEST_CHECK_DIFFERS);
+    if (matches)
     {
         m_goodFiles.insert(Key(path));
         return LOAD_RESULT_READ;
     }
-    if (!IsInside(m_folder, m_canonicalFolder, path))
+    if (!inside)
     {
         // Not the player's: nothing to keep aside or fall back to.
         bytes.clear();
         return LOAD_RESULT_DAMAGED;
     }
-    std::string line = path + " could not be read";
+    std::string line = path + (missing ? " is missing" : " could not be read");
     if (read == READ_RESULT_FAILED)
         line += std::string(" (") + std::strerror(error) + ")";
+    else if (readable)
+        line += " (its content does not match its digest)";
     bool stillThere = false;
     std::string const damaged = read == READ_RESULT_READ ? KeepAside(path, stillThere) : std::string();
-    line += damaged.empty() ? "; the damaged file stays where it is" : "; the damaged copy is kept as " + damaged;
+    if (!missing)
+        line += damaged.empty() ? "; the damaged file stays where it is" : "; the damaged copy is kept as " + damaged;
+    if (fallback != nullptr)
+    {
+        fallback->m_wasMissing = missing;
+        fallback->m_keptAs = damaged;
+    }
 
-    std::string const backup = path + kBackupSuffix;
     std::string backupBytes;
     READ_RESULT const backupRead = ReadWhole(backup, backupBytes, error);
-    if (backupRead == READ_RESULT_READ && check(backupBytes))
+    if (backupRead == READ_RESULT_READ && check(backupBytes) && CheckDigest(backup, backupBytes) != DIGEST_CHECK_DIFFERS)
     {
-        // Back in the file's place, the backup is what the next start reads too.
-        if (!damaged.empty() && ReplaceWithCopyOf(backup, path))
-            m_goodFiles.insert(Key(path));
+        // Back in the file's place, the backup is what the next start reads too. A damaged file
+        // that could not be kept aside keeps its place: it is all there is of it.
+        if (missing || !damaged.empty())
+            Restore(backup, backupBytes, path);
         ConsoleLog::WriteLine(line + "; the backup " + backup + " is used instead");
         bytes.swap(backupBytes);
         return LOAD_RESULT_BACKUP;
@@ -278,20 +439,25 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Chec
         bool backupStillThere = false;
         std::string const damagedBackup = KeepAside(backup, backupStillThere);
         if (!damagedBackup.empty())
+        {
             line += "; the backup could not be read either and is kept as " + damagedBackup;
+            RemoveDigest(backup);
+        }
         if (backupStillThere)
             ::unlink(backup.c_str());
     }
     // Kept under its other name, the damaged file leaves its place to a fresh one.
     if (stillThere)
         ::unlink(path.c_str());
+    if (missing || !damaged.empty())
+        RemoveDigest(path);
     ConsoleLog::WriteLine(line + "; there is no usable backup, so this file starts afresh");
     bytes.clear();
     return LOAD_RESULT_DAMAGED;
 }
 
 SaveFolderGuard::LOAD_RESULT SaveFolderGuard::LoadNamed(char const* name, unsigned int fileSystemId, Check const& check,
-                                                        std::string& bytes)
+                                                        std::string& bytes, Fallback* fallback)
 {
     bytes.clear();
     if (name == nullptr || *name == '\0')
@@ -307,7 +473,7 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::LoadNamed(char const* name, unsign
     {
         std::string const path = folder + "/" + name;
         if (Covers(path))
-            return Load(path, check, bytes);
+            return Load(path, check, bytes, fallback);
     }
     File file(name, FileOpenMode::FILEOPENMODE_READ, fileSystemId);
     if (!File::Exists(name, fileSystemId))
@@ -320,13 +486,29 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::LoadNamed(char const* name, unsign
     return LOAD_RESULT_DAMAGED;
 }
 
-void SaveFolderGuard::KeepBackup(std::string const& target)
+bool SaveFolderGuard::PrepareReplace(std::string const& temporary, std::string const& target)
 {
+    using namespace SaveFolderGuardLocal;
     ScopedCriticalSection guard(m_lock);
-    if (!SaveFolderGuardLocal::IsInside(m_folder, m_canonicalFolder, target) || m_goodFiles.count(SaveFolderGuardLocal::Key(target)) == 0)
-        return;
-    // A backup that cannot be made leaves the previous backup as it was; the save itself goes on.
-    SaveFolderGuardLocal::ReplaceWithCopyOf(target, target + kBackupSuffix);
+    if (!IsInside(m_folder, m_canonicalFolder, target))
+        return true;
+    int error = 0;
+    std::string current;
+    if (m_goodFiles.count(Key(target)) != 0 && ReadWhole(target, current, error) == READ_RESULT_READ)
+    {
+        // A backup that cannot be made leaves the previous backup as it was; the save itself
+        // goes on.
+        std::string const backup = target + kBackupSuffix;
+        if (WriteDigest(backup, HexDigest(current), ModeOf(target)))
+            ReplaceWithCopyOf(target, backup);
+    }
+    std::string replacement;
+    if (ReadWhole(temporary, replacement, error) != READ_RESULT_READ)
+    {
+        errno = error;
+        return false;
+    }
+    return WriteDigest(target, HexDigest(replacement), ModeOf(temporary));
 }
 
 void SaveFolderGuard::NoteWritten(std::string const& target)

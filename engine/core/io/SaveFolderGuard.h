@@ -11,9 +11,12 @@ namespace Vantle
 
 // Keeps what a player earned in the save folder from being lost without a word. Every file the
 // game writes there keeps its previous good version as NAME".bak" (replaced atomically, like the
-// file); a file that cannot be read is moved aside as NAME".damaged-"DATE, reported in one line,
-// and its backup is read instead; a write that fails is reported in one line naming the folder
-// and the reason, at most once a minute, while the game plays on. Any thread.
+// file) and gets a SHA-256 digest of its content beside it, NAME".sha256", so damage that still
+// parses is seen; a file that cannot be read or does not match its digest is moved aside as
+// NAME".damaged-"DATE, reported in one line, and its backup is read instead, as it is when the
+// file is missing beside a backup; a write that fails is reported in one line naming the folder
+// and the reason, at most once a minute, while the game plays on. Files written before digests
+// existed have none and are only checked by their reader. Any thread.
 class SaveFolderGuard
 {
 public:
@@ -28,14 +31,25 @@ public:
         LOAD_RESULT_MISSING = 0,
         // The file itself was read.
         LOAD_RESULT_READ = 1,
-        // The file was damaged; its backup was read (and put back in its place).
+        // The file was damaged or missing; its backup was read (and put back in its place).
         LOAD_RESULT_BACKUP = 2,
         // The file was damaged and no backup could be read: the reader starts afresh.
         LOAD_RESULT_DAMAGED = 3,
     };
 
+    // What a load that fell back found, for a reader that tells the player.
+    struct Fallback
+    {
+        // The file itself was missing (not damaged) beside its backup.
+        bool m_wasMissing = false;
+        // Where the damaged file is kept; empty when it was missing or stayed where it was.
+        std::string m_keptAs;
+    };
+
     static const char kBackupSuffix[];
     static const char kDamagedSuffix[];
+    // The file beside each file that holds its digest.
+    static const char kDigestSuffix[];
     // The shortest time between two lines about failed writes.
     static const double kFailureReportInterval;
 
@@ -47,18 +61,22 @@ public:
     // Whether path lies in the guarded folder (or one of its subfolders).
     bool Covers(std::string const& path) const;
 
-    // Reads path into bytes when check accepts it; otherwise handles the damage as the class
-    // says. A missing file is simply missing: nothing is said. Outside the folder a file that
-    // check refuses is only reported as damaged.
-    LOAD_RESULT Load(std::string const& path, Check const& check, std::string& bytes);
+    // Reads path into bytes when check accepts it and it matches its digest (or has none);
+    // otherwise handles the damage as the class says. A missing file without a backup is simply
+    // missing: nothing is said. Outside the folder a file that check refuses is only reported as
+    // damaged. fallback (when given) says what a fallen-back load found.
+    LOAD_RESULT Load(std::string const& path, Check const& check, std::string& bytes, Fallback* fallback = nullptr);
     // As Load for a file named in a registered file system (id 0: the guarded folder). A file
     // system outside the folder, or without a folder on the disk, is read as it is and only
     // checked.
-    LOAD_RESULT LoadNamed(char const* name, unsigned int fileSystemId, Check const& check, std::string& bytes);
+    LOAD_RESULT LoadNamed(char const* name, unsigned int fileSystemId, Check const& check, std::string& bytes,
+                          Fallback* fallback = nullptr);
 
-    // Called just before target is replaced: when the current target is a good file (read by
-    // Load or written here), it becomes the backup. Nothing happens outside the folder.
-    void KeepBackup(std::string const& target);
+    // Called just before temporary is renamed over target: when the current target is a good
+    // file (read by Load or written here), it becomes the backup; then target's digest is set to
+    // temporary's content. False when the digest cannot be written: the caller must not replace
+    // target then, or the new file would not match. Nothing happens outside the folder.
+    bool PrepareReplace(std::string const& temporary, std::string const& target);
     // Called after target was replaced with a complete file.
     void NoteWritten(std::string const& target);
     // Called when writing target failed (error is the errno value); the previous file stays.
@@ -75,6 +93,8 @@ private:
     // Gives a damaged file its dated name (a second name when the file system has links, when
     // stillThere is set; otherwise the file is moved); that name, or empty when it failed.
     std::string KeepAside(std::string const& path, bool& stillThere) const;
+    // Puts the backup (read whole into backupBytes) back in path's place, digest first.
+    void Restore(std::string const& backup, std::string const& backupBytes, std::string const& path);
     double Now() const;
 
     // Guards every member below.

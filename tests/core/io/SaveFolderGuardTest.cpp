@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,4 +236,173 @@ TEST_F(SaveFolderGuardTest, AFailedWriteIsSaidAtMostOnceAMinuteAndTheFileStaysAs
     std::filesystem::remove(AtomicFile::TemporaryPath(Save()));
     ASSERT_TRUE(Write(Save(), kNewer));
     EXPECT_FALSE(Guard().IsWriteFailing());
+}
+
+TEST_F(SaveFolderGuardTest, EachKindOfDamageFallsBackToTheBackupAndSaysWhereTheDamagedCopyIs)
+{
+    using namespace SaveFolderGuardTestLocal;
+    // kDamaged still parses: only its digest tells it from the file the game wrote.
+    std::string const kDamaged = "<save money=\"2100\"/>";
+    enum DAMAGE
+    {
+        DAMAGE_NONE,
+        DAMAGE_FLIPPED_BYTE,
+        DAMAGE_TRUNCATED,
+        DAMAGE_MISSING,
+    };
+    struct Case
+    {
+        char const* m_name;
+        DAMAGE m_save;
+        DAMAGE m_backup;
+        SaveFolderGuard::LOAD_RESULT m_result;
+        std::string m_loaded;
+        char const* m_said;
+    };
+    Case const cases[] = {
+        {"flipped byte that still parses", DAMAGE_FLIPPED_BYTE, DAMAGE_NONE, SaveFolderGuard::LOAD_RESULT_BACKUP, kGood,
+         "could not be read (its content does not match its digest); the damaged copy is kept as "},
+        {"truncated", DAMAGE_TRUNCATED, DAMAGE_NONE, SaveFolderGuard::LOAD_RESULT_BACKUP, kGood,
+         "could not be read; the damaged copy is kept as "},
+        {"missing beside a good backup", DAMAGE_MISSING, DAMAGE_NONE, SaveFolderGuard::LOAD_RESULT_BACKUP, kGood,
+         "is missing; the backup "},
+        {"both damaged", DAMAGE_FLIPPED_BYTE, DAMAGE_FLIPPED_BYTE, SaveFolderGuard::LOAD_RESULT_DAMAGED, "",
+         "the backup could not be read either and is kept as "},
+        {"missing beside a damaged backup", DAMAGE_MISSING, DAMAGE_TRUNCATED, SaveFolderGuard::LOAD_RESULT_DAMAGED, "",
+         "is missing; the backup could not be read either"},
+    };
+    auto const damage = [&](std::string const& path, DAMAGE how) {
+        if (how == DAMAGE_FLIPPED_BYTE)
+            WriteFile(path, kDamaged);
+        else if (how == DAMAGE_TRUNCATED)
+            WriteFile(path, std::string(kGood).substr(0, 9));
+        else if (how == DAMAGE_MISSING)
+            std::filesystem::remove(path);
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.m_name);
+        std::filesystem::remove_all(m_folder.Path());
+        std::filesystem::create_directory(m_folder.Path());
+        Guard().SetFolder(m_folder.Path());
+        // Written by the game twice: the first content is the backup, both with their digests.
+        ASSERT_TRUE(Write(Save(), kGood));
+        ASSERT_TRUE(Write(Save(), kNewer));
+        ASSERT_EQ(kGood, ReadFile(Save() + ".bak"));
+        std::string const original = ReadFile(Save());
+        damage(Save(), test.m_save);
+        damage(Save() + ".bak", test.m_backup);
+        Guard().SetFolder(m_folder.Path());
+
+        std::string bytes = "left over";
+        SaveFolderGuard::Fallback fallback;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(test.m_result, Guard().Load(Save(), IsReadable, bytes, &fallback));
+        std::string const printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(test.m_loaded, bytes);
+        EXPECT_EQ(1, std::count(printed.begin(), printed.end(), '\n')) << printed;
+        EXPECT_NE(std::string::npos, printed.find(test.m_said)) << printed;
+        EXPECT_EQ(test.m_save == DAMAGE_MISSING, fallback.m_wasMissing);
+        std::vector<std::string> const kept = FilesStartingWith(m_folder.Path(), "save.xml.damaged-");
+        if (test.m_save == DAMAGE_MISSING)
+        {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(fallback.m_keptAs.empty());
+        }
+        else
+        {
+            ASSERT_EQ(1u, kept.size());
+            EXPECT_EQ(kept[0], fallback.m_keptAs);
+            EXPECT_NE(original, ReadFile(kept[0]));
+            EXPECT_NE(std::string::npos, printed.find(kept[0])) << printed;
+        }
+        if (test.m_result == SaveFolderGuard::LOAD_RESULT_BACKUP)
+        {
+            // The backup took the file's place, digest and all: the next start reads it silently.
+            EXPECT_EQ(kGood, ReadFile(Save()));
+            Guard().SetFolder(m_folder.Path());
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(SaveFolderGuard::LOAD_RESULT_READ, Guard().Load(Save(), IsReadable, bytes));
+            EXPECT_TRUE(::testing::internal::GetCapturedStderr().empty());
+        }
+        else
+        {
+            // Nothing damaged is left to be read, nor a digest to refuse the fresh file.
+            EXPECT_FALSE(std::filesystem::exists(Save()));
+            EXPECT_FALSE(std::filesystem::exists(Save() + ".bak"));
+            EXPECT_FALSE(std::filesystem::exists(Save() + SaveFolderGuard::kDigestSuffix));
+            ASSERT_TRUE(Write(Save(), kNewer));
+            Guard().SetFolder(m_folder.Path());
+            EXPECT_EQ(SaveFolderGuard::LOAD_RESULT_READ, Guard().Load(Save(), IsReadable, bytes));
+        }
+    }
+}
+
+TEST_F(SaveFolderGuardTest, AFileWrittenBeforeDigestsExistedStillLoadsAndGetsOneWhenWritten)
+{
+    using namespace SaveFolderGuardTestLocal;
+    WriteFile(Save(), kGood);
+    std::string bytes;
+    std::string printed;
+    ASSERT_EQ(SaveFolderGuard::LOAD_RESULT_READ, Load(bytes, printed));
+    EXPECT_EQ(kGood, bytes);
+    EXPECT_TRUE(printed.empty()) << printed;
+    ASSERT_TRUE(Write(Save(), kNewer));
+    // Both the file and its backup now carry digests: damage to either is seen.
+    EXPECT_TRUE(std::filesystem::exists(Save() + SaveFolderGuard::kDigestSuffix));
+    EXPECT_TRUE(std::filesystem::exists(Save() + ".bak" + SaveFolderGuard::kDigestSuffix));
+    WriteFile(Save(), "<save money=\"9100\"/>");
+    Guard().SetFolder(m_folder.Path());
+    EXPECT_EQ(SaveFolderGuard::LOAD_RESULT_BACKUP, Load(bytes, printed));
+    EXPECT_EQ(kGood, bytes);
+}
+
+TEST_F(SaveFolderGuardTest, AWriteStoppedBetweenTheDigestAndTheContentLeavesTheFileReadable)
+{
+    using namespace SaveFolderGuardTestLocal;
+    ASSERT_TRUE(Write(Save(), kGood));
+    // The digest of the next content is in place; the content's rename never happened.
+    std::string const temporary = AtomicFile::TemporaryPath(Save());
+    WriteFile(temporary, kNewer);
+    ASSERT_TRUE(Guard().PrepareReplace(temporary, Save()));
+    std::filesystem::remove(temporary);
+    Guard().SetFolder(m_folder.Path());
+    std::string bytes;
+    std::string printed;
+    EXPECT_EQ(SaveFolderGuard::LOAD_RESULT_READ, Load(bytes, printed));
+    EXPECT_EQ(kGood, bytes);
+    EXPECT_TRUE(printed.empty()) << printed;
+}
+
+TEST_F(SaveFolderGuardTest, RandomBytesChangedAreAlwaysSeenEvenWhenTheReaderTakesThem)
+{
+    using namespace SaveFolderGuardTestLocal;
+    // A game save's length of text, changed in one to four bytes at seeded random places.
+    std::string content;
+    for (int line = 0; line < 60; ++line)
+        content += "    <item" + std::to_string(line) + " owned=\"" + std::to_string(line % 2) + "\" />\n";
+    std::mt19937 random(20261216u);
+    for (int save = 0; save < 10; ++save)
+    {
+        SCOPED_TRACE(save);
+        std::filesystem::remove_all(m_folder.Path());
+        std::filesystem::create_directory(m_folder.Path());
+        Guard().SetFolder(m_folder.Path());
+        ASSERT_TRUE(Write(Save(), kGood));
+        ASSERT_TRUE(Write(Save(), content));
+        std::string damaged = content;
+        int const changes = 1 + static_cast<int>(random() % 4);
+        for (int change = 0; change < changes; ++change)
+        {
+            size_t const at = random() % damaged.size();
+            damaged[at] = static_cast<char>(damaged[at] ^ static_cast<char>(1 + random() % 255));
+        }
+        WriteFile(Save(), damaged);
+        Guard().SetFolder(m_folder.Path());
+        std::string bytes;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(SaveFolderGuard::LOAD_RESULT_BACKUP, Guard().Load(Save(), [](std::string const&) { return true; }, bytes));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kGood, bytes);
+    }
 }

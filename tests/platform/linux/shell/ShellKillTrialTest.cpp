@@ -4,6 +4,8 @@
 // good backup: the backup's money must come back and stay. scripts/kill-trials runs many more.
 #include "ShellScriptedRun.h"
 
+#include "core/security/SHA256.h"
+
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
@@ -49,6 +51,8 @@ const char* const kKeychainMark = "VKCI";
 const char* const kTemporarySuffix = "tmp";
 /// The previous good version of a file, kept beside it.
 const char* const kBackupSuffix = ".bak";
+/// The digest beside each file of the save folder.
+const char* const kDigestSuffix = ".sha256";
 /// A file that could not be read is kept under its name, this and the date.
 const char* const kDamagedMark = ".damaged-";
 /// The save found before the first start: damaged (the money is no number), with a good backup
@@ -103,9 +107,46 @@ bool ParsesAsJson(const std::string& text)
     return reader->parse(text.data(), text.data() + text.size(), &value, nullptr) && value.isObject();
 }
 
-/// Whether the file is whole: it reads as what its kind is (a backup as the file it backs up).
+std::string HexDigest(const std::string& bytes)
+{
+    Vantle::Security::SHA256 sha;
+    sha.Begin();
+    sha.HashData(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()));
+    unsigned char digest[Vantle::Security::SHA256::kDigestSize];
+    sha.End(digest);
+    std::string text;
+    for (const unsigned char byte : digest)
+    {
+        char pair[3];
+        std::snprintf(pair, sizeof(pair), "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+/// Whether the file is whole: it reads as what its kind is (a backup as the file it backs up; a
+/// digest as one or two digests, one of them the content's of the file beside it, when there is one).
 bool IsWhole(const fs::path& path, const std::string& text)
 {
+    if (path.extension() == kDigestSuffix)
+    {
+        const fs::path file = path.parent_path() / path.stem();
+        const std::string wanted = fs::exists(file) ? HexDigest(VantleTestSupport::ReadFile(file.string())) : std::string();
+        std::istringstream lines(text);
+        std::string line;
+        int count = 0;
+        bool matched = wanted.empty();
+        while (std::getline(lines, line))
+        {
+            ++count;
+            matched = matched || line == wanted;
+            if (line.size() != 64 || line.find_first_not_of("0123456789abcdef") != std::string::npos)
+            {
+                return false;
+            }
+        }
+        return count >= 1 && count <= 2 && matched && text.back() == '\n';
+    }
     if (path.extension() == kBackupSuffix)
     {
         return IsWhole(path.parent_path() / path.stem(), text);

@@ -1019,13 +1019,14 @@ INSTANTIATE_TEST_SUITE_P(Bundle, ShellRunBrokenBundleTest, ::testing::ValuesIn(k
                          });
 
 /// Makes the temporary name of each file directly in the folder the full device, so writing it
-/// fails as on a full disk; answers how many there were.
+/// fails as on a full disk; answers how many there were. A file's digest is written only once
+/// the file's own write went through, which never happens here: digests are left out.
 int FillTheDiskFor(const std::string& folder, std::vector<std::string>& targets)
 {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".sha256")
         {
             files.push_back(entry.path().string());
         }
