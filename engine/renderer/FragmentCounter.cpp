@@ -120,6 +120,15 @@ void FragmentCounter::SetScreenSize(int width, int height)
     m_height = height;
 }
 
+void FragmentCounter::SetPart(int x, int y, int width, int height)
+{
+    m_hasPart = true;
+    m_part[0] = x;
+    m_part[1] = y;
+    m_part[2] = width;
+    m_part[3] = height;
+}
+
 void FragmentCounter::SetLayer(std::string const& name)
 {
     m_layer = name;
@@ -214,7 +223,24 @@ void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 cons
         return;
     }
     unsigned char const* bytes = static_cast<unsigned char const*>(vertices);
-    float const* m = toClip.m;
+    // Within a part, the part is measured as a screen of its own: clip space is moved and scaled
+    // so that the part spans it.
+    int const width = m_hasPart ? m_part[2] : m_width;
+    int const height = m_hasPart ? m_part[3] : m_height;
+    if (width <= 0 || height <= 0)
+    {
+        return;
+    }
+    _Matrix44<float> toPart = _Matrix44<float>::Identity;
+    if (m_hasPart)
+    {
+        toPart.m[0] = static_cast<float>(m_width) / static_cast<float>(width);
+        toPart.m[5] = static_cast<float>(m_height) / static_cast<float>(height);
+        toPart.m[12] = static_cast<float>(m_width - 2 * m_part[0]) / static_cast<float>(width) - 1.0f;
+        toPart.m[13] = static_cast<float>(m_height - 2 * m_part[1]) / static_cast<float>(height) - 1.0f;
+    }
+    _Matrix44<float> const toCounted = m_hasPart ? toClip * toPart : toClip;
+    float const* m = toCounted.m;
     double area = 0.0;
     double blocks = 0.0;
     for (size_t first = 0; first + 3 <= count; first += 3)
@@ -229,13 +255,13 @@ void FragmentCounter::AddTriangles(void const* vertices, size_t stride, u16 cons
                 clip[corner][k] = p[0] * m[k] + p[1] * m[4 + k] + p[2] * m[8 + k] + m[12 + k];
             }
         }
-        double const signedArea = SignedClippedArea(clip, m_width, m_height);
+        double const signedArea = SignedClippedArea(clip, width, height);
         if ((culled == CULLED_CLOCKWISE && signedArea < 0.0) || (culled == CULLED_COUNTERCLOCKWISE && signedArea > 0.0))
         {
             continue;
         }
         area += std::fabs(signedArea);
-        blocks += ShadedBlockPixels(clip, m_width, m_height);
+        blocks += ShadedBlockPixels(clip, width, height);
     }
     LayerTotal& layer = m_frame[m_layer];
     layer.m_blocks += blocks;

@@ -11,8 +11,9 @@ namespace Vantle
 
 /// Counts the fragments the draws of each frame shade, per draw layer, blended apart from opaque:
 /// the pixels a software driver runs the fragment shader on, and so most of its work. Each
-/// triangle is taken to clip space, clipped to the view volume and measured on the screen; depth
-/// and scissor tests are not taken into account (the driver shades before it tests). Off unless
+/// triangle is taken to clip space, clipped to the view volume and measured on the screen; the
+/// depth test is not taken into account (the driver shades before it tests), a scissor only when
+/// its owner tells it (SetPart: the driver rasterizes within it). Off unless
 /// enabled, so the draws pay one test of a flag. Used on the render thread only.
 class FragmentCounter
 {
@@ -39,6 +40,11 @@ public:
     void SetScreenSize(int width, int height);
     int GetScreenWidth() const { return m_width; }
     int GetScreenHeight() const { return m_height; }
+
+    /// The draws that follow land only in this rectangle of the screen (a scissor), in pixels from
+    /// its bottom left, until ClearPart.
+    void SetPart(int x, int y, int width, int height);
+    void ClearPart() { m_hasPart = false; }
 
     /// The draws that follow count under this layer name until another is set.
     void SetLayer(std::string const& name);
@@ -97,6 +103,9 @@ private:
     bool m_enabled = false;
     int m_width = 0;
     int m_height = 0;
+    /// The scissor the draws land in, when there is one.
+    bool m_hasPart = false;
+    int m_part[4] = {0, 0, 0, 0};
     std::string m_layer;
     double m_frameBlended = 0.0;
     double m_frameOpaque = 0.0;

@@ -159,8 +159,33 @@ void ScreenPicture::BeginDrawing(_Matrix44<float> const& scale, FragmentCounter*
     MatrixManager::_UploadCurrentMatrices(false);
 }
 
+void ScreenPicture::BeginDrawingPart(_Matrix44<float> const& scale, FragmentCounter* fragments, int x, int y,
+                                     int width, int height)
+{
+    // The scissor counts in the framebuffer's rows, as the picture stores them; so does the
+    // counter once the projection has turned the rows.
+    int const row = StoredRow(y, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, row, width, height);
+    m_drawingPart = true;
+    BeginDrawing(scale, fragments);
+    if (m_fragments != nullptr)
+    {
+        m_fragments->SetPart(x, row, width, height);
+    }
+}
+
 void ScreenPicture::EndDrawing()
 {
+    if (m_drawingPart)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        m_drawingPart = false;
+        if (m_fragments != nullptr)
+        {
+            m_fragments->ClearPart();
+        }
+    }
     if (m_fragments != nullptr)
     {
         m_fragments->SetScreenSize(m_savedCountedSize[0], m_savedCountedSize[1]);
@@ -170,6 +195,27 @@ void ScreenPicture::EndDrawing()
     MatrixManager::_UploadCurrentMatrices(false);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_savedTarget));
     glViewport(m_savedViewport[0], m_savedViewport[1], m_savedViewport[2], m_savedViewport[3]);
+}
+
+bool ScreenPicture::CopyInto(ScreenPicture const& to, int x, int y, int width, int height, int toX, int toY) const
+{
+    if (to.m_upsideDown != m_upsideDown || to.m_framebuffer == 0)
+    {
+        return false;
+    }
+    ScreenPictureLocal::TakeErrors();
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.m_framebuffer);
+    // Both store their rows the same way: the rows are copied as they lie.
+    int const fromRow = StoredRow(y, height);
+    int const toRow = to.StoredRow(toY, height);
+    glBlitFramebuffer(x, fromRow, x + width, fromRow + height, toX, toRow, toX + width, toRow + height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bool const copied = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    return copied;
 }
 
 bool ScreenPicture::CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const

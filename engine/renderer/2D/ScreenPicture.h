@@ -49,12 +49,20 @@ public:
     /// `fragments` (may be null; not owned) counts the draws into the picture against the
     /// picture's own size until EndDrawing gives it back its screen size.
     void BeginDrawing(_Matrix44<float> const& scale, FragmentCounter* fragments);
+    /// As BeginDrawing, but only the picture's rectangle from (x, y), width by height, is cleared
+    /// and drawn into (a scissor: the rest keeps its pixels and costs no shading).
+    void BeginDrawingPart(_Matrix44<float> const& scale, FragmentCounter* fragments, int x, int y, int width,
+                          int height);
     void EndDrawing();
 
     /// Blits the picture's rectangle from (x, y), width by height, to framebuffer `target` at
     /// (toX, toY), unscaled, and leaves `target` bound; false when the GL refused the blit (what
     /// the copy stands for must then be drawn).
     bool CopyTo(unsigned int target, int x, int y, int width, int height, int toX, int toY) const;
+
+    /// Blits the picture's rectangle from (x, y), width by height, into picture `to` (of the same
+    /// orientation) at (toX, toY), unscaled; false when the GL refused the blit.
+    bool CopyInto(ScreenPicture const& to, int x, int y, int width, int height, int toX, int toY) const;
 
     /// Frees the texture and framebuffer.
     void Release();
@@ -70,6 +78,12 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_upsideDown = false;
+    /// The row in the framebuffer of the picture's row y, and of the first row of a rectangle
+    /// from row y, height rows high (stored upside down, the rows run the other way).
+    int StoredRow(int y, int height) const { return m_upsideDown ? m_height - y - height : y; }
+
+    /// Whether drawing is limited to a part of the picture (BeginDrawingPart).
+    bool m_drawingPart = false;
     /// What BeginDrawing replaced.
     int m_savedTarget = 0;
     int m_savedViewport[4] = {0, 0, 0, 0};

@@ -31,6 +31,10 @@ const float kMostDrift = 0.25f;
 /// A picture is drawn only for a view whose drift from one frame to the next would let it hold
 /// for this many frames at least.
 const float kFramesAPictureHolds = 4.0f;
+/// How far, in pixels, the view's turn and scale may have drifted since the picture was drawn for
+/// the picture to be moved rather than drawn again: its copied part and its drawn strips must
+/// meet as one picture would.
+const float kMostDriftToMove = 0.001f;
 
 /// How far, in pixels, the view `to` puts a point of the ground (z = 0) from where `from` put it,
 /// at most over the viewport, leaving out a move of the whole view (the copy's offset): the
@@ -121,7 +125,8 @@ int UnderlayCopy::MarginFor(int width, int height)
 
 void UnderlayCopy::Release()
 {
-    m_picture.Release();
+    m_pictures[0].Release();
+    m_pictures[1].Release();
     m_pictureMade = false;
 }
 
@@ -186,14 +191,19 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
         }
     }
     u64 const signature = mixed.Get();
-    bool const settled =
-        signature == m_lastSignature && Drift(m_lastView, toClip, viewport[2], viewport[3]) <= kMostDrift / kFramesAPictureHolds;
+    // A view that moved by parts of a pixel since the last frame (a zoom about a point other than
+    // the world's origin, a glide) is likely to go on so: a picture of it would not be copied.
+    int stepX = 0;
+    int stepY = 0;
+    bool const settled = signature == m_lastSignature &&
+                         Drift(m_lastView, toClip, viewport[2], viewport[3]) <= kMostDrift / kFramesAPictureHolds &&
+                         WholePixelMove(m_lastView, toClip, viewport[2], viewport[3], stepX, stepY);
     m_lastSignature = signature;
     m_lastView = toClip;
     int moveX = 0;
     int moveY = 0;
-    bool held = m_pictureMade && signature == m_pictureSignature &&
-                Drift(m_pictureView, toClip, viewport[2], viewport[3]) <= kMostDrift;
+    float const drift = m_pictureMade ? Drift(m_pictureView, toClip, viewport[2], viewport[3]) : kMostDrift * 2.0f;
+    bool held = m_pictureMade && signature == m_pictureSignature && drift <= kMostDrift;
     if (held)
     {
         if (!WholePixelMove(m_pictureView, toClip, viewport[2], viewport[3], moveX, moveY))
@@ -202,6 +212,14 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
             return false;
         }
         held = std::abs(moveX) <= m_margin && std::abs(moveY) <= m_margin;
+        // Past the margin, the picture follows the view: most of it is copied, not shaded again.
+        if (!held && drift <= kMostDriftToMove && MovePicture(layer, leading, moveX, moveY))
+        {
+            held = true;
+            m_pictureView = toClip;
+            moveX = 0;
+            moveY = 0;
+        }
     }
     if (!held)
     {
@@ -216,7 +234,7 @@ bool UnderlayCopy::DrawLeadingOpaqueCalls(VertBatchLayer& layer)
     }
     // A point the view shows at pixel p lay at p - move in the view the picture was drawn through,
     // and the picture holds that view's pixels from its margin on.
-    if (!m_picture.CopyTo(static_cast<unsigned int>(target), m_margin - moveX, m_margin - moveY, viewport[2],
+    if (!Picture().CopyTo(static_cast<unsigned int>(target), m_margin - moveX, m_margin - moveY, viewport[2],
                           viewport[3], viewport[0], viewport[1]))
     {
         return false;
@@ -235,15 +253,55 @@ bool UnderlayCopy::MakePicture(VertBatchLayer& layer, std::vector<unsigned int> 
     int const margin = MarginFor(viewport[2], viewport[3]);
     int const width = viewport[2] + 2 * margin;
     int const height = viewport[3] + 2 * margin;
-    if (!m_picture.Prepare(width, height, upsideDown))
+    if (!Picture().Prepare(width, height, upsideDown))
     {
         return false;
     }
     m_margin = margin;
+    DrawPart(Picture(), layer, leading, 0, 0, width, height);
+    m_pictureMade = true;
+    return true;
+}
+
+bool UnderlayCopy::MovePicture(VertBatchLayer& layer, std::vector<unsigned int> const& leading, int moveX, int moveY)
+{
+    ScreenPicture const& from = Picture();
+    ScreenPicture& to = m_pictures[1 - m_current];
+    int const width = from.GetWidth();
+    int const height = from.GetHeight();
+    if (std::abs(moveX) >= width || std::abs(moveY) >= height || !to.Prepare(width, height, from.IsUpsideDown()))
+    {
+        return false;
+    }
+    // The new picture's pixel q shows what the old one held at q - move: the part both show is
+    // copied, and what lies beyond the old picture's edges is drawn.
+    int const keptLeft = std::max(0, moveX);
+    int const keptBottom = std::max(0, moveY);
+    int const keptWidth = width - std::abs(moveX);
+    int const keptHeight = height - std::abs(moveY);
+    if (!from.CopyInto(to, keptLeft - moveX, keptBottom - moveY, keptWidth, keptHeight, keptLeft, keptBottom))
+    {
+        return false;
+    }
+    if (moveX != 0)
+    {
+        DrawPart(to, layer, leading, moveX > 0 ? 0 : keptWidth, 0, std::abs(moveX), height);
+    }
+    if (moveY != 0)
+    {
+        DrawPart(to, layer, leading, keptLeft, moveY > 0 ? 0 : keptHeight, keptWidth, std::abs(moveY));
+    }
+    m_current = 1 - m_current;
+    return true;
+}
+
+void UnderlayCopy::DrawPart(ScreenPicture& picture, VertBatchLayer& layer, std::vector<unsigned int> const& leading,
+                            int x, int y, int width, int height)
+{
     // The view's pixels land in the picture's middle, the margins around them.
     _Matrix44<float> scale = _Matrix44<float>::Identity;
-    scale.m[0] = static_cast<float>(viewport[2]) / static_cast<float>(width);
-    scale.m[5] = static_cast<float>(viewport[3]) / static_cast<float>(height);
+    scale.m[0] = static_cast<float>(picture.GetWidth() - 2 * m_margin) / static_cast<float>(picture.GetWidth());
+    scale.m[5] = static_cast<float>(picture.GetHeight() - 2 * m_margin) / static_cast<float>(picture.GetHeight());
     // Only the leading calls are drawn: the others' indices are set aside meanwhile (the batch
     // has uploaded them already).
     std::vector<std::vector<u16> > aside(layer.GetDrawCallCount());
@@ -254,9 +312,17 @@ bool UnderlayCopy::MakePicture(VertBatchLayer& layer, std::vector<unsigned int> 
             aside[index].swap(layer.GetDrawCall(index)->m_indices);
         }
     }
-    m_picture.BeginDrawing(scale, &FragmentCounter::GetInstance());
+    bool const whole = x == 0 && y == 0 && width == picture.GetWidth() && height == picture.GetHeight();
+    if (whole)
+    {
+        picture.BeginDrawing(scale, &FragmentCounter::GetInstance());
+    }
+    else
+    {
+        picture.BeginDrawingPart(scale, &FragmentCounter::GetInstance(), x, y, width, height);
+    }
     layer.Draw(false);
-    m_picture.EndDrawing();
+    picture.EndDrawing();
     for (unsigned int index = 0; index < layer.GetDrawCallCount(); ++index)
     {
         if (!aside[index].empty())
@@ -264,8 +330,6 @@ bool UnderlayCopy::MakePicture(VertBatchLayer& layer, std::vector<unsigned int> 
             aside[index].swap(layer.GetDrawCall(index)->m_indices);
         }
     }
-    m_pictureMade = true;
-    return true;
 }
 
 } // namespace Vantle

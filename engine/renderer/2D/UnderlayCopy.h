@@ -17,8 +17,10 @@ class VertBatchLayer;
 /// on every side, and while they, the viewport and the view's turn and scale stay, each frame
 /// copies the part of the picture the view shows, moved by whole pixels as the view moves. Of a
 /// view that moves by parts of a pixel nothing is copied (the camera keeps its moves on the pixel
-/// grid); the picture is drawn again once a change to what it shows has held for a frame, or
-/// when the view has moved past the margin. The copy replaces every pixel of the viewport: what
+/// grid); the picture is drawn again once a change to what it shows has held for a frame. When
+/// only the view has moved, past the margin, the picture is moved instead: what it holds of the
+/// new view is copied into a second picture around the view, and only the strips that come into
+/// it are drawn. The copy replaces every pixel of the viewport: what
 /// the calls are drawn over must be the screen as the GL's clear colour left it. Needs what
 /// ScreenPicture needs.
 class UnderlayCopy
@@ -45,7 +47,20 @@ private:
     bool MakePicture(VertBatchLayer& layer, std::vector<unsigned int> const& leading, int const (&viewport)[4],
                      bool upsideDown);
 
-    ScreenPicture m_picture;
+    /// Makes the other picture around a view moved by whole pixels (x to the right, y up) from the
+    /// picture's: copies what the picture holds of it and draws the strips it lacks. False,
+    /// leaving the picture as it was, when the GL refused.
+    bool MovePicture(VertBatchLayer& layer, std::vector<unsigned int> const& leading, int moveX, int moveY);
+
+    /// Draws the leading calls alone into the part of `picture` from (x, y), width by height.
+    void DrawPart(ScreenPicture& picture, VertBatchLayer& layer, std::vector<unsigned int> const& leading, int x, int y,
+                  int width, int height);
+
+    ScreenPicture& Picture() { return m_pictures[m_current]; }
+
+    /// The picture the view is copied from, and the one it moves into.
+    ScreenPicture m_pictures[2];
+    int m_current = 0;
     bool m_pictureMade = false;
     /// What the picture shows, and what the last frame's calls showed.
     u64 m_pictureSignature = 0;

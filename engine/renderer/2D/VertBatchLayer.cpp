@@ -1007,10 +1007,10 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
             FoundQuad quad{call, first, box, {}};
             stack.assign(1, box);
             // Under a depth test a cover hides only at the same depth (or nearer): the quads are
-            // taken as hiding each other only when both lie flat at one depth.
+            // taken as hiding each other only when both lie flat at one depth. Most quads overlap
+            // no cover, so whether the quad lies flat is asked only of one that does.
             float const depth = vertices[indices[0]].z;
-            bool const flat = AllAtDepth(vertices, indices, depth);
-            for (size_t cover = nextCover; flat && cover < covers.size(); ++cover)
+            for (size_t cover = nextCover; cover < covers.size(); ++cover)
             {
                 // Quads laid apart were cut against one another by their owner.
                 if (covers[cover].m_depth == depth && !(call->m_laidApart && covers[cover].m_laidApart) &&
@@ -1018,6 +1018,10 @@ void VertBatchLayer::CutHiddenQuads(VertBatchLayer* const* layers, size_t count)
                 {
                     stack.push_back(covers[cover].m_area);
                 }
+            }
+            if (stack.size() > 1 && !AllAtDepth(vertices, indices, depth))
+            {
+                stack.resize(1);
             }
             // What is drawn after the layers hides them at any depth.
             for (VantleRectangleT<float> const& cover : coveredAfterwards)

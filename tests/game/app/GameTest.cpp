@@ -81,8 +81,10 @@ TEST(GameTest, GameAnswersItsOwnValues)
     EXPECT_STREQ(game.GetGameName(), "Wyrmcrusher");
     EXPECT_EQ(game.GetFloatParameter(), 2.0f);
     EXPECT_EQ(game.DefaultOrientation(), 3);
-    EXPECT_STREQ(Game::GAME_VERSION, "0.0.1");
-    EXPECT_STREQ(game.SelfVersion(), Game::GAME_VERSION);
+    // The engine asks its game object, not the game class, for the game's own version.
+    Vantle::VantleGame& engineGame = game;
+    EXPECT_STREQ(engineGame.SelfVersion(), Game::GAME_VERSION);
+    EXPECT_STRNE(engineGame.SelfVersion(), engineGame.Vantle::VantleGame::SelfVersion());
 }
 
 TEST(GameTest, TheHardwareModelDecidesTheLowMemoryTreatment)

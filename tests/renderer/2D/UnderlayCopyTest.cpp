@@ -111,39 +111,56 @@ protected:
     }
 };
 
-TEST_F(UnderlayCopyTest, AGroundTheViewMovesOverByWholePixelsIsCopiedWithThePixelsDrawingGives)
+TEST_F(UnderlayCopyTest, AGroundTheViewMovesOverByWholePixelsIsCopiedWithThePixelsDrawingGivesAndFollowsTheView)
 {
     int const margin = UnderlayCopy::MarginFor(kSurfaceWidth, kSurfaceHeight);
     ASSERT_EQ(kSurfaceHeight / 4, margin);
     double const square = 1.0 / 16.0;
-    // The part of a picture around the view, moved so, that the ground covers (in surfaces).
-    auto pictured = [margin](View const& view) {
-        double const halfWidth = kSurfaceWidth / 2.0;
-        double const halfHeight = kSurfaceHeight / 2.0;
-        double const left = std::max(-halfWidth - margin, -1.4 * halfWidth + view.m_x);
-        double const right = std::min(halfWidth + margin, 1.45 * halfWidth + view.m_x);
-        double const bottom = std::max(-halfHeight - margin, -1.3 * halfHeight + view.m_y);
-        double const top = std::min(halfHeight + margin, 1.2 * halfHeight + view.m_y);
-        return (right - left) * (top - bottom) / (double(kSurfaceWidth) * kSurfaceHeight);
+    double const halfWidth = kSurfaceWidth / 2.0;
+    double const halfHeight = kSurfaceHeight / 2.0;
+    // The ground's part of a rectangle of the picture around the view (pixels from the picture's
+    // bottom left), in surfaces.
+    auto ground = [margin, halfWidth, halfHeight](View const& view, double left, double bottom, double right,
+                                                  double top) {
+        double const x = halfWidth + margin;
+        double const y = halfHeight + margin;
+        double const width = std::min(right - x, 1.45 * halfWidth + view.m_x) - std::max(left - x, -1.4 * halfWidth + view.m_x);
+        double const height = std::min(top - y, 1.2 * halfHeight + view.m_y) - std::max(bottom - y, -1.3 * halfHeight + view.m_y);
+        return std::max(width, 0.0) * std::max(height, 0.0) / (double(kSurfaceWidth) * kSurfaceHeight);
+    };
+    double const pictureWidth = kSurfaceWidth + 2.0 * margin;
+    double const pictureHeight = kSurfaceHeight + 2.0 * margin;
+    enum Pictured
+    {
+        PICTURED_NOTHING,
+        PICTURED_WHOLE,
+        /// The picture follows the view: only the strips it moved into are drawn.
+        PICTURED_STRIPS,
     };
     struct Step
     {
         View m_view;
         bool m_copied;
-        /// Whether the frame draws the ground into the picture.
-        bool m_pictured;
+        Pictured m_pictured;
+        /// The view's move from the picture's, for PICTURED_STRIPS.
+        int m_moveX;
+        int m_moveY;
     };
     // The first frame only learns the ground; the second draws its picture and copies it; moves
     // within the margin copy its other parts (the red clear colour showing past the ground's top
-    // edge); a move past the margin draws the picture anew around the view.
+    // edge); a move past the margin moves the picture around the view, drawing only the strips
+    // that come into it, first across, then both ways and back.
+    int const m = margin;
     Step const steps[] = {
-        {{0.0f, 0.0f}, false, false},
-        {{0.0f, 0.0f}, true, true},
-        {{3.0f, -2.0f}, true, false},
-        {{-7.0f, 5.0f}, true, false},
-        {{float(margin), -float(margin)}, true, false},
-        {{-float(margin) - 1.0f, 0.0f}, true, true},
-        {{-float(margin) - 4.0f, 2.0f}, true, false},
+        {{0.0f, 0.0f}, false, PICTURED_NOTHING, 0, 0},
+        {{0.0f, 0.0f}, true, PICTURED_WHOLE, 0, 0},
+        {{3.0f, -2.0f}, true, PICTURED_NOTHING, 0, 0},
+        {{-7.0f, 5.0f}, true, PICTURED_NOTHING, 0, 0},
+        {{float(m), -float(m)}, true, PICTURED_NOTHING, 0, 0},
+        {{-float(m) - 1.0f, 0.0f}, true, PICTURED_STRIPS, -m - 1, 0},
+        {{-float(m) - 4.0f, 2.0f}, true, PICTURED_NOTHING, 0, 0},
+        {{-float(m) - 7.0f, float(m) + 3.0f}, true, PICTURED_STRIPS, -6, m + 3},
+        {{-2.0f, 2.0f}, true, PICTURED_STRIPS, m + 5, -m - 1},
     };
     UnderlayCopy copy;
     for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
@@ -154,8 +171,25 @@ TEST_F(UnderlayCopyTest, AGroundTheViewMovesOverByWholePixelsIsCopiedWithThePixe
         EXPECT_EQ(step.m_copied, frame.m_copied) << "step " << i;
         // Float rounding in the moved matrices may round a colour the other way.
         EXPECT_LE(LargestDifference(frame.m_pixels, expected), 1) << "step " << i;
-        double const shaded = !step.m_copied ? 1.0 + square : step.m_pictured ? pictured(step.m_view) + square : square;
-        EXPECT_NEAR(shaded, frame.m_shaded, 0.02) << "step " << i;
+        View const& view = step.m_view;
+        double shaded = !step.m_copied ? 1.0 : 0.0;
+        if (step.m_pictured == PICTURED_WHOLE)
+        {
+            shaded = ground(view, 0.0, 0.0, pictureWidth, pictureHeight);
+        }
+        if (step.m_pictured == PICTURED_STRIPS)
+        {
+            // The strip across the side the view moved to, then the one along the top or bottom
+            // beside it.
+            int const x = std::abs(step.m_moveX);
+            int const y = std::abs(step.m_moveY);
+            double const keptLeft = step.m_moveX > 0 ? x : 0.0;
+            double const stripLeft = step.m_moveX > 0 ? 0.0 : pictureWidth - x;
+            double const stripBottom = step.m_moveY > 0 ? 0.0 : pictureHeight - y;
+            shaded = ground(view, stripLeft, 0.0, stripLeft + x, pictureHeight) +
+                     ground(view, keptLeft, stripBottom, keptLeft + pictureWidth - x, stripBottom + y);
+        }
+        EXPECT_NEAR(shaded + square, frame.m_shaded, 0.02) << "step " << i;
     }
 }
 
@@ -197,6 +231,28 @@ TEST_F(UnderlayCopyTest, AViewBetweenPixelsOrZoomingIsDrawnAsUsualAndAChangedGro
     Frame const held = DrawFrame(copy, moved);
     EXPECT_TRUE(held.m_copied);
     EXPECT_LE(LargestDifference(held.m_pixels, DrawnAsUsual(moved)), 1);
+}
+
+// A slow zoom that also glides the view by parts of a pixel (the landing's zoom about the robot)
+// is drawn as usual every frame: no picture is drawn for a view that could not be copied the next
+// frame, however little its turn and scale drift from one frame to the next.
+TEST_F(UnderlayCopyTest, ASlowZoomGlidingByPartsOfAPixelDrawsNoPictures)
+{
+    UnderlayCopy copy;
+    DrawFrame(copy, View());
+    ASSERT_TRUE(DrawFrame(copy, View()).m_copied);
+    double const square = 1.0 / 16.0;
+    int const frames = 40;
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        View view;
+        view.m_zoom = 1.0f + 0.0005f * static_cast<float>(frame);
+        view.m_x = 0.37f * static_cast<float>(frame);
+        Frame const drawn = DrawFrame(copy, view);
+        EXPECT_FALSE(drawn.m_copied) << "frame " << frame;
+        EXPECT_LE(drawn.m_shaded, 1.0 + square + 0.02) << "frame " << frame;
+        EXPECT_LE(LargestDifference(drawn.m_pixels, DrawnAsUsual(view)), 1) << "frame " << frame;
+    }
 }
 
 TEST_F(UnderlayCopyTest, OnlyOpaqueCallsDrawnBeforeAnythingBlendedAreCopied)

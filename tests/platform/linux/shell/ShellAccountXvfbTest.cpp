@@ -83,8 +83,7 @@ const Point kLogoutButton = {440, 300};
 const Point kErrorOk = {640, 415};
 const Point kMenuAccount = {1248, 40};
 const Point kMenuNews = {1025, 699};
-/// The main menu's "ATTACK" fill beside its caption, red whenever the menu shows.
-const Point kAttackFill = {810, 470};
+using ShellTestSupport::Menu::kAttackFill;
 /// A point of every account panel's own fill, left of their contents.
 const Point kPanelFill = {245, 455};
 /// The news panel's first list page: the message's framed button.
@@ -119,10 +118,7 @@ bool IsBright(Rgb const& c)
     return c.r > 180 && c.g > 180 && c.b > 180;
 }
 
-bool IsGreen(Rgb const& c)
-{
-    return c.g > c.r + 40 && c.g > c.b + 20;
-}
+using ShellTestSupport::IsGreen;
 
 /// The account panels' slate (0x1A2636, nearly opaque), lighter than any backdrop behind it.
 bool IsPanel(Rgb const& c)

@@ -22,11 +22,8 @@ const int kWindowHeight = 720;
 const char* const kWindowSize = "1280x720";
 const int kStepTimeoutSeconds = 10;
 
-/// The main menu's WEAPONS button and ATTACK fill (data/ui/screens/main.xml), a spot of its
-/// backdrop, and the armoury's red tab bar (data/ui/screens/weapons.xml).
-const Point kWeaponsButton = {898, 602};
-const Point kAttackFill = {810, 470};
-const Point kBackdrop = {700, 150};
+/// The armoury's red tab bar (data/ui/screens/weapons.xml).
+using namespace ShellTestSupport::Menu;
 const Point kRedTabBar = {640, 205};
 /// The green UPGRADE ARMOUR button of the armoury's first page, and the red BUY button of its
 /// second page (a weapon's).
@@ -38,10 +35,7 @@ const int kSwipeLength = 550;
 const int kSwipeSteps = 2;
 const int kSwipeMilliseconds = 250;
 
-bool IsGreen(Rgb const& c)
-{
-    return c.g > c.r + 40 && c.g > c.b + 20;
-}
+using ShellTestSupport::IsGreen;
 } // namespace ArmourySwipeLocal
 
 class ShellArmourySwipeXvfbTest : public ShellTestSupport::XvfbGameTest

@@ -43,8 +43,8 @@ const int kHeadlineTop = 212;
 const int kHeadlineRight = 670;
 const int kHeadlineBottom = 256;
 /// The ATTACK fill beside its caption, in workspace units.
-const int kAttackFillX = 810;
-const int kAttackFillY = 470;
+const int kAttackFillX = ShellTestSupport::Menu::kAttackFill.x;
+const int kAttackFillY = ShellTestSupport::Menu::kAttackFill.y;
 /// Skips the account dashboard that a first start opens by itself.
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 

@@ -29,27 +29,17 @@ namespace FocusPauseLocal
 using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 20;
 const int kAwayMilliseconds = 1000;
-/// The robot lands before the fight takes the player's hand.
-const int kLandingMilliseconds = 3000;
+/// The robot lands before the fight takes the player's hand: frames the game draws from the
+/// fight's first showing of its pause button.
+const unsigned long long kLandingFrames = 180;
+/// The window draws slowly on a busy machine's software driver: the landing's frames may take
+/// this long.
+const int kLandingTimeoutSeconds = 60;
+const char* const kListFile = "screens.txt";
 
-/// In workspace units: the main menu's ATTACK button and its fill (data/ui/screens/main.xml), a
-/// spot of the menu's backdrop that answers no touch, CONTINUE in space (Intro.xml), the play
-/// screen's pause button (game.xml) and the pause screen's RESUME (pause.xml).
-const Point kAttackButton = {1020, 491};
-const Point kAttackFill = {810, 470};
-const Point kBackdrop = {700, 150};
-const Point kContinueButton = {1150, 610};
-const Point kPauseButton = {1200, 140};
-const Point kResumeButton = {400, 452};
-
+using namespace ShellTestSupport::Menu;
+using ShellTestSupport::IsGreen;
 using ShellTestSupport::IsRed;
-using ShellTestSupport::Rgb;
-
-/// A green button's face.
-bool IsGreen(Rgb const& c)
-{
-    return c.g > c.r + 50 && c.g > c.b + 20;
-}
 } // namespace FocusPauseLocal
 
 class ShellFocusPauseXvfbTest : public ShellTestSupport::XvfbGameTest
@@ -64,7 +54,9 @@ protected:
         XvfbGameTest::TearDown();
     }
 
-    void StartGame() { StartHalfSizeGameAsReturningPlayer(); }
+    void StartGame() { StartHalfSizeGameAsReturningPlayer({"--list-buttons", m_folder / FocusPauseLocal::kListFile}); }
+
+    unsigned long long Frame() const { return ListedFrame(m_folder / FocusPauseLocal::kListFile); }
 
     ShellTestSupport::Rgb Sample(FocusPauseLocal::Point point) { return m_window.Sample(m_x, point.x, point.y); }
 
@@ -121,7 +113,9 @@ TEST_F(ShellFocusPauseXvfbTest, AFightPausesUnderThePauseScreenWhenTheWindowLose
         return IsGreen(Sample(kPauseButton));
     })) << "no fight began: " << Sample(kPauseButton) << "\n" << m_game->Stderr();
     ASSERT_FALSE(IsGreen(Sample(kResumeButton))) << "the city lies where RESUME will be";
-    std::this_thread::sleep_for(std::chrono::milliseconds(kLandingMilliseconds));
+    unsigned long long const landed = Frame() + kLandingFrames;
+    ASSERT_TRUE(WaitUntil(kLandingTimeoutSeconds, [this, landed]() { return Frame() >= landed; }))
+        << "the game drew no frames for the landing: it listed frame " << Frame();
     FocusGame();
 
     FocusElsewhereAndBack();

@@ -35,13 +35,11 @@ using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 10;
 
 /// In workspace units (data/ui/screens/main.xml and worldMap.xml): the small globe of the menu,
-/// the menu's ATTACK fill, the fill of the CAMPAIGN button beside the opened globe (red while the
-/// capital in front can be chosen, replaced by the LOCKED caption otherwise), a letter of that
-/// caption, and a spot of the menu's backdrop that answers no touch.
+/// the fill of the CAMPAIGN button beside the opened globe (red while the capital in front can be
+/// chosen, replaced by the LOCKED caption otherwise) and a letter of that caption.
 const Point kSmallGlobe = {394, 404};
-const Point kAttackFill = {810, 470};
 const Point kCampaignFill = {1020, 320};
-const Point kBackdrop = {700, 150};
+using namespace ShellTestSupport::Menu;
 const Point kLockedCaption = {1120, 340};
 const int kCaptionHalf = 40;
 /// The opened globe: its middle, where the capital in front rests, and the boxes around it that

@@ -31,14 +31,10 @@ namespace QuickClickLocal
 using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 10;
 
-/// The top bar's MUSIC switch and its lamp (data/ui/screens/topBar.xml), and the main menu's
-/// WEAPONS button and ATTACK fill (data/ui/screens/main.xml), in workspace units.
+/// The top bar's MUSIC switch and its lamp (data/ui/screens/topBar.xml), in workspace units.
 const Point kMusicSwitch = {923, 40};
 const Point kMusicLamp = {894, 40};
-const Point kWeaponsButton = {898, 602};
-const Point kAttackFill = {810, 470};
-/// A spot of the menu's backdrop that answers no touch.
-const Point kBackdrop = {700, 150};
+using namespace ShellTestSupport::Menu;
 
 using ShellTestSupport::IsRed;
 using ShellTestSupport::Rgb;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellGameProcess.h"
+#include "MenuLandmarks.h"
 #include "ShellScreenshot.h"
 
 #include "support/FileFixture.h"
@@ -26,8 +27,8 @@ inline const char* const kShownFirstStartup =
     "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 /// The main menu's ATTACK fill beside its caption (data/ui/screens/main.xml), in workspace units:
 /// red whenever the menu shows.
-inline const int kAttackFillX = 810;
-inline const int kAttackFillY = 470;
+inline const int kAttackFillX = Menu::kAttackFill.x;
+inline const int kAttackFillY = Menu::kAttackFill.y;
 
 /// ATTACK, SEGMENT in space's buy row, the bought segment dragged from its spawn point low left of
 /// the robot onto its tail, then CONTINUE: the robot goes into the city with it.

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,12 +41,7 @@ const int kRestMilliseconds = 300;
 /// Device settings that skip the account dashboard a first start opens by itself.
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
-/// A spot in workspace units.
-struct Point
-{
-    int x;
-    int y;
-};
+using ShellTestSupport::Point;
 } // namespace HalfSizeWindow
 
 /// A test of the game in a real window on a virtual X server of its own, driven by the X server's
@@ -83,11 +79,23 @@ protected:
 
     /// Starts the game in the half-size window as a returning player, whose first start (and the
     /// account dashboard it opens) is behind them.
-    void StartHalfSizeGameAsReturningPlayer()
+    void StartHalfSizeGameAsReturningPlayer(std::vector<std::string> const& options = {})
     {
         std::filesystem::create_directories(m_folder / "save");
         VantleTestSupport::WriteFile(m_folder / "save/VantleUserDeviceSettings.json", HalfSizeWindow::kShownFirstStartup);
-        StartWindowedGame(HalfSizeWindow::kWindowSize);
+        StartWindowedGame(HalfSizeWindow::kWindowSize, options);
+    }
+
+    /// The frame the game last listed its screens at (its --list-buttons file, which it writes
+    /// every 10 frames and starts with "frame N"); 0 before the first list.
+    unsigned long long ListedFrame(std::string const& list) const
+    {
+        std::string const text = VantleTestSupport::ReadFile(list);
+        if (text.rfind("frame ", 0) != 0)
+        {
+            return 0;
+        }
+        return std::strtoull(text.c_str() + 6, nullptr, 10);
     }
 
     /// Whether the test comes true within the seconds, polled at the windowed tests' pace.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenuLandmarks.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -10,24 +12,6 @@
 
 namespace ShellTestSupport
 {
-
-struct Rgb
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& out, Rgb const& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-/// A clearly red colour, such as the menu's ATTACK fill or a BUY button.
-inline bool IsRed(Rgb const& c)
-{
-    return c.r > c.g + 60 && c.r > c.b + 60;
-}
 
 /// While it lives, X errors are ignored rather than ending the test: a window listed by the server
 /// can be gone by the time it is asked about (the game makes and drops short-lived windows while it
