@@ -61,6 +61,14 @@ const float kPausedMusicVolume = 0.3f;
 const float kFullMusicVolume = 1.0f;
 const char* const kMenuCategory = "Menu";
 const char* const kMusicCategory = "Music";
+/// Losing focus mid-fight: the play screen, its pause button and the screen shown over the fight.
+const char* const kPlayScreen = "game";
+const char* const kPauseButton = "@pauseButton";
+const char* const kPauseScreen = "pause";
+/// With the rebuild offer up: the purchase panels that already hold the player, and the trigger
+/// that tells the offer a purchase was cut short.
+const char* const kPurchasePanels[] = {"purchases", "miniPurchases", "hints.holder"};
+const char* const kPayFailTrigger = "@payFailTrigger";
 /// The push service's marker of a player who has played, set on every entry into a fight.
 const char* const kPlayedGameMarker = "played_game";
 /// A fight for a leaderboard tells the game, which tags the first one for the push service.
@@ -184,6 +192,7 @@ void GameStatePlaying::Enter()
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
         m_session->InitHUD(hud);
         m_session->Create();
+        ActOnSessionNotices();
     }
     if (m_screen != nullptr)
     {
@@ -248,6 +257,7 @@ void GameStatePlaying::Update(float dt)
         return;
     }
     m_session->Update(dt);
+    ActOnSessionNotices();
     if (Vantle::IVantleParticleSystem* particles = GameStatePlayingLocal::Particles())
     {
         particles->Update(m_session != nullptr ? m_session->GetSlowMotionFactor() * dt : dt);
@@ -257,6 +267,9 @@ void GameStatePlaying::Update(float dt)
 void GameStatePlaying::Draw()
 {
     using namespace GameStatePlayingLocal;
+    // The player's buttons act on the session between its updates (a rebuild paid, a decline):
+    // what they made it post shows in this frame.
+    ActOnSessionNotices();
     IGameHost* game = IGameHost::Get();
     Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
     if (batch != nullptr)
@@ -386,4 +399,86 @@ void GameStatePlaying::UnHide()
     {
         scenario->PlayRespawnCameo();
     }
+}
+
+void GameStatePlaying::ActOnSessionNotices()
+{
+    if (m_session == nullptr)
+    {
+        return;
+    }
+    ISessionHost* host = ISessionHost::Get();
+    for (SessionNotice const& notice : m_session->TakeNotices())
+    {
+        switch (notice.m_kind)
+        {
+        case SessionNotice::NOTICE_SCREEN_FLASH:
+            if (host != nullptr)
+            {
+                host->DoScreenFlash(notice.m_flash);
+            }
+            break;
+        case SessionNotice::NOTICE_CAPTURE_FRAME:
+            m_captureFrame = true;
+            break;
+        case SessionNotice::NOTICE_UNHIDE_HUD:
+            UnHide();
+            break;
+        case SessionNotice::NOTICE_FIGHT_OVER:
+            if (host != nullptr)
+            {
+                host->EndFight(notice.m_result);
+            }
+            // Every entity went with the fight: the session must not touch them again.
+            m_session->ForgetEntities();
+            break;
+        }
+    }
+}
+
+void GameStatePlaying::OnFocusLost()
+{
+    using namespace GameStatePlayingLocal;
+    if (m_paused || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    if (m_session == nullptr || m_session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED)
+    {
+        // A fight whose pause button is off (a cameo, the landing) has nothing to pause into.
+        Vantle::Component* screen = ui->FindComponent(Vantle::AsciiString(kPlayScreen));
+        Vantle::Component* button = screen != nullptr ? ui->FindComponent(screen, Vantle::AsciiString(kPauseButton)) : nullptr;
+        if (button != nullptr && (!button->IsEnabled() || !button->IsInputEnabled()))
+        {
+            return;
+        }
+        ui->DisplayScreen(Vantle::AsciiString(kPauseScreen));
+        ToPaused();
+        return;
+    }
+    for (char const* path : kPurchasePanels)
+    {
+        Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString(path));
+        if (panel != nullptr && panel->IsEnabled())
+        {
+            return;
+        }
+    }
+    if (m_screen != nullptr)
+    {
+        m_screen->InvokeTrigger(Vantle::AsciiString(kPayFailTrigger));
+    }
+}
+
+void GameStatePlaying::OnGameEnd()
+{
+    // The one session goes whether or not a fight runs: one never started holds its map and HUD
+    // all the same.
+    ISessionHost* host = ISessionHost::Get();
+    if (GameSession* session = host != nullptr ? host->GetCurrentSession() : nullptr)
+    {
+        session->Destroy();
+    }
+    m_session = nullptr;
 }
