@@ -128,11 +128,11 @@ bool IsSessionOver()
     return session == nullptr || session->IsGameOver();
 }
 
-void AddScore(int points)
+void AddKillScore(int points)
 {
-    if (IGameHost* host = IGameHost::Get())
+    if (GameSession* session = GameSession::GetActive())
     {
-        host->GetScoring().AddToScore(points);
+        session->AddScore(points);
     }
 }
 
@@ -241,7 +241,7 @@ void GameSession::LinkToGame()
     ICityHost::Set(this);
     CombatLinks& links = CombatLinks::Get();
     links.m_gameOver = &IsSessionOver;
-    links.m_addScore = &AddScore;
+    links.m_addScore = &AddKillScore;
     links.m_spawnSegment = &SpawnSegment;
     links.m_targetEnemyDamaged = &TargetEnemyDamaged;
     links.m_enemyKilled = &EnemyKilled;
@@ -393,11 +393,13 @@ void GameSession::Create()
 
     LinkToGame();
     BindSnakeWorld();
-    m_map->Init();
-    // The scenario shows its widget, counter, report and alerts on this session's HUD while the
-    // fight runs.
-    m_scenario.SetHud(&m_hud);
     WorldManager* worldManager = GetWorld();
+    WorldManager::CityBase* city = worldManager != nullptr ? worldManager->GetSessionCity() : nullptr;
+    m_map->Init(city != nullptr ? city->GetContinent() : nullptr);
+    // The scenario shows its widget, counter, report and alerts on this session's HUD, and keeps
+    // its score with this session, while the fight runs.
+    m_scenario.SetHud(&m_hud);
+    m_scenario.SetCityHost(this);
     world.m_gameState = GAME_STATE_GAME;
     if (worldManager != nullptr)
     {
@@ -657,6 +659,25 @@ IScenario* GameSession::GetCurrentScenario()
     WorldManager* world = GameSessionLocal::GetWorld();
     return world != nullptr && world->GetScenarioManager() != nullptr ? world->GetScenarioManager()->GetCurrentScenario()
                                                                        : nullptr;
+}
+
+void GameSession::AddScore(int points)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->GetScoring().AddToScore(points);
+    }
+}
+
+u32 GameSession::GetScore() const
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetScoring().m_score : 0u;
+}
+
+WorldManager* GameSession::GetWorldManager() const
+{
+    return GameSessionLocal::GetWorld();
 }
 
 u32 GameSession::GetRobotSizeInBaseSegments() const
@@ -975,6 +996,7 @@ void GameSession::Destroy()
     m_map->Destroy();
     m_scenario.Destroy();
     m_scenario.SetHud(nullptr);
+    m_scenario.SetCityHost(nullptr);
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
     WorldManager* worldManager = GameSessionLocal::GetWorld();

@@ -145,6 +145,9 @@ public:
         SpawnSegmentOnScreenAt(type, position);
     }
     void ShowScorePopup(int score, _Vector2<float> const& position) override { m_hud.ShowScorePopup(position, score); }
+    void AddScore(int points) override;
+    u32 GetScore() const override;
+    WorldManager* GetWorldManager() const override;
 
     /// Binds the HUD afresh to the play screen's "gameHUD" component (null binds nothing) and
     /// hands its reticle to the focus input.
