@@ -173,13 +173,8 @@ void Game::PerformResetToMainMenu()
 {
     if (m_soundProperties)
     {
-        for (SoundCategory* category : m_soundProperties->GetCategoriesByPriority())
-        {
-            if (!category->GetID().Equals(Vantle::AsciiString(GameFrameLocal::kMusicCategory)))
-            {
-                category->Stop();
-            }
-        }
+        m_soundProperties->ForEachCategoryExcept({GameFrameLocal::kMusicCategory},
+                                                 SoundProperties::CategoryAction([](SoundCategory& category) { category.Stop(); }));
     }
     m_menuEntryReason = 0;
     if (m_entityManager)

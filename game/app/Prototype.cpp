@@ -187,13 +187,10 @@ void Prototype::GameStarted()
     // The robot's first attachments, upgrades and colour mixes are told once per player.
     SnakeWorld::GetInstance().m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
         PlayerSaveData& player = GetGameSave().GetPlayerSaveData();
-        char const* name = PlayerSaveData::GetAnalyticName(kind);
-        if (name == nullptr || player.IsAnalyticSent(kind))
+        if (char const* name = PlayerSaveData::GetAnalyticName(kind))
         {
-            return;
+            player.SendFirstAnalytic(kind, [name] { Vantle::Event(name).Trigger(); });
         }
-        Vantle::Event(name).Trigger();
-        player.SetAnalyticSent(kind);
     });
     m_inventory.InitInventoryDataFromJson();
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());

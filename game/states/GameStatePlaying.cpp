@@ -9,6 +9,7 @@
 #include "core/base/MissingNames.h"
 #include "core/math/Vector3.h"
 #include "core/runtime/Event.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/base/GameCamera.h"
@@ -51,8 +52,7 @@ const float kCameraHeight = 1000.0f;
 /// The up vector turns by these steps of the 65536-step circle: the city is seen turned by
 /// about 45 degrees.
 const int kCameraUpSteps = 8190;
-/// The world layers, shadows to effects, then the layers drawn over the world.
-const int kWorldLayerCount = 9;
+/// The world layers and then the layers drawn over the world.
 const int kTopLayerCount = 12;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
@@ -336,24 +336,20 @@ void GameStatePlaying::ToPaused()
     }
     if (SoundProperties* sounds = SoundProperties::GetGameSoundProperties())
     {
-        for (SoundCategory* category : sounds->GetCategoriesByPriority())
-        {
-            if (!category->GetID().Equals(Vantle::AsciiString(GameStatePlayingLocal::kMenuCategory)))
-            {
-                category->Pause();
-            }
-        }
+        sounds->ForEachCategoryExcept({GameStatePlayingLocal::kMenuCategory},
+                                      SoundProperties::CategoryAction([](SoundCategory& category) { category.Pause(); }));
     }
     m_paused = true;
     IGameHost* host = IGameHost::Get();
     PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN))
+    if (player != nullptr)
     {
-        if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
-        {
-            Vantle::Event(name).Trigger();
-        }
-        player->SetAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_PAUSE_SCREEN, [] {
+            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
+            {
+                Vantle::Event(name).Trigger();
+            }
+        });
     }
 }
 
@@ -379,10 +375,7 @@ void GameStatePlaying::ToUnPaused()
     {
         music->SetCodeVolume(GameStatePlayingLocal::kFullMusicVolume);
     }
-    for (SoundCategory* category : sounds->GetCategoriesByPriority())
-    {
-        category->UnPause();
-    }
+    sounds->ForEachCategoryExcept({}, SoundProperties::CategoryAction([](SoundCategory& category) { category.UnPause(); }));
 }
 
 void GameStatePlaying::UnHide()
