@@ -37,6 +37,8 @@ const float kTapRadiusSquared = 30.0f;
 const float kTapTime = 0.2f;
 const float kUnpressedTime = 100.0f;
 const char* const kFrameTimeRecord = "frameTime";
+/// The keyboard key that opens the sprite editor, where a developer build registered it.
+const unsigned kSpriteEditKey = 62;
 const char* const kTopBarScreen = "topBar";
 const char* const kSaveWarning = "@saveWarning";
 /// The sound category a return to the main menu lets play on.
@@ -137,11 +139,17 @@ void Game::UpdateFrame(float frameTime)
     {
         m_worldManager->Update(dt);
     }
+    if (Vantle::InputManager::GetInstance()->IsKeyReleased(GameFrameLocal::kSpriteEditKey) &&
+        m_stateMachine.GetState(GAME_STATE_SPRITE_EDIT) != nullptr)
+    {
+        m_stateMachine.ChangeState(GAME_STATE_SPRITE_EDIT);
+    }
     if (m_resetToMainMenuPending)
     {
         PerformResetToMainMenu();
     }
     m_stateMachine.Update(m_frameTime);
+    TopBarUpdatePremiumTravellers(m_frameTime);
     UpdateSaveWarning();
     PopupManager::GetInstance().Update(m_frameTime);
     // The UI manager's update also runs the calls deferred to the main thread, among them the

@@ -50,7 +50,7 @@ public:
     void TopBarStartPremiumTravellers() override;
     void TopBarEndPremiumTravellers() override;
     /// Sends the next prism traveller once its time has come, while any are left to send.
-    void TopBarUpdatePremiumTravellers(float seconds);
+    void TopBarUpdatePremiumTravellers(float seconds) override;
 
     /// A switch is on when its sound category has a code volume other than 0, or when there is
     /// no such category.

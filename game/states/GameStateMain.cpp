@@ -532,7 +532,12 @@ void GameStateMain::FromGame()
     RollCounter(Find("news.stats.premiumHolder.premiumAmount"), 0, 0);
     RollCounter(Find("news.stats.currency"), 0, 0);
     RollCounter(Find("news.scoreBonus"), 0, score / 10);
-    RollCounter(FindIn(Find("@news"), "@score"), 0, score);
+    Vantle::Component* news = Find("@news");
+    if (news != nullptr && world != nullptr && world->GetSelectedCapital() != nullptr && scoring.m_survivalBestScore < score)
+    {
+        news->InvokeTrigger(Vantle::AsciiString("triggerNewHighScore"));
+    }
+    RollCounter(FindIn(news, "@score"), 0, score);
     SetUpGraph();
     if (Vantle::UserInterfaceManager* ui = UI())
     {

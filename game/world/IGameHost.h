@@ -121,6 +121,7 @@ public:
     virtual void ShowWeaponNotification() {}
     /// The top bar's prism travellers (see the concrete game).
     virtual void TopBarStartPremiumTravellers() {}
+    virtual void TopBarUpdatePremiumTravellers(float) {}
     virtual void TopBarEndPremiumTravellers() {}
     /// The popup on which a gadget is chosen for a slot; null when the game has none.
     virtual GadgetPicker* GetGadgetPicker() { return nullptr; }

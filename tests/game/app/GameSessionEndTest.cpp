@@ -417,6 +417,40 @@ TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResul
     }
 }
 
+// Leaderboard play on a capital: the banner greets a score above the one the fight set out to
+// beat, and only such a score.
+TEST_F(GameSessionEndTest, TheBannerGreetsANewHighScoreOnlyWhenLeaderboardPlayBeatTheOldOne)
+{
+    struct Case
+    {
+        char const* m_name;
+        u64 m_best;
+        bool m_greeted;
+    };
+    Case const cases[] = {{"beaten", 100, true}, {"not beaten", 1000000, false}};
+    WorldManager* world = m_game.GetWorldManager();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    ASSERT_NE(nullptr, capital);
+    for (Case const& play : cases)
+    {
+        SCOPED_TRACE(play.m_name);
+        world->MapSetSelectedCapital(capital, true);
+        world->GetPlayerSaveData()->SubmitHighScore(capital->GetLeaderboardId(), play.m_best);
+        Attack();
+        Run(120);
+        EXPECT_EQ(play.m_best, m_game.GetScoring().m_survivalBestScore) << "the score to beat is the player's best";
+        m_game.GetScoring().AddToScore(500);
+        // A leaderboard fight offers no rebuild: the robot's fall ends it.
+        m_game.GetCurrentSession()->GetSnake()->ForceKill();
+        RunToMenu(kOfferFrames + 120);
+        ASSERT_TRUE(InMenu());
+        Vantle::ComponentText* greeting = dynamic_cast<Vantle::ComponentText*>(Find("@news.newHighScore"));
+        ASSERT_NE(nullptr, greeting);
+        EXPECT_EQ(play.m_greeted, greeting->IsEnabled());
+        EXPECT_EQ("NEW HIGH SCORE", greeting->GetDisplayedString());
+    }
+}
+
 } // namespace GameSessionEndTestLocal
 
 using GameAfterGameTest = GameStartSupport::GameStartTest;
