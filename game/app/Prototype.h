@@ -10,6 +10,7 @@
 #include "game/store/StorePurchases.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/ScreenFlashType.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/states/ISessionHost.h"
 #include "game/world/GameSave.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
@@ -196,6 +197,9 @@ private:
     unsigned int m_analyticsSent;
     /// The sound switches the save file carries.
     SoundSettings m_sound;
+    /// The robot's window on this game: its pointers at the loadout's tables and the debug
+    /// switches live no longer than the game that owns them. Current from construction.
+    SnakeWorld m_snakeWorld;
     /// The one play session.
     std::unique_ptr<GameSession> m_currentSession;
     Stats m_stats;
