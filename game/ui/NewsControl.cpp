@@ -1,6 +1,7 @@
 #include "game/ui/NewsControl.h"
 
 #include "core/base/Delegate.h"
+#include "core/base/MissingNames.h"
 #include "core/device/Web.h"
 #include "core/runtime/Event.h"
 #include "definitions/properties/UIPropertyMapEntryGeneric.h"
@@ -261,6 +262,8 @@ void NewsControl::FillOutNewsPost(Vantle::INews* post)
         Vantle::UserInterfaceManager::GetInstance()->FindComponent(Vantle::AsciiString(NewsControlLocal::kPromptPath));
     if (prompt == nullptr)
     {
+        // A post read with no page to show it on is lost to the player.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, NewsControlLocal::kPromptPath, Vantle::MissingNames::Where());
         return;
     }
     NewsControlLocal::SetTextProperties(prompt->FindChildComponent(Vantle::AsciiString("infoText")), body);

@@ -2,6 +2,8 @@
 
 #include "ui/callbacks/IUserInterfaceHost.h"
 
+#include "core/base/MissingNames.h"
+
 namespace Vantle
 {
 
@@ -17,7 +19,14 @@ Component* UICallback::GetComponent(Component* caller, AsciiString const& path)
     if (caller == nullptr || path.IsEmpty())
         return nullptr;
     QuoinUI::IUserInterfaceHost* host = QuoinUI::GetUserInterfaceHost();
-    return host != nullptr ? host->FindComponent(caller, path) : nullptr;
+    Component* found = host != nullptr ? host->FindComponent(caller, path) : nullptr;
+    if (found == nullptr && host != nullptr)
+    {
+        // A command's target comes from screen data, which names a widget that exists: one that
+        // finds nothing leaves the command undone without a word.
+        MissingNames::Report(MissingNames::kWidget, path._GetPtr() != nullptr ? path._GetPtr() : "", "a screen's command");
+    }
+    return found;
 }
 
 } // namespace Vantle

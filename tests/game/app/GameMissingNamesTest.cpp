@@ -13,6 +13,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntity.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/callbacks/engine/AnimationCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,24 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
         EXPECT_EQ(0u, missing[0].m_where.find("tests/game/app/GameMissingNamesTest.cpp:")) << missing[0].m_where;
     }
 }
+// A screen's command aimed at a widget its screen does not have does nothing: the miss is
+// reported under the path the data gave, once.
+TEST_F(GameMissingNamesTest, AScreensCommandAimedAtNoWidgetReportsItsPath)
+{
+    Vantle::MissingNames::Clear();
+    Vantle::Component* screen = m_game.GetCurrentGameState()->GetScreen();
+    ASSERT_NE(nullptr, screen);
+    std::vector<Vantle::UICallback::Parameter> const parameters = {Vantle::UICallback::Parameter("parentscreen.noSuchWidget"),
+                                                                   Vantle::UICallback::Parameter("pulse")};
+    Vantle::UICallback_PlayAnimation command;
+    command.Call(screen, parameters);
+    command.Call(screen, parameters);
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size()) << Describe(missing);
+    EXPECT_EQ(std::string(Vantle::MissingNames::kWidget), missing[0].m_kind);
+    EXPECT_EQ("parentscreen.noSuchWidget", missing[0].m_name);
+}
+
 /// A trigger the game fires on a screen and what the player then sees.
 struct FiredTriggerCase
 {

@@ -275,20 +275,26 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
     ASSERT_NE(nullptr, titleLater);
     EXPECT_LT(titleLater->m_letters.m_top, titleThen->m_letters.m_top - 100.0f * scale);
     EXPECT_NE(nullptr, FindWords(later, "Ilse Varanto", "credits.credits"));
-    // The news opens on the welcome with its link under its own label, and a tap on the second
-    // message in the list opens that one.
+    // The game's news page opens on the welcome with its link under its own label; its INBOX
+    // opens the account's inbox, where a tap on the second message in the list opens that one.
+    const std::vector<DrawnText> newsPage = snapshot("news-page");
+    const DrawnText* post = FindText(newsPage, "news.prompt.fader.infoText");
+    const DrawnText* link = FindText(newsPage, "news.prompt.fader.linkButton.texture.text");
+    ASSERT_NE(nullptr, post);
+    ASSERT_NE(nullptr, link);
+    EXPECT_EQ(0u, post->m_text.find("Welcome, commander"));
+    EXPECT_EQ("Read more", link->m_text);
+    const char* const newsList = "qmplus_login.popup_news.popup.inbox_pane.inbox.list.swipie.scrollableSpace."
+                                 "SwipiePagesRoot.";
     const char* const newsContent = "qmplus_login.popup_news.popup.inbox_pane.inbox.content.swipie.scrollableSpace."
                                     "SwipiePagesRoot.";
     const std::vector<DrawnText> news = snapshot("news");
-    const DrawnText* link = FindText(news, std::string(newsContent) + "SwipiePage_4.button.text");
-    ASSERT_NE(nullptr, link);
-    EXPECT_EQ("Read more", link->m_text);
-    const DrawnText* firstTitle = FindText(news, std::string(newsContent) + "SwipiePage_1.title");
+    const DrawnText* firstListed = FindText(news, std::string(newsList) + "SwipiePage_0.button_message.title");
     const std::vector<DrawnText> newsSecond = snapshot("news-second");
     const DrawnText* secondTitle = FindText(newsSecond, std::string(newsContent) + "SwipiePage_1.title");
-    ASSERT_NE(nullptr, firstTitle);
+    ASSERT_NE(nullptr, firstListed);
     ASSERT_NE(nullptr, secondTitle);
-    EXPECT_EQ("Welcome, commander", firstTitle->m_text);
+    EXPECT_EQ("Welcome, commander", firstListed->m_text);
     EXPECT_EQ("New cities to crush", secondTitle->m_text);
     // The result banner names the city the attack was on.
     const std::vector<DrawnText> result = snapshot("result");

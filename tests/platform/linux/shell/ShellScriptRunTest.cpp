@@ -105,6 +105,7 @@ TEST(ShellScriptRunTest, ATapWhereTheMenusNewsLiesUnderTheAccountDashboardLeaves
     const std::string texts = VantleTestSupport::ReadFile(folder / "covered.txt");
     EXPECT_NE(std::string::npos, texts.find("PLAY WITHOUT")) << texts;
     EXPECT_EQ(std::string::npos, texts.find("popup_news")) << texts;
+    EXPECT_EQ(std::string::npos, texts.find("news.prompt")) << texts;
 }
 
 namespace ShellScriptRunTestLocal
@@ -149,16 +150,18 @@ TEST(ShellScriptRunTest, TheNewsOpenedTwiceMarksTheMessageReadBeforeWhenTappedAg
 {
     using namespace ShellScriptRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    // NEWS opens the news page; the second message is read, the news closed and opened again, so
+    // NEWS and INBOX open the account's news page; the second message is read, the news closed and opened again, so
     // the page makes its list anew. It once kept the button of the message selected before (freed
     // with the old list) and its number: the same message tapped again was taken for the one
     // already selected and stayed unmarked, and any other one unselected the freed button first.
     const RunResult run = Play(folder, "news-again",
                                "360 tap 1025 699\n"
+                               "380 tap 741 505\n"
                                "440 tap 340 295\n"
                                "470 snapshot first-visit\n"
                                "480 tap 1077 135\n"
                                "560 tap 1025 699\n"
+                               "580 tap 741 505\n"
                                "640 tap 340 295\n"
                                "680 snapshot second-visit\n",
                                {}, 700);
