@@ -10,7 +10,6 @@
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameScreen.h"
 #include "game/entities/EntityManager.h"
-#include "game/states/GameStatePlaying.h"
 #include "game/ui/PopupManager.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/DisplayManager.h"
@@ -162,8 +161,8 @@ void Game::UpdateFrame(float frameTime)
     UpdateInput(dt);
     // A paused fight holds its camera too: the zoom, shake and nudge would go on moving the
     // frozen city under the pause panel.
-    GameStatePlaying const* playing = dynamic_cast<GameStatePlaying const*>(GetCurrentGameState());
-    if (m_gameCamera && (playing == nullptr || !playing->IsPaused()))
+    StateMachine::State const* state = GetCurrentGameState();
+    if (m_gameCamera && (state == nullptr || !state->IsPaused()))
     {
         m_gameCamera->Update(dt);
     }
@@ -214,13 +213,8 @@ void Game::PerformResetToMainMenu()
 {
     if (m_soundProperties)
     {
-        for (SoundCategory* category : m_soundProperties->GetCategoriesByPriority())
-        {
-            if (!category->GetID().Equals(Vantle::AsciiString(GameFrameLocal::kMusicCategory)))
-            {
-                category->Stop();
-            }
-        }
+        m_soundProperties->ForEachCategoryExcept({GameFrameLocal::kMusicCategory},
+                                                 SoundProperties::CategoryAction([](SoundCategory& category) { category.Stop(); }));
     }
     m_menuEntryReason = 0;
     if (m_entityManager)

@@ -128,11 +128,12 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession()), m_premiumTravellersSent(0),
+    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this)), m_premiumTravellersSent(0),
       m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
       m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker())
 {
     PrototypeLocal::s_instance = this;
+    SnakeWorld::SetInstance(&m_snakeWorld);
     ISessionHost::Set(this);
     m_inventory.SetHost(this);
     m_gadgetControl.SetInventory(&m_inventory);
@@ -143,16 +144,12 @@ Prototype::Prototype()
 
 Prototype::~Prototype()
 {
-    // The robot's world outlives the game and reads the loadout's armour tables and the debug
-    // switches this game owns: a robot built after this game is gone (the next game of a process
-    // that starts more than one) must find none rather than freed ones.
-    SnakeWorld& world = SnakeWorld::GetInstance();
-    if (world.m_gadgetProperties == m_gadgetControl.GetProperties())
+    // The robot's window goes with the game that owns the tables it points at; a robot built
+    // after this game (the next game of a process that starts more than one) sees the empty one.
+    if (&SnakeWorld::GetInstance() == &m_snakeWorld)
     {
-        world.m_gadgetProperties = nullptr;
+        SnakeWorld::SetInstance(nullptr);
     }
-    world.m_debugProperties = nullptr;
-    world.m_onFirstAnalytic.Reset();
     StopListeningToNotifications();
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
@@ -185,15 +182,12 @@ void Prototype::GameStarted()
     }
     m_gadgetControl.Init();
     // The robot's first attachments, upgrades and colour mixes are told once per player.
-    SnakeWorld::GetInstance().m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
+    m_snakeWorld.m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
         PlayerSaveData& player = GetGameSave().GetPlayerSaveData();
-        char const* name = PlayerSaveData::GetAnalyticName(kind);
-        if (name == nullptr || player.IsAnalyticSent(kind))
+        if (char const* name = PlayerSaveData::GetAnalyticName(kind))
         {
-            return;
+            player.SendFirstAnalytic(kind, [name] { Vantle::Event(name).Trigger(); });
         }
-        Vantle::Event(name).Trigger();
-        player.SetAnalyticSent(kind);
     });
     m_inventory.InitInventoryDataFromJson();
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());

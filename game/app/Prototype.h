@@ -10,6 +10,7 @@
 #include "game/store/StorePurchases.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/ScreenFlashType.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/states/ISessionHost.h"
 #include "game/world/GameSave.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
@@ -22,7 +23,6 @@
 
 class GadgetPicker;
 class GameSession;
-class GameStatePlaying;
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
@@ -94,8 +94,9 @@ public:
     void StartAttack() override;
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
     void OnSessionStart() override;
-    void EndGameState() override;
-    void FinaliseScore(Scoring::ResultType result) override;
+    void EndFight(Scoring::ResultType result) override;
+    /// The score of the fight that ended is paid out as money, counted and reported.
+    void FinaliseScore(Scoring::ResultType result);
     void SubmitStats() override;
     void InitScreenFlash(Vantle::Component* screen) override;
     void DoScreenFlash(ScreenFlashType type) override;
@@ -114,8 +115,7 @@ public:
     /// While loading, the loading screen: the splash, the texts with the progress bar and the
     /// logo; afterwards the states and the UI.
     void Draw(float frameTime) override;
-    /// The application lost focus: a fight that runs shows the "pause" screen and pauses under
-    /// it; with the rebuild offer up, a purchase that was under way is told it failed.
+    /// The application lost focus: the current state hears of it (a fight pauses).
     void Paused() override;
     /// How full the loading bar is: the share of the steps run, counting the next, at most 1.
     float GetLoadingProgress() const;
@@ -125,8 +125,6 @@ public:
     /// The world's render target: half the screen each way, raised to powers of two.
     Vantle::SmartPtr<Vantle::Texture2DRenderTarget> GetRenderTarget() const { return m_renderTarget; }
     Vantle::Texture2DRenderTarget* GetWorldRenderTarget() const override { return m_renderTarget.Get(); }
-    /// The state registered under "game"; null once the state machine has been destroyed.
-    GameStatePlaying* GetPlayingState() const;
     /// The number before the first comma of the hardware model after `name` (lower case, as
     /// "iphone"): 7 for "iPhone7,2"; -1 when the model does not begin with the name or has no
     /// number and comma there. An empty name reads the whole model.
@@ -199,6 +197,9 @@ private:
     unsigned int m_analyticsSent;
     /// The sound switches the save file carries.
     SoundSettings m_sound;
+    /// The robot's window on this game: its pointers at the loadout's tables and the debug
+    /// switches live no longer than the game that owns them. Current from construction.
+    SnakeWorld m_snakeWorld;
     /// The one play session.
     std::unique_ptr<GameSession> m_currentSession;
     Stats m_stats;

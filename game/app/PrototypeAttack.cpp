@@ -4,13 +4,17 @@
 
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
-#include "game/states/GameSession.h"
 #include "game/states/IntroState.h"
 #include "game/world/WorldManager.h"
 
 void Prototype::End()
 {
-    m_currentSession->Destroy();
+    // Asked of the playing state whichever state is current: the session must go while the
+    // entities it holds are there.
+    if (StateMachine::State* playing = GetStateMachine()->GetState(GAME_STATE_GAME))
+    {
+        playing->OnGameEnd();
+    }
     Game::End();
 }
 

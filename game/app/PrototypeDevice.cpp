@@ -1,6 +1,5 @@
 #include "game/app/Prototype.h"
 
-#include "game/states/GameStatePlaying.h"
 #include "game/world/WorldManager.h"
 
 #include <cctype>
@@ -25,16 +24,6 @@ bool InRange(int model, int last)
 }
 } // namespace PrototypeDeviceLocal
 } // namespace
-
-GameStatePlaying* Prototype::GetPlayingState() const
-{
-    StateMachine const* machine = const_cast<Prototype*>(this)->GetStateMachine();
-    if (machine->IsDestroyed())
-    {
-        return nullptr;
-    }
-    return dynamic_cast<GameStatePlaying*>(machine->GetState(GAME_STATE_GAME));
-}
 
 int Prototype::CheckDevice(char const* name)
 {

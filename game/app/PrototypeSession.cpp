@@ -1,21 +1,18 @@
-// The concrete game at the turning points of an attack on a city: the start of a session, its
-// end with the score paid out, saved and reported, the statistics, and the screen flashes.
+// The concrete game at the turning points of an attack on a city: the start of a session, the
+// end of a fight with the score paid out, saved and reported, the statistics, and the screen
+// flashes.
 #include "game/app/Prototype.h"
 
 #include "core/runtime/Event.h"
 #include "core/text/AsciiString.h"
-#include "game/base/DebugProperties.h"
+#include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
-#include "game/robot/Snake.h"
 #include "game/states/GameSession.h"
-#include "game/states/GameStatePlaying.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
 #include "scene/particles/IVantleParticleSystem.h"
-#include "ui/UserInterfaceManager.h"
-#include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/quad/ComponentQuad.h"
 
 #include <cctype>
@@ -33,14 +30,6 @@ const int kSaveTypeSessionEnd = 2;
 const Stats::AggregationType kAggregateSet = 1;
 const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
 const char* const kUpgradesSuffix = "Upgrades";
-/// Losing focus mid-fight: the play screen, its pause button and the screen shown over the fight.
-const char* const kPlayScreen = "game";
-const char* const kPauseButton = "@pauseButton";
-const char* const kPauseScreen = "pause";
-/// With the rebuild offer up: the purchase panels that already hold the player, and the trigger
-/// that tells the offer a purchase was cut short.
-const char* const kPurchasePanels[] = {"purchases", "miniPurchases", "hints.holder"};
-const char* const kPayFailTrigger = "@payFailTrigger";
 
 void Trigger(char const* name)
 {
@@ -60,81 +49,32 @@ void Prototype::OnSessionStart()
 
 void Prototype::Paused()
 {
-    using namespace PrototypeSessionLocal;
-    StateMachine::State* current = GetCurrentGameState();
-    GameStatePlaying* playing = dynamic_cast<GameStatePlaying*>(current);
-    if (playing == nullptr || !current->GetName().Equals(GAME_STATE_GAME) || playing->IsPaused() ||
-        !Vantle::UserInterfaceManager::IsInstanceValid())
+    if (StateMachine::State* current = GetCurrentGameState())
     {
-        return;
-    }
-    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-    if (!m_currentSession || m_currentSession->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED)
-    {
-        // A fight whose pause button is off (a cameo, the landing) has nothing to pause into.
-        Vantle::Component* screen = ui->FindComponent(Vantle::AsciiString(kPlayScreen));
-        Vantle::Component* button = screen != nullptr ? ui->FindComponent(screen, Vantle::AsciiString(kPauseButton)) : nullptr;
-        if (button != nullptr && (!button->IsEnabled() || !button->IsInputEnabled()))
-        {
-            return;
-        }
-        ui->DisplayScreen(Vantle::AsciiString(kPauseScreen));
-        playing->ToPaused();
-        return;
-    }
-    for (char const* path : kPurchasePanels)
-    {
-        Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString(path));
-        if (panel != nullptr && panel->IsEnabled())
-        {
-            return;
-        }
-    }
-    if (Vantle::ComponentScreen* screen = playing->GetScreen())
-    {
-        screen->InvokeTrigger(Vantle::AsciiString(kPayFailTrigger));
+        current->OnFocusLost();
     }
 }
 
-void Prototype::EndGameState()
+void Prototype::EndFight(Scoring::ResultType result)
 {
     using namespace PrototypeSessionLocal;
-    SetMenuEntryReason(kMenuReasonSessionEnded);
-    Snake* snake = m_currentSession ? m_currentSession->GetSnake() : nullptr;
-    if (snake == nullptr)
+    bool const won = result == Scoring::RESULT_WON;
+    if (won)
     {
-        return;
+        // A lost fight told the menu when the robot fell.
+        SetMenuEntryReason(kMenuReasonSessionEnded);
     }
-    snake->OnGameEnd();
-    WorldManager* world = GetWorldManager();
-    DebugProperties const* debug = GetDebugProperties();
-    if (world != nullptr && (debug == nullptr || !debug->m_freezeSnakeConfiguration))
-    {
-        // The next attack starts with the same robot.
-        std::vector<SegmentRecord> records;
-        snake->RecordSegments(records);
-        std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
-        saved.clear();
-        for (SegmentRecord const& record : records)
-        {
-            WorldManager::SegmentRecord kept;
-            kept.m_id = record.m_name;
-            kept.m_value = record.m_health;
-            saved.push_back(kept);
-        }
-    }
-    FinaliseScore(Scoring::RESULT_WON);
+    FinaliseScore(result);
     SaveGame();
     GetStateMachine()->ChangeState(GAME_STATE_MAIN, false);
     if (EntityManager* manager = GetEntityManager())
     {
         manager->DestroyAllEntities();
     }
-    if (Vantle::IVantleParticleSystem* particles = GetParticles())
+    if (Vantle::IVantleParticleSystem* particles = won ? GetParticles() : nullptr)
     {
         particles->StopAllEmitters();
     }
-    m_currentSession->ForgetEntities();
 }
 
 void Prototype::FinaliseScore(Scoring::ResultType result)

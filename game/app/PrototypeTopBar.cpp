@@ -201,14 +201,10 @@ void Prototype::SetSFXEnabled(Vantle::Component* toggle, bool on, bool save)
     if (FindCategory(kEffectsCategory) != nullptr)
     {
         // Every category but the music and the voices is a sound effect.
-        for (SoundCategory* category : sounds->GetCategoriesByPriority())
-        {
-            Vantle::AsciiString const& id = category->GetID();
-            if (!id.Equals(Vantle::AsciiString(kMusicCategory)) && !id.Equals(Vantle::AsciiString(kVoiceCategory)))
-            {
-                category->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
-            }
-        }
+        float const volume = on ? kSwitchOnVolume : kSwitchOffVolume;
+        sounds->ForEachCategoryExcept({kMusicCategory, kVoiceCategory}, SoundProperties::CategoryAction([volume](SoundCategory& category) {
+                                          category.SetCodeVolume(volume);
+                                      }));
         if (changed)
         {
             SaveSoundSwitches();

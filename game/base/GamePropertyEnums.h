@@ -9,6 +9,8 @@ VANTLE_PROPERTY_ENUM(DrawLayer, DRAWLAYER_SHADOWS = 0, DRAWLAYER_GROUND_UNITS = 
                      DRAWLAYER_BUILDINGS = 3, DRAWLAYER_BUILDINGS_DAMAGE = 4, DRAWLAYER_AIR_UNITS = 7,
                      DRAWLAYER_FLOATING_SEGMENTS = 6, DRAWLAYER_PROJECTILES = 5, DRAWLAYER_EFFECTS = 8,
                      DRAWLAYER_UI = 9, DRAWLAYER_OVER_ALL_UI = 10, DRAWLAYER_UI_POPUPS = 11)
+/// The world's draw layers, shadows to effects: every layer below the UI's.
+constexpr int kWorldLayerCount = DRAWLAYER_UI;
 
 namespace SegmentColour
 {

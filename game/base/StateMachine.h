@@ -48,6 +48,13 @@ public:
         virtual bool IsPersistent() { return false; }
         virtual void ToPaused() {}
         virtual void ToUnPaused() {}
+        /// Whether the state holds its play still under a pause screen.
+        virtual bool IsPaused() const { return false; }
+        /// The application lost the player's focus while this state was current.
+        virtual void OnFocusLost() {}
+        /// The game is ending with this state current: it lets go of what it runs while the
+        /// entities are still there.
+        virtual void OnGameEnd() {}
         virtual void AdvanceTime(float seconds) { m_timeInState += seconds; }
         virtual void CommonEnter();
         virtual void CommonExit() { m_closed = true; }

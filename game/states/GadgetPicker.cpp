@@ -173,10 +173,10 @@ void GadgetPicker::PickerConfirm()
     }
     char const* id = m_chosenGadget->GetID()._GetPtr();
     PlayerSaveData* player = Player();
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_GADGET_SELECTION))
+    if (player != nullptr)
     {
-        GameAnalytics::EventRecord(kFirstSelectionEvent).Set("GADGET_NAME", id).Send();
-        player->SetAnalyticSent(PlayerSaveData::FIRST_GADGET_SELECTION);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_GADGET_SELECTION,
+                                  [id] { GameAnalytics::EventRecord(kFirstSelectionEvent).Set("GADGET_NAME", id).Send(); });
     }
     GameAnalytics::EventRecord(kSelectionEvent)
         .Set("SELECTION_SCREEN", IsRunning(GAME_STATE_GADGETS) ? kGadgetScreenName : kPopupName)
@@ -198,10 +198,11 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
     char const* id = m_chosenGadget->GetID()._GetPtr();
     std::string const page = PageNumber(m_chosenGadget.Get());
     PlayerSaveData* player = Player();
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND))
+    if (player != nullptr)
     {
-        GameAnalytics::EventRecord(kFirstSwapEvent).Set("GADGET_PAGE_NUMBER", page.c_str()).Set("GADGET_NAME", id).Send();
-        player->SetAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
+            GameAnalytics::EventRecord(kFirstSwapEvent).Set("GADGET_PAGE_NUMBER", page.c_str()).Set("GADGET_NAME", id).Send();
+        });
     }
     GameAnalytics::EventRecord(kSwapEvent)
         .Set("GADGET_PAGE_NUMBER", page.c_str())

@@ -1,7 +1,5 @@
 #include "GameSession.h"
 
-#include "GameStatePlaying.h"
-#include "ISessionHost.h"
 
 #include "core/runtime/Event.h"
 #include "game/base/DebugProperties.h"
@@ -130,11 +128,11 @@ bool IsSessionOver()
     return session == nullptr || session->IsGameOver();
 }
 
-void AddScore(int points)
+void AddKillScore(int points)
 {
-    if (IGameHost* host = IGameHost::Get())
+    if (GameSession* session = GameSession::GetActive())
     {
-        host->GetScoring().AddToScore(points);
+        session->AddScore(points);
     }
 }
 
@@ -243,7 +241,7 @@ void GameSession::LinkToGame()
     ICityHost::Set(this);
     CombatLinks& links = CombatLinks::Get();
     links.m_gameOver = &IsSessionOver;
-    links.m_addScore = &AddScore;
+    links.m_addScore = &AddKillScore;
     links.m_spawnSegment = &SpawnSegment;
     links.m_targetEnemyDamaged = &TargetEnemyDamaged;
     links.m_enemyKilled = &EnemyKilled;
@@ -283,8 +281,8 @@ void GameSession::UnlinkFromGame()
     s_active = nullptr;
 }
 
-GameSession::GameSession()
-    : m_guardHead(kHeadGuard), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
+GameSession::GameSession(ISessionHost& host)
+    : m_guardHead(kHeadGuard), m_host(host), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
       m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
@@ -344,6 +342,7 @@ void GameSession::Create()
 {
     using namespace GameSessionLocal;
     m_forcedKill = false;
+    m_outbox.clear();
     ResetTimeModifier();
     m_endRequested = false;
     m_spawnTimer = m_playTime = m_sessionTime = 0.0f;
@@ -376,10 +375,7 @@ void GameSession::Create()
     world.m_sessionOver = false;
     world.m_score = 0;
 
-    if (ISessionHost* host = ISessionHost::Get())
-    {
-        host->DoScreenFlash(SCREENFLASH_INTRO_FROM_WHITE);
-    }
+    PostScreenFlash(SCREENFLASH_INTRO_FROM_WHITE);
     for (HeldSegment& held : m_held)
     {
         held.ClearHold();
@@ -397,11 +393,13 @@ void GameSession::Create()
 
     LinkToGame();
     BindSnakeWorld();
-    m_map->Init();
-    // The scenario shows its widget, counter, report and alerts on this session's HUD while the
-    // fight runs.
-    m_scenario.SetHud(&m_hud);
     WorldManager* worldManager = GetWorld();
+    WorldManager::CityBase* city = worldManager != nullptr ? worldManager->GetSessionCity() : nullptr;
+    m_map->Init(city != nullptr ? city->GetContinent() : nullptr);
+    // The scenario shows its widget, counter, report and alerts on this session's HUD, and keeps
+    // its score with this session, while the fight runs.
+    m_scenario.SetHud(&m_hud);
+    m_scenario.SetCityHost(this);
     world.m_gameState = GAME_STATE_GAME;
     if (worldManager != nullptr)
     {
@@ -505,21 +503,13 @@ void GameSession::Update(float dt)
     case SESSIONSTATE_MISSION_VICTORY:
         if (m_endRequested)
         {
-            m_state = SESSIONSTATE_ENDED;
-            if (ISessionHost* host = ISessionHost::Get())
-            {
-                host->EndGameState();
-            }
+            FinishWonSession();
         }
         break;
     case SESSIONSTATE_CAPITAL_VICTORY:
         if (m_snake != nullptr && m_snake->GetState() == SNAKESTATE_SELF_DESTRUCT_FINISHED && m_endRequested)
         {
-            m_state = SESSIONSTATE_ENDED;
-            if (ISessionHost* host = ISessionHost::Get())
-            {
-                host->EndGameState();
-            }
+            FinishWonSession();
         }
         break;
     case SESSIONSTATE_PLAYING:
@@ -546,7 +536,7 @@ void GameSession::Update(float dt)
     default:
         break;
     }
-    // A won session has handed the game back to the menu and destroyed every entity.
+    // A won session has told the playing state to hand the game back to the menu.
     if (m_state == SESSIONSTATE_ENDED)
     {
         return;
@@ -671,6 +661,25 @@ IScenario* GameSession::GetCurrentScenario()
                                                                        : nullptr;
 }
 
+void GameSession::AddScore(int points)
+{
+    if (IGameHost* host = IGameHost::Get())
+    {
+        host->GetScoring().AddToScore(points);
+    }
+}
+
+u32 GameSession::GetScore() const
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetScoring().m_score : 0u;
+}
+
+WorldManager* GameSession::GetWorldManager() const
+{
+    return GameSessionLocal::GetWorld();
+}
+
 u32 GameSession::GetRobotSizeInBaseSegments() const
 {
     return m_snake != nullptr ? static_cast<u32>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) : 0u;
@@ -749,7 +758,7 @@ void GameSession::EvaluateEndConditions()
     case SESSIONSTATE_GAME_OVER:
         if (!m_endRequested)
         {
-            RequestFrameCapture();
+            PostNotice(SessionNotice::NOTICE_CAPTURE_FRAME);
             m_endRequested = true;
             m_drawn = false;
             return;
@@ -764,28 +773,45 @@ void GameSession::EvaluateEndConditions()
     }
 }
 
+void GameSession::FinishWonSession()
+{
+    m_state = SESSIONSTATE_ENDED;
+    if (m_snake == nullptr)
+    {
+        return;
+    }
+    m_snake->OnGameEnd();
+    WorldManager* world = GameSessionLocal::GetWorld();
+    DebugProperties const* debug = world != nullptr ? world->GetDebugProperties() : nullptr;
+    if (world != nullptr && (debug == nullptr || !debug->m_freezeSnakeConfiguration))
+    {
+        // The next attack starts with the same robot.
+        std::vector<SegmentRecord> records;
+        m_snake->RecordSegments(records);
+        std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
+        saved.clear();
+        for (SegmentRecord const& record : records)
+        {
+            WorldManager::SegmentRecord kept;
+            kept.m_id = record.m_name;
+            kept.m_value = record.m_health;
+            saved.push_back(kept);
+        }
+    }
+    SessionNotice notice;
+    notice.m_kind = SessionNotice::NOTICE_FIGHT_OVER;
+    notice.m_result = Scoring::RESULT_WON;
+    Post(notice);
+}
+
 void GameSession::FinishLostSession()
 {
     m_state = SESSIONSTATE_ENDED;
     SnakeWorld::GetInstance().m_sessionOver = true;
-    if (ISessionHost* host = ISessionHost::Get())
-    {
-        host->FinaliseScore(Scoring::RESULT_LOST);
-    }
-    IGameHost* game = IGameHost::Get();
-    if (game != nullptr)
-    {
-        game->SaveGame();
-        if (StateMachine* machine = game->GetStateMachine())
-        {
-            machine->ChangeState(GAME_STATE_MAIN, false);
-        }
-    }
-    if (EntityManager* manager = EntityManager::GetInstance())
-    {
-        manager->DestroyAllEntities();
-    }
-    ForgetEntities();
+    SessionNotice notice;
+    notice.m_kind = SessionNotice::NOTICE_FIGHT_OVER;
+    notice.m_result = Scoring::RESULT_LOST;
+    Post(notice);
 }
 
 void GameSession::ForgetEntities()
@@ -801,15 +827,26 @@ void GameSession::ForgetEntities()
     SnakeWorld::GetInstance().m_snake = nullptr;
 }
 
-void GameSession::RequestFrameCapture()
+std::vector<SessionNotice> GameSession::TakeNotices()
 {
-    IGameHost* game = IGameHost::Get();
-    StateMachine* machine = game != nullptr ? game->GetStateMachine() : nullptr;
-    StateMachine::State* current = machine != nullptr ? machine->GetCurrentState() : nullptr;
-    if (current != nullptr && current->GetName() == GAME_STATE_GAME)
-    {
-        static_cast<GameStatePlaying*>(current)->RequestCapture();
-    }
+    std::vector<SessionNotice> taken;
+    taken.swap(m_outbox);
+    return taken;
+}
+
+void GameSession::PostScreenFlash(ScreenFlashType type)
+{
+    SessionNotice notice;
+    notice.m_kind = SessionNotice::NOTICE_SCREEN_FLASH;
+    notice.m_flash = type;
+    Post(notice);
+}
+
+void GameSession::PostNotice(SessionNotice::Kind kind)
+{
+    SessionNotice notice;
+    notice.m_kind = kind;
+    Post(notice);
 }
 
 void GameSession::ToRespawnState()
@@ -840,7 +877,7 @@ void GameSession::RespawnSnake()
 
 void GameSession::DeclineRespawn()
 {
-    RequestFrameCapture();
+    PostNotice(SessionNotice::NOTICE_CAPTURE_FRAME);
     m_state = SESSIONSTATE_GAME_OVER;
     GameSessionLocal::TriggerEvent("reconstructDecline");
 }
@@ -891,7 +928,7 @@ void GameSession::VictorySequenceEndSession()
     {
         return;
     }
-    RequestFrameCapture();
+    PostNotice(SessionNotice::NOTICE_CAPTURE_FRAME);
     m_endRequested = true;
 }
 
@@ -959,6 +996,7 @@ void GameSession::Destroy()
     m_map->Destroy();
     m_scenario.Destroy();
     m_scenario.SetHud(nullptr);
+    m_scenario.SetCityHost(nullptr);
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
     WorldManager* worldManager = GameSessionLocal::GetWorld();

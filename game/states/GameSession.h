@@ -6,6 +6,7 @@
 #include "core/math/RandomSelectorRegrowth.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
+#include "game/base/ScreenFlashType.h"
 #include "game/base/TimeModifier.h"
 #include "game/robot/FocusInput.h"
 #include "game/ui/GameHud.h"
@@ -13,6 +14,7 @@
 #include "game/world/Map.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
+#include "game/world/Scoring.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +23,7 @@ class AnimatedSprite;
 class GamePropertyContainer;
 class IEntity;
 class IScenario;
+class ISessionHost;
 class Snake;
 class SnakeSegment;
 struct SegmentRecord;
@@ -39,6 +42,29 @@ enum SessionState : u32
     SESSIONSTATE_ENDED = 6,
 };
 
+/// What a session tells the state that runs it. The session posts these while it updates (or
+/// while the player's buttons act on it); the playing state takes them after the update and acts.
+/// The session never reaches up to the state or the game itself.
+struct SessionNotice
+{
+    enum Kind : int
+    {
+        /// m_flash: the flash to play on the play screen.
+        NOTICE_SCREEN_FLASH = 0,
+        /// The next frame is drawn a second time, for the menu's picture of the session's end.
+        NOTICE_CAPTURE_FRAME = 1,
+        /// The HUD comes back after the robot's respawn.
+        NOTICE_UNHIDE_HUD = 2,
+        /// The fight is over, m_result says how: the score is finished and paid, the game saved,
+        /// every entity destroyed, and play goes back to the menu.
+        NOTICE_FIGHT_OVER = 3,
+    };
+
+    Kind m_kind = NOTICE_SCREEN_FLASH;
+    ScreenFlashType m_flash = SCREENFLASH_INTRO_FROM_WHITE;
+    Scoring::ResultType m_result = Scoring::RESULT_LOST;
+};
+
 /// One attack on one city: from the robot's landing until the player wins, loses or gives up. It
 /// owns the session clocks and the slow motion, the segments arriving at the screen edges, the
 /// judgement of victory and defeat, and the touch model by which fingers pick up, drag, pull out
@@ -52,7 +78,8 @@ public:
     static constexpr u32 kDeadGuard = 0xDDDDDDDDu;
     static constexpr int kFocusTouchNone = 16;
 
-    GameSession();
+    /// `host` is the game that owns the session: its touches, clock and shop.
+    explicit GameSession(ISessionHost& host);
     ~GameSession() override;
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
@@ -93,6 +120,8 @@ public:
     /// Every entity was destroyed at once (the end of a session): the session drops its links to
     /// them without touching them.
     void ForgetEntities();
+    /// What the session posted since the last call, oldest first; the outbox is left empty.
+    std::vector<SessionNotice> TakeNotices();
 
     /// The touch model, in real time, after the end conditions and before the entities.
     void UpdateInput(float dt);
@@ -116,6 +145,9 @@ public:
         SpawnSegmentOnScreenAt(type, position);
     }
     void ShowScorePopup(int score, _Vector2<float> const& position) override { m_hud.ShowScorePopup(position, score); }
+    void AddScore(int points) override;
+    u32 GetScore() const override;
+    WorldManager* GetWorldManager() const override;
 
     /// Binds the HUD afresh to the play screen's "gameHUD" component (null binds nothing) and
     /// hands its reticle to the focus input.
@@ -150,8 +182,11 @@ private:
     void FillSpawnSelector();
     /// Hands the robot's points of this frame to the score keeper.
     void CollectScore();
-    /// Marks the playing state to capture its next frame for the menu.
-    static void RequestFrameCapture();
+    void Post(SessionNotice const& notice) { m_outbox.push_back(notice); }
+    void PostScreenFlash(ScreenFlashType type);
+    void PostNotice(SessionNotice::Kind kind);
+    /// A won fight ends: the robot pays its end bonuses and is kept for the next attack.
+    void FinishWonSession();
     void FinishLostSession();
     void TakeHold(int touch, HeldSegment& held, SnakeSegment* segment);
     /// With the navigation gadget, while a scenario runs: the robot walks to the touched point
@@ -201,6 +236,8 @@ public:
 private:
 
     u32 m_guardHead;
+    /// The game that owns the session and outlives it.
+    ISessionHost& m_host;
     /// Owned by the entity manager; null when the pool could not supply one.
     AnimatedSprite* m_rangeIndicator;
     AnimatedSprite* m_rangeIndicator2;
@@ -236,6 +273,8 @@ private:
     Scenario m_scenario;
     /// Bound to the play screen between InitHUD and Destroy.
     GameHud m_hud;
+    /// What happened since the playing state last looked.
+    std::vector<SessionNotice> m_outbox;
     u32 m_destroyed;
     u32 m_guardTail;
 

@@ -148,12 +148,13 @@ void GameSession::ShowReconstructionOffer()
         // Shown on the prompt when its price line is a text.
         GameUIComponents::SetPlainText(amount, "x" + std::to_string(price));
     }
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED))
+    if (player != nullptr)
     {
-        if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_GAME_END_PRESENETED))
-        {
-            Vantle::Event(name).Trigger();
-        }
-        player->SetAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_GAME_END_PRESENETED, [] {
+            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_GAME_END_PRESENETED))
+            {
+                Vantle::Event(name).Trigger();
+            }
+        });
     }
 }

@@ -69,10 +69,7 @@ bool GameSession::RobotCanRearrange() const
 
 void GameSession::TakeHold(int touch, HeldSegment& held, SnakeSegment* segment)
 {
-    if (ISessionHost* host = ISessionHost::Get())
-    {
-        host->SetTouchHeldObject(touch, segment);
-    }
+    m_host.SetTouchHeldObject(touch, segment);
     held.SetHold(segment);
     SnakeWorld::GetInstance().PlayCue("segmentPickup");
 }
@@ -115,11 +112,7 @@ void GameSession::Navigate(_Vector2<float> const& touched)
 void GameSession::UpdateInput(float dt)
 {
     using namespace SessionInputLocal;
-    ISessionHost* host = ISessionHost::Get();
-    if (host == nullptr)
-    {
-        return;
-    }
+    ISessionHost* host = &m_host;
     if (m_navPin != nullptr && (m_snake == nullptr || !m_snake->IsGoingToTarget()))
     {
         m_navPin->SetToDestroy();
@@ -333,8 +326,7 @@ void GameSession::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vec
     {
         return;
     }
-    ISessionHost* host = ISessionHost::Get();
-    float const time = host != nullptr ? host->GetTotalTime() : 0.0f;
+    float const time = m_host.GetTotalTime();
     int const steps = static_cast<int>(time * kCrosshairPulseDegreesPerSecond * kDegreesToSteps) & 0xFFFF;
     IGameHost* game = IGameHost::Get();
     GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;

@@ -3,7 +3,6 @@
 // requests (flashes, shakes, slow motion, score, sounds, edge segments) carried out.
 #include "GameSession.h"
 
-#include "GameStatePlaying.h"
 #include "ISessionHost.h"
 
 #include "core/runtime/Event.h"
@@ -44,7 +43,6 @@ void GameSession::BindSnakeWorld()
     using namespace GameSessionWorldLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
     IGameHost* host = IGameHost::Get();
-    ISessionHost* sessionHost = ISessionHost::Get();
     GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
     world.m_gadgets.reset();
     world.m_gadgetProperties = loadout != nullptr ? loadout->GetProperties() : nullptr;
@@ -57,7 +55,7 @@ void GameSession::BindSnakeWorld()
     {
         SegmentColour::Colour const typed = static_cast<SegmentColour::Colour>(colour);
         world.m_weapons[colour] = loadout != nullptr ? loadout->GetWeaponEquipped(typed) : Vantle::AsciiString();
-        world.m_colourLevels[colour] = sessionHost != nullptr ? sessionHost->GetColourLevel(typed) : 0;
+        world.m_colourLevels[colour] = m_host.GetColourLevel(typed);
     }
     WorldManager* worldManager = host != nullptr ? host->GetWorldManager() : nullptr;
     world.m_prestigeAdjustment = worldManager != nullptr ? worldManager->GetPrestigeDifficultyAdjust() : 1.0f;
@@ -116,7 +114,7 @@ void GameSession::CameraToSnakeWorld()
     using namespace GameSessionWorldLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
     IGameHost* host = IGameHost::Get();
-    world.m_gameTime = host != nullptr && ISessionHost::Get() != nullptr ? ISessionHost::Get()->GetTotalTime() : world.m_gameTime;
+    world.m_gameTime = host != nullptr ? m_host.GetTotalTime() : world.m_gameTime;
     if (m_map->GetCurrentSection() != nullptr)
     {
         Vantle::VantleRectangleT<float> const visual = m_map->GetSectionVisualBounds();
@@ -163,10 +161,7 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
     switch (request.m_kind)
     {
     case SnakeRequest::REQUEST_SCREEN_FLASH:
-        if (ISessionHost* sessionHost = ISessionHost::Get())
-        {
-            sessionHost->DoScreenFlash(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
-        }
+        PostScreenFlash(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
         break;
     case SnakeRequest::REQUEST_CAMERA_SHAKE:
         if (GameCamera* camera = Camera())
@@ -208,15 +203,8 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         Vantle::Event(request.m_name._GetPtr()).Trigger();
         break;
     case SnakeRequest::REQUEST_HUD_UNHIDE:
-    {
-        StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
-        StateMachine::State* current = machine != nullptr ? machine->GetCurrentState() : nullptr;
-        if (current != nullptr && current->GetName() == GAME_STATE_GAME)
-        {
-            static_cast<GameStatePlaying*>(current)->UnHide();
-        }
+        PostNotice(SessionNotice::NOTICE_UNHIDE_HUD);
         break;
-    }
     case SnakeRequest::REQUEST_HUD_SEQUENCE:
     case SnakeRequest::REQUEST_HUD_TRIGGER:
     case SnakeRequest::REQUEST_HUD_TARGET:

@@ -9,6 +9,7 @@
 #include "core/base/MissingNames.h"
 #include "core/math/Vector3.h"
 #include "core/runtime/Event.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/base/GameCamera.h"
@@ -51,8 +52,7 @@ const float kCameraHeight = 1000.0f;
 /// The up vector turns by these steps of the 65536-step circle: the city is seen turned by
 /// about 45 degrees.
 const int kCameraUpSteps = 8190;
-/// The world layers, shadows to effects, then the layers drawn over the world.
-const int kWorldLayerCount = 9;
+/// The world layers and then the layers drawn over the world.
 const int kTopLayerCount = 12;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
@@ -61,6 +61,14 @@ const float kPausedMusicVolume = 0.3f;
 const float kFullMusicVolume = 1.0f;
 const char* const kMenuCategory = "Menu";
 const char* const kMusicCategory = "Music";
+/// Losing focus mid-fight: the play screen, its pause button and the screen shown over the fight.
+const char* const kPlayScreen = "game";
+const char* const kPauseButton = "@pauseButton";
+const char* const kPauseScreen = "pause";
+/// With the rebuild offer up: the purchase panels that already hold the player, and the trigger
+/// that tells the offer a purchase was cut short.
+const char* const kPurchasePanels[] = {"purchases", "miniPurchases", "hints.holder"};
+const char* const kPayFailTrigger = "@payFailTrigger";
 /// The push service's marker of a player who has played, set on every entry into a fight.
 const char* const kPlayedGameMarker = "played_game";
 /// A fight for a leaderboard tells the game, which tags the first one for the push service.
@@ -184,6 +192,7 @@ void GameStatePlaying::Enter()
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
         m_session->InitHUD(hud);
         m_session->Create();
+        ActOnSessionNotices();
     }
     if (m_screen != nullptr)
     {
@@ -248,6 +257,7 @@ void GameStatePlaying::Update(float dt)
         return;
     }
     m_session->Update(dt);
+    ActOnSessionNotices();
     if (Vantle::IVantleParticleSystem* particles = GameStatePlayingLocal::Particles())
     {
         particles->Update(m_session != nullptr ? m_session->GetSlowMotionFactor() * dt : dt);
@@ -257,6 +267,9 @@ void GameStatePlaying::Update(float dt)
 void GameStatePlaying::Draw()
 {
     using namespace GameStatePlayingLocal;
+    // The player's buttons act on the session between its updates (a rebuild paid, a decline):
+    // what they made it post shows in this frame.
+    ActOnSessionNotices();
     IGameHost* game = IGameHost::Get();
     Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
     if (batch != nullptr)
@@ -323,24 +336,20 @@ void GameStatePlaying::ToPaused()
     }
     if (SoundProperties* sounds = SoundProperties::GetGameSoundProperties())
     {
-        for (SoundCategory* category : sounds->GetCategoriesByPriority())
-        {
-            if (!category->GetID().Equals(Vantle::AsciiString(GameStatePlayingLocal::kMenuCategory)))
-            {
-                category->Pause();
-            }
-        }
+        sounds->ForEachCategoryExcept({GameStatePlayingLocal::kMenuCategory},
+                                      SoundProperties::CategoryAction([](SoundCategory& category) { category.Pause(); }));
     }
     m_paused = true;
     IGameHost* host = IGameHost::Get();
     PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN))
+    if (player != nullptr)
     {
-        if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
-        {
-            Vantle::Event(name).Trigger();
-        }
-        player->SetAnalyticSent(PlayerSaveData::FIRST_PAUSE_SCREEN);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_PAUSE_SCREEN, [] {
+            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
+            {
+                Vantle::Event(name).Trigger();
+            }
+        });
     }
 }
 
@@ -366,10 +375,7 @@ void GameStatePlaying::ToUnPaused()
     {
         music->SetCodeVolume(GameStatePlayingLocal::kFullMusicVolume);
     }
-    for (SoundCategory* category : sounds->GetCategoriesByPriority())
-    {
-        category->UnPause();
-    }
+    sounds->ForEachCategoryExcept({}, SoundProperties::CategoryAction([](SoundCategory& category) { category.UnPause(); }));
 }
 
 void GameStatePlaying::UnHide()
@@ -386,4 +392,86 @@ void GameStatePlaying::UnHide()
     {
         scenario->PlayRespawnCameo();
     }
+}
+
+void GameStatePlaying::ActOnSessionNotices()
+{
+    if (m_session == nullptr)
+    {
+        return;
+    }
+    ISessionHost* host = ISessionHost::Get();
+    for (SessionNotice const& notice : m_session->TakeNotices())
+    {
+        switch (notice.m_kind)
+        {
+        case SessionNotice::NOTICE_SCREEN_FLASH:
+            if (host != nullptr)
+            {
+                host->DoScreenFlash(notice.m_flash);
+            }
+            break;
+        case SessionNotice::NOTICE_CAPTURE_FRAME:
+            m_captureFrame = true;
+            break;
+        case SessionNotice::NOTICE_UNHIDE_HUD:
+            UnHide();
+            break;
+        case SessionNotice::NOTICE_FIGHT_OVER:
+            if (host != nullptr)
+            {
+                host->EndFight(notice.m_result);
+            }
+            // Every entity went with the fight: the session must not touch them again.
+            m_session->ForgetEntities();
+            break;
+        }
+    }
+}
+
+void GameStatePlaying::OnFocusLost()
+{
+    using namespace GameStatePlayingLocal;
+    if (m_paused || !Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        return;
+    }
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    if (m_session == nullptr || m_session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED)
+    {
+        // A fight whose pause button is off (a cameo, the landing) has nothing to pause into.
+        Vantle::Component* screen = ui->FindComponent(Vantle::AsciiString(kPlayScreen));
+        Vantle::Component* button = screen != nullptr ? ui->FindComponent(screen, Vantle::AsciiString(kPauseButton)) : nullptr;
+        if (button != nullptr && (!button->IsEnabled() || !button->IsInputEnabled()))
+        {
+            return;
+        }
+        ui->DisplayScreen(Vantle::AsciiString(kPauseScreen));
+        ToPaused();
+        return;
+    }
+    for (char const* path : kPurchasePanels)
+    {
+        Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString(path));
+        if (panel != nullptr && panel->IsEnabled())
+        {
+            return;
+        }
+    }
+    if (m_screen != nullptr)
+    {
+        m_screen->InvokeTrigger(Vantle::AsciiString(kPayFailTrigger));
+    }
+}
+
+void GameStatePlaying::OnGameEnd()
+{
+    // The one session goes whether or not a fight runs: one never started holds its map and HUD
+    // all the same.
+    ISessionHost* host = ISessionHost::Get();
+    if (GameSession* session = host != nullptr ? host->GetCurrentSession() : nullptr)
+    {
+        session->Destroy();
+    }
+    m_session = nullptr;
 }

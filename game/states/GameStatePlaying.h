@@ -20,14 +20,22 @@ public:
     void ToPaused() override;
     void ToUnPaused() override;
 
+    bool IsPaused() const override { return m_paused; }
+    /// Mid-fight the "pause" screen comes up and play pauses under it; with the rebuild offer up,
+    /// a purchase that was under way is told it failed.
+    void OnFocusLost() override;
+    /// A session still running is destroyed, while the entities it holds are there.
+    void OnGameEnd() override;
     /// The next frame is drawn a second time, for the menu's picture of the session's end.
-    void RequestCapture() { m_captureFrame = true; }
     bool IsCaptureRequested() const { return m_captureFrame; }
-    bool IsPaused() const { return m_paused; }
+
+private:
+    /// Acts on what the session posted: flashes, the HUD's return, the frame to capture and the
+    /// end of the fight.
+    void ActOnSessionNotices();
     /// Brings the HUD back after the robot's respawn.
     void UnHide();
 
-private:
     /// Owned by the game; set between Enter and Exit.
     GameSession* m_session;
     bool m_paused;

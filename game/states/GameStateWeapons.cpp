@@ -406,10 +406,9 @@ void GameStateWeapons::Enter()
     {
         camera->SetPosition(_Vector3<float>(0.0f, 0.0f, 0.0f));
     }
-    if (player != nullptr && !player->IsAnalyticSent(kFirstVisitArmouryAnalytic))
+    if (player != nullptr)
     {
-        GameAnalytics::EventRecord(kFirstVisitEvent).Send();
-        player->SetAnalyticSent(kFirstVisitArmouryAnalytic);
+        player->SendFirstAnalytic(kFirstVisitArmouryAnalytic, [] { GameAnalytics::EventRecord(kFirstVisitEvent).Send(); });
     }
 }
 
@@ -775,13 +774,14 @@ void GameStateWeapons::BuyItemCallback(InventoryItem* item, bool success)
     UpdateTabIcons();
     char const* colourName = IsColour(m_currentColour) ? kColourNames[m_currentColour] : "";
     PlayerSaveData* player = Player();
-    if (player != nullptr && !player->IsAnalyticSent(kFirstPrismSpendAnalytic))
+    if (player != nullptr)
     {
-        GameAnalytics::EventRecord(kFirstWeaponSpendEvent)
-            .Set("WEAPON_COLOUR", colourName)
-            .Set("WEAPON_NAME", item->GetPropertyID()._GetPtr())
-            .Send();
-        player->SetAnalyticSent(kFirstPrismSpendAnalytic);
+        player->SendFirstAnalytic(kFirstPrismSpendAnalytic, [&] {
+            GameAnalytics::EventRecord(kFirstWeaponSpendEvent)
+                .Set("WEAPON_COLOUR", colourName)
+                .Set("WEAPON_NAME", item->GetPropertyID()._GetPtr())
+                .Send();
+        });
     }
     GameAnalytics::EventRecord(kWeaponSpendEvent)
         .Set("WEAPON_COLOUR", colourName)

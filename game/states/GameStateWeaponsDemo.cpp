@@ -40,8 +40,6 @@ const float kCameraHeight = 500.0f;
 const float kDroneFollowShare = 0.25f;
 /// The gun whose camera settings the drawing reads: always the first level.
 const int kCameraGunLevel = 1;
-/// The world's batch layers, shadows to effects.
-const int kWorldLayerCount = 9;
 /// Every channel 0: the pages show the scene over their own background.
 const unsigned int kClearColour = 0x00000000u;
 

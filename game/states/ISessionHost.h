@@ -12,9 +12,10 @@ namespace Vantle
 class Component;
 } // namespace Vantle
 
-/// What the play session asks of the concrete game above it: the flashes, the end of a won
-/// session, the score's pay-out and the game's touch table. The game registers itself; tests
-/// register a scripted host.
+/// What the play session and the states that run it ask of the concrete game above them: the
+/// flashes, the end of a fight with the score's pay-out, and the game's touch table. The game
+/// hands itself to the session it owns and registers itself for the states; tests do the same
+/// with a scripted host.
 class ISessionHost
 {
 public:
@@ -44,10 +45,9 @@ public:
     /// The flashes play on this screen's "@screenFlash" quad from now on; null stops them.
     virtual void InitScreenFlash(Vantle::Component* screen) = 0;
     virtual void DoScreenFlash(ScreenFlashType type) = 0;
-    /// A won session ends: the robot is recorded, the score paid and saved, and the game goes
-    /// back to the menu.
-    virtual void EndGameState() = 0;
-    virtual void FinaliseScore(Scoring::ResultType result) = 0;
+    /// A fight ends, won or lost: the score is finished and paid, the game saved, every entity
+    /// destroyed, and the game goes back to the menu.
+    virtual void EndFight(Scoring::ResultType result) = 0;
     /// The state of touch number 1 to 16; up for any other number.
     virtual TouchState GetTouchState(int touch) const = 0;
     /// Where the finger of that touch is, in the world.

@@ -5,6 +5,7 @@
 
 #include "audio/sound/SoundManager.h"
 #include "core/math/Random.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
@@ -182,7 +183,6 @@ const float kCrosshairScale = 2.0f;
 const char* const kFlashAnimation = "introFlashToWhite";
 /// The game's layered batch: world layers, then those drawn over the world.
 const int kBatchLayerCount = 14;
-const int kWorldLayerCount = 9;
 
 const _Vector3<float> kCameraStart(0.0f, -50.0f, 1000.0f);
 /// Spawn offsets: 0 above the robot, 1 behind its tail by the head's width, 2 ahead of it.

@@ -135,10 +135,9 @@ void PlaySessionUICallbacks::OnReconstructionPaid(InventoryItem* item, bool)
         return;
     }
     PlayerSaveData* player = Player();
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND))
+    if (player != nullptr)
     {
-        Trigger(Vantle::Event(kFirstPrismSpendEvent));
-        player->SetAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [] { Trigger(Vantle::Event(kFirstPrismSpendEvent)); });
     }
     Vantle::Event spend(kPrismSpendEvent);
     spend.SetValue(kCostKey, item->GetCost());

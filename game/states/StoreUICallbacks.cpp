@@ -304,10 +304,11 @@ void UICallback_LevelUpColour::OnUpgradePurchased(InventoryItem* item, bool succ
         weapons->RefreshCurrentTab();
     }
     PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-    if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND))
+    if (player != nullptr)
     {
-        GameAnalytics::EventRecord(kFirstUpgradeEvent).Set("WEAPON_COLOUR", colourText.c_str()).Set("UPGRADE_NAME", id.c_str()).Send();
-        player->SetAnalyticSent(PlayerSaveData::FIRST_PRISM_SPEND);
+        player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
+            GameAnalytics::EventRecord(kFirstUpgradeEvent).Set("WEAPON_COLOUR", colourText.c_str()).Set("UPGRADE_NAME", id.c_str()).Send();
+        });
     }
     GameAnalytics::EventRecord(kUpgradeEvent)
         .Set("WEAPON_COLOUR", colourText.c_str())

@@ -334,12 +334,11 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SendFirstTimeAnalytic::C
     int const kind = PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr());
     char const* event = PlayerSaveData::GetAnalyticName(kind);
     // A name outside the table sends nothing and marks nothing.
-    if (event == nullptr || kind >= PlayerSaveData::FIRST_ANALYTIC_COUNT || player->IsAnalyticSent(kind))
+    if (event == nullptr || kind >= PlayerSaveData::FIRST_ANALYTIC_COUNT)
     {
         return Continue;
     }
-    TriggerNamedEvent(event);
-    player->SetAnalyticSent(kind);
+    player->SendFirstAnalytic(kind, [event] { TriggerNamedEvent(event); });
     return Continue;
 }
 
@@ -368,10 +367,9 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SetCutsceneMode::Call(Va
     if (on)
     {
         PlayerSaveData* player = Player();
-        if (player != nullptr && !player->IsAnalyticSent(PlayerSaveData::FIRST_CUTSCENE_START))
+        if (player != nullptr)
         {
-            TriggerNamedEvent(kFirstCutsceneEvent);
-            player->SetAnalyticSent(PlayerSaveData::FIRST_CUTSCENE_START);
+            player->SendFirstAnalytic(PlayerSaveData::FIRST_CUTSCENE_START, [] { TriggerNamedEvent(kFirstCutsceneEvent); });
         }
         return Continue;
     }

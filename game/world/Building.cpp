@@ -3,7 +3,6 @@
 #include "BuildingProperties.h"
 #include "ContinentProperties.h"
 #include "ICityHost.h"
-#include "IGameHost.h"
 #include "MapSectionProperties.h"
 #include "Scoring.h"
 #include "WorldManager.h"
@@ -127,9 +126,9 @@ float FrameHeight(AnimatedSprite const* sprite)
     return animation != nullptr ? static_cast<float>(animation->m_frameHeight) : 0.0f;
 }
 
-float BuildingsScoreModifier()
+float BuildingsScoreModifier(ICityHost const* host)
 {
-    WorldManager* world = WorldManager::GetInstance();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
     WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
     ContinentProperties const* continent = city != nullptr ? city->GetContinent() : nullptr;
     return continent != nullptr ? continent->m_buildingsScoreModifier : 1.0f;
@@ -368,13 +367,9 @@ void Building::BuildingSection::Kill()
         camera->GetShake().Start(kShakeMode, kShakeAmplitude, kShakeRate, kShakeStrength);
     }
     int const score = properties != nullptr ? properties->m_scoreValue : 0;
-    IGameHost* game = IGameHost::Get();
-    if (game != nullptr)
-    {
-        game->GetScoring().AddToScore(static_cast<i32>(BuildingsScoreModifier() * static_cast<float>(score) + 0.5f));
-    }
     if (host != nullptr)
     {
+        host->AddScore(static_cast<i32>(BuildingsScoreModifier(host) * static_cast<float>(score) + 0.5f));
         host->ShowScorePopup(score, m_position);
     }
 }

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "core/base/Types.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 
 class Building;
 class ScenarioProperties;
+class WorldManager;
 
 namespace Vantle
 {
 class ColCircle;
 } // namespace Vantle
 
-/// What the map, its buildings and the waves need of the play session, the robot, the HUD and
-/// the running scenario, which all sit above the world: the session registers itself while it
-/// runs and withdraws when it ends; tests register their own. Without a host, buildings and
-/// sections still work and the requests go nowhere.
+/// What the map, its buildings, the waves and the scenario need of the play session, the robot,
+/// the HUD, the score and the campaign, which all sit above them or beside them: the session
+/// registers itself while it runs and withdraws when it ends; tests register their own. Without
+/// a host, buildings and sections still work and the requests go nowhere.
 class ICityHost
 {
 public:
@@ -41,4 +43,10 @@ public:
     /// A loose segment of that type at the position.
     virtual void SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position) = 0;
     virtual void ShowScorePopup(int score, _Vector2<float> const& position) = 0;
+    /// Points earned in the fight, added to the session's score.
+    virtual void AddScore(int points) = 0;
+    /// The session's score so far.
+    virtual u32 GetScore() const = 0;
+    /// The campaign the fight belongs to, owned by the game; null when there is none.
+    virtual WorldManager* GetWorldManager() const = 0;
 };

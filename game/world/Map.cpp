@@ -4,7 +4,6 @@
 #include "FightReport.h"
 #include "MapDirection.h"
 #include "MapSectionProperties.h"
-#include "WorldManager.h"
 #include "WorldPropertyDeclare.h"
 
 #include "core/math/Random.h"
@@ -96,13 +95,6 @@ Map::~Map()
     {
         s_instance = nullptr;
     }
-}
-
-void Map::Init()
-{
-    WorldManager* world = WorldManager::GetInstance();
-    WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
-    Init(city != nullptr ? city->GetContinent() : nullptr);
 }
 
 void Map::Init(ContinentProperties* continent)

@@ -33,8 +33,6 @@ public:
     Map(Map const&) = delete;
     Map& operator=(Map const&) = delete;
 
-    /// Prepares for a session in the world manager's session city.
-    void Init();
     /// Prepares for a session on the continent's sections (null: a continent without sections).
     void Init(ContinentProperties* continent);
     /// Lays the named section of the continent (empty: one at random) beside the current one and

@@ -69,6 +69,18 @@ public:
 
     bool IsAnalyticSent(int kind) const;
     void SetAnalyticSent(int kind);
+    /// Sends a first-time event once per player: `send` runs only while `kind` is unsent, and
+    /// the kind is marked sent after it.
+    template <typename Send>
+    void SendFirstAnalytic(int kind, Send const& send)
+    {
+        if (IsAnalyticSent(kind))
+        {
+            return;
+        }
+        send();
+        SetAnalyticSent(kind);
+    }
     /// The kind named exactly by the "FIRST_" name; FIRST_ANALYTIC_COUNT for any other text.
     static int GetAnalyticFromString(char const* name);
     /// The event name of the kind; for FIRST_PRISM_SPEND that of the variant (1 to 5). Null

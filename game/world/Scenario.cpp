@@ -4,7 +4,7 @@
 #include "BuildingProperties.h"
 #include "CameoSequenceProperties.h"
 #include "ContinentProperties.h"
-#include "IGameHost.h"
+#include "ICityHost.h"
 #include "Map.h"
 #include "MapSection.h"
 #include "MissionProperties.h"
@@ -46,27 +46,9 @@ const char* const kTickerText = "@tickerText";
 const float kPanReleaseWidth = 0.8f;
 const char* const kGameplaySong = "musicGameplay";
 
-WorldManager* GetWorld()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
-}
-
 Snake* GetRobot()
 {
     return SnakeWorld::GetInstance().m_snake;
-}
-
-u32 SessionScore()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetScoring().m_score : 0u;
-}
-
-DebugProperties const* GetDebug()
-{
-    WorldManager* world = GetWorld();
-    return world != nullptr ? world->GetDebugProperties() : nullptr;
 }
 
 void PlaySong(Vantle::AsciiString const& song)
@@ -119,6 +101,22 @@ Scenario::~Scenario()
     }
 }
 
+WorldManager* Scenario::GetWorldManager() const
+{
+    return m_cityHost != nullptr ? m_cityHost->GetWorldManager() : nullptr;
+}
+
+u32 Scenario::GetSessionScore() const
+{
+    return m_cityHost != nullptr ? m_cityHost->GetScore() : 0u;
+}
+
+DebugProperties const* Scenario::GetDebugProperties() const
+{
+    WorldManager* world = GetWorldManager();
+    return world != nullptr ? world->GetDebugProperties() : nullptr;
+}
+
 void Scenario::Init(ScenarioProperties* properties, ScenarioManager* manager, int powerups)
 {
     m_abortRequested = false;
@@ -127,8 +125,11 @@ void Scenario::Init(ScenarioProperties* properties, ScenarioManager* manager, in
     m_cameraPanState = 0;
     m_lastTargetValue = 1.0f;
     m_manager = manager;
+    ScenarioManager::Tunables const* tunables = manager != nullptr ? &manager->GetTunables() : nullptr;
+    m_mainWaves.SetTunables(tunables);
+    m_specialWaves.SetTunables(tunables);
     m_numPowerups = powerups;
-    m_startScore = ScenarioLocal::SessionScore();
+    m_startScore = GetSessionScore();
     m_objectiveEnemyKills = m_objectiveBuildingKills = 0;
     m_scenarioTime = 0.0f;
     m_finalAlertDelay = 0.0f;
@@ -200,7 +201,7 @@ void Scenario::ToTravelling()
     m_state = STATE_TRAVELLING;
     Map* map = Map::GetInstance();
     Vantle::AsciiString section;
-    WorldManager* world = ScenarioLocal::GetWorld();
+    WorldManager* world = GetWorldManager();
     WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
     if (!m_properties->m_noSpecificLocation && city != nullptr && city->GetContinent() != nullptr)
     {
@@ -335,7 +336,7 @@ void Scenario::BeginPhase(Vantle::AsciiString const& id)
     }
     m_mainWaves.StartPhase(phase);
     m_manager->CountWaveBegun();
-    if (DebugProperties const* debug = ScenarioLocal::GetDebug())
+    if (DebugProperties const* debug = GetDebugProperties())
     {
         debug->SetDebugInfo(
             Vantle::AsciiString(ScenarioLocal::Format("%s:%s", m_properties->GetID()._GetPtr(), phase->GetID()._GetPtr()).c_str()),
@@ -390,7 +391,7 @@ void Scenario::UpdateExecuting(float dt)
 
 void Scenario::WriteExecutingDebugInfo()
 {
-    DebugProperties const* debug = ScenarioLocal::GetDebug();
+    DebugProperties const* debug = GetDebugProperties();
     if (debug == nullptr || !debug->m_showDebugInfo || debug->m_enableGameProfile || m_manager == nullptr)
     {
         return;
@@ -596,7 +597,7 @@ void Scenario::EvaluateCompletion(bool mainsDone, bool specialsDone)
 
 void Scenario::EndScenario(Scoring::ResultType result)
 {
-    WorldManager* world = ScenarioLocal::GetWorld();
+    WorldManager* world = GetWorldManager();
     DebugProperties const* debug = world != nullptr ? world->GetDebugProperties() : nullptr;
     if (debug != nullptr && debug->m_disableScenarioProgression)
     {
@@ -628,16 +629,16 @@ void Scenario::EndScenario(Scoring::ResultType result)
         {
             if (m_hud != nullptr)
             {
-                u32 const earned = ScenarioLocal::SessionScore() - m_startScore;
+                u32 const earned = GetSessionScore() - m_startScore;
                 m_hud->ShowReportScenario(m_properties->m_reportTitle._GetPtr(), m_properties->m_reportSubTitle._GetPtr(),
                                           CreateMoneyString(earned, false),
                                           static_cast<u32>(m_manager != nullptr ? m_manager->GetScenarioCounter() + 1 : 1));
             }
             m_reportTimer = 0.0f;
         }
-        if (IGameHost* host = IGameHost::Get())
+        if (m_cityHost != nullptr)
         {
-            host->GetScoring().AddToScore(m_properties->m_bonusPoints);
+            m_cityHost->AddScore(m_properties->m_bonusPoints);
         }
     }
     else

@@ -12,7 +12,10 @@
 
 class Building;
 class CameoSequenceProperties;
+class DebugProperties;
 class Enemy;
+class ICityHost;
+class WorldManager;
 
 namespace Vantle
 {
@@ -66,6 +69,9 @@ public:
     /// while no fight runs, which shows nothing. Not owned: the play session owns both.
     void SetHud(IScenarioHud* hud) { m_hud = hud; }
     IScenarioHud* GetHud() const { return m_hud; }
+    /// The session the scenario runs in, which keeps the score and hands out the campaign; null
+    /// while no fight runs (no score, no campaign). Not owned.
+    void SetCityHost(ICityHost* host) { m_cityHost = host; }
 
     State GetState() const { return m_state; }
     ScenarioProperties* GetProperties() const { return m_properties.Get(); }
@@ -116,6 +122,9 @@ private:
     bool IsRobotIdle() const;
     bool IsMissionFinale() const;
     bool AnyLivingEnemyOfPhase(u32 hash) const;
+    WorldManager* GetWorldManager() const;
+    u32 GetSessionScore() const;
+    DebugProperties const* GetDebugProperties() const;
 
     int m_objectiveEnemyKills;
     int m_objectiveBuildingKills;
@@ -143,6 +152,7 @@ private:
     bool m_scenarioHudShown;
     int m_cameraPanState;
     IScenarioHud* m_hud;
+    ICityHost* m_cityHost = nullptr;
 
     static Scenario* s_active;
 };

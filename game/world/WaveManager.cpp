@@ -6,7 +6,6 @@
 #include "PhaseProperties.h"
 #include "ScenarioManager.h"
 #include "WayPointInstance.h"
-#include "WorldManager.h"
 
 #include "core/math/Random.h"
 #include "game/base/DebugProperties.h"
@@ -113,13 +112,7 @@ void CameraView(_Vector2<float>& position, float& width)
     width = camera->GetBounds().m_maxX - camera->GetBounds().m_minX;
 }
 
-ScenarioManager::Tunables const& CurrentTunables()
-{
-    static ScenarioManager::Tunables const s_defaults;
-    WorldManager* world = WorldManager::GetInstance();
-    ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr;
-    return scenarios != nullptr ? scenarios->GetTunables() : s_defaults;
-}
+ScenarioManager::Tunables const s_defaultTunables;
 
 int BehaviourOf(Enemy const* enemy)
 {
@@ -234,7 +227,7 @@ void WaveManager::Update(float frameTime, int allowedEnemyPoints, u32 enemyLimit
         if (m_pendingGroup != nullptr)
         {
             WaveEnemyGroup* group = m_pendingGroup;
-            bool const timed = m_spawnTimer > CurrentTunables().m_enemySpawnInterval && m_spawnTimer > group->m_spawnDelay;
+            bool const timed = m_spawnTimer > GetTunables().m_enemySpawnInterval && m_spawnTimer > group->m_spawnDelay;
             bool const room = phase->m_overrideEnemyPointsLimit ||
                               (points - m_reportedEnemyPoints >= group->m_points &&
                                static_cast<i64>(count) - static_cast<i64>(m_reportedEnemyCount) >= group->m_count);
@@ -290,7 +283,7 @@ WaveEnemyGroup* WaveManager::SelectNextGroup(int budgetPoints, u32 budgetCount, 
     {
         return nullptr;
     }
-    ScenarioManager::Tunables const& tunables = WaveManagerLocal::CurrentTunables();
+    ScenarioManager::Tunables const& tunables = GetTunables();
     int maxPoints = static_cast<int>(tunables.m_maxEnemyPointsPerSpawn * static_cast<float>(allowedPoints));
     maxPoints = maxPoints > 0 ? std::min(maxPoints, budgetPoints) : 0;
     int minPoints = static_cast<int>(tunables.m_minEnemyPointsPerSpawn * static_cast<float>(allowedPoints));
@@ -365,6 +358,11 @@ WaveEnemyGroup* WaveManager::SelectNextGroup(int budgetPoints, u32 budgetCount, 
     }
     m_groupSelector.UpdateRegrowth();
     return phase->GetGroup(static_cast<int>(m_groupSelector.SelectItem()));
+}
+
+ScenarioManager::Tunables const& WaveManager::GetTunables() const
+{
+    return m_tunables != nullptr ? *m_tunables : WaveManagerLocal::s_defaultTunables;
 }
 
 Map* WaveManager::GetMap() const

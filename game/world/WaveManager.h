@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScenarioManager.h"
+
 #include "core/base/SmartPtr.h"
 #include "core/base/Types.h"
 #include "core/math/RandomSelectorRegrowth.h"
@@ -73,6 +75,8 @@ public:
 
     /// Not owned; null uses `Map::GetInstance()`.
     void SetMap(Map* map) { m_map = map; }
+    /// The scenario manager's spawn tunables, owned by it; null uses the defaults.
+    void SetTunables(ScenarioManager::Tunables const* tunables) { m_tunables = tunables; }
 
     /// Whether the current phase is over: pre-spawned, or timed and past its time.
     bool IsPhaseFinished() const;
@@ -92,6 +96,7 @@ public:
 private:
     void FillGroupSelector(PhaseProperties* phase);
     Map* GetMap() const;
+    ScenarioManager::Tunables const& GetTunables() const;
     /// Creates the entry's enemies; `formation` is the formation being filled (made on demand
     /// when `wave` is set, else the given one).
     static int SpawnEntries(WaveEnemyGroup* group, _Vector2<float> const& spawnPosition,
@@ -114,4 +119,6 @@ private:
     /// Not owned.
     IEnemyTemplateSource const* m_templates;
     Map* m_map;
+    /// Not owned: the scenario manager's, which outlives its scenarios.
+    ScenarioManager::Tunables const* m_tunables = nullptr;
 };

@@ -168,10 +168,6 @@ WorldManager::CityNonCapital::CityNonCapital(NonCapitalProperties* location, Mis
 
 WorldManager* WorldManager::GetInstance()
 {
-    if (instance == nullptr)
-    {
-        new WorldManager();
-    }
     return instance;
 }
 

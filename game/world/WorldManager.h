@@ -138,7 +138,8 @@ public:
 
     /// Set by the constructor, cleared by the destructor.
     static WorldManager* instance;
-    /// Creates the manager on first use.
+    /// The game's one manager; null while none exists. Never makes one: the game owns the world
+    /// and hands it out.
     static WorldManager* GetInstance();
 
     WorldManager();

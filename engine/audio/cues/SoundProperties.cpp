@@ -253,3 +253,19 @@ float SoundProperties::GetRunningTime()
 {
     return s_clock ? s_clock() : s_updatedTime;
 }
+
+void SoundProperties::ForEachCategoryExcept(std::initializer_list<char const*> skipped, CategoryAction const& action) const
+{
+    for (SoundCategory* category : m_categoriesByPriority)
+    {
+        bool kept = true;
+        for (char const* id : skipped)
+        {
+            kept = kept && !category->GetID().Equals(Vantle::AsciiString(id));
+        }
+        if (kept)
+        {
+            action(*category);
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "core/text/AsciiString.h"
 #include "properties/GamePropertyTemplate.h"
 
+#include <initializer_list>
 #include <map>
 #include "core/base/SourceLocation.h"
 #include <vector>
@@ -72,6 +73,9 @@ public:
     _GamePropertyPtr<GamePropertyContainer> m_cues;
 
     std::vector<SoundCategory*> const& GetCategoriesByPriority() const { return m_categoriesByPriority; }
+    typedef Vantle::Delegate<void(SoundCategory&)> CategoryAction;
+    /// Runs `action` on every category, in priority order, but those whose id is in `skipped`.
+    void ForEachCategoryExcept(std::initializer_list<char const*> skipped, CategoryAction const& action) const;
     /// Active instances counted at the last update plus the plays by name since.
     i32 GetActiveCount() const { return m_activeCount; }
 

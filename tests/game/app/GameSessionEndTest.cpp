@@ -457,21 +457,22 @@ using GameAfterGameTest = GameStartSupport::GameStartTest;
 
 TEST_F(GameAfterGameTest, AGameGoneLeavesTheRobotsWorldNoneOfItsTables)
 {
-    // The robot's world outlives a game. It kept the armour tables and debug switches of a game
+    // A robot's world that outlived its game kept the armour tables and debug switches of a game
     // already destroyed, so the next game's robot, built in space before any fight bound the
     // world anew, read freed memory for its health (found by the address sanitizer when one
-    // process started a second game after a fight).
-    SnakeWorld& world = SnakeWorld::GetInstance();
+    // process started a second game after a fight). The game owns the world its robots read.
     {
         Prototype game;
         ASSERT_TRUE(Start(game) > 0 && game.IsLoaded());
         game.ChangeState(Vantle::AsciiString("game"));
         GameStartSupport::RunEngineFrames(game, 3);
+        SnakeWorld const& world = SnakeWorld::GetInstance();
         ASSERT_NE(nullptr, world.m_gadgetProperties);
         ASSERT_EQ(game.GetGadgetControl()->GetProperties(), world.m_gadgetProperties);
         ASSERT_NE(nullptr, world.m_debugProperties);
         game.End();
     }
-    EXPECT_EQ(nullptr, world.m_gadgetProperties);
-    EXPECT_EQ(nullptr, world.m_debugProperties);
+    SnakeWorld const& after = SnakeWorld::GetInstance();
+    EXPECT_EQ(nullptr, after.m_gadgetProperties);
+    EXPECT_EQ(nullptr, after.m_debugProperties);
 }

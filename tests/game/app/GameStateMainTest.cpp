@@ -174,13 +174,6 @@ TEST_F(GameStateMainTest, AResetWhileTheMenuIsCurrentEntersItAgainAtTheNextUpdat
     EXPECT_EQ(0u, m_game.GetScoring().m_score);
 }
 
-TEST_F(GameStateMainTest, ThePlayingStateIsTheOneRegisteredUnderGame)
-{
-    StateMachine::State* registered = m_game.GetStateMachine()->GetState(Vantle::AsciiString("game"));
-    ASSERT_NE(nullptr, registered);
-    EXPECT_EQ(registered, static_cast<StateMachine::State*>(m_game.GetPlayingState()));
-}
-
 TEST_F(GameStateMainTest, TheAnalyticsProgressVariablesReportTheCampaign)
 {
     WorldManager::ProgressInfo& progress = m_game.GetWorldManager()->GetProgress();

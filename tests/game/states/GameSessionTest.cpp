@@ -116,26 +116,35 @@ TEST_F(GameSessionTest, ALostSessionEndsOnlyAfterTheGameOverFrameWasDrawn)
 
     // The update that requests the capture does not end the session; the next one, after a draw,
     // does.
+    m_notices.clear();
     m_session->Update(m_frameTime);
+    Collect();
     EXPECT_TRUE(m_session->IsEndRequested());
+    EXPECT_EQ(std::vector<SessionNotice::Kind>({SessionNotice::NOTICE_CAPTURE_FRAME}), m_notices);
     EXPECT_TRUE(m_results.empty());
     m_session->Update(m_frameTime);
+    Collect();
     EXPECT_TRUE(m_results.empty());
     m_session->Draw();
     m_session->Update(m_frameTime);
+    Collect();
 
     ASSERT_EQ(1u, m_results.size());
     EXPECT_EQ(Scoring::RESULT_LOST, m_results[0]);
-    EXPECT_EQ(1, m_saves);
     EXPECT_EQ(SESSIONSTATE_ENDED, m_session->GetState());
-    EXPECT_EQ(nullptr, m_session->GetSnake());
+    // The session only told what happened: the saving and the return to the menu are its
+    // owner's, and it never reached the state machine itself.
+    EXPECT_EQ(0, m_saves);
+    EXPECT_EQ(nullptr, m_states.GetPendingState());
+    EXPECT_TRUE(m_session->TakeNotices().empty());
 }
 
 TEST_F(GameSessionTest, ADestroyedSessionIgnoresItsUpdates)
 {
     MakeChain({"red"});
     m_session->Create();
-    EXPECT_EQ(1u, m_flashes.size());
+    Collect();
+    EXPECT_EQ(std::vector<ScreenFlashType>({SCREENFLASH_INTRO_FROM_WHITE}), m_flashes);
     m_session->Destroy();
     float const clock = m_session->GetSessionTime();
 

@@ -76,8 +76,7 @@ public:
     void SubmitStats() override {}
     void InitScreenFlash(Vantle::Component*) override {}
     void DoScreenFlash(ScreenFlashType type) override { m_flashes.push_back(type); }
-    void EndGameState() override {}
-    void FinaliseScore(Scoring::ResultType) override {}
+    void EndFight(Scoring::ResultType) override {}
     TouchState GetTouchState(int touch) const override { return touch == 1 ? m_touch : TOUCH_UP; }
     _Vector2<float> GetTouchWorldPos(int touch) const override { return touch == 1 ? m_finger : _Vector2<float>(); }
     _Vector2<float> GetTouchMovement(int touch) const override { return touch == 1 ? m_movement : _Vector2<float>(); }

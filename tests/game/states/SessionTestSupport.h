@@ -53,7 +53,7 @@ public:
         Gun::SetBuilders(m_projectiles, nullptr);
         IGameHost::Set(this);
         ISessionHost::Set(this);
-        m_session.reset(new GameSession());
+        m_session.reset(new GameSession(*this));
     }
 
     void Stop()
@@ -83,8 +83,7 @@ public:
     void SubmitStats() override {}
     void InitScreenFlash(Vantle::Component*) override {}
     void DoScreenFlash(ScreenFlashType type) override { m_flashes.push_back(type); }
-    void EndGameState() override { ++m_endGameStates; }
-    void FinaliseScore(Scoring::ResultType result) override { m_results.push_back(result); }
+    void EndFight(Scoring::ResultType result) override { m_results.push_back(result); }
     TouchState GetTouchState(int touch) const override
     {
         for (ScriptedTouch const& each : m_script)
@@ -139,8 +138,27 @@ public:
             }
         }
         m_session->Update(m_frameTime);
+        Collect();
         m_session->Draw();
         ++m_frame;
+    }
+
+    /// Takes what the session posted, as the playing state does after each update: flashes are
+    /// played, an ended fight is ended.
+    void Collect()
+    {
+        for (SessionNotice const& notice : m_session->TakeNotices())
+        {
+            m_notices.push_back(notice.m_kind);
+            if (notice.m_kind == SessionNotice::NOTICE_SCREEN_FLASH)
+            {
+                DoScreenFlash(notice.m_flash);
+            }
+            else if (notice.m_kind == SessionNotice::NOTICE_FIGHT_OVER)
+            {
+                EndFight(notice.m_result);
+            }
+        }
     }
 
     Enemy* MakeEnemy(char const* name, _Vector2<float> const& position)
@@ -162,7 +180,8 @@ public:
     std::map<int, void*> m_heldObjects;
     std::vector<ScreenFlashType> m_flashes;
     std::vector<Scoring::ResultType> m_results;
-    int m_endGameStates = 0;
+    /// Every notice the session posted, oldest first.
+    std::vector<SessionNotice::Kind> m_notices;
     int m_saves = 0;
     int m_frame = 0;
     float m_frameTime = 1.0f / 30.0f;

@@ -3,8 +3,6 @@
 
 #include "game/world/BuildingProperties.h"
 #include "game/world/GameSave.h"
-#include "game/world/IGameHost.h"
-#include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
 
 #include "game/entities/SpriteAnimationProperties.h"
@@ -30,33 +28,9 @@ private:
     Vantle::ColCircle m_circle;
 };
 
-/// The game's score, and nothing else of the game.
-class ScoreHost : public IGameHost
-{
-public:
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
-    bool SaveGame() override { return false; }
-
-    GameSave m_save;
-    Scoring m_scoring;
-};
-
 class BuildingTest : public CityFixture
 {
 protected:
-    void SetUp() override
-    {
-        CityFixture::SetUp();
-        m_scoreHost.m_scoring.Init();
-        IGameHost::Set(&m_scoreHost);
-    }
-
-    void TearDown() override
-    {
-        IGameHost::Set(nullptr);
-        CityFixture::TearDown();
-    }
 
     /// Damage from a small circle at the point.
     float Hit(Building* building, _Vector2<float> const& at, float amount)
@@ -70,8 +44,6 @@ protected:
         SpriteAnimationProperties const* animation = sprite != nullptr ? sprite->GetCurrentAnimation() : nullptr;
         return animation != nullptr ? animation->GetID() : Vantle::AsciiString();
     }
-
-    ScoreHost m_scoreHost;
 };
 
 // Piece centres of a building at the origin at scale 1 with 64-texel frames.
@@ -199,7 +171,7 @@ TEST_F(BuildingTest, TheRobotsHeadKillsAPieceAtOnceAndTheBuildingGoesAfterItsCol
     EXPECT_TRUE(piece.IsKilled());
     EXPECT_EQ(10.0f, piece.GetLife());
     EXPECT_EQ(std::vector<int>{3}, m_host.m_popups);
-    EXPECT_EQ(3u, m_scoreHost.m_scoring.m_score);
+    EXPECT_EQ(3u, m_host.m_score);
     m_host.m_headActive = false;
     Step(0.06f);
     EXPECT_FALSE(piece.IsRemoved());
@@ -274,9 +246,10 @@ TEST_F(BuildingTest, ThePieceScoreTakesTheContinentsModifierButThePopupDoesNot)
   <MissionProperties id="M"><container id="Availability"><bool id="North" value="true"/></container></MissionProperties>
 </container></WorldProperties>)")));
     world.MapSetSelectedCapital(world.GetCapital(0), true);
+    m_host.m_world = &world;
     Building* house = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
     Hit(house, kA, 20.0f);
-    EXPECT_EQ(5u, m_scoreHost.m_scoring.m_score);
+    EXPECT_EQ(5u, m_host.m_score);
     EXPECT_EQ(std::vector<int>{3}, m_host.m_popups);
 }
 

@@ -76,6 +76,9 @@ public:
         m_segmentPositions.push_back(position);
     }
     void ShowScorePopup(int score, _Vector2<float> const&) override { m_popups.push_back(score); }
+    void AddScore(int points) override { m_score += static_cast<u32>(points); }
+    u32 GetScore() const override { return m_score; }
+    WorldManager* GetWorldManager() const override { return m_world; }
 
     int m_powerups = 0;
     ScenarioProperties* m_scenario = nullptr;
@@ -88,6 +91,9 @@ public:
     std::vector<std::string> m_segments;
     std::vector<_Vector2<float>> m_segmentPositions;
     std::vector<int> m_popups;
+    u32 m_score = 0;
+    /// The campaign the buildings read; null for none.
+    WorldManager* m_world = nullptr;
 };
 
 /// Sprites for the buildings: a 64 x 64 block with every piece and damage animation, and a

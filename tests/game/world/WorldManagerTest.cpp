@@ -210,3 +210,14 @@ TEST_F(WorldManagerTest, AWorldThatBreaksTheDataLimitsBuildsNoCampaign)
 }
 } // namespace WorldManagerTestLocal
 } // namespace
+
+TEST(WorldManagerInstanceTest, AskingForTheWorldNeverMakesASecondOne)
+{
+    EXPECT_EQ(nullptr, WorldManager::GetInstance()) << "no world until its owner makes one";
+    EXPECT_EQ(nullptr, WorldManager::GetInstance()) << "asking twice still makes none";
+    {
+        WorldManager owned;
+        EXPECT_EQ(&owned, WorldManager::GetInstance());
+    }
+    EXPECT_EQ(nullptr, WorldManager::GetInstance());
+}
