@@ -289,6 +289,7 @@ void ProfilingReportingScreen::CreateDisplayAreas()
             }
             FillPage(m_swipeView->GetPage(static_cast<int>(page)), entry.m_name, display, width);
             m_displays.emplace_back(target, display);
+            m_displayRefs.emplace_back(display);
             ++page;
         }
     }
@@ -339,12 +340,14 @@ void ProfilingReportingScreen::FillPage(ComponentSwipiePage* page, AsciiString c
 
 void ProfilingReportingScreen::ClearDisplays()
 {
-    for (std::pair<ReportTarget*, Component*> const& shown : m_displays)
+    for (size_t index = 0; index < m_displays.size(); ++index)
     {
-        shown.second->DetachFromParent();
-        shown.first->ReleaseDisplayComponent(shown.second);
+        if (Component* display = m_displayRefs[index].Get())
+            display->DetachFromParent();
+        m_displays[index].first->ReleaseDisplayComponent(m_displays[index].second);
     }
     m_displays.clear();
+    m_displayRefs.clear();
 }
 
 void ProfilingReportingScreen::OnScreenPtrUnbound()

@@ -2,6 +2,7 @@
 
 #include "core/base/SmartPtr.h"
 #include "core/text/AsciiString.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
 #include "ui/UIScreen.h"
 
 #include <memory>
@@ -77,6 +78,9 @@ private:
     ComponentSwipie* m_swipeView;
     /// The targets are not owned; the components are theirs, lent while shown.
     std::vector<std::pair<ReportTarget*, Component*>> m_displays;
+    /// The same components, weakly: a screen torn down with the UI destroys its tree, the
+    /// displays too, before it is unbound.
+    std::vector<GameCore::GameCoreEntityWeakPtr<Component>> m_displayRefs;
     /// The screen's own viewers, one per reporter, registered while it is bound.
     std::vector<std::unique_ptr<ReportTextTarget>> m_textTargets;
 };

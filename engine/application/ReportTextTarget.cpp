@@ -32,7 +32,7 @@ const size_t kMaxValueBytes = 160;
 const float ReportTextTarget::kLineHeight = 17.0f;
 
 ReportTextTarget::ReportTextTarget(AsciiString const& reporterName)
-    : m_reporterName(reporterName), m_records(), m_shown(), m_display(nullptr)
+    : m_reporterName(reporterName), m_records(), m_shown(), m_display()
 {
 }
 
@@ -41,30 +41,34 @@ ReportTextTarget::~ReportTextTarget() = default;
 Component* ReportTextTarget::GetDisplayComponent()
 {
     using namespace ReportTextTargetLocal;
-    if (m_display != nullptr || !UserInterfaceManager::IsInstanceValid())
-        return m_display;
-    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
-    m_display = dynamic_cast<ComponentText*>(ui->CreateComponent(AsciiString(kTextType)));
-    if (m_display == nullptr)
+    if (ComponentText* shown = m_display.Get())
+        return shown;
+    if (!UserInterfaceManager::IsInstanceValid())
         return nullptr;
-    SetNamedProperty(m_display, "localiseText", false);
-    SetNamedProperty(m_display, "fontName", ui->GetDefaultFontName());
-    SetNamedProperty(m_display, "fontSize", kFontSize);
-    SetNamedProperty(m_display, "maxLines", kMaxLines);
-    SetNamedProperty(m_display, "alignment", AsciiString("TopLeft"));
-    SetNamedProperty(m_display, "colour", Colour(kTextColour));
-    SetNamedProperty(m_display, "strokeSize", 0.0f);
-    SetNamedProperty(m_display, "softShadowSize", 0.0f);
-    SetNamedProperty(m_display, "width", kDisplayWidth);
-    SetNamedProperty(m_display, "height", kLineHeight * static_cast<float>(kMaxLines));
+    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+    ComponentText* display = dynamic_cast<ComponentText*>(ui->CreateComponent(AsciiString(kTextType)));
+    if (display == nullptr)
+        return nullptr;
+    m_display = display;
+    SetNamedProperty(display, "localiseText", false);
+    SetNamedProperty(display, "fontName", ui->GetDefaultFontName());
+    SetNamedProperty(display, "fontSize", kFontSize);
+    SetNamedProperty(display, "maxLines", kMaxLines);
+    SetNamedProperty(display, "alignment", AsciiString("TopLeft"));
+    SetNamedProperty(display, "colour", Colour(kTextColour));
+    SetNamedProperty(display, "strokeSize", 0.0f);
+    SetNamedProperty(display, "softShadowSize", 0.0f);
+    SetNamedProperty(display, "width", kDisplayWidth);
+    SetNamedProperty(display, "height", kLineHeight * static_cast<float>(kMaxLines));
     Refresh();
-    return m_display;
+    SetNamedProperty(display, "text", AsciiString(m_shown.c_str()));
+    return display;
 }
 
-void ReportTextTarget::ReleaseDisplayComponent(Component* component)
+void ReportTextTarget::ReleaseDisplayComponent(Component*)
 {
-    if (component == m_display)
-        m_display = nullptr;
+    // The one display this target makes; it may be gone already with the screen's tree.
+    m_display.Clear();
 }
 
 void ReportTextTarget::ReceiveRecord(unsigned int, AsciiString const& key, Json::Value const& record)
@@ -94,8 +98,8 @@ void ReportTextTarget::Refresh()
     if (text == m_shown)
         return;
     m_shown = text;
-    if (m_display != nullptr)
-        SetNamedProperty(m_display, "text", AsciiString(m_shown.c_str()));
+    if (ComponentText* display = m_display.Get())
+        SetNamedProperty(display, "text", AsciiString(m_shown.c_str()));
 }
 
 } // namespace Internal

@@ -2,6 +2,7 @@
 
 #include "core/runtime/ReportTarget.h"
 #include "core/text/AsciiString.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
 
 #include <map>
 #include <string>
@@ -51,8 +52,8 @@ private:
     /// The last record of each key, written out.
     std::map<std::string, std::string> m_records;
     std::string m_shown;
-    /// Not owned: it lives in the report screen's tree while shown.
-    ComponentText* m_display;
+    /// Not owned: it lives in the report screen's tree while shown, and goes with that tree.
+    GameCore::GameCoreEntityWeakPtr<ComponentText> m_display;
 };
 
 } // namespace Internal
