@@ -21,11 +21,13 @@ namespace ReportTextTargetLocal
 {
 char const* const kTextType = "ComponentText";
 const float kFontSize = 11.0f;
+/// Added to the point size to step the lines: the glyphs stand taller than their point size.
+const int kLineSpacing = 6;
 const float kDisplayWidth = 600.0f;
 /// Light on the report screen's dark, see-through backing.
 const u32 kTextColour = 0xFFE8F0FFu;
-/// A record longer than this is cut, so one busy key cannot push the others off its line.
-const size_t kMaxValueBytes = 160;
+/// A record longer than this is cut, so that each stays on its one line.
+const size_t kMaxValueBytes = 120;
 } // namespace ReportTextTargetLocal
 } // namespace
 
@@ -54,6 +56,7 @@ Component* ReportTextTarget::GetDisplayComponent()
     SetNamedProperty(display, "fontName", ui->GetDefaultFontName());
     SetNamedProperty(display, "fontSize", kFontSize);
     SetNamedProperty(display, "maxLines", kMaxLines);
+    SetNamedProperty(display, "verticalSpacing", kLineSpacing);
     SetNamedProperty(display, "alignment", AsciiString("TopLeft"));
     SetNamedProperty(display, "colour", Colour(kTextColour));
     SetNamedProperty(display, "strokeSize", 0.0f);

@@ -23,8 +23,9 @@ namespace Internal
 class ReportTextTarget : public ReportTarget
 {
 public:
-    /// Lines shown at most; a report with more keys shows the first ones in key order.
-    static constexpr int kMaxLines = 14;
+    /// Lines shown at most, so that every reporter's page fits the screen at once; a report with
+    /// more keys shows the first ones in key order.
+    static constexpr int kMaxLines = 5;
     /// The height of one line of the display, in workspace units.
     static const float kLineHeight;
 
