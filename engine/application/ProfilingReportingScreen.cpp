@@ -1,5 +1,7 @@
 #include "application/ProfilingReportingScreen.h"
 
+#include "application/ReportTextTarget.h"
+
 #include "core/base/WeakPtr.h"
 #include "core/runtime/ReportTarget.h"
 #include "core/runtime/ReportingManager.h"
@@ -18,6 +20,7 @@
 #include "ui/widgets/window/ComponentButton.h"
 #include "ui/widgets/window/ComponentWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -49,11 +52,11 @@ const float kPageMarginBottom = 20.0f;
 const float kTitleFontSize = 12.0f;
 const float kTitleHeight = 30.0f;
 
+/// A dark, see-through frame: the reports lie over the running game, which stays in view.
 char const* const kBackingSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
-    "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
-    "<stop offset=\"0\" stop-color=\"#FFFFFF\"/><stop offset=\"1\" stop-color=\"#000000\"/></linearGradient></defs>"
-    "<rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"12\" ry=\"12\" fill=\"url(#g)\"/></svg>";
+    "<rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"12\" ry=\"12\" fill=\"#06101C\" fill-opacity=\"0.35\""
+    " stroke=\"#8CA0B8\" stroke-opacity=\"0.6\" stroke-width=\"2\"/></svg>";
 char const* const kCloseSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
     "<rect x=\"0\" y=\"0\" width=\"64\" height=\"64\" fill=\"#ED1C24\" stroke=\"#000000\" stroke-width=\"3\"/>"
@@ -135,6 +138,17 @@ ProfilingReportingScreen::~ProfilingReportingScreen()
     OnScreenPtrUnbound();
 }
 
+void ProfilingReportingScreen::ListenForItsScreen()
+{
+    ProfilingReportingScreen* screen = ProfilingReportingScreenLocal::Instance().get();
+    if (screen == nullptr || screen->GetScreenPtr() != nullptr)
+        return;
+    // Made with the reporting manager, which a reporter may start before the UI is there: the
+    // screen then listens for nothing, so it starts listening now.
+    screen->DeInitScreenPtr();
+    screen->InitScreenPtr();
+}
+
 SmartPtr<Texture2D> ProfilingReportingScreen::GetBackingTexture()
 {
     static WeakPtr<Texture2D> s_backing;
@@ -172,6 +186,8 @@ void ProfilingReportingScreen::OnScreenPtrBound()
     m_window = GetOrCreate<ComponentWindow>(m_root, kWindowId);
     DockFill(m_window);
     m_window->SetTexturePtr(GetBackingTexture());
+    // The frame's see-through middle is blended like its border, not drawn as opaque.
+    SetNamedProperty(m_window, "opaquemidsection", false);
     SetMargins(m_window, kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
     m_window->SetIsInputEnabled(true);
@@ -201,6 +217,7 @@ void ProfilingReportingScreen::OnScreenPtrBound()
     m_root->UpdateLayout();
     m_window->UpdateLayout();
     m_swipeView->UpdateLayout();
+    WatchReporters();
     CreateDisplayAreas();
 }
 
@@ -214,6 +231,38 @@ void ProfilingReportingScreen::OnClosePressed(Component*, bool& handled)
     if (UserInterfaceManager::IsInstanceValid())
         UserInterfaceManager::GetInstance()->RemoveProfilingReportsScreen();
     handled = true;
+}
+
+void ProfilingReportingScreen::WatchReporters()
+{
+    if (!ReportingManager::InstanceCreated() || !m_textTargets.empty())
+        return;
+    ReportingManager* manager = ReportingManager::GetInstance();
+    std::vector<ReportingManager::ViewedTargets> viewed;
+    manager->GetViewedTargets(viewed);
+    std::vector<AsciiString> names;
+    manager->GetReporterNames(names);
+    for (AsciiString const& name : names)
+    {
+        // A reporter that has a viewer of its own shows through it.
+        bool const watched = std::any_of(viewed.begin(), viewed.end(), [&name](ReportingManager::ViewedTargets const& entry) {
+            return entry.m_name == name && !entry.m_targets.empty();
+        });
+        if (watched)
+            continue;
+        m_textTargets.push_back(std::make_unique<ReportTextTarget>(name));
+        manager->AddReportTarget(name, m_textTargets.back().get());
+    }
+}
+
+void ProfilingReportingScreen::StopWatchingReporters()
+{
+    if (ReportingManager::InstanceCreated())
+    {
+        for (std::unique_ptr<ReportTextTarget> const& target : m_textTargets)
+            ReportingManager::GetInstance()->RemoveReportTarget(target->GetReporterName(), target.get());
+    }
+    m_textTargets.clear();
 }
 
 void ProfilingReportingScreen::CreateDisplayAreas()
@@ -240,6 +289,7 @@ void ProfilingReportingScreen::CreateDisplayAreas()
             }
             FillPage(m_swipeView->GetPage(static_cast<int>(page)), entry.m_name, display, width);
             m_displays.emplace_back(target, display);
+            m_displayRefs.emplace_back(display);
             ++page;
         }
     }
@@ -256,6 +306,7 @@ void ProfilingReportingScreen::FillPage(ComponentSwipiePage* page, AsciiString c
     ComponentWindow* backing = GetOrCreate<ComponentWindow>(page, kBackingId);
     DockFill(backing);
     backing->SetTexturePtr(GetBackingTexture());
+    SetNamedProperty(backing, "opaquemidsection", false);
     SetMargins(backing, kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom);
 
     ComponentText* title = GetOrCreate<ComponentText>(backing, kTitleId);
@@ -289,12 +340,14 @@ void ProfilingReportingScreen::FillPage(ComponentSwipiePage* page, AsciiString c
 
 void ProfilingReportingScreen::ClearDisplays()
 {
-    for (std::pair<ReportTarget*, Component*> const& shown : m_displays)
+    for (size_t index = 0; index < m_displays.size(); ++index)
     {
-        shown.second->DetachFromParent();
-        shown.first->ReleaseDisplayComponent(shown.second);
+        if (Component* display = m_displayRefs[index].Get())
+            display->DetachFromParent();
+        m_displays[index].first->ReleaseDisplayComponent(m_displays[index].second);
     }
     m_displays.clear();
+    m_displayRefs.clear();
 }
 
 void ProfilingReportingScreen::OnScreenPtrUnbound()
@@ -302,6 +355,7 @@ void ProfilingReportingScreen::OnScreenPtrUnbound()
     if (m_root == nullptr)
         return;
     ClearDisplays();
+    StopWatchingReporters();
     if (UserInterfaceManager::IsInstanceValid())
     {
         UserInterfaceManager* ui = UserInterfaceManager::GetInstance();

@@ -4,6 +4,7 @@
 #include "bundles/BundleAssetReference.h"
 #include "bundles/BundleEntity.h"
 #include "bundles/BundleManagerRootNode.h"
+#include "bundles/BundleStatisticReporter.h"
 #include "bundles/BundleTextureReference.h"
 #include "core/base/ConsoleLog.h"
 #include "core/io/File.h"
@@ -77,7 +78,7 @@ BundleManager* BundleManager::GetInstance()
 
 BundleManager::BundleManager()
     : m_rootNode(nullptr), m_startupLoadsDone(false), m_useBundleTextures(false), m_workGroup(nullptr),
-      m_reporter(&ReportToStandardError)
+      m_reporter(&ReportToStandardError), m_statistics(std::make_unique<BundleStatisticReporter>(*this))
 {
     WorkGroup* group = WorkGroup::GetInstance();
     int count = group->GetNumberOfWorkerThreads();

@@ -9,6 +9,7 @@
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "renderer/Texture.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class BundleAsset;
 class BundleAssetReference;
 class BundleEntity;
 class BundleManagerRootNode;
+class BundleStatisticReporter;
 struct BundleModelSettings;
 
 /// Owner of the bundle tree (a root node, bundles as its children, asset references below them)
@@ -164,6 +166,8 @@ private:
     InvokeLaterHook m_invokeLater;
     ProblemReporter m_reporter;
     std::set<std::string> m_reported;
+    /// The registries' figures for the profiling reports.
+    std::unique_ptr<BundleStatisticReporter> m_statistics;
 };
 
 } // namespace Bundle

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <cstdlib>
@@ -100,6 +101,15 @@ const char* const kFallbackFirstScreen = "title";
 // world with its cities and scenarios. Read by the builders' and the campaign's steps.
 const char* const kGunFiles[] = {"properties/Guns.xml", "properties/Projectile.xml"};
 const char* const kWorldFiles[] = {"properties/WorldProperties.xml", "properties/ScenarioProperties.xml"};
+// The loading screen's texts: the menu's cream and a quieter grey, both light on the picture.
+const u32 kLoadingTextColour = 0xFFFFE9B0u;
+const u32 kLegalTextColour = 0xFFA8B4C4u;
+// The loading screen's parts, as shares of the picture's height above the window's bottom:
+// the legal line lowest, the bar above it and "Loading..." above the bar, apart by gaps.
+const float kLegalTopShare = 0.085f;
+const float kBarMiddleShare = 0.125f;
+const float kBarHeightShare = 0.014f;
+const float kLoadingTopShare = 0.215f;
 
 /// Why the UI project could not be read, from the loader's result.
 const char* DescribeProjectFailure(int result)
@@ -192,21 +202,37 @@ void Game::CreateLoadingTexts()
         return entry != nullptr && entry->m_text != nullptr ? std::string(entry->m_text, entry->m_byteLength)
                                                             : std::string();
     };
-    Colour const loadingColour(0xFF444B4Fu);
+    // The window's bottom edge, from which the layout's heights are measured.
+    float const bottom = -static_cast<float>(display->GetWindowHeight()) / 2.0f;
+    LoadingLayout const layout = GetLoadingLayout(w, static_cast<float>(display->GetWindowHeight()));
+    // Light on the picture's dark blue, as the menu's own texts are.
+    Colour const loadingColour(GameLoadingLocal::kLoadingTextColour);
     m_loadingText.reset(new Vantle::BakedStringBox(m_mainFont, h / 25.0f, static_cast<int>(w), static_cast<int>(h / 20.0f),
                                                    static_cast<Vantle::FontAlignment::Type>(15), 1, 0));
     m_loadingText->SetMaxLines(1);
     m_loadingText->SetGradient(loadingColour, loadingColour, true);
-    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, -h / 2.0f + h / 7.3f, 0.0f), false);
+    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, bottom + layout.m_loadingTop, 0.0f), false);
     m_loadingText->SetText(textOf("MENU_LOADING").c_str());
-    Colour const legalColour(0xFF293034u);
+    Colour const legalColour(GameLoadingLocal::kLegalTextColour);
     m_legalText.reset(new Vantle::BakedStringBox(m_mainFont, h / 50.0f, static_cast<int>(w - w / 2.0f),
                                                  static_cast<int>(h / 20.0f),
                                                  static_cast<Vantle::FontAlignment::Type>(15), 2, 4));
     m_legalText->SetMaxLines(2);
     m_legalText->SetGradient(legalColour, legalColour, true);
-    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, -h / 2.0f + h / 15.0f, 0.0f), false);
+    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, bottom + layout.m_legalTop, 0.0f), false);
     m_legalText->SetText(textOf("LEGAL_TEXT").c_str());
+}
+
+Game::LoadingLayout Game::GetLoadingLayout(float width, float height) const
+{
+    using namespace GameLoadingLocal;
+    float const area = GetLoadingAreaHeight(width, height);
+    LoadingLayout layout;
+    layout.m_legalTop = area * kLegalTopShare;
+    layout.m_barMiddle = area * kBarMiddleShare;
+    layout.m_barHeight = std::max(1.0f, std::round(area * kBarHeightShare));
+    layout.m_loadingTop = area * kLoadingTopShare;
+    return layout;
 }
 
 float Game::GetLoadingAreaHeight(float width, float height) const

@@ -26,10 +26,12 @@ const float kBarBackDepth = -55.0f;
 const float kBarFillDepth = -50.0f;
 const float kNear = -1.0f;
 const float kFar = -100.0f;
-const Colour kBarFill(0xFF444B4Fu);
-const Colour kBarBack(0xFF172025u);
-// The loading text sits this fraction of the screen height above the bottom edge.
-const float kLoadingTextHeightDivisor = 7.3f;
+// The bar fills in the segments' orange over a slate lighter than the picture's blue.
+const Colour kBarFill(0xFFE8962Au);
+const Colour kBarBack(0xFF34445Eu);
+// The picture's corner, sampled for the whole window: the picture's own ground fills a window
+// of another shape, so no black bands frame it.
+const float kCornerTexel = 0.001f;
 const float kLogoWidthDivisor = 8.0f;
 const float kLogoMarginDivisor = 60.0f;
 const char* const kRenderWebViewsEvent = "renderWebViews";
@@ -84,6 +86,8 @@ void Prototype::DrawLoadingScreen()
         float const th = static_cast<float>(splash->GetInfo().height);
         // A portrait picture is turned to lie across the landscape screen.
         bool const portrait = th > tw;
+        Vantle::Mesh::DrawQuad(Colour::White, splash, _Vector3<float>(0.0f, 0.0f, kSplashDepth), _Vector3<float>(w, h, 1.0f),
+                               0.0f, 0.0f, kCornerTexel, 0.0f, kCornerTexel, nullptr);
         _Vector3<float> const size = portrait ? _Vector3<float>(w * tw / th, w, 1.0f) : _Vector3<float>(w, w * th / tw, 1.0f);
         Vantle::Mesh::DrawQuad(Colour::White, splash, _Vector3<float>(0.0f, 0.0f, kSplashDepth), size,
                                portrait ? 90.0f : 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, nullptr);
@@ -102,12 +106,10 @@ void Prototype::DrawLoadingScreen()
         loading->Draw(_Vector2<float>(1.0f, 1.0f), 0.0f, false);
         legal->Draw(_Vector2<float>(1.0f, 1.0f), 0.0f, false);
         Vantle::VantleRectangleT<int> const bounds = loading->GetBounds();
-        float const textHeight = static_cast<float>(bounds.Height());
         float const textWidth = static_cast<float>(bounds.Width());
-        // Inside the picture: on a window of another shape it leaves bands above and below.
-        float const area = GetLoadingAreaHeight(w, h);
-        _Vector2<float> const centre(0.0f, -area / 2.0f + area / kLoadingTextHeightDivisor + textHeight + textHeight / 3.0f);
-        _Vector2<float> const size(textWidth, std::trunc(std::fabs(textHeight) / 3.0f));
+        LoadingLayout const layout = GetLoadingLayout(w, h);
+        _Vector2<float> const centre(0.0f, -h / 2.0f + layout.m_barMiddle);
+        _Vector2<float> const size(textWidth, layout.m_barHeight);
         DrawLoadingBar(centre, size, GetLoadingProgress(), kBarFill, kBarBack);
     }
 

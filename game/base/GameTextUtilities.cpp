@@ -16,6 +16,8 @@ namespace GameTextUtilitiesLocal
 const char* const kDollarSign = "$";
 /// U+E000 in UTF-8: the game font draws its cash sign there.
 const char* const kCashSign = "\xEE\x80\x80";
+/// U+25C6, the prism's diamond, then a space: a prism price reads like a cash one, sign first.
+const char* const kPrismSign = "\xE2\x97\x86 ";
 const char kGroupSeparator = ',';
 const size_t kGroupDigits = 3;
 /// Room for the 20 digits of the largest 64-bit amount and the terminator.
@@ -56,24 +58,35 @@ void AppendNumber(std::string& text, int number)
     std::snprintf(digits, sizeof(digits), "%d", number);
     text += digits;
 }
+
+/// The amount after the sign, a "," before every group of three digits from the right.
+std::string SignedAmount(u64 amount, const char* sign)
+{
+    char digits[kMoneyDigitsCapacity];
+    std::snprintf(digits, sizeof(digits), "%llu", static_cast<unsigned long long>(amount));
+    std::string const text(digits);
+    size_t const headLength = text.size() - ((text.size() - 1) / kGroupDigits) * kGroupDigits;
+    std::string result(sign);
+    result.append(text, 0, headLength);
+    for (size_t position = headLength; position < text.size(); position += kGroupDigits)
+    {
+        result += kGroupSeparator;
+        result.append(text, position, kGroupDigits);
+    }
+    return result;
+}
 } // namespace GameTextUtilitiesLocal
 } // namespace
 
 std::string CreateMoneyString(u64 amount, bool dollar)
 {
-    char digits[GameTextUtilitiesLocal::kMoneyDigitsCapacity];
-    std::snprintf(digits, sizeof(digits), "%llu", static_cast<unsigned long long>(amount));
-    std::string const text(digits);
-    size_t const headLength = text.size() - ((text.size() - 1) / GameTextUtilitiesLocal::kGroupDigits) *
-                                                GameTextUtilitiesLocal::kGroupDigits;
-    std::string result(dollar ? GameTextUtilitiesLocal::kDollarSign : GameTextUtilitiesLocal::kCashSign);
-    result.append(text, 0, headLength);
-    for (size_t position = headLength; position < text.size(); position += GameTextUtilitiesLocal::kGroupDigits)
-    {
-        result += GameTextUtilitiesLocal::kGroupSeparator;
-        result.append(text, position, GameTextUtilitiesLocal::kGroupDigits);
-    }
-    return result;
+    using namespace GameTextUtilitiesLocal;
+    return SignedAmount(amount, dollar ? kDollarSign : kCashSign);
+}
+
+std::string CreatePrismString(u64 amount)
+{
+    return GameTextUtilitiesLocal::SignedAmount(amount, GameTextUtilitiesLocal::kPrismSign);
 }
 
 void CreateTimerString(float seconds, Vantle::AsciiString& text)

@@ -22,6 +22,9 @@ typedef Vantle::Delegate<void(std::vector<Vantle::AsciiString>&, GameProperty*)>
 /// The amount in decimal with a "," before every group of three digits from the right, after
 /// "$" or, without `dollar`, the game font's cash sign U+E000 (UTF-8).
 std::string CreateMoneyString(u64 amount, bool dollar);
+/// A count of prisms (a price or a pack) as every screen shows it: the prism's diamond U+25C6,
+/// a space and the amount grouped as money is ("\u25C6 1,250").
+std::string CreatePrismString(u64 amount);
 /// Minutes, seconds and hundredths: "1:15:50" for 75.5 seconds.
 void CreateTimerString(float seconds, Vantle::AsciiString& text);
 /// Degrees, minutes and seconds of `value` as a share of `range` (a whole turn), then the

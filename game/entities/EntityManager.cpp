@@ -2,6 +2,7 @@
 
 #include "core/base/MissingNames.h"
 #include "game/entities/EntitySpawnInfo.h"
+#include "game/entities/EntityStatisticReporter.h"
 #include "game/entities/IEntity.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/entities/IEntityList.h"
@@ -56,7 +57,7 @@ Vantle::ABCollision2D* LiveShapeOf(IEntity* entity)
 } // namespace EntityManagerLocal
 } // namespace
 
-EntityManager::EntityManager() = default;
+EntityManager::EntityManager() : m_statistics(std::make_unique<EntityStatisticReporter>(*this)) {}
 
 EntityManager::~EntityManager()
 {

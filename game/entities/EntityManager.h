@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+class EntityStatisticReporter;
 class IEntity;
 class IEntityBuilder;
 
@@ -118,4 +119,6 @@ private:
     ContentLoadedEvent m_contentLoaded;
     /// Refilled by each collision pass; kept to spare the allocation.
     std::vector<PassBuilder> m_passBuilders;
+    /// The active entities' figures for the profiling reports.
+    std::unique_ptr<EntityStatisticReporter> m_statistics;
 };

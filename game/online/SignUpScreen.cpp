@@ -43,9 +43,10 @@ void SignUpScreen::SignUpButtonPressedHandler(ComponentTrigger*, Component*)
     {
         if (events != nullptr)
         {
-            events->SendSignUp(false, m_service->GetPasswordFailureCode(), FIREBASEERROR_WRONG_PASSWORD, "");
+            events->SendSignUp(false, m_service->GetPasswordFailureCode(), FIREBASEERROR_WEAK_PASSWORD, "");
         }
-        m_service->ShowError(FIREBASEERROR_WRONG_PASSWORD);
+        // A new password that breaks the rules is too weak, not wrong: nothing was checked yet.
+        m_service->ShowError(FIREBASEERROR_WEAK_PASSWORD);
         return;
     }
     const std::string email = GetEmail();

@@ -139,7 +139,7 @@ void GadgetPicker::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen)
     Vantle::Component* cost = Find(Find(screen, kConfirmButton), kCost);
     if (InventoryItem* item = cost != nullptr ? GameStateGadgets::RespecItem(slot) : nullptr)
     {
-        SetPlainText(cost, "x" + std::to_string(item->GetCost()));
+        SetPlainText(cost, GameStateGadgets::RespecPriceText(item->GetCost()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/runtime/Event.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/entities/Entity.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
@@ -146,7 +147,7 @@ void GameSession::ShowReconstructionOffer()
         int const price = cost > 0x7FFFFFFFLL ? 0x7FFFFFFF : static_cast<int>(cost);
         inventory->ChangeItemCost(item, price);
         // Shown on the prompt when its price line is a text.
-        GameUIComponents::SetPlainText(amount, "x" + std::to_string(price));
+        GameUIComponents::SetPlainText(amount, CreatePrismString(static_cast<u64>(price)));
     }
     if (player != nullptr)
     {

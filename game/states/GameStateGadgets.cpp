@@ -6,6 +6,7 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
@@ -21,6 +22,7 @@
 #include "ui/widgets/swipie/ComponentSwipie.h"
 #include "ui/widgets/swipie/ComponentSwipiePage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -37,9 +39,6 @@ const char* const kRespecItemPrefix = "GadgetRespec";
 const char* const kDescriptions[] = {"@descLeft", "@descRight"};
 const char* const kCostButton = "@changeGadgetButton";
 const char* const kCost = "@changeGadgetCost";
-/// The price text is padded so a one-digit and a two-digit price sit alike in the button.
-const char* const kWidePricePrefix = "(       x ";
-const char* const kNarrowPricePrefix = "(          x ";
 const int kUILayerCount = 14;
 
 StateMachine::State* MakeState()
@@ -112,8 +111,7 @@ int GameStateGadgets::OpeningPage(int capitalProgression, int pageCount)
 
 std::string GameStateGadgets::RespecPriceText(int price)
 {
-    using namespace GameStateGadgetsLocal;
-    return std::string(price > 9 ? kWidePricePrefix : kNarrowPricePrefix) + std::to_string(price) + ")";
+    return CreatePrismString(static_cast<u64>(std::max(price, 0)));
 }
 
 void GameStateGadgets::Enter()

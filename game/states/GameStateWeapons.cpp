@@ -305,8 +305,7 @@ int GameStateWeapons::WeaponPriceForOwned(unsigned int owned)
 
 std::string GameStateWeapons::PremiumAmountText(int cost)
 {
-    using namespace GameStateWeaponsLocal;
-    return std::string("x") + (cost < 10 ? " " : "") + std::to_string(cost);
+    return CreatePrismString(static_cast<u64>(std::max(cost, 0)));
 }
 
 void GameStateWeapons::GetItemList(SegmentColour::Colour colour, std::vector<InventoryItem*>& items) const
@@ -669,10 +668,9 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
                          : nullptr;
     if (cost != nullptr && upgrade != nullptr)
     {
-        // Prisms are counted beside their icon; a cash price reads as money, with its sign and
-        // thousands separators.
-        SetPlainText(cost, upgrade->m_isPremium ? "x" + std::to_string(upgrade->GetCost())
-                                                : CreateMoneyString(static_cast<u64>(std::max(upgrade->GetCost(), 0)), false));
+        // Either price reads sign first, with thousands separators.
+        u64 const price = static_cast<u64>(std::max(upgrade->GetCost(), 0));
+        SetPlainText(cost, upgrade->m_isPremium ? CreatePrismString(price) : CreateMoneyString(price, false));
     }
 }
 

@@ -20,6 +20,7 @@
 #include <json/value.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -104,13 +105,13 @@ void SetCashText(Vantle::Component* button, unsigned long long cash)
     }
 }
 
-/// The button's prism text, "x" and the count.
+/// The button's prism text: the count, written as every prism amount is.
 void SetPrismText(Vantle::Component* button, long long prisms)
 {
     Vantle::Component* text = Find(button, kPrismText);
     if (text != nullptr)
     {
-        std::string const shown = "x" + std::to_string(prisms);
+        std::string const shown = CreatePrismString(static_cast<u64>(std::max(prisms, 0LL)));
         Vantle::SetNamedProperty(text, "text", Vantle::AsciiString(shown.c_str()));
     }
 }

@@ -86,6 +86,17 @@ size_t ReportingManager::GetViewedTargets(std::vector<ViewedTargets>& viewed)
     return m_targets.size();
 }
 
+void ReportingManager::GetReporterNames(std::vector<AsciiString>& names)
+{
+    names.clear();
+    ScopedCriticalSection guard(m_reportersLock);
+    for (auto const& entry : m_reporters)
+    {
+        if (entry.second != nullptr)
+            names.push_back(entry.first);
+    }
+}
+
 ReportingManager* ReportingManager::GetInstance()
 {
     s_instanceCreated.store(true);

@@ -91,6 +91,8 @@ public:
     /// The target entries whose name has a reporter, in name order, and the number of all target
     /// entries; read holding the targets lock and then the reporters lock.
     size_t GetViewedTargets(std::vector<ViewedTargets>& viewed);
+    /// The names that have a live reporter, in name order.
+    void GetReporterNames(std::vector<AsciiString>& names);
     static void SetLifetimeHooks(LifetimeHook const& created, LifetimeHook const& destroyed);
 
     /// Number of Update calls so far: the frame number records delivered now carry.

@@ -3,8 +3,6 @@
 #include "services/online/FireCppAuthenticationServiceImpl.h"
 #include "services/online/IFirebasePlatform.h"
 
-#include <iterator>
-
 namespace
 {
 namespace FireCppAuthenticationServiceLocal
@@ -15,7 +13,7 @@ struct ErrorMapping
     i32 m_error;
 };
 
-/// Indexed by code 0..9.
+/// Every backend error with a code of its own (the unknown code has none: it stands for the rest).
 const ErrorMapping kErrorMap[] = {
     {Vantle::FIREBASEERROR_EMAIL_ALREADY_IN_USE, Vantle::FIREBASEAUTHERROR_EMAIL_ALREADY_IN_USE},
     {Vantle::FIREBASEERROR_WRONG_PASSWORD, Vantle::FIREBASEAUTHERROR_WRONG_PASSWORD},
@@ -27,6 +25,10 @@ const ErrorMapping kErrorMap[] = {
     {Vantle::FIREBASEERROR_TOO_MANY_REQUESTS, Vantle::FIREBASEAUTHERROR_TOO_MANY_REQUESTS},
     {Vantle::FIREBASEERROR_USER_DISABLED, Vantle::FIREBASEAUTHERROR_USER_DISABLED},
     {Vantle::FIREBASEERROR_EMAIL_NOT_VERIFIED, Vantle::FIREBASEAUTHERROR_EMAIL_NOT_VERIFIED},
+    {Vantle::FIREBASEERROR_WEAK_PASSWORD, Vantle::FIREBASEAUTHERROR_WEAK_PASSWORD},
+    {Vantle::FIREBASEERROR_CREDENTIAL_ALREADY_IN_USE, Vantle::FIREBASEAUTHERROR_CREDENTIAL_ALREADY_IN_USE},
+    {Vantle::FIREBASEERROR_INVALID_CREDENTIAL, Vantle::FIREBASEAUTHERROR_INVALID_CREDENTIAL},
+    {Vantle::FIREBASEERROR_USER_TOKEN_EXPIRED, Vantle::FIREBASEAUTHERROR_USER_TOKEN_EXPIRED},
 };
 } // namespace FireCppAuthenticationServiceLocal
 } // namespace
@@ -62,12 +64,14 @@ i32 FireCppAuthenticationService::ErrorCodeToFirebaseErr(i32 code)
     {
         return FIREBASEAUTHERROR_FAILURE;
     }
-    const u32 index = static_cast<u32>(code);
-    if (index >= std::size(FireCppAuthenticationServiceLocal::kErrorMap))
+    for (const FireCppAuthenticationServiceLocal::ErrorMapping& mapping : FireCppAuthenticationServiceLocal::kErrorMap)
     {
-        return FIREBASEAUTHERROR_NONE;
+        if (mapping.m_code == code)
+        {
+            return mapping.m_error;
+        }
     }
-    return FireCppAuthenticationServiceLocal::kErrorMap[index].m_error;
+    return FIREBASEAUTHERROR_NONE;
 }
 
 } // namespace Vantle

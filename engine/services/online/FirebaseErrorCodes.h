@@ -5,9 +5,9 @@
 namespace Vantle
 {
 
-/// The authentication errors the account screens tell apart. A success reports
-/// FIREBASEERROR_NONE; an error of the backend that has no code of its own here reports
-/// FIREBASEERROR_UNKNOWN, so a failure is never read as a success.
+/// The authentication errors the account screens tell apart, each shown with its own text. A
+/// success reports FIREBASEERROR_NONE; an error of the backend that has no code of its own here
+/// reports FIREBASEERROR_UNKNOWN, so a failure is never read as a success.
 enum FirebaseErrorCodes : i32
 {
     FIREBASEERROR_NONE = -1,
@@ -22,6 +22,14 @@ enum FirebaseErrorCodes : i32
     FIREBASEERROR_USER_DISABLED = 8,
     FIREBASEERROR_EMAIL_NOT_VERIFIED = 9,
     FIREBASEERROR_UNKNOWN = 10,
+    /// A new account's password too weak to be taken.
+    FIREBASEERROR_WEAK_PASSWORD = 11,
+    /// A provider's credential that already belongs to another account.
+    FIREBASEERROR_CREDENTIAL_ALREADY_IN_USE = 12,
+    /// A provider's credential that cannot be read.
+    FIREBASEERROR_INVALID_CREDENTIAL = 13,
+    /// A session the backend no longer accepts: the player signs in again.
+    FIREBASEERROR_USER_TOKEN_EXPIRED = 14,
 };
 
 /// How a sign-in was made, reported with its result.

@@ -15,6 +15,8 @@ enum FirebaseAuthError : i32
 {
     FIREBASEAUTHERROR_NONE = 0,
     FIREBASEAUTHERROR_FAILURE = 1,
+    /// A provider's credential that cannot be read (an empty token).
+    FIREBASEAUTHERROR_INVALID_CREDENTIAL = 4,
     FIREBASEAUTHERROR_USER_DISABLED = 5,
     FIREBASEAUTHERROR_EMAIL_ALREADY_IN_USE = 8,
     /// The credential already belongs to another account (a link was refused).
@@ -25,6 +27,8 @@ enum FirebaseAuthError : i32
     FIREBASEAUTHERROR_USER_NOT_FOUND = 14,
     FIREBASEAUTHERROR_USER_TOKEN_EXPIRED = 18,
     FIREBASEAUTHERROR_NETWORK_REQUEST_FAILED = 19,
+    /// A new account's password is shorter than the backend accepts.
+    FIREBASEAUTHERROR_WEAK_PASSWORD = 23,
     FIREBASEAUTHERROR_MISSING_EMAIL = 37,
     FIREBASEAUTHERROR_MISSING_PASSWORD = 38,
     FIREBASEAUTHERROR_EMAIL_NOT_VERIFIED = 74,

@@ -48,10 +48,13 @@ const char* const kRuleOff[kRuleCount] = {
 /// The screen names "ShowQMPScreen" takes, in the order of their screens' slots.
 const char* const kScreenNames[] = {"Landing",  "Gate",    "SignIn",  "SignOut", "SignUp",
                                     "Feedback", "EmailVerification", "ForgottenPassword", "News"};
-/// The error keys of codes 0 to 8.
-const char* const kErrorKeys[] = {"EMAIL_ALREADY_USED_PROMPT",  "Error_WrongPassword",    "Error_InvalidEmail",
-                                  "Error_UserNotFound",         "Error_MissingPassword",  "Error_MissingEmail",
-                                  "Error_NetworkRequestFailed", "Error_TooManyRequests",  "Error_UserDisabled"};
+/// The string-table key of each error code, indexed by the code: every error the backend can
+/// answer reads as itself, never as another one's text.
+const char* const kErrorKeys[] = {"EMAIL_ALREADY_USED_PROMPT",  "Error_WrongPassword",       "Error_InvalidEmail",
+                                  "Error_UserNotFound",         "Error_MissingPassword",     "Error_MissingEmail",
+                                  "Error_NetworkRequestFailed", "Error_TooManyRequests",     "Error_UserDisabled",
+                                  "Error_EmailNotVerified",     "Error_Unknown",             "Error_WeakPassword",
+                                  "Error_CredentialInUse",      "Error_InvalidCredential",   "Error_SessionExpired"};
 
 Vantle::QuillmarkPlusDashboardService::ScreensFactory& Factory()
 {
@@ -504,7 +507,8 @@ void QuillmarkPlusDashboardService::ShowError(FirebaseErrorCodes code)
         return;
     }
     ComponentText* text = dynamic_cast<ComponentText*>(FindComponent(DashboardServiceLocal::kErrorText));
-    const char* key = GetErrorKey(code);
+    // A code without a text of its own still replaces the last error's text.
+    const char* key = GetErrorKey(code) != nullptr ? GetErrorKey(code) : GetErrorKey(FIREBASEERROR_UNKNOWN);
     if (text != nullptr && key != nullptr)
     {
         UIPropertyMapEntryGeneric* entry = text->GetPropertyPtr(AsciiString("text"));

@@ -30,8 +30,6 @@ const u32 kUidBytes = 14;
 const u32 kMailCodeBytes = 16;
 const u32 kMaxRemoteConfigBytes = 1024 * 1024;
 const u32 kMaxSessionBytes = 4096;
-const i32 kWeakPassword = 23;
-const i32 kInvalidCredential = 4;
 const char kPasswordProvider[] = "password";
 const char kGameCenterProvider[] = "gc.apple.com";
 const char kVerifyMail[] = "verify_email";
@@ -70,9 +68,9 @@ const char* AuthMessage(i32 error)
         return "A password must be provided.";
     case Vantle::FIREBASEAUTHERROR_EMAIL_NOT_VERIFIED:
         return "The email address has not been verified.";
-    case kWeakPassword:
+    case Vantle::FIREBASEAUTHERROR_WEAK_PASSWORD:
         return "The password must be 6 characters long or more.";
-    case kInvalidCredential:
+    case Vantle::FIREBASEAUTHERROR_INVALID_CREDENTIAL:
         return "The supplied credential is malformed.";
     default:
         return "An internal error has occurred.";
@@ -350,7 +348,7 @@ i32 LocalFirebase::CheckEmailAndPassword(const std::string& email, const std::st
     }
     if (forNewAccount && password.size() < m_settings.m_minPasswordLength)
     {
-        return LocalFirebaseLocal::kWeakPassword;
+        return FIREBASEAUTHERROR_WEAK_PASSWORD;
     }
     return FIREBASEAUTHERROR_NONE;
 }
@@ -512,7 +510,7 @@ i32 LocalFirebase::SignInWithProvider(const std::string& app, const FirebaseCred
 {
     if (credential.m_secret.empty())
     {
-        return LocalFirebaseLocal::kInvalidCredential;
+        return FIREBASEAUTHERROR_INVALID_CREDENTIAL;
     }
     const std::string subject = LocalFirebaseUserStore::SubjectOf(credential.m_provider, credential.m_secret);
     LocalFirebaseUserRecord* record = FindByLink(app, credential.m_provider, subject);
@@ -584,7 +582,7 @@ i32 LocalFirebase::Link(const std::string& app, const FirebaseCredential& creden
     {
         if (credential.m_secret.empty())
         {
-            return LocalFirebaseLocal::kInvalidCredential;
+            return FIREBASEAUTHERROR_INVALID_CREDENTIAL;
         }
         const std::string subject = LocalFirebaseUserStore::SubjectOf(credential.m_provider, credential.m_secret);
         const LocalFirebaseUserRecord* owner = FindByLink(app, credential.m_provider, subject);

@@ -1,5 +1,6 @@
 #include "platform/linux/shell/ShellInputEvents.h"
 
+#include "application/ProfilingReportingScreen.h"
 #include "platform/linux/input/AccelerationListener.h"
 #include "platform/linux/input/SdlGameControllers.h"
 #include "platform/linux/shell/VantleViewController.h"
@@ -33,6 +34,7 @@ void ToggleProfilingReports()
         ui->RemoveProfilingReportsScreen();
         return;
     }
+    Vantle::Profiling::Internal::ProfilingReportingScreen::ListenForItsScreen();
     ui->DisplayInternalScreen(name);
 }
 } // namespace ShellInputEventsLocal

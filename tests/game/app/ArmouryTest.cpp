@@ -104,7 +104,7 @@ TEST(ArmouryPriceTest, TheArmouryPricesAColoursNextWeaponByHowManyAreOwned)
         unsigned int owned;
         int price;
         char const* shown;
-    } const cases[] = {{0, 9, "x 9"}, {1, 16, "x16"}, {2, 28, "x28"}, {3, 35, "x35"}};
+    } const cases[] = {{0, 9, "\xE2\x97\x86 9"}, {1, 16, "\xE2\x97\x86 16"}, {2, 28, "\xE2\x97\x86 28"}, {3, 35, "\xE2\x97\x86 35"}};
     for (Case const& c : cases)
     {
         EXPECT_EQ(c.price, GameStateWeapons::WeaponPriceForOwned(c.owned)) << c.owned;
@@ -112,7 +112,7 @@ TEST(ArmouryPriceTest, TheArmouryPricesAColoursNextWeaponByHowManyAreOwned)
     }
     // From four owned on, the store's own price stands.
     EXPECT_EQ(0, GameStateWeapons::WeaponPriceForOwned(4));
-    EXPECT_EQ("x40", GameStateWeapons::PremiumAmountText(40));
+    EXPECT_EQ("\xE2\x97\x86 40", GameStateWeapons::PremiumAmountText(40));
 }
 
 TEST(StoreUICallbacksTest, AnUpgradeIdNamesItsColourBeforeItsFirstCapitalU)
@@ -134,8 +134,8 @@ TEST_F(ArmouryTest, TheArmouryShowsTheArmourPageAndOnePagePerWeaponOfTheColour)
     EXPECT_EQ(Item("RedScatter"), armoury->GetItemBySwipiePage(2));
     EXPECT_EQ(nullptr, armoury->GetItemBySwipiePage(3));
     // Nothing of the colour is owned: every weapon asks the first price.
-    EXPECT_EQ("x 9", PriceShownOnPage(*armoury, 1));
-    EXPECT_EQ("x 9", PriceShownOnPage(*armoury, 2));
+    EXPECT_EQ("\xE2\x97\x86 9", PriceShownOnPage(*armoury, 1));
+    EXPECT_EQ("\xE2\x97\x86 9", PriceShownOnPage(*armoury, 2));
     EXPECT_EQ(9, Item("RedScatter")->GetCost());
 }
 
@@ -172,7 +172,7 @@ TEST_F(ArmouryTest, ABoughtWeaponIsPaidForOwnedAndEquipped)
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_folder / "documents") / GameSave::kFileName));
     EXPECT_EQ(StringHash("RedScatter", 10), m_game.GetGameSave().GetPlayerSaveData().GetWeaponEquipped(SegmentColour::red));
     // One weapon of the colour owned: the next asks the second price.
-    EXPECT_EQ("x16", PriceShownOnPage(*armoury, 1));
+    EXPECT_EQ("\xE2\x97\x86 16", PriceShownOnPage(*armoury, 1));
 }
 
 TEST_F(ArmouryTest, AWeaponThePlayerDoesNotOwnIsNotEquipped)

@@ -45,10 +45,11 @@ TEST(GadgetScreenPageTest, TheOpeningPageFollowsTheCapitalsTakenAndAPagePastTheL
     }
 }
 
-TEST(GadgetScreenPageTest, TheRespecPriceIsPaddedByItsDigits)
+TEST(GadgetScreenPageTest, TheRespecPriceReadsAsEveryPrismPriceDoes)
 {
-    EXPECT_EQ("(          x 5)", GameStateGadgets::RespecPriceText(5));
-    EXPECT_EQ("(       x 25)", GameStateGadgets::RespecPriceText(25));
+    // The diamond, a space and the number: no padding, no brackets, no "x".
+    EXPECT_EQ("\xE2\x97\x86 5", GameStateGadgets::RespecPriceText(5));
+    EXPECT_EQ("\xE2\x97\x86 25", GameStateGadgets::RespecPriceText(25));
 }
 
 TEST(CreditsPageCountTest, EveryElementTakesAPageAndAnItemAfterAHeadingTakesTheSpacerToo)

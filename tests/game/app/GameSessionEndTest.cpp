@@ -233,7 +233,7 @@ TEST_F(GameSessionEndTest, ADestroyedRobotIsOfferedAReconstructionAtItsPrice)
     EXPECT_TRUE(prompt->IsEnabled());
     Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
     ASSERT_NE(nullptr, price);
-    EXPECT_EQ("x" + std::to_string(kReconstructionPrice), price->GetDisplayedString());
+    EXPECT_EQ("\xE2\x97\x86 " + std::to_string(kReconstructionPrice), price->GetDisplayedString());
     EXPECT_TRUE(m_game.GetGameSave().GetPlayerSaveData().IsAnalyticSent(PlayerSaveData::FIRST_GAME_END_PRESENETED));
 }
 
@@ -290,7 +290,7 @@ TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
         KillTheRobotAndWaitForTheOffer();
         Vantle::ComponentText* price = dynamic_cast<Vantle::ComponentText*>(Find("@reconstructPrompt.premiumAmount"));
         ASSERT_NE(nullptr, price);
-        EXPECT_EQ("x" + std::to_string(answer.m_nextPrice), price->GetDisplayedString());
+        EXPECT_EQ("\xE2\x97\x86 " + std::to_string(answer.m_nextPrice), price->GetDisplayedString());
     }
     else
     {

@@ -41,6 +41,21 @@ TEST(GameTextUtilitiesTest, MoneyGroupsThousandsBehindItsSign)
     }
 }
 
+TEST(GameTextUtilitiesTest, PrismAmountsReadSignFirstAsCashDoes)
+{
+    struct Case
+    {
+        u64 m_amount;
+        std::string m_expected;
+    };
+    const std::string prism = "\xE2\x97\x86 ";
+    Case const cases[] = {{0, prism + "0"}, {5, prism + "5"}, {35, prism + "35"}, {1250, prism + "1,250"}};
+    for (Case const& entry : cases)
+    {
+        EXPECT_EQ(entry.m_expected, CreatePrismString(entry.m_amount)) << entry.m_amount;
+    }
+}
+
 TEST(GameTextUtilitiesTest, TimerShowsMinutesSecondsAndHundredths)
 {
     struct Case

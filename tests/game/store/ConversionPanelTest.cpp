@@ -84,21 +84,21 @@ TEST_F(ConversionPanelTest, ButtonsShowTheirAmountsAndConvertWhenPressed)
     m_inventory.AddPremium(7);
     m_inventory.InitialiaseConvertButtons(nullptr);
     EXPECT_EQ(kCash + "1,000", Cash(one));
-    EXPECT_EQ("x1", Prisms(one));
+    EXPECT_EQ("\xE2\x97\x86 1", Prisms(one));
     EXPECT_EQ(kCash + "5,000", Cash(five));
-    EXPECT_EQ("x4", Prisms(five));
+    EXPECT_EQ("\xE2\x97\x86 4", Prisms(five));
     EXPECT_EQ(kCash + "7,000", Cash(all));
-    EXPECT_EQ("x7", Prisms(all));
+    EXPECT_EQ("\xE2\x97\x86 7", Prisms(all));
 
     Press(five);
     EXPECT_EQ(5000u, m_inventory.GetCurrentMoney());
     EXPECT_EQ(3u, m_inventory.GetCurrentPremium());
     EXPECT_EQ(kCash + "3,000", Cash(all)) << "convert-all follows the balance";
-    EXPECT_EQ("x3", Prisms(all));
+    EXPECT_EQ("\xE2\x97\x86 3", Prisms(all));
     Press(all);
     EXPECT_EQ(8000u, m_inventory.GetCurrentMoney());
     EXPECT_EQ(0u, m_inventory.GetCurrentPremium());
-    EXPECT_EQ("x0", Prisms(all));
+    EXPECT_EQ("\xE2\x97\x86 0", Prisms(all));
     // Binding again replaces the handler rather than adding a second one.
     m_inventory.AddPremium(2);
     m_inventory.InitialiaseConvertButtons(nullptr);
@@ -113,7 +113,7 @@ TEST_F(ConversionPanelTest, ConvertAllShowsTheWholeBalanceNotItsLow32Bits)
     m_inventory.AddPremium((1ULL << 32) + 7);
     m_inventory.InitialiaseConvertButtons(nullptr);
     EXPECT_EQ(kCash + "2,147,483,647,000", Cash(all));
-    EXPECT_EQ("x2147483647", Prisms(all));
+    EXPECT_EQ("\xE2\x97\x86 2,147,483,647", Prisms(all));
 }
 
 TEST_F(ConversionPanelTest, ItemsMissingFromTheCatalogueLeaveTheirButtonsAlone)

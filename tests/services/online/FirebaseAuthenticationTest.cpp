@@ -56,8 +56,10 @@ TEST(FirebaseErrorCodesTest, BackendNumbersMapBothWaysAndUnmappedFailuresStayFai
         {14, Vantle::FIREBASEERROR_USER_NOT_FOUND}, {38, Vantle::FIREBASEERROR_MISSING_PASSWORD},
         {37, Vantle::FIREBASEERROR_MISSING_EMAIL},  {19, Vantle::FIREBASEERROR_NETWORK_REQUEST_FAILED},
         {13, Vantle::FIREBASEERROR_TOO_MANY_REQUESTS}, {5, Vantle::FIREBASEERROR_USER_DISABLED},
-        {74, Vantle::FIREBASEERROR_EMAIL_NOT_VERIFIED}, {10, Vantle::FIREBASEERROR_UNKNOWN},
-        {-1, Vantle::FIREBASEERROR_UNKNOWN},        {23, Vantle::FIREBASEERROR_UNKNOWN},
+        {74, Vantle::FIREBASEERROR_EMAIL_NOT_VERIFIED},
+        {-1, Vantle::FIREBASEERROR_UNKNOWN},        {23, Vantle::FIREBASEERROR_WEAK_PASSWORD},
+        {10, Vantle::FIREBASEERROR_CREDENTIAL_ALREADY_IN_USE}, {4, Vantle::FIREBASEERROR_INVALID_CREDENTIAL},
+        {18, Vantle::FIREBASEERROR_USER_TOKEN_EXPIRED}, {99, Vantle::FIREBASEERROR_UNKNOWN},
     };
     for (const Case& entry : cases)
     {
@@ -68,7 +70,7 @@ TEST(FirebaseErrorCodesTest, BackendNumbersMapBothWaysAndUnmappedFailuresStayFai
         }
     }
     EXPECT_EQ(FireCppAuthenticationService::ErrorCodeToFirebaseErr(Vantle::FIREBASEERROR_UNKNOWN), 1);
-    EXPECT_EQ(FireCppAuthenticationService::ErrorCodeToFirebaseErr(11), 0);
+    EXPECT_EQ(FireCppAuthenticationService::ErrorCodeToFirebaseErr(99), 0);
     EXPECT_EQ(FireCppAuthenticationService::ErrorCodeToFirebaseErr(-7), 0);
 }
 

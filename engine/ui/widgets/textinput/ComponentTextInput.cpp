@@ -245,6 +245,11 @@ void ComponentTextInput::TextboxSelected()
 void ComponentTextInput::TextboxDeselected()
 {
     m_caretBlinkPhase = 0.0f;
+    // Out of editing the field reads from its first letter: the part the caret scrolled into
+    // view while typing (the end of a long address) would leave the start cut off.
+    m_autoScrolling = false;
+    if (BakedStringBox* box = GetBakedStringBox())
+        box->SetScrollPos(_Vector2<float>(0.0f, box->GetScrollPos().y));
     SetNamedProperty(this, "alignment", m_unfocusAlign.first->GetCachedValue());
     if (m_field.GetText().empty())
     {

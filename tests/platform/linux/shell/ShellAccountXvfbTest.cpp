@@ -452,6 +452,7 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
             << refusal.m_answer << "\"; the snapshots kept:\n"
             << KeptSnapshots() << m_game->Stderr();
         EXPECT_FALSE(SnapshotShows("does not fit")) << "a refused sign-in was answered with the password rules";
+        EXPECT_FALSE(SnapshotShows("too weak")) << "a refused sign-in was answered as a weak new password";
         EXPECT_TRUE(ClickUntil(kErrorOk, [this, &refusal]() {
             ForgetSnapshots();
             return WaitUntil(kAttemptSeconds, [this]() { return SnapshotShows("SIGN IN"); }) &&

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -352,17 +353,30 @@ TEST(ShellGreetingRunTest, TheFirstGreetingIsCreamAndLaterStartsAfterASaveGreetI
 
 namespace ShellScreenTourTestLocal
 {
-/// A pixel of the bands the loading screen's picture leaves above and below it: black.
-bool IsBand(const u8* pixel)
+/// Near black: what a band left around the loading screen's picture would be.
+bool IsBlack(const u8* pixel)
 {
     return pixel[0] < 12 && pixel[1] < 12 && pixel[2] < 12;
+}
+
+/// The loading bar's orange fill (the bar is part filled by then), apart from the picture's dark
+/// blue and from the texts' light letters and their soft edges.
+bool IsBar(const u8* pixel)
+{
+    return pixel[0] > 190 && pixel[1] > 110 && pixel[1] < 190 && pixel[2] < 90;
+}
+
+/// The loading texts' light letters.
+bool IsLetter(const u8* pixel)
+{
+    return pixel[0] > 110 && pixel[1] > 110 && pixel[2] > 100;
 }
 
 class ShellLoadingScreenTest : public ::testing::TestWithParam<TourSize>
 {
 };
 
-TEST_P(ShellLoadingScreenTest, TheLoadingTextsAndBarStayInsideThePicture)
+TEST_P(ShellLoadingScreenTest, ThePictureFillsTheWindowAndItsTextsAndBarStandApart)
 {
     const TourSize& size = GetParam();
     VantleTestSupport::TemporaryFolder folder("loading");
@@ -376,20 +390,49 @@ TEST_P(ShellLoadingScreenTest, TheLoadingTextsAndBarStayInsideThePicture)
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "loading.png", picture));
-    // The picture's rows are those whose left edge is not black; every other row is band, all black.
-    int pictureRows = 0;
-    int lit = 0;
+    // No band: the window's edges show the picture's own ground, not black.
+    int black = 0;
     for (int y = 0; y < picture.m_height; ++y)
     {
-        const bool inPicture = !IsBand(picture.GetPixel(0, y));
-        pictureRows += inPicture ? 1 : 0;
-        for (int x = 0; x < picture.m_width && !inPicture; ++x)
+        black += IsBlack(picture.GetPixel(0, y)) ? 1 : 0;
+        black += IsBlack(picture.GetPixel(picture.m_width - 1, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(0, black) << "rows of black bands at the window's sides";
+    // The lowest third, row by row: 'b' for the bar, 't' for letters, '.' for neither.
+    std::string rows;
+    for (int y = picture.m_height * 2 / 3; y < picture.m_height; ++y)
+    {
+        char kind = '.';
+        for (int x = picture.m_width / 5; x < picture.m_width * 4 / 5 && kind != 'b'; ++x)
         {
-            lit += IsBand(picture.GetPixel(x, y)) ? 0 : 1;
+            const u8* pixel = picture.GetPixel(x, y);
+            kind = IsBar(pixel) ? 'b' : IsLetter(pixel) ? 't' : kind;
+        }
+        rows += kind;
+    }
+    const size_t barTop = rows.find('b');
+    const size_t barBottom = rows.rfind('b');
+    ASSERT_NE(std::string::npos, barTop) << rows;
+    const size_t loadingBottom = rows.rfind('t', barTop);
+    const size_t legalTop = rows.find('t', barBottom);
+    ASSERT_NE(std::string::npos, loadingBottom) << "no \"Loading...\" above the bar: " << rows;
+    ASSERT_NE(std::string::npos, legalTop) << "no legal line below the bar: " << rows;
+    // Clear rows between the parts: the texts never touch the bar.
+    const size_t gap = static_cast<size_t>(std::max(3, picture.m_height / 120));
+    EXPECT_GE(barTop - loadingBottom, gap) << rows;
+    EXPECT_GE(legalTop - barBottom, gap) << rows;
+    // The loading text is bright: its brightest letter is near white.
+    int brightest = 0;
+    for (size_t row = 0; row <= loadingBottom; ++row)
+    {
+        const int y = picture.m_height * 2 / 3 + static_cast<int>(row);
+        for (int x = 0; x < picture.m_width; ++x)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            brightest = std::max(brightest, std::min({int(pixel[0]), int(pixel[1]), int(pixel[2])}));
         }
     }
-    EXPECT_GT(pictureRows, picture.m_height / 4);
-    EXPECT_EQ(0, lit) << "pixels of the loading texts or bar on the bands";
+    EXPECT_GT(brightest, 150) << "the loading text is dim";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellLoadingScreenTest,

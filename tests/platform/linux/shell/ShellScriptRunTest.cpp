@@ -255,7 +255,7 @@ TEST(ShellScriptRunTest, F3ShowsTheProfilingReportsOverTheMenuAndTheirCloseButto
         bool m_shown;
     };
     const Case cases[] = {
-        {"shown", "250 key F3\n", true},
+        {"shown", "250 key F3\n350 snapshot shown-reports\n", true},
         {"closed", "250 key F3\n300 tap 1244 16\n", false},
         {"toggled", "250 key F3\n300 key F3\n", false},
         {"again", "250 key F3\n300 key F3\n330 key F3\n", true},
@@ -270,6 +270,17 @@ TEST(ShellScriptRunTest, F3ShowsTheProfilingReportsOverTheMenuAndTheirCloseButto
         const u8* close = AtWorkspacePoint(picture, closeX, closeY);
         const bool red = close[0] > 180 && close[1] < 80 && close[2] < 80;
         EXPECT_EQ(test.m_shown, red) << test.m_run << ": " << int(close[0]) << "," << int(close[1]) << "," << int(close[2]);
-        EXPECT_EQ(!test.m_shown, ShellTestSupport::AttackFillIsRed(picture)) << test.m_run;
+        // See-through: the menu stays in view under the reports, its ATTACK fill (at a point no
+        // report's text covers) red through the frames' dark tint.
+        const u8* attack = AtWorkspacePoint(picture, 1100, 452);
+        EXPECT_TRUE(attack[0] > attack[1] + 30 && attack[0] > attack[2] + 30)
+            << test.m_run << ": " << int(attack[0]) << "," << int(attack[1]) << "," << int(attack[2]);
+    }
+    // The reports the running game keeps are on show, each under its reporter's name: the
+    // frame's drawing, the bundles' assets and the active entities.
+    const std::string report = VantleTestSupport::ReadFile(folder / "shown-reports.txt");
+    for (const char* shown : {"RenderingStatisticData", "Bundles", "Entities", "Assets: {\"animations\"", "Total: "})
+    {
+        EXPECT_NE(std::string::npos, report.find(shown)) << shown << " is not on show:\n" << report;
     }
 }
