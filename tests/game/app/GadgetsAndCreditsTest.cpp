@@ -107,6 +107,24 @@ TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneCh
     EXPECT_EQ(3u, Store().GetCurrentPremium());
 }
 
+// However the gadget screen is left, a picker opened on it leaves with it: it stayed over the menu.
+TEST_F(GadgetsAndCreditsTest, APickerOpenedOnTheGadgetScreenLeavesWithTheScreen)
+{
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    ASSERT_NE(nullptr, picker);
+    ASSERT_NE(nullptr, Enter<GameStateGadgets>(GAME_STATE_GADGETS));
+    int const slot = 2;
+    picker->Show(slot, GameStateGadgets::RespecItem(slot));
+    Run(3);
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    ASSERT_NE(nullptr, ui->FindComponent(Vantle::AsciiString("gadgetSelect")));
+    m_game.ChangeState(GAME_STATE_MAIN);
+    Run(3);
+    EXPECT_TRUE(IsIn("main"));
+    EXPECT_EQ(nullptr, picker->GetScreen());
+    EXPECT_EQ(nullptr, ui->FindComponent(Vantle::AsciiString("gadgetSelect")));
+}
+
 TEST_F(GadgetsAndCreditsTest, AFreePickChangesTheGadgetWithoutCharge)
 {
     GadgetPicker* picker = m_game.GetGadgetPicker();
