@@ -138,6 +138,7 @@ void GameStatePlaying::Enter()
         }
     }
     TopBarMenu::Hide();
+    TopBarMenu::ShowPrismCounter(false);
     for (GamePropertyTextureAtlas* atlas : PlayAtlases())
     {
         atlas->LoadTextureData();
