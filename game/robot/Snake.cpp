@@ -1316,6 +1316,12 @@ void Snake::CalcTargetPos()
         break;
     }
     case SNAKEMOVE_CREDITS:
+        FindTarget();
+        if (m_target != nullptr)
+        {
+            m_movementMode = SNAKEMOVE_TARGET;
+            break;
+        }
         if (ArrivedAtTarget())
         {
             SnakeCameraState const& camera = world.m_camera;

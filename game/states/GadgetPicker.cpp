@@ -194,7 +194,13 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
         return;
     }
     ChangeGadget();
-    Play(m_pickerScreen, kRespecOut);
+    // The panel fades out and the picker then closes whole: a faded picker left up kept its
+    // shade over the screens beneath and its unseen buttons under the player's taps.
+    if (m_pickerScreen != nullptr)
+    {
+        m_pickerScreen->PlayAnimation(Vantle::AsciiString(kRespecOut), true,
+                                      Vantle::Component::AnimationFinishedDelegate(this, &GadgetPicker::OnRespecFadedOut));
+    }
     char const* id = m_chosenGadget->GetID()._GetPtr();
     std::string const page = PageNumber(m_chosenGadget.Get());
     PlayerSaveData* player = Player();
@@ -234,6 +240,11 @@ void GadgetPicker::ChangeGadget()
     {
         host->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
     }
+}
+
+void GadgetPicker::OnRespecFadedOut(Vantle::AsciiString const&)
+{
+    Close();
 }
 
 void GadgetPicker::Close()

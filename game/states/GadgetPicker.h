@@ -34,8 +34,8 @@ public:
     void GadgetRespecPurchased(InventoryItem* item, bool success);
     /// The UI removed the screen: the next show loads it again.
     void OnScreenRemoved(Vantle::Component* screen);
-    /// Takes the screen away if it is up, without offering another slot: the menu calls it as
-    /// it is left, so a picker never stays over space or a fight.
+    /// Takes the screen away if it is up, without offering another slot: the menu and the gadget
+    /// screen call it as they are left, so a picker never stays over another screen.
     void Close();
 
     Vantle::ComponentScreen* GetScreen() const { return m_pickerScreen; }
@@ -47,6 +47,8 @@ private:
     void Init();
     void ChangeGadget();
     void SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen);
+    /// The end of the fade after a paid change: the picker closes.
+    void OnRespecFadedOut(Vantle::AsciiString const& animation);
 
     /// Not owned: the UI keeps the screen; null before the first show and after its removal.
     Vantle::ComponentScreen* m_pickerScreen;

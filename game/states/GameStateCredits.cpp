@@ -35,6 +35,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -246,8 +247,13 @@ void GameStateCredits::Enter()
         atlas->LoadTextureData();
         atlas->InstantiateDeferredTextures();
     }
-    SnakeWorld::GetInstance().m_gameState = GAME_STATE_CREDITS;
-    SnakeWorld::GetInstance().m_creditsDestroyingTime = 0.0f;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    world.m_gameState = GAME_STATE_CREDITS;
+    world.m_creditsDestroyingTime = 0.0f;
+    // The robot hunts the enemies of the paired names: without them it only wandered, and a name
+    // whose enemies stood out of its turrets' reach held the roll for good.
+    world.m_findTarget = SnakeWorld::TargetFinder(
+        [this](_Vector2<float> const& position, bool) { return FindRobotTarget(position); });
     StartInBackground();
     if (m_screen != nullptr)
     {
@@ -388,6 +394,59 @@ void GameStateCredits::UpdateCamera(float)
     camera->SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
     camera->SetTarget(_Vector3<float>(x, 0.0f, 0.0f));
     camera->SetTargetZoom(GameStateCreditsLocal::kRunningViewScale);
+    ViewToSnakeWorld();
+}
+
+void GameStateCredits::ViewToSnakeWorld()
+{
+    GameCamera* camera = GameStateCreditsLocal::Camera();
+    if (camera == nullptr)
+    {
+        return;
+    }
+    // The robot wanders inside the view and the view is the whole world here: what the robot
+    // knew of the camera and the map came from the last fight or space and led it off the screen.
+    camera->CalcBounds();
+    GameCameraBounds const& bounds = camera->GetBounds();
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    world.m_sectionMin = _Vector2<float>(bounds.m_minX, bounds.m_minY);
+    world.m_sectionMax = _Vector2<float>(bounds.m_maxX, bounds.m_maxY);
+    world.m_camera.m_lookAt = (world.m_sectionMin + world.m_sectionMax) * 0.5f;
+    world.m_camera.m_halfView = (world.m_sectionMax - world.m_sectionMin) * 0.5f;
+    world.m_camera.m_eyeOffset = camera->GetPosition() - camera->GetTarget();
+    world.m_camera.m_viewScale = camera->GetViewScale();
+}
+
+IEntity* GameStateCredits::FindRobotTarget(_Vector2<float> const& position) const
+{
+    SnakeWorld const& world = SnakeWorld::GetInstance();
+    // The farthest enemy of a paired name inside the view; of equal ones the first paired.
+    IEntity* best = nullptr;
+    float bestDistance = 0.0f;
+    for (EnemyCreditPairing const* pairing : m_pairings)
+    {
+        if (pairing->m_component == nullptr)
+        {
+            continue;
+        }
+        for (Enemy* enemy : pairing->m_enemies)
+        {
+            if (enemy == nullptr || enemy->GetState() == Enemy::STATE_DYING || enemy->GetState() == Enemy::STATE_DEAD)
+            {
+                continue;
+            }
+            _Vector2<float> const& at = enemy->GetPos();
+            bool const inView = at.x >= world.m_sectionMin.x && at.x <= world.m_sectionMax.x &&
+                                at.y >= world.m_sectionMin.y && at.y <= world.m_sectionMax.y;
+            float const distance = (at - position).LengthSquared();
+            if (inView && distance > bestDistance)
+            {
+                best = enemy;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 void GameStateCredits::GetBand(float& bottom, float& top) const
@@ -527,7 +586,9 @@ void GameStateCredits::UpdateScrolling(float)
         }
         else if (freePairing != nullptr)
         {
+            // The enemies take their places along the name at once.
             freePairing->SetComponent(visual);
+            freePairing->Update(*this);
         }
     }
     if (reachingTop)
@@ -631,7 +692,9 @@ void GameStateCredits::Exit()
     {
         atlas->UnloadTextureData();
     }
-    SnakeWorld::GetInstance().m_gameState = GAME_STATE_MAIN;
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    world.m_findTarget = SnakeWorld::TargetFinder();
+    world.m_gameState = GAME_STATE_MAIN;
 }
 
 // A pairing holds enemies only while it holds a name: a freed enemy dies and goes back to the
@@ -708,6 +771,13 @@ void GameStateCredits::EnemyCreditPairing::Update(GameStateCredits const& state)
     state.GetBand(bottom, top);
     float const y = WorldY(m_component);
     if (y > top || y < bottom)
+    {
+        Disable(true);
+        return;
+    }
+    // A name the enemy pool gave no enemy has nothing to beat: it goes by, or the roll would
+    // wait for it for good.
+    if (std::all_of(m_enemies.begin(), m_enemies.end(), [](Enemy const* enemy) { return enemy == nullptr; }))
     {
         Disable(true);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/Vector2.h"
 #include "game/base/StateMachine.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class Enemy;
+class IEntity;
 class Snake;
 class TiXmlElement;
 
@@ -76,6 +78,10 @@ public:
     void LoadCredits();
     void SetUpSnake();
     void UpdateCamera(float dt);
+    /// Tells the robot's world the view: where the robot wanders and whom it may target.
+    void ViewToSnakeWorld();
+    /// The robot's target: the farthest enemy of a paired name inside the view; null for none.
+    IEntity* FindRobotTarget(_Vector2<float> const& position) const;
     void UpdateScrolling(float dt);
     void UpdateEndSequence(float dt);
     void ToScrolling();

@@ -312,6 +312,12 @@ void GameStateGadgets::Draw()
 
 void GameStateGadgets::Exit()
 {
+    // A picker opened here leaves with the screen, however the screen is left.
+    IGameHost* host = IGameHost::Get();
+    if (GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr)
+    {
+        picker->Close();
+    }
     if (m_screen != nullptr && Vantle::UserInterfaceManager::IsInstanceValid())
     {
         Vantle::UserInterfaceManager::GetInstance()->RemoveScreenDelayed(m_screen->GetId());

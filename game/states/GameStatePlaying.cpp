@@ -146,6 +146,7 @@ void GameStatePlaying::Enter()
         }
     }
     TopBarMenu::Hide();
+    TopBarMenu::ShowPrismCounter(false);
     for (GamePropertyTextureAtlas* atlas : PlayAtlases())
     {
         atlas->LoadTextureData();

@@ -561,6 +561,8 @@ void IntroState::Enter()
     m_subState = SUBSTATE_WAITING;
     SnakeWorld::GetInstance().m_gameState = GAME_STATE_INTRO;
     TopBarMenu::Hide();
+    // Space sells segments for prisms: the bar's prism counter is back after a fight.
+    TopBarMenu::ShowPrismCounter(true);
     // The robot decides whether it may be rearranged; it asks this state's switch and the
     // loadout as it stands now, which may have changed since the last fight.
     SnakeWorld::GetInstance().m_stateAllowsRearranging =

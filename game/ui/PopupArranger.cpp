@@ -6,6 +6,7 @@
 #include "core/math/Random.h"
 #include "renderer/DisplayManager.h"
 #include "ui/components/NamedProperty.h"
+#include "ui/widgets/ComponentScreen.h"
 
 #include <cmath>
 
@@ -44,6 +45,20 @@ bool Read(Vantle::Component* component, Popup& popup)
            std::isfinite(popup.m_halfHeight) && popup.m_halfWidth > 0.0f && popup.m_halfHeight > 0.0f;
 }
 
+/// The screen the first popup still there lies on; null when none is on a screen.
+Vantle::ComponentScreen* ScreenOf(std::vector<Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::Component>> const& popups)
+{
+    for (auto const& popup : popups)
+    {
+        Vantle::Component* screen = popup.Get() != nullptr ? popup.Get()->GetParentScreen() : nullptr;
+        if (auto* typed = dynamic_cast<Vantle::ComponentScreen*>(screen))
+        {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
 /// How far the coordinate must move to bring [c - half, c + half] inside [0, size].
 float BorderPush(float coordinate, float half, float size)
 {
@@ -69,6 +84,15 @@ void PopupArranger::Update(float dt)
 {
     if (m_popups.empty())
     {
+        return;
+    }
+    // The popups' places are in their screen's workspace units: the window is measured in them.
+    // Measured in pixels, a window smaller than the workspace (320 by 180 against 1280 by 720)
+    // herded every popup into the workspace's top-left corner, over the score.
+    if (Vantle::ComponentScreen* screen = PopupArrangerLocal::ScreenOf(m_popups))
+    {
+        _Vector2<float> const client = screen->GetScreenClientSize();
+        Update(dt, WindowSize{static_cast<int>(std::lround(client.x)), static_cast<int>(std::lround(client.y))});
         return;
     }
     Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();

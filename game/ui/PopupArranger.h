@@ -11,7 +11,7 @@
 class PopupArranger
 {
 public:
-    /// The window size the pushes keep the popups inside, in pixels.
+    /// The window size the pushes keep the popups inside, in the popups' units.
     struct WindowSize
     {
         int m_width;
@@ -24,7 +24,8 @@ public:
     void Clear() { m_popups.clear(); }
     size_t GetCount() const { return m_popups.size(); }
 
-    /// One arranging pass in the display's window.
+    /// One arranging pass in the display's window, measured in the units of the popups' screen
+    /// (in pixels when no popup lies on a screen).
     void Update(float dt);
     /// One arranging pass in a window of the given size.
     void Update(float dt, WindowSize const& window);

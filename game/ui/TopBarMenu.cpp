@@ -13,14 +13,20 @@ const char* const kTopBarScreen = "topBar";
 const char* const kSlideMenu = "slideMenu";
 const char* const kHide = "hide";
 const char* const kShow = "show";
+const char* const kPrismCounterParts[] = {"premiumCurrency", "prismBadge", "tokenAmount"};
 
-Vantle::Component* SlideMenu()
+Vantle::Component* Bar()
 {
     if (!Vantle::UserInterfaceManager::IsInstanceValid())
     {
         return nullptr;
     }
-    Vantle::Component* bar = Vantle::UserInterfaceManager::GetInstance()->LoadScreen(Vantle::AsciiString(kTopBarScreen));
+    return Vantle::UserInterfaceManager::GetInstance()->LoadScreen(Vantle::AsciiString(kTopBarScreen));
+}
+
+Vantle::Component* SlideMenu()
+{
+    Vantle::Component* bar = Bar();
     return bar != nullptr ? bar->GetComponent(Vantle::AsciiString(kSlideMenu)) : nullptr;
 }
 } // namespace TopBarMenuLocal
@@ -40,5 +46,18 @@ void TopBarMenu::Show()
     {
         menu->SetIsEnabled(true);
         menu->PlayAnimation(Vantle::AsciiString(TopBarMenuLocal::kShow), false);
+    }
+    ShowPrismCounter(true);
+}
+
+void TopBarMenu::ShowPrismCounter(bool shown)
+{
+    Vantle::Component* bar = TopBarMenuLocal::Bar();
+    for (char const* name : TopBarMenuLocal::kPrismCounterParts)
+    {
+        if (Vantle::Component* part = bar != nullptr ? bar->GetComponent(Vantle::AsciiString(name)) : nullptr)
+        {
+            part->SetIsEnabled(shown);
+        }
     }
 }

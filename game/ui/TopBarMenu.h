@@ -7,6 +7,9 @@ namespace TopBarMenu
 {
 /// Plays the slide menu's "hide"; it disables itself once faded.
 void Hide();
-/// Enables the slide menu and plays its "show".
+/// Enables the slide menu and plays its "show"; the prism counter shows too.
 void Show();
+/// Shows or hides the bar's prism counter (its panel, badge and amount): a fight counts the
+/// prisms on its own HUD, and a second counter of the same prisms beside it only confused.
+void ShowPrismCounter(bool shown);
 } // namespace TopBarMenu

@@ -61,7 +61,8 @@ IGameControllerFramework* IGameControllerFramework::s_instance = nullptr;
 IGameControllerFramework* InputDeviceControllerApple::s_platformClass = nullptr;
 
 InputDeviceControllerApple::InputDeviceControllerApple()
-    : m_previousState(), m_currentState(), m_extraBits(), m_knownControllerCount(0), m_pauseRequested(0)
+    : m_previousState(), m_currentState(), m_extraBits(), m_knownControllerCount(0), m_pauseRequested(0),
+      m_pauseSentAlone(false)
 {
 }
 
@@ -213,6 +214,12 @@ void InputDeviceControllerApple::_Update()
     IGameControllerFramework* framework = Framework();
     if (framework == nullptr)
     {
+        // Without controllers only a pause asked for by the keyboard is sent, and its release.
+        if (m_pauseRequested.load() != 0 || m_pauseSentAlone)
+        {
+            m_pauseSentAlone = m_pauseRequested.load() != 0;
+            SendPauseStep();
+        }
         return;
     }
     const unsigned count = AttachedControllerCount();
@@ -251,6 +258,12 @@ void InputDeviceControllerApple::_Update()
         }
         m_previousState[i] = now;
     }
+    SendPauseStep();
+}
+
+void InputDeviceControllerApple::SendPauseStep()
+{
+    using namespace ControllerAppleLocal;
     if (m_pauseRequested.exchange(0) != 0)
     {
         ButtonPressed(InputKeys::kGamepadPause, InputEvent::kStatePressed, kPressedValue, 0, 0);

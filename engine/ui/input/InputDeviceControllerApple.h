@@ -62,8 +62,14 @@ public:
     /// The key id a button bit is sent as.
     static u32 KeyOfBit(u32 bit);
 
+    /// Asks for a pause as a controller's pause button does: the next update sends the
+    /// "Gamepad_Pause" press, with or without a controller. The keyboard's pause key calls it.
+    void RequestPause() { m_pauseRequested = 1; }
+
 private:
-    void OnPause() { m_pauseRequested = 1; }
+    void OnPause() { RequestPause(); }
+    /// The pause key's press and down when a pause was asked for, else its up.
+    void SendPauseStep();
     static bool QueryBit(unsigned key, u32& bit);
     bool IsFrameworkController(unsigned controller) const;
     /// The framework looked up at `_Init` while it is still installed; else null.
@@ -78,6 +84,8 @@ private:
     u32 m_knownControllerCount;
     /// Set by a pause handler, consumed by the next update.
     std::atomic<u8> m_pauseRequested;
+    /// Without a framework: a pause press went out last update and its up is still owed.
+    bool m_pauseSentAlone;
 };
 
 } // namespace Vantle

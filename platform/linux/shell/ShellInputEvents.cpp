@@ -6,6 +6,8 @@
 #include "platform/linux/shell/VantleViewController.h"
 #include "properties/GamePropertyPipe.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/input/InputDeviceControllerApple.h"
+#include "ui/input/InputManager.h"
 
 #include <algorithm>
 
@@ -18,6 +20,18 @@ namespace ShellInputEventsLocal
 {
 const SDL_Keycode kPropertyEditorKey = SDLK_F2;
 const SDL_Keycode kProfilingReportsKey = SDLK_F3;
+/// The keyboard's pause button: it pauses as a game controller's Start does.
+const SDL_Keycode kPauseKey = SDLK_ESCAPE;
+
+/// Asks the game controllers' device for the pause a controller's Start asks for.
+void RequestPause()
+{
+    Vantle::InputManager* input = Vantle::InputManager::GetInstance();
+    if (auto* controllers = dynamic_cast<Vantle::InputDeviceControllerApple*>(input->GetControllerDevice()))
+    {
+        controllers->RequestPause();
+    }
+}
 
 /// Shows the profiling reports over everything, or takes them away when they show: the UI builds
 /// the screen in code as soon as a screen of its name exists.
@@ -168,6 +182,11 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         if (event.key.repeat == 0 && event.key.keysym.sym == ShellInputEventsLocal::kProfilingReportsKey)
         {
             ShellInputEventsLocal::ToggleProfilingReports();
+            return true;
+        }
+        if (event.key.repeat == 0 && event.key.keysym.sym == ShellInputEventsLocal::kPauseKey)
+        {
+            ShellInputEventsLocal::RequestPause();
             return true;
         }
         if (event.key.repeat == 0 && event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z)

@@ -3,6 +3,10 @@
 #include "game/states/GadgetPicker.h"
 #include "game/states/GameStateCredits.h"
 #include "game/states/GameStateGadgets.h"
+#include "game/base/GameCamera.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
@@ -108,6 +112,24 @@ TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneCh
     EXPECT_EQ(3u, Store().GetCurrentPremium());
 }
 
+// However the gadget screen is left, a picker opened on it leaves with it: it stayed over the menu.
+TEST_F(GadgetsAndCreditsTest, APickerOpenedOnTheGadgetScreenLeavesWithTheScreen)
+{
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    ASSERT_NE(nullptr, picker);
+    ASSERT_NE(nullptr, Enter<GameStateGadgets>(GAME_STATE_GADGETS));
+    int const slot = 2;
+    picker->Show(slot, GameStateGadgets::RespecItem(slot));
+    Run(3);
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    ASSERT_NE(nullptr, ui->FindComponent(Vantle::AsciiString("gadgetSelect")));
+    m_game.ChangeState(GAME_STATE_MAIN);
+    Run(3);
+    EXPECT_TRUE(IsIn("main"));
+    EXPECT_EQ(nullptr, picker->GetScreen());
+    EXPECT_EQ(nullptr, ui->FindComponent(Vantle::AsciiString("gadgetSelect")));
+}
+
 TEST_F(GadgetsAndCreditsTest, AFreePickChangesTheGadgetWithoutCharge)
 {
     GadgetPicker* picker = m_game.GetGadgetPicker();
@@ -152,5 +174,50 @@ TEST_F(GadgetsAndCreditsTest, TheCreditsListHasAPageForEveryEntryOfTheCreditsFil
     Run(3);
     EXPECT_EQ(nullptr, credits->GetSnake());
     EXPECT_TRUE(credits->GetPairings().empty());
+}
+
+// The roll reaches its end on every visit, whatever the draws and wherever the robot's world was
+// last looking: it once held on one name for good, the robot having wandered off the screen
+// towards the city of the last fight, out of reach of the name's enemies.
+TEST_F(GadgetsAndCreditsTest, TheCreditsRollReachesItsEndOnEveryVisit)
+{
+    struct Visit
+    {
+        u64 seed;
+        /// Where the last fight left the robot's world looking, far from the credits.
+        float lastLookX;
+        float lastLookY;
+    } const visits[] = {{1, 0.0f, 0.0f}, {2, 4000.0f, -3000.0f}, {3, -2500.0f, 6000.0f}, {4, 0.0f, 900.0f}};
+    // Four minutes of play: the roll with every name beaten takes well under three.
+    int const mostFrames = 4 * 60 * 60;
+    for (Visit const& visit : visits)
+    {
+        SCOPED_TRACE(visit.seed);
+        ::Math::g_random = ::Math::Random(visit.seed);
+        SnakeWorld& world = SnakeWorld::GetInstance();
+        world.m_camera.m_lookAt = _Vector2<float>(visit.lastLookX, visit.lastLookY);
+        world.m_sectionMin = world.m_camera.m_lookAt - world.m_camera.m_halfView;
+        world.m_sectionMax = world.m_camera.m_lookAt + world.m_camera.m_halfView;
+        GameStateCredits* credits = Enter<GameStateCredits>(GAME_STATE_CREDITS);
+        ASSERT_NE(nullptr, credits);
+        int frames = 0;
+        int robotAway = 0;
+        for (; frames < mostFrames && credits->GetSubState() != GameStateCredits::SUBSTATE_END_SEQUENCE; ++frames)
+        {
+            GameStartSupport::RunEngineFrames(m_game, 1);
+            GameCameraBounds const& view = m_game.GetGameCamera()->GetBounds();
+            SnakeSegment* head = credits->GetSnake() != nullptr ? credits->GetSnake()->GetHead() : nullptr;
+            ASSERT_NE(nullptr, head);
+            _Vector2<float> const at = head->GetPos();
+            robotAway += at.x < view.m_minX || at.x > view.m_maxX || at.y < view.m_minY || at.y > view.m_maxY ? 1 : 0;
+        }
+        EXPECT_EQ(GameStateCredits::SUBSTATE_END_SEQUENCE, credits->GetSubState()) << frames << " frames";
+        // The robot keeps to the view (its wander points are the view's corners: it may reach
+        // past an edge for a moment).
+        EXPECT_LT(robotAway, frames / 10);
+        m_game.ChangeState(GAME_STATE_MAIN);
+        // The credits' screen goes with the UI's next update.
+        GameStartSupport::RunEngineFrames(m_game, 3);
+    }
 }
 } // namespace

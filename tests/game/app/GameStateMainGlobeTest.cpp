@@ -5,6 +5,7 @@
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameScreen.h"
+#include "game/states/GadgetPicker.h"
 #include "game/world/WorldMapCity.h"
 #include "scene/skinned/GameSkinModel.h"
 #include "support/RecordingDisplay.h"
@@ -54,6 +55,10 @@ protected:
         // The menu is entered again on the campaign set above, which the reload reads back.
         ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
         m_game.ReloadCurrentUserData();
+        Frames(2);
+        // The gadget picker a player past the first capital meets on the menu is closed, as its X
+        // does: while it is up its shade takes every tap on the menu beneath.
+        m_game.GetGadgetPicker()->Close();
         Frames(2);
     }
 

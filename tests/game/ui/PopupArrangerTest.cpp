@@ -7,6 +7,8 @@
 #include "HudTestSupport.h"
 
 #include "core/math/Random.h"
+#include "support/RecordingDisplay.h"
+#include "ui/widgets/ComponentScreen.h"
 #include "ui/components/NamedProperty.h"
 
 #include <cmath>
@@ -100,6 +102,29 @@ TEST_F(PopupArrangerTest, HiddenUnmeasurableOrDestroyedPopupsAreNeitherMovedNorP
     // Nothing it overlaps is left: the kept popup stays where it is.
     EXPECT_FLOAT_EQ(310.0f, At(kept).y);
     EXPECT_FLOAT_EQ(600.0f, At(kept).x);
+}
+
+// The popups' places are in their screen's workspace units: in a window smaller than the
+// workspace (320 by 180 pixels showing 1280 by 720 units) a popup inside the view stays where it
+// is. Measured in pixels, every popup was herded into the workspace's top-left corner, onto the
+// score.
+TEST_F(PopupArrangerTest, TheWindowIsMeasuredInTheUnitsOfThePopupsScreen)
+{
+    std::vector<std::string> calls;
+    VantleTestSupport::RecordingDisplay display(calls);
+    display.SetWindowSize(0, 180, 0, 320);
+    Manager().SetScreenSize(320.0f, 180.0f);
+    auto* screen = static_cast<Vantle::ComponentScreen*>(m_screen);
+    screen->SetWorkspaceSize(_Vector2<float>(1280.0f, 720.0f));
+    Vantle::SetNamedProperty(screen, "scaleToViewportMode", Vantle::AsciiString("KeepAspect"));
+    ASSERT_FLOAT_EQ(1280.0f, screen->GetScreenClientSize().x);
+    Vantle::ComponentVisual* popup = Popup("far", _Vector3<float>(700.0f, 400.0f, 0.0f));
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        m_arranger.Update(kFrame);
+    }
+    EXPECT_FLOAT_EQ(700.0f, At(popup).x);
+    EXPECT_FLOAT_EQ(400.0f, At(popup).y);
 }
 
 TEST_F(PopupArrangerTest, AnEmptyListChangesNothingAndClearingForgetsThePopups)

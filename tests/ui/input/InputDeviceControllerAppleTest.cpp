@@ -274,6 +274,32 @@ TEST(ControllerAppleWithoutFramework, SendsNothingAndReportsNoControllers)
     EXPECT_EQ(14u, device.GetDeviceType());
 }
 
+// The keyboard's pause key asks the device for a pause with no controller at all: the pause key's
+// press and down go out once, its up the update after, and then nothing again.
+TEST(ControllerAppleWithoutFramework, APauseAskedForIsSentOnceThenReleased)
+{
+    using namespace ControllerTestLocal;
+    InputTest::RecordingHandler handler;
+    Vantle::InputDeviceControllerApple device;
+    device.Init();
+    device.RequestPause();
+    std::vector<std::vector<u16>> states;
+    for (int update = 0; update < 3; ++update)
+    {
+        handler.m_events.clear();
+        device.Update(0.0f);
+        states.emplace_back();
+        for (InputTest::Recorded const& event : handler.m_events)
+        {
+            EXPECT_EQ(kPause, event.m_key);
+            states.back().push_back(event.m_state);
+        }
+    }
+    EXPECT_EQ((std::vector<u16>{Vantle::InputEvent::kStatePressed, Vantle::InputEvent::kStateDown}), states[0]);
+    EXPECT_EQ((std::vector<u16>{Vantle::InputEvent::kStateUp}), states[1]);
+    EXPECT_TRUE(states[2].empty());
+}
+
 TEST(HandleOpenURL, NotifiesWaitingLinkOnceAndOnlyMarksWithoutOne)
 {
     std::vector<std::string> opened;

@@ -244,8 +244,10 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
 }
 
 // The menu's NEWS and PRIVACY buttons belong to the menu: a tap on them in a fight would open a
-// page over the running fight, so they leave with the top bar's menu when the attack begins.
-TEST(ShellFightRunTest, TheNewsAndPrivacyButtonsShowInTheMenuAndNotOverTheFight)
+// page over the running fight, so they leave with the top bar's menu when the attack begins. The
+// bar's prism counter leaves too: the fight counts its prisms on its own HUD, and two counters of
+// the same prisms showed side by side.
+TEST(ShellFightRunTest, TheTopBarShowsItsMenuAndPrismCounterInTheMenuAndNotOverTheFight)
 {
     VantleTestSupport::TemporaryFolder folder;
     ShellTestSupport::PrepareReturningPlayer(folder / "buttons-save");
@@ -261,6 +263,33 @@ TEST(ShellFightRunTest, TheNewsAndPrivacyButtonsShowInTheMenuAndNotOverTheFight)
         EXPECT_EQ(std::string::npos, fight.find(std::string(caption) + "\t")) << caption << "\n" << fight;
     }
     EXPECT_NE(std::string::npos, fight.find("game.gameHUD")) << "the fight's HUD is up\n" << fight;
+    char const* const barPrisms = "\ttopBar.tokenAmount";
+    char const* const hudPrisms = "\tgame.gameHUD.premiumHolder.premiumAmount";
+    EXPECT_NE(std::string::npos, menu.find(barPrisms)) << menu;
+    EXPECT_EQ(std::string::npos, fight.find(barPrisms)) << fight;
+    EXPECT_NE(std::string::npos, fight.find(hudPrisms)) << fight;
+    EXPECT_NE(std::string::npos, fight.find("\ttopBar.currency")) << "the bar keeps its cash counter\n" << fight;
+}
+
+// The keyboard's Escape pauses a fight as a controller's Start does, under the pause panel, and
+// resumes it; the frozen fight draws the same picture frame after frame.
+TEST(ShellFightRunTest, EscapePausesTheFightAndEscapeAgainResumesIt)
+{
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::PrepareReturningPlayer(folder / "escape-save");
+    ShellTestSupport::RunResult const played = ShellTestSupport::PlayScripted(
+        folder, "escape",
+        "300 tap 1020 491\n360 tap 1150 610\n1000 key Escape\n1030 snapshot paused\n1090 snapshot stillPaused\n"
+        "1100 key Escape\n1130 snapshot resumed\n1190 snapshot playing\n",
+        1192, {"--seed", "1"});
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    char const* const title = "PAUSED\t";
+    EXPECT_NE(std::string::npos, VantleTestSupport::ReadFile(folder / "paused.txt").find(title));
+    std::string const resumed = VantleTestSupport::ReadFile(folder / "resumed.txt");
+    EXPECT_FALSE(resumed.empty());
+    EXPECT_EQ(std::string::npos, resumed.find(title)) << resumed;
+    EXPECT_EQ(VantleTestSupport::ReadFile(folder / "paused.png"), VantleTestSupport::ReadFile(folder / "stillPaused.png"));
+    EXPECT_NE(VantleTestSupport::ReadFile(folder / "resumed.png"), VantleTestSupport::ReadFile(folder / "playing.png"));
 }
 
 // The result banner lies over the menu's small globe: a tap on the banner is the banner's, and

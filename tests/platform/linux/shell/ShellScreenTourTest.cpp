@@ -450,9 +450,10 @@ TEST(ShellCreditsRunTest, TheRobotDestroysTheNamesAndTheRollGoesOnToTheLaterBloc
 {
     VantleTestSupport::TemporaryFolder folder("credits");
     PrepareReturningPlayer(folder / "credits-save");
-    // CREDITS from the menu, and a look a minute later.
+    // CREDITS from the menu, and a look under half a minute later (by a minute the robot has
+    // beaten every name and the roll has ended).
     const RunResult run =
-        PlayScripted(folder, "credits", "220 tap 859 664\n3820 snapshot later\n3830 quit\n", 3900, {"--seed", "3"});
+        PlayScripted(folder, "credits", "220 tap 859 664\n1820 snapshot later\n1830 quit\n", 1900, {"--seed", "3"});
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     // The first block's names have been destroyed and the roll has brought later ones up (a
     // robot that never fired, or never saw a name die, left the first block standing for good).
@@ -467,10 +468,10 @@ TEST(ShellCreditsRunTest, TheRobotDestroysTheNamesAndTheRollGoesOnToTheLaterBloc
         {
             continue;
         }
-        EXPECT_EQ(0u, firstBlock.count(text.m_text)) << text.m_text << " is still shown after a minute";
+        EXPECT_EQ(0u, firstBlock.count(text.m_text)) << text.m_text << " is still shown";
         laterTexts += firstBlock.count(text.m_text) == 0 ? 1 : 0;
     }
-    EXPECT_GT(laterTexts, 0) << "no name of the later blocks has rolled in after a minute";
+    EXPECT_GT(laterTexts, 0) << "no name of the later blocks has rolled in";
 }
 } // namespace ShellScreenTourTestLocal
 

@@ -189,43 +189,77 @@ TEST(ShellStoreScreensRunTest, AGadgetPickedOnTheMenuIsKeptAndChangeOpensThePick
 }
 
 // The picker a player past a capital meets on the menu can be closed with its X without picking,
-// and it never follows the player out of the menu: it came straight back for the same slot, and
-// ATTACK (which its shade lets through) took it over space and into the fight. The tap lands on
-// the part of ATTACK beside the picker's panel: the slot's third card covers the rest of it.
-TEST(ShellStoreScreensRunTest, TheMenusGadgetPickerClosesWithItsXAndNeverFollowsThePlayerIntoSpace)
+// and it never follows the player out of the menu: it came straight back for the same slot. While
+// it is up its shade takes every tap beside its panel: a tap on the part of ATTACK beside the panel
+// (the slot's third card covers the rest of it) once went through and took the picker over space
+// and into the fight.
+TEST(ShellStoreScreensRunTest, TheMenusGadgetPickerClosesWithItsXAndItsShadeHoldsTheMenuBeneath)
 {
     using namespace ShellStoreScreensRunTestLocal;
-    struct Case
+    VantleTestSupport::TemporaryFolder folder("picker");
+    PrepareSave(folder / "closed-save", 0, 0, 3);
+    const RunResult run = PlayScripted(folder, "closed",
+                                       "200 snapshot closed-up\n230 tap 1235 491\n300 snapshot closed-shaded\n"
+                                       "310 tap 1180 170\n360 snapshot closed-menu\n400 tap 1020 491\n"
+                                       "520 snapshot closed-space\n",
+                                       540);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    const std::string up = VantleTestSupport::ReadFile(folder / "closed-up.txt");
+    EXPECT_NE(std::string::npos, up.find("CHOOSE A GADGET")) << up;
+    const std::string shaded = VantleTestSupport::ReadFile(folder / "closed-shaded.txt");
+    EXPECT_NE(std::string::npos, shaded.find("CHOOSE A GADGET")) << shaded;
+    EXPECT_NE(std::string::npos, shaded.find("\tmain.")) << "the tap on the shade left the menu:\n" << shaded;
+    for (const char* later : {"closed-menu", "closed-space"})
+    {
+        const std::string texts = VantleTestSupport::ReadFile(folder / (std::string(later) + ".txt"));
+        EXPECT_FALSE(texts.empty()) << later;
+        EXPECT_EQ(std::string::npos, texts.find("CHOOSE A GADGET")) << later << ":\n" << texts;
+    }
+    const std::string space = VantleTestSupport::ReadFile(folder / "closed-space.txt");
+    EXPECT_EQ(std::string::npos, space.find("\tmain.")) << "ATTACK did not leave the menu:\n" << space;
+}
+
+// A gadget changed for prisms on the gadget screen closes the picker whole once its panel has
+// faded: the faded picker stayed up, its shade dimming the gadget screen and then the menu and its
+// unseen buttons taking the taps, until one landed where its X had been. Before the change the
+// shade holds BACK beneath it.
+TEST(ShellStoreScreensRunTest, AGadgetChangedForPrismsClosesThePickerWhole)
+{
+    using namespace ShellStoreScreensRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder("store");
+    PrepareSave(folder / "respec-save", 0, 50, 1);
+    const std::string script = std::string(kPickAndChange) + "580 tap 140 696\n600 snapshot respec-up\n"
+                               "620 tap 270 385\n640 tap 640 580\n700 snapshot respec-changed\n"
+                               "720 tap 140 696\n780 snapshot respec-menu\n800 tap 1020 491\n"
+                               "900 snapshot respec-attack\n";
+    const RunResult run = PlayScripted(folder, "respec", script, 910);
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    const std::string save = VantleTestSupport::ReadFile(folder / "respec-save/save.xml");
+    EXPECT_EQ("45", SavedAttribute(save, "psm", "amount")) << save;
+    const std::string up = VantleTestSupport::ReadFile(folder / "respec-up.txt");
+    EXPECT_NE(std::string::npos, up.find("\tgadgetSelect.")) << up;
+    EXPECT_NE(std::string::npos, up.find("\tgadgets.")) << "BACK went through the shade:\n" << up;
+    struct After
     {
         const char* name;
-        const char* script;
-    };
-    const Case cases[] = {
-        {"closed", "200 snapshot closed-up\n210 tap 1180 170\n260 snapshot closed-menu\n300 tap 1020 491\n"
-                   "420 snapshot closed-space\n"},
-        {"attack", "200 snapshot attack-up\n230 tap 1235 491\n420 snapshot attack-space\n"},
-    };
-    for (const Case& test : cases)
+        /// A screen the player is on by then, and one left behind.
+        const char* on;
+        const char* left;
+    } const afterwards[] = {{"respec-changed", "\tgadgets.", "\tmain."},
+                            {"respec-menu", "\tmain.", "\tgadgets."},
+                            {"respec-attack", "\ttopBar.", "\tmain."}};
+    for (const After& after : afterwards)
     {
-        SCOPED_TRACE(test.name);
-        VantleTestSupport::TemporaryFolder folder("picker");
-        PrepareSave(folder / (std::string(test.name) + "-save"), 0, 0, 3);
-        const RunResult run = PlayScripted(folder, test.name, test.script, 440);
-        ASSERT_EQ(0, run.m_status) << run.m_stderr;
-        const std::string up = VantleTestSupport::ReadFile(folder / (std::string(test.name) + "-up.txt"));
-        EXPECT_NE(std::string::npos, up.find("CHOOSE A GADGET")) << up;
-        for (const char* later : {"-menu", "-space"})
-        {
-            const std::filesystem::path shot = folder / (std::string(test.name) + later + ".txt");
-            if (!std::filesystem::exists(shot))
-            {
-                continue;
-            }
-            const std::string texts = VantleTestSupport::ReadFile(shot);
-            EXPECT_EQ(std::string::npos, texts.find("CHOOSE A GADGET")) << later << ":\n" << texts;
-        }
-        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(test.name) + "-space.txt")));
+        SCOPED_TRACE(after.name);
+        const std::string texts = VantleTestSupport::ReadFile(folder / (std::string(after.name) + ".txt"));
+        EXPECT_EQ(std::string::npos, texts.find("\tgadgetSelect.")) << texts;
+        EXPECT_NE(std::string::npos, texts.find(after.on)) << texts;
+        EXPECT_EQ(std::string::npos, texts.find(after.left)) << texts;
     }
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "respec-menu.png", picture));
+    // No shade over the menu: ATTACK is its full red.
+    EXPECT_TRUE(IsRed(At(picture, {1100, 520})));
 }
 
 // The menu's picker asks for each open slot in turn, a pick and CONFIRM each time; every showing

@@ -1,0 +1,159 @@
+// The pause of a fight in the started game on a 1280 by 720 screen: a controller's pause button
+// (which the keyboard's Escape also asks for) pauses the fight and resumes it, and the pause panel
+// covers everything on the play screen, the reconstruction offer too, so that no tap reaches what
+// lies beneath it while the fight is paused.
+#include "GameStartSupport.h"
+
+#include "game/robot/Snake.h"
+#include "game/states/GameSession.h"
+#include "game/states/GameStatePlaying.h"
+#include "support/RecordingDisplay.h"
+#include "ui/input/InputDeviceControllerApple.h"
+#include "ui/input/InputManager.h"
+#include "ui/input/TouchInputDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace GamePauseTestLocal
+{
+const float kWidth = 1280.0f;
+const float kHeight = 720.0f;
+/// The robot has landed and its pause button has slid in by then.
+const int kLandedFrames = 120;
+/// More frames than the robot takes to blow apart and the offer to come up.
+const int kMostDyingFrames = 900;
+
+/// In workspace units (data/ui/screens/game.xml): REBUILD of the reconstruction offer, and the
+/// pause panel's RESUME.
+struct Point
+{
+    float x;
+    float y;
+};
+const Point kRebuild = {525.0f, 417.0f};
+const Point kResume = {460.0f, 485.0f};
+} // namespace GamePauseTestLocal
+
+class GamePauseTest : public GameStartSupport::StartedGameTest
+{
+protected:
+    void SetUp() override
+    {
+        using namespace GamePauseTestLocal;
+        m_display.SetWindowSize(0, static_cast<int>(kHeight), 0, static_cast<int>(kWidth));
+        GameStartSupport::StartedGameTest::SetUp();
+        m_game.UpdateScreenRes();
+    }
+
+    /// Game frames; each counts as a frame of the engine, so the UI updates in every one.
+    void Frames(int count) { GameStartSupport::RunEngineFrames(m_game, count); }
+
+    GameStatePlaying* Playing() { return dynamic_cast<GameStatePlaying*>(m_game.GetCurrentGameState()); }
+
+    Vantle::Component* OnPlayScreen(char const* path)
+    {
+        return Vantle::UserInterfaceManager::GetInstance()->FindComponent(m_game.GetCurrentGameState()->GetScreen(),
+                                                                         Vantle::AsciiString(path));
+    }
+
+    bool Shown(char const* path)
+    {
+        Vantle::Component* component = OnPlayScreen(path);
+        return component != nullptr && component->IsEnabled();
+    }
+
+    /// A tap of the first finger at a workspace point, as the shell delivers a click.
+    void Tap(GamePauseTestLocal::Point at)
+    {
+        using namespace GamePauseTestLocal;
+        for (bool down : {true, false})
+        {
+            Vantle::TouchInputDevice::GetInstance()->TouchEventRecieved(1, down, at.x / kWidth, at.y / kHeight, 1.0f);
+            Frames(2);
+        }
+        Frames(3);
+    }
+
+    /// Asks for a pause as a controller's pause button, or the keyboard's Escape, does.
+    void PauseKey()
+    {
+        Vantle::InputManager* input = Vantle::InputManager::GetInstance();
+        if (m_controllers == nullptr)
+        {
+            m_controllers = dynamic_cast<Vantle::InputDeviceControllerApple*>(input->GetControllerDevice());
+        }
+        if (m_controllers == nullptr)
+        {
+            // The test's device facts name no system that has game controllers: the device is
+            // added as the game adds it on one that has, and the input manager owns it.
+            m_controllers = new Vantle::InputDeviceControllerApple();
+            m_controllers->Init();
+            input->AddInputDevice(m_controllers);
+        }
+        m_controllers->RequestPause();
+        Frames(3);
+    }
+
+    /// Owned by the input manager.
+    Vantle::InputDeviceControllerApple* m_controllers = nullptr;
+    std::vector<std::string> m_calls;
+    VantleTestSupport::RecordingDisplay m_display{m_calls};
+};
+
+TEST_F(GamePauseTest, ThePauseKeyPausesTheFightUnderThePausePanelAndResumesIt)
+{
+    Attack();
+    Frames(GamePauseTestLocal::kLandedFrames);
+    GameStatePlaying* playing = Playing();
+    ASSERT_NE(nullptr, playing);
+    ASSERT_FALSE(playing->IsPaused());
+    PauseKey();
+    EXPECT_TRUE(playing->IsPaused());
+    EXPECT_TRUE(Shown("@pausePanel"));
+    float const clock = m_game.GetCurrentSession()->GetSessionTime();
+    Frames(30);
+    EXPECT_FLOAT_EQ(clock, m_game.GetCurrentSession()->GetSessionTime());
+    PauseKey();
+    EXPECT_FALSE(playing->IsPaused());
+    EXPECT_FALSE(Shown("@pausePanel"));
+    Frames(30);
+    EXPECT_GT(m_game.GetCurrentSession()->GetSessionTime(), clock);
+}
+
+// The game left with the rebuild offer up pauses behind the pause panel: REBUILD waits under it
+// until the player resumes (it lay over the panel and a tap on it rebuilt the robot in the paused
+// fight).
+TEST_F(GamePauseTest, ThePausePanelCoversTheRebuildOfferUntilThePlayerResumes)
+{
+    using namespace GamePauseTestLocal;
+    Attack();
+    Frames(kLandedFrames);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    ASSERT_NE(nullptr, session->GetSnake());
+    session->GetSnake()->ForceKill();
+    for (int frame = 0; frame < kMostDyingFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+    {
+        Frames(1);
+    }
+    ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+    ASSERT_TRUE(Shown("@reconstructPrompt"));
+    m_game.Paused();
+    Frames(3);
+    ASSERT_TRUE(Playing()->IsPaused());
+    ASSERT_TRUE(Shown("@pausePanel"));
+    Tap(kRebuild);
+    EXPECT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState()) << "REBUILD took a tap through the pause panel";
+    EXPECT_TRUE(Playing()->IsPaused());
+    Tap(kResume);
+    ASSERT_FALSE(Playing()->IsPaused());
+    EXPECT_TRUE(Shown("@reconstructPrompt"));
+    Tap(kRebuild);
+    EXPECT_EQ(SESSIONSTATE_PLAYING, session->GetState());
+}
+} // namespace
