@@ -444,7 +444,7 @@ TEST_F(GameSessionEndTest, AGivenUpFightTellsOfTheSetbackOnTheBannerAndTheMiniMa
     Vantle::ComponentText* setback = dynamic_cast<Vantle::ComponentText*>(Find("news.threatReset"));
     ASSERT_NE(nullptr, setback);
     EXPECT_TRUE(setback->IsEnabled());
-    EXPECT_EQ("THREAT BACK TO 0: THE CONTINENT'S FIRST CITY IS NEXT", setback->GetDisplayedString());
+    EXPECT_EQ("THREAT BACK TO 0: THE FIRST CITY IS NEXT", setback->GetDisplayedString());
 
     Vantle::Component* first = Find("sidePanel.miniMap.1");
     Vantle::Component* second = Find("sidePanel.miniMap.2");
