@@ -841,7 +841,7 @@ void GameSession::RespawnSnake()
         }
         if (released == 0 && m_scenario.IsWaitingForPowerup())
         {
-            SpawnSegmentEdge(Vantle::AsciiString(GameSessionLocal::kPowerupSegment), GameSessionLocal::kAllEdges);
+            SpawnSegmentEdge(ChooseDroppedSegment(Vantle::AsciiString(GameSessionLocal::kPowerupSegment)), GameSessionLocal::kAllEdges);
         }
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY);
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING);

@@ -147,8 +147,9 @@ protected:
             return "no scenario";
         }
         MissionProperties* mission = scenario->GetManager() != nullptr ? scenario->GetManager()->GetMission() : nullptr;
-        std::string text = std::string(mission != nullptr ? mission->GetID()._GetPtr() : "no mission") + ": " + std::string(scenario->GetProperties() ? scenario->GetProperties()->GetID()._GetPtr() : "?") +
-                           " state " + std::to_string(static_cast<int>(scenario->GetState()));
+        std::string text = std::string(mission != nullptr ? mission->GetID()._GetPtr() : "no mission") + ": ";
+        text += std::string(scenario->GetProperties() ? scenario->GetProperties()->GetID()._GetPtr() : "?") + " state " +
+                std::to_string(static_cast<int>(scenario->GetState()));
         Snake* robot = m_game.GetCurrentSession()->GetSnake();
         if (robot != nullptr)
         {
