@@ -131,9 +131,21 @@ TEST_F(GameStateMainTest, TheMiniMapNamesTheCapitalAndTheCityUnderThreat)
     EXPECT_EQ("Frostgate", label(4));
 }
 
-// Every city name of the world, capitals and mission cities, fits its label on one line.
+// Every city name of the world, capitals and mission cities, fits its label on one line, and
+// every label lies within the mini map, which cuts off what lies beyond it.
 TEST_F(GameStateMainTest, EveryCityNameFitsItsMiniMapLabel)
 {
+    Vantle::Component* miniMap = Main("sidePanel.miniMap");
+    ASSERT_NE(nullptr, miniMap);
+    float const mapWidth = Vantle::GetNamedProperty<float>(miniMap, "width");
+    for (int number = 1; number <= 4; ++number)
+    {
+        Vantle::Component* each = Main(("sidePanel.miniMap.cityLabel" + std::to_string(number)).c_str());
+        ASSERT_NE(nullptr, each);
+        float const left = Vantle::GetNamedProperty<_Vector3<float>>(each, "position").x;
+        EXPECT_GE(left, 0.0f) << number;
+        EXPECT_LE(left + Vantle::GetNamedProperty<float>(each, "width"), mapWidth) << number;
+    }
     WorldProperties* properties = m_game.GetWorldManager()->GetWorldProperties();
     ASSERT_NE(nullptr, properties);
     Vantle::ComponentText* label = dynamic_cast<Vantle::ComponentText*>(Main("sidePanel.miniMap.cityLabel2"));
