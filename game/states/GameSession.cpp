@@ -19,6 +19,8 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/ui/HudParts.h"
+#include "game/entities/IEntityBuilder.h"
+#include "game/world/Building.h"
 #include "game/world/IGameHost.h"
 #include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
@@ -52,6 +54,8 @@ const float kDegreesToSteps = 182.0f;
 const char* const kCrosshairTemplate = "crosshair";
 const char* const kRangeIndicatorTemplate = "rangeIndicator";
 const char* const kExplosionType = "Explosion";
+/// What a supply drop holds: a segment with a random powerup.
+const char* const kPowerupSegment = "powerup";
 const SegmentColour::Colour kPrimaryColours[] = {SegmentColour::red, SegmentColour::blue, SegmentColour::yellow};
 const SegmentColour::Colour kSecondaryColours[] = {SegmentColour::orange, SegmentColour::purple, SegmentColour::green};
 const SegmentColour::Colour kAllColours[] = {SegmentColour::red,    SegmentColour::blue,   SegmentColour::yellow,
@@ -861,6 +865,21 @@ void GameSession::RespawnSnake()
     m_state = SESSIONSTATE_PLAYING;
     if (EntityManager* manager = EntityManager::GetInstance())
     {
+        // The rebuild sweeps the city's buildings away. A supply drop the robot had not broken
+        // open leaves its powerup behind; one lost in the robot's death (blown up with the loose
+        // segments) is dropped in again. A scenario that waits for the player to collect it could
+        // otherwise never be won: its waves would run out and the fight stand still.
+        IEntityBuilder* buildings = manager->GetBuilder(ENTITY_TYPE_BUILDING);
+        int released = 0;
+        for (IEntity* entity = buildings != nullptr ? buildings->GetFirst() : nullptr; entity != nullptr;
+             entity = buildings->GetNext(entity))
+        {
+            released += static_cast<Building*>(entity)->ReleasePowerup() ? 1 : 0;
+        }
+        if (released == 0 && m_scenario.IsWaitingForPowerup())
+        {
+            SpawnSegmentEdge(ChooseDroppedSegment(Vantle::AsciiString(GameSessionLocal::kPowerupSegment)), GameSessionLocal::kAllEdges);
+        }
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY);
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING);
     }

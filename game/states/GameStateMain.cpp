@@ -68,6 +68,9 @@ const int kResultWon = 1;
 const int kResultLost = 2;
 const int kGadgetSlotsOpenedAtMost = 6;
 const int kMiniMapMarkers = 4;
+/// The mini map's city labels, "cityLabel1" to "cityLabel4", and the string keys of a numbered step.
+const char* const kMiniMapCityLabel = "cityLabel";
+const char* const kMiniMapCityKeyPrefix = "MINIMAP_CITY_";
 const std::string kMiniMapBaseModel = "UI/mapBase";
 const std::string kMiniMapCitiesModel = "UI/mapCities";
 const char* const kStaticModelSuffix = ".binmodel";
@@ -674,6 +677,42 @@ void GameStateMain::SetUpMiniMap(int continent, int threatLevel, bool destroy)
             animation = "destroy";
         }
         marker->PlayAnimation(Vantle::AsciiString(animation));
+    }
+    NameMiniMapCities(continent, threatLevel);
+}
+
+void GameStateMain::NameMiniMapCities(int continent, int threatLevel)
+{
+    using namespace GameStateMainLocal;
+    // A mission city's place is drawn when it comes under threat, so only the city of the marked
+    // step and the capital have names; the other steps are numbered.
+    WorldManager* world = WorldManager::GetInstance();
+    WorldManager::ProgressInfo const* progress = world != nullptr ? &world->GetProgress() : nullptr;
+    WorldManager::CityBase const* marked = nullptr;
+    if (progress != nullptr && continent == progress->m_capitalProgression && threatLevel == progress->m_threatLevel)
+    {
+        marked = world->GetCurrentCity();
+    }
+    else if (progress != nullptr && continent == progress->m_previousCapitalProgression &&
+             threatLevel == progress->m_previousThreatLevel)
+    {
+        // The menu shows the map as it was before the attack just won: the marked city is that one.
+        marked = world->GetPreviousCity();
+    }
+    WorldManager::CityCapital const* capital = world != nullptr ? world->GetCapital(continent) : nullptr;
+    CapitalProperties const* capitalProperties = capital != nullptr ? capital->GetProperties() : nullptr;
+    for (int i = 0; i < kMiniMapMarkers; ++i)
+    {
+        std::string name = kMiniMapCityKeyPrefix + std::to_string(i + 1);
+        if (capitalProperties != nullptr && i == capitalProperties->m_requiredThreatLevel)
+        {
+            name = capital->GetName()._GetPtr();
+        }
+        else if (marked != nullptr && i == threatLevel && !marked->IsCapital())
+        {
+            name = marked->GetName()._GetPtr();
+        }
+        SetText(FindIn(m_miniMap, ("@" + std::string(kMiniMapCityLabel) + std::to_string(i + 1)).c_str()), name);
     }
 }
 

@@ -71,6 +71,9 @@ public:
     /// The mini map shows the continent and the threat level; with `destroy` the city just taken
     /// plays its fall.
     void SetUpMiniMap(int continent, int threatLevel, bool destroy) override;
+    /// The mini map's city labels: the capital and the city of the marked step by name, the others
+    /// by number.
+    void NameMiniMapCities(int continent, int threatLevel);
     /// The first gadget slot the capital progression has opened that holds no gadget; -1 when
     /// every opened slot is filled or none is opened.
     int FindLeftoverGadgetSlot() const;

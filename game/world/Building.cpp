@@ -516,6 +516,17 @@ void Building::Destroy()
     }
 }
 
+bool Building::ReleasePowerup()
+{
+    ICityHost* host = ICityHost::Get();
+    if (!IsPowerupBuilding() || IsSetToDestroy() || m_pieces[BuildingLocal::kPieceA].IsKilled() || host == nullptr)
+    {
+        return false;
+    }
+    host->SpawnSegmentOnScreen(Vantle::AsciiString(BuildingLocal::kPowerupSegment), m_position);
+    return true;
+}
+
 void Building::SetPos(_Vector2<float> const& position)
 {
     _Vector2<float> const shift(position.x - m_position.x, position.y - m_position.y);

@@ -114,6 +114,9 @@ public:
     bool IsScenarioBuilding() const { return m_replacement == MapSection::BUILDINGREPLACEMENT_MISSION; }
     bool IsPowerupBuilding() const { return m_replacement == MapSection::BUILDINGREPLACEMENT_POWERUP; }
     bool IsInCollisionList() const { return m_inCollisionList; }
+    /// A powerup building not yet broken open hands its powerup out where it stands; answers
+    /// whether it did. Used when the building is swept away rather than destroyed by the robot.
+    bool ReleasePowerup();
     /// Where the HUD points: the spawn position for four pieces, else piece A's sprite.
     _Vector2<float> GetSpriteCentre() const;
     /// Piece A's frame size, doubled for four pieces (unscaled).

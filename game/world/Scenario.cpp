@@ -206,8 +206,9 @@ void Scenario::ToTravelling()
     if (!m_properties->m_noSpecificLocation && city != nullptr && city->GetContinent() != nullptr)
     {
         GamePropertyContainer* locations = m_properties->m_locations.Get();
-        int const found = locations != nullptr ? locations->FindChildIterator(city->GetContinent()->GetID()) : -1;
-        if (found >= 0)
+        // The lookup answers the child count when the continent has no entry.
+        int const found = locations != nullptr ? locations->FindChildIterator(city->GetContinent()->GetID()) : 0;
+        if (locations != nullptr && found < locations->GetSize())
         {
             section = locations->GetChild(found)->GetValueAsString();
         }
@@ -775,6 +776,12 @@ void Scenario::PlayRespawnCameo()
     }
     ShowCameo(static_cast<CameoSequenceProperties*>(
         GameProperty::TryCastTo(m_manager->GetRespawnCameo(), &CameoSequenceProperties::TypeInfo)));
+}
+
+bool Scenario::IsWaitingForPowerup() const
+{
+    return m_properties && m_properties->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP && !m_powerupCollected &&
+           m_result == Scoring::RESULT_NONE && m_pendingResult == Scoring::RESULT_NONE && m_state <= STATE_EXECUTING;
 }
 
 void Scenario::OnEnemyKill(Enemy* enemy)

@@ -62,6 +62,8 @@ public:
     /// A nuke enemy detonated: the scenario fails.
     void OnNukeDetonate() { EndScenario(Scoring::RESULT_LOST); }
     void OnPowerupGained() { m_powerupCollected = true; }
+    /// The scenario is won by collecting a powerup and none has been collected yet.
+    bool IsWaitingForPowerup() const;
     /// An objective enemy was damaged; the value falls from 1 as the target is worn down.
     void OnTargetEnemyDamaged(float value);
 

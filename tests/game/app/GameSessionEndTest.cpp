@@ -449,6 +449,56 @@ TEST_F(GameSessionEndTest, TheBannerGreetsANewHighScoreOnlyWhenLeaderboardPlayBe
         EXPECT_EQ(play.m_greeted, greeting->IsEnabled());
         EXPECT_EQ("NEW HIGH SCORE", greeting->GetDisplayedString());
     }
+// A loss sends the threat level back to 0 and the next city is the continent's first again. The
+// menu says so plainly: the banner names the city that held and tells of the setback, the mini
+// map marks the first city current with the later ones locked, and the continent stays the one
+// the player has reached.
+TEST_F(GameSessionEndTest, AGivenUpFightTellsOfTheSetbackOnTheBannerAndTheMiniMap)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_capitalProgression = 1;
+    world->GetProgress().m_threatLevel = 1;
+    world->SetCapitalToCurrentProgress();
+    world->SelectNextCity();
+    ASSERT_NE(nullptr, world->GetCurrentCity());
+    Vantle::AsciiString const attacked = world->GetCurrentCity()->GetName();
+    DestroyTheRobot();
+    Press("@retryNoButton");
+    ASSERT_LT(RunToMenu(60), 60);
+    ASSERT_TRUE(InMenu());
+    Run(2);
+    EXPECT_EQ(0, world->GetProgress().m_threatLevel);
+    EXPECT_EQ(1, world->GetProgress().m_capitalProgression);
+
+    Vantle::ComponentText* city = dynamic_cast<Vantle::ComponentText*>(Find("news.cityName"));
+    ASSERT_NE(nullptr, city);
+    EXPECT_EQ(attacked, Vantle::GetNamedProperty<Vantle::AsciiString>(city, "text"));
+    Vantle::ComponentText* setback = dynamic_cast<Vantle::ComponentText*>(Find("news.threatReset"));
+    ASSERT_NE(nullptr, setback);
+    EXPECT_TRUE(setback->IsEnabled());
+    EXPECT_EQ("THREAT BACK TO 0: THE FIRST CITY IS NEXT", setback->GetDisplayedString());
+
+    Vantle::Component* first = Find("sidePanel.miniMap.1");
+    Vantle::Component* second = Find("sidePanel.miniMap.2");
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(first->IsAnimationPlaying(Vantle::AsciiString("current"), false));
+    EXPECT_TRUE(second->IsAnimationPlaying(Vantle::AsciiString("locked"), false));
+    Vantle::ComponentText* continent = dynamic_cast<Vantle::ComponentText*>(Find("sidePanel.continent"));
+    ASSERT_NE(nullptr, continent);
+    EXPECT_EQ(Vantle::AsciiString("CONTINENT_MERIDIA"), Vantle::GetNamedProperty<Vantle::AsciiString>(continent, "text"));
+}
+
+// A won city's banner carries no setback.
+TEST_F(GameSessionEndTest, AWonCitysBannerTellsOfNoSetback)
+{
+    Attack();
+    Run(120);
+    m_game.GetCurrentSession()->ToGameOverMissionVictory();
+    ASSERT_LT(RunToMenu(kMissionVictoryFrames * 2), kMissionVictoryFrames * 2);
+    Vantle::Component* setback = Find("news.threatReset");
+    ASSERT_NE(nullptr, setback);
+    EXPECT_FALSE(setback->IsEnabled());
 }
 
 } // namespace GameSessionEndTestLocal

@@ -14,6 +14,10 @@
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/states/RewardTraveller.h"
+#include "game/world/ContinentProperties.h"
+#include "game/world/WorldManager.h"
+#include "game/world/WorldProperties.h"
+#include "ui/widgets/text/ComponentText.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/ui/ComponentHazelandModel.h"
 #include "scene/BinModelFile.h"
@@ -41,6 +45,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace GameStateMainTestLocal
 {
@@ -99,6 +104,77 @@ TEST_F(GameStateMainTest, TheMenuEntersWithItsScreenTheTopBarAndTheBalances)
     EXPECT_EQ(m_game.GetInventory()->GetCurrentMoney(), static_cast<ComponentTextAnimated*>(cash)->GetCurrentValue());
     EXPECT_TRUE(m_menu->IsDrawingParticles());
     EXPECT_TRUE(m_menu->IsSyncPointSent());
+}
+
+// The mini map names the capital and the city under threat; the steps whose cities are not drawn
+// yet, or were won, keep their numbers.
+TEST_F(GameStateMainTest, TheMiniMapNamesTheCapitalAndTheCityUnderThreat)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    ASSERT_NE(nullptr, world->GetCurrentCity());
+    world->GetProgress().m_threatLevel = 1;
+    world->SelectNextCity();
+    m_menu->SetUpMiniMap(0, 1, false);
+    Run(2);
+    auto label = [this](int number) {
+        Vantle::ComponentText* text =
+            dynamic_cast<Vantle::ComponentText*>(Main(("sidePanel.miniMap.cityLabel" + std::to_string(number)).c_str()));
+        return text != nullptr ? text->GetDisplayedString() : std::string("no label");
+    };
+    EXPECT_EQ("CITY 1", label(1));
+    Vantle::ComponentText* marked = dynamic_cast<Vantle::ComponentText*>(Main("sidePanel.miniMap.cityLabel2"));
+    ASSERT_NE(nullptr, marked);
+    EXPECT_EQ(world->GetCurrentCity()->GetName(), Vantle::GetNamedProperty<Vantle::AsciiString>(marked, "text"));
+    EXPECT_NE("CITY 2", label(2));
+    EXPECT_EQ("CITY 3", label(3));
+    // The first continent's capital falls at threat level 3: the fourth step.
+    EXPECT_EQ("Frostgate", label(4));
+}
+
+// Every city name of the world, capitals and mission cities, fits its label on one line, and
+// every label lies within the mini map, which cuts off what lies beyond it.
+TEST_F(GameStateMainTest, EveryCityNameFitsItsMiniMapLabel)
+{
+    Vantle::Component* miniMap = Main("sidePanel.miniMap");
+    ASSERT_NE(nullptr, miniMap);
+    float const mapWidth = Vantle::GetNamedProperty<float>(miniMap, "width");
+    for (int number = 1; number <= 4; ++number)
+    {
+        Vantle::Component* each = Main(("sidePanel.miniMap.cityLabel" + std::to_string(number)).c_str());
+        ASSERT_NE(nullptr, each);
+        float const left = Vantle::GetNamedProperty<_Vector3<float>>(each, "position").x;
+        EXPECT_GE(left, 0.0f) << number;
+        EXPECT_LE(left + Vantle::GetNamedProperty<float>(each, "width"), mapWidth) << number;
+    }
+    WorldProperties* properties = m_game.GetWorldManager()->GetWorldProperties();
+    ASSERT_NE(nullptr, properties);
+    Vantle::ComponentText* label = dynamic_cast<Vantle::ComponentText*>(Main("sidePanel.miniMap.cityLabel2"));
+    ASSERT_NE(nullptr, label);
+    float const width = Vantle::GetNamedProperty<float>(label, "width");
+    float const height = Vantle::GetNamedProperty<float>(label, "height");
+    // A text too wide for its box is shrunk to fit it: laid out unshrunk, a name shows whether it
+    // fits at the label's own size.
+    Vantle::SetNamedProperty<bool>(label, "confineToWidth", false);
+    std::vector<Vantle::AsciiString> names;
+    for (int index = 0; index < properties->GetNumContinents(); ++index)
+    {
+        ContinentProperties* continent = properties->GetContinent(index);
+        names.push_back(continent->m_capital->m_name);
+        for (int city = 0; city < continent->GetNumNonCapitals(); ++city)
+        {
+            names.push_back(continent->GetNonCapital(city)->m_name);
+        }
+    }
+    for (Vantle::AsciiString const& name : names)
+    {
+        label->SetDataNameValue(name);
+        label->UpdateText();
+        Vantle::VantleRectangleT<float> drawn;
+        ASSERT_TRUE(label->GetDrawnTextLocalBounds(drawn)) << name._GetPtr();
+        EXPECT_NE(std::string(name._GetPtr()), label->GetDisplayedString());
+        EXPECT_LE(drawn.right - drawn.left, width) << label->GetDisplayedString();
+        EXPECT_LE(drawn.bottom - drawn.top, height) << label->GetDisplayedString();
+    }
 }
 
 TEST_F(GameStateMainTest, OnlyAForcedAccountDashboardPutsTheMenuOutOfUseAndItsClosingGivesItBack)

@@ -3,6 +3,7 @@
 
 #include "game/world/BuildingProperties.h"
 #include "game/world/PhaseProperties.h"
+#include "game/world/ScenarioProperties.h"
 #include "game/world/WayPointProperty.h"
 #include "game/world/WorldProperties.h"
 #include "game/world/WorldPropertyDeclare.h"
@@ -11,7 +12,9 @@
 #include "game/entities/EnemyProperties.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/entities/SpriteProperties.h"
+#include "game/robot/Snake.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +136,83 @@ TEST_F(BundleCityDataTest, EveryCityOfTheCampaignHasSectionsThatLoadWhole)
             Step(0.0f);
         }
     }
+}
+
+// The robot destroys a mission or powerup building only within the middle of its section, where
+// it walks: every section of the campaign must offer, within that reach, as many mission
+// buildings as a scenario deals and a powerup, each on a house a player sees it take.
+TEST_F(BundleCityDataTest, EverySectionOffersItsMissionBuildingsAndAPowerupWithinTheRobotsReach)
+{
+    _GamePropertyPtr<GamePropertyContainer> scenarios = GamePropertyContainer::NewContainer(Vantle::AsciiString("Scenarios"));
+    scenarios->SetCreateChildrenOfType(Vantle::AsciiString("ScenarioProperties"));
+    scenarios->LoadFromXml(Vantle::AsciiString("properties/ScenarioProperties.xml"));
+    // The most mission buildings a scenario deals: its least plus a draw below the spread.
+    int mostMissions = 0;
+    for (int index = 0; index < scenarios->GetSize(); ++index)
+    {
+        ScenarioProperties* scenario = ChildAtOfClass<ScenarioProperties>(scenarios.Get(), index);
+        ASSERT_NE(nullptr, scenario);
+        int const spread = scenario->m_maxTargetBuildings - scenario->m_minTargetBuildings;
+        mostMissions = std::max(mostMissions, scenario->m_minTargetBuildings + std::max(spread - 1, 0));
+    }
+    ASSERT_GE(mostMissions, 1);
+    ScenarioProperties missions;
+    missions.m_minTargetBuildings = missions.m_maxTargetBuildings = mostMissions;
+    struct Offer
+    {
+        char const* m_what;
+        ScenarioProperties* m_scenario;
+        int m_powerups;
+        int m_expected;
+        MapSection::BuildingReplacement m_kind;
+    };
+    Offer const offers[] = {{"missions", &missions, 0, mostMissions, MapSection::BUILDINGREPLACEMENT_MISSION},
+                            {"powerup", nullptr, 1, 1, MapSection::BUILDINGREPLACEMENT_POWERUP}};
+    for (int index = 0; index < m_worldProperties->GetNumContinents(); ++index)
+    {
+        ContinentProperties* continent = m_worldProperties->GetContinent(index);
+        for (int number = 0; continent->m_mapSections && number < continent->m_mapSections->GetSize(); ++number)
+        {
+            MapSectionProperties* schema = ChildAtOfClass<MapSectionProperties>(continent->m_mapSections.Get(), number);
+            SCOPED_TRACE(std::string(continent->GetID()._GetPtr()) + " " + schema->GetID()._GetPtr());
+            for (Offer const& offer : offers)
+            {
+                SCOPED_TRACE(offer.m_what);
+                m_host.m_scenario = offer.m_scenario;
+                m_host.m_powerups = offer.m_powerups;
+                Map map;
+                map.Init(continent);
+                map.SetNextMapSection(schema->GetID());
+                map.ClearPreviousSection();
+                Step(0.0f);
+                MapSection* section = map.GetCurrentSection();
+                ASSERT_TRUE(section->IsLoaded());
+                Vantle::VantleRectangleT<float> const& view = section->GetVisualBounds();
+                _Vector2<float> const least(view.left, view.top);
+                _Vector2<float> const most(view.right, view.bottom);
+                int offered = 0;
+                for (Building* building : Buildings())
+                {
+                    bool const reachable = Snake::InCentralBox(building->GetPos(), least, most);
+                    if (building->GetGroupProperties() != nullptr && building->GetGroupProperties()->m_canBeReplacedWithPowerup)
+                    {
+                        // A house that could hold one but never would is a promise the map breaks.
+                        EXPECT_TRUE(reachable) << building->GetGroupProperties()->GetID()._GetPtr();
+                    }
+                    if (building->GetReplacement() == offer.m_kind)
+                    {
+                        EXPECT_TRUE(reachable);
+                        ++offered;
+                    }
+                }
+                EXPECT_EQ(offer.m_expected, offered);
+                map.UnloadAllMapSections();
+                Step(0.0f);
+            }
+        }
+    }
+    m_host.m_scenario = nullptr;
+    m_host.m_powerups = 0;
 }
 
 TEST_F(BundleCityDataTest, EveryBuildingNamesSpritesExplosionsAndCuesThatExist)

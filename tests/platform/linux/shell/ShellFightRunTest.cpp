@@ -131,17 +131,17 @@ std::string WaveLabel(std::string const& texts)
 /// The second city (the save the first continent's first city leaves) at seed 9, its player
 /// dragging what flies in onto the robot as on the first continent, comes in its second scenario
 /// to a supply drop, a new player's first: the drop's prism is among what the drags bring onto the
-/// robot, joining it at about frame 5100. It pays at once in the top bar; on the HUD it flies to
-/// the prism counter, which counts it in by about frame 5200, and the drop is then collected: the
-/// fight moves on to its third scenario, whose wave label shows from about frame 5700.
+/// robot, joining it at about frame 4930. It pays at once in the top bar; on the HUD it flies to
+/// the prism counter, which counts it in by about frame 5010, and the drop is then collected: the
+/// fight moves on to its third scenario, whose wave label shows from about frame 5530.
 const char* const kSupplyDropSeed = "9";
 std::string SupplyDropScript()
 {
-    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 5710) +
-                                          "5110 snapshot prismInFlight\n"
-                                          "5710 snapshot prismCounted\n");
+    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 5600) +
+                                          "4940 snapshot prismInFlight\n"
+                                          "5600 snapshot prismCounted\n");
 }
-const int kSupplyDropFrames = 5712;
+const int kSupplyDropFrames = 5602;
 /// What the drop's prism pays (data/properties/powerupProperties.xml).
 const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
