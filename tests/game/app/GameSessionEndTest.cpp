@@ -449,6 +449,8 @@ TEST_F(GameSessionEndTest, TheBannerGreetsANewHighScoreOnlyWhenLeaderboardPlayBe
         EXPECT_EQ(play.m_greeted, greeting->IsEnabled());
         EXPECT_EQ("NEW HIGH SCORE", greeting->GetDisplayedString());
     }
+}
+
 // A loss sends the threat level back to 0 and the next city is the continent's first again. The
 // menu says so plainly: the banner names the city that held and tells of the setback, the mini
 // map marks the first city current with the later ones locked, and the continent stays the one
