@@ -1,5 +1,7 @@
 #include "services/DefaultVersionService.h"
 
+#include "core/base/MissingNames.h"
+
 #include "core/device/DialogManager.h"
 #include "core/device/Web.h"
 #include "core/runtime/AppEvents.h"
@@ -286,15 +288,16 @@ void DefaultVersionService::DialogButtonClicked(int button)
 
 std::string DefaultVersionService::GetStringTableString(const char* key) const
 {
-    StringTable* table = UserInterfaceManager::GetInstance()->GetStringTable(kStringTableName);
-    if (table == nullptr || key == nullptr)
+    if (key == nullptr)
     {
         return kStringNotFound;
     }
-    TranslatedString text(table, key);
-    const StringTableData::StringEntry* entry = text.GetValue();
+    StringTable* table = UserInterfaceManager::GetInstance()->GetStringTable(kStringTableName);
+    const StringTableData::StringEntry* entry = table != nullptr ? TranslatedString(table, key).GetValue() : nullptr;
     if (entry == nullptr || entry->m_text == nullptr)
     {
+        // The dialog would show the placeholder in place of its text.
+        MissingNames::Report(MissingNames::kString, std::string(kStringTableName) + ":" + key, MissingNames::Where());
         return kStringNotFound;
     }
     return std::string(entry->m_text, entry->m_byteLength);

@@ -87,6 +87,8 @@ const char* const kTabletFilter = "tablet";
 const char* const kTabletValue = "false";
 const char* const kMainMenuEvent = "OnMainMenu";
 const char* const kUIStringTable = "Wyrmcrusher";
+/// The services' own texts: the version check's update dialogs.
+const char* const kServicesStringTable = "quoinnet";
 const char* const kLogoTexture = "UI/logoQuillmark.tex";
 const char* const kLaunchScheme = "wyrmcrusher://";
 
@@ -230,6 +232,9 @@ void Game::LoadQuoinNet()
     services->InitialiseProviders();
     services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
     SetAdSpaces();
+    // The services' texts are there before the version check: its answer is known at once here,
+    // and an update dialog shown before its table would show its keys' missing-string form.
+    Vantle::UserInterfaceManager::GetInstance()->LoadStringTable(Vantle::AsciiString(GameLocal::kServicesStringTable));
     // The version check of the main menu, which the game enters once loaded.
     Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
     // The menu is listening now: a link that opened the game reaches its callbacks.

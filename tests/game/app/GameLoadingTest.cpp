@@ -9,9 +9,14 @@
 #include "support/TemporaryFolder.h"
 #include "GameStartSupport.h"
 
+#include "core/base/MissingNames.h"
+#include "core/device/Dialog.h"
+#include "core/device/DialogManager.h"
+#include "core/device/UserDeviceSettings.h"
 #include "core/runtime/Event.h"
 #include "core/runtime/EventManager.h"
 #include "scene/world/GameScene_Hazeland.h"
+#include "services/ServiceConfiguration.h"
 #include "ui/UserInterfaceManager.h"
 #include <gtest/gtest.h>
 
@@ -281,6 +286,60 @@ TEST_F(GameLoadingRunTest, OnlyAFinishedFrameTellsTheWebViewsToDraw)
     EXPECT_EQ(1, renders.m_count);
     Vantle::EventManager::GetInstance()->RemoveListener("renderWebViews", count);
     game.End();
+}
+
+// The version check runs as the game starts; its dialogs take their texts from the services'
+// own string table, which must be there by then.
+TEST_F(GameLoadingRunTest, AnUpdateDialogAtStartShowsItsTextsInTheDeviceLanguage)
+{
+    struct UpdateCase
+    {
+        int m_update;
+        const char* m_message;
+        std::vector<std::string> m_buttons;
+    };
+    const UpdateCase cases[] = {
+        {1, "A new version is available.", {"Download", "Ask later"}},
+        {2, "A new version is available. Connect to the internet to download it.", {"Download", "Ask later"}},
+        {3, "A new version is required to keep playing.", {"Download"}},
+    };
+    Vantle::DialogManager& dialogs = Vantle::DialogManager::GetInstance();
+    auto const clearDialogs = [&dialogs]() {
+        while (Vantle::Dialog* dialog = dialogs.GetFrontDialog())
+        {
+            dialogs.RemoveDialog(dialog);
+            dialog->Release();
+        }
+    };
+    for (UpdateCase const& update : cases)
+    {
+        clearDialogs();
+        Vantle::MissingNames::Clear();
+        Json::Value group(Json::objectValue);
+        group["update"] = update.m_update;
+        Vantle::UserDeviceSettings::GetInstance()->SetSettings(Vantle::ServiceConfiguration::kVersionSettingsGroup, group);
+        Prototype game;
+        Start(game);
+        ASSERT_TRUE(game.IsLoaded());
+        Vantle::Dialog* dialog = dialogs.GetFrontDialog();
+        ASSERT_NE(nullptr, dialog) << update.m_update;
+        EXPECT_EQ("Update", dialog->GetTitle()) << update.m_update;
+        EXPECT_EQ(update.m_message, dialog->GetMessage()) << update.m_update;
+        std::vector<std::string> buttons;
+        for (int index = 0; index < dialog->GetButtonCount(); ++index)
+        {
+            buttons.push_back(dialog->GetButtonTitle(index));
+        }
+        EXPECT_EQ(update.m_buttons, buttons) << update.m_update;
+        for (Vantle::MissingNames::Record const& missing : Vantle::MissingNames::Reported())
+        {
+            EXPECT_NE(0u, missing.m_name.rfind("quoinnet:", 0)) << missing.Describe();
+        }
+        clearDialogs();
+        game.End();
+        Vantle::UserDeviceSettings::GetInstance()->Unload();
+        Vantle::ServiceManager::Destroy();
+    }
 }
 } // namespace GameLoadingTestLocal
 } // namespace

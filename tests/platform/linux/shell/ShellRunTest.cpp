@@ -232,6 +232,43 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ShellRunFrameTest, ::testing::ValuesIn(ShellRu
                              return "Frame" + std::to_string(info.param.m_frames);
                          });
 
+// While the game loads, after the launch image has faded, the loading screen shows the maker's
+// mark in its lower right corner: an eighth of the width wide, a sixtieth of the height in from
+// both edges (tools/make_maker_logo.py draws it: an amber ring and a cream quill).
+TEST(ShellRunTest, TheLoadingScreenShowsTheMakersMarkInItsCorner)
+{
+    using namespace ShellRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    ShellTestSupport::MarkReturningPlayer(folder / "save");
+    std::vector<std::string> arguments = HeadlessArguments(folder, 140, folder / "loading.png");
+    arguments[4] = "640x360";
+    const RunResult run = RunGame(arguments, folder.Path());
+    ASSERT_EQ(0, run.m_status) << run.m_stderr;
+    Picture image;
+    ASSERT_TRUE(ReadPicture(folder, "loading.png", image));
+    const int width = 640 / 8;
+    const int margin = 360 / 60;
+    const int ring[3] = {232, 150, 42};
+    int amber = 0;
+    for (int y = 0; y < image.m_height; ++y)
+    {
+        for (int x = 0; x < image.m_width; ++x)
+        {
+            const u8* pixel = image.GetPixel(x, y);
+            bool near = true;
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                near = near && std::abs(static_cast<int>(pixel[channel]) - ring[channel]) <= 24;
+            }
+            const bool inCorner = x >= image.m_width - margin - width && x < image.m_width - margin &&
+                                  y >= image.m_height - margin - width && y < image.m_height - margin;
+            amber += near && inCorner ? 1 : 0;
+        }
+    }
+    // The ring covers about a sixth of the mark's square; its blended rim is not counted.
+    EXPECT_GT(amber, width * width / 10) << "the mark is missing from the loading screen's corner";
+}
+
 TEST(ShellRunTest, TheMainMenuShowsTheGlobeWithItsCapitalMarkers)
 {
     using namespace ShellRunTestLocal;
