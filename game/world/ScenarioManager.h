@@ -125,6 +125,10 @@ public:
     PhaseProperties* GetPhaseProps(Vantle::AsciiString const& name) const;
     /// The speakers of the cameo dialogues.
     GamePropertyContainer* GetCameoDefinitions() const { return m_cameoDefinitions.Get(); }
+    /// The special dialogues' container, holding "RespawnCameos".
+    GamePropertyContainer* GetSpecialCameos() const { return m_specialCameos.Get(); }
+    /// The "WaveManager" container of every wave phase.
+    GamePropertyContainer* GetWaveProperties() const { return m_waves.Get(); }
     /// A respawn dialogue drawn at random; null when there is none.
     GameProperty* GetRespawnCameo() const;
 
