@@ -1,10 +1,12 @@
 #include "ScenarioProperties.h"
 
+#include "ContinentProperties.h"
 #include "WorldManager.h"
 #include "WorldProperties.h"
 #include "WorldPropertyDeclare.h"
 
 #include "game/base/GamePropertyDeclare.h"
+#include "properties/editor/ChildrenNamePickerDelegate.h"
 
 VANTLE_REGISTER_PROPERTY_ENUM(ScenarioCompleteCondition)
 VANTLE_REGISTER_PROPERTY_ENUM(ScenarioHud)
@@ -88,6 +90,12 @@ void ScenarioProperties::SetupProperty()
         GamePropertyBaseType<Vantle::AsciiString>* location = nullptr;
         GamePropertyContainer::MakeOrUpdateProperty<Vantle::AsciiString>(
             m_locations.Get(), location, world->m_continents->GetChild(index)->GetID(), Vantle::AsciiString());
+        // The editor offers the continent's own map sections.
+        ContinentProperties* continent = world->GetContinent(index);
+        if (location != nullptr && continent != nullptr && continent->m_mapSections)
+        {
+            location->StringValues() = MakeChildrenNamePickerDelegate(continent->m_mapSections, 0, false, 0, false, false);
+        }
     }
     m_phases = DeclareTypedContainer(this, "Phases", "ScenarioPhase");
     m_specialPhases = DeclareTypedContainer(this, "specialPhases", "ScenarioPhase");
