@@ -6,6 +6,7 @@
 #include "WorldPropertyDeclare.h"
 
 #include "game/base/GamePropertyDeclare.h"
+#include "game/base/GameTextUtilities.h"
 #include "properties/editor/ChildrenNamePickerDelegate.h"
 
 VANTLE_REGISTER_PROPERTY_ENUM(ScenarioCompleteCondition)
@@ -71,8 +72,17 @@ void ScenarioProperties::SetupProperty()
     DeclareLinkedProperty(this, m_minTargetBuildings, "MinTargetBuildings", 0);
     DeclareLinkedProperty(this, m_maxTargetBuildings, "MaxTargetBuildings", 0);
     DeclareLinkedProperty(this, m_specialHud, "specialHud", SCENARIO_HUD_NONE);
-    DeclareLinkedProperty(this, m_reportTitle, "reportTitle", Vantle::AsciiString(kDefaultReportText));
-    DeclareLinkedProperty(this, m_reportSubTitle, "reportSubTitle", Vantle::AsciiString(kDefaultReportText));
+    // The report's texts are string-table ids: the editor offers the table's keys.
+    for (GameProperty* text : {static_cast<GameProperty*>(DeclareLinkedProperty(this, m_reportTitle, "reportTitle",
+                                                                               Vantle::AsciiString(kDefaultReportText))),
+                               static_cast<GameProperty*>(DeclareLinkedProperty(this, m_reportSubTitle, "reportSubTitle",
+                                                                               Vantle::AsciiString(kDefaultReportText)))})
+    {
+        if (text != nullptr)
+        {
+            text->StringValues() = MakeStringTablePickerDelegate();
+        }
+    }
     DeclareLinkedProperty(this, m_bonusPoints, "bonusPoints", kDefaultBonusPoints);
     DeclareLinkedProperty(this, m_numPhasesMin, "numPhasesMin", kDefaultNumPhasesMin);
     DeclareLinkedProperty(this, m_numPhasesRange, "numPhasesRange", 0);

@@ -18,6 +18,9 @@
 #include "game/world/Building.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
+#include "game/world/WorldProperties.h"
+#include "game/world/MapSectionProperties.h"
+#include "game/world/ContinentProperties.h"
 #include "game/world/PhaseProperties.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -472,6 +476,40 @@ TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFil
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
     EXPECT_NE(nullptr, manager->GetSpecialCameos()->GetChild("RespawnCameos").Get());
+}
+
+// In the editor the keys that name something offer what they may name: a report text the string
+// table's keys, a wave's enemy the enemy templates, a section's building the building templates.
+TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTake)
+{
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    auto offers = [](GameProperty* owner, char const* key, char const* name) {
+        GameProperty* property = owner != nullptr ? owner->GetChild(key).Get() : nullptr;
+        if (property == nullptr)
+        {
+            return false;
+        }
+        std::vector<Vantle::AsciiString> choices;
+        property->StringValues()(choices, property);
+        return std::find(choices.begin(), choices.end(), Vantle::AsciiString(name)) != choices.end();
+    };
+    ScenarioProperties* warlord =
+        FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString("ScenarioWarlord"));
+    EXPECT_TRUE(offers(warlord, "reportTitle", "SCENARIOWARLORD_TITLE"));
+    EXPECT_TRUE(offers(warlord, "reportSubTitle", "SCENARIOWARLORD_SUBTITLE"));
+    PhaseProperties* guard = manager->GetPhaseProps(Vantle::AsciiString("PhaseBossGuard"));
+    ASSERT_NE(nullptr, guard);
+    WaveEnemy* boss = ChildAtOfClass<WaveEnemy>(guard->GetGroup(0)->m_enemies.Get(), 0);
+    EXPECT_TRUE(offers(boss, "EnemyType", "bossMech"));
+    EXPECT_TRUE(offers(boss, "EnemyType", "infantry"));
+    ContinentProperties* continent = WorldManager::GetInstance()->GetWorldProperties()->GetContinent(0);
+    ASSERT_NE(nullptr, continent);
+    MapSectionProperties* section = ChildAtOfClass<MapSectionProperties>(continent->m_mapSections.Get(), 0);
+    ASSERT_NE(nullptr, section);
+    ASSERT_GT(section->GetNumBuildings(), 0);
+    BuildingGroup* building = section->GetBuilding(0);
+    EXPECT_TRUE(offers(building, "type", building->m_type._GetPtr()));
+    EXPECT_TRUE(offers(building, "type", "missionBuilding"));
 }
 
 } // namespace GameScenarioTestLocal
