@@ -18,12 +18,15 @@
 #include "game/robot/SnakeSegmentProperties.h"
 #include "game/states/GameSession.h"
 #include "game/world/Building.h"
+#include "game/world/CameoSequenceProperties.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/ScenarioProperties.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WorldManager.h"
 #include "game/world/WorldPropertyDeclare.h"
+
+#include "ui/components/Component.h"
 
 #include <gtest/gtest.h>
 
@@ -341,5 +344,53 @@ TEST_P(GameRebuildTargetsTest, TheRebuildLeavesTheScenariosTargetsStandingAndThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GameRebuildTargetsTest, ::testing::Values("ScenarioWarlord", "ScenarioFlattenTheDepot"));
+
+// The rebuilt robot is greeted: once it stands again and the HUD is back, one of the respawn
+// dialogues plays in the HUD's dialogue box.
+class GameRespawnCameoTest : public GameStartSupport::StartedGameTest
+{
+protected:
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+};
+
+TEST_F(GameRespawnCameoTest, TheRebuiltRobotIsGreetedByARespawnDialogue)
+{
+    Attack();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    Scenario& scenario = session->GetScenario();
+    for (int frame = 0; frame < kMostFramesToEnemies && !scenario.IsExecuting(); ++frame)
+    {
+        KeepTheRobotWhole(session->GetSnake());
+        Run(1);
+    }
+    ASSERT_TRUE(scenario.IsExecuting());
+    session->GetSnake()->ForceKill();
+    for (int frame = 0; frame < kOfferFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+    Press("@retryPayButton");
+    Run(2);
+    for (int frame = 0; frame < kMostRespawnFrames && session->GetSnake()->GetState() == SNAKESTATE_RESPAWNING; ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_NE(SNAKESTATE_RESPAWNING, session->GetSnake()->GetState());
+    std::string greeting;
+    for (int frame = 0; frame < kReadingFrames && greeting.empty(); ++frame)
+    {
+        CameoSequenceProperties* cameo = scenario.GetCurrentCameo();
+        std::string const id = cameo != nullptr ? cameo->GetID()._GetPtr() : "";
+        greeting = id.rfind("Respawn", 0) == 0 ? id : "";
+        KeepTheRobotWhole(session->GetSnake());
+        Run(1);
+    }
+    EXPECT_FALSE(greeting.empty()) << "no respawn dialogue after the rebuild";
+    Vantle::Component* box = session->GetHud().GetRoot()->GetComponent(Vantle::AsciiString("@cameo"));
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->IsEnabled());
+}
 
 } // namespace GameRebuildTestLocal
