@@ -5,6 +5,7 @@
 
 #include "core/math/Random.h"
 #include "game/entities/Enemy.h"
+#include "game/entities/EnemyProperties.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
@@ -18,6 +19,8 @@
 #include "game/world/Building.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
+#include "game/world/ScenarioProperties.h"
+#include "game/world/CameoSequenceProperties.h"
 #include "game/world/WorldProperties.h"
 #include "game/world/MapSectionProperties.h"
 #include "game/world/ContinentProperties.h"
@@ -29,6 +32,7 @@
 #include "game/world/WorldPropertyDeclare.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cmath>
@@ -510,6 +514,63 @@ TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTak
     BuildingGroup* building = section->GetBuilding(0);
     EXPECT_TRUE(offers(building, "type", building->m_type._GetPtr()));
     EXPECT_TRUE(offers(building, "type", "missionBuilding"));
+}
+
+// A dialogue tied to the warlord's health fires as the warlord is worn down through its
+// threshold, once: the warlord reports the share of its health it has left.
+TEST_F(GameScenarioTest, AWarlordWornDownThroughAThresholdSetsOffItsDialogueOnce)
+{
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioProperties* warlord =
+        FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString("ScenarioWarlord"));
+    ASSERT_NE(nullptr, warlord);
+    _GamePropertyPtr<MidScenarioCameoProp> trigger(new MidScenarioCameoProp());
+    TiXmlDocument document;
+    document.Parse(R"(<MidScenarioCameoProp id="Halfway">
+  <ScenarioCameoTrigger id="trigger" value="CAMEOTRIGGER_TARGET_HEALTH"/>
+  <float id="param" value="0.5"/>
+  <container id="cameo">
+    <CameoSequenceProperties id="WarlordHalfway">
+      <CameoEvent id="line"><string id="cameoName" value="general"/><string id="line" value="SCENARIOWARLORD_SUBTITLE"/></CameoEvent>
+    </CameoSequenceProperties>
+  </container>
+</MidScenarioCameoProp>)");
+    trigger->Parse(document.RootElement());
+    trigger->SetupDefaults();
+    warlord->m_triggeredCameos->AddProperty(_GamePropertyPtr<GameProperty>(trigger.Get()), false, -1);
+
+    Scenario* scenario = StartScenario("ScenarioWarlord");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    Enemy* boss = nullptr;
+    for (Enemy* enemy : LivingEnemies())
+    {
+        boss = scenario->IsTarget(enemy) && enemy->GetEnemyProperties()->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY
+                   ? enemy
+                   : boss;
+    }
+    ASSERT_NE(nullptr, boss);
+    auto halfway = [scenario]() {
+        CameoSequenceProperties* cameo = scenario->GetCurrentCameo();
+        return cameo != nullptr && cameo->GetID() == Vantle::AsciiString("WarlordHalfway");
+    };
+    // Down to 70 %: above the threshold.
+    boss->TakeDamage(boss->GetHealth() - 0.7f * boss->GetMaxHealth(), nullptr);
+    EXPECT_FALSE(halfway());
+    // Down to 40 %: through it.
+    boss->TakeDamage(boss->GetHealth() - 0.4f * boss->GetMaxHealth(), nullptr);
+    EXPECT_TRUE(halfway()) << "the dialogue did not fire as the warlord passed half its health";
+    // Once said, a further hit below the threshold does not start it again.
+    for (int frame = 0; frame < kMostEndingFrames && halfway(); ++frame)
+    {
+        // The robot's guns must not finish the warlord meanwhile.
+        boss->SetHealth(0.4f * boss->GetMaxHealth());
+        Run(1);
+    }
+    ASSERT_FALSE(halfway());
+    boss->TakeDamage(boss->GetHealth() - 0.3f * boss->GetMaxHealth(), nullptr);
+    EXPECT_FALSE(halfway());
 }
 
 } // namespace GameScenarioTestLocal
