@@ -3,6 +3,7 @@
 #include "game/app/GameStartSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Random.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyProperties.h"
@@ -571,6 +572,35 @@ TEST_F(GameScenarioTest, AWarlordWornDownThroughAThresholdSetsOffItsDialogueOnce
     ASSERT_FALSE(halfway());
     boss->TakeDamage(boss->GetHealth() - 0.3f * boss->GetMaxHealth(), nullptr);
     EXPECT_FALSE(halfway());
+}
+
+// A scenario that names a wave phase the wave file does not hold goes on without it, and the
+// name is reported as missing where it was asked for.
+TEST_F(GameScenarioTest, AWavePhaseTheWaveFileDoesNotHoldIsReportedMissing)
+{
+    Scenario* landing = StartScenario("ScenarioLanding");
+    ASSERT_NE(nullptr, landing);
+    _GamePropertyPtr<ScenarioProperties> properties(new ScenarioProperties());
+    TiXmlDocument document;
+    document.Parse(R"(<ScenarioProperties id="Unheard">
+  <int id="numPhasesMin" value="1"/>
+  <container id="Phases"><ScenarioPhase id="PhaseNobodyWrote"/></container>
+  <container id="specialPhases"><ScenarioPhase id="SpecialNobodyWrote"/></container>
+</ScenarioProperties>)");
+    properties->Parse(document.RootElement());
+    properties->SetupDefaults();
+    Vantle::MissingNames::Clear();
+    landing->Init(properties.Get(), WorldManager::GetInstance()->GetScenarioManager(), 0);
+    RunUntilExecuting(*landing);
+    Run(2);
+    std::vector<std::string> missing;
+    for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+    {
+        missing.push_back(record.m_kind + " " + record.m_name);
+    }
+    std::string const kind = Vantle::MissingNames::kTemplate;
+    EXPECT_NE(missing.end(), std::find(missing.begin(), missing.end(), kind + " PhaseNobodyWrote (a wave phase)"));
+    EXPECT_NE(missing.end(), std::find(missing.begin(), missing.end(), kind + " SpecialNobodyWrote (a wave phase)"));
 }
 
 } // namespace GameScenarioTestLocal
