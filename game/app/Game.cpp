@@ -33,6 +33,7 @@
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/CollisionDebugDraw.h"
 #include "game/entities/EntityGameLinks.h"
@@ -148,6 +149,10 @@ Game::~Game()
     if (SoundProperties::GetGameSoundProperties() == m_soundProperties.Get())
     {
         SoundProperties::SetGameSoundProperties(nullptr);
+    }
+    if (m_stringTable)
+    {
+        SetPickerStringTable(nullptr);
     }
     if (m_stringTable && Vantle::UserInterfaceManager::IsInstanceValid() &&
         Vantle::UserInterfaceManager::GetInstance()->GetDefaultStringTable() == m_stringTable.get())
@@ -266,6 +271,7 @@ void Game::End()
 {
     // The UI's texts look words up in the game's table until the UI goes.
     Vantle::UserInterfaceManager::GetInstance()->SetDefaultStringTable(nullptr);
+    SetPickerStringTable(nullptr);
     m_stringTable.reset();
     ReleasePropertyEditor();
     ReleaseGameFoundation();

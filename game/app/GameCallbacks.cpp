@@ -7,6 +7,8 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/states/GameStateMain.h"
+#include "game/world/ScenarioManager.h"
+#include "game/world/WorldManager.h"
 #include "game/store/GadgetControl.h"
 #include "services/ServiceManager.h"
 #include "services/interfaces/IDashboardService.h"
@@ -93,6 +95,15 @@ _GamePropertyPtr<GamePropertyContainer> Game::GetEditorContainer()
             IEntityBuilder* builder = m_entityManager->GetBuilderAtIndex(index);
             AddToEditor(*m_editorContainer, builder != nullptr ? builder->GetPropertyContainer() : nullptr);
         }
+    }
+    // The campaign is set up before the editor: its dialogues, scenarios and waves are edited
+    // beside the rest.
+    if (ScenarioManager* scenarios = m_worldManager ? m_worldManager->GetScenarioManager() : nullptr)
+    {
+        AddToEditor(*m_editorContainer, scenarios->GetCameoDefinitions());
+        AddToEditor(*m_editorContainer, scenarios->GetSpecialCameos());
+        AddToEditor(*m_editorContainer, scenarios->GetScenarioProperties());
+        AddToEditor(*m_editorContainer, scenarios->GetWaveProperties());
     }
     return m_editorContainer;
 }

@@ -12,6 +12,7 @@
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameScreen.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/BaseEntityBuilder.h"
 #include "game/entities/EntityBuilderSetup.h"
@@ -256,6 +257,8 @@ void Game::LoadStringTable()
     {
         FailLoadStep(GameLoadingLocal::kStringTableFile, "missing, or not a string table with its language");
     }
+    // The editor offers this table's ids for the keys that name a text.
+    SetPickerStringTable(m_stringTable.get());
 }
 
 void Game::LoadFonts()

@@ -80,7 +80,8 @@ struct CombatLinks
     void (*m_addScore)(int points) = nullptr;
     void (*m_showScorePopup)(_Vector2<float> const& position, int points) = nullptr;
     void (*m_spawnSegment)(Vantle::AsciiString const& name, _Vector2<float> const& position) = nullptr;
-    void (*m_targetEnemyDamaged)(float damage) = nullptr;
+    /// An objective enemy was hit; the share of its full health it has left.
+    void (*m_targetEnemyDamaged)(float healthLeft) = nullptr;
     void (*m_enemyKilled)(Enemy* enemy) = nullptr;
     void (*m_nukeDetonated)() = nullptr;
     void (*m_addHudTarget)(Enemy* enemy) = nullptr;

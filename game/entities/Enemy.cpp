@@ -531,7 +531,9 @@ float Enemy::TakeDamage(float damage, IEntity* source)
     if (m_properties->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY &&
         LinkCheck::IsSet(CombatLinks::Get().m_targetEnemyDamaged, "CombatLinks.m_targetEnemyDamaged"))
     {
-        CombatLinks::Get().m_targetEnemyDamaged(lost);
+        // The scenario's health-triggered dialogues fire as this falls from 1 through their
+        // thresholds: the share of the target's health it has left, not the hit's size.
+        CombatLinks::Get().m_targetEnemyDamaged(GetMaxHealth() > 0.0f ? GetHealth() / GetMaxHealth() : 0.0f);
     }
     return lost;
 }

@@ -240,6 +240,27 @@ void EntityManager::DestroyAllEntitiesOfType(Vantle::AsciiString const& typeName
     }
 }
 
+void EntityManager::DestroyAllEntitiesOfType(Vantle::AsciiString const& typeName, bool (*keep)(IEntity*, void*),
+                                             void* context)
+{
+    IEntityBuilder* builder = GetBuilder(typeName);
+    if (builder == nullptr)
+    {
+        return;
+    }
+    for (IEntity* entity = builder->GetFirst(); entity != builder->GetLast(); entity = builder->GetNext(entity))
+    {
+        if (keep == nullptr || !keep(entity, context))
+        {
+            entity->SetToDestroy();
+        }
+    }
+    for (auto const& each : m_builders)
+    {
+        each->RemoveDeadEntities();
+    }
+}
+
 IEntity* EntityManager::GetClosestToWithRange(Vantle::AsciiString const& typeName, _Vector2<float> const& point,
                                               float minimum, float maximum, bool attackableOnly) const
 {

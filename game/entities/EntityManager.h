@@ -73,6 +73,8 @@ public:
     void DestroyAllEntities();
     /// Unknown types do nothing; the removal pass runs over every builder.
     void DestroyAllEntitiesOfType(Vantle::AsciiString const& typeName);
+    /// As above, sparing every entity of the type for which `keep` answers true.
+    void DestroyAllEntitiesOfType(Vantle::AsciiString const& typeName, bool (*keep)(IEntity*, void*), void* context);
     /// The type's active entity nearest to the point with a squared distance within
     /// [minimum², maximum²]; the earlier one wins a tie. Null when there is none.
     IEntity* GetClosestToWithRange(Vantle::AsciiString const& typeName, _Vector2<float> const& point, float minimum,

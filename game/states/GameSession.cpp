@@ -172,6 +172,11 @@ void ShowKillScorePopup(_Vector2<float> const& position, int points)
     }
 }
 
+bool IsScenarioTarget(IEntity* entity, void* scenario)
+{
+    return static_cast<Scenario const*>(scenario)->IsTarget(entity);
+}
+
 void NukeDetonated()
 {
     if (GameSession* session = GameSession::GetActive())
@@ -422,6 +427,10 @@ void GameSession::Create()
             scenarios->SetScenario(&m_scenario);
         }
         worldManager->InitMission();
+        if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
+        {
+            SnakeWorld::GetInstance().m_damageFactor = scenarios->GetSegmentDamageFactor();
+        }
     }
     world.m_focusFunction = world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE)   ? SnakeWorld::FOCUS_MOVE
                             : world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_FIRE) ? SnakeWorld::FOCUS_FIRE
@@ -534,6 +543,8 @@ void GameSession::Update(float dt)
         if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
         {
             world->GetScenarioManager()->Update(scaledDt);
+            // A long survival challenge wears the robot down faster: its segments read the factor.
+            SnakeWorld::GetInstance().m_damageFactor = world->GetScenarioManager()->GetSegmentDamageFactor();
         }
         if (ready)
         {
@@ -885,8 +896,11 @@ void GameSession::RespawnSnake()
         {
             SpawnSegmentEdge(ChooseDroppedSegment(Vantle::AsciiString(GameSessionLocal::kPowerupSegment)), GameSessionLocal::kAllEdges);
         }
-        manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY);
-        manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING);
+        // What the running scenario asks the player to destroy stays where it stood: swept away
+        // it counted as destroyed, and a finale's warlord or a depot's target buildings were won
+        // for nothing once the robot was back.
+        manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY, &GameSessionLocal::IsScenarioTarget, &m_scenario);
+        manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING, &GameSessionLocal::IsScenarioTarget, &m_scenario);
     }
     if (IGameHost* host = IGameHost::Get())
     {

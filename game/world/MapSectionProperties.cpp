@@ -4,6 +4,8 @@
 #include "WorldPropertyDeclare.h"
 
 #include "game/base/GamePropertyDeclare.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/TemplateNamePickerDelegate.h"
 
 VANTLE_PROPERTY_CLASS_REGISTER(BuildingGroup, GamePropertyTemplate)
 VANTLE_PROPERTY_CLASS_REGISTER(MapSectionProperties, GamePropertyTemplate)
@@ -36,7 +38,11 @@ BuildingGroup::BuildingGroup() : m_angle(0.0f), m_canBeReplacedWithPowerup(false
 
 void BuildingGroup::SetupProperty()
 {
-    DeclareLinkedProperty(this, m_type, "type", Vantle::AsciiString());
+    // The editor offers the building builder's templates.
+    if (GameProperty* type = DeclareLinkedProperty(this, m_type, "type", Vantle::AsciiString()))
+    {
+        type->StringValues() = MakeTemplateNamePickerDelegate(ENTITY_TYPE_BUILDING, false);
+    }
     DeclareLinkedProperty(this, m_location, "location", _Vector2<float>(0.0f, 0.0f));
     // Degrees from 0 to 360 in the editor; a file's value is used as read.
     DeclareLinkedProperty(this, m_angle, "angle", 0.0f);

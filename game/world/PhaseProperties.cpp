@@ -3,6 +3,8 @@
 #include "WorldPropertyDeclare.h"
 
 #include "game/base/GamePropertyDeclare.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/TemplateNamePickerDelegate.h"
 
 VANTLE_PROPERTY_CLASS_REGISTER(WaveEnemy, GamePropertyTemplate)
 VANTLE_PROPERTY_CLASS_REGISTER(WaveEnemyGroup, GamePropertyTemplate)
@@ -43,7 +45,11 @@ void WaveEnemy::SetupProperty()
     DeclareLinkedProperty(this, m_numberToSpawn, "numberToSpawn", 1);
     DeclareLinkedProperty(this, m_numberToSpawnRange, "numberToSpawnRange", 0);
     DeclareLinkedProperty(this, m_chanceToSpawn, "chanceToSpawn", 1.0f);
-    DeclareLinkedProperty(this, m_enemyType, "EnemyType", Vantle::AsciiString(kDefaultEnemyType));
+    // The editor offers the enemy builder's templates.
+    if (GameProperty* type = DeclareLinkedProperty(this, m_enemyType, "EnemyType", Vantle::AsciiString(kDefaultEnemyType)))
+    {
+        type->StringValues() = MakeTemplateNamePickerDelegate(ENTITY_TYPE_ENEMY, false);
+    }
 }
 
 WaveEnemyGroup::WaveEnemyGroup()

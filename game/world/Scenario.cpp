@@ -582,7 +582,11 @@ void Scenario::EvaluateCompletion(bool mainsDone, bool specialsDone)
         break;
     }
     case SCENARIO_CONDITION_DESTROY_TARGET_ENEMY:
-        success = m_specialWaves.GetObjectiveEnemiesSpawned() == 0;
+        // A target that has not been placed (its section had no room for it, or its waves have
+        // not brought it yet) is not a target destroyed: until one stands the scenario is won by
+        // outlasting its main phases, as clearing the streets is. Once placed, the last target
+        // killed wins it.
+        success = m_specialWaves.GetObjectiveEnemiesSpawned() == 0 && mainsDone;
         break;
     case SCENARIO_CONDITION_COLLECT_POWERUP:
         success = m_powerupCollected;
@@ -816,6 +820,28 @@ void Scenario::OnBuildingKill(Building* building)
     {
         EndScenario(Scoring::RESULT_WON);
     }
+}
+
+bool Scenario::IsTarget(IEntity* entity) const
+{
+    if (entity == nullptr || entity->IsSetToDestroy() || !m_properties || m_state >= STATE_ENDING)
+    {
+        return false;
+    }
+    if (entity->GetType() == ENTITY_TYPE_ENEMY)
+    {
+        Enemy const* enemy = static_cast<Enemy const*>(entity);
+        EnemyProperties const* properties = enemy->GetEnemyProperties();
+        u32 const special = m_specialWaves.GetPhaseHash();
+        return (special != 0 && enemy->GetSpawnPhaseKey() == special) ||
+               (properties != nullptr && properties->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY);
+    }
+    if (entity->GetType() == ENTITY_TYPE_BUILDING)
+    {
+        BuildingProperties const* properties = static_cast<Building const*>(entity)->GetBuildingProperties();
+        return properties != nullptr && properties->m_objective == BuildingObjective::BUILDINGOBJECTIVE_DESTROY;
+    }
+    return false;
 }
 
 void Scenario::OnTargetEnemyDamaged(float value)

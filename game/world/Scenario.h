@@ -14,6 +14,7 @@ class Building;
 class CameoSequenceProperties;
 class DebugProperties;
 class Enemy;
+class IEntity;
 class ICityHost;
 class WorldManager;
 
@@ -66,6 +67,10 @@ public:
     bool IsWaitingForPowerup() const;
     /// An objective enemy was damaged; the value falls from 1 as the target is worn down.
     void OnTargetEnemyDamaged(float value);
+    /// Whether the entity is one the running scenario asks the player to destroy: an enemy of its
+    /// special waves or of objective "destroy", or a building it placed as a target. The
+    /// robot's rebuild clears the city of everything else.
+    bool IsTarget(IEntity* entity) const;
 
     /// The HUD the scenario shows its widget, counter, report, alerts and dialogues on; null
     /// while no fight runs, which shows nothing. Not owned: the play session owns both.

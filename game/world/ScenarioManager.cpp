@@ -6,6 +6,7 @@
 #include "WorldManager.h"
 #include "WorldPropertyDeclare.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Random.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GamePropertyDeclare.h"
@@ -15,7 +16,7 @@
 const char* const ScenarioManager::kScenariosFile = "Properties/ScenarioProperties.xml";
 const char* const ScenarioManager::kWavesFile = "Properties/WaveManager.xml";
 const char* const ScenarioManager::kCameoDefinitionsFile = "Properties/CameoDefinitions.xml";
-const char* const ScenarioManager::kSpecialCameosFile = "Properties/RespawnCameos.xml";
+const char* const ScenarioManager::kSpecialCameosFile = "Properties/SpecialCameos.xml";
 
 namespace
 {
@@ -215,9 +216,17 @@ void ScenarioManager::AddCandidate(ScenarioProperties* scenario)
     m_scenarioSelector.AddItem(item);
 }
 
-ScenarioProperties* ScenarioManager::FindScenario(Vantle::AsciiString const& name) const
+ScenarioProperties* ScenarioManager::FindScenario(Vantle::AsciiString const& name,
+                                                  Vantle::SourceLocation const& location) const
 {
-    return FindChildOfClass<ScenarioProperties>(m_scenarios.Get(), name);
+    ScenarioProperties* found = FindChildOfClass<ScenarioProperties>(m_scenarios.Get(), name);
+    if (found == nullptr && !name.IsEmpty())
+    {
+        // The mission or capital goes on with the scenarios it has; the data names one too many.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, std::string(name._GetPtr()) + " (a scenario)",
+                                     Vantle::MissingNames::Where(location));
+    }
+    return found;
 }
 
 ScenarioProperties* ScenarioManager::PickWeighted(int number)
@@ -402,9 +411,16 @@ u32 ScenarioManager::GetSpecialPhaseHash() const
     return m_scenario != nullptr ? m_scenario->GetSpecialPhaseHash() : 0u;
 }
 
-PhaseProperties* ScenarioManager::GetPhaseProps(Vantle::AsciiString const& name) const
+PhaseProperties* ScenarioManager::GetPhaseProps(Vantle::AsciiString const& name, Vantle::SourceLocation const& location) const
 {
-    return FindChildOfClass<PhaseProperties>(m_waves.Get(), name);
+    PhaseProperties* found = FindChildOfClass<PhaseProperties>(m_waves.Get(), name);
+    if (found == nullptr && !name.IsEmpty())
+    {
+        // A scenario names a wave phase the wave file does not hold: that phase is skipped.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, std::string(name._GetPtr()) + " (a wave phase)",
+                                     Vantle::MissingNames::Where(location));
+    }
+    return found;
 }
 
 GameProperty* ScenarioManager::GetRespawnCameo() const

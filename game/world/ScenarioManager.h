@@ -3,6 +3,7 @@
 #include "ScenarioProperties.h"
 #include "Scoring.h"
 
+#include "core/base/SourceLocation.h"
 #include "core/base/Types.h"
 #include "core/math/RandomSelectorRegrowth.h"
 #include "properties/GamePropertyContainer.h"
@@ -122,9 +123,15 @@ public:
     u32 GetSpecialPhaseHash() const;
     GamePropertyContainer* GetScenarioProperties() const { return m_scenarios.Get(); }
     /// Null when there is no phase of that name or it is of another type.
-    PhaseProperties* GetPhaseProps(Vantle::AsciiString const& name) const;
+    /// A name that finds nothing is reported as missing, as asked at `location`.
+    PhaseProperties* GetPhaseProps(Vantle::AsciiString const& name,
+                                   Vantle::SourceLocation const& location = Vantle::SourceLocation::Current()) const;
     /// The speakers of the cameo dialogues.
     GamePropertyContainer* GetCameoDefinitions() const { return m_cameoDefinitions.Get(); }
+    /// The special dialogues' container, holding "RespawnCameos".
+    GamePropertyContainer* GetSpecialCameos() const { return m_specialCameos.Get(); }
+    /// The "WaveManager" container of every wave phase.
+    GamePropertyContainer* GetWaveProperties() const { return m_waves.Get(); }
     /// A respawn dialogue drawn at random; null when there is none.
     GameProperty* GetRespawnCameo() const;
 
@@ -148,7 +155,9 @@ public:
 private:
     void AddCandidates(std::vector<Vantle::AsciiString> const& names);
     void AddCandidate(ScenarioProperties* scenario);
-    ScenarioProperties* FindScenario(Vantle::AsciiString const& name) const;
+    /// A non-empty name that finds nothing is reported as missing.
+    ScenarioProperties* FindScenario(Vantle::AsciiString const& name,
+                                     Vantle::SourceLocation const& location = Vantle::SourceLocation::Current()) const;
     ScenarioProperties* PickWeighted(int number);
     /// Whether this scenario offers a powerup, then the cadence moves on.
     bool StepPowerupCadence(int number);

@@ -1,10 +1,13 @@
 #include "ScenarioProperties.h"
 
+#include "ContinentProperties.h"
 #include "WorldManager.h"
 #include "WorldProperties.h"
 #include "WorldPropertyDeclare.h"
 
 #include "game/base/GamePropertyDeclare.h"
+#include "game/base/GameTextUtilities.h"
+#include "properties/editor/ChildrenNamePickerDelegate.h"
 
 VANTLE_REGISTER_PROPERTY_ENUM(ScenarioCompleteCondition)
 VANTLE_REGISTER_PROPERTY_ENUM(ScenarioHud)
@@ -69,8 +72,17 @@ void ScenarioProperties::SetupProperty()
     DeclareLinkedProperty(this, m_minTargetBuildings, "MinTargetBuildings", 0);
     DeclareLinkedProperty(this, m_maxTargetBuildings, "MaxTargetBuildings", 0);
     DeclareLinkedProperty(this, m_specialHud, "specialHud", SCENARIO_HUD_NONE);
-    DeclareLinkedProperty(this, m_reportTitle, "reportTitle", Vantle::AsciiString(kDefaultReportText));
-    DeclareLinkedProperty(this, m_reportSubTitle, "reportSubTitle", Vantle::AsciiString(kDefaultReportText));
+    // The report's texts are string-table ids: the editor offers the table's keys.
+    for (GameProperty* text : {static_cast<GameProperty*>(DeclareLinkedProperty(this, m_reportTitle, "reportTitle",
+                                                                               Vantle::AsciiString(kDefaultReportText))),
+                               static_cast<GameProperty*>(DeclareLinkedProperty(this, m_reportSubTitle, "reportSubTitle",
+                                                                               Vantle::AsciiString(kDefaultReportText)))})
+    {
+        if (text != nullptr)
+        {
+            text->StringValues() = MakeStringTablePickerDelegate();
+        }
+    }
     DeclareLinkedProperty(this, m_bonusPoints, "bonusPoints", kDefaultBonusPoints);
     DeclareLinkedProperty(this, m_numPhasesMin, "numPhasesMin", kDefaultNumPhasesMin);
     DeclareLinkedProperty(this, m_numPhasesRange, "numPhasesRange", 0);
@@ -88,6 +100,12 @@ void ScenarioProperties::SetupProperty()
         GamePropertyBaseType<Vantle::AsciiString>* location = nullptr;
         GamePropertyContainer::MakeOrUpdateProperty<Vantle::AsciiString>(
             m_locations.Get(), location, world->m_continents->GetChild(index)->GetID(), Vantle::AsciiString());
+        // The editor offers the continent's own map sections.
+        ContinentProperties* continent = world->GetContinent(index);
+        if (location != nullptr && continent != nullptr && continent->m_mapSections)
+        {
+            location->StringValues() = MakeChildrenNamePickerDelegate(continent->m_mapSections, 0, false, 0, false, false);
+        }
     }
     m_phases = DeclareTypedContainer(this, "Phases", "ScenarioPhase");
     m_specialPhases = DeclareTypedContainer(this, "specialPhases", "ScenarioPhase");

@@ -9,6 +9,7 @@
 
 #include "core/math/Random.h"
 #include "game/entities/Enemy.h"
+#include "game/entities/Entity.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
@@ -17,11 +18,15 @@
 #include "game/robot/SnakeSegmentProperties.h"
 #include "game/states/GameSession.h"
 #include "game/world/Building.h"
+#include "game/world/CameoSequenceProperties.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/ScenarioProperties.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WorldManager.h"
+#include "game/world/WorldPropertyDeclare.h"
+
+#include "ui/components/Component.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +49,8 @@ const int kMostFramesToEnemies = 60 * 60;
 const int kMostFramesToScore = 60 * 60;
 /// The mission's later scenarios begin within this time of a robot that holds.
 const int kMostFramesToScenario = 60 * 60 * 6;
+/// More health than the blasts of the robot's death can take away.
+const float kOutlastingHealth = 1.0e6f;
 /// Enough draws of the next city to meet each mission of its threat level.
 const int kMostMissionDraws = 40;
 
@@ -100,6 +107,16 @@ int PowerupsWaiting()
     return waiting;
 }
 
+/// Every segment of the robot back at full health.
+void KeepTheRobotWhole(Snake* robot)
+{
+    for (SnakeSegment* segment = robot != nullptr ? robot->GetHead() : nullptr; segment != nullptr;
+         segment = segment->GetNextSegment())
+    {
+        segment->SetHealth(segment->GetMaxHealth());
+    }
+}
+
 class GameRebuildTest : public GameStartSupport::StartedGameTest, public ::testing::WithParamInterface<RebuildCase>
 {
 protected:
@@ -118,16 +135,6 @@ protected:
         GamePropertyContainer* between = mission->m_scenarios.Get();
         return mission->m_finalScenario == Vantle::AsciiString(name) ||
                (between != nullptr && between->FindChildIterator(Vantle::AsciiString(name)) < between->GetSize());
-    }
-
-    /// Every segment of the robot back at full health.
-    static void KeepTheRobotWhole(Snake* robot)
-    {
-        for (SnakeSegment* segment = robot != nullptr ? robot->GetHead() : nullptr; segment != nullptr;
-             segment = segment->GetNextSegment())
-        {
-            segment->SetHealth(segment->GetMaxHealth());
-        }
     }
 
     /// The scenario of that name runs its phases.
@@ -254,4 +261,136 @@ const RebuildCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cities, GameRebuildTest, ::testing::ValuesIn(kCases),
                          [](::testing::TestParamInfo<RebuildCase> const& info) { return std::string(info.param.m_name); });
+
+// A rebuild in the middle of a scenario that asks the player to destroy something: the rebuild
+// clears the city for the new robot, but what the scenario wants destroyed must still stand and
+// the scenario must still be there to win. Sweeping the warlord or the depot's targets away
+// counted them destroyed, and the rebuilt robot was handed the finale's victory for nothing.
+class GameRebuildTargetsTest : public GameStartSupport::StartedGameTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+
+    /// The entities of the type the scenario wants destroyed, still standing.
+    static int StandingTargets(Scenario const& scenario, char const* type)
+    {
+        IEntityBuilder* builder = EntityManager::GetInstance()->GetBuilder(Vantle::AsciiString(type));
+        int standing = 0;
+        for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr;
+             entity = builder->GetNext(entity))
+        {
+            standing += scenario.IsTarget(entity) ? 1 : 0;
+        }
+        return standing;
+    }
+};
+
+TEST_P(GameRebuildTargetsTest, TheRebuildLeavesTheScenariosTargetsStandingAndTheScenarioToWin)
+{
+    Attack();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    Scenario& scenario = session->GetScenario();
+    for (int frame = 0; frame < kMostFramesToEnemies && scenario.GetState() == Scenario::STATE_TRAVELLING; ++frame)
+    {
+        Run(1);
+    }
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioProperties* properties =
+        FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString(GetParam()));
+    ASSERT_NE(nullptr, properties);
+    scenario.Init(properties, manager, 0);
+    for (int frame = 0; frame < kMostFramesToEnemies && scenario.GetState() == Scenario::STATE_TRAVELLING; ++frame)
+    {
+        KeepTheRobotWhole(session->GetSnake());
+        Run(1);
+    }
+    ASSERT_TRUE(scenario.IsExecuting());
+    bool const buildings = properties->m_completeCondition == SCENARIO_CONDITION_DESTROY_BUILDING;
+    char const* const type = buildings ? ENTITY_TYPE_BUILDING._GetPtr() : ENTITY_TYPE_ENEMY._GetPtr();
+    ASSERT_GT(StandingTargets(scenario, type), 0) << "the scenario placed nothing to destroy";
+
+    // The robot falls next to its targets, and the blasts of its death may well finish off a
+    // worn warlord: a kill of the robot's own. Here the targets outlast them.
+    IEntityBuilder* builder = EntityManager::GetInstance()->GetBuilder(Vantle::AsciiString(type));
+    for (IEntity* entity = builder->GetFirst(); entity != nullptr; entity = builder->GetNext(entity))
+    {
+        if (scenario.IsTarget(entity))
+        {
+            static_cast<Entity*>(entity)->SetMaxHealth(kOutlastingHealth);
+            static_cast<Entity*>(entity)->SetHealth(kOutlastingHealth);
+        }
+    }
+    session->GetSnake()->ForceKill();
+    for (int frame = 0; frame < kOfferFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+    ASSERT_EQ(Scoring::RESULT_NONE, scenario.GetPendingResult()) << "the robot's death blasts destroyed every target";
+    Press("@retryPayButton");
+    Run(2);
+    ASSERT_EQ(SESSIONSTATE_PLAYING, session->GetState());
+    for (int frame = 0; frame < kMostRespawnFrames && session->GetSnake()->GetState() == SNAKESTATE_RESPAWNING; ++frame)
+    {
+        Run(1);
+    }
+    Run(60);
+
+    EXPECT_EQ(Scoring::RESULT_NONE, scenario.GetResult()) << "the rebuild won the scenario";
+    EXPECT_EQ(Scoring::RESULT_NONE, scenario.GetPendingResult());
+    EXPECT_TRUE(scenario.IsExecuting());
+    EXPECT_GT(StandingTargets(scenario, type), 0) << "the rebuild swept the scenario's targets away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, GameRebuildTargetsTest, ::testing::Values("ScenarioWarlord", "ScenarioFlattenTheDepot"));
+
+// The rebuilt robot is greeted: once it stands again and the HUD is back, one of the respawn
+// dialogues plays in the HUD's dialogue box.
+class GameRespawnCameoTest : public GameStartSupport::StartedGameTest
+{
+protected:
+    void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
+};
+
+TEST_F(GameRespawnCameoTest, TheRebuiltRobotIsGreetedByARespawnDialogue)
+{
+    Attack();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    Scenario& scenario = session->GetScenario();
+    for (int frame = 0; frame < kMostFramesToEnemies && !scenario.IsExecuting(); ++frame)
+    {
+        KeepTheRobotWhole(session->GetSnake());
+        Run(1);
+    }
+    ASSERT_TRUE(scenario.IsExecuting());
+    session->GetSnake()->ForceKill();
+    for (int frame = 0; frame < kOfferFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+    Press("@retryPayButton");
+    Run(2);
+    for (int frame = 0; frame < kMostRespawnFrames && session->GetSnake()->GetState() == SNAKESTATE_RESPAWNING; ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_NE(SNAKESTATE_RESPAWNING, session->GetSnake()->GetState());
+    std::string greeting;
+    for (int frame = 0; frame < kReadingFrames && greeting.empty(); ++frame)
+    {
+        CameoSequenceProperties* cameo = scenario.GetCurrentCameo();
+        std::string const id = cameo != nullptr ? cameo->GetID()._GetPtr() : "";
+        greeting = id.rfind("Respawn", 0) == 0 ? id : "";
+        KeepTheRobotWhole(session->GetSnake());
+        Run(1);
+    }
+    EXPECT_FALSE(greeting.empty()) << "no respawn dialogue after the rebuild";
+    Vantle::Component* box = session->GetHud().GetRoot()->GetComponent(Vantle::AsciiString("@cameo"));
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->IsEnabled());
+}
+
 } // namespace GameRebuildTestLocal

@@ -3,8 +3,10 @@
 #include "game/app/GameStartSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Random.h"
 #include "game/entities/Enemy.h"
+#include "game/entities/EnemyProperties.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
@@ -18,6 +20,12 @@
 #include "game/world/Building.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
+#include "game/world/ScenarioProperties.h"
+#include "game/world/CameoSequenceProperties.h"
+#include "game/world/WorldProperties.h"
+#include "game/world/MapSectionProperties.h"
+#include "game/world/ContinentProperties.h"
+#include "game/world/PhaseProperties.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WayPointInstance.h"
@@ -25,8 +33,11 @@
 #include "game/world/WorldPropertyDeclare.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -343,4 +354,253 @@ INSTANTIATE_TEST_SUITE_P(Drops, GameSupplyDropTest,
                          [](::testing::TestParamInfo<SupplyDrop> const& info) {
                              return info.param.m_prism ? std::string("NewPlayersPrism") : std::string(info.param.m_segment);
                          });
+
+/// Every segment of the robot back at full health.
+void KeepTheRobotWhole(Snake* robot)
+{
+    for (SnakeSegment* segment = robot != nullptr ? robot->GetHead() : nullptr; segment != nullptr;
+         segment = segment->GetNextSegment())
+    {
+        segment->SetHealth(segment->GetMaxHealth());
+    }
+}
+
+/// The two main phases of the warlord's fight, 50 and 40 seconds, with room for slowed time.
+const int kMostWarlordMainFrames = 60 * 150;
+/// Any moment of the first seconds of the fight.
+const int kOpeningFrames = 300;
+
+// A warlord whose boss could not be placed (here: its one enemy never comes) is no warlord
+// destroyed. The fight must not be won at the first frame it runs; with nothing to hunt it is won
+// by outlasting its main phases, as clearing the streets is.
+TEST_F(GameScenarioTest, AWarlordWithoutItsBossIsWonByOutlastingItsWavesNotAtOnce)
+{
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    PhaseProperties* guard = manager->GetPhaseProps(Vantle::AsciiString("PhaseBossGuard"));
+    ASSERT_NE(nullptr, guard);
+    ASSERT_GT(guard->GetNumGroups(), 0);
+    WaveEnemy* boss = ChildAtOfClass<WaveEnemy>(guard->GetGroup(0)->m_enemies.Get(), 0);
+    ASSERT_NE(nullptr, boss);
+    float const chance = boss->m_chanceToSpawn;
+    boss->m_chanceToSpawn = 0.0f;
+
+    Scenario* scenario = StartScenario("ScenarioWarlord");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    Run(kOpeningFrames);
+    EXPECT_EQ(0u, scenario->GetSpecialWaves().GetObjectiveEnemiesSpawned());
+    EXPECT_EQ(Scoring::RESULT_NONE, scenario->GetResult()) << "won with no boss in the city";
+    EXPECT_EQ(Scoring::RESULT_NONE, scenario->GetPendingResult());
+
+    Snake* robot = m_game.GetCurrentSession()->GetSnake();
+    int frames = kOpeningFrames;
+    for (; frames < kMostWarlordMainFrames && scenario->GetResult() == Scoring::RESULT_NONE; ++frames)
+    {
+        KeepTheRobotWhole(robot);
+        Run(1);
+    }
+    boss->m_chanceToSpawn = chance;
+    EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult()) << "the fight stood still after its waves";
+    EXPECT_GT(frames, 60 * 80) << "won before its main phases had run";
+}
+
+// A survival challenge that runs long wears the robot down faster: past one time unit of play its
+// segments take more of every hit, half as much again for each further unit.
+TEST_F(GameScenarioTest, ALongSurvivalChallengeWearsTheRobotDownFaster)
+{
+    WorldManager* world = WorldManager::GetInstance();
+    world->MapSetSelectedCapital(world->GetCapital(0), true);
+    Attack();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    RunUntilExecuting(session->GetScenario());
+    ASSERT_TRUE(session->GetScenario().IsExecuting());
+    GameProperty* baseTime = m_game.GetRootProperties()->GetChild("EnemyPoints.BaseTime").Get();
+    ASSERT_NE(nullptr, baseTime);
+    const float kHit = 1.0f;
+    SnakeSegment* hit = nullptr;
+    auto hitTaken = [&](char const* unit) {
+        baseTime->SetValueFromString(Vantle::AsciiString(unit));
+        Run(1);
+        hit->SetHealth(hit->GetMaxHealth());
+        float const before = hit->GetHealth();
+        hit->TakeDamage(kHit, nullptr);
+        return before - hit->GetHealth();
+    };
+    // The first segment that a hit wears down (the head takes none).
+    float usual = 0.0f;
+    for (SnakeSegment* segment = session->GetSnake()->GetHead(); segment != nullptr && usual <= 0.0f;
+         segment = segment->GetNextSegment())
+    {
+        hit = segment;
+        usual = hitTaken("240");
+    }
+    // One second a time unit: the session has played many units by now.
+    float const worn = hitTaken("1");
+    float const factor = world->GetScenarioManager()->GetSegmentDamageFactor();
+    hitTaken("240");
+    ASSERT_GT(usual, 0.0f);
+    EXPECT_GT(factor, 2.0f);
+    EXPECT_NEAR(usual * factor, worn, usual * factor * 1.0e-3f);
+}
+
+// The property editor shows the campaign's dialogues, scenarios and waves after the entity
+// templates, each loaded from its own file of the bundle.
+TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFiles)
+{
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
+    ASSERT_TRUE(editor);
+    // After the entity templates there when the campaign was loaded.
+    int const first = editor->FindChildIterator(Vantle::AsciiString("CameoDefinitions"));
+    ASSERT_LE(first + 4, editor->GetSize());
+    EXPECT_GT(first, editor->FindChildIterator(Vantle::AsciiString(ENTITY_TYPE_ENEMY)));
+    struct Expected
+    {
+        char const* m_id;
+        GamePropertyContainer* m_container;
+        char const* m_file;
+    };
+    Expected const expected[] = {
+        {"CameoDefinitions", manager->GetCameoDefinitions(), "Properties/CameoDefinitions.xml"},
+        {"SpecialCameos", manager->GetSpecialCameos(), "Properties/SpecialCameos.xml"},
+        {"Scenarios", manager->GetScenarioProperties(), "Properties/ScenarioProperties.xml"},
+        {"WaveManager", manager->GetWaveProperties(), "Properties/WaveManager.xml"},
+    };
+    for (int index = 0; index < 4; ++index)
+    {
+        GameProperty* child = editor->GetChild(first + index).Get();
+        ASSERT_NE(nullptr, child);
+        EXPECT_EQ(Vantle::AsciiString(expected[index].m_id), child->GetID());
+        EXPECT_EQ(static_cast<GameProperty*>(expected[index].m_container), child);
+        ASSERT_NE(nullptr, expected[index].m_container);
+        EXPECT_EQ(Vantle::AsciiString(expected[index].m_file), expected[index].m_container->GetSaveXmlPath());
+        // The bundle spells the folder in lower case; the game's file system ignores case.
+        std::string const file = std::string(VANTLE_GAME_BUNDLE_DIR) + "/properties/" + (expected[index].m_file + 11);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_NE(nullptr, manager->GetSpecialCameos()->GetChild("RespawnCameos").Get());
+}
+
+// In the editor the keys that name something offer what they may name: a report text the string
+// table's keys, a wave's enemy the enemy templates, a section's building the building templates.
+TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTake)
+{
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    auto offers = [](GameProperty* owner, char const* key, char const* name) {
+        GameProperty* property = owner != nullptr ? owner->GetChild(key).Get() : nullptr;
+        if (property == nullptr)
+        {
+            return false;
+        }
+        std::vector<Vantle::AsciiString> choices;
+        property->StringValues()(choices, property);
+        return std::find(choices.begin(), choices.end(), Vantle::AsciiString(name)) != choices.end();
+    };
+    ScenarioProperties* warlord =
+        FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString("ScenarioWarlord"));
+    EXPECT_TRUE(offers(warlord, "reportTitle", "SCENARIOWARLORD_TITLE"));
+    EXPECT_TRUE(offers(warlord, "reportSubTitle", "SCENARIOWARLORD_SUBTITLE"));
+    PhaseProperties* guard = manager->GetPhaseProps(Vantle::AsciiString("PhaseBossGuard"));
+    ASSERT_NE(nullptr, guard);
+    WaveEnemy* boss = ChildAtOfClass<WaveEnemy>(guard->GetGroup(0)->m_enemies.Get(), 0);
+    EXPECT_TRUE(offers(boss, "EnemyType", "bossMech"));
+    EXPECT_TRUE(offers(boss, "EnemyType", "infantry"));
+    ContinentProperties* continent = WorldManager::GetInstance()->GetWorldProperties()->GetContinent(0);
+    ASSERT_NE(nullptr, continent);
+    MapSectionProperties* section = ChildAtOfClass<MapSectionProperties>(continent->m_mapSections.Get(), 0);
+    ASSERT_NE(nullptr, section);
+    ASSERT_GT(section->GetNumBuildings(), 0);
+    BuildingGroup* building = section->GetBuilding(0);
+    EXPECT_TRUE(offers(building, "type", building->m_type._GetPtr()));
+    EXPECT_TRUE(offers(building, "type", "missionBuilding"));
+}
+
+// A dialogue tied to the warlord's health fires as the warlord is worn down through its
+// threshold, once: the warlord reports the share of its health it has left.
+TEST_F(GameScenarioTest, AWarlordWornDownThroughAThresholdSetsOffItsDialogueOnce)
+{
+    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioProperties* warlord =
+        FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString("ScenarioWarlord"));
+    ASSERT_NE(nullptr, warlord);
+    _GamePropertyPtr<MidScenarioCameoProp> trigger(new MidScenarioCameoProp());
+    TiXmlDocument document;
+    document.Parse(R"(<MidScenarioCameoProp id="Halfway">
+  <ScenarioCameoTrigger id="trigger" value="CAMEOTRIGGER_TARGET_HEALTH"/>
+  <float id="param" value="0.5"/>
+  <container id="cameo">
+    <CameoSequenceProperties id="WarlordHalfway">
+      <CameoEvent id="line"><string id="cameoName" value="general"/><string id="line" value="SCENARIOWARLORD_SUBTITLE"/></CameoEvent>
+    </CameoSequenceProperties>
+  </container>
+</MidScenarioCameoProp>)");
+    trigger->Parse(document.RootElement());
+    trigger->SetupDefaults();
+    warlord->m_triggeredCameos->AddProperty(_GamePropertyPtr<GameProperty>(trigger.Get()), false, -1);
+
+    Scenario* scenario = StartScenario("ScenarioWarlord");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    Enemy* boss = nullptr;
+    for (Enemy* enemy : LivingEnemies())
+    {
+        boss = scenario->IsTarget(enemy) && enemy->GetEnemyProperties()->m_objective == EnemyObjective::ENEMYOBJECTIVE_DESTROY
+                   ? enemy
+                   : boss;
+    }
+    ASSERT_NE(nullptr, boss);
+    auto halfway = [scenario]() {
+        CameoSequenceProperties* cameo = scenario->GetCurrentCameo();
+        return cameo != nullptr && cameo->GetID() == Vantle::AsciiString("WarlordHalfway");
+    };
+    // Down to 70 %: above the threshold.
+    boss->TakeDamage(boss->GetHealth() - 0.7f * boss->GetMaxHealth(), nullptr);
+    EXPECT_FALSE(halfway());
+    // Down to 40 %: through it.
+    boss->TakeDamage(boss->GetHealth() - 0.4f * boss->GetMaxHealth(), nullptr);
+    EXPECT_TRUE(halfway()) << "the dialogue did not fire as the warlord passed half its health";
+    // Once said, a further hit below the threshold does not start it again.
+    for (int frame = 0; frame < kMostEndingFrames && halfway(); ++frame)
+    {
+        // The robot's guns must not finish the warlord meanwhile.
+        boss->SetHealth(0.4f * boss->GetMaxHealth());
+        Run(1);
+    }
+    ASSERT_FALSE(halfway());
+    boss->TakeDamage(boss->GetHealth() - 0.3f * boss->GetMaxHealth(), nullptr);
+    EXPECT_FALSE(halfway());
+}
+
+// A scenario that names a wave phase the wave file does not hold goes on without it, and the
+// name is reported as missing where it was asked for.
+TEST_F(GameScenarioTest, AWavePhaseTheWaveFileDoesNotHoldIsReportedMissing)
+{
+    Scenario* landing = StartScenario("ScenarioLanding");
+    ASSERT_NE(nullptr, landing);
+    _GamePropertyPtr<ScenarioProperties> properties(new ScenarioProperties());
+    TiXmlDocument document;
+    document.Parse(R"(<ScenarioProperties id="Unheard">
+  <int id="numPhasesMin" value="1"/>
+  <container id="Phases"><ScenarioPhase id="PhaseNobodyWrote"/></container>
+  <container id="specialPhases"><ScenarioPhase id="SpecialNobodyWrote"/></container>
+</ScenarioProperties>)");
+    properties->Parse(document.RootElement());
+    properties->SetupDefaults();
+    Vantle::MissingNames::Clear();
+    landing->Init(properties.Get(), WorldManager::GetInstance()->GetScenarioManager(), 0);
+    RunUntilExecuting(*landing);
+    Run(2);
+    std::vector<std::string> missing;
+    for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+    {
+        missing.push_back(record.m_kind + " " + record.m_name);
+    }
+    std::string const kind = Vantle::MissingNames::kTemplate;
+    EXPECT_NE(missing.end(), std::find(missing.begin(), missing.end(), kind + " PhaseNobodyWrote (a wave phase)"));
+    EXPECT_NE(missing.end(), std::find(missing.begin(), missing.end(), kind + " SpecialNobodyWrote (a wave phase)"));
+}
+
 } // namespace GameScenarioTestLocal

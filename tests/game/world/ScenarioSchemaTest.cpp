@@ -83,6 +83,24 @@ TEST_F(ScenarioSchemaTest, EveryContinentGetsALocationEntry)
     EXPECT_STREQ("harbour", scenario->m_locations->GetChild(1)->GetValueAsString()._GetPtr());
 }
 
+TEST_F(ScenarioSchemaTest, ALocationEntryOffersTheMapSectionsOfItsContinent)
+{
+    std::string world = WorldTestSupport::SmallWorld();
+    std::string const south = R"(<ContinentProperties id="South">)";
+    world.insert(world.find(south) + south.size(),
+                 R"(<container id="MapSections"><MapSectionProperties id="harbour"/><MapSectionProperties id="docks"/></container>)");
+    ASSERT_TRUE(Build(world.c_str()));
+    _GamePropertyPtr<ScenarioProperties> scenario = Parse<ScenarioProperties>(R"(<ScenarioProperties id="S"/>)");
+    ASSERT_EQ(2, scenario->m_locations->GetSize());
+    GameProperty* location = scenario->m_locations->GetChild(1).Get();
+    ASSERT_STREQ("South", location->GetID()._GetPtr());
+    std::vector<Vantle::AsciiString> choices;
+    location->StringValues()(choices, location);
+    ASSERT_EQ(2u, choices.size());
+    EXPECT_STREQ("harbour", choices[0]._GetPtr());
+    EXPECT_STREQ("docks", choices[1]._GetPtr());
+}
+
 TEST_F(ScenarioSchemaTest, AGroupCostsEachEntryOnceAndCountsAsGroundWhenAnyEntryIs)
 {
     TemplateTable templates;
