@@ -14,11 +14,14 @@
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <filesystem>
 #include <fstream>
@@ -366,5 +369,51 @@ TEST_F(ArmouryTest, PageDotsUnderTheSwipeViewCountTheColoursPages)
         shown += dot != nullptr && dot->IsEnabled() ? 1 : 0;
     }
     EXPECT_EQ(3, shown) << "the armour page and red's two weapons";
+}
+
+// Short of cash for armour, the player converts prisms: GET CASH opens the conversion panel, whose
+// buttons show the cash of each conversion; converting pays the rate for a prism, and closing the
+// panel leaves the top bar with its counters.
+TEST_F(ArmouryTest, GetCashOpensThePrismConversionPanelWhoseButtonsTurnPrismsIntoCash)
+{
+    ASSERT_NE(nullptr, EnterArmoury());
+    Store().AddPremium(12u);
+    unsigned long long const cash = Store().GetCurrentMoney();
+    unsigned long long const rate = static_cast<unsigned long long>(Store().GetConversionRate());
+    Press("@getCash");
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* topBar = ui->FindComponent(Vantle::AsciiString("topBar"));
+    ASSERT_NE(nullptr, topBar);
+    EXPECT_TRUE(topBar->IsAnimationPlaying(Vantle::AsciiString("showTopPanel"), false));
+    Run(2);
+    Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString("purchases"));
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->IsEnabled());
+    struct Shown
+    {
+        char const* button;
+        unsigned long long cash;
+    } const buttons[] = {{"@convert", rate}, {"@convertFive", rate * 5u}, {"@convertTen", rate * 10u}, {"@convertAll", rate * 12u}};
+    for (Shown const& shown : buttons)
+    {
+        auto* text = dynamic_cast<Vantle::ComponentText*>(Find(Find(panel, shown.button), "@cost"));
+        ASSERT_NE(nullptr, text) << shown.button;
+        EXPECT_EQ(CreateMoneyString(shown.cash, false), text->GetDisplayedString()) << shown.button;
+    }
+
+    bool handled = false;
+    static_cast<Vantle::ComponentButton*>(Find(panel, "@convert"))->GetOnButtonPressedEvent().Invoke(handled);
+    EXPECT_EQ(cash + rate, Store().GetCurrentMoney());
+    EXPECT_EQ(11u, Store().GetCurrentPremium());
+
+    static_cast<Vantle::ComponentButton*>(Find(panel, "@toBack"))->GetOnButtonPressedEvent().Invoke(handled);
+    Vantle::Component* bar = ui->FindComponent(Vantle::AsciiString("topBar"));
+    ASSERT_EQ(topBar, bar);
+    EXPECT_TRUE(bar->IsAnimationPlaying(Vantle::AsciiString("showMiniPanel"), false));
+    GameStartSupport::RunEngineFrames(m_game, 3);
+    EXPECT_EQ(nullptr, ui->FindComponent(Vantle::AsciiString("purchases")));
+    Vantle::Component* prisms = bar->GetComponent(Vantle::AsciiString("tokenAmount"));
+    ASSERT_NE(nullptr, prisms);
+    EXPECT_TRUE(prisms->IsEnabled());
 }
 } // namespace
