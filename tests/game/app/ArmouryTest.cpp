@@ -416,4 +416,43 @@ TEST_F(ArmouryTest, GetCashOpensThePrismConversionPanelWhoseButtonsTurnPrismsInt
     ASSERT_NE(nullptr, prisms);
     EXPECT_TRUE(prisms->IsEnabled());
 }
+
+// Each page tells by the arrows at its edges whether the row goes on past it, and the pages away
+// from the one in view are darker the further they are.
+TEST_F(ArmouryTest, EdgeArrowsShowWhereTheRowGoesOnAndPagesDarkenAwayFromTheOneInView)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Vantle::ComponentSwipie* swipie = armoury->GetSwipie();
+    ASSERT_EQ(3, swipie->GetNumPages());
+    ASSERT_EQ(0, swipie->GetCurrentPage());
+    GameStartSupport::RunEngineFrames(m_game, 30);
+    Colour const inView = ColourOf(swipie->GetPage(0));
+    Colour const next = ColourOf(swipie->GetPage(1));
+    Colour const further = ColourOf(swipie->GetPage(2));
+    EXPECT_EQ(255, inView.GetRed());
+    EXPECT_LT(next.GetRed(), inView.GetRed());
+    EXPECT_LT(further.GetRed(), next.GetRed());
+    struct Edges
+    {
+        int page;
+        bool left;
+        bool right;
+    } const edges[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+    for (Edges const& expected : edges)
+    {
+        // The player swipes to the page and looks at it.
+        swipie->SetTargetPage(expected.page);
+        GameStartSupport::RunEngineFrames(m_game, 30);
+        Vantle::Component* page = swipie->GetPage(expected.page);
+        Vantle::Component* left = Find(page, "@moreLeft");
+        Vantle::Component* right = Find(page, "@moreRight");
+        ASSERT_NE(nullptr, left);
+        ASSERT_NE(nullptr, right);
+        EXPECT_EQ(expected.left, Vantle::GetNamedProperty<bool>(left, "enabled")) << expected.page;
+        EXPECT_EQ(expected.right, Vantle::GetNamedProperty<bool>(right, "enabled")) << expected.page;
+        EXPECT_EQ(255, ColourOf(page).GetRed()) << expected.page;
+        EXPECT_LT(ColourOf(swipie->GetPage(expected.page == 0 ? 2 : 0)).GetRed(), 255) << expected.page;
+    }
+}
 } // namespace
