@@ -12,6 +12,7 @@
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntity.h"
+#include "game/ui/HudParts.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/engine/AnimationCallbacks.h"
 
@@ -94,6 +95,14 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
          }},
         {Vantle::MissingNames::kTrigger, "@noSuchTrigger",
          [](Game&) { Vantle::UserInterfaceManager::GetInstance()->InvokeTrigger(Vantle::AsciiString("@noSuchTrigger")); }},
+        // The HUD's parts and animations, asked for below the screen it binds.
+        {Vantle::MissingNames::kWidget, "@noSuchPart",
+         [this](Game&) { HudParts::Find(m_game.GetCurrentGameState()->GetScreen(), "@noSuchPart"); }},
+        // A part that is there but of another kind counts as missing.
+        {Vantle::MissingNames::kWidget, "@worldMap (as a text)",
+         [this](Game&) { HudParts::FindText(m_game.GetCurrentGameState()->GetScreen(), "@worldMap"); }},
+        {"animation", "noSuchAnimation",
+         [this](Game&) { HudParts::Play(m_game.GetCurrentGameState()->GetScreen(), "noSuchAnimation"); }},
     };
     for (UnknownNameCase const& unknown : cases)
     {
