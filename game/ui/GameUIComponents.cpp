@@ -1,4 +1,5 @@
 #include "GameUIComponents.h"
+#include "HudParts.h"
 
 #include "core/text/StringFormat.h"
 #include "definitions/properties/UIPropertyMapEntryGeneric.h"
@@ -135,11 +136,11 @@ void SetIcon(Vantle::Component* component, Vantle::AsciiString const& file, floa
     SetProperty(component, kTexCoordSize, VectorText(uvSize));
 }
 
-void Play(Vantle::Component* component, char const* animation)
+void Play(Vantle::Component* component, char const* animation, Vantle::SourceLocation const& where)
 {
     if (component != nullptr)
     {
-        component->PlayAnimation(Vantle::AsciiString(animation), true);
+        HudParts::Play(component, animation, where);
     }
 }
 

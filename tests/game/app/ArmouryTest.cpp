@@ -1,5 +1,7 @@
 #include "GameStartSupport.h"
 
+#include "core/base/MissingNames.h"
+
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -377,6 +379,7 @@ TEST_F(ArmouryTest, PageDotsUnderTheSwipeViewCountTheColoursPages)
 TEST_F(ArmouryTest, GetCashOpensThePrismConversionPanelWhoseButtonsTurnPrismsIntoCash)
 {
     ASSERT_NE(nullptr, EnterArmoury());
+    Vantle::MissingNames::Clear();
     Store().AddPremium(12u);
     unsigned long long const cash = Store().GetCurrentMoney();
     unsigned long long const rate = static_cast<unsigned long long>(Store().GetConversionRate());
@@ -415,6 +418,9 @@ TEST_F(ArmouryTest, GetCashOpensThePrismConversionPanelWhoseButtonsTurnPrismsInt
     Vantle::Component* prisms = bar->GetComponent(Vantle::AsciiString("tokenAmount"));
     ASSERT_NE(nullptr, prisms);
     EXPECT_TRUE(prisms->IsEnabled());
+    // Every part and animation of the panel and the top bar the store asked for was there.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing.front().Describe());
 }
 
 // Each page tells by the arrows at its edges whether the row goes on past it, and the pages away
