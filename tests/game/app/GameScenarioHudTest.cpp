@@ -4,6 +4,8 @@
 #include "game/app/GameStartSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "core/base/MissingNames.h"
+
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
@@ -318,6 +320,7 @@ TEST_F(GameScenarioHudTest, AReplayedCapitalShowsTheBestToBeatAndCallsOutANewHig
 // the robot takes on; each line alone, and the bar leaves again.
 TEST_F(GameScenarioHudTest, TheAlertBarAnnouncesTheBossAndATakenPowerupEachWithItsOwnLine)
 {
+    Vantle::MissingNames::Clear();
     Scenario* scenario = StartScenario("ScenarioWarlord", "");
     ASSERT_NE(nullptr, scenario);
     // The scenario shows its widget once the camera has shown the boss.
@@ -347,5 +350,8 @@ TEST_F(GameScenarioHudTest, TheAlertBarAnnouncesTheBossAndATakenPowerupEachWithI
     EXPECT_TRUE(IsShown("alertBar.shieldText"));
     EXPECT_FALSE(IsShown("alertBar.bossText"));
     EXPECT_EQ("SHIELD ON", Shown("alertBar.shieldText"));
+    // The boss's life bar, its icons and the alerts found every part and animation they asked for.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing.front().Describe());
 }
 } // namespace GameScenarioHudTestLocal
