@@ -42,6 +42,11 @@ Vantle::Component* Find(Vantle::Component* root, std::string const& path)
     return Find(root, path.c_str());
 }
 
+Vantle::Component* Require(Vantle::Component* root, std::string const& path, Vantle::SourceLocation const& where)
+{
+    return HudParts::Find(root, path.c_str(), where);
+}
+
 bool SetProperty(Vantle::Component* component, char const* name, std::string const& value)
 {
     Vantle::UIPropertyMapEntryGeneric* entry = component != nullptr ? component->GetPropertyPtr(Vantle::AsciiString(name)) : nullptr;

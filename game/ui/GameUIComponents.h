@@ -36,6 +36,19 @@ T* FindAs(Vantle::Component* root, std::string const& path)
     return As<T>(Find(root, path));
 }
 
+/// As Find, for a part the screen owes the controller: when `root` is there and the part is not,
+/// the step that needed it would silently do nothing, so the miss is reported with the asking
+/// line.
+Vantle::Component* Require(Vantle::Component* root, std::string const& path,
+                           Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+
+template <typename T>
+T* RequireAs(Vantle::Component* root, std::string const& path,
+             Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
+{
+    return As<T>(Require(root, path, where));
+}
+
 /// Writes the property of that name from its text form; false when the component or the
 /// property is missing.
 bool SetProperty(Vantle::Component* component, char const* name, std::string const& value);
