@@ -193,7 +193,9 @@ void Prototype::GameStarted()
                 GameProperty::ValueChangedEvent::DelegateType(this, &Prototype::SwitchCollisionDraw));
         }
     }
-    m_gadgetControl.Init();
+    // The loadout tree joins the editor's tree, so its items and armour tables can be tuned on the
+    // device like the rest of the game's properties.
+    m_gadgetControl.Init(GetEditorContainer().Get());
     // The robot's first attachments, upgrades and colour mixes are told once per player.
     m_snakeWorld.m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
         PlayerSaveData& player = GetGameSave().GetPlayerSaveData();

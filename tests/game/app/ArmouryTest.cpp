@@ -461,4 +461,16 @@ TEST_F(ArmouryTest, EdgeArrowsShowWhereTheRowGoesOnAndPagesDarkenAwayFromTheOneI
         EXPECT_LT(ColourOf(swipie->GetPage(expected.page == 0 ? 2 : 0)).GetRed(), 255) << expected.page;
     }
 }
+
+// The loadout's items and armour tables are among the properties the on-device editor shows, as
+// the weapon demo's settings are.
+TEST_F(ArmouryTest, TheLoadoutTreeIsInTheEditorBesideTheWeaponDemo)
+{
+    _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
+    ASSERT_TRUE(editor);
+    GameProperty* loadout = editor->GetChild("GadgetProperties").Get();
+    ASSERT_NE(nullptr, loadout);
+    EXPECT_EQ(static_cast<GameProperty*>(m_game.GetGadgetControl()->GetProperties()), loadout);
+    EXPECT_NE(nullptr, editor->GetChild("WeaponDemo").Get());
+}
 } // namespace
