@@ -236,6 +236,7 @@ bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint
 } // namespace
 
 GameSession* GameSession::s_active = nullptr;
+bool (*GameSession::s_gameOverOutsideFight)() = nullptr;
 
 
 void GameSession::LinkToGame()
@@ -244,6 +245,10 @@ void GameSession::LinkToGame()
     s_active = this;
     ICityHost::Set(this);
     CombatLinks& links = CombatLinks::Get();
+    if (links.m_gameOver != &IsSessionOver)
+    {
+        s_gameOverOutsideFight = links.m_gameOver;
+    }
     links.m_gameOver = &IsSessionOver;
     links.m_addScore = &AddKillScore;
     links.m_spawnSegment = &SpawnSegment;
@@ -269,7 +274,7 @@ void GameSession::UnlinkFromGame()
         ICityHost::Set(nullptr);
     }
     CombatLinks& links = CombatLinks::Get();
-    links.m_gameOver = nullptr;
+    links.m_gameOver = s_gameOverOutsideFight;
     links.m_addScore = nullptr;
     links.m_spawnSegment = nullptr;
     links.m_targetEnemyDamaged = nullptr;

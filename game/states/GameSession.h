@@ -279,4 +279,7 @@ private:
     u32 m_guardTail;
 
     static GameSession* s_active;
+    /// The game-over query the robot's world lends outside a fight (the credits' robot asks it too):
+    /// a fight answers in its place and hands it back when it ends.
+    static bool (*s_gameOverOutsideFight)();
 };

@@ -377,8 +377,8 @@ void GameStateWeapons::Enter()
         }
         builder->GenerateAtlas();
     }
-    ShowRenderTarget(Require(m_screen, kDemoTexture));
-    m_swipie = RequireAs<Vantle::ComponentSwipie>(m_screen, kSwipie);
+    ShowRenderTarget(Find(m_screen, kDemoTexture));
+    m_swipie = FindAs<Vantle::ComponentSwipie>(m_screen, kSwipie);
     if (m_swipie != nullptr)
     {
         // Entered again and again, the swipe view keeps this state as its only listener.
@@ -453,7 +453,7 @@ void GameStateWeapons::Exit()
 void GameStateWeapons::Update(float dt)
 {
     using namespace GameStateWeaponsLocal;
-    if (Vantle::Component* info = Require(m_screen, kFreeWeaponInfo))
+    if (Vantle::Component* info = Find(m_screen, kFreeWeaponInfo))
     {
         Inventory* store = Store();
         unsigned long long now = 0;
@@ -476,7 +476,7 @@ void GameStateWeapons::Update(float dt)
 void GameStateWeapons::UpdateTabIcons()
 {
     using namespace GameStateWeaponsLocal;
-    Vantle::Component* tabs = Require(m_screen, kTabContainer);
+    Vantle::Component* tabs = Find(m_screen, kTabContainer);
     GadgetControl* loadout = Loadout();
     if (tabs == nullptr || loadout == nullptr)
     {
@@ -484,8 +484,8 @@ void GameStateWeapons::UpdateTabIcons()
     }
     for (int colour = 0; colour < kColourCount; ++colour)
     {
-        Vantle::Component* tab = Require(tabs, kColourNames[colour]);
-        Vantle::Component* icon = Require(tab, kTabIcon);
+        Vantle::Component* tab = Find(tabs, kColourNames[colour]);
+        Vantle::Component* icon = Find(tab, kTabIcon);
         WeaponItemProperties* weapon = FindWeapon(loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)));
         if (icon != nullptr && weapon != nullptr)
         {
@@ -631,7 +631,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
     std::string const title = "ARMOUR_" + UpperCase(kColourNames[colour]) + "_TITLE";
     for (char const* heading : kHeadings)
     {
-        SetText(Require(page, heading), title);
+        SetText(Find(page, heading), title);
     }
     Fire(page, std::string("@") + kColourNames[colour]);
     IGameHost* host = Host();
@@ -640,7 +640,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
     GadgetControl* loadout = Loadout();
     GadgetProperties* tables = loadout != nullptr ? loadout->GetProperties() : nullptr;
     std::string text;
-    if (Vantle::Component* current = Require(page, "@armourLevel"))
+    if (Vantle::Component* current = Find(page, "@armourLevel"))
     {
         std::string const bonus = std::to_string(static_cast<int>(ArmourFactor(tables, level) * kHundred));
         if (FormatString(("MENU_LEVEL_" + std::to_string(level) + "_EXTENDED").c_str(), &bonus, 1, text))
@@ -652,7 +652,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
     {
         return;
     }
-    if (Vantle::Component* next = Require(page, "@nextBonus"))
+    if (Vantle::Component* next = Find(page, "@nextBonus"))
     {
         std::string const bonus =
             std::to_string(static_cast<int>(ArmourFactor(tables, level + 1) * kHundred));
@@ -662,7 +662,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
         }
     }
     Inventory* store = Store();
-    Vantle::Component* cost = Require(page, "@changeGadgetCost");
+    Vantle::Component* cost = Find(page, "@changeGadgetCost");
     InventoryItem* upgrade =
         store != nullptr ? store->GetFirstUnownedItemInGroup(Vantle::AsciiString((Capitalised(kColourNames[colour]) + "Upgrades").c_str()))
                          : nullptr;
@@ -690,7 +690,7 @@ bool GameStateWeapons::SetupWeaponPage(SegmentColour::Colour colour, Vantle::Com
         isNew = true;
         m_pendingHints.push_back(weapon->m_updateVersionHint);
     }
-    if (Vantle::Component* badge = Require(page, "@newWeapon"))
+    if (Vantle::Component* badge = Find(page, "@newWeapon"))
     {
         badge->SetIsEnabled(isNew);
     }
@@ -699,18 +699,18 @@ bool GameStateWeapons::SetupWeaponPage(SegmentColour::Colour colour, Vantle::Com
     {
         for (char const* heading : kHeadings)
         {
-            SetText(Require(page, heading), weapon->m_title._GetPtr());
+            SetText(Find(page, heading), weapon->m_title._GetPtr());
         }
-        SetText(Require(page, "@weaponDesc.desc"), weapon->m_description._GetPtr());
-        SetText(Require(page, "@weaponStats"), weapon->m_stats._GetPtr());
+        SetText(Find(page, "@weaponDesc.desc"), weapon->m_description._GetPtr());
+        SetText(Find(page, "@weaponStats"), weapon->m_stats._GetPtr());
         for (char const* icon : kIcons)
         {
-            SetWeaponIcon(Require(page, icon), weapon);
+            SetWeaponIcon(Find(page, icon), weapon);
         }
     }
-    ShowRenderTarget(Require(page, kDemoTexture));
+    ShowRenderTarget(Find(page, kDemoTexture));
     Fire(page, "@weapon");
-    SetUpPurchaseText(Require(page, kPriceText), Require(page, kPriceAmount), Vantle::AsciiString(), item);
+    SetUpPurchaseText(Find(page, kPriceText), Find(page, kPriceAmount), Vantle::AsciiString(), item);
 
     bool const owned = item->GetNumberOwned() >= 1;
     IGameHost* host = Host();

@@ -4,6 +4,7 @@
 #include "IntroStateLinks.h"
 
 #include "audio/sound/SoundManager.h"
+#include "core/base/MissingNames.h"
 #include "core/math/Random.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/entities/AnimatedSprite.h"
@@ -108,9 +109,18 @@ GadgetProperties::IntroProperties const& IntroProperties()
     return properties != nullptr ? properties->m_introProperties : s_defaults;
 }
 
-Vantle::Component* Find(Vantle::Component* root, char const* path)
+Vantle::Component* Find(Vantle::Component* root, char const* path, Vantle::SourceLocation const& where)
 {
-    return root != nullptr ? root->GetComponent(Vantle::AsciiString(path)) : nullptr;
+    if (root == nullptr)
+    {
+        return nullptr;
+    }
+    Vantle::Component* found = root->GetComponent(Vantle::AsciiString(path));
+    if (found == nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, path, Vantle::MissingNames::Where(where));
+    }
+    return found;
 }
 
 float RootFloat(char const* name, float fallback)

@@ -3,6 +3,7 @@
 // What the two sources of the space state share: the game's parts as the state reaches them and
 // the names the screen, the effects and the sounds use.
 
+#include "core/base/SourceLocation.h"
 #include "core/text/AsciiString.h"
 #include "game/store/GadgetProperties.h"
 #include "game/store/GadgetType.h"
@@ -34,8 +35,11 @@ GameCamera* Camera();
 Inventory* Wallet();
 bool GadgetEquipped(GadgetType::GadgetType gadget);
 GadgetProperties::IntroProperties const& IntroProperties();
-/// The component at the path under `root`; null when either is missing.
-Vantle::Component* Find(Vantle::Component* root, char const* path);
+/// The component at the path under `root`; null when either is missing. The space screen holds
+/// every component the state names, so a path that finds nothing under a present root is reported
+/// as a missing widget asked at the caller's line.
+Vantle::Component* Find(Vantle::Component* root, char const* path,
+                        Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 /// Whether the developer froze the robot: the saved one is then kept.
 bool SnakeFrozen();
 /// Rewrites the campaign's saved robot from the robot's chain (written with the next save), unless

@@ -1,6 +1,7 @@
 #include "GameUIComponents.h"
 #include "HudParts.h"
 
+#include "core/base/MissingNames.h"
 #include "core/text/StringFormat.h"
 #include "definitions/properties/UIPropertyMapEntryGeneric.h"
 #include "game/base/GameTextureLoading.h"
@@ -32,19 +33,23 @@ std::string VectorText(float const value[2])
 
 namespace GameUIComponents
 {
-Vantle::Component* Find(Vantle::Component* root, char const* path)
+Vantle::Component* Find(Vantle::Component* root, char const* path, Vantle::SourceLocation const& where)
 {
-    return root != nullptr && path != nullptr ? root->GetComponent(Vantle::AsciiString(path)) : nullptr;
+    if (root == nullptr || path == nullptr)
+    {
+        return nullptr;
+    }
+    Vantle::Component* found = root->GetComponent(Vantle::AsciiString(path));
+    if (found == nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, path, Vantle::MissingNames::Where(where));
+    }
+    return found;
 }
 
-Vantle::Component* Find(Vantle::Component* root, std::string const& path)
+Vantle::Component* Find(Vantle::Component* root, std::string const& path, Vantle::SourceLocation const& where)
 {
-    return Find(root, path.c_str());
-}
-
-Vantle::Component* Require(Vantle::Component* root, std::string const& path, Vantle::SourceLocation const& where)
-{
-    return HudParts::Find(root, path.c_str(), where);
+    return Find(root, path.c_str(), where);
 }
 
 bool SetProperty(Vantle::Component* component, char const* name, std::string const& value)

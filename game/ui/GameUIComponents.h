@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SourceLocation.h"
 #include "core/text/AsciiString.h"
 #include "ui/components/Component.h"
 
@@ -26,27 +27,18 @@ T* As(Vantle::Component* component)
     return component != nullptr && component->IsInstanceOf(T::GetTypeInfoStatic()) ? static_cast<T*>(component) : nullptr;
 }
 
-/// The component at the path below `root` ("@" a descendant, "." a child); null without one.
-Vantle::Component* Find(Vantle::Component* root, char const* path);
-Vantle::Component* Find(Vantle::Component* root, std::string const& path);
+/// The component at the path below `root` ("@" a descendant, "." a child); null without one. The
+/// screens hold every component their controller names, so a path that finds nothing below a
+/// present root is reported as a missing widget asked at the caller's line.
+Vantle::Component* Find(Vantle::Component* root, char const* path,
+                        Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+Vantle::Component* Find(Vantle::Component* root, std::string const& path,
+                        Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 
 template <typename T>
-T* FindAs(Vantle::Component* root, std::string const& path)
+T* FindAs(Vantle::Component* root, std::string const& path, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
 {
-    return As<T>(Find(root, path));
-}
-
-/// As Find, for a part the screen owes the controller: when `root` is there and the part is not,
-/// the step that needed it would silently do nothing, so the miss is reported with the asking
-/// line.
-Vantle::Component* Require(Vantle::Component* root, std::string const& path,
-                           Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
-
-template <typename T>
-T* RequireAs(Vantle::Component* root, std::string const& path,
-             Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
-{
-    return As<T>(Require(root, path, where));
+    return As<T>(Find(root, path, where));
 }
 
 /// Writes the property of that name from its text form; false when the component or the

@@ -395,7 +395,7 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::Load(std::string const& path, Chec
         return LOAD_RESULT_MISSING;
     }
     bool const readable = read == READ_RESULT_READ && check(bytes);
-    bool const matches = readable && (!inside || CheckDigest(path, bytes) != DIGEST_CHECK_DIFFERS);
+    bool const matches = readable && (!inside || IsDigestExempt(path) || CheckDigest(path, bytes) != DIGEST_CHECK_DIFFERS);
     if (matches)
     {
         m_goodFiles.insert(Key(path));
@@ -486,6 +486,24 @@ SaveFolderGuard::LOAD_RESULT SaveFolderGuard::LoadNamed(char const* name, unsign
     return LOAD_RESULT_DAMAGED;
 }
 
+void SaveFolderGuard::ExemptFromDigest(std::string const& namePrefix)
+{
+    ScopedCriticalSection guard(m_lock);
+    m_digestExempt.push_back(namePrefix);
+}
+
+bool SaveFolderGuard::IsDigestExempt(std::string const& path) const
+{
+    std::string::size_type const slash = path.find_last_of('/');
+    std::string const name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (std::string const& prefix : m_digestExempt)
+    {
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool SaveFolderGuard::PrepareReplace(std::string const& temporary, std::string const& target)
 {
     using namespace SaveFolderGuardLocal;
@@ -494,6 +512,12 @@ bool SaveFolderGuard::PrepareReplace(std::string const& temporary, std::string c
         return true;
     int error = 0;
     std::string current;
+    if (IsDigestExempt(target))
+    {
+        if (m_goodFiles.count(Key(target)) != 0 && ReadWhole(target, current, error) == READ_RESULT_READ)
+            ReplaceWithCopyOf(target, target + kBackupSuffix);
+        return true;
+    }
     if (m_goodFiles.count(Key(target)) != 0 && ReadWhole(target, current, error) == READ_RESULT_READ)
     {
         // A backup that cannot be made leaves the previous backup as it was; the save itself

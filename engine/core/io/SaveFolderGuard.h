@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 #include <string>
 
 namespace Vantle
@@ -60,6 +61,9 @@ public:
     std::string GetFolder() const;
     // Whether path lies in the guarded folder (or one of its subfolders).
     bool Covers(std::string const& path) const;
+    // Files whose name starts with the prefix get no digest and are not checked against one:
+    // records that stand for another machine's and are edited by hand on purpose.
+    void ExemptFromDigest(std::string const& namePrefix);
 
     // Reads path into bytes when check accepts it and it matches its digest (or has none);
     // otherwise handles the damage as the class says. A missing file without a backup is simply
@@ -103,7 +107,11 @@ private:
     // The folder with every link and "." resolved, for paths spelt another way.
     std::string m_canonicalFolder;
     // Files read whole by Load or written here since the folder was set: safe to back up.
+    // Whether the file at path is one ExemptFromDigest names.
+    bool IsDigestExempt(std::string const& path) const;
+
     std::set<std::string> m_goodFiles;
+    std::vector<std::string> m_digestExempt;
     Clock m_clock;
     double m_lastFailureReport;
     bool m_hasReportedFailure;

@@ -158,6 +158,9 @@ LocalFirebase::LocalFirebase(const Settings& settings)
     : m_settings(settings), m_offline(false), m_defaultConfigAvailable(true), m_requireVerifiedEmail(false), m_clock()
 {
     InstallBuiltInFunctions();
+    // The accounts file stands for the backend's own records, which a developer edits by hand
+    // (a verified e-mail stands for a followed link): it is not the player's save to guard.
+    SaveFolderGuard::GetInstance().ExemptFromDigest(kUsersFilePrefix);
 }
 
 LocalFirebase::~LocalFirebase()

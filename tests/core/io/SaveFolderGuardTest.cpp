@@ -357,6 +357,25 @@ TEST_F(SaveFolderGuardTest, AFileWrittenBeforeDigestsExistedStillLoadsAndGetsOne
     EXPECT_EQ(kGood, bytes);
 }
 
+// A file that stands for another machine's records (the local account backend's) is edited by
+// hand on purpose: it gets no digest, and an edit of it is no damage.
+TEST_F(SaveFolderGuardTest, AFileExemptFromDigestsLoadsAsEditedByHand)
+{
+    using namespace SaveFolderGuardTestLocal;
+    Guard().ExemptFromDigest("HandEdited_");
+    std::string const records = m_folder / "HandEdited_records.json";
+    ASSERT_TRUE(Write(records, kGood));
+    EXPECT_FALSE(std::filesystem::exists(records + SaveFolderGuard::kDigestSuffix));
+    WriteFile(records, kNewer);
+    Guard().SetFolder(m_folder.Path());
+    std::string bytes;
+    EXPECT_EQ(SaveFolderGuard::LOAD_RESULT_READ, Guard().Load(records, IsReadable, bytes));
+    EXPECT_EQ(kNewer, bytes);
+    // The save beside it is still guarded by its digest.
+    ASSERT_TRUE(Write(Save(), kGood));
+    EXPECT_TRUE(std::filesystem::exists(Save() + SaveFolderGuard::kDigestSuffix));
+}
+
 TEST_F(SaveFolderGuardTest, AWriteStoppedBetweenTheDigestAndTheContentLeavesTheFileReadable)
 {
     using namespace SaveFolderGuardTestLocal;

@@ -1,7 +1,7 @@
 // Every name the running game asks its bundle for (a sound cue, a particle effect, an entity
-// template, a screen trigger, a string-table key) is there: a name that is not makes its step
-// silently do nothing, so the lookups report it, and a started game played through its menus and
-// a fight reports none.
+// template, a screen trigger or widget, a string-table key) is there: a name that is not makes its
+// step silently do nothing, so the lookups report it, and a started game played through its menus
+// and a fight reports none.
 #include "game/app/GameStartSupport.h"
 
 #include "audio/cues/SoundProperties.h"
@@ -12,6 +12,8 @@
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntity.h"
+#include "game/states/IntroStateLinks.h"
+#include "game/ui/GameUIComponents.h"
 #include "game/ui/HudParts.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/engine/AnimationCallbacks.h"
@@ -95,6 +97,12 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
          }},
         {Vantle::MissingNames::kTrigger, "@noSuchTrigger",
          [](Game&) { Vantle::UserInterfaceManager::GetInstance()->InvokeTrigger(Vantle::AsciiString("@noSuchTrigger")); }},
+        // The screen controllers' look-ups of the widgets they fill (menus, armoury, gadgets,
+        // credits, HUD) and of space's.
+        {Vantle::MissingNames::kWidget, "@noSuchPanel",
+         [](Game& game) { GameUIComponents::Find(game.GetCurrentGameState()->GetScreen(), "@noSuchPanel"); }},
+        {Vantle::MissingNames::kWidget, "@noSuchSpaceButton",
+         [](Game& game) { IntroStateLinks::Find(game.GetCurrentGameState()->GetScreen(), "@noSuchSpaceButton"); }},
         // The HUD's parts and animations, asked for below the screen it binds.
         {Vantle::MissingNames::kWidget, "@noSuchPart",
          [this](Game&) { HudParts::Find(m_game.GetCurrentGameState()->GetScreen(), "@noSuchPart"); }},

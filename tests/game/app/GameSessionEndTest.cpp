@@ -8,6 +8,7 @@
 #include "audio/cues/SoundProperties.h"
 #include "ui/components/NamedProperty.h"
 
+#include "game/base/LinkCheck.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
@@ -415,6 +416,9 @@ TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResul
     {
         EXPECT_EQ(0u, PlayingCues(category)) << category;
     }
+    // The robot's own game-over query is handed back for the menu's robots (the credits' one).
+    std::vector<std::string> const unset = LinkCheck::Unset();
+    EXPECT_EQ(unset.end(), std::find(unset.begin(), unset.end(), "CombatLinks.m_gameOver"));
 }
 
 // Leaderboard play on a capital: the banner greets a score above the one the fight set out to

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/sound/SoundManager.h"
+#include "core/base/MissingNames.h"
 #include "core/io/FileManager.h"
 #include "core/math/Random.h"
 #include "core/runtime/SystemManager.h"
@@ -87,6 +88,8 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         // One day for every run: what the armoury lends for free changes daily.
         Vantle::Timing::SetCalendarStart(kTestCalendarStart);
+        // Names missed by an earlier test of the same process are not this game's.
+        Vantle::MissingNames::Clear();
     }
 
     void TearDown() override

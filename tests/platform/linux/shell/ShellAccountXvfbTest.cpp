@@ -88,6 +88,7 @@ using ShellTestSupport::Menu::kAttackFill;
 const Point kPanelFill = {245, 455};
 /// The news panel's first list page: the message's framed button.
 const Point kNewsPanel = {150, 630};
+const Point kNewsPageInbox = {741, 505}; // the game's news page: INBOX opens the account's inbox
 /// Fills that tell the account panels apart: the landing panel's blue sign-up button, the sign-up
 /// form's green button below its fields and the sign-in form's green button (the landing panel
 /// has a green button there too, beside its blue one).
@@ -474,8 +475,13 @@ TEST_F(ShellAccountXvfbTest, TypedSignUpVerificationSignInAndTheInboxWorkAgainst
         << "signing in did not close the dashboard: " << Samples();
     Settle();
 
-    // The news button opens the inbox with the bundle's sample feed.
-    ASSERT_TRUE(ClickUntil(kMenuNews, [this]() { return AccountXvfbLocal::IsPanel(Sample(kNewsPanel)); }))
+    // The news button opens the game's news page; its INBOX opens the inbox with the bundle's sample feed.
+    ASSERT_TRUE(ClickUntil(kMenuNews, [this]() {
+        ForgetSnapshots();
+        return WaitUntil(kAttemptSeconds, [this]() { return SnapshotShows("INBOX"); });
+    })) << "the news page did not open: " << Samples();
+    Settle();
+    ASSERT_TRUE(ClickUntil(kNewsPageInbox, [this]() { return AccountXvfbLocal::IsPanel(Sample(kNewsPanel)); }))
         << "the inbox did not open: " << Sample(kNewsPanel);
     Settle();
 }

@@ -212,7 +212,7 @@ TEST(ShellFightRunTest, TheHudsWaveLabelFollowsTheWavesOfTheFight)
     std::size_t const threat = save.find(threatZero);
     ASSERT_NE(std::string::npos, threat) << save;
     save.replace(threat, threatZero.size(), "<tl threatlevel=\"1\" />");
-    VantleTestSupport::WriteFile(folder / "waves-save/save.xml", save);
+    ShellTestSupport::WriteChangedSave(folder / "waves-save/save.xml", save);
 
     RunResult const fight =
         ShellTestSupport::PlayScripted(folder, "waves", kWavesScript, kWavesFrames, {"--seed", kWavesSeed});

@@ -105,6 +105,14 @@ inline std::string InFrameOrder(const std::string& script)
     return ordered;
 }
 
+/// Writes a save changed by hand over one the game wrote, as a save from before the game kept
+/// digests: without its digest, which would take the change for damage.
+inline void WriteChangedSave(const std::string& path, const std::string& content)
+{
+    VantleTestSupport::WriteFile(path, content);
+    std::filesystem::remove(path + ".sha256");
+}
+
 /// A save folder of a player past the first start.
 inline void PrepareReturningPlayer(const std::string& saveFolder)
 {

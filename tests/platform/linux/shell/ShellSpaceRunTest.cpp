@@ -51,7 +51,7 @@ void PrepareCampaign(const VantleTestSupport::TemporaryFolder& folder, const std
         ASSERT_NE(std::string::npos, at) << save;
         save.replace(at, std::string(change.first).size(), change.second);
     }
-    VantleTestSupport::WriteFile(path, save);
+    WriteChangedSave(path, save);
 }
 
 /// The first fight given up from its pause panel (data/ui/screens/game.xml), then ATTACK again:

@@ -24,6 +24,8 @@ using ShellTestSupport::RunResult;
 const char* const kErrorPath = "qmplus_login.popup_error.popup.desc";
 /// The full-screen globe's capital label (data/ui/screens/main.xml).
 const char* const kLocationPath = "main.worldMap.fullScreen.location.text";
+/// The sign-up form's second password rule, "Letters and digits" (data/ui/screens/qmplus_login.xml).
+const char* const kPasswordRulePath = "qmplus_login.login.show_signup.bullets.rule_2";
 /// Frames by which a first start shows the account dashboard's landing panel.
 const int kDashboardFrame = 170;
 
@@ -84,6 +86,12 @@ RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::stri
 bool IsCream(const u8* pixel)
 {
     return pixel[0] > 160 && pixel[1] > 140 && pixel[2] > 90 && pixel[0] > pixel[2] + 30;
+}
+
+/// The password rules' blue-grey letters over the dashboard's dark panel.
+bool IsRuleGrey(const u8* pixel)
+{
+    return pixel[2] > 110 && pixel[1] > 90 && pixel[0] > 80;
 }
 } // namespace ShellTextsRunTestLocal
 } // namespace
@@ -151,50 +159,67 @@ TEST(ShellTopBarSwitchRunTest, EachSwitchCaptionKeepsClearOfItsSwitchsEdges)
     }
 }
 
-TEST(ShellGlyphClipRunTest, TheCapitalsLabelDrawsItsDescendersWhole)
+TEST(ShellGlyphClipRunTest, LabelsDrawTheirDescendersWhole)
 {
     using namespace ShellTextsRunTestLocal;
-    VantleTestSupport::TemporaryFolder folder("descenders");
-    // PLAY WITHOUT, then the small globe: the world map full screen, labelled "Location 1: Frostgate".
-    const RunResult run = Play(folder, "globe", "160 tap 640 465\n230 tap 394 404\n330 snapshot globe\n", 335);
-    ASSERT_EQ(0, run.m_status) << run.m_stderr;
-    const std::string report = VantleTestSupport::ReadFile(folder / "globe.txt");
-    ReportLine label;
-    ASSERT_TRUE(FindLine(report, kLocationPath, label)) << report;
-    ASSERT_NE(std::string::npos, label.m_words.find("Frostgate"));
-    Picture picture;
-    ASSERT_TRUE(ShellTestSupport::ReadPicture(folder, "globe.png", picture));
-    // Cream pixels per row across the label, from its clip's top to well below its bottom.
-    const int left = static_cast<int>(label.m_clip[0]);
-    const int right = static_cast<int>(label.m_clip[2]);
-    const int top = static_cast<int>(label.m_clip[1]);
-    const int clipBottom = static_cast<int>(label.m_clip[3]);
-    std::vector<int> lit;
-    for (int y = top; y < clipBottom + 12 && y < picture.m_height; ++y)
+    struct Case
     {
-        int count = 0;
-        for (int x = left; x < right; ++x)
+        const char* m_name;
+        const char* m_script;
+        const char* m_path;
+        const char* m_word;
+        bool (*m_isLetter)(const u8*);
+    };
+    const Case cases[] = {
+        // PLAY WITHOUT, then the small globe: the world map full screen, labelled "Location 1: Frostgate".
+        {"globe", "160 tap 640 465\n230 tap 394 404\n330 snapshot globe\n", kLocationPath, "Frostgate", &IsCream},
+        // SIGN UP on the first start's dashboard: the password rules under the password field.
+        {"rules", "170 tap 840 370\n240 snapshot rules\n", kPasswordRulePath, "digits", &IsRuleGrey},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_name);
+        VantleTestSupport::TemporaryFolder folder("descenders");
+        const RunResult run = Play(folder, test.m_name, test.m_script, 335);
+        ASSERT_EQ(0, run.m_status) << run.m_stderr;
+        const std::string report = VantleTestSupport::ReadFile(folder / (std::string(test.m_name) + ".txt"));
+        ReportLine label;
+        ASSERT_TRUE(FindLine(report, test.m_path, label)) << report;
+        ASSERT_NE(std::string::npos, label.m_words.find(test.m_word));
+        Picture picture;
+        ASSERT_TRUE(ShellTestSupport::ReadPicture(folder, (std::string(test.m_name) + ".png").c_str(), picture));
+        // Letter pixels per row across the label, from its clip's top to well below its bottom.
+        const int left = static_cast<int>(label.m_clip[0]);
+        const int right = static_cast<int>(label.m_clip[2]);
+        const int top = static_cast<int>(label.m_clip[1]);
+        const int clipBottom = static_cast<int>(label.m_clip[3]);
+        std::vector<int> lit;
+        for (int y = top; y < clipBottom + 12 && y < picture.m_height; ++y)
         {
-            count += IsCream(picture.GetPixel(x, y)) ? 1 : 0;
+            int count = 0;
+            for (int x = left; x < right; ++x)
+            {
+                count += test.m_isLetter(picture.GetPixel(x, y)) ? 1 : 0;
+            }
+            lit.push_back(count);
         }
-        lit.push_back(count);
+        // The baseline is the last row that many letters reach; below it only the g's tail is lit.
+        int busiest = 0;
+        for (int count : lit)
+        {
+            busiest = std::max(busiest, count);
+        }
+        int baseline = -1;
+        int lowest = -1;
+        for (int row = 0; row < static_cast<int>(lit.size()); ++row)
+        {
+            baseline = lit[row] * 3 >= busiest ? row : baseline;
+            lowest = lit[row] > 0 ? row : lowest;
+        }
+        ASSERT_GE(baseline, 0);
+        // The g's tail hangs a good few rows below the baseline, and it ends above the clip's edge:
+        // a cut tail stops flat on the last row the clip lets through.
+        EXPECT_GE(lowest - baseline, 4) << "the descender is cut " << lowest - baseline << " rows below the baseline";
+        EXPECT_LT(top + lowest, clipBottom - 1) << "the lowest lit row lies on the clip's edge";
     }
-    // The baseline is the last row that many letters reach; below it only the g's tail is lit.
-    int busiest = 0;
-    for (int count : lit)
-    {
-        busiest = std::max(busiest, count);
-    }
-    int baseline = -1;
-    int lowest = -1;
-    for (int row = 0; row < static_cast<int>(lit.size()); ++row)
-    {
-        baseline = lit[row] * 3 >= busiest ? row : baseline;
-        lowest = lit[row] > 0 ? row : lowest;
-    }
-    ASSERT_GE(baseline, 0);
-    // The g's tail hangs a good few rows below the baseline, and it ends above the clip's edge:
-    // a cut tail stops flat on the last row the clip lets through.
-    EXPECT_GE(lowest - baseline, 4) << "the descender is cut " << lowest - baseline << " rows below the baseline";
-    EXPECT_LT(top + lowest, clipBottom - 1) << "the lowest lit row lies on the clip's edge";
 }
