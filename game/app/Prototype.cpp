@@ -6,6 +6,7 @@
 #include "game/entities/EntityTypes.h"
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/world/PlayerSaveData.h"
 #include "core/runtime/Event.h"
@@ -53,6 +54,7 @@ struct FactoryRegistration
 };
 const FactoryRegistration s_factoryRegistration;
 
+const char* const kSegmentBuilder = "SnakeSegment";
 const char* const kGunsId = "Guns";
 const char* const kGunsType = "GunProperties";
 const char* const kGunsFile = "Properties/Guns.xml";
@@ -139,7 +141,18 @@ Prototype::Prototype()
     m_gadgetControl.SetInventory(&m_inventory);
     m_gadgetControl.SetSaveData(&m_loadoutSaveData);
     m_gadgetControl.SetLoanQuery(Vantle::Delegate1<bool, Vantle::AsciiString const&>(this, &Prototype::IsWeaponOnLoan));
+    m_gadgetControl.SetWeaponChangedListener(Vantle::Delegate0<void>(this, &Prototype::OnWeaponChanged));
     GameAnalytics::SetState(this);
+}
+
+void Prototype::OnWeaponChanged()
+{
+    EntityManager* manager = GetEntityManager();
+    IEntityBuilder* builder = manager != nullptr ? manager->GetBuilder(Vantle::AsciiString(PrototypeLocal::kSegmentBuilder)) : nullptr;
+    if (SnakeSegment::Builder* segments = dynamic_cast<SnakeSegment::Builder*>(builder))
+    {
+        segments->SetAtlasRebuildRequired();
+    }
 }
 
 Prototype::~Prototype()
@@ -180,7 +193,9 @@ void Prototype::GameStarted()
                 GameProperty::ValueChangedEvent::DelegateType(this, &Prototype::SwitchCollisionDraw));
         }
     }
-    m_gadgetControl.Init();
+    // The loadout tree joins the editor's tree, so its items and armour tables can be tuned on the
+    // device like the rest of the game's properties.
+    m_gadgetControl.Init(GetEditorContainer().Get());
     // The robot's first attachments, upgrades and colour mixes are told once per player.
     m_snakeWorld.m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
         PlayerSaveData& player = GetGameSave().GetPlayerSaveData();

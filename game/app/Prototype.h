@@ -152,6 +152,9 @@ protected:
 
 private:
     void DrawLoadingScreen();
+    /// Segment sprites show their colour's weapon: a weapon equipped by any path (the armoury, the
+    /// daily loans, a synchronised save) asks for the segment atlas to be built again.
+    void OnWeaponChanged();
     /// Listens to "UpdateUINotifications" and refreshes the notifications once at start.
     void ListenToNotifications();
     void StopListeningToNotifications();

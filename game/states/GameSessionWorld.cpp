@@ -222,7 +222,7 @@ void GameSession::OnPowerupGained(SnakeRequest const& request)
 {
     if (request.m_values[0] != 0.0f)
     {
-        m_hud.ShowAlertBar(request.m_name._GetPtr());
+        m_hud.ShowAlertBar(request.m_name._GetPtr(), false);
     }
     // Premium currency is collected on its own path; every other powerup is one the scenario may
     // ask the player to collect.

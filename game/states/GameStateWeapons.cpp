@@ -484,8 +484,8 @@ void GameStateWeapons::UpdateTabIcons()
     }
     for (int colour = 0; colour < kColourCount; ++colour)
     {
-        Vantle::Component* tab = tabs->FindChildComponent(Vantle::AsciiString(kColourNames[colour]));
-        Vantle::Component* icon = tab != nullptr ? tab->FindChildComponent(Vantle::AsciiString(kTabIcon)) : nullptr;
+        Vantle::Component* tab = Find(tabs, kColourNames[colour]);
+        Vantle::Component* icon = Find(tab, kTabIcon);
         WeaponItemProperties* weapon = FindWeapon(loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)));
         if (icon != nullptr && weapon != nullptr)
         {

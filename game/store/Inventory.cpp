@@ -3,6 +3,7 @@
 #include "GameAnalytics.h"
 #include "IInventoryHost.h"
 
+#include "core/base/MissingNames.h"
 #include "core/json/JsonParser.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
@@ -68,18 +69,50 @@ Vantle::UserInterfaceManager* Interface()
     return Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
 }
 
-Vantle::Component* Find(Vantle::Component* from, char const* path)
+/// The panel's and the top bar's parts are the screens' to provide: one they lack makes its step
+/// do nothing, so the miss is reported with the asking line.
+Vantle::Component* Find(Vantle::Component* from, char const* path,
+                        Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
 {
     Vantle::UserInterfaceManager* ui = Interface();
-    return ui != nullptr && from != nullptr ? ui->FindComponent(from, Vantle::AsciiString(path)) : nullptr;
+    Vantle::Component* found = ui != nullptr && from != nullptr ? ui->FindComponent(from, Vantle::AsciiString(path)) : nullptr;
+    if (found == nullptr && from != nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, path, Vantle::MissingNames::Where(where));
+    }
+    return found;
 }
 
-void Play(Vantle::Component* component, char const* animation)
+/// True when the component or one of its descendants has the animation.
+bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
 {
-    if (component != nullptr)
+    if (component->HasAnimation(name))
     {
-        component->PlayAnimation(Vantle::AsciiString(animation));
+        return true;
     }
+    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (HasAnimationBelow(child, name))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Play(Vantle::Component* component, char const* animation,
+          Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
+{
+    if (component == nullptr)
+    {
+        return;
+    }
+    Vantle::AsciiString const name(animation);
+    if (!HasAnimationBelow(component, name))
+    {
+        Vantle::MissingNames::Report("animation", animation, Vantle::MissingNames::Where(where));
+    }
+    component->PlayAnimation(name);
 }
 
 /// Makes the handler the one listener of the button's press event.

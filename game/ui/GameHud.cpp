@@ -551,7 +551,7 @@ void GameHud::LeaderboardScoreUpdate(float)
     }
 }
 
-void GameHud::ShowAlertBar(char const* name)
+void GameHud::ShowAlertBar(char const* name, bool required)
 {
     Vantle::Component* bar = m_alertBar.Get();
     if (bar == nullptr)
@@ -560,7 +560,8 @@ void GameHud::ShowAlertBar(char const* name)
     }
     bar->SetIsEnabled(true);
     bar->StopAllAnimations(true);
-    if (!(HudParts::Play(bar, name) > 0.0f))
+    float const length = required ? HudParts::Play(bar, name) : HudParts::PlayIfPresent(bar, name);
+    if (!(length > 0.0f))
     {
         bar->SetIsEnabled(false);
     }

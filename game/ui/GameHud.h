@@ -47,7 +47,10 @@ public:
     void ShowScorePopup(_Vector2<float> const& position, int amount);
     void AddPremiumToken(_Vector2<float> const& position, int newTotal, int previousTotal, bool capital);
     void EnableCapitalBar(bool show);
-    void ShowAlertBar(char const* name);
+    /// Plays the named animation on the alert bar; without it the bar stays hidden. A name the
+    /// screen must have (the boss, a fallen capital) reports its absence; a segment's name does
+    /// not, since only the powerups announce themselves there.
+    void ShowAlertBar(char const* name, bool required = true);
     void ShowMissionAlert(Vantle::AsciiString const& image, std::string const& text, bool boss) override;
     void HideMissionAlert(bool boss) override;
     void ShowMissionAlertMini(Vantle::AsciiString const& image, std::string const& text) override;

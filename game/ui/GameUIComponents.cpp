@@ -1,4 +1,5 @@
 #include "GameUIComponents.h"
+#include "HudParts.h"
 
 #include "core/base/MissingNames.h"
 #include "core/text/StringFormat.h"
@@ -145,11 +146,11 @@ void SetIcon(Vantle::Component* component, Vantle::AsciiString const& file, floa
     SetProperty(component, kTexCoordSize, VectorText(uvSize));
 }
 
-void Play(Vantle::Component* component, char const* animation)
+void Play(Vantle::Component* component, char const* animation, Vantle::SourceLocation const& where)
 {
     if (component != nullptr)
     {
-        component->PlayAnimation(Vantle::AsciiString(animation), true);
+        HudParts::Play(component, animation, where);
     }
 }
 

@@ -63,8 +63,11 @@ void SetIcon(Vantle::Component* component, Vantle::AsciiString const& file, floa
 /// Gives the component the texture (null clears it); nothing for a component of another kind.
 void SetTexture(Vantle::Component* component, Vantle::SmartPtr<Vantle::Texture2D> const& texture);
 
-/// Plays an animation on the component when there is one.
-void Play(Vantle::Component* component, char const* animation);
+/// Plays an animation on the component. The screen owes every animation the game plays: one the
+/// component lacks (itself and below) makes the step do nothing, so it is reported with the
+/// asking line.
+void Play(Vantle::Component* component, char const* animation,
+          Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 /// Fires the trigger at the path below the component.
 void Fire(Vantle::Component* component, std::string const& path);
 } // namespace GameUIComponents

@@ -2,6 +2,7 @@
 
 #include "ComponentScore.h"
 
+#include "core/base/MissingNames.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
@@ -28,12 +29,55 @@ T* As(Vantle::Component* component)
     }
     return static_cast<T*>(component);
 }
+
+/// The asking line and the component the search started from.
+std::string Asker(Vantle::Component* from, Vantle::SourceLocation const& where)
+{
+    Vantle::AsciiString const id = from != nullptr ? Vantle::AsciiString(from->GetIdString().GetValue()) : Vantle::AsciiString();
+    return Vantle::MissingNames::Where(where) + " below \"" + (id._GetPtr() != nullptr ? id._GetPtr() : "") + "\"";
+}
+
+/// The part below `from` as the kind asked for; a miss, or a part of another kind, is reported
+/// (the kind's name follows the path then).
+template <typename T>
+T* FindAs(Vantle::Component* from, char const* path, char const* kind, Vantle::SourceLocation const& where)
+{
+    if (from == nullptr)
+    {
+        return nullptr;
+    }
+    Vantle::Component* found = from->GetComponent(Vantle::AsciiString(path));
+    T* typed = As<T>(found);
+    if (typed == nullptr)
+    {
+        std::string const name = found == nullptr ? std::string(path) : std::string(path) + " (as " + kind + ")";
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, name, Asker(from, where));
+    }
+    return typed;
+}
+
+/// True when the component or one of its descendants has the animation.
+bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
+{
+    if (component->HasAnimation(name))
+    {
+        return true;
+    }
+    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (HasAnimationBelow(child, name))
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace HudPartsLocal
 } // namespace
 
-Vantle::Component* HudParts::Find(Vantle::Component* from, char const* path)
+Vantle::Component* HudParts::Find(Vantle::Component* from, char const* path, Vantle::SourceLocation const& where)
 {
-    return from != nullptr ? from->GetComponent(Vantle::AsciiString(path)) : nullptr;
+    return HudPartsLocal::FindAs<Vantle::Component>(from, path, "a component", where);
 }
 
 Vantle::ComponentVisual* HudParts::AsVisual(Vantle::Component* component)
@@ -41,24 +85,24 @@ Vantle::ComponentVisual* HudParts::AsVisual(Vantle::Component* component)
     return HudPartsLocal::As<Vantle::ComponentVisual>(component);
 }
 
-Vantle::ComponentVisual* HudParts::FindVisual(Vantle::Component* from, char const* path)
+Vantle::ComponentVisual* HudParts::FindVisual(Vantle::Component* from, char const* path, Vantle::SourceLocation const& where)
 {
-    return HudPartsLocal::As<Vantle::ComponentVisual>(Find(from, path));
+    return HudPartsLocal::FindAs<Vantle::ComponentVisual>(from, path, "a visual", where);
 }
 
-Vantle::ComponentText* HudParts::FindText(Vantle::Component* from, char const* path)
+Vantle::ComponentText* HudParts::FindText(Vantle::Component* from, char const* path, Vantle::SourceLocation const& where)
 {
-    return HudPartsLocal::As<Vantle::ComponentText>(Find(from, path));
+    return HudPartsLocal::FindAs<Vantle::ComponentText>(from, path, "a text", where);
 }
 
-Vantle::ComponentTexture* HudParts::FindTexture(Vantle::Component* from, char const* path)
+Vantle::ComponentTexture* HudParts::FindTexture(Vantle::Component* from, char const* path, Vantle::SourceLocation const& where)
 {
-    return HudPartsLocal::As<Vantle::ComponentTexture>(Find(from, path));
+    return HudPartsLocal::FindAs<Vantle::ComponentTexture>(from, path, "a texture", where);
 }
 
-ComponentScore* HudParts::FindScore(Vantle::Component* from, char const* path)
+ComponentScore* HudParts::FindScore(Vantle::Component* from, char const* path, Vantle::SourceLocation const& where)
 {
-    return HudPartsLocal::As<ComponentScore>(Find(from, path));
+    return HudPartsLocal::FindAs<ComponentScore>(from, path, "a score", where);
 }
 
 void HudParts::SetText(Vantle::Component* text, std::string const& value)
@@ -94,7 +138,21 @@ bool HudParts::IsEnabled(Vantle::Component* component)
     return component != nullptr && Vantle::GetNamedProperty<bool>(component, "enabled");
 }
 
-float HudParts::Play(Vantle::Component* component, char const* name)
+float HudParts::Play(Vantle::Component* component, char const* name, Vantle::SourceLocation const& where)
+{
+    if (component == nullptr)
+    {
+        return 0.0f;
+    }
+    Vantle::AsciiString const animation(name);
+    if (!HudPartsLocal::HasAnimationBelow(component, animation))
+    {
+        Vantle::MissingNames::Report("animation", name, HudPartsLocal::Asker(component, where));
+    }
+    return component->PlayAnimation(animation, true);
+}
+
+float HudParts::PlayIfPresent(Vantle::Component* component, char const* name)
 {
     return component != nullptr ? component->PlayAnimation(Vantle::AsciiString(name), true) : 0.0f;
 }

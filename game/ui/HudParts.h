@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SourceLocation.h"
 #include "core/math/Vector3.h"
 #include "core/text/AsciiString.h"
 
@@ -15,14 +16,21 @@ class ComponentScore;
 /// kind than asked counts as missing, and a position that is not a finite point is never written.
 namespace HudParts
 {
-/// The component at the path below `from` (null `from` gives null).
-Vantle::Component* Find(Vantle::Component* from, char const* path);
+/// The component at the path below `from` (null `from` gives null). Every part the HUD asks for
+/// belongs to its screen: one the screen lacks (or has as another kind, below) makes the step
+/// that uses it do nothing, so the miss is reported as a missing widget with the asking line.
+Vantle::Component* Find(Vantle::Component* from, char const* path,
+                        Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 /// The component as a visual one; null for another kind.
 Vantle::ComponentVisual* AsVisual(Vantle::Component* component);
-Vantle::ComponentVisual* FindVisual(Vantle::Component* from, char const* path);
-Vantle::ComponentText* FindText(Vantle::Component* from, char const* path);
-Vantle::ComponentTexture* FindTexture(Vantle::Component* from, char const* path);
-ComponentScore* FindScore(Vantle::Component* from, char const* path);
+Vantle::ComponentVisual* FindVisual(Vantle::Component* from, char const* path,
+                                    Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+Vantle::ComponentText* FindText(Vantle::Component* from, char const* path,
+                                Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+Vantle::ComponentTexture* FindTexture(Vantle::Component* from, char const* path,
+                                      Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+ComponentScore* FindScore(Vantle::Component* from, char const* path,
+                          Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 
 /// Writes "text" of a text or score component; nothing for null.
 void SetText(Vantle::Component* text, std::string const& value);
@@ -33,8 +41,13 @@ void SetTextureName(Vantle::Component* texture, Vantle::AsciiString const& name)
 /// Sets "enabled"; nothing for null.
 void SetEnabled(Vantle::Component* component, bool enabled);
 bool IsEnabled(Vantle::Component* component);
-/// Plays the animation (on the component and its descendants); 0 for null.
-float Play(Vantle::Component* component, char const* name);
+/// Plays the animation (on the component and its descendants); 0 for null. A component that has
+/// no animation of that name, itself or below, reports it missing with the asking line.
+float Play(Vantle::Component* component, char const* name,
+           Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+/// Plays the animation where the screen may leave it out on purpose (the alert bar's names);
+/// nothing is reported.
+float PlayIfPresent(Vantle::Component* component, char const* name);
 bool IsPlaying(Vantle::Component* component, char const* name);
 void StopAll(Vantle::Component* component);
 

@@ -1,5 +1,7 @@
 #include "GameStartSupport.h"
 
+#include "core/base/MissingNames.h"
+
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -14,11 +16,14 @@
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/base/GameTextUtilities.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <filesystem>
 #include <fstream>
@@ -366,5 +371,106 @@ TEST_F(ArmouryTest, PageDotsUnderTheSwipeViewCountTheColoursPages)
         shown += dot != nullptr && dot->IsEnabled() ? 1 : 0;
     }
     EXPECT_EQ(3, shown) << "the armour page and red's two weapons";
+}
+
+// Short of cash for armour, the player converts prisms: GET CASH opens the conversion panel, whose
+// buttons show the cash of each conversion; converting pays the rate for a prism, and closing the
+// panel leaves the top bar with its counters.
+TEST_F(ArmouryTest, GetCashOpensThePrismConversionPanelWhoseButtonsTurnPrismsIntoCash)
+{
+    ASSERT_NE(nullptr, EnterArmoury());
+    Vantle::MissingNames::Clear();
+    Store().AddPremium(12u);
+    unsigned long long const cash = Store().GetCurrentMoney();
+    unsigned long long const rate = static_cast<unsigned long long>(Store().GetConversionRate());
+    Press("@getCash");
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* topBar = ui->FindComponent(Vantle::AsciiString("topBar"));
+    ASSERT_NE(nullptr, topBar);
+    EXPECT_TRUE(topBar->IsAnimationPlaying(Vantle::AsciiString("showTopPanel"), false));
+    Run(2);
+    Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString("purchases"));
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->IsEnabled());
+    struct Shown
+    {
+        char const* button;
+        unsigned long long cash;
+    } const buttons[] = {{"@convert", rate}, {"@convertFive", rate * 5u}, {"@convertTen", rate * 10u}, {"@convertAll", rate * 12u}};
+    for (Shown const& shown : buttons)
+    {
+        auto* text = dynamic_cast<Vantle::ComponentText*>(Find(Find(panel, shown.button), "@cost"));
+        ASSERT_NE(nullptr, text) << shown.button;
+        EXPECT_EQ(CreateMoneyString(shown.cash, false), text->GetDisplayedString()) << shown.button;
+    }
+
+    bool handled = false;
+    static_cast<Vantle::ComponentButton*>(Find(panel, "@convert"))->GetOnButtonPressedEvent().Invoke(handled);
+    EXPECT_EQ(cash + rate, Store().GetCurrentMoney());
+    EXPECT_EQ(11u, Store().GetCurrentPremium());
+
+    static_cast<Vantle::ComponentButton*>(Find(panel, "@toBack"))->GetOnButtonPressedEvent().Invoke(handled);
+    Vantle::Component* bar = ui->FindComponent(Vantle::AsciiString("topBar"));
+    ASSERT_EQ(topBar, bar);
+    EXPECT_TRUE(bar->IsAnimationPlaying(Vantle::AsciiString("showMiniPanel"), false));
+    GameStartSupport::RunEngineFrames(m_game, 3);
+    EXPECT_EQ(nullptr, ui->FindComponent(Vantle::AsciiString("purchases")));
+    Vantle::Component* prisms = bar->GetComponent(Vantle::AsciiString("tokenAmount"));
+    ASSERT_NE(nullptr, prisms);
+    EXPECT_TRUE(prisms->IsEnabled());
+    // Every part and animation of the panel and the top bar the store asked for was there.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing.front().Describe());
+}
+
+// Each page tells by the arrows at its edges whether the row goes on past it, and the pages away
+// from the one in view are darker the further they are.
+TEST_F(ArmouryTest, EdgeArrowsShowWhereTheRowGoesOnAndPagesDarkenAwayFromTheOneInView)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Vantle::ComponentSwipie* swipie = armoury->GetSwipie();
+    ASSERT_EQ(3, swipie->GetNumPages());
+    ASSERT_EQ(0, swipie->GetCurrentPage());
+    GameStartSupport::RunEngineFrames(m_game, 30);
+    Colour const inView = ColourOf(swipie->GetPage(0));
+    Colour const next = ColourOf(swipie->GetPage(1));
+    Colour const further = ColourOf(swipie->GetPage(2));
+    EXPECT_EQ(255, inView.GetRed());
+    EXPECT_LT(next.GetRed(), inView.GetRed());
+    EXPECT_LT(further.GetRed(), next.GetRed());
+    struct Edges
+    {
+        int page;
+        bool left;
+        bool right;
+    } const edges[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+    for (Edges const& expected : edges)
+    {
+        // The player swipes to the page and looks at it.
+        swipie->SetTargetPage(expected.page);
+        GameStartSupport::RunEngineFrames(m_game, 30);
+        Vantle::Component* page = swipie->GetPage(expected.page);
+        Vantle::Component* left = Find(page, "@moreLeft");
+        Vantle::Component* right = Find(page, "@moreRight");
+        ASSERT_NE(nullptr, left);
+        ASSERT_NE(nullptr, right);
+        EXPECT_EQ(expected.left, Vantle::GetNamedProperty<bool>(left, "enabled")) << expected.page;
+        EXPECT_EQ(expected.right, Vantle::GetNamedProperty<bool>(right, "enabled")) << expected.page;
+        EXPECT_EQ(255, ColourOf(page).GetRed()) << expected.page;
+        EXPECT_LT(ColourOf(swipie->GetPage(expected.page == 0 ? 2 : 0)).GetRed(), 255) << expected.page;
+    }
+}
+
+// The loadout's items and armour tables are among the properties the on-device editor shows, as
+// the weapon demo's settings are.
+TEST_F(ArmouryTest, TheLoadoutTreeIsInTheEditorBesideTheWeaponDemo)
+{
+    _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
+    ASSERT_TRUE(editor);
+    GameProperty* loadout = editor->GetChild("GadgetProperties").Get();
+    ASSERT_NE(nullptr, loadout);
+    EXPECT_EQ(static_cast<GameProperty*>(m_game.GetGadgetControl()->GetProperties()), loadout);
+    EXPECT_NE(nullptr, editor->GetChild("WeaponDemo").Get());
 }
 } // namespace

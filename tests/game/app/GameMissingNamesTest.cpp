@@ -14,6 +14,7 @@
 #include "game/entities/IEntity.h"
 #include "game/states/IntroStateLinks.h"
 #include "game/ui/GameUIComponents.h"
+#include "game/ui/HudParts.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/engine/AnimationCallbacks.h"
 
@@ -102,6 +103,14 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
          [](Game& game) { GameUIComponents::Find(game.GetCurrentGameState()->GetScreen(), "@noSuchPanel"); }},
         {Vantle::MissingNames::kWidget, "@noSuchSpaceButton",
          [](Game& game) { IntroStateLinks::Find(game.GetCurrentGameState()->GetScreen(), "@noSuchSpaceButton"); }},
+        // The HUD's parts and animations, asked for below the screen it binds.
+        {Vantle::MissingNames::kWidget, "@noSuchPart",
+         [this](Game&) { HudParts::Find(m_game.GetCurrentGameState()->GetScreen(), "@noSuchPart"); }},
+        // A part that is there but of another kind counts as missing.
+        {Vantle::MissingNames::kWidget, "@worldMap (as a text)",
+         [this](Game&) { HudParts::FindText(m_game.GetCurrentGameState()->GetScreen(), "@worldMap"); }},
+        {"animation", "noSuchAnimation",
+         [this](Game&) { HudParts::Play(m_game.GetCurrentGameState()->GetScreen(), "noSuchAnimation"); }},
     };
     for (UnknownNameCase const& unknown : cases)
     {

@@ -26,6 +26,8 @@
 #include "scene/particles/IVantleParticleEmitter.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
+#include "game/ui/HudParts.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/UserInterfaceManager.h"
 
 #include <gtest/gtest.h>
@@ -336,5 +338,29 @@ TEST_F(GameRobotLifeTest, AHeldFocusMoveChargesWithTheTurretsQuietThenLeapsAtThe
     EXPECT_GT(travelled.x * toward.x + travelled.y * toward.y, 0.0f);
     EXPECT_EQ(FOCUSFIRESTATE_COOLDOWN, focus.GetState());
     EXPECT_TRUE(CuePlaying("gadgetStrikeLandST"));
+}
+
+TEST_F(GameRobotLifeTest, AHeldFocusMoveMarksItsPointOnTheHudAndNotWithTheFocusFireCross)
+{
+    Equip(GadgetType::GADGET_FOCUS_MOVE);
+    AttackAndLand();
+    FocusInput& focus = m_game.GetCurrentSession()->GetFocusInput();
+    Snake* robot = Robot();
+    float const radians = robot->GetAngle() * 3.14159265f / 180.0f;
+    _Vector2<float> const point = robot->GetPos() + _Vector2<float>(std::cos(radians), std::sin(radians)) * 400.0f;
+    focus.SetPressed(point);
+    Run(1);
+    ASSERT_EQ(FOCUSFIRESTATE_CHARGING, focus.GetState());
+
+    Vantle::Component* marker = Find("@focusMoveCrossHair");
+    ASSERT_NE(nullptr, marker);
+    EXPECT_TRUE(Vantle::GetNamedProperty<bool>(marker, "enabled"));
+    _Vector3<float> const shown = Vantle::GetNamedProperty<_Vector3<float>>(marker, "position");
+    _Vector3<float> const expected = HudParts::WorldToUI(_Vector3<float>(point.x, point.y, 0.0f));
+    EXPECT_NEAR(expected.x, shown.x, 2.0f);
+    EXPECT_NEAR(expected.y, shown.y, 2.0f);
+    Vantle::Component* cross = Find("@focusFireCrossHair");
+    ASSERT_NE(nullptr, cross);
+    EXPECT_FALSE(Vantle::GetNamedProperty<bool>(cross, "enabled"));
 }
 } // namespace GameRobotLifeTestLocal

@@ -4,9 +4,12 @@
 #include "game/app/GameStartSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "core/base/MissingNames.h"
+
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
+#include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/robot/Snake.h"
@@ -283,5 +286,72 @@ TEST_F(GameScenarioHudTest, AMissionsFinalScenarioShowsTheMissionAlertWithItsLas
     EXPECT_TRUE(IsShown("missionBar"));
     travel(kAlertGoneFrames);
     EXPECT_FALSE(IsShown("missionBar"));
+}
+
+// A capital played again for its board shows the score to beat under the prisms: the player's best
+// there. Passing it calls out a new high score, once.
+TEST_F(GameScenarioHudTest, AReplayedCapitalShowsTheBestToBeatAndCallsOutANewHighScoreOncePassed)
+{
+    WorldManager* world = WorldManager::GetInstance();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    ASSERT_NE(nullptr, capital);
+    m_game.GetGameSave().GetPlayerSaveData().SubmitHighScore(capital->GetLeaderboardId(), 1000u);
+    world->MapSetSelectedCapital(capital, true);
+    Attack();
+    Run(2);
+    EXPECT_TRUE(IsShown("@targetScoreHolder"));
+    EXPECT_EQ("BEST " + CreateMoneyString(1000u, false), Shown("@targetScore"));
+    EXPECT_FALSE(IsShown("@highScoreBanner"));
+
+    m_game.GetScoring().m_score = 1001u;
+    Run(2);
+    EXPECT_TRUE(IsShown("@highScoreBanner"));
+    EXPECT_EQ("NEW HIGH SCORE", Shown("@highScoreBanner"));
+    EXPECT_TRUE(Hud().GetRoot()->IsAnimationPlaying(Vantle::AsciiString("beatTargetScore"), false));
+    // The call-out goes after a few seconds and does not come back for a higher score.
+    Run(240);
+    EXPECT_FALSE(IsShown("@highScoreBanner"));
+    m_game.GetScoring().m_score = 5000u;
+    Run(2);
+    EXPECT_FALSE(IsShown("@highScoreBanner"));
+}
+
+// The alert bar names what it announces: the boss of a capital played for its board, a powerup
+// the robot takes on; each line alone, and the bar leaves again.
+TEST_F(GameScenarioHudTest, TheAlertBarAnnouncesTheBossAndATakenPowerupEachWithItsOwnLine)
+{
+    Vantle::MissingNames::Clear();
+    Scenario* scenario = StartScenario("ScenarioWarlord", "");
+    ASSERT_NE(nullptr, scenario);
+    // The scenario shows its widget once the camera has shown the boss.
+    for (int frame = 0; frame < kMostFightFrames && !scenario->IsScenarioHudShown(); ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_TRUE(scenario->IsScenarioHudShown());
+    ASSERT_TRUE(IsShown("alertBar"));
+    EXPECT_TRUE(IsShown("alertBar.bossText"));
+    EXPECT_EQ("THE BOSS IS COMING", Shown("alertBar.bossText"));
+    for (char const* other : {"alertBar.text", "alertBar.shieldText", "alertBar.rapidFireText", "alertBar.nukeText"})
+    {
+        EXPECT_FALSE(IsShown(other)) << other;
+    }
+    Run(180);
+    EXPECT_FALSE(IsShown("alertBar"));
+
+    EntitySpawnInfo info;
+    info.m_position = Session()->GetSnake()->GetPos();
+    auto* shield = static_cast<SnakeSegment*>(
+        m_game.GetEntityManager()->Create(ENTITY_TYPE_SEGMENT, &info, Vantle::AsciiString("powerupShield")));
+    ASSERT_NE(nullptr, shield);
+    ASSERT_TRUE(Session()->GetSnake()->InsertSegmentAtTail(shield, false));
+    Run(2);
+    EXPECT_TRUE(IsShown("alertBar"));
+    EXPECT_TRUE(IsShown("alertBar.shieldText"));
+    EXPECT_FALSE(IsShown("alertBar.bossText"));
+    EXPECT_EQ("SHIELD ON", Shown("alertBar.shieldText"));
+    // The boss's life bar, its icons and the alerts found every part and animation they asked for.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing.front().Describe());
 }
 } // namespace GameScenarioHudTestLocal

@@ -11,7 +11,9 @@
 #include "game/store/Inventory.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
+#include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
+#include "ui/widgets/window/ComponentButton.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,27 @@ protected:
         return kWorkspaceHeight * 0.5f - (worldY - camera.m_lookAt.y) * scale;
     }
 };
+
+// Short of cash for the space purchases, the player turns prisms into cash from space too: GET
+// CASH brings up the conversion panel over the robot, and closing it leaves space as it was.
+TEST_F(SpaceVisitTest, GetCashBringsUpThePrismConversionPanelInSpace)
+{
+    ASSERT_NE(nullptr, EnterSpace());
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    EXPECT_EQ(nullptr, ui->FindComponent(Vantle::AsciiString("purchases")));
+    Press("@getCash");
+    RunFrames(3);
+    Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString("purchases"));
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(panel->IsEnabled());
+    Vantle::Component* back = panel->GetComponent(Vantle::AsciiString("@toBack"));
+    ASSERT_NE(nullptr, back);
+    bool handled = false;
+    static_cast<Vantle::ComponentButton*>(back)->GetOnButtonPressedEvent().Invoke(handled);
+    RunFrames(3);
+    EXPECT_EQ(nullptr, ui->FindComponent(Vantle::AsciiString("purchases")));
+    EXPECT_TRUE(IsIn("Intro"));
+}
 
 TEST_F(SpaceVisitTest, ContinueLooksDisabledWhileASegmentFloatsLooseAndLightsOnceAllAreAttached)
 {

@@ -17,6 +17,8 @@
 #include "game/entities/Explosion.h"
 #include "game/entities/ExplosionProperties.h"
 #include "game/base/GamePropertyTexture.h"
+#include "game/base/GameStateMachine.h"
+#include "core/runtime/Timing.h"
 #include "renderer/2D/GameTextureContainer.h"
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
@@ -244,6 +246,32 @@ TEST_F(WeaponsInPlayTest, ATrailFadesBehindWhatFeedsItOutsideAFightToo)
     // (half a second) has gone.
     EXPECT_LT(trail->GetPath().GetNodeCount(), 15u);
     EXPECT_GT(trail->GetPath().GetNodeCount(), 2u);
+}
+
+TEST_F(WeaponsInPlayTest, ADayOfNewLoansBuildsTheSegmentSpritesAgainForTheNextFight)
+{
+    // A fight built the segment sprites with the weapons of the day.
+    Press("@toGame");
+    Run(3);
+    ASSERT_TRUE(IsIn("Intro"));
+    auto* segments = dynamic_cast<SnakeSegment::Builder*>(m_game.GetEntityManager()->GetBuilder(ENTITY_TYPE_SEGMENT));
+    ASSERT_NE(nullptr, segments);
+    ASSERT_FALSE(segments->IsAtlasRebuildRequired());
+    m_game.ChangeState(GAME_STATE_MAIN);
+    Run(3);
+
+    // The menu stays up past the daily change: the next day lends red another weapon, which the
+    // notification equips. The next fight's segments must carry its sprites, not the old ones.
+    Vantle::AsciiString const before = m_game.GetGadgetControl()->GetWeaponEquipped(SegmentColour::red);
+    u64 day = kTestCalendarStart;
+    do
+    {
+        day += 86400u;
+        Vantle::Timing::SetCalendarStart(day);
+    } while (m_game.GetLoanWeapon(SegmentColour::red)->GetPropertyID().Equals(before) && day < kTestCalendarStart + 30u * 86400u);
+    m_game.ShowWeaponNotification();
+    ASSERT_FALSE(m_game.GetGadgetControl()->GetWeaponEquipped(SegmentColour::red).Equals(before));
+    EXPECT_TRUE(segments->IsAtlasRebuildRequired());
 }
 } // namespace WeaponsInPlayTestLocal
 } // namespace
