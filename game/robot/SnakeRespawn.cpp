@@ -5,6 +5,7 @@
 #include "core/base/ConsoleLog.h"
 #include "core/math/Random.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/LinkCheck.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -430,7 +431,15 @@ void Snake::SpawnRespawnRecords(std::vector<SegmentRecord> const& records)
     {
         SegmentRecord const& record = records[static_cast<size_t>(m_respawnedCount)];
         int const direction = 1 << (m_respawnedCount % kEdgeDirections);
-        SnakeSegment* segment = world.m_spawnSegmentEdge ? world.m_spawnSegmentEdge(record.m_name, direction) : nullptr;
+        SnakeSegment* segment = nullptr;
+        if (world.m_spawnSegmentEdge)
+        {
+            segment = world.m_spawnSegmentEdge(record.m_name, direction);
+        }
+        else
+        {
+            LinkCheck::Skipped("SnakeWorld.m_spawnSegmentEdge");
+        }
         if (segment == nullptr)
         {
             // Tried again next frame, a bounded number of times; then the record is given up

@@ -1,6 +1,7 @@
 #include "SnakeSegment.h"
 
 #include "core/base/ConsoleLog.h"
+#include "core/base/MissingNames.h"
 #include "core/math/Math.h"
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
@@ -30,6 +31,7 @@
 #include "renderer/shaders/EffectProperty.h"
 #include "renderer/shaders/EffectPropertyList.h"
 #include "renderer/atlas/TextureAtlasRec.h"
+#include "renderer/texturecache/DownScaleTextureLoader.h"
 #include "renderer/texturedata/TextureLoader.h"
 #include "scene/particles/IVantleParticleEmitter.h"
 
@@ -98,6 +100,10 @@ char const* const kIconFlashFast = "flashFast";
 /// The icon is drawn over the other sprites of its layer.
 constexpr int kIconDrawKey = 1;
 Vantle::AsciiString const kAtlasName("snakeAtlas");
+/// The kinds of miss the armour overlays report: a picture file, and an atlas place that is
+/// missing or does not take the picture.
+char const* const kMissingTexture = "texture";
+char const* const kMissingAtlasEntry = "atlas entry";
 char const* const kIconSuffix = "Icon";
 char const* const kNukeShadow = "powerupNukeShadow";
 char const* const kColourMixNames[kBodyColourCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
@@ -366,6 +372,15 @@ std::vector<SnakeSegment::Builder::ArmourOverlay> SnakeSegment::Builder::GetArmo
     return overlays;
 }
 
+Vantle::SmartPtr<Vantle::TextureSource> SnakeSegment::Builder::LoadArmourPicture(Vantle::AsciiString const& file)
+{
+    // The atlas pages of a device drawing at a reduced render scale are shrunk by that factor, so
+    // the armour pictures are shrunk alike to match the bodies' places.
+    float const renderScale = GameTextureLoading::GetRenderScale();
+    unsigned const downscale = renderScale >= 2.0f ? static_cast<unsigned>(renderScale) : 1u;
+    return Vantle::DownScaleTextureLoader::CreateLoader(file, downscale > 1u, downscale);
+}
+
 void SnakeSegment::Builder::GenerateAtlas()
 {
     using namespace SnakeSegmentLocal;
@@ -412,12 +427,25 @@ void SnakeSegment::Builder::GenerateAtlas()
     Vantle::DynamicTextureAtlas* packed = atlas->GetAtlas();
     for (ArmourOverlay const& overlay : GetArmourOverlays())
     {
-        Vantle::TextureAtlasRec* rec = packed != nullptr ? packed->FindItem(overlay.m_entry._GetPtr()) : nullptr;
-        Vantle::SmartPtr<Vantle::TextureLoader> armour = Vantle::TextureLoader::CreateLoader(overlay.m_file, nullptr);
-        if (rec != nullptr && armour)
+        Vantle::SmartPtr<Vantle::TextureSource> armour = LoadArmourPicture(overlay.m_file);
+        if (!armour)
         {
-            rec->CompositeTextureOnExistingRect(Vantle::SmartPtr<Vantle::TextureSource>(armour.Get()),
-                                                Vantle::TextureInfo::TB_Blended);
+            Vantle::MissingNames::Report(kMissingTexture, overlay.m_file._GetPtr(), Vantle::MissingNames::Where());
+            continue;
+        }
+        Vantle::TextureAtlasRec* rec = packed != nullptr ? packed->FindItem(overlay.m_entry._GetPtr()) : nullptr;
+        if (rec == nullptr)
+        {
+            Vantle::MissingNames::Report(kMissingAtlasEntry, std::string(kAtlasName._GetPtr()) + " " + overlay.m_entry._GetPtr(),
+                                         Vantle::MissingNames::Where());
+            continue;
+        }
+        if (!rec->CompositeTextureOnExistingRect(armour, Vantle::TextureInfo::TB_Blended))
+        {
+            // The picture must match its body's place in size and the atlas's 16-bit format.
+            Vantle::MissingNames::Report(kMissingAtlasEntry,
+                                         std::string(overlay.m_file._GetPtr()) + " laid over " + overlay.m_entry._GetPtr(),
+                                         Vantle::MissingNames::Where());
         }
     }
     atlas->InstantiateDeferredTextures();

@@ -7,6 +7,7 @@
 #include "game/robot/SegmentPowerupBase.h"
 #include "game/robot/SnakeSegmentProperties.h"
 #include "gamecore/shapes/ColCircle.h"
+#include "renderer/texturedata/TextureSource.h"
 
 #include <memory>
 #include <vector>
@@ -66,6 +67,11 @@ public:
             /// The atlas entry of the tier's body texture.
             Vantle::AsciiString m_entry;
         };
+
+        /// The picture of an armour file as the atlas takes it: shrunk by the render scale when
+        /// the game draws at 2 or more (the atlas pages are shrunk alike), else as the file
+        /// holds it; empty when the file does not exist.
+        static Vantle::SmartPtr<Vantle::TextureSource> LoadArmourPicture(Vantle::AsciiString const& file);
 
         /// Rebuilds "snakeAtlas" when a rebuild was asked for: the weapon icons of the equipped
         /// weapons, every template's icon and the nuke shadow are packed, then the bought armour

@@ -5,10 +5,13 @@
 #include "audio/sound/SoundManager.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/LinkCheck.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
+
+#include <string>
 
 Vantle::AsciiString const EXPLOSION_TAG_FINAL_DEATH("finalDeath");
 Vantle::AsciiString const EXPLOSION_TAG_COMBO("comboExplosion");
@@ -80,21 +83,43 @@ void SnakeWorld::SendFirstAnalytic(FirstAnalytic kind)
     {
         m_onFirstAnalytic(static_cast<int>(kind));
     }
+    else
+    {
+        LinkCheck::Skipped("SnakeWorld.m_onFirstAnalytic");
+    }
 }
 
 void SnakeWorld::PlayCue(char const* name)
 {
-    if (m_onCue && name != nullptr && *name != '\0')
+    if (name == nullptr || *name == '\0')
+    {
+        return;
+    }
+    if (m_onCue)
     {
         m_onCue(Vantle::AsciiString(name));
+    }
+    else
+    {
+        // Every state that runs the robot lends a player of its cues; a cue asked for where none
+        // is lent would be silent.
+        LinkCheck::Skipped((std::string("SnakeWorld.m_onCue (") + name + ")").c_str());
     }
 }
 
 void SnakeWorld::StopCue(char const* name)
 {
-    if (m_onStopCue && name != nullptr && *name != '\0')
+    if (name == nullptr || *name == '\0')
+    {
+        return;
+    }
+    if (m_onStopCue)
     {
         m_onStopCue(Vantle::AsciiString(name));
+    }
+    else
+    {
+        LinkCheck::Skipped((std::string("SnakeWorld.m_onStopCue (") + name + ")").c_str());
     }
 }
 
@@ -141,6 +166,13 @@ void SnakeWorld::Request(SnakeRequest const& request)
     if (m_onRequest)
     {
         m_onRequest(request);
+    }
+    else
+    {
+        // The play session and space lend the performer of the robot's requests while they run;
+        // a request made where none is lent is reported by its kind.
+        LinkCheck::Skipped(
+            (std::string("SnakeWorld.m_onRequest (kind ") + std::to_string(static_cast<int>(request.m_kind)) + ")").c_str());
     }
 }
 

@@ -138,7 +138,8 @@ public:
     bool DisablesSnakeMovement() const;
     bool DisablesSnakeWeapons() const;
     bool IsFreeCamera() const;
-    /// Hands a sound cue to the session; a cue nobody plays is skipped.
+    /// Hands a sound cue to the session; where no state lends a player the cue is skipped and the
+    /// empty link reported (LinkCheck).
     void PlayCue(char const* name);
     /// Stops the playing instances of a looping cue.
     void StopCue(char const* name);
@@ -155,7 +156,8 @@ public:
     /// `tag` names the cause (one of the constants below, compared by identity); null for none.
     /// Sends the first-time analytics event unless the player has sent it before.
     void SendFirstAnalytic(FirstAnalytic kind);
-    /// Hands a request to the session; one nobody performs is skipped.
+    /// Hands a request to the session or space; where neither lends a performer the request is
+    /// skipped and the empty link reported (LinkCheck).
     void Request(SnakeRequest const& request);
     void RequestScreenFlash(int type);
     void RequestCameraShake(int mode, float amplitude, float rate, float duration);

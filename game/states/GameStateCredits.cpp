@@ -17,6 +17,7 @@
 #include "game/entities/GunProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
+#include "game/entities/EntityGameLinks.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetControl.h"
 #include "game/ui/GameUIComponents.h"
@@ -254,6 +255,10 @@ void GameStateCredits::Enter()
     // whose enemies stood out of its turrets' reach held the roll for good.
     world.m_findTarget = SnakeWorld::TargetFinder(
         [this](_Vector2<float> const& position, bool) { return FindRobotTarget(position); });
+    // The robot's own cues (its segments' alarms, the loops it stops when it goes) sound here as
+    // in a fight.
+    world.m_onCue = SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::PlayCue(name); });
+    world.m_onStopCue = SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::StopCue(name); });
     StartInBackground();
     if (m_screen != nullptr)
     {

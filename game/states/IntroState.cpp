@@ -5,6 +5,8 @@
 
 #include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
+#include "core/runtime/Event.h"
+#include "game/base/LinkCheck.h"
 #include "core/math/Random.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/entities/AnimatedSprite.h"
@@ -582,6 +584,9 @@ void IntroState::Enter()
         SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::PlayCue(name); });
     SnakeWorld::GetInstance().m_onStopCue =
         SnakeWorld::CueEvent([](Vantle::AsciiString const& name) { EntityGameLinks::StopCue(name); });
+    // ... and so do its requests: a segment pulled off swings the camera, attached segments earn
+    // their colours' play time.
+    SnakeWorld::GetInstance().m_onRequest = SnakeWorld::RequestEvent(this, &IntroState::OnSnakeRequest);
     SnakeWorld::GetInstance().SetGadgetEquipped(GadgetType::GADGET_REARRANGE,
                                                 IntroStateLinks::GadgetEquipped(GadgetType::GADGET_REARRANGE));
     Vantle::Component* hud = Find(m_screen, "gameHUD");
@@ -904,6 +909,56 @@ void IntroState::SegmentCombined(SnakeSegment*, SnakeSegment*)
     CancelTutorial();
 }
 
+void IntroState::OnSnakeRequest(SnakeRequest const& request)
+{
+    using namespace IntroStateLocal;
+    switch (request.m_kind)
+    {
+    case SnakeRequest::REQUEST_SCREEN_FLASH:
+        if (ISessionHost* session = ISessionHost::Get())
+        {
+            session->DoScreenFlash(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
+        }
+        break;
+    case SnakeRequest::REQUEST_CAMERA_SHAKE:
+        if (GameCamera* camera = Camera())
+        {
+            camera->GetShake().Start(static_cast<int>(request.m_values[0]), request.m_values[1], request.m_values[2],
+                                     request.m_values[3]);
+        }
+        break;
+    case SnakeRequest::REQUEST_CAMERA_NUDGE:
+        if (GameCamera* camera = Camera())
+        {
+            camera->GetNudge().Start(_Vector3<float>(request.m_position.x, request.m_position.y, 0.0f),
+                                     request.m_values[0], request.m_values[1], request.m_values[2]);
+        }
+        break;
+    case SnakeRequest::REQUEST_COLOUR_TIME:
+        if (IGameHost* host = IGameHost::Get())
+        {
+            host->GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+                                                                          request.m_values[1]);
+        }
+        break;
+    case SnakeRequest::REQUEST_TRIGGER_EVENT:
+        Vantle::Event(request.m_name._GetPtr()).Trigger();
+        break;
+    case SnakeRequest::REQUEST_POWERUP_GAINED:
+    case SnakeRequest::REQUEST_TIME_MODIFIER:
+        // A powerup segment bought here joins the chain without the fight's announcement: no
+        // fight HUD shows its alert bar in space and no fight clock runs to slow down.
+        break;
+    default:
+    {
+        // The fight's own requests (score, prisms, its HUD, the respawn) have no place here.
+        std::string const link = "IntroState.OnSnakeRequest (kind " + std::to_string(static_cast<int>(request.m_kind)) + ")";
+        LinkCheck::Skipped(link.c_str());
+        break;
+    }
+    }
+}
+
 void IntroState::OnPressedContinue(Vantle::Component*, bool&)
 {
     if (m_subState != SUBSTATE_WAITING || !m_allAttached)
@@ -946,6 +1001,7 @@ void IntroState::Exit()
 {
     using namespace IntroStateLocal;
     SnakeWorld::GetInstance().m_stateAllowsRearranging.Reset();
+    SnakeWorld::GetInstance().m_onRequest.Reset();
     if (m_buyButtons != nullptr)
     {
         m_buyButtons->SetEnabled(false);

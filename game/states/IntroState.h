@@ -16,6 +16,7 @@ class GamePropertyContainer;
 class InventoryItem;
 class Snake;
 class SnakeSegment;
+struct SnakeRequest;
 
 namespace Vantle
 {
@@ -73,6 +74,10 @@ public:
     _Vector2<float> GetNextSpawnPos(int index);
     /// Two loose segments combined in space: the tutorial pointer lets go.
     void SegmentCombined(SnakeSegment* first, SnakeSegment* second);
+    /// What the robot asks of the state it runs in, performed in space: flashes on space's own
+    /// flash quad, the camera's shakes and nudges, the colours' campaign play time and game
+    /// events. A fight's own requests (its HUD, score, slow motion) are reported as skipped.
+    void OnSnakeRequest(SnakeRequest const& request);
     void OnPressedContinue(Vantle::Component* button, bool& handled);
 
     /// A space price: the base price times the multiplier to the power of the purchases made so

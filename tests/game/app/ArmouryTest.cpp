@@ -2,6 +2,7 @@
 
 #include "core/base/MissingNames.h"
 
+#include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -125,6 +126,33 @@ TEST(StoreUICallbacksTest, AnUpgradeIdNamesItsColourBeforeItsFirstCapitalU)
     EXPECT_EQ("Red", StoreUICallbacks::UpgradeColourText("RedUpgrade2"));
     EXPECT_EQ("Purple", StoreUICallbacks::UpgradeColourText("PurpleUpgrade1"));
     EXPECT_EQ("blue", StoreUICallbacks::UpgradeColourText("blue"));
+}
+
+TEST_F(ArmouryTest, BoughtArmourPicturesAreShrunkByTheRenderScaleLikeTheSegmentAtlasPages)
+{
+    // A low-memory device draws at half scale: its segment atlas pages are half size, and the
+    // armour laid over the bodies must be too, or it would not fit their places.
+    struct Case
+    {
+        float renderScale;
+        unsigned side;
+    };
+    Case const cases[] = {{1.0f, 64u}, {2.0f, 32u}};
+    float const original = GameTextureLoading::GetRenderScale();
+    for (Case const& c : cases)
+    {
+        GameTextureLoading::SetRenderScale(c.renderScale);
+        Vantle::SmartPtr<Vantle::TextureSource> picture =
+            SnakeSegment::Builder::LoadArmourPicture(Vantle::AsciiString("Snake/tier2Armour03.tex"));
+        ASSERT_TRUE(picture) << c.renderScale;
+        Vantle::TextureSource::Data const* data = picture->LockLayers();
+        ASSERT_NE(nullptr, data) << c.renderScale;
+        EXPECT_EQ(c.side, data->info.width) << c.renderScale;
+        EXPECT_EQ(c.side, data->info.height) << c.renderScale;
+        picture->UnlockLayers(data);
+    }
+    GameTextureLoading::SetRenderScale(original);
+    EXPECT_FALSE(SnakeSegment::Builder::LoadArmourPicture(Vantle::AsciiString("Snake/tier9Armour09.tex")));
 }
 
 TEST_F(ArmouryTest, TheArmouryShowsTheArmourPageAndOnePagePerWeaponOfTheColour)

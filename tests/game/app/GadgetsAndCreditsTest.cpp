@@ -4,6 +4,7 @@
 #include "game/states/GameStateCredits.h"
 #include "game/states/GameStateGadgets.h"
 #include "game/base/GameCamera.h"
+#include "game/base/LinkCheck.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
@@ -179,6 +180,21 @@ TEST_F(GadgetsAndCreditsTest, TheCreditsListHasAPageForEveryEntryOfTheCreditsFil
 // The roll reaches its end on every visit, whatever the draws and wherever the robot's world was
 // last looking: it once held on one name for good, the robot having wandered off the screen
 // towards the city of the last fight, out of reach of the name's enemies.
+TEST_F(GadgetsAndCreditsTest, TheCreditsRobotHasEveryCueItAsksForPlayedOrStopped)
+{
+    GameStateCredits* credits = Enter<GameStateCredits>(GAME_STATE_CREDITS);
+    ASSERT_NE(nullptr, credits);
+    LinkCheck::ClearSkipped();
+    GameStartSupport::RunEngineFrames(m_game, 300);
+    // Leaving takes the robot away, which stops its loops.
+    m_game.ChangeState(GAME_STATE_MAIN);
+    GameStartSupport::RunEngineFrames(m_game, 3);
+    for (std::string const& link : LinkCheck::SkippedLinks())
+    {
+        EXPECT_NE(0u, link.rfind("SnakeWorld.", 0)) << link;
+    }
+}
+
 TEST_F(GadgetsAndCreditsTest, TheCreditsRollReachesItsEndOnEveryVisit)
 {
     struct Visit

@@ -3,9 +3,13 @@
 // where a finger reaches them: above the buy row and mostly under the top bar.
 #include "game/app/GameStartSupport.h"
 
+#include "game/base/GameCamera.h"
+#include "game/base/LinkCheck.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
+#include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeSegmentProperties.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/IntroState.h"
 #include "game/store/Inventory.h"
@@ -66,6 +70,34 @@ protected:
             }
         }
         return found;
+    }
+
+    /// A body-coloured segment of the robot's chain; one of the floating ones is put on the chain
+    /// when the chain has none.
+    static SnakeSegment* AttachedBodySegment()
+    {
+        Snake* robot = SnakeWorld::GetInstance().m_snake;
+        if (robot == nullptr || robot->GetHead() == nullptr)
+        {
+            return nullptr;
+        }
+        for (SnakeSegment* segment = robot->GetHead()->GetNextSegment(); segment != nullptr && segment != robot->GetTail();
+             segment = segment->GetNextSegment())
+        {
+            if (segment->GetSegmentProperties() != nullptr && segment->GetSegmentProperties()->IsBodyColour())
+            {
+                return segment;
+            }
+        }
+        for (SnakeSegment* segment : Floating())
+        {
+            if (segment->GetSegmentProperties() != nullptr && segment->GetSegmentProperties()->IsBodyColour() &&
+                robot->InsertSegmentAtTail(segment, true))
+            {
+                return segment;
+            }
+        }
+        return nullptr;
     }
 
     /// The alpha of the continue holder, through which CONTINUE is drawn.
@@ -147,6 +179,40 @@ TEST_F(SpaceVisitTest, BoughtSegmentsFloatAboveTheBuyRowAndMostlyUnderTheTopBar)
     // The highest drifts up to the top bar's foot as it bobs, but most of it shows under the bar,
     // where a finger picks it up.
     EXPECT_GT(highest + kSegmentHalfHeight, kTopBarBottom + kSegmentHalfHeight * 0.5f) << "a segment hid behind the top bar";
+}
+TEST_F(SpaceVisitTest, SegmentsOnTheChainEarnTheirColoursPlayTimeInSpaceAsInAFight)
+{
+    ASSERT_NE(nullptr, EnterSpace());
+    SnakeSegment* segment = AttachedBodySegment();
+    ASSERT_NE(nullptr, segment);
+    int const colour = static_cast<int>(segment->GetSegmentProperties()->m_baseColour);
+    PlayerSaveData& player = m_game.GetGameSave().GetPlayerSaveData();
+    float const before = player.m_campaignColourTime[colour];
+    LinkCheck::ClearSkipped();
+    // Past the two seconds a segment sits on the chain before its time counts.
+    RunFrames(240);
+    EXPECT_GT(player.m_campaignColourTime[colour], before);
+    EXPECT_TRUE(LinkCheck::SkippedLinks().empty()) << LinkCheck::SkippedLinks().front();
+}
+
+TEST_F(SpaceVisitTest, ASegmentPulledOffTheChainInSpaceSwingsTheCamera)
+{
+    ASSERT_NE(nullptr, EnterSpace());
+    SnakeSegment* segment = AttachedBodySegment();
+    ASSERT_NE(nullptr, segment);
+    RunFrames(2);
+    GameCamera* camera = m_game.GetGameCamera();
+    ASSERT_NE(nullptr, camera);
+    camera->GetNudge() = GameCamera::CameraNudgeInfo();
+    LinkCheck::ClearSkipped();
+    segment->ForceRemoveSegment();
+    EXPECT_EQ(SnakeSegment::STATE_INTRO, segment->GetState());
+    RunFrames(10);
+    GameCamera::CameraNudgeInfo const& nudge = camera->GetNudge();
+    EXPECT_GT(nudge.m_duration, 0.0f);
+    EXPECT_GT(nudge.m_amplitude, 0.0f);
+    EXPECT_GT(nudge.GetNudgeOffset().LengthSquared(), 0.0f) << "the view did not move";
+    EXPECT_TRUE(LinkCheck::SkippedLinks().empty()) << LinkCheck::SkippedLinks().front();
 }
 } // namespace SpaceVisitTestLocal
 } // namespace
