@@ -7,6 +7,8 @@
 #include "game/base/GameScreen.h"
 #include "game/states/GadgetPicker.h"
 #include "game/world/WorldMapCity.h"
+#include "audio/cues/SoundCue.h"
+#include "audio/cues/SoundProperties.h"
 #include "platform/linux/particles/MagicParticles.h"
 #include "scene/particles/IVantleParticleEmitter.h"
 #include "scene/particles/IVantleParticleSystem.h"
@@ -273,13 +275,17 @@ TEST_F(GameStateMainGlobeTest, TheGlobeTurnsOncePerFrameSoATurnTakesItsWholeDura
     EXPECT_EQ(Globe().GetCity(1), Globe().GetSettledCity());
 }
 
-// The capital just taken falls on the menu's globe in smoke: the menu runs and draws the
-// particles of the effect its marker starts.
+// The capital just taken falls on the menu's globe in smoke and with a blast: the menu runs and
+// draws the particles of the effect its marker starts.
 TEST_F(GameStateMainGlobeTest, TheRuinsOfACapitalFallingOnTheGlobeSmokeInTheMenu)
 {
     WorldMapCity* city = Globe().GetCity(0);
     ASSERT_NE(nullptr, city);
     city->ToDestroying();
+    // It falls with a blast the player hears.
+    SoundCue const* blast = SoundProperties::GetGameSoundProperties()->GetCue(Vantle::AsciiString("uiCapitalDestroy"));
+    ASSERT_NE(nullptr, blast);
+    EXPECT_TRUE(blast->IsPlaying());
     Vantle::MagicParticleEmitter* smoke = nullptr;
     for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
     {
