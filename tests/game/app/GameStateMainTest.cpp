@@ -485,8 +485,8 @@ TEST_F(GameStateMainTest, TheUnreadNewsCountShowsOnTheTopBarUntilTheNewsIsRead)
     EXPECT_FALSE(onMenu->IsEnabled());
 }
 // A returning player whose free weapons have changed since they were last told sees the day's
-// six, each named in its colour's slot and tagged when it is the one equipped; the same rotation
-// is not told again.
+// six, each named in its colour's slot and tagged when it is the one equipped; the notice goes
+// by itself, and the same rotation is not told again.
 TEST_F(GameStateMainTest, AReturningPlayerIsShownTheDaysFreeWeaponsOncePerRotation)
 {
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
@@ -526,10 +526,13 @@ TEST_F(GameStateMainTest, AReturningPlayerIsShownTheDaysFreeWeaponsOncePerRotati
         EXPECT_TRUE(Plays(ui->FindComponent(slot, Vantle::AsciiString("@tag")), equipped ? "shown" : "hidden")) << slotPath;
     }
 
-    // The panel slides in over the menu, and away again by itself.
+    // The panel slides in over the menu, and away again by itself; then the notice is off.
     EXPECT_TRUE(Plays(ui->FindComponent(notice, Vantle::AsciiString("@panel")), "show"));
+    GameStartSupport::RunEngineFrames(m_game, 7 * 60);
+    EXPECT_FALSE(notice->IsEnabled());
     m_game.ReloadCurrentUserData();
     GameStartSupport::RunEngineFrames(m_game, 2);
     EXPECT_FALSE(m_game.ShouldDisplayWeaponNotification()) << "the same rotation is told once";
+    EXPECT_FALSE(notice->IsEnabled());
 }
 } // namespace GameStateMainTestLocal
