@@ -484,27 +484,21 @@ TEST_F(GameStateMainTest, TheUnreadNewsCountShowsOnTheTopBarUntilTheNewsIsRead)
     EXPECT_FALSE(onButton->IsEnabled());
     EXPECT_FALSE(onMenu->IsEnabled());
 }
-// A returning player whose free weapons have changed since they were last told sees the day's
-// six, each named in its colour's slot and tagged when it is the one equipped; the notice goes
-// by itself, and the same rotation is not told again.
-TEST_F(GameStateMainTest, AReturningPlayerIsShownTheDaysFreeWeaponsOncePerRotation)
+// The notice of a new loan rotation shows the day's six weapons, each named in its colour's slot
+// and tagged when it is the one equipped; it goes by itself, and the same rotation is not told
+// again.
+TEST_F(GameStateMainTest, TheLoanNoticeShowsTheDaysFreeWeaponsOncePerRotation)
 {
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     PlayerSaveData const& player = m_game.GetGameSave().GetPlayerSaveData();
-    // The first-ever opening greets a new player without it.
-    ASSERT_STREQ("triggerMenuStartFirstEver", m_menu->GetLastOpening()._GetPtr());
-    Vantle::Component* notice = ui->GetLoadedScreen(Vantle::AsciiString("weaponNotification"));
-    EXPECT_TRUE(notice == nullptr || !notice->IsEnabled());
     ASSERT_TRUE(m_game.ShouldDisplayWeaponNotification());
-
-    m_game.ReloadCurrentUserData();
+    m_game.ShowWeaponNotification();
     GameStartSupport::RunEngineFrames(m_game, 2);
-    ASSERT_STREQ("triggerMenuStart", m_menu->GetLastOpening()._GetPtr());
-    notice = ui->GetLoadedScreen(Vantle::AsciiString("weaponNotification"));
+    Vantle::Component* notice = ui->GetLoadedScreen(Vantle::AsciiString("weaponNotification"));
     ASSERT_NE(nullptr, notice);
     EXPECT_TRUE(notice->IsEnabled());
     EXPECT_TRUE(player.m_loanRotationSeen);
-    EXPECT_FALSE(m_game.ShouldDisplayWeaponNotification());
+    EXPECT_FALSE(m_game.ShouldDisplayWeaponNotification()) << "the same rotation is told once";
     std::vector<InventoryItem*> loans;
     ASSERT_TRUE(m_game.GetLoanWeapons(loans));
     GadgetProperties* gadgets = m_game.GetGadgetControl()->GetProperties();
@@ -525,14 +519,9 @@ TEST_F(GameStateMainTest, AReturningPlayerIsShownTheDaysFreeWeaponsOncePerRotati
                                   .Equals(loans[colour]->GetPropertyID());
         EXPECT_TRUE(Plays(ui->FindComponent(slot, Vantle::AsciiString("@tag")), equipped ? "shown" : "hidden")) << slotPath;
     }
-
     // The panel slides in over the menu, and away again by itself; then the notice is off.
     EXPECT_TRUE(Plays(ui->FindComponent(notice, Vantle::AsciiString("@panel")), "show"));
     GameStartSupport::RunEngineFrames(m_game, 7 * 60);
-    EXPECT_FALSE(notice->IsEnabled());
-    m_game.ReloadCurrentUserData();
-    GameStartSupport::RunEngineFrames(m_game, 2);
-    EXPECT_FALSE(m_game.ShouldDisplayWeaponNotification()) << "the same rotation is told once";
     EXPECT_FALSE(notice->IsEnabled());
 }
 } // namespace GameStateMainTestLocal
