@@ -30,6 +30,9 @@ const char* const kEffectsCategory = "Default";
 const char* const kVoiceCategory = "VO";
 const float kSwitchOnVolume = 1.0f;
 const float kSwitchOffVolume = 0.0f;
+/// Music switched on under the fight's pause plays as quietly as the pause left it.
+const float kPausedMusicVolume = 0.3f;
+const char* const kPlayState = "game";
 
 // The device settings group that keeps the switches beside the save.
 const char* const kSoundSettingsGroup = "soundSwitches";
@@ -50,15 +53,16 @@ bool IsCategoryOn(char const* id)
     return category == nullptr || category->GetCodeVolume() != 0.0f;
 }
 
-/// Sets the category's code volume for the switch; false when there is no such category.
-bool SetCategoryVolume(char const* id, bool on)
+/// Sets the category's code volume for the switch, `onVolume` when on; false when there is no such
+/// category.
+bool SetCategoryVolume(char const* id, bool on, float onVolume = kSwitchOnVolume)
 {
     SoundCategory* category = FindCategory(id);
     if (category == nullptr)
     {
         return false;
     }
-    category->SetCodeVolume(on ? kSwitchOnVolume : kSwitchOffVolume);
+    category->SetCodeVolume(on ? onVolume : kSwitchOffVolume);
     return true;
 }
 
@@ -186,7 +190,9 @@ void Prototype::SetMusicEnabled(Vantle::Component* toggle, bool on, bool save)
 {
     using namespace PrototypeTopBarLocal;
     bool const changed = save && on != IsMusicEnabled();
-    if (SetCategoryVolume(kMusicCategory, on) && changed)
+    StateMachine::State const* state = GetCurrentGameState();
+    bool const pausedFight = state != nullptr && state->GetName() == Vantle::AsciiString(kPlayState) && state->IsPaused();
+    if (SetCategoryVolume(kMusicCategory, on, pausedFight ? kPausedMusicVolume : kSwitchOnVolume) && changed)
     {
         SaveSoundSwitches();
     }

@@ -4,11 +4,13 @@
 #include "core/runtime/Event.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/CombatLinks.h"
 #include "game/entities/Enemy.h"
+#include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -17,16 +19,20 @@
 #include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeSegmentProperties.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/ui/HudParts.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/world/Building.h"
 #include "game/world/IGameHost.h"
 #include "game/world/MapSection.h"
+#include "game/world/GameSave.h"
 #include "game/world/MissionProperties.h"
+#include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
 #include "gamecore/shapes/ColCircle.h"
 #include "properties/GamePropertyContainer.h"
+#include "scene/particles/IVantleParticleEmitter.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/visual/ComponentVisual.h"
@@ -454,6 +460,17 @@ void GameSession::Create()
     StartHUD();
 
     bool const leaderboard = worldManager != nullptr && worldManager->GetSelectedCapital() != nullptr;
+    IGameHost* host = IGameHost::Get();
+    if (leaderboard && host != nullptr)
+    {
+        // A player's first challenge of a capital is told once per save.
+        host->GetGameSave().GetPlayerSaveData().SendFirstAnalytic(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START, [] {
+            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START))
+            {
+                TriggerEvent(name);
+            }
+        });
+    }
     if (!leaderboard)
     {
         TriggerEvent("levelStart");
@@ -667,9 +684,27 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
         info.m_velocity = _Vector2<float>((bounds.m_minX + bounds.m_maxX) * 0.5f, (bounds.m_minY + bounds.m_maxY) * 0.5f) - position;
     }
     SnakeSegment* segment = static_cast<SnakeSegment*>(manager->Create(ENTITY_TYPE_SEGMENT, &info, chosen));
-    if (segment != nullptr)
+    if (segment == nullptr)
     {
-        segment->ToUnattached(true, true);
+        return nullptr;
+    }
+    segment->ToUnattached(true, true);
+    // The drop shows and sounds where it lands: its effect plays out on its own.
+    if (SnakeSegmentProperties const* properties = segment->GetSegmentProperties())
+    {
+        if (!properties->m_spawnEmitter.IsEmpty())
+        {
+            Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const emitter =
+                EntityGameLinks::CreateEmitter(properties->m_spawnEmitter, DRAWLAYER_EFFECTS);
+            if (emitter.Get() != nullptr)
+            {
+                emitter->SetPosition(_Vector3<float>(position.x, position.y, 0.0f));
+            }
+        }
+        if (!properties->m_soundCreated.IsEmpty())
+        {
+            EntityGameLinks::PlayCue(properties->m_soundCreated);
+        }
     }
     return segment;
 }

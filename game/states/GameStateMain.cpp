@@ -27,8 +27,16 @@
 #include "renderer/DisplayManager.h"
 #include "renderer/FragmentCounter.h"
 #include "renderer/MatrixManager.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
+#include "scene/particles/IVantleParticleEmitter.h"
+#include "scene/particles/IVantleParticleSystem.h"
 #include "scene/skinned/GameSkinModel.h"
 #include "scene/world/GameScene_Hazeland.h"
+#include "services/ServiceManager.h"
+#include "services/interfaces/IPushService.h"
+#include "text/StringTable.h"
+#include "text/TranslatedString.h"
 #include "ui/widgets/text/StringSource.h"
 #include "text/fonts/FontInterface.h"
 #include "ui/UserInterfaceManager.h"
@@ -76,6 +84,13 @@ const std::string kMiniMapCitiesModel = "UI/mapCities";
 const char* const kStaticModelSuffix = ".binmodel";
 const char* const kSkinnedModelSuffix = ".skinmodel";
 const char* const kAnimationSuffix = ".animdata";
+/// The push service's attribute types, and room for a number's text.
+const char* const kPushNumeric = "numeric";
+const char* const kPushString = "string";
+const int kPushNumberLength = 16;
+/// The particle layers drawn through the globe's camera, among the menu's layers: the effects over
+/// the globe's cities (a capital's ruins, a continent unlocked) are in the top one.
+const int kGlobeParticleLayerCount = 9;
 const char* const kGlobeLightingMap = "Lightmaps/lightingMap.tex";
 const char* const kGlobeReflectionMap = "Lightmaps/reflectionMap.tex";
 const float kGlobeLightingFactor = 0.4f;
@@ -422,6 +437,7 @@ void GameStateMain::Enter()
         FromShops();
         return;
     }
+    TellPushServiceOfProgress();
     u32 const reason = host->GetMenuEntryReason();
     if (reason == kEntryReloaded)
     {
@@ -435,6 +451,48 @@ void GameStateMain::Enter()
     else
     {
         ToGameStart();
+    }
+}
+
+void GameStateMain::TellPushServiceOfProgress()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    Vantle::IPushService* push = services != nullptr ? services->GetService<Vantle::IPushService>(nullptr) : nullptr;
+    // A capital replayed for its leaderboard is no step of the campaign.
+    if (world == nullptr || world->GetSelectedCapital() != nullptr || push == nullptr)
+    {
+        return;
+    }
+    WorldManager::ProgressInfo const& progress = world->GetProgress();
+    auto const number = [push](char const* key, int value) {
+        char text[kPushNumberLength];
+        std::snprintf(text, sizeof(text), "%i", value);
+        push->SetTag(key, text, kPushNumeric);
+    };
+    number("current_continent_number", progress.m_capitalProgression);
+    ContinentProperties* continent = world->GetCurrentContinent();
+    Vantle::StringTable* strings = host->GetStringTable();
+    if (continent != nullptr && strings != nullptr)
+    {
+        std::string key = kContinentKeyPrefix;
+        for (char letter : std::string(continent->GetID()._GetPtr()))
+        {
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        }
+        Vantle::TranslatedString name = strings->GetString(key.c_str());
+        Vantle::StringTableData::StringEntry const* entry = name.GetValue();
+        if (entry != nullptr && entry->m_text != nullptr && entry->m_byteLength > 0)
+        {
+            push->SetTag("current_continent_name", std::string(entry->m_text, entry->m_byteLength).c_str(), kPushString);
+        }
+    }
+    number("current_city_number", progress.m_threatLevel);
+    if (progress.GetPrestigeLevel() > 0)
+    {
+        number("current_prestige_level", progress.GetPrestigeLevel());
     }
 }
 
@@ -778,6 +836,11 @@ void GameStateMain::Update(float seconds)
     m_worldMapScreen.Update(seconds);
     m_globeScene->AddTime(seconds);
     UpdateTravellers(seconds);
+    // The globe's cities keep their effects running in the menu.
+    if (Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr)
+    {
+        particles->Update(seconds);
+    }
 }
 
 void GameStateMain::AddTraveller(std::unique_ptr<RewardTraveller> traveller)
@@ -810,6 +873,7 @@ void GameStateMain::Draw()
     // The layers under the globe shade nothing where its opaque sea will cover them.
     ui->SetCoveredAfterLayers(GlobeSeaCover(camera));
     bool globeDrawn = false;
+    int particleLayer = 0;
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {
         i32 const layer = ui->GetDrawLayerNumberAt(i);
@@ -818,6 +882,11 @@ void GameStateMain::Draw()
             ui->SetCoveredAfterLayers({});
             DrawGlobe(camera);
             globeDrawn = true;
+        }
+        // Each particle layer lies under the UI layer of its number.
+        for (; particleLayer <= layer && particleLayer < GameStateMainLocal::kGlobeParticleLayerCount; ++particleLayer)
+        {
+            DrawGlobeParticles(camera, particleLayer);
         }
         display->SetCullMode(Vantle::VANTLECULL_NONE);
         display->SetDepthBuffer(false);
@@ -828,6 +897,50 @@ void GameStateMain::Draw()
         ui->SetCoveredAfterLayers({});
         DrawGlobe(camera);
     }
+    for (; particleLayer < GameStateMainLocal::kGlobeParticleLayerCount; ++particleLayer)
+    {
+        DrawGlobeParticles(camera, particleLayer);
+    }
+}
+
+void GameStateMain::DrawGlobeParticles(GameCamera* camera, int layer)
+{
+    IGameHost* host = IGameHost::Get();
+    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr;
+    Vantle::VertBatchBase* batch = host != nullptr ? host->GetVertBatch() : nullptr;
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (!m_drawParticles || particles == nullptr || batch == nullptr || camera == nullptr || display == nullptr ||
+        layer >= batch->GetNumLayers())
+    {
+        return;
+    }
+    // Most layers hold no effect in the menu: their camera and matrices are left alone.
+    Vantle::IVantleParticleSystem::EmitterList const& emitters = particles->GetEmitters();
+    if (std::none_of(emitters.begin(), emitters.end(), [layer](Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter) {
+            return emitter.Get() != nullptr && emitter->GetDrawLayer() == static_cast<unsigned int>(layer);
+        }))
+    {
+        return;
+    }
+    camera->SetupCameraUI(true);
+    Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
+    if (fragments.IsEnabled())
+    {
+        fragments.SetLayer("globe particles " + std::to_string(layer));
+    }
+    // Tested against the globe, so an effect behind it stays hidden; written into no depth.
+    display->SetDepthBuffer(true);
+    display->SetDepthBufferWrite(false);
+    _Matrix44<float> const viewProjection = (*camera->GetViewMatrix()) * (*camera->GetProjectionMatrix());
+    // The layer may still hold what a state drawn before this one kept in it.
+    Vantle::VertBatchLayer* batchLayer = batch->GetLayer(layer);
+    batchLayer->Clear();
+    particles->Render(static_cast<unsigned int>(layer), viewProjection, batchLayer, nullptr);
+    batchLayer->Draw(true);
+    display->SetDepthBuffer(false);
+    // The UI draws from the identity matrices.
+    MatrixManager::ResetAllStacks();
+    MatrixManager::_UploadCurrentMatrices(false);
 }
 
 std::vector<Vantle::VantleRectangleT<float> > GameStateMain::GlobeSeaCover(GameCamera* camera)

@@ -142,6 +142,10 @@ private:
     void PlayOpening(char const* trigger);
     /// The globe scene through the menu camera in perspective.
     void DrawGlobe(GameCamera* camera);
+    /// The campaign's progress as the push service's attributes, for messages aimed by progress.
+    void TellPushServiceOfProgress();
+    /// The particles of that layer through the globe's camera, while the menu draws particles.
+    void DrawGlobeParticles(GameCamera* camera, int layer);
     /// Areas of the UI that the globe's sea covers with whole colour when it is drawn this frame.
     std::vector<Vantle::VantleRectangleT<float> > GlobeSeaCover(GameCamera* camera);
     /// The component at the path below the state's screen, or null.

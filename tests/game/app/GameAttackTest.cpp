@@ -2,6 +2,8 @@
 // robot built there into the city; the session runs in the game's frames, waves come for the
 // robot, and what falls in the city (a unit's powerup drop, a prism segment) is real and pays.
 #include "game/app/GameStartSupport.h"
+#include "audio/cues/SoundCategory.h"
+#include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundCueInstance.h"
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
@@ -16,6 +18,7 @@
 #include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeSegmentProperties.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
 #include "game/states/IntroState.h"
@@ -44,6 +47,8 @@
 #include "services/ServiceManager.h"
 #include "services/interfaces/IPushService.h"
 #include "services/interfaces/ServiceAggregate.h"
+#include "scene/particles/IVantleParticleEmitter.h"
+#include "scene/particles/IVantleParticleSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -387,6 +392,19 @@ TEST_F(GameAttackPushTest, AFightForALeaderboardTellsThePushServiceOfTheFirstSur
     EXPECT_EQ((std::vector<std::string>{"survival_played=true"}), m_push.m_tags);
 }
 
+// The menu tells the push service how far the campaign has come, so that its messages can be
+// aimed at the players of a continent.
+TEST_F(GameAttackPushTest, TheMenuTellsThePushServiceTheCampaignsProgress)
+{
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
+    m_game.ReloadCurrentUserData();
+    Run(2);
+    ASSERT_TRUE(IsIn("main"));
+    std::vector<std::string> const expected = {"current_continent_number=0", "current_continent_name=THE IRON STEPPES",
+                                               "current_city_number=0"};
+    EXPECT_EQ(expected, m_push.m_tags);
+}
+
 TEST_F(GameAttackTest, TheFightLoadsItsAtlasesAndLeavingUnloadsThem)
 {
     auto const loaded = [this](Vantle::AsciiString const& name) {
@@ -472,4 +490,91 @@ TEST_F(GameAttackTest, ShowCollisionDrawsTheShapesOfTheChosenCollisionTypes)
     EXPECT_EQ(0, none.chosenOn + none.otherOn);
 }
 
+// A segment dropped where a unit or a building fell is heard as it lands, and shows its type's
+// landing effect there.
+TEST_F(GameAttackTest, ASegmentDroppedInTheCityLandsWithItsSoundAndItsEffect)
+{
+    Attack();
+    Run(120);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session->GetSnake());
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    auto const quiet = [sounds] {
+        for (SoundCategory* category : sounds->GetCategoriesByPriority())
+        {
+            category->Stop();
+        }
+    };
+    _Vector2<float> const where = session->GetSnake()->GetPos() + _Vector2<float>(300.0f, 0.0f);
+    quiet();
+    SnakeSegment* dropped = session->SpawnSegmentOnScreenAt(Vantle::AsciiString("powerupShield"), where);
+    ASSERT_NE(nullptr, dropped);
+    SnakeSegmentProperties* properties = dropped->GetSegmentProperties();
+    ASSERT_FALSE(properties->m_soundCreated.IsEmpty());
+    SoundCue* landed = sounds->GetCue(properties->m_soundCreated);
+    ASSERT_NE(nullptr, landed);
+    EXPECT_TRUE(landed->IsPlaying());
+
+    // The bundle's drops have no landing effect of their own: one is lent to the type here.
+    Vantle::AsciiString const kept = properties->m_spawnEmitter;
+    properties->m_spawnEmitter = Vantle::AsciiString("explosionSmall");
+    _Vector2<float> const second = where + _Vector2<float>(0.0f, 200.0f);
+    ASSERT_NE(nullptr, session->SpawnSegmentOnScreenAt(Vantle::AsciiString("powerupShield"), second));
+    properties->m_spawnEmitter = kept;
+    int shown = 0;
+    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
+    {
+        _Vector3<float> const& at = emitter->GetPosition();
+        if (Vantle::AsciiString(emitter->GetName()) == Vantle::AsciiString("explosionSmall") && at.x == second.x &&
+            at.y == second.y)
+        {
+            EXPECT_EQ(8u, emitter->GetDrawLayer()) << "drawn with the effects";
+            ++shown;
+        }
+    }
+    EXPECT_EQ(1, shown);
+}
+
+// A player's first challenge of a capital's leaderboard is told, and marked told in the save.
+TEST_F(GameAttackTest, TheFirstChallengeOfACapitalIsToldOncePerSave)
+{
+    PlayerSaveData& player = m_game.GetGameSave().GetPlayerSaveData();
+    ASSERT_FALSE(player.IsAnalyticSent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START));
+    struct Counter
+    {
+        void Heard(Vantle::Event const&) { ++m_count; }
+        int m_count = 0;
+    } firstChallenge;
+    Vantle::EventManager::ListenerDelegate const heard(&firstChallenge, &Counter::Heard);
+    Vantle::EventManager::GetInstance()->AddListener("firstSurvivalLevelStart", heard);
+    WorldManager* world = m_game.GetWorldManager();
+    ASSERT_NE(nullptr, world->GetCapital(0));
+    world->MapSetSelectedCapital(world->GetCapital(0), true);
+    Attack();
+    EXPECT_TRUE(player.IsAnalyticSent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START));
+    EXPECT_EQ(1, firstChallenge.m_count);
+    Vantle::EventManager::GetInstance()->RemoveListener("firstSurvivalLevelStart", heard);
+}
+
+// Music switched on under the fight's pause plays at the pause's quiet volume; leaving the pause
+// brings it back to full.
+TEST_F(GameAttackTest, MusicSwitchedOnUnderThePauseStaysQuietUntilThePauseEnds)
+{
+    Attack();
+    StateMachine::State* playing = m_game.GetCurrentGameState();
+    SoundCategory* music = SoundProperties::GetGameSoundProperties()->GetCategory(Vantle::AsciiString("Music"));
+    ASSERT_NE(nullptr, music);
+    playing->ToPaused();
+    m_game.SetMusicEnabled(nullptr, false, false);
+    EXPECT_FLOAT_EQ(0.0f, music->GetCodeVolume());
+    m_game.SetMusicEnabled(nullptr, true, false);
+    EXPECT_FLOAT_EQ(0.3f, music->GetCodeVolume());
+    EXPECT_TRUE(m_game.IsMusicEnabled());
+    playing->ToUnPaused();
+    EXPECT_FLOAT_EQ(1.0f, music->GetCodeVolume());
+    // Out of the pause the switch gives the full volume.
+    m_game.SetMusicEnabled(nullptr, false, false);
+    m_game.SetMusicEnabled(nullptr, true, false);
+    EXPECT_FLOAT_EQ(1.0f, music->GetCodeVolume());
+}
 } // namespace GameAttackTestLocal

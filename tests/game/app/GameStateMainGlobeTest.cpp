@@ -7,6 +7,12 @@
 #include "game/base/GameScreen.h"
 #include "game/states/GadgetPicker.h"
 #include "game/world/WorldMapCity.h"
+#include "audio/cues/SoundCue.h"
+#include "audio/cues/SoundProperties.h"
+#include "platform/linux/particles/MagicParticles.h"
+#include "scene/particles/IVantleParticleEmitter.h"
+#include "scene/particles/IVantleParticleSystem.h"
+#include "scene/particles/MagicParticleEmitter.h"
 #include "scene/skinned/GameSkinModel.h"
 #include "support/RecordingDisplay.h"
 #include "support/TemporaryFolder.h"
@@ -267,6 +273,36 @@ TEST_F(GameStateMainGlobeTest, TheGlobeTurnsOncePerFrameSoATurnTakesItsWholeDura
     Frames(3);
     EXPECT_FALSE(Globe().IsSlerping());
     EXPECT_EQ(Globe().GetCity(1), Globe().GetSettledCity());
+}
+
+// The capital just taken falls on the menu's globe in smoke and with a blast: the menu runs and
+// draws the particles of the effect its marker starts.
+TEST_F(GameStateMainGlobeTest, TheRuinsOfACapitalFallingOnTheGlobeSmokeInTheMenu)
+{
+    WorldMapCity* city = Globe().GetCity(0);
+    ASSERT_NE(nullptr, city);
+    city->ToDestroying();
+    // It falls with a blast the player hears.
+    SoundCue const* blast = SoundProperties::GetGameSoundProperties()->GetCue(Vantle::AsciiString("uiCapitalDestroy"));
+    ASSERT_NE(nullptr, blast);
+    EXPECT_TRUE(blast->IsPlaying());
+    Vantle::MagicParticleEmitter* smoke = nullptr;
+    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
+    {
+        auto* magic = dynamic_cast<Vantle::MagicParticleEmitter*>(emitter.Get());
+        if (magic != nullptr && Vantle::AsciiString(magic->GetName()) == Vantle::AsciiString("cityDemolished"))
+        {
+            smoke = magic;
+        }
+    }
+    ASSERT_NE(nullptr, smoke);
+    ASSERT_EQ(0, Magic_GetParticleCount(smoke->GetKitHandle()));
+    // Drawn before it has emitted: the draw looks for its particles and finds none yet.
+    m_game.Draw(GameStartSupport::kFrameTime);
+    EXPECT_EQ(1, smoke->GetEmptyDrawCount());
+    Frames(30);
+    EXPECT_EQ(m_menu, m_game.GetCurrentGameState());
+    EXPECT_GT(Magic_GetParticleCount(smoke->GetKitHandle()), 0);
 }
 
 } // namespace GameStateMainGlobeTestLocal

@@ -34,6 +34,11 @@
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/visual/ComponentVisual.h"
 #include "game/store/GadgetItemProperties.h"
+#include "game/store/GadgetControl.h"
+#include "game/store/GadgetProperties.h"
+#include "game/store/InventoryItem.h"
+#include "game/store/WeaponItemProperties.h"
+#include "game/world/PlayerSaveData.h"
 #include "support/TemporaryFolder.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
@@ -478,5 +483,45 @@ TEST_F(GameStateMainTest, TheUnreadNewsCountShowsOnTheTopBarUntilTheNewsIsRead)
     Vantle::Event("UpdateUINotifications").Trigger();
     EXPECT_FALSE(onButton->IsEnabled());
     EXPECT_FALSE(onMenu->IsEnabled());
+}
+// The notice of a new loan rotation shows the day's six weapons, each named in its colour's slot
+// and tagged when it is the one equipped; it goes by itself, and the same rotation is not told
+// again.
+TEST_F(GameStateMainTest, TheLoanNoticeShowsTheDaysFreeWeaponsOncePerRotation)
+{
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    PlayerSaveData const& player = m_game.GetGameSave().GetPlayerSaveData();
+    ASSERT_TRUE(m_game.ShouldDisplayWeaponNotification());
+    m_game.ShowWeaponNotification();
+    GameStartSupport::RunEngineFrames(m_game, 2);
+    Vantle::Component* notice = ui->GetLoadedScreen(Vantle::AsciiString("weaponNotification"));
+    ASSERT_NE(nullptr, notice);
+    EXPECT_TRUE(notice->IsEnabled());
+    EXPECT_TRUE(player.m_loanRotationSeen);
+    EXPECT_FALSE(m_game.ShouldDisplayWeaponNotification()) << "the same rotation is told once";
+    std::vector<InventoryItem*> loans;
+    ASSERT_TRUE(m_game.GetLoanWeapons(loans));
+    GadgetProperties* gadgets = m_game.GetGadgetControl()->GetProperties();
+    char const* const colours[] = {"red", "orange", "yellow", "green", "blue", "purple"};
+    for (size_t colour = 0; colour < loans.size(); ++colour)
+    {
+        std::string const slotPath = std::string("@") + colours[colour] + "Weapon";
+        Vantle::Component* slot = ui->FindComponent(notice, Vantle::AsciiString(slotPath.c_str()));
+        ASSERT_NE(nullptr, slot) << slotPath;
+        auto* weapon = dynamic_cast<WeaponItemProperties*>(gadgets->m_weapons->GetChild(loans[colour]->GetPropertyID()._GetPtr()).Get());
+        ASSERT_NE(nullptr, weapon) << slotPath;
+        Vantle::Component* name = ui->FindComponent(slot, Vantle::AsciiString("@weaponName"));
+        ASSERT_NE(nullptr, name) << slotPath;
+        EXPECT_STREQ(weapon->m_title._GetPtr(), Vantle::GetNamedProperty<Vantle::AsciiString>(name, "text", Vantle::AsciiString())._GetPtr())
+            << slotPath;
+        bool const equipped = m_game.GetGadgetControl()
+                                  ->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour))
+                                  .Equals(loans[colour]->GetPropertyID());
+        EXPECT_TRUE(Plays(ui->FindComponent(slot, Vantle::AsciiString("@tag")), equipped ? "shown" : "hidden")) << slotPath;
+    }
+    // The panel slides in over the menu, and away again by itself; then the notice is off.
+    EXPECT_TRUE(Plays(ui->FindComponent(notice, Vantle::AsciiString("@panel")), "show"));
+    GameStartSupport::RunEngineFrames(m_game, 7 * 60);
+    EXPECT_FALSE(notice->IsEnabled());
 }
 } // namespace GameStateMainTestLocal
