@@ -224,16 +224,16 @@ void Enemy::Init(EntitySpawnInfo* info)
     ToMoving();
 }
 
-void Enemy::PlayBoth(char const* animation)
+void Enemy::PlayBoth(char const* animation, Vantle::SourceLocation const& where)
 {
     Vantle::AsciiString const name(animation);
     if (m_bodySprite != nullptr)
     {
-        m_bodySprite->PlayAnimation(name);
+        m_bodySprite->PlayAnimation(name, where);
     }
     if (m_shadowSprite != nullptr)
     {
-        m_shadowSprite->PlayAnimation(name);
+        m_shadowSprite->PlayAnimation(name, where);
     }
 }
 

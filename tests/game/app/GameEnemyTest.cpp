@@ -3,6 +3,7 @@
 // their deaths and missions do to the play.
 #include "game/app/GameStartSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "game/base/GameCamera.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/Booster.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace GameEnemyTestLocal
@@ -39,6 +41,22 @@ const int kMostLandingFrames = 600;
 class GameEnemyTest : public GameStartSupport::StartedGameTest
 {
 protected:
+    void SetUp() override
+    {
+        Vantle::MissingNames::Clear();
+        GameStartSupport::StartedGameTest::SetUp();
+    }
+
+    /// Every move a unit made showed on its sprites: no animation it asked for was missing.
+    void TearDown() override
+    {
+        for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+        {
+            EXPECT_NE(std::string(Vantle::MissingNames::kAnimation), record.m_kind) << record.Describe();
+        }
+        GameStartSupport::StartedGameTest::TearDown();
+    }
+
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
 
     /// Into the city, until the robot stands in it.
