@@ -22,6 +22,7 @@
 #include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundCueInstance.h"
 #include "audio/cues/SoundProperties.h"
+#include "core/base/MissingNames.h"
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
 #include "game/base/GameCamera.h"
@@ -1110,6 +1111,11 @@ void Enemy::Builder::PostUpdate(float)
             if (cue != nullptr)
             {
                 enemy->m_loopingSoundInstance = cue->IsPlaying() ? cue->GetPlayingInstance() : cue->Play(-1);
+            }
+            else if (sounds != nullptr)
+            {
+                Vantle::MissingNames::Report(Vantle::MissingNames::kSoundCue, enemy->m_soundLooping._GetPtr(),
+                                             Vantle::MissingNames::Where());
             }
             continue;
         }
