@@ -215,6 +215,19 @@ TEST_F(GameEnemyTest, AircraftOnScreenAreHeardUntilTheLastOfTheirKindIsGone)
     }
 }
 
+// A fight that ends while a helicopter hovers on screen takes its sound with it: the menu is quiet.
+TEST_F(GameEnemyTest, AnAircraftsLoopEndsWithTheFight)
+{
+    Fight();
+    ASSERT_NE(nullptr, Spawn("helicopter", BesideTheHead(150.0f)));
+    Run(2);
+    ASSERT_TRUE(CuePlaying("enemyRotorLoop"));
+    m_game.ChangeState(Vantle::AsciiString("main"));
+    Run(3);
+    ASSERT_TRUE(IsIn("main"));
+    EXPECT_FALSE(CuePlaying("enemyRotorLoop")) << "the rotor is still heard in the menu";
+}
+
 TEST_F(GameEnemyTest, ACrawlerRunsAtTheRobotGripsASegmentAndStrikesIt)
 {
     Fight();
