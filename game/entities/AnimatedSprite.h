@@ -57,8 +57,8 @@ public:
     /// Plays the template's animation of that name from its first frame; without one the sprite
     /// stops playing, the miss is reported as asked at the caller's line and null is returned.
     /// Callers for whom the animation is optional ask FindAnimation first.
-    virtual SpriteAnimationProperties* PlayAnimation(Vantle::AsciiString const& name,
-                                                     Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
+    virtual SpriteAnimationProperties*
+    PlayAnimation(Vantle::AsciiString const& name, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     virtual void SetScale(_Vector2<float> const& scale);
     virtual void SetScale(float scale);
     /// Expected to be of unit length.

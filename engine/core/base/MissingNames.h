@@ -10,8 +10,8 @@ namespace Vantle
 /// sprite animation, a screen trigger or widget, a string-table key) and does not find. Such a
 /// lookup makes its step silently do nothing, so each lookup function reports its misses here:
 /// every (kind, name, where) is kept once and written once to the debug log as "missing KIND
-/// "NAME" asked at WHERE", which the game's `--verbose` run shows and tests read. Lookups that only probe for an optional name
-/// do not report. Any thread.
+/// "NAME" asked at WHERE", which the game's `--verbose` run shows and tests read. Lookups that
+/// only probe for an optional name do not report. Any thread.
 namespace MissingNames
 {
 /// The kinds of lookup that report.

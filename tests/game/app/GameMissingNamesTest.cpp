@@ -95,7 +95,8 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
          }},
         {Vantle::MissingNames::kAnimation, "enemyInfantry.noSuchAnimation",
          [&info](Game&) {
-             IEntity* made = EntityManager::GetInstance()->Create(ENTITY_TYPE_SPRITE, &info, Vantle::AsciiString("enemyInfantry"));
+             IEntity* made =
+                 EntityManager::GetInstance()->Create(ENTITY_TYPE_SPRITE, &info, Vantle::AsciiString("enemyInfantry"));
              auto* sprite = dynamic_cast<AnimatedSprite*>(made);
              ASSERT_NE(nullptr, sprite);
              sprite->PlayAnimation(Vantle::AsciiString("noSuchAnimation"));

@@ -290,7 +290,8 @@ TEST_F(ExplosionTest, TheRobotsShockwaveSweepsTheSegmentsItReaches)
     Target* near = segments->Spawn(_Vector2<float>(15.0f, 0.0f), 0, 0);
     segments->Spawn(_Vector2<float>(1000.0f, 0.0f), 0, 0);
     std::set<IEntity*> swept;
-    Explosion::SetSegmentSweep(Explosion::SegmentSweep([&swept](IEntity* segment, Explosion*) { swept.insert(segment); }));
+    Explosion::SetSegmentSweep(
+        Explosion::SegmentSweep([&swept](IEntity* segment, Explosion*) { swept.insert(segment); }));
     ASSERT_NE(nullptr, Blast("ring", _Vector2<float>(0.0f, 0.0f), robot));
     Step(1.0f / 60.0f);
     Step(1.0f / 60.0f);
