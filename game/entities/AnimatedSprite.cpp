@@ -10,6 +10,7 @@
 #include "TemplateNamePickerDelegate.h"
 #include "TypedTemplate.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/RectangleOcclusion.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyTexture.h"
@@ -306,13 +307,17 @@ SpriteAnimationProperties* AnimatedSprite::FindAnimation(Vantle::AsciiString con
     return m_template ? m_template->FindAnimation(name) : nullptr;
 }
 
-SpriteAnimationProperties* AnimatedSprite::PlayAnimation(Vantle::AsciiString const& name)
+SpriteAnimationProperties* AnimatedSprite::PlayAnimation(Vantle::AsciiString const& name,
+                                                         Vantle::SourceLocation const& where)
 {
     SpriteAnimationProperties* animation = FindAnimation(name);
     if (animation == nullptr)
     {
         // The current animation and frame stay shown, stopped.
         m_playing = 0;
+        std::string const sprite = m_template ? std::string(m_template->GetID()._GetPtr()) : std::string("(no sprite)");
+        Vantle::MissingNames::Report(Vantle::MissingNames::kAnimation, sprite + "." + name._GetPtr(),
+                                     Vantle::MissingNames::Where(where));
         return nullptr;
     }
     return PlayAnimation(animation);

@@ -2,6 +2,7 @@
 
 #include "core/base/Delegate.h"
 #include "core/base/SmartPtr.h"
+#include "core/base/SourceLocation.h"
 #include "core/math/Colour.h"
 #include "core/math/VantleRectangleT.h"
 #include "game/entities/Entity.h"
@@ -54,8 +55,10 @@ public:
     /// Adds the quad of the current frame to the sprite's draw layer, with the draw-call key.
     virtual void DrawNow(int key);
     /// Plays the template's animation of that name from its first frame; without one the sprite
-    /// stops playing and null is returned.
-    virtual SpriteAnimationProperties* PlayAnimation(Vantle::AsciiString const& name);
+    /// stops playing, the miss is reported as asked at the caller's line and null is returned.
+    /// Callers for whom the animation is optional ask FindAnimation first.
+    virtual SpriteAnimationProperties*
+    PlayAnimation(Vantle::AsciiString const& name, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     virtual void SetScale(_Vector2<float> const& scale);
     virtual void SetScale(float scale);
     /// Expected to be of unit length.

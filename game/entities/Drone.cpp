@@ -16,6 +16,7 @@
 #include "GunProperties.h"
 #include "Trail.h"
 
+#include "core/base/MissingNames.h"
 #include "game/base/DebugEnums.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using Vantle::IVantleParticleEmitter;
 
@@ -222,7 +224,14 @@ void Drone::Init(EntitySpawnInfo* info)
     }
     m_targetPoint = m_position;
     m_gun.Init(this, DRAWLAYER_AIR_UNITS);
-    m_gun.SetProps(_GamePropertyPtr<GunProperties>(GunProperties::FindGun(props.m_gun)));
+    GunProperties* weapon = GunProperties::FindGun(props.m_gun);
+    if (weapon == nullptr && !props.m_gun.IsEmpty())
+    {
+        // The drone flies unarmed.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, std::string("Guns.") + props.m_gun._GetPtr(),
+                                     Vantle::MissingNames::Where());
+    }
+    m_gun.SetProps(_GamePropertyPtr<GunProperties>(weapon));
     if (props.m_travelType == DroneTravel::DRONETRAVEL_SHIELD_SEGMENTS &&
         LinkCheck::IsSet(CombatLinks::Get().m_createMiniShield, "CombatLinks.m_createMiniShield"))
     {

@@ -22,6 +22,7 @@
 #include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundCueInstance.h"
 #include "audio/cues/SoundProperties.h"
+#include "core/base/MissingNames.h"
 #include "core/math/Random.h"
 #include "game/base/DebugEnums.h"
 #include "game/base/GameCamera.h"
@@ -224,16 +225,16 @@ void Enemy::Init(EntitySpawnInfo* info)
     ToMoving();
 }
 
-void Enemy::PlayBoth(char const* animation)
+void Enemy::PlayBoth(char const* animation, Vantle::SourceLocation const& where)
 {
     Vantle::AsciiString const name(animation);
     if (m_bodySprite != nullptr)
     {
-        m_bodySprite->PlayAnimation(name);
+        m_bodySprite->PlayAnimation(name, where);
     }
     if (m_shadowSprite != nullptr)
     {
-        m_shadowSprite->PlayAnimation(name);
+        m_shadowSprite->PlayAnimation(name, where);
     }
 }
 
@@ -1112,6 +1113,11 @@ void Enemy::Builder::PostUpdate(float)
             if (cue != nullptr)
             {
                 enemy->m_loopingSoundInstance = cue->IsPlaying() ? cue->GetPlayingInstance() : cue->Play(-1);
+            }
+            else if (sounds != nullptr)
+            {
+                Vantle::MissingNames::Report(Vantle::MissingNames::kSoundCue, enemy->m_soundLooping._GetPtr(),
+                                             Vantle::MissingNames::Where());
             }
             continue;
         }

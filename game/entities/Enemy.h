@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SourceLocation.h"
 #include "game/entities/Entity.h"
 #include "game/entities/EntityColList.h"
 #include "game/entities/TypedEntityBuilder.h"
@@ -146,7 +147,8 @@ private:
     void ToDead();
     void LeaveGroup();
     bool IsOnScreenCue(Vantle::AsciiString const& cue);
-    void PlayBoth(char const* animation);
+    /// Body and shadow play the animation; a miss is reported at the caller's line.
+    void PlayBoth(char const* animation, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
     /// An explosion of the template at the point, tagged; null when none is made.
     IEntity* MakeExplosion(Vantle::AsciiString const& name, _Vector2<float> const& at, Vantle::AsciiString const* tag,
                            _Vector2<float> const& secondary = _Vector2<float>(), float angle = 0.0f,

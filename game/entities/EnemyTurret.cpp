@@ -2,7 +2,7 @@
 
 #include "GunProperties.h"
 
-#include "core/base/ConsoleLog.h"
+#include "core/base/MissingNames.h"
 #include "game/base/GamePropertyDeclare.h"
 
 #include <string>
@@ -10,7 +10,7 @@
 VANTLE_PROPERTY_CLASS_REGISTER(EnemyTurret, GamePropertyTemplate)
 
 EnemyTurret::EnemyTurret()
-    : m_gun("Default"), m_controlsEnemyDirection(false), m_isAutomatic(true), m_reportedMissingGun(false)
+    : m_gun("Default"), m_controlsEnemyDirection(false), m_isAutomatic(true)
 {
 }
 
@@ -24,14 +24,13 @@ void EnemyTurret::SetupProperty()
     DeclareLinkedProperty(this, m_isAutomatic, "isAutomatic", true);
 }
 
-GunProperties* EnemyTurret::FindGun()
+GunProperties* EnemyTurret::FindGun(Vantle::SourceLocation const& where)
 {
     GunProperties* gun = GunProperties::FindGun(m_gun);
-    if (gun == nullptr && !m_reportedMissingGun)
+    if (gun == nullptr)
     {
-        m_reportedMissingGun = true;
-        Vantle::ConsoleLog::WriteDebugLine(std::string("Enemy turret ") + GetID()._GetPtr() + " names no weapon \"" +
-                                           m_gun._GetPtr() + "\"; the turret stays inert");
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, std::string("Guns.") + m_gun._GetPtr(),
+                                     Vantle::MissingNames::Where(where));
     }
     return gun;
 }

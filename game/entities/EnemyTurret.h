@@ -2,6 +2,7 @@
 
 #include "properties/GamePropertyTemplate.h"
 
+#include "core/base/SourceLocation.h"
 #include "core/math/Vector3.h"
 
 class GunProperties;
@@ -17,14 +18,11 @@ public:
     void SetupProperty() override;
 
     /// The weapon that "Gun" names among the game's "Guns", or null. A name that names no
-    /// weapon is reported once per turret; the turret then stays inert.
-    GunProperties* FindGun();
+    /// weapon is reported as asked at the caller's line; the turret then stays inert.
+    GunProperties* FindGun(Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 
     Vantle::AsciiString m_gun;
     _Vector3<float> m_offset;
     bool m_controlsEnemyDirection;
     bool m_isAutomatic;
-
-private:
-    bool m_reportedMissingGun;
 };

@@ -1,7 +1,9 @@
 // The entities' link tables, listed for the game's check that every link is set.
 #include "CombatLinks.h"
 #include "EnemyGroup.h"
+#include "Explosion.h"
 #include "Gun.h"
+#include "Trail.h"
 
 #include "game/base/LinkCheck.h"
 
@@ -71,9 +73,22 @@ void ListEnemyGroupWorldLink(std::vector<std::string>& unset)
     LINKCHECK_FIELD(unset, link, "EnemyGroupWorldLink", m_addEnemyPoints);
 }
 
+void ListRobotDelegates(std::vector<std::string>& unset)
+{
+    if (!Explosion::HasSegmentSweep())
+    {
+        unset.push_back("Explosion.SegmentSweep");
+    }
+    if (!Trail::HasHeldQuery())
+    {
+        unset.push_back("Trail.HeldQuery");
+    }
+}
+
 LinkCheck::Registration const s_combatLinks("CombatLinks", &ListCombatLinks);
 LinkCheck::Registration const s_droneLink("Gun::DroneLink", &ListDroneLink);
 LinkCheck::Registration const s_enemyGroupWorldLink("EnemyGroupWorldLink", &ListEnemyGroupWorldLink);
+LinkCheck::Registration const s_robotDelegates("Explosion/Trail", &ListRobotDelegates);
 } // namespace EntityLinkCheckLocal
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "EntityPicker.h"
 
+#include "core/base/MissingNames.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/IEntityBuilder.h"
 #include "properties/GamePropertyContainer.h"
@@ -72,7 +73,7 @@ void EntityPicker::StringValues(std::vector<Vantle::AsciiString>& values)
     ForEachTemplate([&values](GamePropertyContainer* candidate) { values.push_back(candidate->GetID()); });
 }
 
-IEntity* EntityPicker::Create(EntitySpawnInfo* info)
+IEntity* EntityPicker::Create(EntitySpawnInfo* info, Vantle::SourceLocation const& where)
 {
     IEntityBuilder* builder = GetBuilder();
     if (builder == nullptr)
@@ -89,6 +90,8 @@ IEntity* EntityPicker::Create(EntitySpawnInfo* info)
         FindAlias();
         if (m_alias == nullptr)
         {
+            Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, m_stringProperty->m_value._GetPtr(),
+                                         Vantle::MissingNames::Where(where) + " (type " + m_typeName._GetPtr() + ")");
             return nullptr;
         }
     }

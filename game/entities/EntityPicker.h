@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SourceLocation.h"
 #include "core/text/AsciiString.h"
 #include "properties/editor/AliasPickerProp.h"
 
@@ -30,8 +31,8 @@ public:
     /// name or a type without a builder.
     IEntityBuilder* GetBuilder();
     /// An entity from the chosen template; null when nothing is chosen, the name matches no
-    /// template or the pool cannot supply one.
-    IEntity* Create(EntitySpawnInfo* info);
+    /// template (reported as asked at the caller's line) or the pool cannot supply one.
+    IEntity* Create(EntitySpawnInfo* info, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 
     Vantle::AsciiString const& GetTypeName() const { return m_typeName; }
 

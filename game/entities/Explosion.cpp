@@ -1,5 +1,7 @@
 #include "Explosion.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "AnimatedSprite.h"
 #include "CombatHit.h"
@@ -106,6 +108,11 @@ Explosion::~Explosion()
 void Explosion::SetSegmentSweep(SegmentSweep const& sweep)
 {
     ExplosionLocal::s_segmentSweep = sweep;
+}
+
+bool Explosion::HasSegmentSweep()
+{
+    return !ExplosionLocal::s_segmentSweep.IsEmpty();
 }
 
 void Explosion::SetProperty(_GamePropertyPtr<GamePropertyContainer> property)
@@ -356,8 +363,14 @@ void Explosion::UpdateShockwave(float dt)
 void Explosion::SweepSegments(float radius)
 {
     EntityManager* manager = EntityManager::GetInstance();
-    if (manager == nullptr || ExplosionLocal::s_segmentSweep.IsEmpty())
+    if (manager == nullptr)
     {
+        return;
+    }
+    if (ExplosionLocal::s_segmentSweep.IsEmpty())
+    {
+        // The robot's own shockwave would pass through its segments untouched.
+        LinkCheck::Skipped("Explosion.SegmentSweep");
         return;
     }
     float const reach = radius * radius;

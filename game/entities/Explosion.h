@@ -52,6 +52,8 @@ public:
     AnimatedSprite* GetSprite() const { return m_sprite; }
 
     static void SetSegmentSweep(SegmentSweep const& sweep);
+    /// The robot has lent its segment sweep.
+    static bool HasSegmentSweep();
 
     /// The template of the hit explosions and the cue of a nuke's sweep.
     static char const* const kShockwaveHit;

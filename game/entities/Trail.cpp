@@ -1,5 +1,7 @@
 #include "Trail.h"
 
+#include "game/base/LinkCheck.h"
+
 #include "AngleIndex.h"
 #include "EntityBuilderSetup.h"
 #include "EntityGameLinks.h"
@@ -80,6 +82,11 @@ void Trail::SetHeldQuery(HeldQuery const& query)
     TrailLocal::HeldQueryOf() = query;
 }
 
+bool Trail::HasHeldQuery()
+{
+    return !TrailLocal::HeldQueryOf().IsEmpty();
+}
+
 void Trail::SetProperty(_GamePropertyPtr<GamePropertyContainer> property)
 {
     Entity::SetProperty(property);
@@ -151,7 +158,17 @@ bool Trail::IsSourceLost() const
     {
         return true;
     }
-    return m_source->GetType().Equals(Vantle::AsciiString(TrailLocal::kSnakeSegmentType)) && TrailLocal::HeldQueryOf()(m_source);
+    if (!m_source->GetType().Equals(Vantle::AsciiString(TrailLocal::kSnakeSegmentType)))
+    {
+        return false;
+    }
+    if (!HasHeldQuery())
+    {
+        // Without the robot's answer a held segment would keep dragging its trail along.
+        LinkCheck::Skipped("Trail.HeldQuery");
+        return false;
+    }
+    return TrailLocal::HeldQueryOf()(m_source);
 }
 
 void Trail::Update(float dt)

@@ -74,6 +74,8 @@ public:
 
     /// Set by the robot layer; without one no source counts as held.
     static void SetHeldQuery(HeldQuery const& query);
+    /// The robot has lent its held-segment query.
+    static bool HasHeldQuery();
 
     class Builder;
 

@@ -54,6 +54,7 @@ char const* const kTemplate = "entity template";
 char const* const kTrigger = "screen trigger";
 char const* const kWidget = "screen widget";
 char const* const kString = "string-table key";
+char const* const kAnimation = "sprite animation";
 
 std::string Record::Describe() const
 {

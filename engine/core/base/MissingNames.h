@@ -7,11 +7,11 @@
 namespace Vantle
 {
 /// Names the game looks up in its bundle (a sound cue, a particle effect, an entity template, a
-/// screen trigger or widget, a string-table key) and does not find. Such a lookup makes its step
-/// silently do nothing, so each lookup function reports its misses here: every (kind, name, where)
-/// is kept once and written once to the debug log as "missing KIND "NAME" asked at WHERE", which
-/// the game's `--verbose` run shows and tests read. Lookups that only probe for an optional name
-/// do not report. Any thread.
+/// sprite animation, a screen trigger or widget, a string-table key) and does not find. Such a
+/// lookup makes its step silently do nothing, so each lookup function reports its misses here:
+/// every (kind, name, where) is kept once and written once to the debug log as "missing KIND
+/// "NAME" asked at WHERE", which the game's `--verbose` run shows and tests read. Lookups that
+/// only probe for an optional name do not report. Any thread.
 namespace MissingNames
 {
 /// The kinds of lookup that report.
@@ -21,6 +21,8 @@ extern char const* const kTemplate;
 extern char const* const kTrigger;
 extern char const* const kWidget;
 extern char const* const kString;
+/// An animation a sprite is asked to play that its sprite template does not have.
+extern char const* const kAnimation;
 
 /// One name that was asked for and not found.
 struct Record

@@ -3,6 +3,9 @@
 // their deaths and missions do to the play.
 #include "game/app/GameStartSupport.h"
 
+#include "core/base/MissingNames.h"
+#include "audio/cues/SoundCue.h"
+#include "audio/cues/SoundProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/Booster.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace GameEnemyTestLocal
@@ -39,6 +43,22 @@ const int kMostLandingFrames = 600;
 class GameEnemyTest : public GameStartSupport::StartedGameTest
 {
 protected:
+    void SetUp() override
+    {
+        Vantle::MissingNames::Clear();
+        GameStartSupport::StartedGameTest::SetUp();
+    }
+
+    /// Every move a unit made showed on its sprites: no animation it asked for was missing.
+    void TearDown() override
+    {
+        for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+        {
+            EXPECT_NE(std::string(Vantle::MissingNames::kAnimation), record.m_kind) << record.Describe();
+        }
+        GameStartSupport::StartedGameTest::TearDown();
+    }
+
     void Run(int frames) { GameStartSupport::RunEngineFrames(m_game, frames); }
 
     /// Into the city, until the robot stands in it.
@@ -118,6 +138,13 @@ protected:
         return shots;
     }
 
+    /// The game's cue of that name is playing.
+    static bool CuePlaying(char const* name)
+    {
+        SoundCue* cue = SoundProperties::GetGameSoundProperties()->GetCue(Vantle::AsciiString(name));
+        return cue != nullptr && cue->IsPlaying();
+    }
+
     GameSession* m_session = nullptr;
 };
 
@@ -160,6 +187,47 @@ TEST_F(GameEnemyTest, ATurretTheRobotsHeadComesUpToClosesAndTakesLessDamage)
     EXPECT_FLOAT_EQ(30.0f, turret->TakeDamage(100.0f, nullptr));
 }
 
+// Aircraft are heard while one of their kind is on screen, and fall silent once the last of
+// them has gone.
+TEST_F(GameEnemyTest, AircraftOnScreenAreHeardUntilTheLastOfTheirKindIsGone)
+{
+    struct Aircraft
+    {
+        char const* m_template;
+        char const* m_loop;
+    };
+    Fight();
+    for (Aircraft const& kind : {Aircraft{"helicopter", "enemyRotorLoop"}, Aircraft{"bomber", "enemyBomberLoop"}})
+    {
+        EXPECT_FALSE(CuePlaying(kind.m_loop)) << kind.m_template;
+        Enemy* first = Spawn(kind.m_template, BesideTheHead(150.0f));
+        Enemy* second = Spawn(kind.m_template, BesideTheHead(-150.0f));
+        ASSERT_TRUE(first != nullptr && second != nullptr) << kind.m_template;
+        Run(2);
+        ASSERT_TRUE(first->IsInCollisionList() && second->IsInCollisionList()) << kind.m_template << " off screen";
+        EXPECT_TRUE(CuePlaying(kind.m_loop)) << kind.m_template;
+        first->SetToDestroy();
+        Run(2);
+        EXPECT_TRUE(CuePlaying(kind.m_loop)) << kind.m_template << " fell silent while one still flies";
+        second->SetToDestroy();
+        Run(2);
+        EXPECT_FALSE(CuePlaying(kind.m_loop)) << kind.m_template << " still heard with none on screen";
+    }
+}
+
+// A fight that ends while a helicopter hovers on screen takes its sound with it: the menu is quiet.
+TEST_F(GameEnemyTest, AnAircraftsLoopEndsWithTheFight)
+{
+    Fight();
+    ASSERT_NE(nullptr, Spawn("helicopter", BesideTheHead(150.0f)));
+    Run(2);
+    ASSERT_TRUE(CuePlaying("enemyRotorLoop"));
+    m_game.ChangeState(Vantle::AsciiString("main"));
+    Run(3);
+    ASSERT_TRUE(IsIn("main"));
+    EXPECT_FALSE(CuePlaying("enemyRotorLoop")) << "the rotor is still heard in the menu";
+}
+
 TEST_F(GameEnemyTest, ACrawlerRunsAtTheRobotGripsASegmentAndStrikesIt)
 {
     Fight();
@@ -172,6 +240,7 @@ TEST_F(GameEnemyTest, ACrawlerRunsAtTheRobotGripsASegmentAndStrikesIt)
     EXPECT_FALSE(claw->IsAutomatic());
 
     bool meleed = false;
+    bool dashHeard = false;
     bool struck = false;
     Entity* gripped = nullptr;
     float healthAtGrip = 0.0f;
@@ -181,6 +250,11 @@ TEST_F(GameEnemyTest, ACrawlerRunsAtTheRobotGripsASegmentAndStrikesIt)
         if (crawler->GetState() != Enemy::STATE_MELEEING)
         {
             continue;
+        }
+        if (!meleed)
+        {
+            // The dash at the segment is heard as it starts.
+            dashHeard = CuePlaying("meleeDash");
         }
         meleed = true;
         Entity* target = crawler->GetGroup()->m_attackTarget;
@@ -192,6 +266,7 @@ TEST_F(GameEnemyTest, ACrawlerRunsAtTheRobotGripsASegmentAndStrikesIt)
         struck = gripped != nullptr && gripped->GetHealth() < healthAtGrip;
     }
     EXPECT_TRUE(meleed) << "the crawler never reached the robot";
+    EXPECT_TRUE(dashHeard) << "the crawler's dash was silent";
     EXPECT_TRUE(struck) << "the crawler never struck with its claw";
 }
 

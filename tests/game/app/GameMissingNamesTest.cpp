@@ -1,13 +1,14 @@
 // Every name the running game asks its bundle for (a sound cue, a particle effect, an entity
-// template, a screen trigger or widget, a string-table key) is there: a name that is not makes its
-// step silently do nothing, so the lookups report it, and a started game played through its menus
-// and a fight reports none.
+// template, a sprite animation, a screen trigger or widget, a string-table key) is there: a name
+// that is not makes its step silently do nothing, so the lookups report it, and a started game
+// played through its menus and a fight reports none.
 #include "game/app/GameStartSupport.h"
 
 #include "audio/cues/SoundProperties.h"
 #include "core/base/MissingNames.h"
 #include "game/app/Game.h"
 #include "game/base/GameStateMachine.h"
+#include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -94,6 +95,15 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
              {
                  sprite->SetToDestroy();
              }
+         }},
+        {Vantle::MissingNames::kAnimation, "enemyInfantry.noSuchAnimation",
+         [&info](Game&) {
+             IEntity* made =
+                 EntityManager::GetInstance()->Create(ENTITY_TYPE_SPRITE, &info, Vantle::AsciiString("enemyInfantry"));
+             auto* sprite = dynamic_cast<AnimatedSprite*>(made);
+             ASSERT_NE(nullptr, sprite);
+             sprite->PlayAnimation(Vantle::AsciiString("noSuchAnimation"));
+             sprite->SetToDestroy();
          }},
         {Vantle::MissingNames::kTrigger, "@noSuchTrigger",
          [](Game&) { Vantle::UserInterfaceManager::GetInstance()->InvokeTrigger(Vantle::AsciiString("@noSuchTrigger")); }},

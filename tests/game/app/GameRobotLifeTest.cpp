@@ -6,6 +6,9 @@
 #include "game/app/GameStartSupport.h"
 
 #include "audio/sound/SoundManager.h"
+#include "core/base/MissingNames.h"
+#include "game/entities/AnimatedSprite.h"
+#include "game/entities/SpriteAnimationProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -34,6 +37,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace GameRobotLifeTestLocal
 {
@@ -208,8 +212,19 @@ TEST_F(GameRobotLifeTest, TheDyingRobotFlashesShakesSilencesTheSongAndPutsThePau
 TEST_F(GameRobotLifeTest, TheDeathShockwaveExplodesTheTailAndTheSegmentsItReachesButSparesTheHead)
 {
     AttackAndLand();
+    Vantle::MissingNames::Clear();
     KillTheRobot();
     ASSERT_TRUE(RunUntil(kMostDyingFrames, [this]() { return Robot()->GetState() == SNAKESTATE_DEAD; }));
+    // The dead head shows its wrecked look: its sprite has the animation the death asks for.
+    ASSERT_NE(nullptr, Robot()->GetHead());
+    AnimatedSprite* wreck = Robot()->GetHead()->GetBodySprite();
+    ASSERT_NE(nullptr, wreck);
+    ASSERT_NE(nullptr, wreck->GetCurrentAnimation());
+    EXPECT_EQ(Vantle::AsciiString("dead"), wreck->GetCurrentAnimation()->GetID());
+    for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+    {
+        EXPECT_NE(std::string(Vantle::MissingNames::kAnimation), record.m_kind) << record.Describe();
+    }
     // A segment that fell right beside the robot as it died.
     EntitySpawnInfo info;
     info.m_position = Robot()->GetPos();

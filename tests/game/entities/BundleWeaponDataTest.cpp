@@ -232,9 +232,15 @@ TEST_F(BundleWeaponDataTest, EveryNameTheDataGivesResolves)
         {
             EXPECT_NE(nullptr, enemy->GetTurret(index)->FindGun()) << enemy->GetID()._GetPtr();
         }
-        EXPECT_TRUE(cueKnown(enemy->m_soundDeath)) << enemy->GetID()._GetPtr();
-        for (Vantle::AsciiString const* blast : {&enemy->m_deathExplosion, &enemy->m_finalDeathExplosion,
-                                                 &enemy->m_deathSmallExplosions, &enemy->m_landingExplosion})
+        for (Vantle::AsciiString const* cue :
+             {&enemy->m_soundSpawn, &enemy->m_soundDeath, &enemy->m_soundFinalDeath, &enemy->m_soundLooping,
+              &enemy->m_soundJump, &enemy->m_soundLand, &enemy->m_soundMeleeAttach, &enemy->m_soundMeleeDash})
+        {
+            EXPECT_TRUE(cueKnown(*cue)) << enemy->GetID()._GetPtr() << " " << cue->_GetPtr();
+        }
+        for (Vantle::AsciiString const* blast :
+             {&enemy->m_deathExplosion, &enemy->m_finalDeathExplosion, &enemy->m_deathSmallExplosions,
+              &enemy->m_landingExplosion, &enemy->m_meleeGrindExplosion})
         {
             EXPECT_TRUE(blast->IsEmpty() || m_explosions->GetPropertyTemplate(*blast) != nullptr)
                 << enemy->GetID()._GetPtr();

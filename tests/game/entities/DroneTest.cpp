@@ -1,8 +1,10 @@
 #include "EntityTestSupport.h"
 #include "EntityVisualsTestSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "game/entities/CombatLinks.h"
 #include "game/entities/Drone.h"
+#include "game/entities/Gun.h"
 #include "game/entities/DroneProperties.h"
 #include "game/entities/EntityTypes.h"
 
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -133,6 +136,27 @@ TEST_F(DroneTest, OnlyADroneWithHealthCanBeHitAsThePlayers)
     ASSERT_NE(nullptr, sturdy);
     EXPECT_EQ(static_cast<u32>(Collision::CF_NONE), frail->GetCollisionType());
     EXPECT_EQ(static_cast<u32>(Collision::CF_PLAYER), sturdy->GetCollisionType());
+}
+
+// A drone whose template names a weapon the game does not have flies unarmed, and the name is
+// reported among the bundle's missing names; a drone that names none asks for nothing.
+TEST_F(DroneTest, ADroneNamingNoKnownWeaponFliesUnarmedAndIsReported)
+{
+    AddTemplate(*m_drones, R"(<DroneProperties id="unarmed"><string id="Sprite" value="bug"/>
+        <string id="Gun" value="noSuchGun"/></DroneProperties>)");
+    AddDrone("plain", "");
+    Vantle::MissingNames::Clear();
+    Drone* plain = Launch("plain", _Vector2<float>());
+    ASSERT_NE(nullptr, plain);
+    EXPECT_TRUE(Vantle::MissingNames::Reported().empty());
+    Drone* unarmed = Launch("unarmed", _Vector2<float>());
+    ASSERT_NE(nullptr, unarmed);
+    EXPECT_EQ(nullptr, unarmed->GetGun().GetProperties());
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_EQ(std::string(Vantle::MissingNames::kTemplate), missing[0].m_kind);
+    EXPECT_EQ("Guns.noSuchGun", missing[0].m_name);
+    Vantle::MissingNames::Clear();
 }
 
 TEST_F(DroneTest, ALifeTimeEndsTheDroneThroughOneDyingUpdate)

@@ -1,4 +1,4 @@
-#include "core/base/ConsoleLog.h"
+#include "core/base/MissingNames.h"
 #include "game/entities/EnemyProperties.h"
 #include "game/entities/EnemyTurret.h"
 #include "game/entities/GunProperties.h"
@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -135,15 +138,18 @@ TEST_F(EnemyPropertiesTest, ATurretNamingNoWeaponStaysInertAndIsReportedOnce)
     EXPECT_EQ(GunProperties::FindGun(Vantle::AsciiString("cannon")), tank->GetTurret(0)->FindGun());
     EXPECT_NE(nullptr, tank->GetTurret(0)->FindGun());
 
-    // The report is a developer's note: it goes to the debug log, shown here.
-    Vantle::ConsoleLog::SetDebugLogShown(true);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(nullptr, tank->GetTurret(1)->FindGun());
-    EXPECT_EQ(nullptr, tank->GetTurret(1)->FindGun());
-    std::string const report = ::testing::internal::GetCapturedStderr();
-    Vantle::ConsoleLog::SetDebugLogShown(false);
-    EXPECT_NE(std::string::npos, report.find("nowhere"));
-    EXPECT_EQ(report.find("nowhere"), report.rfind("nowhere")) << report;
+    // The miss is reported among the bundle's missing names, once for the line that asked.
+    Vantle::MissingNames::Clear();
+    for (int ask = 0; ask < 2; ++ask)
+    {
+        EXPECT_EQ(nullptr, tank->GetTurret(1)->FindGun());
+    }
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_EQ(std::string(Vantle::MissingNames::kTemplate), missing[0].m_kind);
+    EXPECT_EQ("Guns.nowhere", missing[0].m_name);
+    EXPECT_EQ(0u, missing[0].m_where.find("tests/game/entities/EnemyPropertiesTest.cpp:")) << missing[0].m_where;
+    Vantle::MissingNames::Clear();
 }
 } // namespace EnemyPropertiesTestLocal
 } // namespace

@@ -1,9 +1,13 @@
 #include "EntityTestSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "game/entities/EntityPicker.h"
 #include "game/entities/TemplateNamePickerDelegate.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -87,7 +91,18 @@ TEST_F(EntityPickerTest, UnknownNameStaysUnresolvedAndSpawnsNothing)
     Sprites(kTemplates);
     EntityPicker& picker = Picker("missing");
     EXPECT_EQ(nullptr, picker.GetAlias());
-    EXPECT_EQ(nullptr, picker.Create(nullptr));
+    Vantle::MissingNames::Clear();
+    for (int ask = 0; ask < 2; ++ask)
+    {
+        EXPECT_EQ(nullptr, picker.Create(nullptr));
+    }
+    // The miss is reported once, at the line that asked to spawn.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_EQ(std::string(Vantle::MissingNames::kTemplate), missing[0].m_kind);
+    EXPECT_EQ("missing", missing[0].m_name);
+    EXPECT_EQ(0u, missing[0].m_where.find("tests/game/entities/EntityPickerTest.cpp:")) << missing[0].m_where;
+    Vantle::MissingNames::Clear();
 }
 
 TEST_F(EntityPickerTest, TypeWithoutBuilderMakesEveryOperationANoOp)

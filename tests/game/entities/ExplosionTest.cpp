@@ -1,11 +1,13 @@
 #include "WeaponTestSupport.h"
 
 #include "game/base/DebugEnums.h"
+#include "game/base/LinkCheck.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/ExplosionProperties.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -277,6 +279,33 @@ TEST_F(ExplosionTest, AHarmlessNukeSweepsNothing)
     }
     EXPECT_FLOAT_EQ(10.0f, enemy->GetHealth());
     EXPECT_EQ(0, ExplosionsNamed("shockwaveHit"));
+}
+// The robot's own shockwave breaks the segments it reaches through the robot's sweep; a game that
+// lent no sweep reports the skipped call rather than letting the ring pass through them.
+TEST_F(ExplosionTest, TheRobotsShockwaveSweepsTheSegmentsItReaches)
+{
+    TargetBuilder* robots = Add(new TargetBuilder("Snake"));
+    TargetBuilder* segments = Add(new TargetBuilder("SnakeSegment"));
+    Target* robot = robots->Spawn(_Vector2<float>(0.0f, 0.0f), 0, 0);
+    Target* near = segments->Spawn(_Vector2<float>(15.0f, 0.0f), 0, 0);
+    segments->Spawn(_Vector2<float>(1000.0f, 0.0f), 0, 0);
+    std::set<IEntity*> swept;
+    Explosion::SetSegmentSweep(
+        Explosion::SegmentSweep([&swept](IEntity* segment, Explosion*) { swept.insert(segment); }));
+    ASSERT_NE(nullptr, Blast("ring", _Vector2<float>(0.0f, 0.0f), robot));
+    Step(1.0f / 60.0f);
+    Step(1.0f / 60.0f);
+    EXPECT_EQ(std::set<IEntity*>{near}, swept);
+
+    Explosion::SetSegmentSweep(Explosion::SegmentSweep());
+    LinkCheck::ClearSkipped();
+    ASSERT_NE(nullptr, Blast("ring", _Vector2<float>(0.0f, 0.0f), robot));
+    Step(1.0f / 60.0f);
+    std::vector<std::string> const& skipped = LinkCheck::SkippedLinks();
+    EXPECT_NE(skipped.end(), std::find(skipped.begin(), skipped.end(), "Explosion.SegmentSweep"));
+    std::vector<std::string> const unset = LinkCheck::Unset();
+    EXPECT_NE(unset.end(), std::find(unset.begin(), unset.end(), "Explosion.SegmentSweep"));
+    LinkCheck::ClearSkipped();
 }
 } // namespace ExplosionTestLocal
 } // namespace

@@ -1,11 +1,15 @@
 #include "EntityVisualsTestSupport.h"
 #include "EntityTestSupport.h"
 
+#include "game/base/LinkCheck.h"
 #include "game/entities/TrailProperties.h"
 
 #include "renderer/2D/vertex/VertBatchVertex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -214,6 +218,8 @@ TEST_F(TrailTest, SourceIsFollowedUntilItGoesOrIsHeld)
     ASSERT_NE(nullptr, segment);
     segment->SetPos(_Vector2<float>(10.0f, 20.0f));
 
+    Trail::SetHeldQuery(Trail::HeldQuery());
+    LinkCheck::ClearSkipped();
     Trail* follower = MakeTrail("follow", kOrigin);
     Trail* attached = MakeTrail("attach", kOrigin);
     ASSERT_NE(nullptr, follower);
@@ -224,6 +230,13 @@ TEST_F(TrailTest, SourceIsFollowedUntilItGoesOrIsHeld)
     Frame(0.1f);
     EXPECT_EQ(_Vector2<float>(10.0f, 20.0f), follower->GetPos());
     EXPECT_EQ(_Vector2<float>(10.0f, 20.0f) - kOrigin, attached->GetPath().GetNodes().Last().m_position);
+
+    // Until the robot lends its held-segment query the trail keeps its segment, and says so.
+    std::vector<std::string> const& skipped = LinkCheck::SkippedLinks();
+    EXPECT_NE(skipped.end(), std::find(skipped.begin(), skipped.end(), "Trail.HeldQuery"));
+    std::vector<std::string> const unset = LinkCheck::Unset();
+    EXPECT_NE(unset.end(), std::find(unset.begin(), unset.end(), "Trail.HeldQuery"));
+    LinkCheck::ClearSkipped();
 
     bool held = true;
     Trail::SetHeldQuery(Trail::HeldQuery([&held](IEntity*) { return held; }));
