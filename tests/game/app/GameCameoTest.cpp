@@ -101,7 +101,7 @@ TEST_F(GameCameoTest, AStoryVisitInSpaceIsBriefedByTheContinentsDialogue)
     GameStartSupport::RunEngineFrames(m_game, 3);
     ASSERT_TRUE(IsIn("Intro"));
     std::string const first = RunToLineOtherThan(std::string(), kMostFramesToTheNextSpeaker);
-    EXPECT_EQ("The robot is built. The cities of the cold north are first.", first);
+    EXPECT_EQ("The robot is built. First stop: the Iron Steppes.", first);
     EXPECT_NE(nullptr, Box());
     EXPECT_TRUE(PictureShown("scientist"));
     std::string const answer = RunToLineOtherThan(first, kMostFramesToTheNextSpeaker);
