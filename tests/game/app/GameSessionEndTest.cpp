@@ -200,10 +200,11 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     EXPECT_LT(frames, kCapitalVictoryFrames);
     ExpectWonResultInMenu();
     EXPECT_EQ(capitals + 1, world->GetProgress().m_capitalProgression);
-    // Under the banner the fallen capital blows up on the globe.
+    // Once the banner has been read, it makes way and the fallen capital blows up on the globe.
     GameStateMain* menu = dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState());
     ASSERT_NE(nullptr, menu);
-    Run(45);
+    GameStartSupport::RunEngineFrames(m_game, 210);
+    EXPECT_FALSE(Find("@news")->IsEnabled());
     WorldMapCity const* fallen = menu->GetWorldMapScreen().GetWorldMap().GetCity(capitals);
     ASSERT_NE(nullptr, fallen);
     EXPECT_TRUE(fallen->GetState() == WorldMapCity::STATE_DESTROYING || fallen->GetState() == WorldMapCity::STATE_COMPLETED)

@@ -290,7 +290,9 @@ TEST_F(GameStateMainGlobeTest, AFallenCapitalBlowsUpOnTheGlobeAndTheNextContinen
     Vantle::MissingNames::Clear();
 
     ASSERT_TRUE(m_menu->GetScreen()->InvokeTrigger(Vantle::AsciiString("worldMap.triggerCapitalFalls")));
-    Frames(45);
+    Frames(150);
+    EXPECT_EQ(WorldMapCity::STATE_IDLE, Globe().GetCity(0)->GetState());
+    Frames(60);
     int const blast = Globe().GetCity(0)->GetState();
     EXPECT_TRUE(blast == WorldMapCity::STATE_DESTROYING || blast == WorldMapCity::STATE_COMPLETED) << blast;
     Frames(180);
