@@ -42,6 +42,7 @@
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "game/ui/PopupManager.h"
+#include "game/world/CameoSequenceProperties.h"
 #include "game/world/Map.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
@@ -159,6 +160,10 @@ Game::~Game()
     {
         Vantle::UserInterfaceManager::GetInstance()->SetDefaultStringTable(nullptr);
     }
+    if (m_stringTable && CameoSequenceProperties::GetStringTable() == m_stringTable.get())
+    {
+        CameoSequenceProperties::SetStringTable(nullptr);
+    }
     Vantle::AppEvents::GetInstance()->GetOrientationSupportedList().Remove(&Game::AllowOrientation);
     StopListeningToAppEvents();
 }
@@ -272,6 +277,7 @@ void Game::End()
     // The UI's texts look words up in the game's table until the UI goes.
     Vantle::UserInterfaceManager::GetInstance()->SetDefaultStringTable(nullptr);
     SetPickerStringTable(nullptr);
+    CameoSequenceProperties::SetStringTable(nullptr);
     m_stringTable.reset();
     ReleasePropertyEditor();
     ReleaseGameFoundation();

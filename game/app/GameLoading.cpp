@@ -20,6 +20,7 @@
 #include "game/entities/EntityManager.h"
 #include "game/ui/WorldMapUICallbacks.h"
 #include "game/states/StoreUICallbacks.h"
+#include "game/world/CameoSequenceProperties.h"
 #include "properties/GamePropertyManager.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
@@ -340,6 +341,8 @@ void Game::LoadQuoinUI()
     ui->SetDefaultFontName(Vantle::AsciiString(GameLoadingLocal::kUIFontName));
     ui->SetDefaultScreenDrawLayer(GameLoadingLocal::kScreenDrawLayer);
     ui->SetDefaultStringTable(m_stringTable.get());
+    // The dialogue boxes read their lines from the same table as the screens.
+    CameoSequenceProperties::SetStringTable(m_stringTable.get());
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
     WorldMapUICallbacks::Register(*ui);

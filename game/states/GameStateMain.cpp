@@ -617,6 +617,13 @@ void GameStateMain::FromGame()
         else if (won)
         {
             PlayOpening("triggerCapitalVictory");
+            // The fallen capital blows up on the globe; with a continent left, the globe then
+            // turns to it and unlocks it. After the last capital there is none to turn to.
+            if (m_screen != nullptr)
+            {
+                m_screen->InvokeTrigger(Vantle::AsciiString(world->IsPrestigeAvailable() ? "worldMap.triggerLastCapitalFalls"
+                                                                                         : "worldMap.triggerCapitalFalls"));
+            }
         }
         else
         {

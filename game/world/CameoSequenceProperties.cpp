@@ -5,6 +5,7 @@
 #include "audio/cues/SoundCueInstance.h"
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
+#include "core/base/MissingNames.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -270,14 +271,20 @@ void CameoSequenceProperties::SetUpCameoLine()
         return;
     }
     Vantle::AsciiString shown = m_currentEvent->m_line;
+    Vantle::StringTableData::StringEntry const* value = nullptr;
     if (s_stringTable != nullptr)
     {
         Vantle::TranslatedString translated(s_stringTable, m_currentEvent->m_line._GetPtr());
-        Vantle::StringTableData::StringEntry const* value = translated.GetValue();
-        if (value != nullptr && value->m_text != nullptr)
-        {
-            shown = Vantle::AsciiString(value->m_text);
-        }
+        value = translated.GetValue();
+    }
+    if (value != nullptr && value->m_text != nullptr)
+    {
+        shown = Vantle::AsciiString(value->m_text);
+    }
+    else
+    {
+        // The key itself is shown: a player reads it, so the miss is reported.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kString, m_currentEvent->m_line._GetPtr(), Vantle::MissingNames::Where());
     }
     m_text->SetIsEnabled(true);
     m_text->SetDataNameValue(shown);

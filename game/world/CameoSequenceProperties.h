@@ -88,6 +88,7 @@ public:
 
     /// The string table the lines' keys are looked up in; null shows the keys. Not owned.
     static void SetStringTable(Vantle::StringTable* table) { s_stringTable = table; }
+    static Vantle::StringTable* GetStringTable() { return s_stringTable; }
 
 private:
     void NextEvent();

@@ -1,5 +1,6 @@
 #include "Leaderboard.h"
 
+#include "core/base/MissingNames.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
 #include "services/ServiceManager.h"
@@ -15,6 +16,8 @@ const i32 kFriendsOnly = 0;
 const i32 kTimeSpan = 0;
 /// Whether the page around the player takes friends in.
 const bool kIncludeFriends = true;
+/// The kind under which a board the service lacks is reported.
+const char* const kMissingBoard = "leaderboard";
 
 Vantle::ILeaderboardService* PageService()
 {
@@ -47,6 +50,8 @@ bool Leaderboard::CheckForServerUpdates(PageDelegate const& delegate, bool force
     Vantle::ILeaderboard* leaderboard = service->FindLeaderboard(m_leaderboardId._GetPtr());
     if (leaderboard == nullptr)
     {
+        // The capital's board is not among the service's: its scores can never be shown.
+        Vantle::MissingNames::Report(LeaderboardLocal::kMissingBoard, m_leaderboardId._GetPtr(), Vantle::MissingNames::Where());
         return false;
     }
     Vantle::ILeaderboardView* view = leaderboard->GetLeaderboard(LeaderboardLocal::kFriendsOnly, LeaderboardLocal::kTimeSpan);

@@ -2,12 +2,14 @@
 
 #include "ContinentProperties.h"
 #include "GameSave.h"
+#include "IGameHost.h"
 #include "MissionProperties.h"
 #include "SaveValues.h"
 #include "ScenarioManager.h"
 #include "WorldProperties.h"
 
 #include "game/base/DebugProperties.h"
+#include "game/store/GadgetControl.h"
 #include "services/ServiceManager.h"
 #include "services/interfaces/IAchievementService.h"
 #include "services/interfaces/ILeaderboardService.h"
@@ -507,6 +509,12 @@ void WorldManager::DoPrestige()
     if (PlayerSaveData* player = GetPlayerSaveData())
     {
         player->ClearGadgets();
+    }
+    // The loadout in play drops them too, or the next attack would still carry them.
+    IGameHost* host = IGameHost::Get();
+    if (GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr)
+    {
+        loadout->ClearGadgets();
     }
     Save();
 }

@@ -10,6 +10,7 @@
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
+#include "game/ui/WorldMapUICallbacks.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/WorldManager.h"
 #include "ui/widgets/swipie/ComponentCredits.h"
@@ -141,6 +142,23 @@ TEST_F(GadgetsAndCreditsTest, AFreePickChangesTheGadgetWithoutCharge)
     picker->PickerConfirm();
     EXPECT_TRUE(Loadout().GetGadgetEquipped(1).Equals(Loadout().GetGadgetItemProp(1, 2)->GetID()));
     EXPECT_EQ(50u, Store().GetCurrentPremium());
+}
+
+// Taking a prestige level starts the campaign again without gadgets: the loadout the next attack
+// takes has none left, not only the save.
+TEST_F(GadgetsAndCreditsTest, TakingAPrestigeLevelUnequipsTheGadgetsOfTheLoadoutInPlay)
+{
+    int const slot = 0;
+    ASSERT_TRUE(Loadout().SetGadgetEquipped(slot, Loadout().GetGadgetItemProp(slot, 0)));
+    ASSERT_FALSE(Loadout().GetGadgetEquipped(static_cast<GadgetSlotType>(slot)).IsEmpty());
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_capitalProgression = world->GetNumCapitals();
+    ASSERT_TRUE(world->IsPrestigeAvailable());
+
+    UICallback_PrestigeIncreaseLevel().Call(nullptr, {});
+    Run(2);
+    EXPECT_EQ(1, world->GetProgress().GetPrestigeLevel());
+    EXPECT_TRUE(Loadout().GetGadgetEquipped(static_cast<GadgetSlotType>(slot)).IsEmpty());
 }
 
 TEST_F(GadgetsAndCreditsTest, TheCreditsListHasAPageForEveryEntryOfTheCreditsFile)

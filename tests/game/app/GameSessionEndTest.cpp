@@ -16,12 +16,14 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
+#include "game/states/GameStateMain.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/PhaseProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/Scenario.h"
 #include "game/world/WorldManager.h"
+#include "game/world/WorldMapCity.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/text/ComponentText.h"
@@ -199,6 +201,15 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     EXPECT_LT(frames, kCapitalVictoryFrames);
     ExpectWonResultInMenu();
     EXPECT_EQ(capitals + 1, world->GetProgress().m_capitalProgression);
+    // Once the banner has been read, it makes way and the fallen capital blows up on the globe.
+    GameStateMain* menu = dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState());
+    ASSERT_NE(nullptr, menu);
+    GameStartSupport::RunEngineFrames(m_game, 210);
+    EXPECT_FALSE(Find("@news")->IsEnabled());
+    WorldMapCity const* fallen = menu->GetWorldMapScreen().GetWorldMap().GetCity(capitals);
+    ASSERT_NE(nullptr, fallen);
+    EXPECT_TRUE(fallen->GetState() == WorldMapCity::STATE_DESTROYING || fallen->GetState() == WorldMapCity::STATE_COMPLETED)
+        << fallen->GetState();
 }
 
 // The capital's bar names the city the player fights for, in the player's language, never by the

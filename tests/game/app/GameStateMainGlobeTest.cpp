@@ -1,5 +1,6 @@
 #include "game/states/GameStateMain.h"
 
+#include "core/base/MissingNames.h"
 #include "core/runtime/Timing.h"
 #include "game/app/GameStartSupport.h"
 #include "game/base/GameCoordinates.h"
@@ -305,4 +306,70 @@ TEST_F(GameStateMainGlobeTest, TheRuinsOfACapitalFallingOnTheGlobeSmokeInTheMenu
     EXPECT_GT(Magic_GetParticleCount(smoke->GetKitHandle()), 0);
 }
 
+// The menu that shows a won capital plays its fall on the globe: the capital blows up, the globe
+// turns to the next continent's capital and lights it up, the gadget the capital earned is offered
+// and the new continent counts as seen.
+TEST_F(GameStateMainGlobeTest, AFallenCapitalBlowsUpOnTheGlobeAndTheNextContinentIsUnlocked)
+{
+    WorldManager::ProgressInfo& progress = m_game.GetWorldManager()->GetProgress();
+    // The first capital has just fallen: the menu is entered with the campaign on the second.
+    m_menu->Exit();
+    m_game.ReloadCurrentUserData();
+    progress.m_previousCapitalProgression = 0;
+    Frames(2);
+    m_game.GetGadgetPicker()->Close();
+    Frames(1);
+    ASSERT_EQ(nullptr, m_game.GetGadgetPicker()->GetScreen());
+    ASSERT_EQ(WorldMapCity::STATE_IDLE, Globe().GetCity(0)->GetState());
+    ASSERT_EQ(WorldMapCity::STATE_LOCKED, Globe().GetCity(1)->GetState());
+    ASSERT_EQ(0, Globe().GetSelectedIndex());
+    Vantle::MissingNames::Clear();
+
+    ASSERT_TRUE(m_menu->GetScreen()->InvokeTrigger(Vantle::AsciiString("worldMap.triggerCapitalFalls")));
+    Frames(150);
+    EXPECT_EQ(WorldMapCity::STATE_IDLE, Globe().GetCity(0)->GetState());
+    Frames(60);
+    int const blast = Globe().GetCity(0)->GetState();
+    EXPECT_TRUE(blast == WorldMapCity::STATE_DESTROYING || blast == WorldMapCity::STATE_COMPLETED) << blast;
+    Frames(180);
+    EXPECT_EQ(WorldMapCity::STATE_COMPLETED, Globe().GetCity(0)->GetState());
+    EXPECT_EQ(1, Globe().GetSelectedIndex());
+    Frames(60);
+    EXPECT_EQ(WorldMapCity::STATE_UNLOCK, Globe().GetCity(1)->GetState());
+    Frames(100);
+    EXPECT_EQ(WorldMapCity::STATE_IDLE, Globe().GetCity(1)->GetState());
+    EXPECT_EQ(1, progress.m_previousCapitalProgression);
+    ASSERT_NE(nullptr, m_game.GetGadgetPicker()->GetScreen());
+    EXPECT_EQ(0, static_cast<int>(m_game.GetGadgetPicker()->GetSlot()));
+    // The blast, the unlock chime and their effects are all in the bundle.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+}
+
+// The full-screen globe on a capital taken shows that capital's scores panel, and says why
+// when no page can come: here no player is signed in to the game services.
+TEST_F(GameStateMainGlobeTest, ACapitalTakenOnTheFullScreenGlobeShowsItsScoresPanelOrWhyItCannot)
+{
+    Vantle::MissingNames::Clear();
+    OpenMap();
+    Vantle::Component* panel = Main("worldMap.fullScreen.leaderboard");
+    ASSERT_NE(nullptr, panel);
+    EXPECT_FALSE(panel->IsEnabled());
+    Globe().SetSelected(0, false);
+    Globe().StartSlerpToSelected(0.0f);
+    EXPECT_TRUE(panel->IsEnabled());
+    Frames(10);
+    EXPECT_TRUE(Main("worldMap.fullScreen.leaderboard.errorText")->IsEnabled());
+    EXPECT_FALSE(Main("worldMap.fullScreen.leaderboard.leaderboardList")->IsEnabled());
+    EXPECT_FALSE(Main("worldMap.fullScreen.leaderboard.loadingText")->IsEnabled());
+    // The list the screen fills is the panel's own, and every board the capitals name exists.
+    EXPECT_EQ(Main("worldMap.fullScreen.leaderboard.leaderboardList"), Main("@leaderboardList"));
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+
+    // The current capital has no challenge: no scores panel.
+    Globe().SetSelected(1, false);
+    Globe().StartSlerpToSelected(0.0f);
+    EXPECT_FALSE(panel->IsEnabled());
+}
 } // namespace GameStateMainGlobeTestLocal

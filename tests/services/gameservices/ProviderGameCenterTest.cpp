@@ -220,7 +220,11 @@ TEST_F(BundleGameServicesFileTest, TheBundleConfiguresEveryServiceAndSignsIn)
     ASSERT_NE(Provider()->GetLeaderboardService(), nullptr);
     EXPECT_TRUE(Provider()->GetAchievementService()->IsMaster());
     EXPECT_NE(Provider()->GetAchievementService()->FindAchievement("Destroyed1"), nullptr);
-    EXPECT_NE(Provider()->GetLeaderboardService()->FindLeaderboard("0"), nullptr);
+    // The boards are named by the capitals' "leaderboardId" values, which the game submits to.
+    for (char const* board : {"lbFrostgate", "lbSunspire", "lbMossgrove", "lbEmberhold"})
+    {
+        EXPECT_NE(Provider()->GetLeaderboardService()->FindLeaderboard(board), nullptr) << board;
+    }
     EXPECT_NE(DefaultUser(), nullptr);
 }
 
