@@ -97,15 +97,16 @@ const long long kCapitalMost = 12000;
 const int kFirstDrag = 700;
 
 /// The first city is won and its banner up by about frame 4200; the second falls at about frame
-/// 7800, the third at about 6800 and the capital at about 10800, their banners up some 900 frames
-/// later.
+/// 7800 and the third at about 6800, their banners up some 900 frames later. The capital's banner
+/// is up from about frame 10740 and rolls up to its score by 10800; some three seconds in it
+/// rolls away for the capital's fall on the globe.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kAttack, 0, false, 4290, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
     {"SecondCity", "after-first-city.xml", "after-second-city.xml", "5", kBuySegmentAndAttack, 7800, false, 8700,
      kFirstSegmentPrice, kLaterCityLeast, kLaterCityMost, "2", "0"},
     {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 6800, false, 7700, 0, kLaterCityLeast,
      kLaterCityMost, "3", "0"},
-    {"Capital", "after-third-city.xml", "", "3", kAttack, 10800, true, 11700, 0, kCapitalLeast, kCapitalMost, "0", "1"},
+    {"Capital", "after-third-city.xml", "", "3", kAttack, 10800, true, 10840, 0, kCapitalLeast, kCapitalMost, "0", "1"},
 };
 
 /// The fight's script: the touches before it and the drags.
