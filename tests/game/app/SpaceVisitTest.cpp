@@ -3,6 +3,8 @@
 // where a finger reaches them: above the buy row and mostly under the top bar.
 #include "game/app/GameStartSupport.h"
 
+#include "audio/sound/SoundManager.h"
+#include "core/text/StringHash.h"
 #include "game/base/GameCamera.h"
 #include "game/base/LinkCheck.h"
 #include "game/entities/EntityManager.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -118,6 +121,21 @@ protected:
 
 // Short of cash for the space purchases, the player turns prisms into cash from space too: GET
 // CASH brings up the conversion panel over the robot, and closing it leaves space as it was.
+// Space plays a song of its list (the menu's stops as the robot leaves); the list's songs and the
+// fight's are in the bundle's music.
+TEST_F(SpaceVisitTest, SpacePlaysASongOfItsListAndTheFightsSongIsInTheBundle)
+{
+    ASSERT_NE(nullptr, EnterSpace());
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    ASSERT_NE(nullptr, sound);
+    char const* const space = "musicSpace";
+    EXPECT_EQ(StringHash(space, static_cast<int>(std::strlen(space))), sound->GetCurrentSongHash());
+    for (char const* song : {space, "musicGameplay"})
+    {
+        EXPECT_NE(Vantle::SoundManager::kNotFound, sound->GetSongTrackInfo(song).m_sampleRate) << song;
+    }
+}
+
 TEST_F(SpaceVisitTest, GetCashBringsUpThePrismConversionPanelInSpace)
 {
     ASSERT_NE(nullptr, EnterSpace());
