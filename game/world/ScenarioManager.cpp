@@ -16,7 +16,7 @@
 const char* const ScenarioManager::kScenariosFile = "Properties/ScenarioProperties.xml";
 const char* const ScenarioManager::kWavesFile = "Properties/WaveManager.xml";
 const char* const ScenarioManager::kCameoDefinitionsFile = "Properties/CameoDefinitions.xml";
-const char* const ScenarioManager::kSpecialCameosFile = "Properties/SpecialCameos.xml";
+const char* const ScenarioManager::kSpecialCameosFile = "Properties/RespawnCameos.xml";
 
 namespace
 {

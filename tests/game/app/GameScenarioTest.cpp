@@ -464,7 +464,7 @@ TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFil
     };
     Expected const expected[] = {
         {"CameoDefinitions", manager->GetCameoDefinitions(), "Properties/CameoDefinitions.xml"},
-        {"SpecialCameos", manager->GetSpecialCameos(), "Properties/SpecialCameos.xml"},
+        {"SpecialCameos", manager->GetSpecialCameos(), "Properties/RespawnCameos.xml"},
         {"Scenarios", manager->GetScenarioProperties(), "Properties/ScenarioProperties.xml"},
         {"WaveManager", manager->GetWaveProperties(), "Properties/WaveManager.xml"},
     };
