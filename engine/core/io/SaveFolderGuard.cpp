@@ -80,6 +80,24 @@ bool Exists(std::string const& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Writes every byte to the open file (again after an interrupted write) and flushes it to disk.
+bool WriteWholeAndSync(int descriptor, std::string const& bytes)
+{
+    char const* next = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0)
+    {
+        ssize_t const written = ::write(descriptor, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= static_cast<size_t>(written);
+    }
+    return ::fsync(descriptor) == 0;
+}
+
 // Copies from's bytes and mode into a new file at to (which must not exist).
 bool CopyInto(std::string const& from, std::string const& to)
 {
@@ -91,22 +109,7 @@ bool CopyInto(std::string const& from, std::string const& to)
     int const descriptor = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 07777);
     if (descriptor < 0)
         return false;
-    char const* next = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0)
-    {
-        ssize_t const written = ::write(descriptor, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        ok = written > 0;
-        if (ok)
-        {
-            next += written;
-            left -= static_cast<size_t>(written);
-        }
-    }
-    ok = ok && ::fsync(descriptor) == 0;
+    bool ok = WriteWholeAndSync(descriptor, bytes);
     ok = ::close(descriptor) == 0 && ok;
     if (!ok)
         ::unlink(to.c_str());
@@ -143,22 +146,7 @@ bool WriteReplacing(std::string const& path, std::string const& bytes, mode_t mo
     int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor < 0)
         return false;
-    char const* next = bytes.data();
-    size_t left = bytes.size();
-    bool ok = ::fchmod(descriptor, mode) == 0;
-    while (ok && left > 0)
-    {
-        ssize_t const written = ::write(descriptor, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        ok = written > 0;
-        if (ok)
-        {
-            next += written;
-            left -= static_cast<size_t>(written);
-        }
-    }
-    ok = ok && ::fsync(descriptor) == 0;
+    bool ok = ::fchmod(descriptor, mode) == 0 && WriteWholeAndSync(descriptor, bytes);
     int error = ok ? 0 : errno;
     if (::close(descriptor) != 0 && ok)
     {
