@@ -1,6 +1,7 @@
 #include "ui/UserInterfaceManager.h"
 
 #include "core/base/ConsoleLog.h"
+#include "core/base/MissingNames.h"
 #include "core/io/File.h"
 #include "core/runtime/Timing.h"
 #include "core/streams/XmlDocumentLoader.h"
@@ -914,9 +915,15 @@ ComponentDrawLayer* UserInterfaceManager::GetComponentDrawLayer(AsciiString cons
 
 void UserInterfaceManager::AddComponentToDrawQueue(Component* component)
 {
-    ComponentDrawLayer* layer = GetComponentDrawLayer(component->GetResolvedDrawLayer());
-    if (layer != nullptr)
-        layer->AddComponent(component);
+    i32 const number = component->GetResolvedDrawLayer();
+    ComponentDrawLayer* layer = GetComponentDrawLayer(number);
+    if (layer == nullptr)
+    {
+        // The project's layout has no such layer: the component would silently never be drawn.
+        MissingNames::Report(MissingNames::kDrawLayer, std::to_string(number), component->DescribeIdPath());
+        return;
+    }
+    layer->AddComponent(component);
 }
 
 i32 UserInterfaceManager::GetDrawLayerNumberAt(u32 index) const

@@ -30,6 +30,7 @@
 #include "services/ServiceManager.h"
 #include "services/interfaces/IPushService.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/callbacks/UIEvent.h"
 #include "ui/widgets/ComponentScreen.h"
 
 #include <cmath>
@@ -127,6 +128,8 @@ struct Registration
 };
 const Registration s_registration;
 } // namespace GameStatePlayingLocal
+/// The HUD's animation-finished event (the component and the animation's name).
+typedef Vantle::UIEvent<Vantle::AsciiString const&, bool&> HudFinishedEvent;
 } // namespace
 
 GameStatePlaying::GameStatePlaying() : State(GAME_STATE_GAME), m_session(nullptr), m_paused(false), m_captureFrame(false) {}
@@ -385,14 +388,33 @@ void GameStatePlaying::UnHide()
     {
         return;
     }
-    if (Vantle::Component* hud = m_screen->FindChildComponent(Vantle::AsciiString(GameStatePlayingLocal::kGameHud)))
+    Vantle::Component* hud = m_screen->FindChildComponent(Vantle::AsciiString(GameStatePlayingLocal::kGameHud));
+    if (hud == nullptr)
     {
-        hud->PlayAnimation(Vantle::AsciiString(GameStatePlayingLocal::kUnhideHud), true);
+        // Without the HUD there is no return to wait for, and no respawn dialogue.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, GameStatePlayingLocal::kGameHud,
+                                     Vantle::MissingNames::Where());
+        return;
+    }
+    // Heard once: a second respawn before the first return ends must not play two dialogues.
+    HudFinishedEvent::Listener const listener(this, &GameStatePlaying::PlayRespawnCameo);
+    hud->GetOnAnimationFinishedEvent().RemoveListener(listener);
+    hud->GetOnAnimationFinishedEvent().AddListener(listener);
+    hud->PlayAnimation(Vantle::AsciiString(GameStatePlayingLocal::kUnhideHud), true);
+}
+
+void GameStatePlaying::PlayRespawnCameo(Vantle::Component* hud, Vantle::AsciiString const& animation, bool&)
+{
+    if (animation != Vantle::AsciiString(GameStatePlayingLocal::kUnhideHud))
+    {
+        return;
     }
     if (IScenario* scenario = GameSession::GetCurrentScenario())
     {
         scenario->PlayRespawnCameo();
     }
+    // Removed during its own dispatch: the list marks the entry and drops it when the dispatch ends.
+    hud->GetOnAnimationFinishedEvent().RemoveListener(HudFinishedEvent::Listener(this, &GameStatePlaying::PlayRespawnCameo));
 }
 
 void GameStatePlaying::ActOnSessionNotices()

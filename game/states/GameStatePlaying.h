@@ -3,6 +3,12 @@
 #include "game/base/StateMachine.h"
 #include "renderer/2D/UnderlayCopy.h"
 
+namespace Vantle
+{
+class AsciiString;
+class Component;
+} // namespace Vantle
+
 class GameSession;
 
 /// The state "game": the player attacks a city. It prepares the play screen and camera, starts
@@ -33,8 +39,12 @@ private:
     /// Acts on what the session posted: flashes, the HUD's return, the frame to capture and the
     /// end of the fight.
     void ActOnSessionNotices();
-    /// Brings the HUD back after the robot's respawn.
+    /// Brings the HUD back after the robot's respawn; once it is back the scenario's respawn
+    /// dialogue plays.
     void UnHide();
+    /// Heard on the HUD's animation-finished event while its return plays: when that ends, the
+    /// current scenario plays its respawn dialogue and the handler leaves the event.
+    void PlayRespawnCameo(Vantle::Component* hud, Vantle::AsciiString const& animation, bool& handled);
 
     /// Owned by the game; set between Enter and Exit.
     GameSession* m_session;

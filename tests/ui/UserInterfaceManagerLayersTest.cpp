@@ -9,6 +9,7 @@
 #include "ui/widgets/texture/ComponentRenderTarget.h"
 #include "ui/widgets/texture/ComponentTexture.h"
 
+#include "core/base/MissingNames.h"
 #include "core/runtime/Timing.h"
 #include "gamecore/EntityRegistry.h"
 #include "renderer/2D/VertBatchLayer.h"
@@ -312,6 +313,24 @@ TEST_F(UserInterfaceManagerLayersTest, OnlyRedGreenOrBlueAboveZeroHoldsABoostEff
     EXPECT_NE(nullptr, texture->GetColourBoostEffect());
     SetProperty(texture, "colourBoost", _Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(nullptr, texture->GetColourBoostEffect());
+}
+
+TEST_F(UserInterfaceManagerLayersTest, AComponentOnALayerTheProjectLacksIsReportedNotDroppedSilently)
+{
+    // Layer 10 is no layer of the project: the widget on it would never be drawn.
+    ComponentTexture* lost = Add<ComponentTexture>(m_screen, "lost", 0, 0, 16, 16);
+    lost->SetDrawLayer(10);
+    ComponentTexture* kept = Add<ComponentTexture>(m_screen, "kept", 24, 0, 16, 16);
+    Load();
+    MissingNames::Clear();
+    Frame();
+    std::vector<MissingNames::Record> const reported = MissingNames::Reported();
+    ASSERT_EQ(1u, reported.size());
+    EXPECT_EQ(MissingNames::kDrawLayer, reported[0].m_kind);
+    EXPECT_EQ("10", reported[0].m_name);
+    EXPECT_NE(std::string::npos, reported[0].m_where.find("lost")) << reported[0].m_where;
+    EXPECT_EQ(kScreenLayer, kept->GetResolvedDrawLayer());
+    MissingNames::Clear();
 }
 
 } // namespace UserInterfaceManagerLayersTestLocal

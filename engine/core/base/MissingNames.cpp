@@ -55,6 +55,7 @@ char const* const kTrigger = "screen trigger";
 char const* const kWidget = "screen widget";
 char const* const kString = "string-table key";
 char const* const kAnimation = "sprite animation";
+char const* const kDrawLayer = "UI draw layer";
 
 std::string Record::Describe() const
 {

@@ -23,6 +23,9 @@ extern char const* const kWidget;
 extern char const* const kString;
 /// An animation a sprite is asked to play that its sprite template does not have.
 extern char const* const kAnimation;
+/// A UI draw layer a component is drawn in that the UI project does not define: nothing of it
+/// would be drawn.
+extern char const* const kDrawLayer;
 
 /// One name that was asked for and not found.
 struct Record

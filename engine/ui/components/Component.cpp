@@ -383,6 +383,21 @@ i32 Component::GetDrawLayer() const
     return m_layer.first->GetCachedValue();
 }
 
+std::string Component::DescribeIdPath() const
+{
+    // Five ids reach from a widget deep in a panel up to its screen.
+    constexpr int kDepth = 5;
+    std::string path;
+    GameCore::GameCoreEntity const* entity = this;
+    for (int depth = 0; entity != nullptr && depth < kDepth; ++depth, entity = entity->GetParent())
+    {
+        char const* id = entity->GetIdString().GetValue()._GetPtr();
+        std::string const part = id != nullptr ? id : "";
+        path = path.empty() ? part : part + "." + path;
+    }
+    return path;
+}
+
 i32 Component::GetDrawLayerOffset() const
 {
     return m_layerOffset.first->GetCachedValue();

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 namespace Vantle
 {
 
@@ -145,6 +147,9 @@ public:
     /// Sets the string "text", else the string "texture", else nothing.
     virtual void SetDataNameValue(AsciiString const& text);
     virtual i32 GetDrawLayer() const;
+    /// The component's id with those of its nearest parents, "screen.panel.text": enough to tell
+    /// which screen it belongs to in a report.
+    std::string DescribeIdPath() const;
     virtual bool UsesKey(u32) const { return false; }
     virtual VantleRectangleT<float> GetScreenBounds() const;
     virtual VantleRectangleT<float> GetClientBounds() const;

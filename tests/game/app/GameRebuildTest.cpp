@@ -378,16 +378,22 @@ TEST_F(GameRespawnCameoTest, TheRebuiltRobotIsGreetedByARespawnDialogue)
         Run(1);
     }
     ASSERT_NE(SNAKESTATE_RESPAWNING, session->GetSnake()->GetState());
+    // The HUD comes back first; the dialogue waits until it is whole again.
+    Vantle::Component* hud = m_game.GetCurrentGameState()->GetScreen()->GetComponent(Vantle::AsciiString("gameHUD"));
+    ASSERT_NE(nullptr, hud);
     std::string greeting;
+    bool greetedWhileTheHudReturned = false;
     for (int frame = 0; frame < kReadingFrames && greeting.empty(); ++frame)
     {
         CameoSequenceProperties* cameo = scenario.GetCurrentCameo();
         std::string const id = cameo != nullptr ? cameo->GetID()._GetPtr() : "";
         greeting = id.rfind("Respawn", 0) == 0 ? id : "";
+        greetedWhileTheHudReturned |= !greeting.empty() && hud->IsAnimationPlaying(Vantle::AsciiString("unhideGameHUD"), false);
         KeepTheRobotWhole(session->GetSnake());
         Run(1);
     }
     EXPECT_FALSE(greeting.empty()) << "no respawn dialogue after the rebuild";
+    EXPECT_FALSE(greetedWhileTheHudReturned) << "the dialogue began before the HUD was back";
     Vantle::Component* box = session->GetHud().GetRoot()->GetComponent(Vantle::AsciiString("@cameo"));
     ASSERT_NE(nullptr, box);
     EXPECT_TRUE(box->IsEnabled());

@@ -29,22 +29,6 @@ static const u32 kVerticalMask = 12;
 static const u32 kHorizontalMask = 3;
 static const u32 kAlignLeft = 1;
 static const u32 kAlignTop = 4;
-/// Enough parents to tell which screen a text belongs to.
-static const int kNamePathDepth = 5;
-
-/// The text's id with those of its nearest parents, "screen.panel.text", for reports of a missing key.
-static std::string ComponentTextNameOf(GameCore::GameCoreEntity const& text)
-{
-    std::string path;
-    GameCore::GameCoreEntity const* entity = &text;
-    for (int depth = 0; entity != nullptr && depth < kNamePathDepth; ++depth, entity = entity->GetParent())
-    {
-        char const* id = entity->GetIdString().GetValue()._GetPtr();
-        std::string const part = id != nullptr ? id : "";
-        path = path.empty() ? part : part + "." + path;
-    }
-    return path;
-}
 static const int kDefaultMaxArcDegrees = 153;
 static const int kDigitGroup = 3;
 
@@ -303,11 +287,11 @@ std::string ComponentText::TranslateString(AsciiString const& key, bool localise
         if (other.GetValue() != nullptr)
         {
             MissingNames::Report(MissingNames::kString, keyText,
-                                 "the text \"" + ComponentTextNameOf(*this) + "\" (in another table)");
+                                 "the text \"" + DescribeIdPath() + "\" (in another table)");
             return kWrongTable;
         }
     }
-    MissingNames::Report(MissingNames::kString, keyText, "the text \"" + ComponentTextNameOf(*this) + "\"");
+    MissingNames::Report(MissingNames::kString, keyText, "the text \"" + DescribeIdPath() + "\"");
     return kStringNotFound;
 }
 
