@@ -7,7 +7,7 @@
 
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
 # effects, the string tables, the locale data, the XML screens, the window frames' list, the
-# sprite sheets' list, the skeletons' page pictures and the maker's mark.
+# sprite sheets' list, the skeletons' page pictures, the maker's mark and the store's icon sheet.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -20,7 +20,8 @@ set(tool_sources
   "^ui/frames/frames\\.txt$"
   "^sprites/sheets\\.txt$"
   "^skeletons/[^/]*\\.png$"
-  "^ui/logo/[^/]*\\.png$")
+  "^ui/logo/[^/]*\\.png$"
+  "^ui/icons/[^/]*\\.png$")
 # Folders earlier builds wrote under another spelling of a folder the bundle holds: the UI's
 # models now go into ui/.
 set(old_spellings "^UI(/|$)")

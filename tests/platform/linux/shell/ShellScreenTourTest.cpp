@@ -6,6 +6,7 @@
 #include "platform/linux/shell/ShellTextReport.h"
 
 #include "ShellGameProcess.h"
+#include "ShellScreenshot.h"
 #include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
@@ -178,6 +179,31 @@ struct TourSize
     int m_height;
 };
 
+/// What a store icon is drawn with in a square of the picture: pixels of the cream pictogram and
+/// of the coloured badge under it. An empty icon slot shows only the dark panel.
+struct IconPixels
+{
+    int m_pictogram = 0;
+    int m_badge = 0;
+};
+
+IconPixels CountIconPixels(const Picture& picture, float left, float top, float size)
+{
+    IconPixels found;
+    for (int y = static_cast<int>(top); y < static_cast<int>(top + size) && y < picture.m_height; ++y)
+    {
+        for (int x = static_cast<int>(left); x < static_cast<int>(left + size) && x < picture.m_width; ++x)
+        {
+            const u8* pixel = picture.GetPixel(x, y);
+            const int high = std::max({int(pixel[0]), int(pixel[1]), int(pixel[2])});
+            const int low = std::min({int(pixel[0]), int(pixel[1]), int(pixel[2])});
+            found.m_pictogram += pixel[0] > 220 && pixel[1] > 200 && pixel[2] > 140 ? 1 : 0;
+            found.m_badge += high > 90 && high - low > 60 ? 1 : 0;
+        }
+    }
+    return found;
+}
+
 class ShellScreenTourTest : public ::testing::TestWithParam<TourSize>
 {
 };
@@ -302,6 +328,42 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
     const DrawnText* city = FindText(result, "main.news.cityName");
     ASSERT_NE(nullptr, city);
     EXPECT_FALSE(city->m_text.empty());
+
+    // Every gadget card and the weapon page show their item's icon above or beside its texts: the
+    // icon's square (100 units at the card's top middle; 96 at the description's left) holds the
+    // badge and its pictogram. A gadget or weapon without an icon leaves the square dark.
+    const std::vector<DrawnText> gadgets = snapshot("gadgets");
+    const std::vector<DrawnText> weapons = snapshot("armoury-purple-page2");
+    const char* const cards = "gadgets.Perks.ComponentSwipie.scrollableSpace.SwipiePagesRoot.SwipiePage_0.content.";
+    const char* const weaponPage = "weapons.ComponentSwipie.scrollableSpace.SwipiePagesRoot.SwipiePage_1.content.";
+    struct IconPlace
+    {
+        const char* m_snapshot;
+        const std::vector<DrawnText>* m_texts;
+        std::string m_text;
+        float m_left;
+        float m_top;
+        float m_size;
+    };
+    const IconPlace places[] = {
+        {"gadgets", &gadgets, std::string(cards) + "perk1.gadgetHeading", 125.0f, 14.0f, 100.0f},
+        {"gadgets", &gadgets, std::string(cards) + "perk2.gadgetHeading", 125.0f, 14.0f, 100.0f},
+        {"gadgets", &gadgets, std::string(cards) + "perk3.gadgetHeading", 125.0f, 14.0f, 100.0f},
+        {"armoury-purple-page2", &weapons, std::string(weaponPage) + "weaponGroup.weaponDesc.desc", 0.0f, 0.0f, 96.0f},
+    };
+    for (const IconPlace& place : places)
+    {
+        const DrawnText* text = FindText(*place.m_texts, place.m_text);
+        ASSERT_NE(nullptr, text) << place.m_text;
+        Picture picture;
+        ASSERT_TRUE(ReadPicture(folder, (std::string(place.m_snapshot) + ".png").c_str(), picture)) << place.m_snapshot;
+        // The card, or the description's group, holds the icon at its own corner.
+        const IconPixels icon = CountIconPixels(picture, text->m_parent.m_left + place.m_left * scale,
+                                                text->m_parent.m_top + place.m_top * scale, place.m_size * scale);
+        const int area = static_cast<int>(place.m_size * scale * place.m_size * scale);
+        EXPECT_GT(icon.m_badge, area / 4) << place.m_text;
+        EXPECT_GT(icon.m_pictogram, area / 40) << place.m_text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreenTourTest,

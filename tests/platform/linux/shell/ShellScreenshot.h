@@ -26,7 +26,8 @@ struct Picture
     const u8* GetPixel(int x, int y) const { return &m_pixels[(static_cast<size_t>(y) * m_width + x) * kPictureChannels]; }
 };
 
-inline bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const char* name, Picture& picture)
+/// Reads the picture NAME of the folder at PATH.
+inline bool ReadPicture(const std::string& path, const char* name, Picture& picture)
 {
     namespace TI = Vantle::TextureInfo;
     using Channel = TI::ChannelDescription;
@@ -34,7 +35,7 @@ inline bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const 
                                 Channel(Channel::CHANNEL_G, 8), Channel(Channel::CHANNEL_B, 8),
                                 Channel(Channel::CHANNEL_A, 8));
     Vantle::FileSystem_Direct files;
-    files.Initialise(folder.Path().c_str(), true);
+    files.Initialise(path.c_str(), true);
     Vantle::SmartPtr<Vantle::TextureSource> loader(Vantle::TextureLoader::CreateLoader(name, &files));
     if (!loader)
     {
@@ -53,6 +54,11 @@ inline bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const 
     picture.m_height = static_cast<int>(data->info.GetLevelHeight(0));
     picture.m_pixels.assign(bytes, bytes + size);
     return picture.m_pixels.size() == static_cast<size_t>(picture.m_width) * picture.m_height * kPictureChannels;
+}
+
+inline bool ReadPicture(const VantleTestSupport::TemporaryFolder& folder, const char* name, Picture& picture)
+{
+    return ReadPicture(folder.Path(), name, picture);
 }
 
 } // namespace ShellTestSupport
