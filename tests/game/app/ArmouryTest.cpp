@@ -1,5 +1,6 @@
 #include "GameStartSupport.h"
 
+#include "audio/cues/SoundProperties.h"
 #include "core/base/MissingNames.h"
 
 #include "game/base/GameTextureLoading.h"
@@ -490,9 +491,9 @@ TEST_F(ArmouryTest, EdgeArrowsShowWhereTheRowGoesOnAndPagesDarkenAwayFromTheOneI
     }
 }
 
-// The loadout's items and armour tables are among the properties the on-device editor shows, as
-// the weapon demo's settings are.
-TEST_F(ArmouryTest, TheLoadoutTreeIsInTheEditorBesideTheWeaponDemo)
+// The loadout's items and armour tables and the game's sounds are among the properties the
+// on-device editor shows, as the weapon demo's settings are.
+TEST_F(ArmouryTest, TheLoadoutTreeAndTheSoundsAreInTheEditorBesideTheWeaponDemo)
 {
     _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
     ASSERT_TRUE(editor);
@@ -500,5 +501,9 @@ TEST_F(ArmouryTest, TheLoadoutTreeIsInTheEditorBesideTheWeaponDemo)
     ASSERT_NE(nullptr, loadout);
     EXPECT_EQ(static_cast<GameProperty*>(m_game.GetGadgetControl()->GetProperties()), loadout);
     EXPECT_NE(nullptr, editor->GetChild("WeaponDemo").Get());
+    // So are the sound cues and categories the game plays.
+    GameProperty* sounds = editor->GetChild("SoundProperties").Get();
+    ASSERT_NE(nullptr, sounds);
+    EXPECT_EQ(static_cast<GameProperty*>(m_game.GetSoundProperties()), sounds);
 }
 } // namespace
