@@ -1,5 +1,6 @@
 #include "game/app/Prototype.h"
 
+#include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityManager.h"
@@ -63,6 +64,7 @@ const char* const kTextureAtlasesType = "GamePropertyTextureAtlas";
 const char* const kTextureAtlasesFile = "Properties/TextureAtlases.xml";
 /// The debug switch that shows the entities' collision shapes by collision type.
 const char* const kShowCollision = "show collision";
+const char* const kTestEmitterName = "Test emitter name";
 
 /// A new container whose editor-made children are of `childType`, loaded from `file`.
 _GamePropertyPtr<GamePropertyContainer> LoadPropertyList(char const* id, char const* childType, char const* file)
@@ -191,6 +193,11 @@ void Prototype::GameStarted()
         {
             debug->GetChild(index)->GetOnValueChangedEvent().Add(
                 GameProperty::ValueChangedEvent::DelegateType(this, &Prototype::SwitchCollisionDraw));
+        }
+        // The test emitter is picked among the effects the particle system holds.
+        if (GameProperty* emitter = debug->GetChild(PrototypeLocal::kTestEmitterName).Get())
+        {
+            emitter->StringValues() = MakeParticleSystemEmitterPickerDelegate(GetParticles());
         }
     }
     // The sound cues and categories join the editor's tree, so volumes and picks can be tuned on

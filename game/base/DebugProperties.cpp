@@ -188,7 +188,7 @@ void DebugProperties::SetupProperty()
     DeclareLinkedProperty(this, m_showDebugInfo, "showDebugInfo", false, &DebugProperties::ShowDebugInfoChanged);
     DeclareLinkedProperty(this, m_showTimeControls, "showTimeControls", false,
                           &DebugProperties::ShowTimeControlsChanged);
-    // The editor offers the particle system's emitter names here once the game sets its picker.
+    // The game gives it the particle system's emitter names as its editor picker when it starts.
     DeclareLinkedProperty(this, m_testEmitterName, "Test emitter name", Text(), &DebugProperties::TestEmitterChanged);
     DeclareLinkedProperty(this, m_testEmitterLayer, "Test emitter layer", DRAWLAYER_SHADOWS);
     DeclareLinkedProperty(this, m_gadgetEquipped[0], "gadgetEquipped0", Text(), &DebugProperties::GadgetChanged);

@@ -3,6 +3,7 @@
 #include "audio/cues/SoundProperties.h"
 #include "core/base/MissingNames.h"
 
+#include "game/base/DebugProperties.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -493,7 +495,7 @@ TEST_F(ArmouryTest, EdgeArrowsShowWhereTheRowGoesOnAndPagesDarkenAwayFromTheOneI
 
 // The loadout's items and armour tables and the game's sounds are among the properties the
 // on-device editor shows, as the weapon demo's settings are.
-TEST_F(ArmouryTest, TheLoadoutTreeAndTheSoundsAreInTheEditorBesideTheWeaponDemo)
+TEST_F(ArmouryTest, TheEditorHoldsTheLoadoutAndTheSoundsAndOffersTheEmittersToTest)
 {
     _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
     ASSERT_TRUE(editor);
@@ -505,5 +507,13 @@ TEST_F(ArmouryTest, TheLoadoutTreeAndTheSoundsAreInTheEditorBesideTheWeaponDemo)
     GameProperty* sounds = editor->GetChild("SoundProperties").Get();
     ASSERT_NE(nullptr, sounds);
     EXPECT_EQ(static_cast<GameProperty*>(m_game.GetSoundProperties()), sounds);
+    // The debug switches' test emitter offers the effects the particle system holds.
+    DebugProperties* debug = m_game.GetDebugProperties();
+    ASSERT_NE(nullptr, debug);
+    GameProperty* emitter = debug->GetChild("Test emitter name").Get();
+    ASSERT_NE(nullptr, emitter);
+    std::vector<Vantle::AsciiString> choices;
+    emitter->StringValues()(choices, emitter);
+    EXPECT_NE(choices.end(), std::find(choices.begin(), choices.end(), Vantle::AsciiString("explosionLarge")));
 }
 } // namespace
