@@ -28,11 +28,11 @@
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 namespace
