@@ -1788,6 +1788,8 @@ void SnakeSegment::UpdateVisuals(float)
         m_nukeShadow->SetPos(place);
         m_nukeShadow->SetScale(iconScale * m_drawScale);
     }
+    // The combination indicator goes where the segment goes, on the ground.
+    SegmentPowerupBase::PlaceEmitter(m_comboEmitter, m_position);
 }
 
 void SnakeSegment::UpdateIconVisuals(_Vector2<float> const& place, float angle)
