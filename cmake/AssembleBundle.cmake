@@ -7,7 +7,8 @@
 
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
 # effects, the string tables, the locale data, the XML screens, the window frames' list, the
-# sprite sheets' list, the skeletons' page pictures, the maker's mark and the store's icon sheet.
+# sprite sheets' list and the segment atlas's, the skeletons' page pictures, the maker's mark and the
+# store's icon sheet.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -19,6 +20,7 @@ set(tool_sources
   "^ui/screens/[^/]*\\.xml$"
   "^ui/frames/frames\\.txt$"
   "^sprites/sheets\\.txt$"
+  "^sprites/segmentAtlas\\.txt$"
   "^skeletons/[^/]*\\.png$"
   "^ui/logo/[^/]*\\.png$"
   "^ui/icons/[^/]*\\.png$")

@@ -433,7 +433,10 @@ void SnakeSegment::Builder::GenerateAtlas()
             Vantle::MissingNames::Report(kMissingTexture, overlay.m_file._GetPtr(), Vantle::MissingNames::Where());
             continue;
         }
-        Vantle::TextureAtlasRec* rec = packed != nullptr ? packed->FindItem(overlay.m_entry._GetPtr()) : nullptr;
+        // The dynamic atlas is searched through requests; the body's place comes from the saved file.
+        Vantle::SmartPtr<Vantle::TextureAtlasRecRequest> const placed =
+            packed != nullptr ? packed->FindAtlasRec(overlay.m_entry._GetPtr()) : Vantle::SmartPtr<Vantle::TextureAtlasRecRequest>();
+        Vantle::TextureAtlasRec* rec = placed ? placed->GetRect() : nullptr;
         if (rec == nullptr)
         {
             Vantle::MissingNames::Report(kMissingAtlasEntry, std::string(kAtlasName._GetPtr()) + " " + overlay.m_entry._GetPtr(),
@@ -1785,6 +1788,8 @@ void SnakeSegment::UpdateVisuals(float)
         m_nukeShadow->SetPos(place);
         m_nukeShadow->SetScale(iconScale * m_drawScale);
     }
+    // The combination indicator goes where the segment goes, on the ground.
+    SegmentPowerupBase::PlaceEmitter(m_comboEmitter, m_position);
 }
 
 void SnakeSegment::UpdateIconVisuals(_Vector2<float> const& place, float angle)

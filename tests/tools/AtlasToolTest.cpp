@@ -1,4 +1,5 @@
 #include "tools/atlastool/AtlasTool.h"
+#include "tools/texturetool/TextureTool.h"
 
 #include "core/io/File.h"
 #include "core/io/FileSystem_Direct.h"
@@ -6,12 +7,15 @@
 #include "renderer/atlas/TextureAtlasPage.h"
 #include "renderer/texturedata/FreeImageLib.h"
 #include "renderer/texturedata/TextureSource.h"
+#include "renderer/texturedata/TextureFileFormat.h"
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +155,50 @@ TEST_F(AtlasToolTest, EmbeddedPagesCarryThePictures)
     EXPECT_EQ(FirstTexel(*blue), (std::vector<u8>{255, 0, 0}));
 }
 
+TEST_F(AtlasToolTest, SixteenBitAtlasKeepsTexturesByTheirPathBelowTheRootInTexturePages)
+{
+    // Two sheets drawn by the texture tool into a bundle-like folder, as the build draws the
+    // robot's bodies.
+    std::filesystem::create_directories(m_folder / "bundle/sprites");
+    std::string const plate = m_folder / "bundle/sprites/plate.tex";
+    std::string const small = m_folder / "bundle/sprites/small.tex";
+    std::ostringstream ignored;
+    char const* const plateArgs[] = {"texturetool", "sheet", plate.c_str(), "body", "16", "16", "2", "2", "FFFF0000", "FF00FF00"};
+    char const* const smallArgs[] = {"texturetool", "sheet", small.c_str(), "burst", "8", "8", "1", "1", "FF0000FF", "FF0000FF"};
+    ASSERT_EQ(Vantle::TextureTool::Run(10, plateArgs, ignored, ignored), 0);
+    ASSERT_EQ(Vantle::TextureTool::Run(10, smallArgs, ignored, ignored), 0);
+    ASSERT_EQ(Run({"pack", m_folder / "bundle/Snake.atlas", "--size", "64", "--format", "rgba4444", "--root",
+                   m_folder / "bundle", plate, small}),
+              0)
+        << m_err.str();
+    EXPECT_TRUE(VantleTestSupport::FileExists(m_folder / "bundle/Snake_0.tex"));
+    EXPECT_FALSE(VantleTestSupport::FileExists(m_folder / "bundle/Snake_0.png"));
+
+    Vantle::SmartPtr<TextureAtlas> atlas = Load(m_folder / "bundle/Snake.atlas", false);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(Vantle::ATLAS_TEXTURE_MODE_RGBA4, atlas->GetTextureMode());
+    EXPECT_EQ(nullptr, atlas->FindItem("plate.tex")) << "named by the path below the root";
+    TextureAtlasRec const* node = atlas->FindItem("sprites/plate.tex");
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(32u, node->width);
+    EXPECT_EQ(16u, node->height);
+    ASSERT_NE(nullptr, atlas->FindItem("sprites/small.tex"));
+    // The page texture holds 16-bit texels: the plate's middle is its red fill, opaque.
+    std::string const page = VantleTestSupport::ReadFile(m_folder / "bundle/Snake_0.tex");
+    std::unique_ptr<Vantle::TextureSource::Data> data(Vantle::TextureFileFormat::Tex3Format::Read(page.data(), unsigned(page.size())));
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(0, Vantle::TextureInfo::PixelFormat::Compare(Vantle::GetAtlasPixelFormat(Vantle::ATLAS_TEXTURE_MODE_RGBA4),
+                                                           data->info.pixelFormat));
+    unsigned size = 0;
+    u8 const* bytes = data->GetLayer(0, 0, size);
+    ASSERT_EQ(64u * 64u * 2u, size);
+    u32 const x = node->rect[0] + u32(node->pad.x) + 8;
+    u32 const y = node->rect[1] + u32(node->pad.y) + 8;
+    u16 const texel = u16(bytes[(y * 64 + x) * 2] | (bytes[(y * 64 + x) * 2 + 1] << 8));
+    EXPECT_EQ(0xF, texel >> 12) << std::hex << texel;
+    EXPECT_EQ(0xF, texel & 0xF) << std::hex << texel;
+}
+
 TEST_F(AtlasToolTest, DumpListsTheAtlasNamePagesAndImages)
 {
     std::vector<std::string> args = {"pack", m_folder / "small.atlas", "--size", "16"};
@@ -178,6 +226,8 @@ TEST_F(AtlasToolTest, BadCommandsFailWithAMessage)
         {{"pack", m_folder / "x.atlas", "--size", "32", picture}, "larger than a page"},
         {{"pack", m_folder / "x.atlas", m_folder / "missing.png"}, "missing.png: no such file"},
         {{"dump", picture}, "unknown version"},
+        {{"pack", m_folder / "x.atlas", "--format", "rgb565", picture}, "--format takes rgba8888 or rgba4444"},
+        {{"pack", m_folder / "x.atlas", "--root", m_folder / "elsewhere", picture}, "not below the root"},
     };
     for (Case const& c : cases)
     {

@@ -254,6 +254,34 @@ TEST_F(TextureToolTest, ASheetLaysItsFramesInRowsAndStepsTheirShape)
     }
 }
 
+TEST_F(TextureToolTest, AnArmourSheetPlatesTheRimOfABodyOfItsSizeInSixteenBits)
+{
+    std::string const armour = m_folder / "armour.tex";
+    ASSERT_EQ(Run({"sheet", armour, "armour", "64", "64", "4", "4", "FFC0C8D0", "FF303840", "--format", "rgba4444"}), 0)
+        << m_err.str();
+    Bytes const plates = ReadTexPixels(armour);
+    ASSERT_EQ(256u * 64u * 2u, plates.size());
+    std::string const body = m_folder / "body.tex";
+    ASSERT_EQ(Run({"sheet", body, "body", "64", "64", "4", "4", "FF3A78E8", "FF0E2A5A"}), 0) << m_err.str();
+    Bytes const bodies = ReadTexPixels(body);
+    ASSERT_EQ(256u * 64u * 4u, bodies.size());
+    // Texels red in the top four bits, alpha in the lowest four.
+    auto alpha = [&plates](int x, int y) { return (plates[(y * 256 + x) * 2] | (plates[(y * 256 + x) * 2 + 1] << 8)) & 0xF; };
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        int const left = frame * 64;
+        // The middle stays clear, so the body's colour shows; the rim of the body is plated.
+        EXPECT_EQ(0, alpha(left + 32, 32)) << frame;
+        EXPECT_EQ(0xF, alpha(left + 16, 6)) << frame;
+        EXPECT_EQ(0xF, alpha(left + 6, 44)) << frame;
+        // Nothing lies outside the body's own plate.
+        EXPECT_EQ(0, alpha(left, 0)) << frame;
+        EXPECT_EQ(0, bodies[(0 * 256 + left) * 4 + 3]) << frame;
+        EXPECT_GT(bodies[(6 * 256 + left + 16) * 4 + 3], 200) << frame;
+    }
+    EXPECT_NE(Run({"sheet", armour, "armour", "64", "64", "4", "4", "FFC0C8D0", "FF303840", "--format", "rgba9"}), 0);
+}
+
 TEST_F(TextureToolTest, CitySheetsDrawRoadsRoofsAndCracks)
 {
     std::string const ground = m_folder / "ground.tex";

@@ -4,7 +4,11 @@
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasFile.h"
 #include "renderer/atlas/TextureAtlasPage.h"
+#include "core/io/File.h"
+#include "core/io/FileSystem_Direct.h"
 #include "renderer/texturedata/FreeImageLib.h"
+#include "renderer/texturedata/TextureLoader.h"
+#include "renderer/texturedata/TextureWriter.h"
 #include "renderer/texturedata/PNGWriter.h"
 #include "renderer/texturedata/TextureConverter.h"
 #include "tools/atlastool/AtlasFileWriter.h"
@@ -23,14 +27,26 @@ namespace AtlasToolLocal
 {
 typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 
-char const* const kUsage = "usage: atlastool pack OUTPUT.atlas [--size N] [--padding N] [--embed] PICTURE.png... | "
-                           "atlastool dump FILE.atlas";
+char const* const kUsage = "usage: atlastool pack OUTPUT.atlas [--size N] [--padding N] [--embed] [--format rgba8888|rgba4444] "
+                           "[--root DIR] PICTURE.png|tex... | atlastool dump FILE.atlas";
 const int kExitFailure = 1;
 const int kExitUsage = 2;
 const u32 kDefaultPageSize = 1024;
 const u32 kDefaultPadding = 2;
 const u32 kMaxOption = 0xFFFF;
 const u32 kBytesPerPixel = 4;
+char const* const kTextureExtension = ".tex";
+
+/// The page formats the tool writes: RGBA8 pages are PNG pictures, 16-bit pages ".tex" textures
+/// in that format (a PNG would decode to 32 bits, which such an atlas cannot take).
+struct PageFormat
+{
+    char const* name;
+    Vantle::TextureAtlasTextureMode mode;
+    char const* pageExtension;
+};
+const PageFormat kPageFormats[] = {{"rgba8888", Vantle::ATLAS_TEXTURE_MODE_RGBA8, ".png"},
+                                   {"rgba4444", Vantle::ATLAS_TEXTURE_MODE_RGBA4, kTextureExtension}};
 
 int Fail(std::ostream& err, std::string const& message)
 {
@@ -84,49 +100,127 @@ struct Picture
     std::string name;
     u32 width = 0;
     u32 height = 0;
-    /// Bytes red, green, blue, alpha: the atlas's RGBA8 page layout.
+    /// The pixels in the atlas's page layout.
     std::vector<u8> pixels;
 };
 
-bool LoadPicture(std::string const& path, Picture& picture, std::string& error)
+bool EndsWith(std::string const& text, std::string const& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// The name the atlas keeps for a picture: its path below the root, as the game names the
+/// texture it looks up; its file name without a root.
+bool PictureName(std::string const& path, std::string const& root, std::string& name, std::string& error)
+{
+    if (root.empty())
+    {
+        name = BaseName(path);
+        return true;
+    }
+    std::string const prefix = EndsWith(root, "/") ? root : root + "/";
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+    {
+        error = path + ": not below the root " + root;
+        return false;
+    }
+    name = path.substr(prefix.size());
+    return true;
+}
+
+/// Copies the decoded picture into the page layout of the mode.
+bool TakePixels(Vantle::TextureSource::Data const& decoded, Vantle::TextureAtlasTextureMode mode, Picture& picture)
+{
+    Vantle::TextureInfo::PixelFormat const target = Vantle::GetAtlasPixelFormat(mode);
+    Vantle::TextureSource::Data const* pixels = &decoded;
+    Vantle::TextureSource::Data* converted = nullptr;
+    if (Vantle::TextureInfo::PixelFormat::Compare(decoded.info.pixelFormat, target) != 0)
+    {
+        converted = Vantle::TextureConverter::TryConvert(&decoded, target);
+        pixels = converted;
+    }
+    unsigned size = 0;
+    u8 const* layer = pixels != nullptr ? pixels->GetLayer(0, 0, size) : nullptr;
+    picture.width = decoded.info.width;
+    picture.height = decoded.info.height;
+    std::size_t const bytes = std::size_t(picture.width) * picture.height * Vantle::GetAtlasBytesPerPixel(mode);
+    bool const complete = layer != nullptr && size >= bytes;
+    if (complete)
+    {
+        picture.pixels.assign(layer, layer + bytes);
+    }
+    Vantle::TextureConverter::TryConvertCleanup(converted);
+    return complete;
+}
+
+bool LoadPicture(std::string const& path, Vantle::TextureAtlasTextureMode mode, Picture& picture, std::string& error)
 {
     std::string bytes;
     if (!Vantle::ToolFiles::Read(path, bytes, error))
     {
         return false;
     }
-    Vantle::TextureFileFormat::FreeImageLib::Initialise();
-    DataPtr decoded(Vantle::TextureFileFormat::FreeImageLib::Read(reinterpret_cast<u8 const*>(bytes.data()),
-                                                                  unsigned(bytes.size())));
+    bool complete = false;
+    bool decoded = false;
+    if (EndsWith(path, kTextureExtension))
+    {
+        // The engine's own texture reader, over a copy the loader frees.
+        u8* block = new u8[bytes.size()];
+        std::copy(bytes.begin(), bytes.end(), block);
+        Vantle::SmartPtr<Vantle::TextureLoader> loader = Vantle::TextureLoader::CreateLoaderAutoDelete(block, u32(bytes.size()));
+        Vantle::TextureSource::Data const* data = loader ? loader->LockLayers() : nullptr;
+        decoded = data != nullptr && data->info.layers <= 1;
+        complete = decoded && TakePixels(*data, mode, picture);
+        if (data != nullptr)
+        {
+            loader->UnlockLayers(data);
+        }
+    }
+    else
+    {
+        Vantle::TextureFileFormat::FreeImageLib::Initialise();
+        DataPtr data(Vantle::TextureFileFormat::FreeImageLib::Read(reinterpret_cast<u8 const*>(bytes.data()),
+                                                                   unsigned(bytes.size())));
+        decoded = data != nullptr;
+        complete = decoded && TakePixels(*data, mode, picture);
+    }
     if (!decoded)
     {
         error = path + ": not a picture file this tool reads";
         return false;
     }
-    Vantle::TextureInfo::PixelFormat const target = Vantle::GetAtlasPixelFormat(Vantle::ATLAS_TEXTURE_MODE_RGBA8);
-    Vantle::TextureSource::Data const* pixels = decoded.get();
-    Vantle::TextureSource::Data* converted = nullptr;
-    if (Vantle::TextureInfo::PixelFormat::Compare(decoded->info.pixelFormat, target) != 0)
-    {
-        converted = Vantle::TextureConverter::TryConvert(decoded.get(), target);
-        pixels = converted;
-    }
-    unsigned size = 0;
-    u8 const* layer = pixels != nullptr ? pixels->GetLayer(0, 0, size) : nullptr;
-    picture.name = BaseName(path);
-    picture.width = decoded->info.width;
-    picture.height = decoded->info.height;
-    bool const complete = layer != nullptr && size >= picture.width * picture.height * kBytesPerPixel;
-    if (complete)
-    {
-        picture.pixels.assign(layer, layer + picture.width * picture.height * kBytesPerPixel);
-    }
-    Vantle::TextureConverter::TryConvertCleanup(converted);
     if (!complete)
     {
-        error = path + ": its pixels cannot be converted to RGBA";
+        error = path + ": its pixels cannot be converted to the atlas's format";
     }
     return complete;
+}
+
+// The page as a ".tex" texture in the page's own format: written beside the output, read back
+// for its bytes, then removed.
+bool EncodeTexturePage(Vantle::TextureAtlasPage const& page, std::string const& scratch, std::vector<u8>& tex)
+{
+    if (!page.GetSource())
+    {
+        return false;
+    }
+    Vantle::TextureSource::Data const* data = page.GetSource()->LockLayers();
+    bool written = false;
+    if (data != nullptr)
+    {
+        Vantle::FileSystem_Direct fileSystem;
+        fileSystem.Initialise(nullptr, false);
+        Vantle::File file(scratch.c_str(), Vantle::FileOpenMode::FILEOPENMODE_CREATE);
+        written = file.Open(&fileSystem) && Vantle::TextureWriter::WriteTex3Format(file, *data);
+        written = file.Close() && written;
+    }
+    page.GetSource()->UnlockLayers(data);
+    std::string bytes;
+    std::string error;
+    bool const read = written && Vantle::ToolFiles::Read(scratch, bytes, error);
+    std::remove(scratch.c_str());
+    tex.assign(bytes.begin(), bytes.end());
+    return read;
 }
 
 // The page as a PNG file: the page holds red, green, blue, alpha; the encoder takes blue first.
@@ -156,6 +250,8 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
     u32 pageSize = kDefaultPageSize;
     u32 padding = kDefaultPadding;
     bool embed = false;
+    PageFormat format = kPageFormats[0];
+    std::string root;
     std::vector<std::string> inputs;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
@@ -172,6 +268,26 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
         else if (arg == "--embed")
         {
             embed = true;
+        }
+        else if (arg == "--format" || arg == "--root")
+        {
+            if (i + 1 >= args.size())
+            {
+                return Usage(err, arg + " takes a value");
+            }
+            std::string const& value = args[++i];
+            if (arg == "--root")
+            {
+                root = value;
+                continue;
+            }
+            auto const found = std::find_if(std::begin(kPageFormats), std::end(kPageFormats),
+                                            [&value](PageFormat const& entry) { return value == entry.name; });
+            if (found == std::end(kPageFormats))
+            {
+                return Usage(err, "--format takes rgba8888 or rgba4444");
+            }
+            format = *found;
         }
         else if (output.empty())
         {
@@ -190,7 +306,7 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
         std::string error;
-        if (!LoadPicture(inputs[i], pictures[i], error))
+        if (!PictureName(inputs[i], root, pictures[i].name, error) || !LoadPicture(inputs[i], format.mode, pictures[i], error))
         {
             return Fail(err, error);
         }
@@ -202,7 +318,7 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
         return sideA != sideB ? sideA > sideB : a.name < b.name;
     });
     Vantle::SmartPtr<Vantle::TextureAtlas> atlas(
-        new Vantle::TextureAtlas(pageSize, pageSize, padding, Vantle::ATLAS_TEXTURE_MODE_RGBA8, false, 1));
+        new Vantle::TextureAtlas(pageSize, pageSize, padding, format.mode, false, 1));
     for (Picture const& picture : pictures)
     {
         if (atlas->FindItem(picture.name.c_str()) != nullptr)
@@ -219,19 +335,22 @@ int Pack(std::vector<std::string> const& args, std::ostream& out, std::ostream& 
     std::vector<std::string> pageNames;
     for (std::size_t j = 0; j < atlas->GetPages().size(); ++j)
     {
-        std::vector<u8> png;
-        if (!EncodePage(*atlas->GetPages()[j], png))
+        std::string const pageName = Stem(output) + "_" + std::to_string(j) + format.pageExtension;
+        std::vector<u8> picture;
+        bool const encoded = format.mode == Vantle::ATLAS_TEXTURE_MODE_RGBA8
+                                 ? EncodePage(*atlas->GetPages()[j], picture)
+                                 : EncodeTexturePage(*atlas->GetPages()[j], Folder(output) + pageName + "tmp", picture);
+        if (!encoded)
         {
             return Fail(err, "page " + std::to_string(j) + " cannot be encoded");
         }
         if (embed)
         {
-            payloads.push_back(std::move(png));
+            payloads.push_back(std::move(picture));
             continue;
         }
-        std::string const pageName = Stem(output) + "_" + std::to_string(j) + ".png";
         std::string error;
-        if (!Vantle::ToolFiles::Write(Folder(output) + pageName, png, error))
+        if (!Vantle::ToolFiles::Write(Folder(output) + pageName, picture, error))
         {
             return Fail(err, error);
         }

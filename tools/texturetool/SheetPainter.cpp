@@ -17,6 +17,13 @@ const int kMaxColumns = 64;
 const int kMaxSheet = 2048;
 const int kChannels = 4;
 const float kMaxChannel = 255.0f;
+/// Armour plates: the rim band's width and the rivets' place and size as shares of half the
+/// frame, and the half width of the seams and edge lines in pixels.
+const float kArmourBand = 0.34f;
+const float kArmourRivetOffset = 0.42f;
+const float kArmourRivetSize = 0.07f;
+const float kArmourSeam = 1.0f;
+const float kArmourEdge = 1.0f;
 const float kPi = 3.14159265f;
 /// Where red, green, blue and alpha sit in a 0xAARRGGBB colour.
 const int kShifts[kChannels] = {16, 8, 0, 24};
@@ -175,6 +182,46 @@ Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
         cover = Cover(d);
         break;
     }
+    case SheetStyle::KIND_ARMOUR:
+    {
+        // Plates over the rim of a body plate of the same frame size: they cover its border and
+        // leave the segment's colour showing in the middle.
+        float const d = RoundedBox(x, y, half - 1.0f, half - 1.0f, half * 0.35f);
+        float const band = half * kArmourBand;
+        float const inner = d + band;
+        Rgba const white{{255.0f, 255.0f, 255.0f, 255.0f}};
+        // Light from the top left: plates are brighter there and darker towards the bottom right.
+        float const light = std::clamp(0.5f - (x + y) / (4.0f * half), 0.0f, 1.0f);
+        colour = Mix(Mix(first, second, 0.35f), Mix(first, white, 0.45f), light);
+        // Seams split the rim into four corner plates; the plates' outer and inner edges are dark.
+        float const seam = std::min(std::fabs(x), std::fabs(y)) - kArmourSeam;
+        colour = Mix(colour, second, Cover(seam));
+        colour = Mix(colour, second, Cover(-d - kArmourEdge));
+        colour = Mix(colour, second, Cover(inner - kArmourEdge));
+        // Two rivets on each side, bright heads with a dark ring.
+        float const track = half - 1.0f - band * 0.5f;
+        float const offset = half * kArmourRivetOffset;
+        float const rivetRadius = std::max(half * kArmourRivetSize, 1.5f);
+        float rivet = 1.0e9f;
+        for (float along : {-1.0f, 1.0f})
+        {
+            for (float side : {-1.0f, 1.0f})
+            {
+                rivet = std::min(rivet, std::hypot(x - along * offset, y - side * track));
+                rivet = std::min(rivet, std::hypot(x - side * track, y - along * offset));
+            }
+        }
+        colour = Mix(colour, second, Cover(rivet - rivetRadius - 0.8f));
+        colour = Mix(colour, Mix(first, white, 0.7f), Cover(rivet - rivetRadius + 0.6f));
+        // The later frames lie over a damaged body: the plates are scratched.
+        if (t > 0.5f)
+        {
+            float const scratch = CrackDistance(x, y, half * 1.1f, frame + 11, 4);
+            colour = Mix(colour, Mix(second, white, 0.25f), Cover(scratch - 0.6f) * 0.8f);
+        }
+        cover = Cover(d) * Cover(-inner);
+        break;
+    }
     case SheetStyle::KIND_TURRET:
     {
         float const recoil = half * 0.2f * (1.0f - t);
@@ -325,7 +372,8 @@ bool SheetPainter::FindKind(std::string const& name, SheetStyle::Kind& kind)
                            {"roof", SheetStyle::KIND_ROOF},
                            {"cracks", SheetStyle::KIND_CRACKS},
                            {"ground", SheetStyle::KIND_GROUND},
-                           {"glyphs", SheetStyle::KIND_GLYPHS}};
+                           {"glyphs", SheetStyle::KIND_GLYPHS},
+                           {"armour", SheetStyle::KIND_ARMOUR}};
     for (Named const& entry : kinds)
     {
         if (name == entry.name)

@@ -31,8 +31,8 @@ typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex [--format "
                            "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex | "
                            "texturetool frame OUTPUT SIZE CORNER BORDER BORDER_COLOUR TOP_COLOUR BOTTOM_COLOUR | "
-                           "texturetool sheet OUTPUT.tex body|turret|burst|streak|roof|cracks|ground|glyphs FRAME_WIDTH FRAME_HEIGHT FRAMES "
-                           "COLUMNS COLOUR SECOND_COLOUR";
+                           "texturetool sheet OUTPUT.tex body|turret|burst|streak|roof|cracks|ground|glyphs|armour FRAME_WIDTH FRAME_HEIGHT "
+                           "FRAMES COLUMNS COLOUR SECOND_COLOUR [--format FORMAT]";
 char const* const kDefaultFormat = "rgba8888";
 const int kExitFailure = 1;
 const int kExitUsage = 2;
@@ -228,9 +228,15 @@ int Frame(char const* const* arguments, std::ostream& err)
     return 0;
 }
 
-// A sprite sheet OUTPUT.tex of frames of one shape.
-int Sheet(char const* const* arguments, std::ostream& err)
+// A sprite sheet OUTPUT.tex of frames of one shape, in the named pixel format.
+int Sheet(char const* const* arguments, std::string const& formatName, std::ostream& err)
 {
+    TI::PixelFormat target;
+    if (!FindFormat(formatName, target))
+    {
+        err << "texturetool: unknown format \"" << formatName << "\"\n";
+        return kExitUsage;
+    }
     std::string const output = arguments[0];
     Vantle::SheetStyle style;
     long numbers[4] = {0, 0, 0, 0};
@@ -241,8 +247,8 @@ int Sheet(char const* const* arguments, std::ostream& err)
     }
     if (!parsed || !ParseColour(arguments[6], style.colour) || !ParseColour(arguments[7], style.secondColour))
     {
-        err << "texturetool: a sheet's kind is body, turret, burst, streak, roof, cracks or ground, its sizes and counts numbers and its "
-               "colours hexadecimal AARRGGBB\n";
+        err << "texturetool: a sheet's kind is body, turret, burst, streak, roof, cracks, ground, glyphs or armour, its sizes and "
+               "counts numbers and its colours hexadecimal AARRGGBB\n";
         return kExitUsage;
     }
     style.frameWidth = int(numbers[0]);
@@ -254,9 +260,20 @@ int Sheet(char const* const* arguments, std::ostream& err)
     {
         return Fail(err, output + ": " + error);
     }
-    return WriteTexture(output, MakePicture(Vantle::SheetPainter::GetWidth(style), Vantle::SheetPainter::GetHeight(style),
-                                            Vantle::SheetPainter::Paint(style)),
-                        err);
+    PixelData const picture =
+        MakePicture(Vantle::SheetPainter::GetWidth(style), Vantle::SheetPainter::GetHeight(style), Vantle::SheetPainter::Paint(style));
+    if (TI::PixelFormat::Compare(picture.info.pixelFormat, target) == 0)
+    {
+        return WriteTexture(output, picture, err);
+    }
+    Vantle::TextureSource::Data* converted = Vantle::TextureConverter::TryConvert(&picture, target);
+    if (converted == nullptr)
+    {
+        return Fail(err, output + ": the sheet cannot be converted to " + formatName);
+    }
+    int const result = WriteTexture(output, *converted, err);
+    Vantle::TextureConverter::TryConvertCleanup(converted);
+    return result;
 }
 
 void PrintInfo(std::ostream& out, Vantle::TextureSource::Data const& data)
@@ -353,7 +370,11 @@ int TextureTool::Run(int argc, char const* const* argv, std::ostream& out, std::
     }
     if (argc == 10 && std::strcmp(argv[1], "sheet") == 0)
     {
-        return Sheet(argv + 2, err);
+        return Sheet(argv + 2, kDefaultFormat, err);
+    }
+    if (argc == 12 && std::strcmp(argv[1], "sheet") == 0 && std::strcmp(argv[10], "--format") == 0)
+    {
+        return Sheet(argv + 2, argv[11], err);
     }
     err << "texturetool: " << kUsage << "\n";
     return kExitUsage;

@@ -5,6 +5,7 @@
 
 #include "game/base/DebugProperties.h"
 #include "game/base/GameTextureLoading.h"
+#include "renderer/atlas/TextureAtlasTextureMode.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
 #include "game/entities/EntityTypes.h"
@@ -135,12 +136,15 @@ TEST_F(ArmouryTest, BoughtArmourPicturesAreShrunkByTheRenderScaleLikeTheSegmentA
 {
     // A low-memory device draws at half scale: its segment atlas pages are half size, and the
     // armour laid over the bodies must be too, or it would not fit their places.
+    // The armour is drawn frame for frame at its body's size, four 64-texel frames in a row, in
+    // the 16-bit format of the segment atlas it is laid into.
     struct Case
     {
         float renderScale;
-        unsigned side;
+        unsigned width;
+        unsigned height;
     };
-    Case const cases[] = {{1.0f, 64u}, {2.0f, 32u}};
+    Case const cases[] = {{1.0f, 256u, 64u}, {2.0f, 128u, 32u}};
     float const original = GameTextureLoading::GetRenderScale();
     for (Case const& c : cases)
     {
@@ -150,8 +154,11 @@ TEST_F(ArmouryTest, BoughtArmourPicturesAreShrunkByTheRenderScaleLikeTheSegmentA
         ASSERT_TRUE(picture) << c.renderScale;
         Vantle::TextureSource::Data const* data = picture->LockLayers();
         ASSERT_NE(nullptr, data) << c.renderScale;
-        EXPECT_EQ(c.side, data->info.width) << c.renderScale;
-        EXPECT_EQ(c.side, data->info.height) << c.renderScale;
+        EXPECT_EQ(c.width, data->info.width) << c.renderScale;
+        EXPECT_EQ(c.height, data->info.height) << c.renderScale;
+        EXPECT_EQ(0, Vantle::TextureInfo::PixelFormat::Compare(Vantle::GetAtlasPixelFormat(Vantle::ATLAS_TEXTURE_MODE_RGBA4),
+                                                               data->info.pixelFormat))
+            << c.renderScale;
         picture->UnlockLayers(data);
     }
     GameTextureLoading::SetRenderScale(original);

@@ -32,6 +32,8 @@
 #include "renderer/2D/VertBatchTexture.h"
 #include "renderer/atlas/DynamicTextureAtlas.h"
 #include "renderer/atlas/TextureAtlasRecRequest.h"
+#include "scene/particles/IVantleParticleEmitter.h"
+#include "scene/particles/IVantleParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,43 @@ TEST_F(LooseSegmentGameTest, AfterALoadoutChangeTheTurretsShowTheNewWeaponFromTh
         }
         EXPECT_GT(textures, 0) << gunName;
     }
+}
+
+TEST_F(LooseSegmentGameTest, TheCombinationIndicatorOfASegmentMovesWithItAlongThePath)
+{
+    Attack();
+    Snake* robot = SnakeWorld::GetInstance().m_snake;
+    ASSERT_NE(nullptr, robot);
+    for (int frame = 0; frame < 600 && !robot->FinishedLanding(); ++frame)
+    {
+        RunFrames(1);
+    }
+    SnakeSegment* body = robot->GetHead()->GetNextSegment();
+    ASSERT_TRUE(body != nullptr && body != robot->GetTail());
+    SegmentColour::Colour const colour = body->GetSegmentProperties()->m_baseColour;
+    std::set<Vantle::IVantleParticleEmitter*> before;
+    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
+    {
+        before.insert(emitter.Get());
+    }
+    // The indicator the robot shows on a segment that would combine with its neighbours.
+    body->SetComboIndicator(1, colour);
+    Vantle::IVantleParticleEmitter* indicator = nullptr;
+    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
+    {
+        indicator = before.count(emitter.Get()) == 0 ? emitter.Get() : indicator;
+    }
+    ASSERT_NE(nullptr, indicator);
+    _Vector2<float> const start = body->GetPos();
+    for (int frame = 0; frame < 300 && (body->GetPos() - start).Length() < 40.0f; ++frame)
+    {
+        RunFrames(1);
+    }
+    ASSERT_GE((body->GetPos() - start).Length(), 40.0f) << "the robot walks on";
+    // Placed with the segment's sprites, it trails the segment by at most the last frame's step.
+    _Vector2<float> const placed(indicator->GetPosition().x, indicator->GetPosition().y);
+    EXPECT_LT((body->GetPos() - placed).Length(), 8.0f);
+    EXPECT_EQ(0.0f, indicator->GetPosition().z);
 }
 
 TEST_F(LooseSegmentGameTest, NoTurretFiresWhileTheFocusInputCharges)
