@@ -1,6 +1,7 @@
 #include "game/app/Game.h"
 #include "game/ui/NewsControl.h"
 
+#include "core/net/HttpClient.h"
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
 #include "scene/particles/IVantleParticleEmitter.h"
@@ -436,6 +437,15 @@ void Game::InitialiseCampaign()
     actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(&GameLocal::SetWaypointSpritesEnabled);
     m_debugProperties->SetActions(actions);
     m_scoring.Init();
+}
+
+void Game::StartHttpClient()
+{
+    m_httpClient.reset(Vantle::HttpClient::CreateInstance());
+    if (m_httpClient)
+    {
+        m_httpClient->Initialize();
+    }
 }
 
 void Game::LoadCampaign()

@@ -36,6 +36,7 @@ class ComponentScreen;
 class Event;
 class GameScene_Hazeland;
 class FontCacheObjectTTF;
+class HttpClient;
 struct InputEvent;
 class IVantleParticleEmitter;
 class IStoreItem;
@@ -269,9 +270,14 @@ public:
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const;
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const;
 
+    /// The game's own HTTP client; null until the game has started, updated every frame after.
+    Vantle::HttpClient* GetHttpClient() const { return m_httpClient.get(); }
+
 protected:
     /// The menus' news page controller; null until the UI is made.
     NewsControl* GetNewsControl() const { return m_newsControl.get(); }
+    /// Makes and initialises the game's HTTP client (`GetHttpClient`).
+    void StartHttpClient();
     /// The loading steps, one per frame, in table order. A step whose file is missing or cannot
     /// be read stops start-up through `FailLoadStep`.
     void LoadStringTable();
@@ -420,6 +426,8 @@ private:
     std::unique_ptr<Vantle::QuoinUI::PropertyEditorScreen> m_propertyEditor;
     /// Feeds the menus' news page; made with the UI, updated every frame.
     std::unique_ptr<NewsControl> m_newsControl;
+    /// Made when the game starts; delivers its requests' responses in the frame's update.
+    std::unique_ptr<Vantle::HttpClient> m_httpClient;
     /// Whether the top bar's warning that the game cannot save is shown.
     bool m_saveWarningShown = false;
     /// How the main menu is entered next (`GetMenuEntryReason`).

@@ -1,6 +1,7 @@
 #include "game/app/Game.h"
 #include "game/ui/NewsControl.h"
 
+#include "core/net/HttpClient.h"
 #include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundProperties.h"
 #include "core/device/Web.h"
@@ -201,6 +202,10 @@ void Game::UpdateFrame(float frameTime)
     if (m_newsControl)
     {
         m_newsControl->Update();
+    }
+    if (m_httpClient)
+    {
+        m_httpClient->Update();
     }
     SystemManager* systemManager = SystemManager::GetInstance();
     if (systemManager->GetQuitState() == SystemManager::QUITSTATE_REQUESTED)

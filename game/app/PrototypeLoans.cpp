@@ -5,9 +5,9 @@
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GamePropertyTexture.h"
 #include "game/store/WeaponItemProperties.h"
+#include "game/ui/GameUIComponents.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
-#include "ui/widgets/texture/ComponentTexture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -215,11 +215,13 @@ void Prototype::ShowWeaponNotification()
             continue;
         }
         SetText(ui->FindComponent(slot, Vantle::AsciiString("@weaponName")), weapon->m_title);
-        Vantle::Component* icon = slot->FindChildComponent(Vantle::AsciiString("icon"));
-        if (icon != nullptr && icon->IsInstanceOf(Vantle::ComponentTexture::GetTypeInfoStatic()) && weapon->m_shopIconTex)
+        if (weapon->m_shopIconTex)
         {
-            std::string const file = std::string(weapon->m_shopIconTex->GetTextureFileName()._GetPtr()) + ".tex";
-            static_cast<Vantle::ComponentTexture*>(icon)->SetDataNameValue(Vantle::AsciiString(file.c_str()));
+            // The armoury's picture of the weapon, with its place in the picture's atlas.
+            float const uvPos[2] = {weapon->m_shopTexUVPos.x, weapon->m_shopTexUVPos.y};
+            float const uvSize[2] = {weapon->m_shopTexUVSize.x, weapon->m_shopTexUVSize.y};
+            GameUIComponents::SetIcon(slot->FindChildComponent(Vantle::AsciiString("icon")), weapon->m_shopIconTex->m_filePath,
+                                      uvPos, uvSize);
         }
         bool const equipped =
             m_gadgetControl.GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)).Equals(weapons[colour]->GetPropertyID());

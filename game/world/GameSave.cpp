@@ -185,8 +185,10 @@ bool GameSave::LoadFromDocument(TiXmlElement const* root)
         m_playerSaveData.FromCloud(root, m_world != nullptr ? m_world->GetLeaderboardIds() : std::vector<Vantle::AsciiString>());
         if (m_host != nullptr)
         {
-            m_host->EquipLoadout(m_playerSaveData);
+            // The wallet first: the loadout equips a bought weapon only once the wallet says it
+            // is owned, and would otherwise fall back to the colour's default.
             m_host->LoadInventory(root->FirstChildElement(kInventory));
+            m_host->EquipLoadout(m_playerSaveData);
         }
     }
     if (m_savePending)

@@ -5,7 +5,9 @@
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
 #include "ui/UserInterfaceManager.h"
+#include "support/BoundedWait.h"
 #include "support/FileFixture.h"
+#include "support/HttpLoopbackServer.h"
 #include "support/TemporaryFolder.h"
 #include "GameStartSupport.h"
 
@@ -15,6 +17,10 @@
 #include "core/device/UserDeviceSettings.h"
 #include "core/runtime/Event.h"
 #include "core/runtime/EventManager.h"
+#include "core/net/HttpClient.h"
+#include "core/net/HttpRequest.h"
+#include "core/net/HttpResponse.h"
+#include "audio/cues/SoundProperties.h"
 #include "scene/world/GameScene_Hazeland.h"
 #include "services/ServiceConfiguration.h"
 #include "ui/UserInterfaceManager.h"
@@ -250,6 +256,48 @@ TEST_F(GameLoadingRunTest, DebugDrawSwitchesReachTheCurrentStatesSceneWhenAListe
     SetEngineSwitch(game, "m_drawBoundingBoxes", true);
     EXPECT_TRUE(scene.GetDrawFlags().m_boundingBoxes);
     game.GetStateMachine()->SetStateInstant(Vantle::AsciiString("main"), true);
+    game.End();
+}
+
+// A started game shows its sound properties in the property editor beside the rest, and its
+// HTTP client delivers a reply in the game's own frames.
+TEST_F(GameLoadingRunTest, AStartedGameEditsItsSoundsAndDeliversHttpRepliesInItsFrames)
+{
+    using HttpLoopbackServerLocal::Connection;
+    using HttpLoopbackServerLocal::LoopbackServer;
+    using HttpLoopbackServerLocal::ReceivedRequest;
+    // The reply comes from this machine, never through a proxy the environment names.
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    Prototype game;
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
+    _GamePropertyPtr<GamePropertyContainer> const editor = game.GetEditorContainer();
+    bool soundsInEditor = false;
+    for (int child = 0; child < editor->GetSize(); ++child)
+    {
+        soundsInEditor = soundsInEditor || editor->GetChild(child).Get() == game.GetSoundProperties();
+    }
+    EXPECT_TRUE(soundsInEditor);
+
+    LoopbackServer server([](Connection& connection) {
+        ReceivedRequest request;
+        if (connection.ReadRequest(request))
+        {
+            connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        }
+    });
+    ASSERT_TRUE(server.IsListening());
+    ASSERT_NE(nullptr, game.GetHttpClient());
+    int status = 0;
+    Vantle::HttpRequest request(server.Url("/").c_str(), Vantle::Network::HttpRequestType::HTTPREQUESTTYPE_GET);
+    request.SetResponseCallback([&status](Vantle::HttpRequest*, Vantle::HttpResponse* response) { status = response->GetStatus(); });
+    game.GetHttpClient()->BeginRequest(request);
+    EXPECT_TRUE(VantleTestSupport::WaitUntil([&] {
+        game.Update(GameStartSupport::kFrameTime);
+        return status != 0;
+    }));
+    EXPECT_EQ(200, status);
     game.End();
 }
 
