@@ -206,11 +206,6 @@ void Prototype::GameStarted()
     {
         GetEditorContainer()->AddProperty(_GamePropertyPtr<GameProperty>(sounds), false, -1);
     }
-    // The sound categories and cues are tuned on the device beside the rest of the game's properties.
-    if (SoundProperties* sounds = GetSoundProperties())
-    {
-        GetEditorContainer()->AddProperty(_GamePropertyPtr<GameProperty>(sounds), false, -1);
-    }
     StartHttpClient();
     // The loadout tree joins the editor's tree, so its items and armour tables can be tuned on the
     // device like the rest of the game's properties.

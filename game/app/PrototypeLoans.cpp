@@ -208,20 +208,18 @@ void Prototype::ShowWeaponNotification()
     for (size_t colour = 0; colour < weapons.size(); ++colour)
     {
         WeaponItemProperties const* weapon = WeaponOf(m_gadgetControl, weapons[colour]);
-        Vantle::Component* slot =
-            ui->FindComponent(screen, Vantle::AsciiString((std::string("@") + kColourNames[colour] + "Weapon").c_str()));
+        Vantle::Component* slot = GameUIComponents::Find(screen, std::string("@") + kColourNames[colour] + "Weapon");
         if (weapon == nullptr || slot == nullptr)
         {
             continue;
         }
-        SetText(ui->FindComponent(slot, Vantle::AsciiString("@weaponName")), weapon->m_title);
+        SetText(GameUIComponents::Find(slot, "@weaponName"), weapon->m_title);
         if (weapon->m_shopIconTex)
         {
             // The armoury's picture of the weapon, with its place in the picture's atlas.
             float const uvPos[2] = {weapon->m_shopTexUVPos.x, weapon->m_shopTexUVPos.y};
             float const uvSize[2] = {weapon->m_shopTexUVSize.x, weapon->m_shopTexUVSize.y};
-            GameUIComponents::SetIcon(slot->FindChildComponent(Vantle::AsciiString("icon")), weapon->m_shopIconTex->m_filePath,
-                                      uvPos, uvSize);
+            GameUIComponents::SetIcon(GameUIComponents::Find(slot, ".icon"), weapon->m_shopIconTex->m_filePath, uvPos, uvSize);
         }
         bool const equipped =
             m_gadgetControl.GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)).Equals(weapons[colour]->GetPropertyID());

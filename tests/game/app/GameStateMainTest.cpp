@@ -18,6 +18,8 @@
 #include "game/world/WorldManager.h"
 #include "game/world/WorldProperties.h"
 #include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/texture/ComponentTexture.h"
+#include "core/base/MissingNames.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/ui/ComponentHazelandModel.h"
 #include "scene/BinModelFile.h"
@@ -518,7 +520,14 @@ TEST_F(GameStateMainTest, TheLoanNoticeShowsTheDaysFreeWeaponsOncePerRotation)
                                   ->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour))
                                   .Equals(loans[colour]->GetPropertyID());
         EXPECT_TRUE(Plays(ui->FindComponent(slot, Vantle::AsciiString("@tag")), equipped ? "shown" : "hidden")) << slotPath;
+        // The weapon's store icon shows above its name.
+        auto* icon = dynamic_cast<Vantle::ComponentTexture*>(ui->FindComponent(slot, Vantle::AsciiString("@icon")));
+        ASSERT_NE(nullptr, icon) << slotPath;
+        EXPECT_TRUE(icon->GetTexturePtr()) << slotPath;
     }
+    // Every part of the notice the game asked for was there.
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing.front().Describe());
     // The panel slides in over the menu, and away again by itself; then the notice is off.
     EXPECT_TRUE(Plays(ui->FindComponent(notice, Vantle::AsciiString("@panel")), "show"));
     GameStartSupport::RunEngineFrames(m_game, 7 * 60);
