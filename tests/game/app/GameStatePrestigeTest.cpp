@@ -67,10 +67,11 @@ protected:
         world->GetProgress().m_savedSegments.push_back(WorldManager::SegmentRecord());
         m_game.GetInventory()->AddMoney(kMoney - m_game.GetInventory()->GetCurrentMoney());
         ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
+        // The menu of a campaign past its last capital asks for nothing the bundle lacks either.
+        Vantle::MissingNames::Clear();
         m_game.ReloadCurrentUserData();
         Frames(2);
         CloseGadgetPicker();
-        Vantle::MissingNames::Clear();
     }
 
     void TearDown() override
