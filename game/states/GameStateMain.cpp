@@ -14,7 +14,7 @@
 #include "game/base/GameTextUtilities.h"
 #include "game/states/GadgetPicker.h"
 #include "game/ui/ComponentHazelandModel.h"
-#include "game/ui/HudParts.h"
+#include "game/ui/GameUIComponents.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -1166,15 +1166,15 @@ void GameStateMain::SetUpPrestigeUI()
         return;
     }
     // Each of these shows or hides a part of the menu: one the screen lacks is reported.
-    HudParts::Play(m_screen, world->IsPrestigeAvailable() ? "prestigeAvailable" : "prestigeUnavailable");
+    GameUIComponents::Play(m_screen, world->IsPrestigeAvailable() ? "prestigeAvailable" : "prestigeUnavailable");
     int const prestige = world->GetProgress().GetPrestigeLevel();
     if (prestige <= 0)
     {
-        HudParts::Play(m_screen, "notPrestiged");
+        GameUIComponents::Play(m_screen, "notPrestiged");
         return;
     }
     world->SetUpPretigeMedalUI(m_screen);
-    HudParts::Play(m_screen, "prestiged");
+    GameUIComponents::Play(m_screen, "prestiged");
 }
 
 void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)
