@@ -14,6 +14,7 @@
 #include "game/base/GameTextUtilities.h"
 #include "game/states/GadgetPicker.h"
 #include "game/ui/ComponentHazelandModel.h"
+#include "game/ui/GameUIComponents.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
@@ -1164,15 +1165,16 @@ void GameStateMain::SetUpPrestigeUI()
     {
         return;
     }
-    m_screen->PlayAnimation(Vantle::AsciiString(world->IsPrestigeAvailable() ? "prestigeAvailable" : "prestigeUnavailable"));
+    // Each of these shows or hides a part of the menu: one the screen lacks is reported.
+    GameUIComponents::Play(m_screen, world->IsPrestigeAvailable() ? "prestigeAvailable" : "prestigeUnavailable");
     int const prestige = world->GetProgress().GetPrestigeLevel();
     if (prestige <= 0)
     {
-        m_screen->PlayAnimation(Vantle::AsciiString("notPrestiged"));
+        GameUIComponents::Play(m_screen, "notPrestiged");
         return;
     }
     world->SetUpPretigeMedalUI(m_screen);
-    m_screen->PlayAnimation(Vantle::AsciiString("prestiged"));
+    GameUIComponents::Play(m_screen, "prestiged");
 }
 
 void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)

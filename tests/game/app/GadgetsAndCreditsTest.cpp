@@ -3,6 +3,7 @@
 #include "game/states/GadgetPicker.h"
 #include "game/states/GameStateCredits.h"
 #include "game/states/GameStateGadgets.h"
+#include "game/states/GameStateMain.h"
 #include "game/base/GameCamera.h"
 #include "game/base/LinkCheck.h"
 #include "game/robot/Snake.h"
@@ -15,6 +16,7 @@
 #include "game/world/WorldManager.h"
 #include "ui/widgets/swipie/ComponentCredits.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
+#include "ui/widgets/text/ComponentText.h"
 
 #include <tinyxml.h>
 
@@ -159,6 +161,36 @@ TEST_F(GadgetsAndCreditsTest, TakingAPrestigeLevelUnequipsTheGadgetsOfTheLoadout
     Run(2);
     EXPECT_EQ(1, world->GetProgress().GetPrestigeLevel());
     EXPECT_TRUE(Loadout().GetGadgetEquipped(static_cast<GadgetSlotType>(slot)).IsEmpty());
+}
+
+// The gadget screen's prestige page shows the player's prestige medal with its number: silver at
+// the second level, none before the first.
+TEST_F(GadgetsAndCreditsTest, ThePrestigePageShowsThePrestigeMedalWithItsNumber)
+{
+    struct MedalCase
+    {
+        int m_level;
+        char const* m_rank;
+        char const* m_count;
+    };
+    MedalCase const cases[] = {{2, "rank2", "2"}, {14, "rank10", "14"}};
+    for (MedalCase const& medal : cases)
+    {
+        m_game.GetWorldManager()->GetProgress().m_prestigeLevel = medal.m_level;
+        Vantle::MissingNames::Clear();
+        GameStateGadgets* gadgets = Enter<GameStateGadgets>(GAME_STATE_GADGETS);
+        ASSERT_NE(nullptr, gadgets);
+        Vantle::Component* page = gadgets->GetSwipie()->GetPage(GameStateGadgets::kPrestigeSlot);
+        ASSERT_NE(nullptr, page);
+        Vantle::Component* badge = page->GetComponent(Vantle::AsciiString("@medalBadge"));
+        auto* count = dynamic_cast<Vantle::ComponentText*>(page->GetComponent(Vantle::AsciiString("@medalCount")));
+        ASSERT_NE(nullptr, badge);
+        ASSERT_NE(nullptr, count);
+        EXPECT_TRUE(badge->IsAnimationPlaying(Vantle::AsciiString(medal.m_rank), false)) << medal.m_level;
+        EXPECT_EQ(medal.m_count, count->GetString());
+        EXPECT_TRUE(Vantle::MissingNames::Reported().empty());
+        Enter<GameStateMain>(GAME_STATE_MAIN);
+    }
 }
 
 TEST_F(GadgetsAndCreditsTest, TheCreditsListHasAPageForEveryEntryOfTheCreditsFile)

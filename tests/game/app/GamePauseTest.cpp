@@ -5,12 +5,15 @@
 #include "GameStartSupport.h"
 
 #include "game/robot/Snake.h"
+#include "game/world/PlayerSaveData.h"
 #include "game/states/GameSession.h"
 #include "game/states/GameStatePlaying.h"
 #include "support/RecordingDisplay.h"
 #include "ui/input/InputDeviceControllerApple.h"
 #include "ui/input/InputManager.h"
 #include "ui/input/TouchInputDevice.h"
+#include "ui/widgets/swipie/ComponentCredits.h"
+#include "ui/widgets/text/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -155,5 +158,47 @@ TEST_F(GamePauseTest, ThePausePanelCoversTheRebuildOfferUntilThePlayerResumes)
     EXPECT_TRUE(Shown("@reconstructPrompt"));
     Tap(kRebuild);
     EXPECT_EQ(SESSIONSTATE_PLAYING, session->GetState());
+}
+
+/// The tip texts shown on the pages of the pause panel's tip roll, in page order.
+std::vector<std::string> TipsShown(Vantle::Component* tips)
+{
+    std::vector<std::string> shown;
+    auto* roll = dynamic_cast<Vantle::ComponentCredits*>(tips);
+    for (int page = 0; roll != nullptr && page < 3; ++page)
+    {
+        Vantle::Component* text = roll->GetPage(page) != nullptr ? roll->GetPage(page)->GetComponent(Vantle::AsciiString("hintText")) : nullptr;
+        auto* hint = dynamic_cast<Vantle::ComponentText*>(text);
+        shown.push_back(hint != nullptr ? hint->GetString() : std::string());
+    }
+    return shown;
+}
+
+// The pause panel rolls three different tips from the game's list across its foot, in the
+// player's language; the next pause shows the next three.
+TEST_F(GamePauseTest, ThePausePanelShowsThreeDifferentTipsAndTheNextPauseShowsOthers)
+{
+    using namespace GamePauseTestLocal;
+    Attack();
+    Frames(kLandedFrames);
+    PlayerSaveData const& player = m_game.GetGameSave().GetPlayerSaveData();
+    i32 const counted = player.m_tipCount;
+    PauseKey();
+    ASSERT_TRUE(Shown("@pausePanel"));
+    std::vector<std::string> const first = TipsShown(OnPlayScreen("pausePanel.tips"));
+    ASSERT_EQ(3u, first.size());
+    for (std::string const& tip : first)
+    {
+        EXPECT_NE(0u, tip.rfind("TIP_", 0)) << "untranslated: " << tip;
+        EXPECT_GT(tip.size(), 20u) << tip;
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[0], first[2]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_EQ(counted + 1, player.m_tipCount);
+    PauseKey();
+    PauseKey();
+    EXPECT_EQ(counted + 2, player.m_tipCount);
+    EXPECT_NE(first, TipsShown(OnPlayScreen("pausePanel.tips")));
 }
 } // namespace

@@ -5,6 +5,7 @@
 // the UI's animations advance.
 #include "game/app/GameStartSupport.h"
 #include "audio/cues/SoundCategory.h"
+#include "core/base/MissingNames.h"
 #include "audio/cues/SoundProperties.h"
 #include "ui/components/NamedProperty.h"
 
@@ -19,6 +20,7 @@
 #include "game/states/GameStateMain.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/world/ContinentProperties.h"
 #include "game/world/PhaseProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/Scenario.h"
@@ -210,6 +212,35 @@ TEST_F(GameSessionEndTest, AFallenCapitalSelfDestructsTheRobotAndEndsInTheMenuWi
     ASSERT_NE(nullptr, fallen);
     EXPECT_TRUE(fallen->GetState() == WorldMapCity::STATE_DESTROYING || fallen->GetState() == WorldMapCity::STATE_COMPLETED)
         << fallen->GetState();
+}
+
+// The last capital fallen, its blast on the globe ends on the prestige offer: the medal the level
+// earns flashes in, and the world map's PRESTIGE button leads back to the offer.
+TEST_F(GameSessionEndTest, TheLastCapitalFallenEndsInTheMenuOnThePrestigeOffer)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    int const last = world->GetNumCapitals() - 1;
+    world->GetProgress().m_capitalProgression = last;
+    world->GetProgress().m_previousCapitalProgression = last;
+    world->SetCapitalToCurrentProgress();
+    world->GetProgress().m_threatLevel = world->GetCapitalProps(last)->m_requiredThreatLevel;
+    world->SelectNextCity();
+    ASSERT_EQ(static_cast<WorldManager::CityBase*>(world->GetCapital(last)), world->GetCurrentCity());
+    Attack();
+    Run(120);
+    Vantle::MissingNames::Clear();
+    m_game.GetCurrentSession()->ToGameOverCapitalVictory();
+    RunToMenu(kCapitalVictoryFrames);
+    ExpectWonResultInMenu();
+    ASSERT_TRUE(world->IsPrestigeAvailable());
+    EXPECT_FALSE(Find("prestigeOffer")->IsEnabled());
+    Run(360);
+    EXPECT_TRUE(Find("prestigeOffer")->IsEnabled());
+    EXPECT_TRUE(Find("prestigeOffer.panel")->IsEnabled());
+    EXPECT_TRUE(Find("prestigeOffer.panel.medal")->IsAnimationPlaying(Vantle::AsciiString("award0"), false));
+    EXPECT_TRUE(Find("worldMap.prestigeButton")->IsEnabled());
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
 }
 
 // The capital's bar names the city the player fights for, in the player's language, never by the

@@ -276,6 +276,28 @@ TEST_F(GameStateMainGlobeTest, TheGlobeTurnsOncePerFrameSoATurnTakesItsWholeDura
     EXPECT_EQ(Globe().GetCity(1), Globe().GetSettledCity());
 }
 
+// The open globe left alone for five seconds tells the player how to work it in a bubble; closing
+// the globe hides the bubble again.
+TEST_F(GameStateMainGlobeTest, TheOpenGlobeLeftAloneShowsItsHintBubbleAndClosingItHidesIt)
+{
+    Vantle::MissingNames::Clear();
+    OpenMap();
+    Vantle::Component* hints = Main("worldMap.hints");
+    ASSERT_NE(nullptr, hints);
+    // Opened a second and a half ago: not yet after three seconds more, then it fades in.
+    Frames(180);
+    EXPECT_FALSE(hints->IsEnabled());
+    Frames(36);
+    EXPECT_TRUE(hints->IsEnabled());
+    EXPECT_TRUE(hints->IsAnimationPlaying(Vantle::AsciiString("show"), false));
+    Press("worldMap.fullScreen.back");
+    Frames(2);
+    EXPECT_FALSE(Globe().IsFullScreen());
+    EXPECT_FALSE(hints->IsEnabled());
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+}
+
 // The capital just taken falls on the menu's globe in smoke and with a blast: the menu runs and
 // draws the particles of the effect its marker starts.
 TEST_F(GameStateMainGlobeTest, TheRuinsOfACapitalFallingOnTheGlobeSmokeInTheMenu)
