@@ -34,6 +34,9 @@ struct SheetStyle
         /// The score glyphs "123456789$0," in that order, one per frame, filled with the first
         /// colour and outlined with the second; frames past the twelfth are clear.
         KIND_GLYPHS,
+        /// A targeting ring in the first colour with four ticks pointing in at its middle,
+        /// outlined in the second colour; its glow swells and fades again over the frames.
+        KIND_CROSSHAIR,
     };
 
     Kind kind = KIND_BODY;
@@ -50,7 +53,7 @@ class SheetPainter
 {
 public:
     /// The kind of that name ("body", "turret", "burst", "streak", "roof", "cracks", "ground",
-    /// "glyphs"); false for another name.
+    /// "glyphs", "crosshair"); false for another name.
     static bool FindKind(std::string const& name, SheetStyle::Kind& kind);
     /// Whether the style can be drawn: frames of 4 to 1024 pixels, 1 to 256 frames, 1 to 64
     /// columns, and a sheet no larger than 2048 pixels either way.
