@@ -323,6 +323,7 @@ void GameStateGadgets::Draw()
     _Matrix44<float> uiView;
     _Matrix44<float> uiProjection;
     ui->GetViewMatrices(uiView, uiProjection);
+    // The effects lay their quads along the menu camera's view; without it, along the UI's own.
     _Matrix44<float> viewProjection = uiView * uiProjection;
     if (camera != nullptr)
     {
