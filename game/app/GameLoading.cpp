@@ -91,6 +91,11 @@ const char* const kMenuCameraName = "CameraMenu";
 const char* const kCameraContainer = "Camera";
 // The game camera follows its target zoom slowly.
 const float kGameCameraZoomRate = 0.02f;
+// The menu camera looks straight down at the globe from in front of it, the world's y up the screen.
+const float kMenuCameraViewScale = 0.9f;
+const _Vector3<float> kMenuCameraEye(0.0f, 0.0f, 1000.0f);
+const _Vector3<float> kMenuCameraUp(0.0f, 1.0f, 0.0f);
+const _Vector3<float> kMenuCameraTarget(0.0f, 0.0f, 0.0f);
 const char* const kTextureAtlasNames[] = {"snakeAtlas", "airEnemies"};
 // The screens start-up cannot do without: the main menu, and the way into a fight and out of it
 // (space with its CONTINUE, the fight's HUD with its pause button, the pause panel with GIVE UP).
@@ -508,6 +513,11 @@ void Game::LoadCamera()
     m_gameCamera->SetZoomRate(GameLoadingLocal::kGameCameraZoomRate);
     // The menu camera keeps the tunables its container in the properties gives it.
     m_menuCamera.reset(new GameCamera(Vantle::AsciiString(GameLoadingLocal::kMenuCameraName), m_rootProperties.Get()));
+    m_menuCamera->SetViewScale(GameLoadingLocal::kMenuCameraViewScale);
+    m_menuCamera->SetTargetZoom(GameLoadingLocal::kMenuCameraViewScale);
+    m_menuCamera->SetPosition(GameLoadingLocal::kMenuCameraEye);
+    m_menuCamera->SetUp(GameLoadingLocal::kMenuCameraUp);
+    m_menuCamera->SetTarget(GameLoadingLocal::kMenuCameraTarget);
     EntityGameLinks::SetGameCamera(m_gameCamera.get());
 }
 

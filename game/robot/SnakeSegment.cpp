@@ -94,6 +94,8 @@ constexpr float kIconAngle = -45.0f;
 /// The icon's colour pulse: one full turn of the sine per second.
 constexpr float kIconPulseDegreesPerSecond = 360.0f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+/// How long a segment dies before it is lost, unless its builder says otherwise.
+constexpr float kDefaultDyingTime = 2.5f;
 char const* const kIconIdle = "idle";
 char const* const kIconFlashSlow = "flashSlow";
 char const* const kIconFlashFast = "flashFast";
@@ -271,7 +273,7 @@ void DestroySprite(AnimatedSprite*& sprite)
 
 SnakeSegment::Builder::Builder()
     : TypedEntityBuilder<SnakeSegment>(ENTITY_TYPE_SEGMENT, Vantle::AsciiString("SnakeSegmentProperties"), kPoolSize, 0),
-      m_damageFlashTime(0.25f), m_dyingTime(2.5f), m_emergencyTime(2.0f), m_emergencyWarningTime(1.0f),
+      m_damageFlashTime(0.25f), m_dyingTime(SnakeSegmentLocal::kDefaultDyingTime), m_emergencyTime(2.0f), m_emergencyWarningTime(1.0f),
       m_emergencyWarningBeginSize(4.0f), m_overlapPlateauPoint(0.5f), m_overlapScaleAddition(0.2f),
       m_shadowDistance(9.0f), m_shadowColour(Colour::Black), m_wobbleDistance(2.0f), m_wobbleFrequencyX(20.0f),
       m_wobbleFrequencyY(15.0f), m_turretsMayFire(false), m_atlasRebuildRequired(true)
@@ -293,7 +295,7 @@ void SnakeSegment::Builder::LoadContent()
         return;
     }
     DeclareLinkedProperty(common, m_damageFlashTime, "DamageFlashTime", 0.25f);
-    DeclareLinkedProperty(common, m_dyingTime, "DyingTime", 2.5f);
+    DeclareLinkedProperty(common, m_dyingTime, "DyingTime", SnakeSegmentLocal::kDefaultDyingTime);
     DeclareLinkedProperty(common, m_emergencyTime, "Emergency Time", 2.0f);
     DeclareLinkedProperty(common, m_emergencyWarningTime, "Emergency Warning Time", 1.0f);
     DeclareLinkedProperty(common, m_emergencyWarningBeginSize, "Emergency Warning Begin Size", 4.0f);
@@ -943,11 +945,16 @@ void SnakeSegment::UpdateDying(float dt)
     {
         m_flashAmount = flash;
     }
-    Builder* builder = GetSegmentBuilder();
-    if (m_stateTime > (builder != nullptr ? builder->m_dyingTime : 2.5f))
+    if (GetDyingTimeLeft() < 0.0f)
     {
         ToDead();
     }
+}
+
+float SnakeSegment::GetDyingTimeLeft() const
+{
+    Builder const* builder = GetSegmentBuilder();
+    return (builder != nullptr ? builder->m_dyingTime : SnakeSegmentLocal::kDefaultDyingTime) - m_stateTime;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -263,6 +263,8 @@ public:
     /// True once the segment has been part of a robot since it was made.
     bool WasEverAttached() const { return m_everAttached; }
     float GetStateTime() const { return m_stateTime; }
+    /// Seconds until a dying segment is lost (its builder's dying time less the time spent dying).
+    float GetDyingTimeLeft() const;
     int GetMarker() const { return m_marker; }
     void SetMarker(int marker) { m_marker = marker; }
     float GetRecentDamage() const { return m_recentDamage; }

@@ -9,6 +9,7 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/SpriteAnimationProperties.h"
 #include "game/entities/GunProperties.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -42,9 +44,18 @@ const float kCrosshairTurnDegreesPerSecond = 60.0f;
 const float kDegreesToSteps = 182.0f;
 const float kStepsToRadians = 6.2831853f / 65536.0f;
 const float kDebugKillRange = 20.0f;
+/// A dying segment's crosshair flashes for its last moment.
+const float kDyingFlashTimeLeft = 0.02f;
+const char* const kDyingAnimation = "dying";
+const char* const kDyingFlashAnimation = "dyingFlash";
+const size_t kAnimationNameSize = 32;
+/// The idle animations of the body colours, in colour order; other kinds share the powerup's.
+const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
+const char* const kPowerupColourName = "powerup";
 const _Vector2<float> kOutOfSight(2000.0f, 0.0f);
 const char* const kNavPinTemplate = "navPin";
 const char* const kNavPinAnimation = "idle";
+const char* const kRangeIndicatorAnimation = "idle";
 /// The pin leans back, its point on the target.
 const float kNavPinAngle = -45.0f;
 
@@ -58,6 +69,15 @@ bool ShowRangeIndicator()
 {
     DebugProperties const* debug = SnakeWorld::GetInstance().m_debugProperties;
     return debug != nullptr && debug->m_showRangeIndicator;
+}
+/// Asked every frame, started once: starting the animation again would hold it on its first frame.
+void KeepPlaying(AnimatedSprite& sprite, char const* animation)
+{
+    SpriteAnimationProperties const* current = sprite.GetCurrentAnimation();
+    if (current == nullptr || !(current->GetID() == Vantle::AsciiString(animation)))
+    {
+        sprite.PlayAnimation(Vantle::AsciiString(animation));
+    }
 }
 } // namespace SessionInputLocal
 } // namespace
@@ -209,6 +229,7 @@ void GameSession::UpdateInput(float dt)
             GunProperties* gun = under->GetGunProperties();
             if (m_rangeIndicator != nullptr && ShowRangeIndicator() && gun != nullptr && m_rangeIndicator->GetWidth() > 0.0f)
             {
+                KeepPlaying(*m_rangeIndicator, kRangeIndicatorAnimation);
                 m_rangeIndicator->SetPos(under->GetPos());
                 m_rangeIndicator->SetScale(2.0f * gun->m_rangeMax / m_rangeIndicator->GetWidth());
                 rangeIndicatorUsed = true;
@@ -219,8 +240,9 @@ void GameSession::UpdateInput(float dt)
         {
             m_focusInput.SetPressed(finger);
             m_focusTouch = touch;
-            Navigate(finger);
         }
+        // Navigation needs no focus command: a robot without one still walks where it is sent.
+        Navigate(finger);
     }
     if (m_rangeIndicator != nullptr && !rangeIndicatorUsed)
     {
@@ -334,7 +356,22 @@ void GameSession::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vec
     held.m_crosshair->SetPos(target);
     held.m_crosshair->SetScale((1.0f / zoom) * (kCrosshairBaseScale + kCrosshairPulse * std::sin(steps * kStepsToRadians)));
     held.m_crosshair->SetVisible(true);
-    held.m_crosshair->SetAngle(segment->GetState() == SnakeSegment::STATE_DYING ? 0.0f : time * kCrosshairTurnDegreesPerSecond);
+    bool const dying = segment->GetState() == SnakeSegment::STATE_DYING;
+    held.m_crosshair->SetAngle(dying ? 0.0f : time * kCrosshairTurnDegreesPerSecond);
+    char animation[kAnimationNameSize];
+    if (dying)
+    {
+        std::snprintf(animation, sizeof(animation), "%s",
+                      segment->GetDyingTimeLeft() <= kDyingFlashTimeLeft ? kDyingFlashAnimation : kDyingAnimation);
+    }
+    else
+    {
+        SnakeSegmentProperties const* properties = segment->GetSegmentProperties();
+        int const colour = properties != nullptr ? static_cast<int>(properties->m_baseColour) : -1;
+        std::snprintf(animation, sizeof(animation), "%sIdle",
+                      colour >= 0 && colour <= SegmentColour::purple ? kColourNames[colour] : kPowerupColourName);
+    }
+    KeepPlaying(*held.m_crosshair, animation);
 }
 
 void GameSession::DoDebugTap(_Vector2<float> const& position)

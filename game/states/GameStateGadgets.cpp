@@ -16,6 +16,9 @@
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
+#include "scene/particles/IVantleParticleSystem.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
@@ -307,7 +310,48 @@ void GameStateGadgets::Update(float dt)
 
 void GameStateGadgets::Draw()
 {
-    // The game draws the UI's layers after the state.
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (ui == nullptr || display == nullptr)
+    {
+        return;
+    }
+    IGameHost* host = IGameHost::Get();
+    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr;
+    _Matrix44<float> uiView;
+    _Matrix44<float> uiProjection;
+    ui->GetViewMatrices(uiView, uiProjection);
+    // The effects lay their quads along the menu camera's view; without it, along the UI's own.
+    _Matrix44<float> viewProjection = uiView * uiProjection;
+    if (camera != nullptr)
+    {
+        camera->SetupCameraUI(false);
+        viewProjection = (*camera->GetViewMatrix()) * (*camera->GetProjectionMatrix());
+    }
+    for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
+    {
+        i32 const layer = ui->GetDrawLayerNumberAt(i);
+        ui->Draw(layer);
+        if (particles == nullptr || layer < 0 || layer >= GameStateGadgetsLocal::kUILayerCount)
+        {
+            continue;
+        }
+        // An effect a screen starts on a layer shows over that layer and under the next.
+        display->SetCullMode(Vantle::VANTLECULL_NONE);
+        display->SetDepthBuffer(false);
+        display->SetDepthBufferWrite(false);
+        display->SetAlphaBlend(true);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, uiProjection);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
+        MatrixManager::_UploadCurrentMatrices(false);
+        particles->Render(static_cast<unsigned int>(layer), viewProjection, nullptr, nullptr);
+        // The UI draws from the identity matrices.
+        MatrixManager::ResetAllStacks();
+        MatrixManager::_UploadCurrentMatrices(false);
+    }
 }
 
 void GameStateGadgets::Exit()

@@ -31,6 +31,7 @@ public:
     void Update(float dt) override;
     /// The UI layers with the UI particle effects between them.
     void Draw() override;
+    bool DrawsUserInterface() const override { return true; }
     bool IsPersistent() override { return false; }
 
     /// Sizes the swipe view to the slots and fills every page.

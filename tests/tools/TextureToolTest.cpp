@@ -282,6 +282,29 @@ TEST_F(TextureToolTest, AnArmourSheetPlatesTheRimOfABodyOfItsSizeInSixteenBits)
     EXPECT_NE(Run({"sheet", armour, "armour", "64", "64", "4", "4", "FFC0C8D0", "FF303840", "--format", "rgba9"}), 0);
 }
 
+// A crosshair frame: a ring in the colour with four ticks pointing in, clear in its middle and
+// corners; its glow swells from the first frame to the next.
+TEST_F(TextureToolTest, ACrosshairIsARingWithFourTicksWhoseGlowPulses)
+{
+    std::string const output = m_folder / "crosshair.tex";
+    ASSERT_EQ(Run({"sheet", output, "crosshair", "64", "64", "4", "4", "FF4A9AFF", "FF0C224A"}), 0) << m_err.str();
+    Bytes const pixels = ReadTexPixels(output);
+    ASSERT_EQ(256u * 64u * 4u, pixels.size());
+    auto pixel = [&pixels](int x, int y) { return Bytes(&pixels[(y * 256 + x) * 4], &pixels[(y * 256 + x) * 4 + 4]); };
+    EXPECT_EQ(0, pixel(32, 32)[3]);
+    EXPECT_EQ(0, pixel(2, 2)[3]);
+    // On the ring between the ticks, and on the tick above the middle: opaque and blue.
+    for (Bytes const& lit : {pixel(47, 47), pixel(32, 18), pixel(46, 32)})
+    {
+        EXPECT_EQ(255, lit[3]);
+        EXPECT_GT(lit[2], lit[0]);
+    }
+    // Between the ring and a tick, inside the ring: clear.
+    EXPECT_EQ(0, pixel(40, 24)[3]);
+    // The second frame glows whiter than the first at the same place.
+    EXPECT_GT(pixel(64 + 47, 47)[0], pixel(47, 47)[0]);
+}
+
 TEST_F(TextureToolTest, CitySheetsDrawRoadsRoofsAndCracks)
 {
     std::string const ground = m_folder / "ground.tex";

@@ -343,6 +343,26 @@ Rgba Shade(SheetStyle const& style, float x, float y, float t, int frame)
         cover = Cover(distance - outline);
         break;
     }
+    case SheetStyle::KIND_CROSSHAIR:
+    {
+        // The glow rises to its height halfway through the frames and falls back, so a looping
+        // animation pulses without a jump.
+        float const glow = std::sin(t * kPi);
+        float const r = std::hypot(x, y);
+        float const ringWidth = half * (0.07f + 0.03f * glow);
+        float const ring = std::fabs(r - half * 0.7f) - ringWidth;
+        float const tickWidth = half * 0.05f;
+        float const inner = half * 0.28f;
+        float const outer = half * 0.92f;
+        float const ticks = std::min(std::max(std::fabs(x) - tickWidth, std::max(std::fabs(y) - outer, inner - std::fabs(y))),
+                                     std::max(std::fabs(y) - tickWidth, std::max(std::fabs(x) - outer, inner - std::fabs(x))));
+        float const shape = std::min(ring, ticks);
+        float const outline = half * 0.06f;
+        Rgba const lit = Mix(first, Rgba{{255.0f, 255.0f, 255.0f, first.c[3]}}, 0.45f * glow);
+        colour = Mix(second, lit, Cover(shape));
+        cover = Cover(shape - outline);
+        break;
+    }
     case SheetStyle::KIND_STREAK:
     {
         // Across the ribbon (u along x): opaque in the middle, clear at both edges.
@@ -373,7 +393,8 @@ bool SheetPainter::FindKind(std::string const& name, SheetStyle::Kind& kind)
                            {"cracks", SheetStyle::KIND_CRACKS},
                            {"ground", SheetStyle::KIND_GROUND},
                            {"glyphs", SheetStyle::KIND_GLYPHS},
-                           {"armour", SheetStyle::KIND_ARMOUR}};
+                           {"armour", SheetStyle::KIND_ARMOUR},
+                           {"crosshair", SheetStyle::KIND_CROSSHAIR}};
     for (Named const& entry : kinds)
     {
         if (name == entry.name)

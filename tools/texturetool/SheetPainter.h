@@ -38,6 +38,9 @@ struct SheetStyle
         /// colour, seams and edges in the second, over the body's rim; the middle is clear.
         /// Later frames are scratched, as the bodies' later frames are damaged.
         KIND_ARMOUR,
+        /// A targeting ring in the first colour with four ticks pointing in at its middle,
+        /// outlined in the second colour; its glow swells and fades again over the frames.
+        KIND_CROSSHAIR,
     };
 
     Kind kind = KIND_BODY;
@@ -54,7 +57,7 @@ class SheetPainter
 {
 public:
     /// The kind of that name ("body", "turret", "burst", "streak", "roof", "cracks", "ground",
-    /// "glyphs", "armour"); false for another name.
+    /// "glyphs", "armour", "crosshair"); false for another name.
     static bool FindKind(std::string const& name, SheetStyle::Kind& kind);
     /// Whether the style can be drawn: frames of 4 to 1024 pixels, 1 to 256 frames, 1 to 64
     /// columns, and a sheet no larger than 2048 pixels either way.

@@ -31,7 +31,7 @@ typedef std::unique_ptr<Vantle::TextureSource::Data> DataPtr;
 char const* const kUsage = "usage: texturetool convert INPUT.png|jpg OUTPUT.tex [--format "
                            "rgba8888|rgb888|argb8888|rgb565|rgba4444|rgba5551] | texturetool dump FILE.tex | "
                            "texturetool frame OUTPUT SIZE CORNER BORDER BORDER_COLOUR TOP_COLOUR BOTTOM_COLOUR | "
-                           "texturetool sheet OUTPUT.tex body|turret|burst|streak|roof|cracks|ground|glyphs|armour FRAME_WIDTH FRAME_HEIGHT "
+                           "texturetool sheet OUTPUT.tex body|turret|burst|streak|roof|cracks|ground|glyphs|armour|crosshair FRAME_WIDTH FRAME_HEIGHT "
                            "FRAMES COLUMNS COLOUR SECOND_COLOUR [--format FORMAT]";
 char const* const kDefaultFormat = "rgba8888";
 const int kExitFailure = 1;
@@ -247,7 +247,7 @@ int Sheet(char const* const* arguments, std::string const& formatName, std::ostr
     }
     if (!parsed || !ParseColour(arguments[6], style.colour) || !ParseColour(arguments[7], style.secondColour))
     {
-        err << "texturetool: a sheet's kind is body, turret, burst, streak, roof, cracks, ground, glyphs or armour, its sizes and "
+        err << "texturetool: a sheet's kind is body, turret, burst, streak, roof, cracks, ground, glyphs, armour or crosshair, its sizes and "
                "counts numbers and its colours hexadecimal AARRGGBB\n";
         return kExitUsage;
     }

@@ -14,14 +14,20 @@
 #include "game/ui/WorldMapUICallbacks.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/WorldManager.h"
+#include "scene/particles/IVantleParticleEmitter.h"
+#include "scene/particles/IVantleParticleSystem.h"
+#include "scene/particles/MagicParticleEmitter.h"
+#include "ui/UserInterfaceManager.h"
 #include "ui/widgets/swipie/ComponentCredits.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
 #include "ui/widgets/text/ComponentText.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -286,4 +292,45 @@ TEST_F(GadgetsAndCreditsTest, TheCreditsRollReachesItsEndOnEveryVisit)
         GameStartSupport::RunEngineFrames(m_game, 3);
     }
 }
+// An effect a screen starts on one of the UI's layers is drawn by the gadget screen with that
+// layer, once a frame: the screen draws its layers itself, each layer's effects after it.
+TEST_F(GadgetsAndCreditsTest, TheGadgetScreenDrawsTheEffectsOfEachUILayerOnceAFrame)
+{
+    ASSERT_NE(nullptr, Enter<GameStateGadgets>(GAME_STATE_GADGETS));
+    EXPECT_TRUE(m_game.GetStateMachine()->GetCurrentState()->DrawsUserInterface());
+    Vantle::IVantleParticleSystem* particles = m_game.GetParticles();
+    ASSERT_NE(nullptr, particles);
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    ASSERT_GT(ui->GetDrawLayerCount(), 1u);
+    // The lowest and the highest of the UI's layers that effects can be on: the particle system
+    // keeps 14 layers.
+    u32 const kEffectLayers = 14;
+    u32 const lowest = static_cast<u32>(ui->GetDrawLayerNumberAt(0));
+    u32 highest = lowest;
+    for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
+    {
+        i32 const layer = ui->GetDrawLayerNumberAt(i);
+        if (layer >= 0 && static_cast<u32>(layer) < kEffectLayers)
+        {
+            highest = std::max(highest, static_cast<u32>(layer));
+        }
+    }
+    ASSERT_LT(lowest, highest);
+    std::vector<Vantle::SmartPtr<Vantle::IVantleParticleEmitter> > effects;
+    for (u32 layer : {lowest, highest})
+    {
+        effects.push_back(particles->CreateEmitter(Vantle::AsciiString("newContinent"), layer));
+        ASSERT_TRUE(effects.back()) << layer;
+        effects.back()->SetPosition(_Vector3<float>(640.0f, 360.0f, 0.0f));
+    }
+    // Drawn before they have emitted: each draw looks for particles and finds none yet.
+    m_game.Draw(GameStartSupport::kFrameTime);
+    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& effect : effects)
+    {
+        auto* magic = dynamic_cast<Vantle::MagicParticleEmitter*>(effect.Get());
+        ASSERT_NE(nullptr, magic);
+        EXPECT_EQ(1, magic->GetEmptyDrawCount()) << effect->GetDrawLayer();
+    }
+}
+
 } // namespace

@@ -3,10 +3,13 @@
 #include "core/base/MissingNames.h"
 #include "core/runtime/Timing.h"
 #include "game/app/GameStartSupport.h"
+#include "game/base/GameCamera.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameScreen.h"
 #include "game/states/GadgetPicker.h"
+#include "game/ui/ComponentHazelandModel.h"
+#include "scene/GameBinModel.h"
 #include "game/world/WorldMapCity.h"
 #include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundProperties.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -393,5 +397,71 @@ TEST_F(GameStateMainGlobeTest, ACapitalTakenOnTheFullScreenGlobeShowsItsScoresPa
     Globe().SetSelected(1, false);
     Globe().StartSlerpToSelected(0.0f);
     EXPECT_FALSE(panel->IsEnabled());
+}
+
+// The mini map's continent lies level in its panel, its far side tipped away up the screen: the
+// menu camera keeps the world's y up the screen, and the model is laid for that. (Seen in
+// perspective from the screen's middle, the far side leans off the near side's line.)
+TEST_F(GameStateMainGlobeTest, TheMiniMapContinentLiesLevelInItsPanel)
+{
+    GameCamera* camera = m_game.GetMenuCamera();
+    ASSERT_NE(nullptr, camera);
+    auto* base = dynamic_cast<ComponentHazelandModel*>(Main("sidePanel.miniMap.base"));
+    ASSERT_NE(nullptr, base);
+    ASSERT_TRUE(base->GetBinModel());
+    _Matrix44<float> const& place = base->GetBinModel()->m_transform;
+    auto onScreen = [&](float x, float y) {
+        _Vector3<float> const world(x * place.m[0] + y * place.m[4] + place.m[12],
+                                    x * place.m[1] + y * place.m[5] + place.m[13],
+                                    x * place.m[2] + y * place.m[6] + place.m[14]);
+        return camera->ScreenPos3D(world);
+    };
+    float const reach = 100.0f;
+    _Vector2<float> const west = onScreen(-reach, 0.0f);
+    _Vector2<float> const east = onScreen(reach, 0.0f);
+    _Vector2<float> const south = onScreen(0.0f, -reach);
+    _Vector2<float> const north = onScreen(0.0f, reach);
+    EXPECT_GT(east.x - west.x, reach);
+    EXPECT_NEAR(west.y, east.y, 1.0f);
+    EXPECT_GT(north.y - south.y, reach * 0.25f);
+    EXPECT_LT(std::fabs(north.x - south.x), (north.y - south.y) * 0.5f);
+}
+
+// A finger put down beside the picker's panel holds the input until it lifts: dragged over a perk
+// and lifted there, it picks nothing; a tap on the same place picks that perk.
+TEST_F(GameStateMainGlobeTest, AFingerDownBesideTheGadgetPickerHoldsTheInputUntilItLifts)
+{
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    picker->Show(1, nullptr);
+    Frames(3);
+    ASSERT_NE(nullptr, picker->GetScreen());
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* trap = ui->FindComponent(picker->GetScreen(), Vantle::AsciiString("@focusTrap"));
+    ASSERT_NE(nullptr, trap);
+    int const before = picker->GetHighlightedPerk();
+    // Workspace points, as pixels from the centre, y up: the shade's top-left and a perk.
+    _Vector2<float> const beside(30.0f - kWidth * 0.5f, kHeight * 0.5f - 60.0f);
+    _Vector2<float> const perk(0.0f, kHeight * 0.5f - 385.0f);
+
+    Finger(true, beside);
+    Frames(2);
+    EXPECT_EQ(trap, ui->GetFocusedComponent());
+    for (int step = 1; step <= 4; ++step)
+    {
+        Finger(true, beside + (perk - beside) * (static_cast<float>(step) / 4.0f));
+        Frames(1);
+        EXPECT_EQ(trap, ui->GetFocusedComponent()) << step;
+    }
+    Finger(false, perk);
+    Frames(2);
+    EXPECT_EQ(nullptr, ui->GetFocusedComponent());
+    EXPECT_EQ(before, picker->GetHighlightedPerk());
+
+    Finger(true, perk);
+    Frames(1);
+    Finger(false, perk);
+    Frames(2);
+    EXPECT_NE(before, picker->GetHighlightedPerk());
+    EXPECT_GE(picker->GetHighlightedPerk(), 0);
 }
 } // namespace GameStateMainGlobeTestLocal

@@ -3,6 +3,12 @@
 // combination off); a trail lets go of a segment the player picks up; the turrets show the
 // equipped weapon from the rebuilt segment atlas; no turret fires while the focus input charges.
 #include "game/app/GameStartSupport.h"
+#include "game/base/GameCamera.h"
+#include "game/base/GameScreen.h"
+#include "game/states/ISessionHost.h"
+#include "game/world/IGameHost.h"
+#include "game/world/ScenarioManager.h"
+#include "ui/input/TouchInputDevice.h"
 #include "game/base/LinkCheck.h"
 
 #include "game/base/DebugEnums.h"
@@ -39,6 +45,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -391,6 +398,120 @@ TEST_F(LooseSegmentGameTest, NoTurretFiresWhileTheFocusInputCharges)
         shots += NewPlayerShots(inFlight);
     }
     EXPECT_GT(shots, 0);
+}
+
+namespace
+{
+namespace HeldCrosshairLocal
+{
+/// Puts the first finger down, moves it or lifts it over the world point, as the shell does.
+void FingerOnWorld(bool down, _Vector2<float> const& world)
+{
+    GameCamera* camera = IGameHost::Get()->GetGameCamera();
+    _Vector2<float> const screen = camera->ScreenPos3D(_Vector3<float>(world.x, world.y, 0.0f));
+    _Vector2<float> const& size = GameScreen::GetSize();
+    Vantle::TouchInputDevice::GetInstance()->TouchEventRecieved(1, down, 0.5f + screen.x / size.x,
+                                                                0.5f - screen.y / size.y, 1.0f);
+}
+
+/// The slot of the session holding the segment; null when none does.
+HeldSegment const* HolderOf(GameSession& session, SnakeSegment* segment)
+{
+    for (int touch = 1; touch <= ISessionHost::kTouchCount; ++touch)
+    {
+        if (session.GetHeld(touch).m_entity == segment)
+        {
+            return &session.GetHeld(touch);
+        }
+    }
+    return nullptr;
+}
+
+std::string PlayingOn(AnimatedSprite const* sprite)
+{
+    SpriteAnimationProperties const* animation = sprite != nullptr ? sprite->GetCurrentAnimation() : nullptr;
+    return animation != nullptr ? animation->GetID()._GetPtr() : std::string();
+}
+} // namespace HeldCrosshairLocal
+} // namespace
+
+// The crosshair over a segment a finger holds shows the segment's colour; while the held segment
+// is dying it throbs red and stands still, and it flashes white in the dying segment's last moment.
+TEST_F(LooseSegmentGameTest, TheHeldSegmentsCrosshairShowsItsColourAndThenItsDying)
+{
+    using namespace HeldCrosshairLocal;
+    Attack();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    SnakeSegment* blue = Spawn("blue", _Vector2<float>(0.0f, 200.0f), false);
+    ASSERT_NE(nullptr, blue);
+    RunFrames(2);
+    FingerOnWorld(true, blue->GetPos());
+    RunFrames(2);
+    HeldSegment const* held = HolderOf(*session, blue);
+    ASSERT_NE(nullptr, held);
+    ASSERT_NE(nullptr, held->m_crosshair);
+    EXPECT_TRUE(held->m_crosshair->IsVisible());
+    EXPECT_EQ("blueIdle", PlayingOn(held->m_crosshair));
+
+    blue->ToDying();
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 400 && blue->GetState() == SnakeSegment::STATE_DYING && !blue->IsSetToDestroy(); ++frame)
+    {
+        FingerOnWorld(true, blue->GetPos());
+        RunFrames(1);
+        if (HolderOf(*session, blue) != held)
+        {
+            break;
+        }
+        std::string const animation = PlayingOn(held->m_crosshair);
+        if (shown.empty() || shown.back() != animation)
+        {
+            shown.push_back(animation);
+        }
+        EXPECT_EQ(0.0f, held->m_crosshair->GetAngle());
+    }
+    EXPECT_EQ((std::vector<std::string>{"dying", "dyingFlash"}), shown);
+    FingerOnWorld(false, blue->GetPos());
+    RunFrames(1);
+}
+
+// A finger held on open ground sends a robot with the navigation gadget there, with its pin, even
+// when the robot has no focus command to aim.
+TEST_F(LooseSegmentGameTest, AHeldFingerSendsARobotWithNavigationButNoFocusCommandToThePoint)
+{
+    using namespace HeldCrosshairLocal;
+    Attack();
+    SnakeWorld& world = SnakeWorld::GetInstance();
+    world.SetGadgetEquipped(GadgetType::GADGET_SNAKE_NAVIGATION, true);
+    Snake* robot = world.m_snake;
+    ASSERT_NE(nullptr, robot);
+    // The scenario runs once the robot has landed and the city's first phase begins.
+    for (int frame = 0; frame < 60 * 60 && !(GameSession::GetCurrentScenario() != nullptr &&
+                                          GameSession::GetCurrentScenario()->IsExecuting()); ++frame)
+    {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(GameSession::GetCurrentScenario() != nullptr && GameSession::GetCurrentScenario()->IsExecuting());
+    ASSERT_FALSE(robot->CanFocusFire() || robot->CanFocusMove());
+    _Vector2<float> const ground = world.m_camera.m_lookAt + _Vector2<float>(-250.0f, -150.0f);
+    FingerOnWorld(true, ground);
+    RunFrames(3);
+    EXPECT_TRUE(robot->IsGoingToTarget());
+    int pins = 0;
+    for (IEntity* entity = EntityManager::GetInstance()->GetFirst(ENTITY_TYPE_SPRITE); entity != nullptr;
+         entity = entity->GetNext())
+    {
+        AnimatedSprite* sprite = static_cast<AnimatedSprite*>(entity);
+        if (!sprite->IsSetToDestroy() && sprite->GetSpriteTemplate() != nullptr &&
+            sprite->GetSpriteTemplate()->GetID() == Vantle::AsciiString("navPin"))
+        {
+            ++pins;
+        }
+    }
+    EXPECT_EQ(1, pins);
+    FingerOnWorld(false, ground);
+    RunFrames(1);
 }
 } // namespace LooseSegmentGameTestLocal
 } // namespace
