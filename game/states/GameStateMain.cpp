@@ -1,5 +1,6 @@
 #include "game/states/GameStateMain.h"
 
+#include "core/base/MissingNames.h"
 #include "core/device/DeviceProperties.h"
 #include "core/device/Reachability.h"
 #include "core/device/Web.h"
@@ -16,6 +17,9 @@
 #include "game/ui/ComponentHazelandModel.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
+#include "game/store/GadgetProperties.h"
+#include "game/store/WeaponItemProperties.h"
+#include "game/ui/GameUIComponents.h"
 #include "game/store/Inventory.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
@@ -24,9 +28,11 @@
 #include "game/world/WorldManager.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/WorldProperties.h"
+#include "game/world/WorldPropertyDeclare.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/FragmentCounter.h"
 #include "renderer/MatrixManager.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "scene/particles/IVantleParticleEmitter.h"
@@ -34,6 +40,8 @@
 #include "scene/skinned/GameSkinModel.h"
 #include "scene/world/GameScene_Hazeland.h"
 #include "services/ServiceManager.h"
+#include "services/interfaces/IBankService.h"
+#include "services/interfaces/ILoginService.h"
 #include "services/interfaces/IPushService.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -42,6 +50,7 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 #include "ui/visual/ComponentVisual.h"
@@ -65,9 +74,15 @@ const char* const kPurchaseDeferredEvent = "OnPurchaseDeferredSuccessful";
 const char* const kPrivacyPolicyUrl = "https://wyrmcrusher.example/privacy";
 const char* const kFirstEverHint = "triggerMenuStartFirstEver";
 const char* const kSaveNotice = "saveNotice";
+/// The menu's picture of the last attack, beside the result banner.
+const char* const kBreakingNews = "breakingNews";
+const char* const kBreakingNewsImage = "image";
 /// The notice's message for each load notice of the save, by its value.
 const char* const kSaveNoticeMessages[] = {"", "SAVE_NOTICE_BACKUP_LOADED", "SAVE_NOTICE_MISSING_BACKUP_LOADED",
                                            "SAVE_NOTICE_NEW_CAMPAIGN"};
+/// The colour-usage graph of the result banner, and the suffix of its weapon icons ("redWeapon").
+const char* const kGraph = "news.stats.graph";
+const char* const kGraphWeaponSuffix = "Weapon";
 const char* const kColourNames[GameStateMain::kGraphBarCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
 // The menu entry reasons the openings tell apart.
 const u32 kEntryAfterGame = 1;
@@ -88,6 +103,12 @@ const char* const kAnimationSuffix = ".animdata";
 const char* const kPushNumeric = "numeric";
 const char* const kPushString = "string";
 const int kPushNumberLength = 16;
+/// The account's provider, whose default user the bank and the game services are asked for, the
+/// game services' provider and the bank's two balances.
+const char* const kAccountProvider = "Provider_Quoinnet";
+const char* const kGameServicesProvider = "Provider_GameCenter";
+const char* const kPrismsBalance = "Prisms";
+const char* const kMoneyBalance = "Money";
 /// The particle layers drawn through the globe's camera, among the menu's layers: the effects over
 /// the globe's cities (a capital's ruins, a continent unlocked) are in the top one.
 const int kGlobeParticleLayerCount = 9;
@@ -188,6 +209,25 @@ void SetText(Vantle::Component* text, std::string const& value)
     {
         shown->SetDataNameValue(Vantle::AsciiString(value.c_str()));
     }
+}
+
+/// The texture component `image` of the component `holder` below `root` shows the game's render
+/// target: the last frame of the last attack. A screen without them is reported, since the
+/// picture would never show.
+void ShowCapturedFrame(Vantle::Component* root, char const* holder, char const* image,
+                       Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
+{
+    Vantle::Component* frame = FindIn(root, holder);
+    Vantle::ComponentTexture* picture = As<Vantle::ComponentTexture>(FindIn(frame, image));
+    if (picture == nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, std::string(holder) + " " + image,
+                                     Vantle::MissingNames::Where(where));
+        return;
+    }
+    IGameHost* host = IGameHost::Get();
+    Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
+    picture->SetTexturePtr(Vantle::SmartPtr<Vantle::Texture2D>(target));
 }
 
 /// An animated counter that shows the value at once.
@@ -435,23 +475,26 @@ void GameStateMain::Enter()
         IsState(previous, GAME_STATE_CREDITS))
     {
         FromShops();
-        return;
-    }
-    TellPushServiceOfProgress();
-    u32 const reason = host->GetMenuEntryReason();
-    if (reason == kEntryReloaded)
-    {
-        host->GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
-        ToGameStart();
-    }
-    else if (reason == kEntryAfterGame)
-    {
-        FromGame();
     }
     else
     {
-        ToGameStart();
+        TellPushServiceOfProgress();
+        u32 const reason = host->GetMenuEntryReason();
+        if (reason == kEntryReloaded)
+        {
+            host->GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
+            ToGameStart();
+        }
+        else if (reason == kEntryAfterGame)
+        {
+            FromGame();
+        }
+        else
+        {
+            ToGameStart();
+        }
     }
+    ShowCapturedFrame(m_screen, kBreakingNews, kBreakingNewsImage);
 }
 
 void GameStateMain::TellPushServiceOfProgress()
@@ -493,6 +536,12 @@ void GameStateMain::TellPushServiceOfProgress()
     if (progress.GetPrestigeLevel() > 0)
     {
         number("current_prestige_level", progress.GetPrestigeLevel());
+    }
+    if (Vantle::IBankService* bank = services->GetService<Vantle::IBankService>(nullptr))
+    {
+        Vantle::IUser* user = Vantle::ServiceManager::GetDefaultUser(kAccountProvider);
+        number("prism_amount", bank->GetBalance(user, kPrismsBalance));
+        number("cash_amount", bank->GetBalance(user, kMoneyBalance));
     }
 }
 
@@ -588,6 +637,12 @@ void GameStateMain::ToGameStart()
     else
     {
         PlayOpening("triggerMenuStart");
+        // The game services sign the player in quietly, as the account's default user.
+        Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+        if (Vantle::ILoginService* login = services != nullptr ? services->GetService<Vantle::ILoginService>(kGameServicesProvider) : nullptr)
+        {
+            login->Login(Vantle::ServiceManager::GetDefaultUser(kAccountProvider), false);
+        }
     }
     CheckForLeftoverGadgetToAward();
 }
@@ -629,6 +684,7 @@ void GameStateMain::FromGame()
         {
             PlayOpening(leaderboard ? "triggerLeaderboardDefeat" : "triggerCampaignDefeat");
         }
+        ShowCapturedFrame(m_screen, "@screenshot", "@image");
     }
     unsigned long long const score = static_cast<unsigned long long>(scoring.m_score);
     RollCounter(Find("news.stats.premiumHolder.premiumAmount"), 0, 0);
@@ -670,6 +726,7 @@ void GameStateMain::SetUpGraph()
             part->SetEnabled(largest > 0.0f);
         }
     }
+    ShowGraphWeapons();
     for (int i = 0; i < kGraphBarCount; ++i)
     {
         Vantle::ComponentVisual* bar = m_graphBars[static_cast<size_t>(i)];
@@ -689,6 +746,40 @@ void GameStateMain::SetUpGraph()
         {
             entry->SetValue(_Vector3<float>(0.0f, height / 2.0f, 0.0f));
         }
+    }
+}
+
+void GameStateMain::ShowGraphWeapons()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetProperties* properties = loadout != nullptr ? loadout->GetProperties() : nullptr;
+    Vantle::Component* graph = Find(kGraph);
+    for (int i = 0; i < kGraphBarCount; ++i)
+    {
+        std::string const name = std::string(kColourNames[i]) + kGraphWeaponSuffix;
+        Vantle::Component* icon = FindIn(graph, name.c_str());
+        if (icon == nullptr)
+        {
+            Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, name, Vantle::MissingNames::Where());
+            continue;
+        }
+        WeaponItemProperties const* weapon =
+            properties != nullptr && properties->m_weapons
+                ? FindChildOfClass<WeaponItemProperties>(properties->m_weapons.Get(),
+                                                         loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(i)))
+                : nullptr;
+        // A colour without a weapon shows no icon rather than the last one shown.
+        float const none[2] = {0.0f, 0.0f};
+        if (weapon == nullptr || !weapon->m_shopIconTex)
+        {
+            GameUIComponents::SetIcon(icon, Vantle::AsciiString(), none, none);
+            continue;
+        }
+        float const uvPos[2] = {weapon->m_shopTexUVPos.x, weapon->m_shopTexUVPos.y};
+        float const uvSize[2] = {weapon->m_shopTexUVSize.x, weapon->m_shopTexUVSize.y};
+        GameUIComponents::SetIcon(icon, weapon->m_shopIconTex->m_filePath, uvPos, uvSize);
     }
 }
 

@@ -139,6 +139,8 @@ private:
     void FromGame();
     /// Fills the colour-usage graph of the result banner.
     void SetUpGraph();
+    /// Under each bar of the graph, the icon of the weapon its colour has equipped.
+    void ShowGraphWeapons();
     void PlayOpening(char const* trigger);
     /// The globe scene through the menu camera in perspective.
     void DrawGlobe(GameCamera* camera);

@@ -45,6 +45,7 @@
 #include "game/world/ContinentProperties.h"
 #include "renderer/atlas/DynamicTextureAtlas.h"
 #include "services/ServiceManager.h"
+#include "services/interfaces/IBankService.h"
 #include "services/interfaces/IPushService.h"
 #include "services/interfaces/ServiceAggregate.h"
 #include "scene/particles/IVantleParticleEmitter.h"
@@ -85,6 +86,18 @@ public:
 };
 
 class PushAggregate : public Vantle::ServiceAggregate<Vantle::IPushServiceAggregate>
+{
+};
+
+/// A bank that holds so many of each currency.
+class FixedBankService : public Vantle::IBankService
+{
+public:
+    Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_TestBank"); }
+    i32 GetBalance(Vantle::IUser*, const char* currency) override { return std::string(currency) == "Prisms" ? 42 : 1350; }
+};
+
+class BankAggregate : public Vantle::ServiceAggregate<Vantle::IBankServiceAggregate>
 {
 };
 
@@ -402,6 +415,21 @@ TEST_F(GameAttackPushTest, TheMenuTellsThePushServiceTheCampaignsProgress)
     ASSERT_TRUE(IsIn("main"));
     std::vector<std::string> const expected = {"current_continent_number=0", "current_continent_name=THE IRON STEPPES",
                                                "current_city_number=0"};
+    EXPECT_EQ(expected, m_push.m_tags);
+}
+
+// With a bank too, the push service hears the player's two balances.
+TEST_F(GameAttackPushTest, TheMenuTellsThePushServiceTheBankBalances)
+{
+    FixedBankService bank;
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
+    Vantle::ServiceManager::GetInstance()->AddService<BankAggregate>(&bank);
+    m_game.ReloadCurrentUserData();
+    Run(2);
+    ASSERT_TRUE(IsIn("main"));
+    Vantle::ServiceManager::GetInstance()->RemoveService(&bank);
+    std::vector<std::string> const expected = {"current_continent_number=0", "current_continent_name=THE IRON STEPPES",
+                                               "current_city_number=0", "prism_amount=42", "cash_amount=1350"};
     EXPECT_EQ(expected, m_push.m_tags);
 }
 
