@@ -74,7 +74,7 @@ const char* const kPurchaseDeferredEvent = "OnPurchaseDeferredSuccessful";
 const char* const kPrivacyPolicyUrl = "https://wyrmcrusher.example/privacy";
 const char* const kFirstEverHint = "triggerMenuStartFirstEver";
 const char* const kSaveNotice = "saveNotice";
-/// The menu's picture of the last attack, beside the result banner.
+/// The news ticker under the result banner, with the last attack's picture.
 const char* const kBreakingNews = "breakingNews";
 const char* const kBreakingNewsImage = "image";
 /// The notice's message for each load notice of the save, by its value.
@@ -228,6 +228,21 @@ void ShowCapturedFrame(Vantle::Component* root, char const* holder, char const* 
     IGameHost* host = IGameHost::Get();
     Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
     picture->SetTexturePtr(Vantle::SmartPtr<Vantle::Texture2D>(target));
+    // The frame is the whole window's; the screens keep the workspace's shape, scaled from the
+    // window's top-left corner, so the picture shows that part of it, undistorted.
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    Vantle::UserInterfaceManager* ui = UI();
+    _Vector2<float> shown(1.0f, 1.0f);
+    if (display != nullptr && ui != nullptr && display->GetWindowWidth() > 0 && display->GetWindowHeight() > 0)
+    {
+        _Vector2<float> const window(static_cast<float>(display->GetWindowWidth()), static_cast<float>(display->GetWindowHeight()));
+        _Vector2<float> const workspace = ui->GetWorkspaceSize();
+        float const scale = std::min(window.x / workspace.x, window.y / workspace.y);
+        shown = _Vector2<float>(std::min(workspace.x * scale / window.x, 1.0f), std::min(workspace.y * scale / window.y, 1.0f));
+    }
+    Vantle::SetNamedProperty(picture, "texCoordRange", _Vector2<float>(1.0f, 1.0f));
+    Vantle::SetNamedProperty(picture, "texCoordPos", _Vector2<float>(0.0f, 0.0f));
+    Vantle::SetNamedProperty(picture, "texCoordSize", shown);
 }
 
 /// An animated counter that shows the value at once.

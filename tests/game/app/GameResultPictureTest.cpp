@@ -1,7 +1,7 @@
 // The last frame of a fight, as the menu shows it: the game started on a headless GL context of the
 // workspace's size, a fight given up, and the menu's result banner read back from the screen. The
 // fight's end is drawn a second time into the game's render target; the banner's photo and the
-// map's dimmed picture behind it show that target. One fight a process: the display's built-in
+// news ticker's picture under it show that target. One fight a process: the display's built-in
 // programs are made once, on the first context.
 #include "game/app/GameStartSupport.h"
 
@@ -38,10 +38,15 @@ const unsigned int kDisplayFilesId = 0x5045;
 const int kMostEndFrames = 900;
 /// The banner's photo inside its frame (data/ui/screens/main.xml), in workspace units, which
 /// this screen shows one to one.
-const int kPhotoLeft = 262;
-const int kPhotoTop = 504;
-const int kPhotoRight = 538;
-const int kPhotoBottom = 656;
+const int kPhotoLeft = 490;
+const int kPhotoTop = 382;
+const int kPhotoRight = 658;
+const int kPhotoBottom = 474;
+/// The news ticker's small picture under the banner.
+const int kTickerLeft = 34;
+const int kTickerTop = 675;
+const int kTickerRight = 98;
+const int kTickerBottom = 709;
 
 typedef std::array<u8, 4> Pixel;
 
@@ -199,6 +204,7 @@ TEST_F(GameResultPictureTest, TheResultBannerShowsTheFightsLastFrameAndKeepsItTh
     // The photo holds the city's streets, where the undrawn target is black.
     float const shown = CityShareOnScreen(kPhotoLeft, kPhotoTop, kPhotoRight, kPhotoBottom);
     EXPECT_GT(shown, 0.5f);
+    EXPECT_GT(CityShareOnScreen(kTickerLeft, kTickerTop, kTickerRight, kTickerBottom), 0.5f);
 
     // The picture was kept when it was taken: a lost graphics device does not lose it.
     Target()->DeviceLost(m_display.get());

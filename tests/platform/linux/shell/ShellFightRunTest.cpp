@@ -39,10 +39,10 @@ const char* const kGiveUpScript = "300 tap 1020 491\n360 tap 1150 610\n1600 tap 
 const int kResultFrames = 2150;
 /// The banner's photo of the fight's end, inside its frame (data/ui/screens/main.xml), in
 /// workspace units.
-const int kPhotoLeft = 262;
-const int kPhotoTop = 504;
-const int kPhotoRight = 538;
-const int kPhotoBottom = 656;
+const int kPhotoLeft = 490;
+const int kPhotoTop = 382;
+const int kPhotoRight = 658;
+const int kPhotoBottom = 474;
 /// The banner's headline (data/ui/screens/main.xml), in workspace units.
 const int kHeadlineLeft = 130;
 const int kHeadlineTop = 212;
