@@ -17,6 +17,8 @@
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/2D/VertBatch_GLES2.h"
+#include "game/states/GameStateGadgets.h"
+#include "game/states/GameStateMain.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/TextureManager.h"
@@ -33,6 +35,7 @@
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
+#include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/CollisionDebugDraw.h"
@@ -431,11 +434,32 @@ void Game::InitialiseCampaign()
     m_gameSave.SetWorldManager(m_worldManager.get());
     m_gameSave.Init();
     DebugProperties::Actions actions;
-    actions.m_jumpToCapital = Vantle::Delegate<void(int)>(m_worldManager.get(), &WorldManager::DebugJumpToCapital);
+    actions.m_jumpToCapital = Vantle::Delegate<void(int)>(this, &Game::DebugJumpToCapital);
     actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
     actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(&GameLocal::SetWaypointSpritesEnabled);
     m_debugProperties->SetActions(actions);
     m_scoring.Init();
+}
+
+void Game::DebugJumpToCapital(int index)
+{
+    if (!m_worldManager)
+    {
+        return;
+    }
+    m_worldManager->DebugJumpToCapital(index);
+    StateMachine::State* current = m_stateMachine.GetCurrentState();
+    if (current != nullptr && current->GetName() == GAME_STATE_MAIN)
+    {
+        if (GameStateMain* menu = dynamic_cast<GameStateMain*>(current))
+        {
+            menu->DebugReload();
+        }
+    }
+    if (GameStateGadgets* gadgets = dynamic_cast<GameStateGadgets*>(m_stateMachine.GetState(GAME_STATE_GADGETS)))
+    {
+        gadgets->InitPages();
+    }
 }
 
 void Game::LoadCampaign()

@@ -764,6 +764,20 @@ void GameStateMain::SetUpGraph()
     }
 }
 
+void GameStateMain::DebugReload()
+{
+    m_worldMapScreen.Destroy();
+    m_worldMapScreen.Init(Find("worldMap"));
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    if (world == nullptr || m_miniMap == nullptr)
+    {
+        return;
+    }
+    WorldManager::ProgressInfo const& progress = world->GetProgress();
+    SetUpMiniMap(progress.m_capitalProgression, progress.m_threatLevel, progress.m_threatLevel != progress.m_previousThreatLevel);
+}
+
 void GameStateMain::ShowGraphWeapons()
 {
     using namespace GameStateMainLocal;

@@ -79,6 +79,9 @@ public:
     int FindLeftoverGadgetSlot() const;
     /// Offers the gadget picker for the first opened slot without a gadget.
     void CheckForLeftoverGadgetToAward();
+    /// After a debug jump to another capital: the world map is built again and the mini map shows
+    /// the jump, the fall of the city left when the threat level moved.
+    void DebugReload();
     void StopDrawingParticles() { m_drawParticles = false; }
     bool IsDrawingParticles() const { return m_drawParticles; }
     void SetSyncReceived(SYNC_RECIEVED_TYPE type) { m_syncReceived = type; }
