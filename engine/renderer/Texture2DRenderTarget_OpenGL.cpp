@@ -20,6 +20,7 @@ namespace
 namespace Texture2DRenderTargetOpenGLLocal
 {
 const float kChannelScale = 255.0f;
+const size_t kBytesPerPixel = 4;
 const float kResetTimeEstimate = 0.0001f;
 // GL keeps an error flag per kind of error, so a few reads always empty the queue; the bound
 // keeps a broken driver from holding the render thread.
@@ -162,6 +163,7 @@ bool Texture2DRenderTarget_OpenGL::BeginRender(const _Vector3<float>&)
         m_savedTopMatrix = display->GetTopMatrix();
         display->SetTopMatrix(_Matrix44<float>::Identity);
     }
+    m_savedPixels.clear();
     m_savedFramebuffer = ReadFramebufferBinding();
     glGetIntegerv(GL_VIEWPORT, m_savedViewport);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -252,6 +254,20 @@ TextureSource::Data* Texture2DRenderTarget_OpenGL::GenerateData()
     return data.release();
 }
 
+void Texture2DRenderTarget_OpenGL::SaveCurrentFrameForRecreate()
+{
+    // Read between two draws of the target: inside one, the image is not finished.
+    if (m_framebuffer == 0 || m_rendering)
+    {
+        return;
+    }
+    m_savedPixels.resize(static_cast<size_t>(m_info.width) * m_info.height * Texture2DRenderTargetOpenGLLocal::kBytesPerPixel);
+    const GLint saved = ReadFramebufferBinding();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glReadPixels(0, 0, m_info.width, m_info.height, GL_RGBA, GL_UNSIGNED_BYTE, m_savedPixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved));
+}
+
 void Texture2DRenderTarget_OpenGL::DeviceLost(DisplayManager*)
 {
     DestroyBuffers();
@@ -260,7 +276,16 @@ void Texture2DRenderTarget_OpenGL::DeviceLost(DisplayManager*)
 void Texture2DRenderTarget_OpenGL::DeviceReset(DisplayManager*)
 {
     CreateBuffers();
-    SetDirty();
+    if (m_savedPixels.empty() || m_colourTexture == 0)
+    {
+        SetDirty();
+        return;
+    }
+    // The kept image goes back into the new colour texture: the target shows and samples as it
+    // did before the loss, and what its owner drew need not be drawn again.
+    glBindTexture(GL_TEXTURE_2D, m_colourTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_info.width, m_info.height, GL_RGBA, GL_UNSIGNED_BYTE, m_savedPixels.data());
+    NoteContentUploaded();
 }
 
 float Texture2DRenderTarget_OpenGL::DeviceResetGetTimeEstimate()

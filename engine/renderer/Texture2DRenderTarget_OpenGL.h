@@ -4,6 +4,8 @@
 #include "core/math/Matrix44.h"
 #include "renderer/Texture2DRenderTarget.h"
 
+#include <vector>
+
 namespace Vantle
 {
 namespace OpenGL
@@ -32,15 +34,22 @@ public:
     /// Clears colour and depth; the display manager's depth flags and clear colour stay as they
     /// were.
     void Clear(Colour colour) override;
-    /// False, changing nothing, without GL objects or while this target is already drawing.
+    /// False, changing nothing, without GL objects or while this target is already drawing. A
+    /// frame kept for a restore is dropped: what is drawn now replaces it.
     bool BeginRender(const _Vector3<float>& unused) override;
     void EndRender() override;
+    /// Keeps a copy of the image in memory, so that a loss of the device does not lose it: the
+    /// next reset puts it back and the target stays clean. Kept until the target is drawn again.
+    void SaveCurrentFrameForRecreate() override;
+    /// True while a copy of the image is kept for a restore.
+    bool HasSavedFrame() const { return !m_savedPixels.empty(); }
     /// Reads the image back through BeginRender and EndRender, which leaves it clean.
     TextureSource::Data* GenerateData() override;
 
     /// Deletes the GL objects.
     void DeviceLost(DisplayManager* device) override;
-    /// Makes the GL objects again; their contents are gone, so the target turns dirty.
+    /// Makes the GL objects again. With a kept frame the image is put back and the target stays
+    /// as clean as it was; otherwise the contents are gone and the target turns dirty.
     void DeviceReset(DisplayManager* device) override;
     float DeviceResetGetTimeEstimate() override;
 
@@ -61,6 +70,8 @@ private:
     unsigned int m_framebuffer;
     unsigned int m_depthRenderbuffer;
     bool m_rendering;
+    /// The image as SaveCurrentFrameForRecreate read it (8-bit RGBA, bottom row first), or empty.
+    std::vector<u8> m_savedPixels;
     /// What BeginRender replaced; valid while rendering.
     int m_savedFramebuffer;
     int m_savedViewport[4];

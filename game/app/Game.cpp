@@ -18,6 +18,8 @@
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/2D/VertBatch_GLES2.h"
+#include "game/states/GameStateGadgets.h"
+#include "game/states/GameStateMain.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
 #include "renderer/TextureManager.h"
@@ -34,6 +36,7 @@
 #include "game/base/DeveloperHooks.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
+#include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/CollisionDebugDraw.h"
@@ -432,7 +435,7 @@ void Game::InitialiseCampaign()
     m_gameSave.SetWorldManager(m_worldManager.get());
     m_gameSave.Init();
     DebugProperties::Actions actions;
-    actions.m_jumpToCapital = Vantle::Delegate<void(int)>(m_worldManager.get(), &WorldManager::DebugJumpToCapital);
+    actions.m_jumpToCapital = Vantle::Delegate<void(int)>(this, &Game::DebugJumpToCapital);
     actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
     actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(&GameLocal::SetWaypointSpritesEnabled);
     m_debugProperties->SetActions(actions);
@@ -445,6 +448,24 @@ void Game::StartHttpClient()
     if (m_httpClient)
     {
         m_httpClient->Initialize();
+    }
+}
+
+void Game::DebugJumpToCapital(int index)
+{
+    if (!m_worldManager)
+    {
+        return;
+    }
+    m_worldManager->DebugJumpToCapital(index);
+    // The menu on show and the gadget screen's pages follow the campaign's new place.
+    if (StateMachine::State* current = m_stateMachine.GetCurrentState())
+    {
+        current->OnCampaignJumped();
+    }
+    if (StateMachine::State* gadgets = m_stateMachine.GetState(GAME_STATE_GADGETS))
+    {
+        gadgets->OnCampaignJumped();
     }
 }
 

@@ -388,6 +388,9 @@ private:
     void ReleaseGameFoundation();
     /// Makes the campaign world; the save is loaded once the game has started (`LoadCampaign`).
     void InitialiseCampaign();
+    /// The debug switch "jumpToCapital": the campaign jumps, and the menu and the gadgets' pages,
+    /// when they are up, show the jump.
+    void DebugJumpToCapital(int index);
     /// Makes the entities' vertex batch and hands it and the current state's name to the entities.
     void LinkEntitiesToGame();
     void UnlinkEntitiesFromGame();

@@ -55,6 +55,9 @@ public:
         /// The game is ending with this state current: it lets go of what it runs while the
         /// entities are still there.
         virtual void OnGameEnd() {}
+        /// The campaign's place was changed under the state (a developer's jump to a capital): a
+        /// state that shows the campaign's progress shows it again.
+        virtual void OnCampaignJumped() {}
         virtual void AdvanceTime(float seconds) { m_timeInState += seconds; }
         virtual void CommonEnter();
         virtual void CommonExit() { m_closed = true; }

@@ -36,6 +36,7 @@ public:
 
     /// Sizes the swipe view to the slots and fills every page.
     void InitPages();
+    void OnCampaignJumped() override { InitPages(); }
     void SetUpPerkPage(GadgetSlotType slot, Vantle::Component* page);
     void SetUpPrestigePage(Vantle::Component* page);
     /// Fills the page of the slot again; nothing while the screen is not loaded.

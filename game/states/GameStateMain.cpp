@@ -1,5 +1,6 @@
 #include "game/states/GameStateMain.h"
 
+#include "core/base/MissingNames.h"
 #include "core/device/DeviceProperties.h"
 #include "core/device/Reachability.h"
 #include "core/device/Web.h"
@@ -17,6 +18,9 @@
 #include "game/ui/GameUIComponents.h"
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
+#include "game/store/GadgetProperties.h"
+#include "game/store/WeaponItemProperties.h"
+#include "game/ui/GameUIComponents.h"
 #include "game/store/Inventory.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
@@ -25,9 +29,11 @@
 #include "game/world/WorldManager.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/WorldProperties.h"
+#include "game/world/WorldPropertyDeclare.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/FragmentCounter.h"
 #include "renderer/MatrixManager.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "scene/particles/IVantleParticleEmitter.h"
@@ -35,6 +41,8 @@
 #include "scene/skinned/GameSkinModel.h"
 #include "scene/world/GameScene_Hazeland.h"
 #include "services/ServiceManager.h"
+#include "services/interfaces/IBankService.h"
+#include "services/interfaces/ILoginService.h"
 #include "services/interfaces/IPushService.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -43,6 +51,7 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/widgets/ComponentScreen.h"
+#include "ui/widgets/texture/ComponentTexture.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 #include "ui/visual/ComponentVisual.h"
@@ -66,9 +75,15 @@ const char* const kPurchaseDeferredEvent = "OnPurchaseDeferredSuccessful";
 const char* const kPrivacyPolicyUrl = "https://wyrmcrusher.example/privacy";
 const char* const kFirstEverHint = "triggerMenuStartFirstEver";
 const char* const kSaveNotice = "saveNotice";
+/// The news ticker under the result banner, with the last attack's picture.
+const char* const kBreakingNews = "breakingNews";
+const char* const kBreakingNewsImage = "image";
 /// The notice's message for each load notice of the save, by its value.
 const char* const kSaveNoticeMessages[] = {"", "SAVE_NOTICE_BACKUP_LOADED", "SAVE_NOTICE_MISSING_BACKUP_LOADED",
                                            "SAVE_NOTICE_NEW_CAMPAIGN"};
+/// The colour-usage graph of the result banner, and the suffix of its weapon icons ("redWeapon").
+const char* const kGraph = "news.stats.graph";
+const char* const kGraphWeaponSuffix = "Weapon";
 const char* const kColourNames[GameStateMain::kGraphBarCount] = {"red", "orange", "yellow", "green", "blue", "purple"};
 // The menu entry reasons the openings tell apart.
 const u32 kEntryAfterGame = 1;
@@ -89,6 +104,12 @@ const char* const kAnimationSuffix = ".animdata";
 const char* const kPushNumeric = "numeric";
 const char* const kPushString = "string";
 const int kPushNumberLength = 16;
+/// The account's provider, whose default user the bank and the game services are asked for, the
+/// game services' provider and the bank's two balances.
+const char* const kAccountProvider = "Provider_Quoinnet";
+const char* const kGameServicesProvider = "Provider_GameCenter";
+const char* const kPrismsBalance = "Prisms";
+const char* const kMoneyBalance = "Money";
 /// The particle layers drawn through the globe's camera, among the menu's layers: the effects over
 /// the globe's cities (a capital's ruins, a continent unlocked) are in the top one.
 const int kGlobeParticleLayerCount = 9;
@@ -189,6 +210,40 @@ void SetText(Vantle::Component* text, std::string const& value)
     {
         shown->SetDataNameValue(Vantle::AsciiString(value.c_str()));
     }
+}
+
+/// The texture component `image` of the component `holder` below `root` shows the game's render
+/// target: the last frame of the last attack. A screen without them is reported, since the
+/// picture would never show.
+void ShowCapturedFrame(Vantle::Component* root, char const* holder, char const* image,
+                       Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
+{
+    Vantle::Component* frame = FindIn(root, holder);
+    Vantle::ComponentTexture* picture = As<Vantle::ComponentTexture>(FindIn(frame, image));
+    if (picture == nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, std::string(holder) + " " + image,
+                                     Vantle::MissingNames::Where(where));
+        return;
+    }
+    IGameHost* host = IGameHost::Get();
+    Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
+    picture->SetTexturePtr(Vantle::SmartPtr<Vantle::Texture2D>(target));
+    // The frame is the whole window's; the screens keep the workspace's shape, scaled from the
+    // window's top-left corner, so the picture shows that part of it, undistorted.
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    Vantle::UserInterfaceManager* ui = UI();
+    _Vector2<float> shown(1.0f, 1.0f);
+    if (display != nullptr && ui != nullptr && display->GetWindowWidth() > 0 && display->GetWindowHeight() > 0)
+    {
+        _Vector2<float> const window(static_cast<float>(display->GetWindowWidth()), static_cast<float>(display->GetWindowHeight()));
+        _Vector2<float> const workspace = ui->GetWorkspaceSize();
+        float const scale = std::min(window.x / workspace.x, window.y / workspace.y);
+        shown = _Vector2<float>(std::min(workspace.x * scale / window.x, 1.0f), std::min(workspace.y * scale / window.y, 1.0f));
+    }
+    Vantle::SetNamedProperty(picture, "texCoordRange", _Vector2<float>(1.0f, 1.0f));
+    Vantle::SetNamedProperty(picture, "texCoordPos", _Vector2<float>(0.0f, 0.0f));
+    Vantle::SetNamedProperty(picture, "texCoordSize", shown);
 }
 
 /// An animated counter that shows the value at once.
@@ -436,23 +491,26 @@ void GameStateMain::Enter()
         IsState(previous, GAME_STATE_CREDITS))
     {
         FromShops();
-        return;
-    }
-    TellPushServiceOfProgress();
-    u32 const reason = host->GetMenuEntryReason();
-    if (reason == kEntryReloaded)
-    {
-        host->GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
-        ToGameStart();
-    }
-    else if (reason == kEntryAfterGame)
-    {
-        FromGame();
     }
     else
     {
-        ToGameStart();
+        TellPushServiceOfProgress();
+        u32 const reason = host->GetMenuEntryReason();
+        if (reason == kEntryReloaded)
+        {
+            host->GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
+            ToGameStart();
+        }
+        else if (reason == kEntryAfterGame)
+        {
+            FromGame();
+        }
+        else
+        {
+            ToGameStart();
+        }
     }
+    ShowCapturedFrame(m_screen, kBreakingNews, kBreakingNewsImage);
 }
 
 void GameStateMain::TellPushServiceOfProgress()
@@ -494,6 +552,12 @@ void GameStateMain::TellPushServiceOfProgress()
     if (progress.GetPrestigeLevel() > 0)
     {
         number("current_prestige_level", progress.GetPrestigeLevel());
+    }
+    if (Vantle::IBankService* bank = services->GetService<Vantle::IBankService>(nullptr))
+    {
+        Vantle::IUser* user = Vantle::ServiceManager::GetDefaultUser(kAccountProvider);
+        number("prism_amount", bank->GetBalance(user, kPrismsBalance));
+        number("cash_amount", bank->GetBalance(user, kMoneyBalance));
     }
 }
 
@@ -589,6 +653,12 @@ void GameStateMain::ToGameStart()
     else
     {
         PlayOpening("triggerMenuStart");
+        // The game services sign the player in quietly, as the account's default user.
+        Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+        if (Vantle::ILoginService* login = services != nullptr ? services->GetService<Vantle::ILoginService>(kGameServicesProvider) : nullptr)
+        {
+            login->Login(Vantle::ServiceManager::GetDefaultUser(kAccountProvider), false);
+        }
     }
     CheckForLeftoverGadgetToAward();
 }
@@ -630,6 +700,7 @@ void GameStateMain::FromGame()
         {
             PlayOpening(leaderboard ? "triggerLeaderboardDefeat" : "triggerCampaignDefeat");
         }
+        ShowCapturedFrame(m_screen, "@screenshot", "@image");
     }
     unsigned long long const score = static_cast<unsigned long long>(scoring.m_score);
     RollCounter(Find("news.stats.premiumHolder.premiumAmount"), 0, 0);
@@ -671,6 +742,7 @@ void GameStateMain::SetUpGraph()
             part->SetEnabled(largest > 0.0f);
         }
     }
+    ShowGraphWeapons();
     for (int i = 0; i < kGraphBarCount; ++i)
     {
         Vantle::ComponentVisual* bar = m_graphBars[static_cast<size_t>(i)];
@@ -690,6 +762,54 @@ void GameStateMain::SetUpGraph()
         {
             entry->SetValue(_Vector3<float>(0.0f, height / 2.0f, 0.0f));
         }
+    }
+}
+
+void GameStateMain::DebugReload()
+{
+    m_worldMapScreen.Destroy();
+    m_worldMapScreen.Init(Find("worldMap"));
+    IGameHost* host = IGameHost::Get();
+    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    if (world == nullptr || m_miniMap == nullptr)
+    {
+        return;
+    }
+    WorldManager::ProgressInfo const& progress = world->GetProgress();
+    SetUpMiniMap(progress.m_capitalProgression, progress.m_threatLevel, progress.m_threatLevel != progress.m_previousThreatLevel);
+}
+
+void GameStateMain::ShowGraphWeapons()
+{
+    using namespace GameStateMainLocal;
+    IGameHost* host = IGameHost::Get();
+    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetProperties* properties = loadout != nullptr ? loadout->GetProperties() : nullptr;
+    Vantle::Component* graph = Find(kGraph);
+    for (int i = 0; i < kGraphBarCount; ++i)
+    {
+        std::string const name = std::string(kColourNames[i]) + kGraphWeaponSuffix;
+        Vantle::Component* icon = FindIn(graph, name.c_str());
+        if (icon == nullptr)
+        {
+            Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, name, Vantle::MissingNames::Where());
+            continue;
+        }
+        WeaponItemProperties const* weapon =
+            properties != nullptr && properties->m_weapons
+                ? FindChildOfClass<WeaponItemProperties>(properties->m_weapons.Get(),
+                                                         loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(i)))
+                : nullptr;
+        // A colour without a weapon shows no icon rather than the last one shown.
+        float const none[2] = {0.0f, 0.0f};
+        if (weapon == nullptr || !weapon->m_shopIconTex)
+        {
+            GameUIComponents::SetIcon(icon, Vantle::AsciiString(), none, none);
+            continue;
+        }
+        float const uvPos[2] = {weapon->m_shopTexUVPos.x, weapon->m_shopTexUVPos.y};
+        float const uvSize[2] = {weapon->m_shopTexUVSize.x, weapon->m_shopTexUVSize.y};
+        GameUIComponents::SetIcon(icon, weapon->m_shopIconTex->m_filePath, uvPos, uvSize);
     }
 }
 

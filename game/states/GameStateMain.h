@@ -79,6 +79,10 @@ public:
     int FindLeftoverGadgetSlot() const;
     /// Offers the gadget picker for the first opened slot without a gadget.
     void CheckForLeftoverGadgetToAward();
+    /// After a debug jump to another capital: the world map is built again and the mini map shows
+    /// the jump, the fall of the city left when the threat level moved.
+    void DebugReload();
+    void OnCampaignJumped() override { DebugReload(); }
     void StopDrawingParticles() { m_drawParticles = false; }
     bool IsDrawingParticles() const { return m_drawParticles; }
     void SetSyncReceived(SYNC_RECIEVED_TYPE type) { m_syncReceived = type; }
@@ -139,6 +143,8 @@ private:
     void FromGame();
     /// Fills the colour-usage graph of the result banner.
     void SetUpGraph();
+    /// Under each bar of the graph, the icon of the weapon its colour has equipped.
+    void ShowGraphWeapons();
     void PlayOpening(char const* trigger);
     /// The globe scene through the menu camera in perspective.
     void DrawGlobe(GameCamera* camera);

@@ -23,11 +23,14 @@
 #include "game/world/ContinentProperties.h"
 #include "game/world/WorldManager.h"
 #include "game/world/WorldPropertyDeclare.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/FragmentCounter.h"
 #include "scene/particles/IVantleParticleSystem.h"
 #include "services/ServiceManager.h"
+#include "text/fonts/FontInterface.h"
 #include "services/interfaces/IPushService.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/UIEvent.h"
@@ -55,6 +58,10 @@ const float kCameraHeight = 1000.0f;
 const int kCameraUpSteps = 8190;
 /// The world layers and then the layers drawn over the world.
 const int kTopLayerCount = 12;
+/// The captured frame: the world's layers go over UI layer 0; the layers from 9 on each go over
+/// the UI layer of their number.
+const i32 kCaptureUnderWorldLayer = 0;
+const int kCaptureOverlaidFromLayer = 9;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
 /// Under the pause screen the music plays on quietly and only the menu's sounds keep playing.
@@ -137,6 +144,12 @@ GameStatePlaying::GameStatePlaying() : State(GAME_STATE_GAME), m_session(nullptr
 void GameStatePlaying::Enter()
 {
     using namespace GameStatePlayingLocal;
+    // The menu's glyphs go: the fight's texts cache their own.
+    if (Vantle::FontInterface* fonts = Vantle::FontInterface::GetInstance())
+    {
+        fonts->Release();
+        fonts->Refresh(Vantle::FontInterface::kKeepAtlasSize, -1.0f);
+    }
     LoadScreen();
     ISessionHost* sessionHost = ISessionHost::Get();
     if (m_screen != nullptr)
@@ -299,6 +312,17 @@ void GameStatePlaying::Draw()
         m_captureFrame = false;
         return;
     }
+    if (m_captureFrame)
+    {
+        // Taken before the screen's pass: that pass adds the particles to the batch layers, moves
+        // the ground into its copy and empties the top layers as it draws them.
+        CaptureFrame(camera);
+        m_captureFrame = false;
+        if (camera != nullptr)
+        {
+            camera->SetupCameraGame();
+        }
+    }
     Vantle::IVantleParticleSystem* particles = Particles();
     _Matrix44<float> const view = camera != nullptr ? *camera->GetProjectionMatrix() * *camera->GetViewMatrix() : _Matrix44<float>::Identity;
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
@@ -324,8 +348,47 @@ void GameStatePlaying::Draw()
         // emptied as they are drawn.
         batchLayer->Draw(layer >= kWorldLayerCount + 1);
     }
-    // The menu's picture of the session's end is taken from this frame.
-    m_captureFrame = false;
+}
+
+void GameStatePlaying::CaptureFrame(GameCamera* camera)
+{
+    using namespace GameStatePlayingLocal;
+    IGameHost* game = IGameHost::Get();
+    Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
+    Vantle::Texture2DRenderTarget* target = game != nullptr ? game->GetWorldRenderTarget() : nullptr;
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    if (batch == nullptr || target == nullptr || display == nullptr || ui == nullptr ||
+        !target->BeginRender(_Vector3<float>(1.0f, 1.0f, 1.0f)))
+    {
+        return;
+    }
+    target->Clear(Colour::Black);
+    display->SetCullMode(Vantle::VANTLECULL_NONE);
+    display->SetDepthBuffer(true);
+    display->SetDepthBufferWrite(false);
+    display->SetAlphaTest(false);
+    for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
+    {
+        if (layer == 0 || layer >= kCaptureOverlaidFromLayer)
+        {
+            ui->Draw(layer == 0 ? kCaptureUnderWorldLayer : static_cast<i32>(layer));
+            if (camera != nullptr)
+            {
+                camera->SetupCameraGame();
+            }
+        }
+        if (layer == kCaptureOverlaidFromLayer)
+        {
+            display->SetDepthBuffer(false);
+            display->SetDepthBufferWrite(false);
+        }
+        // Kept: the screen's pass draws the same calls afterwards.
+        batch->GetLayer(layer)->Draw(false);
+    }
+    target->EndRender();
+    target->SaveCurrentFrameForRecreate();
 }
 
 void GameStatePlaying::ToPaused()

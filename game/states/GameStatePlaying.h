@@ -9,6 +9,7 @@ class AsciiString;
 class Component;
 } // namespace Vantle
 
+class GameCamera;
 class GameSession;
 
 /// The state "game": the player attacks a city. It prepares the play screen and camera, starts
@@ -36,6 +37,9 @@ public:
     bool IsCaptureRequested() const { return m_captureFrame; }
 
 private:
+    /// The frame as the batch holds it now, without particles, into the game's render target, where
+    /// the menu shows it after the fight; the picture is kept so it outlives a lost device.
+    void CaptureFrame(GameCamera* camera);
     /// Acts on what the session posted: flashes, the HUD's return, the frame to capture and the
     /// end of the fight.
     void ActOnSessionNotices();

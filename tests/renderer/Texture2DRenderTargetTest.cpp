@@ -252,6 +252,47 @@ TEST_F(Texture2DRenderTargetTest, DeviceResetRemakesTheObjectsAndMarksTheTargetD
     EXPECT_EQ(ReadTexel(target->GetGLTextureName(), 15, 15), kGreen);
 }
 
+TEST_F(Texture2DRenderTargetTest, AKeptFrameComesBackAfterALostDeviceAndTheTargetStaysClean)
+{
+    SmartPtr<Texture2DRenderTarget_OpenGL> target = MakeTarget(16, 8);
+    ASSERT_TRUE(target->BeginRender(_Vector3<float>()));
+    target->Clear(Colour::Red);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 16, 2);
+    target->Clear(Colour::Blue);
+    glDisable(GL_SCISSOR_TEST);
+    target->EndRender();
+    target->SaveCurrentFrameForRecreate();
+    ASSERT_TRUE(target->HasSavedFrame());
+    // Saving reads the image without drawing anywhere: the screen's binding is as it was.
+    EXPECT_EQ(CurrentFramebuffer(), static_cast<GLint>(GetContext().GetFramebuffer()));
+
+    target->DeviceLost(m_display.get());
+    target->DeviceReset(m_display.get());
+    EXPECT_FALSE(target->IsDirty());
+    EXPECT_EQ(ReadTexel(target->GetGLTextureName(), 3, 1), kBlue);
+    EXPECT_EQ(ReadTexel(target->GetGLTextureName(), 12, 6), kRed);
+}
+
+TEST_F(Texture2DRenderTargetTest, DrawingAgainDropsTheKeptFrameSoALostDeviceAsksForARedraw)
+{
+    SmartPtr<Texture2DRenderTarget_OpenGL> target = MakeTarget(8, 8);
+    ASSERT_TRUE(target->BeginRender(_Vector3<float>()));
+    target->Clear(Colour::Red);
+    target->EndRender();
+    target->SaveCurrentFrameForRecreate();
+    // Another owner's picture replaces the kept one: bringing the old one back would show it in
+    // place of theirs and never ask them to draw again.
+    ASSERT_TRUE(target->BeginRender(_Vector3<float>()));
+    target->Clear(Colour::Green);
+    target->EndRender();
+    EXPECT_FALSE(target->HasSavedFrame());
+
+    target->DeviceLost(m_display.get());
+    target->DeviceReset(m_display.get());
+    EXPECT_TRUE(target->IsDirty());
+}
+
 TEST_F(Texture2DRenderTargetTest, ClearKeepsTheDisplayManagersDepthFlagsAndClearColour)
 {
     m_display->SetClearColour(Colour::Blue);

@@ -41,10 +41,14 @@
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/entities/IEntityBuilder.h"
 #include "gamecore/shapes/ColCircle.h"
+#include "game/states/GameStateMain.h"
 #include "game/states/GameStatePlaying.h"
 #include "game/world/ContinentProperties.h"
 #include "renderer/atlas/DynamicTextureAtlas.h"
 #include "services/ServiceManager.h"
+#include "services/interfaces/IBankService.h"
+#include "services/aggregates/LoginServiceAggregate.h"
+#include "services/interfaces/ILoginService.h"
 #include "services/interfaces/IPushService.h"
 #include "services/interfaces/ServiceAggregate.h"
 #include "scene/particles/IVantleParticleEmitter.h"
@@ -86,6 +90,34 @@ public:
 
 class PushAggregate : public Vantle::ServiceAggregate<Vantle::IPushServiceAggregate>
 {
+};
+
+/// A bank that holds so many of each currency.
+class FixedBankService : public Vantle::IBankService
+{
+public:
+    Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_TestBank"); }
+    i32 GetBalance(Vantle::IUser*, const char* currency) override { return std::string(currency) == "Prisms" ? 42 : 1350; }
+};
+
+class BankAggregate : public Vantle::ServiceAggregate<Vantle::IBankServiceAggregate>
+{
+};
+
+/// The game services' sign-in, kept: how often, for whom and whether forced.
+class RecordingLoginService : public Vantle::ILoginService
+{
+public:
+    Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_GameCenter"); }
+    void Login(Vantle::IUser* user, bool forced) override
+    {
+        ++m_logins;
+        m_user = user;
+        m_forced = forced;
+    }
+    int m_logins = 0;
+    Vantle::IUser* m_user = nullptr;
+    bool m_forced = false;
 };
 
 /// The game started up to its main menu, where its ATTACK button is pressed.
@@ -403,6 +435,43 @@ TEST_F(GameAttackPushTest, TheMenuTellsThePushServiceTheCampaignsProgress)
     std::vector<std::string> const expected = {"current_continent_number=0", "current_continent_name=THE IRON STEPPES",
                                                "current_city_number=0"};
     EXPECT_EQ(expected, m_push.m_tags);
+}
+
+// With a bank too, the push service hears the player's two balances.
+TEST_F(GameAttackPushTest, TheMenuTellsThePushServiceTheBankBalances)
+{
+    FixedBankService bank;
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
+    Vantle::ServiceManager::GetInstance()->AddService<BankAggregate>(&bank);
+    m_game.ReloadCurrentUserData();
+    Run(2);
+    ASSERT_TRUE(IsIn("main"));
+    Vantle::ServiceManager::GetInstance()->RemoveService(&bank);
+    std::vector<std::string> const expected = {"current_continent_number=0", "current_continent_name=THE IRON STEPPES",
+                                               "current_city_number=0", "prism_amount=42", "cash_amount=1350"};
+    EXPECT_EQ(expected, m_push.m_tags);
+}
+
+// A returning player's plain menu start signs the game services in, quietly, as the account's
+// default user.
+TEST_F(GameAttackTest, TheMenuStartSignsTheGameServicesIn)
+{
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    if (Vantle::ILoginService* platform = services->GetService<Vantle::ILoginService>("Provider_GameCenter"))
+    {
+        services->RemoveService(platform);
+    }
+    RecordingLoginService login;
+    services->AddService<Vantle::LoginServiceAggregate>(&login);
+    m_game.ReloadCurrentUserData();
+    Run(2);
+    services->RemoveService(&login);
+    ASSERT_TRUE(IsIn("main"));
+    ASSERT_EQ(Vantle::AsciiString("triggerMenuStart"),
+              dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState())->GetLastOpening());
+    ASSERT_EQ(1, login.m_logins);
+    EXPECT_EQ(Vantle::ServiceManager::GetDefaultUser("Provider_Quoinnet"), login.m_user);
+    EXPECT_FALSE(login.m_forced);
 }
 
 TEST_F(GameAttackTest, TheFightLoadsItsAtlasesAndLeavingUnloadsThem)

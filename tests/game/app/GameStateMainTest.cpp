@@ -1,4 +1,5 @@
 #include "game/states/GameStateMain.h"
+#include "game/base/DebugProperties.h"
 #include "game/states/GameStatePlaying.h"
 #include "game/states/GadgetPicker.h"
 #include "core/runtime/Event.h"
@@ -318,6 +319,19 @@ TEST_F(GameStateMainTest, MiniMapCitiesShowTheThreatLevel)
             EXPECT_TRUE(Plays(Main(path.c_str()), c.markers[i])) << c.threat << " " << c.destroy << " marker " << i + 1;
         }
     }
+}
+
+// The debug switch that jumps the campaign to another capital shows the jump on the menu at once.
+TEST_F(GameStateMainTest, ADebugJumpToACapitalShowsOnTheMenusMiniMap)
+{
+    auto* base = dynamic_cast<ComponentHazelandModel*>(Main("@miniMap.@base"));
+    ASSERT_NE(nullptr, base);
+    DebugProperties* debug = m_game.GetDebugProperties();
+    ASSERT_NE(nullptr, debug);
+    debug->m_jumpToCapital = 2;
+    debug->JumpToCapitalChanged(nullptr);
+    EXPECT_EQ(2, m_game.GetWorldManager()->GetProgress().m_capitalProgression);
+    EXPECT_STREQ("UI/mapBase2.binmodel", Vantle::GetNamedProperty<Vantle::AsciiString>(base, "modelName")._GetPtr());
 }
 
 TEST_F(GameStateMainTest, TheMiniMapShowsTheContinentAndItsCitiesInTheGlobeScene)

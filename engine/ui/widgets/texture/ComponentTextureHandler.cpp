@@ -2,6 +2,7 @@
 
 #include "core/io/PathFunctions.h"
 #include "core/streams/XmlDocumentLoader.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "renderer/atlas/TextureAtlas.h"
 #include "renderer/atlas/TextureAtlasPage.h"
 #include "renderer/atlas/TextureAtlasRec.h"
@@ -470,9 +471,9 @@ VantleRectangleT<float> ComponentTextureHandler::GetCalculatedUVBounds(_Vector2<
         size.x = size.x * (r.right - r.left);
         size.y = size.y * (r.bottom - r.top);
     }
-    if (m_isRenderTarget)
+    // Render targets are stored upside down: a layer's, or one the widget was given to show.
+    if (m_isRenderTarget || dynamic_cast<Texture2DRenderTarget*>(m_texture.Get()) != nullptr)
     {
-        // Render targets are stored upside down.
         pos.y = 1.0f - pos.y;
         size.y = -size.y;
     }

@@ -37,6 +37,12 @@ const int kFightFrames = 2000;
 const char* const kGiveUpScript = "300 tap 1020 491\n360 tap 1150 610\n1600 tap 1224 128\n1660 tap 820 485\n";
 /// The given-up robot has blown itself apart and the menu's result banner is on screen by then.
 const int kResultFrames = 2150;
+/// The banner's photo of the fight's end, inside its frame (data/ui/screens/main.xml), in
+/// workspace units.
+const int kPhotoLeft = 490;
+const int kPhotoTop = 382;
+const int kPhotoRight = 658;
+const int kPhotoBottom = 474;
 /// The banner's headline (data/ui/screens/main.xml), in workspace units.
 const int kHeadlineLeft = 130;
 const int kHeadlineTop = 212;
@@ -62,8 +68,16 @@ RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::stri
     return game.Wait();
 }
 
-/// The share of the picture below the top bar that is city: the grey blocks and the asphalt of
-/// the streets, where the menu shows a blue sea, green land and dark panels.
+/// Whether the pixel is city: the grey blocks and the asphalt of the streets, where the menu shows
+/// a blue sea, green land and dark panels.
+bool IsCityGrey(u8 const* pixel)
+{
+    int const low = std::min({pixel[0], pixel[1], pixel[2]});
+    int const high = std::max({pixel[0], pixel[1], pixel[2]});
+    return high - low < 24 && high > 40;
+}
+
+/// The share of the picture below the top bar that is city.
 float CityShare(Picture const& picture)
 {
     int city = 0;
@@ -72,10 +86,23 @@ float CityShare(Picture const& picture)
     {
         for (int x = 0; x < picture.m_width; x += 2)
         {
-            u8 const* pixel = picture.GetPixel(x, y);
-            int const low = std::min({pixel[0], pixel[1], pixel[2]});
-            int const high = std::max({pixel[0], pixel[1], pixel[2]});
-            city += high - low < 24 && high > 40 ? 1 : 0;
+            city += IsCityGrey(picture.GetPixel(x, y)) ? 1 : 0;
+            ++total;
+        }
+    }
+    return total > 0 ? static_cast<float>(city) / static_cast<float>(total) : 0.0f;
+}
+
+/// The share of the workspace box that is city.
+float CityShareIn(Picture const& picture, int left, int top, int right, int bottom)
+{
+    int city = 0;
+    int total = 0;
+    for (int y = static_cast<int>(top * kWorkspaceToSize); y < static_cast<int>(bottom * kWorkspaceToSize); ++y)
+    {
+        for (int x = static_cast<int>(left * kWorkspaceToSize); x < static_cast<int>(right * kWorkspaceToSize); ++x)
+        {
+            city += IsCityGrey(picture.GetPixel(x, y)) ? 1 : 0;
             ++total;
         }
     }
@@ -198,6 +225,21 @@ TEST(ShellFightRunTest, AFightGivenUpEndsInTheMenuWithItsResultAndTheProgressSav
     std::size_t const money = save.find("<mny amount=\"");
     ASSERT_NE(std::string::npos, money) << save;
     EXPECT_GT(std::atoi(save.c_str() + money + 13), 0) << save;
+}
+
+// The fight's last frame is drawn a second time, into the game's render target, and the menu's
+// result banner shows it: the city's streets in the banner's photo, where an undrawn target would
+// leave it black.
+TEST(ShellFightRunTest, TheResultBannerShowsTheLastFrameOfTheFight)
+{
+    using namespace ShellFightRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    RunResult const played = Play(folder, "photo", kResultFrames, kGiveUpScript);
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(folder, "photo.png", picture));
+    ASSERT_TRUE(IsAttackRed(picture));
+    EXPECT_GT(CityShareIn(picture, kPhotoLeft, kPhotoTop, kPhotoRight, kPhotoBottom), 0.5f);
 }
 
 TEST(ShellFightRunTest, TheHudsWaveLabelFollowsTheWavesOfTheFight)

@@ -4,6 +4,7 @@
 #include "renderer/DisplayManagerIphone.h"
 #include "renderer/GLFormatFinder.h"
 #include "renderer/MatrixManager.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/shaders/ShaderTestSupport.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
@@ -264,6 +265,28 @@ TEST_F(ComponentTextureDrawTest, TheWholeImageStretchesOverTheWidget)
     EXPECT_EQ(kGreen, At(36, 16));
     EXPECT_EQ(kBlack, At(44, 16));
     EXPECT_EQ(kBlack, At(20, 28));
+}
+
+// A target drawn by the game (the fight's last frame) and handed to the widget shows the right way
+// up, as a layer's target does: GL keeps its bottom row first.
+TEST_F(ComponentTextureDrawTest, ARenderTargetGivenToTheWidgetShowsTheRightWayUp)
+{
+    ComponentTexture* texture = MakeTexture("texture", 8, 8, 32, 16);
+    Load();
+    SmartPtr<Texture2DRenderTarget> target = Texture2DRenderTarget::CreateRenderTargetAbs(4, 4);
+    ASSERT_TRUE(target->BeginRender(_Vector3<float>()));
+    target->Clear(Colour::Red);
+    // The picture's top half: GL's upper rows.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 2, 4, 2);
+    target->Clear(Colour::Green);
+    glDisable(GL_SCISSOR_TEST);
+    target->EndRender();
+    texture->SetTexturePtr(SmartPtr<Texture2D>(target.Get()));
+    RunFrame();
+    Draw({texture});
+    EXPECT_EQ(kGreen, At(24, 10));
+    EXPECT_EQ(kRed, At(24, 22));
 }
 
 TEST_F(ComponentTextureDrawTest, ARegionShowsOnlyItsPart)
