@@ -1,6 +1,5 @@
 #include "GameSession.h"
 
-#include "core/runtime/Event.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Entity.h"
@@ -151,11 +150,6 @@ void GameSession::ShowReconstructionOffer()
     }
     if (player != nullptr)
     {
-        player->SendFirstAnalytic(PlayerSaveData::FIRST_GAME_END_PRESENETED, [] {
-            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_GAME_END_PRESENETED))
-            {
-                Vantle::Event(name).Trigger();
-            }
-        });
+        player->SendFirstEvent(PlayerSaveData::FIRST_GAME_END_PRESENETED);
     }
 }

@@ -348,12 +348,7 @@ void GameStatePlaying::ToPaused()
     PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
     if (player != nullptr)
     {
-        player->SendFirstAnalytic(PlayerSaveData::FIRST_PAUSE_SCREEN, [] {
-            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
-            {
-                Vantle::Event(name).Trigger();
-            }
-        });
+        player->SendFirstEvent(PlayerSaveData::FIRST_PAUSE_SCREEN);
     }
 }
 
