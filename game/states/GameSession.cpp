@@ -1067,6 +1067,7 @@ void GameSession::Destroy()
     m_scenario.SetCityHost(nullptr);
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
+    m_playScreen.Clear();
     WorldManager* worldManager = GameSessionLocal::GetWorld();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {

@@ -194,7 +194,7 @@ void GameStatePlaying::Enter()
     if (m_session != nullptr)
     {
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
-        m_session->InitHUD(hud);
+        m_session->InitHUD(m_screen, hud);
         m_session->Create();
         ActOnSessionNotices();
     }
