@@ -10,7 +10,6 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/world/PlayerSaveData.h"
-#include "core/runtime/Event.h"
 #include "game/states/GadgetPicker.h"
 #include "properties/GamePropertyContainer.h"
 #include "core/io/File.h"
@@ -211,13 +210,8 @@ void Prototype::GameStarted()
     // device like the rest of the game's properties.
     m_gadgetControl.Init(GetEditorContainer().Get());
     // The robot's first attachments, upgrades and colour mixes are told once per player.
-    m_snakeWorld.m_onFirstAnalytic = SnakeWorld::FirstAnalyticEvent([this](int kind) {
-        PlayerSaveData& player = GetGameSave().GetPlayerSaveData();
-        if (char const* name = PlayerSaveData::GetAnalyticName(kind))
-        {
-            player.SendFirstAnalytic(kind, [name] { Vantle::Event(name).Trigger(); });
-        }
-    });
+    m_snakeWorld.m_onFirstAnalytic =
+        SnakeWorld::FirstAnalyticEvent([this](int kind) { GetGameSave().GetPlayerSaveData().SendFirstEvent(kind); });
     m_inventory.InitInventoryDataFromJson();
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());
     GetGameSave().SetHost(this);

@@ -464,12 +464,7 @@ void GameSession::Create()
     if (leaderboard && host != nullptr)
     {
         // A player's first challenge of a capital is told once per save.
-        host->GetGameSave().GetPlayerSaveData().SendFirstAnalytic(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START, [] {
-            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START))
-            {
-                TriggerEvent(name);
-            }
-        });
+        host->GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START);
     }
     if (!leaderboard)
     {
@@ -1072,6 +1067,7 @@ void GameSession::Destroy()
     m_scenario.SetCityHost(nullptr);
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
+    m_playScreen.Clear();
     WorldManager* worldManager = GameSessionLocal::GetWorld();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {

@@ -15,6 +15,7 @@
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/Scoring.h"
+#include "gamecore/GameCoreEntityWeakPtr.h"
 
 #include <memory>
 #include <vector>
@@ -149,9 +150,10 @@ public:
     u32 GetScore() const override;
     WorldManager* GetWorldManager() const override;
 
-    /// Binds the HUD afresh to the play screen's "gameHUD" component (null binds nothing) and
-    /// hands its reticle to the focus input.
-    void InitHUD(Vantle::Component* root);
+    /// Binds the HUD afresh to the play screen's "gameHUD" component `hud` (null binds nothing),
+    /// hands its reticle to the focus input, and keeps the play screen `screen`, on which the
+    /// reconstruction offer shows.
+    void InitHUD(Vantle::Component* screen, Vantle::Component* hud);
     GameHud& GetHud() { return m_hud; }
     /// A won mission shows its closing texts on the HUD.
     void VictorySequenceShowComplete();
@@ -273,6 +275,8 @@ private:
     Scenario m_scenario;
     /// Bound to the play screen between InitHUD and Destroy.
     GameHud m_hud;
+    /// The play screen the playing state handed over at InitHUD, until Destroy.
+    Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::Component> m_playScreen;
     /// What happened since the playing state last looked.
     std::vector<SessionNotice> m_outbox;
     u32 m_destroyed;

@@ -1,7 +1,6 @@
 #include "GameSession.h"
 
-#include "core/runtime/Event.h"
-#include "game/base/GameStateMachine.h"
+#include "core/base/MissingNames.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Entity.h"
 #include "game/store/Inventory.h"
@@ -35,28 +34,15 @@ const char* const kReconstructHint = "reconstruct";
 const char* const kFreeLabel = "FREE";
 /// Each paid reconstruction in a session doubles the price of the next.
 const int kMostCostDoublings = 30;
-
-/// The component at the path below the play screen; null outside play.
-Vantle::Component* FindOnPlayScreen(char const* path)
-{
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
-    StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
-    Vantle::Component* screen = state != nullptr ? state->GetScreen() : nullptr;
-    if (screen == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
-    {
-        return nullptr;
-    }
-    return Vantle::UserInterfaceManager::GetInstance()->FindComponent(screen, Vantle::AsciiString(path));
-}
 } // namespace GameSessionHudLocal
 } // namespace
 
-void GameSession::InitHUD(Vantle::Component* root)
+void GameSession::InitHUD(Vantle::Component* screen, Vantle::Component* hud)
 {
+    m_playScreen = screen;
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
-    m_hud.Init(root);
+    m_hud.Init(hud);
 }
 
 void GameSession::StartHUD()
@@ -122,7 +108,15 @@ void GameSession::VictorySequenceShowComplete()
 void GameSession::ShowReconstructionOffer()
 {
     using namespace GameSessionHudLocal;
-    Vantle::Component* prompt = FindOnPlayScreen(kReconstructPrompt);
+    Vantle::Component* screen = m_playScreen.Get();
+    Vantle::Component* prompt =
+        screen != nullptr && Vantle::UserInterfaceManager::IsInstanceValid()
+            ? Vantle::UserInterfaceManager::GetInstance()->FindComponent(screen, Vantle::AsciiString(kReconstructPrompt))
+            : nullptr;
+    if (screen != nullptr && prompt == nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, kReconstructPrompt, Vantle::MissingNames::Where());
+    }
     if (prompt != nullptr)
     {
         prompt->SetIsEnabled(true);
@@ -151,11 +145,6 @@ void GameSession::ShowReconstructionOffer()
     }
     if (player != nullptr)
     {
-        player->SendFirstAnalytic(PlayerSaveData::FIRST_GAME_END_PRESENETED, [] {
-            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_GAME_END_PRESENETED))
-            {
-                Vantle::Event(name).Trigger();
-            }
-        });
+        player->SendFirstEvent(PlayerSaveData::FIRST_GAME_END_PRESENETED);
     }
 }

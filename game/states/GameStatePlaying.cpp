@@ -207,7 +207,7 @@ void GameStatePlaying::Enter()
     if (m_session != nullptr)
     {
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
-        m_session->InitHUD(hud);
+        m_session->InitHUD(m_screen, hud);
         m_session->Create();
         ActOnSessionNotices();
     }
@@ -411,12 +411,7 @@ void GameStatePlaying::ToPaused()
     PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
     if (player != nullptr)
     {
-        player->SendFirstAnalytic(PlayerSaveData::FIRST_PAUSE_SCREEN, [] {
-            if (char const* name = PlayerSaveData::GetAnalyticName(PlayerSaveData::FIRST_PAUSE_SCREEN))
-            {
-                Vantle::Event(name).Trigger();
-            }
-        });
+        player->SendFirstEvent(PlayerSaveData::FIRST_PAUSE_SCREEN);
     }
 }
 

@@ -34,7 +34,6 @@ Vantle::AsciiString const kBool("Bool");
 const char* const kReconstructHint = "reconstruct";
 const char* const kReconstructionItem = "Reconstruction";
 const char* const kPaySuccessTrigger = "@paySuccessTrigger";
-const char* const kFirstPrismSpendEvent = "firstPrismSpendReconstruct";
 const char* const kPrismSpendEvent = "prismSpendReconstruct";
 const char* const kCostKey = "RECONSTRUCT_COST";
 const char* const kShowComplete = "ShowComplete";
@@ -137,7 +136,7 @@ void PlaySessionUICallbacks::OnReconstructionPaid(InventoryItem* item, bool)
     PlayerSaveData* player = Player();
     if (player != nullptr)
     {
-        player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [] { Trigger(Vantle::Event(kFirstPrismSpendEvent)); });
+        player->SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND, PlayerSaveData::PRISM_SPEND_RECONSTRUCT);
     }
     Vantle::Event spend(kPrismSpendEvent);
     spend.SetValue(kCostKey, item->GetCost());

@@ -30,7 +30,6 @@ using Vantle::UIMessageResponse::Continue;
 
 const char* const kAchievementScreen = "AchievementScreen";
 const char* const kVoiceToggleCue = "voxToggle";
-const char* const kFirstCutsceneEvent = "firstCutsceneStart";
 const char* const kGameCenterProvider = "Provider_GameCenter";
 const char* const kQuoinnetProvider = "Provider_Quoinnet";
 
@@ -331,14 +330,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SendFirstTimeAnalytic::C
     {
         return Continue;
     }
-    int const kind = PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr());
-    char const* event = PlayerSaveData::GetAnalyticName(kind);
     // A name outside the table sends nothing and marks nothing.
-    if (event == nullptr || kind >= PlayerSaveData::FIRST_ANALYTIC_COUNT)
-    {
-        return Continue;
-    }
-    player->SendFirstAnalytic(kind, [event] { TriggerNamedEvent(event); });
+    player->SendFirstEvent(PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr()));
     return Continue;
 }
 
@@ -369,7 +362,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SetCutsceneMode::Call(Va
         PlayerSaveData* player = Player();
         if (player != nullptr)
         {
-            player->SendFirstAnalytic(PlayerSaveData::FIRST_CUTSCENE_START, [] { TriggerNamedEvent(kFirstCutsceneEvent); });
+            player->SendFirstEvent(PlayerSaveData::FIRST_CUTSCENE_START);
         }
         return Continue;
     }

@@ -2,6 +2,7 @@
 
 #include "SaveValues.h"
 
+#include "core/runtime/Event.h"
 #include "core/text/StringHash.h"
 
 #include <tinyxml.h>
@@ -289,6 +290,16 @@ void PlayerSaveData::SetAnalyticSent(int kind)
     {
         m_analyticsSent |= 1u << kind;
     }
+}
+
+void PlayerSaveData::SendFirstEvent(int kind, int variant)
+{
+    char const* name = GetAnalyticName(kind, variant);
+    if (name == nullptr)
+    {
+        return;
+    }
+    SendFirstAnalytic(kind, [name] { Vantle::Event(name).Trigger(); });
 }
 
 int PlayerSaveData::GetAnalyticFromString(char const* name)

@@ -42,6 +42,15 @@ public:
         FIRST_CASH_SPEND,
         FIRST_ANALYTIC_COUNT,
     };
+    /// What a first prism spend bought: each has its own first-time event.
+    enum PRISM_SPEND_VARIANT : int
+    {
+        PRISM_SPEND_WEAPON_UNLOCK = 1,
+        PRISM_SPEND_GADGET_SWAP,
+        PRISM_SPEND_RECONSTRUCT,
+        PRISM_SPEND_CASH,
+        PRISM_SPEND_ARMOUR_UPGRADE,
+    };
 
     static constexpr int kWeaponColourCount = 6;
     static constexpr int kGadgetSlotCount = 7;
@@ -81,9 +90,12 @@ public:
         send();
         SetAnalyticSent(kind);
     }
+    /// Triggers the kind's first-time event, named by the table (a prism spend's by its variant),
+    /// once per player; a kind or variant without a name triggers and marks nothing.
+    void SendFirstEvent(int kind, int variant = 0);
     /// The kind named exactly by the "FIRST_" name; FIRST_ANALYTIC_COUNT for any other text.
     static int GetAnalyticFromString(char const* name);
-    /// The event name of the kind; for FIRST_PRISM_SPEND that of the variant (1 to 5). Null
+    /// The event name of the kind; for FIRST_PRISM_SPEND that of the PRISM_SPEND_VARIANT. Null
     /// for a kind or variant out of range.
     static char const* GetAnalyticName(int kind, int variant = 0);
 

@@ -31,6 +31,8 @@
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 
+#include "core/base/MissingNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,6 +267,23 @@ TEST_F(GameSessionEndTest, AFreshPlayersDestroyedRobotIsOfferedTheReconstruction
     ASSERT_NE(nullptr, price);
     EXPECT_TRUE(Find("@reconstructPrompt")->IsEnabled());
     EXPECT_EQ("FREE", price->GetDisplayedString());
+}
+
+// The session shows its offer on the play screen it was handed: a play screen that lacks the
+// offer has it reported, not silently left out while the player waits for it.
+TEST_F(GameSessionEndTest, APlayScreenWithoutTheReconstructionOfferHasItReported)
+{
+    Attack();
+    Run(120);
+    Vantle::Component* prompt = Find("@reconstructPrompt");
+    ASSERT_NE(nullptr, prompt);
+    prompt->DetachFromParent(Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    Vantle::MissingNames::Clear();
+    KillTheRobotAndWaitForTheOffer();
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [](Vantle::MissingNames::Record const& record) {
+        return record.m_kind == Vantle::MissingNames::kWidget && record.m_name == "@reconstructPrompt";
+    })) << missing.size() << " names reported missing";
 }
 
 TEST_F(GameSessionEndTest, ADestroyedRobotIsOfferedAReconstructionAtItsPrice)

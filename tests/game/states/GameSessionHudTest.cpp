@@ -85,7 +85,7 @@ TEST_F(GameSessionHudTest, TheHudShowsTheFightsScoreAndArmourEveryFrame)
     Math::g_random = Math::Random(1234);
     m_scoring.Init();
     MakeChain({"red", "blue", "yellow", "red"});
-    m_session->InitHUD(m_root);
+    m_session->InitHUD(nullptr, m_root);
     m_session->Create();
     m_script = {{1, 40, 90, _Vector2<float>(200.0f, 100.0f)}, {1, 200, 260, _Vector2<float>(0.0f, -200.0f)}};
 
@@ -138,7 +138,7 @@ TEST_F(GameSessionHudTest, TheHudShowsTheFightsScoreAndArmourEveryFrame)
 TEST_F(GameSessionHudTest, TheSessionLetsGoOfTheHudWhenItEnds)
 {
     MakeChain({"red", "blue"});
-    m_session->InitHUD(m_root);
+    m_session->InitHUD(nullptr, m_root);
     m_session->Create();
     Frame();
     ASSERT_EQ(m_root, m_session->GetHud().GetRoot());

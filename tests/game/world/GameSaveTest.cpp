@@ -3,6 +3,8 @@
 #include "game/world/Scoring.h"
 
 #include "core/math/Random.h"
+#include "core/runtime/Event.h"
+#include "core/runtime/EventManager.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -261,6 +263,48 @@ TEST_F(GameSaveTest, KillingTheProcessDuringASaveLeavesTheOldOrTheNewSave)
         ASSERT_TRUE(restarted.m_save.Load(GameSave::SAVE_TYPE_PROGRESS)) << "trial " << trial;
         i32 const tips = restarted.m_save.GetPlayerSaveData().m_tipCount;
         EXPECT_TRUE(tips == 111 || tips == 222) << "trial " << trial << ": " << tips;
+    }
+}
+// A first-time event is told once per player, by the name the table gives its kind (a prism
+// spend's by what it bought); a kind without a name is neither told nor marked, so a later call
+// with a named variant still tells it.
+TEST(PlayerSaveDataTest, AFirstTimeEventIsToldOnceByItsTableName)
+{
+    struct Case
+    {
+        int kind;
+        int variant;
+        char const* event;
+    };
+    Case const cases[] = {
+        {PlayerSaveData::FIRST_PAUSE_SCREEN, 0, "firstPauseScreen"},
+        {PlayerSaveData::FIRST_CUTSCENE_START, 0, "firstCutsceneStart"},
+        {PlayerSaveData::FIRST_PRISM_SPEND, PlayerSaveData::PRISM_SPEND_RECONSTRUCT, "firstPrismSpendReconstruct"},
+        {PlayerSaveData::FIRST_PRISM_SPEND, 0, nullptr},
+        {PlayerSaveData::FIRST_ANALYTIC_COUNT, 0, nullptr},
+    };
+    struct Counter
+    {
+        void Heard(Vantle::Event const&) { ++m_count; }
+        int m_count = 0;
+    };
+    for (Case const& c : cases)
+    {
+        PlayerSaveData player;
+        Counter counter;
+        Vantle::EventManager::ListenerDelegate const heard(&counter, &Counter::Heard);
+        if (c.event != nullptr)
+        {
+            Vantle::EventManager::GetInstance()->AddListener(c.event, heard);
+        }
+        player.SendFirstEvent(c.kind, c.variant);
+        player.SendFirstEvent(c.kind, c.variant);
+        if (c.event != nullptr)
+        {
+            Vantle::EventManager::GetInstance()->RemoveListener(c.event, heard);
+        }
+        EXPECT_EQ(c.event != nullptr ? 1 : 0, counter.m_count) << c.kind << " " << c.variant;
+        EXPECT_EQ(c.event != nullptr, player.IsAnalyticSent(c.kind)) << c.kind << " " << c.variant;
     }
 }
 } // namespace GameSaveTestLocal

@@ -43,8 +43,15 @@ const int kAttempts = 3;
 const int kClearKeystrokes = 40;
 /// How long a click holds the button, so that the game sees the press in a frame of its own.
 const int kHoldMilliseconds = 400;
-/// A screen that has just appeared is still transitioning in and takes no input.
-const int kSettleMilliseconds = 1500;
+/// A screen that has just appeared is still transitioning in and takes no input for its first
+/// 1.5 s: 90 of the window's frames, which come at most 60 a second, and 10 more for the frame
+/// list, which the game writes every 10 frames.
+const unsigned long long kSettleFrames = 100;
+/// The window draws slowly on a busy machine's software driver: a transition's frames may take
+/// this long.
+const int kSettleTimeoutSeconds = 30;
+/// Where the game lists the frame it is at (--list-buttons).
+const char* const kListFile = "screens.txt";
 
 const char* const kEmail = "pilot@wyrm.test";
 /// Letters and digits only (the password rules' first two), typed without a modifier key.
@@ -154,7 +161,7 @@ protected:
             script << frame << " snapshot " << kSnapshotPrefix << frame << "\n";
         }
         VantleTestSupport::WriteFile(m_folder / "snapshots.script", script.str());
-        StartWindowedGame(kWindowSize, {"--script", m_folder / "snapshots.script"});
+        StartWindowedGame(kWindowSize, {"--script", m_folder / "snapshots.script", "--list-buttons", m_folder / kListFile});
     }
 
     /// Forgets the snapshots kept so far, so that a later look sees only what came after.
@@ -334,7 +341,15 @@ protected:
         VantleTestSupport::WriteFile(m_folder / AccountXvfbLocal::kUsersFile, Json::writeString(builder, users));
     }
 
-    void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(AccountXvfbLocal::kSettleMilliseconds)); }
+    /// Waits until the game has drawn a screen's transition in, counted in the frames it lists
+    /// rather than in the clock's time, which a loaded machine stretches.
+    void Settle()
+    {
+        using namespace AccountXvfbLocal;
+        unsigned long long const settled = ListedFrame(m_folder / kListFile) + kSettleFrames;
+        EXPECT_TRUE(WaitUntil(kSettleTimeoutSeconds, [this, settled]() { return ListedFrame(m_folder / kListFile) >= settled; }))
+            << "the game drew no frames for a screen's transition: it listed frame " << ListedFrame(m_folder / kListFile);
+    }
 
     /// How many bright pixels a row of the window shows between two workspace columns.
     int BrightAlong(int y, int left, int right)
