@@ -1,6 +1,7 @@
 #include "game/app/Game.h"
 #include "game/base/GamePropertyEnums.h"
 #include "game/ui/NewsControl.h"
+#include "game/ui/ParticleUICallbacks.h"
 
 #include "audio/cues/SoundProperties.h"
 #include "audio/sound/SoundManager.h"
@@ -292,6 +293,8 @@ void Game::End()
     m_soundProperties = _GamePropertyPtr<SoundProperties>();
     m_musicList = _GamePropertyPtr<GamePropertyContainer>();
     m_tipsList = _GamePropertyPtr<GamePropertyContainer>();
+    // Effects a screen started and still holds must go before the system that made them.
+    ParticleUICallbacks::ReleaseTrackedUIParticles(true);
     m_particleSystem.reset();
     Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
