@@ -2,6 +2,8 @@
 // played on every screen, and radio-button groups.
 #include "ui/UserInterfaceManager.h"
 
+#include "core/base/MissingNames.h"
+
 #include "gamecore/SceneRootType.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/RadioButtonGroup.h"
@@ -169,7 +171,11 @@ UIMessageResponse::UIMessageResponse UserInterfaceManager::CallUICallback(
             callback = it->get();
     }
     if (callback == nullptr)
+    {
+        MissingNames::Report(MissingNames::kCallback, name._GetPtr() != nullptr ? name._GetPtr() : "",
+                             caller != nullptr ? caller->DescribeIdPath() : "a script without a component");
         return UIMessageResponse::Abort;
+    }
     u32 bounds = callback->NumParams();
     u32 minimum = bounds & kParamCountMask;
     u32 maximum = (bounds >> kParamMaxShift) & kParamCountMask;

@@ -1,5 +1,7 @@
 #include "game/app/Game.h"
+#include "game/base/GamePropertyEnums.h"
 #include "game/ui/NewsControl.h"
+#include "game/ui/ParticleUICallbacks.h"
 
 #include "core/net/HttpClient.h"
 #include "audio/cues/SoundProperties.h"
@@ -21,6 +23,7 @@
 #include "game/states/GameStateGadgets.h"
 #include "game/states/GameStateMain.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
 #include "renderer/Texture.h"
 #include "renderer/TextureManager.h"
 #include "renderer/fonts/FontDisplayGroup.h"
@@ -54,6 +57,7 @@
 #include "ui/input/PointerInputDevice.h"
 #include "ui/widgets/propertyeditor/PropertyEditorScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,6 +68,9 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
+/// The depth range of the UI's particle effects, which all lie at depth 0.
+const float kUIParticleNear = -1.0f;
+const float kUIParticleFar = 1.0f;
 const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
 /// How the menu is entered after start-up: a new world, or one started before.
 const u32 kMenuEntryFirstStart = 0;
@@ -290,6 +297,8 @@ void Game::End()
     m_soundProperties = _GamePropertyPtr<SoundProperties>();
     m_musicList = _GamePropertyPtr<GamePropertyContainer>();
     m_tipsList = _GamePropertyPtr<GamePropertyContainer>();
+    // Effects a screen started and still holds must go before the system that made them.
+    ParticleUICallbacks::ReleaseTrackedUIParticles(true);
     m_particleSystem.reset();
     Vantle::InputManager::GetInstance()->Destroy();
     Vantle::ServiceManager::Destroy();
@@ -372,6 +381,44 @@ void Game::Draw(float)
     {
         ui->Draw(ui->GetDrawLayerNumberAt(i));
     }
+    DrawUIParticles();
+}
+
+void Game::DrawUIParticles()
+{
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    if (!m_particleSystem || !m_vertBatch || display == nullptr || ui == nullptr)
+    {
+        return;
+    }
+    _Vector2<float> const size = ui->GetScreenSize();
+    Vantle::IVantleParticleSystem::EmitterList const& emitters = m_particleSystem->GetEmitters();
+    bool const any = std::any_of(emitters.begin(), emitters.end(), [](Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter) {
+        return emitter.Get() != nullptr && emitter->GetDrawLayer() >= static_cast<unsigned int>(DRAWLAYER_UI);
+    });
+    // Most frames of the menus have no effect on the UI: the matrices are left alone then.
+    if (!any || size.x <= 0.0f || size.y <= 0.0f)
+    {
+        return;
+    }
+    _Matrix44<float> projection;
+    MatrixManager::SetupOrtho(0.0f, size.y, 0.0f, size.x, GameLocal::kUIParticleNear, GameLocal::kUIParticleFar, &projection);
+    MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, _Matrix44<float>::Identity);
+    MatrixManager::_UploadCurrentMatrices(false);
+    display->SetDepthBuffer(false);
+    display->SetCullMode(Vantle::VANTLECULL_NONE);
+    for (int layer = DRAWLAYER_UI; layer <= DRAWLAYER_UI_POPUPS && layer < m_vertBatch->GetNumLayers(); ++layer)
+    {
+        Vantle::VertBatchLayer* batchLayer = m_vertBatch->GetLayer(layer);
+        // The layer may still hold what the state drew into it.
+        batchLayer->Clear();
+        m_particleSystem->Render(static_cast<unsigned int>(layer), projection, batchLayer, nullptr);
+        batchLayer->Draw(true);
+    }
+    // The UI draws from the identity matrices.
+    MatrixManager::ResetAllStacks();
+    MatrixManager::_UploadCurrentMatrices(false);
 }
 
 void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath)

@@ -345,6 +345,9 @@ protected:
     void LoadCampaign();
 
 private:
+    /// Draws, over the UI, the particle effects the screens started on the UI's draw layers
+    /// (their emitters stand at UI positions, in the UI's pixels from the top left).
+    void DrawUIParticles();
     /// Reads the service configuration, registers the providers and runs the first version
     /// check.
     void InitialiseServices();

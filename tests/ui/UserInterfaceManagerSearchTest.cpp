@@ -2,6 +2,7 @@
 // manager, triggers, animations on every screen and radio-button groups.
 #include "ui/UITestSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "definitions/properties/UIPropertyMapEntry.h"
 #include "ui/RadioButtonGroup.h"
 #include "ui/callbacks/UICallback.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/ComponentScreen.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,27 @@ TEST_F(UserInterfaceManagerSearchTest, AScreensCallbacksHideGlobalOnesOnlyForIts
     EXPECT_EQ(UIMessageResponse::Continue, Manager().TriggerUICallback(inside, AsciiString("SearchTestBounded"), none));
     EXPECT_EQ(1, bounded);
     EXPECT_EQ(UIMessageResponse::Abort, Manager().TriggerUICallback(inside, AsciiString("SearchTestMissing"), none));
+}
+
+// A script's command that names no callback would silently stop its script: the name is
+// reported once, with the component whose script named it; found names report nothing.
+TEST_F(UserInterfaceManagerSearchTest, ACommandNamingNoCallbackIsReportedWithItsCaller)
+{
+    int global = 0;
+    Manager().AddUICallback(new SearchCountingCallback("SearchTestTap", 0xFFFF0000u, global));
+    Component* inside = Make("inside", MakeScreen("menu"));
+    std::vector<UICallback::Parameter> none;
+    MissingNames::Clear();
+    EXPECT_EQ(UIMessageResponse::Continue, Manager().TriggerUICallback(inside, AsciiString("SearchTestTap"), none));
+    EXPECT_TRUE(MissingNames::Reported().empty());
+    EXPECT_EQ(UIMessageResponse::Abort, Manager().TriggerUICallback(inside, AsciiString("SearchTestNoSuch"), none));
+    EXPECT_EQ(UIMessageResponse::Abort, Manager().TriggerUICallback(inside, AsciiString("SearchTestNoSuch"), none));
+    std::vector<MissingNames::Record> const missing = MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_EQ(std::string(MissingNames::kCallback), missing[0].m_kind);
+    EXPECT_EQ("SearchTestNoSuch", missing[0].m_name);
+    EXPECT_EQ(inside->DescribeIdPath(), missing[0].m_where);
+    MissingNames::Clear();
 }
 
 TEST_F(UserInterfaceManagerSearchTest, TriggersFireByPathAndOtherComponentsAreRefused)

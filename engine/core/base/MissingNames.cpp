@@ -56,6 +56,7 @@ char const* const kWidget = "screen widget";
 char const* const kString = "string-table key";
 char const* const kAnimation = "sprite animation";
 char const* const kDrawLayer = "UI draw layer";
+char const* const kCallback = "UI callback";
 
 std::string Record::Describe() const
 {

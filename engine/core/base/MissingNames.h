@@ -26,6 +26,9 @@ extern char const* const kAnimation;
 /// A UI draw layer a component is drawn in that the UI project does not define: nothing of it
 /// would be drawn.
 extern char const* const kDrawLayer;
+/// A command of a screen's script that names no callback registered on its screen or globally:
+/// the command does nothing and stops the script.
+extern char const* const kCallback;
 
 /// One name that was asked for and not found.
 struct Record
