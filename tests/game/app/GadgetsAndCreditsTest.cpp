@@ -194,6 +194,17 @@ TEST_F(GadgetsAndCreditsTest, ThePrestigePageShowsThePrestigeMedalWithItsNumber)
         ASSERT_NE(nullptr, count);
         EXPECT_TRUE(badge->IsAnimationPlaying(Vantle::AsciiString(medal.m_rank), false)) << medal.m_level;
         EXPECT_EQ(medal.m_count, count->GetString());
+        // The gadget pages show no medal: a page's slot trigger bears the number the medal's do.
+        for (int slot = 0; slot < GameStateGadgets::kPrestigeSlot; ++slot)
+        {
+            Vantle::Component* other = gadgets->GetSwipie()->GetPage(slot)->GetComponent(Vantle::AsciiString("@medalBadge"));
+            ASSERT_NE(nullptr, other) << slot;
+            for (int rank = 1; rank <= 10; ++rank)
+            {
+                std::string const name = "rank" + std::to_string(rank);
+                EXPECT_FALSE(other->IsAnimationPlaying(Vantle::AsciiString(name.c_str()), false)) << slot << " " << name;
+            }
+        }
         EXPECT_TRUE(Vantle::MissingNames::Reported().empty());
         Enter<GameStateMain>(GAME_STATE_MAIN);
     }
