@@ -7,6 +7,8 @@
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "game/app/Prototype.h"
+#include "game/world/GameSave.h"
+#include "game/world/PlayerSaveData.h"
 #include "renderer/DisplayManager.h"
 #include "services/ServiceManager.h"
 #include "support/TemporaryFolder.h"
@@ -160,10 +162,24 @@ protected:
         static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
     }
 
-    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
-    /// the city after the white flash.
+    /// Marks space's tutorial read, as for a player who has been through it: space then shows no
+    /// hints and floats in no tutorial cores, and CONTINUE works at once.
+    void SkipSpaceTutorial()
+    {
+        static char const* const s_spaceHints[] = {"spaceTutorialStart", "spaceTutorial1", "spaceTutorial2",
+                                                   "spaceTutorial3",     "spaceTutorial4", "spaceTutorial5",
+                                                   "spaceTutorial6",     "spaceTutorialOut"};
+        for (char const* hint : s_spaceHints)
+        {
+            m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed(hint);
+        }
+    }
+
+    /// ATTACK on the main menu, then CONTINUE in space once the state runs, as a player past
+    /// space's tutorial: the game flies into the city after the white flash.
     void Attack()
     {
+        SkipSpaceTutorial();
         Press("@toGame");
         RunEngineFrames(m_game, 3);
         ASSERT_TRUE(IsIn("Intro"));
