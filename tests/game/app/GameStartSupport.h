@@ -7,6 +7,10 @@
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "game/app/Prototype.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/IEntity.h"
+#include "game/robot/SnakeSegment.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "renderer/DisplayManager.h"
@@ -32,6 +36,8 @@ const float kFrameTime = 1.0f / 60.0f;
 const int kMostLoadingFrames = 64;
 /// More frames than CONTINUE's flash takes to leave space for the city.
 const int kMostSpaceFrames = 120;
+/// More than the cores space's tutorial floats in, one at a time.
+const int kMostTutorialCores = 8;
 
 /// Makes the game's file systems over the built bundle and runs GameInit: the loading steps run
 /// in the frames that follow.
@@ -175,14 +181,41 @@ protected:
         }
     }
 
-    /// ATTACK on the main menu, then CONTINUE in space once the state runs, as a player past
-    /// space's tutorial: the game flies into the city after the white flash.
+    /// Takes away every segment floating loose in space, frame after frame until none floats in
+    /// any more: a new player's first visit floats in the tutorial's cores one after another, each
+    /// once the one before has gone, until the tutorial has told its last step. The robot keeps
+    /// the segments it had.
+    void ClearFloatingSegments()
+    {
+        for (int round = 0; round < kMostTutorialCores; ++round)
+        {
+            bool floated = false;
+            for (IEntity* entity = EntityManager::GetInstance()->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr;
+                 entity = entity->GetNext())
+            {
+                SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
+                if (!segment->IsSetToDestroy() && segment->GetState() == SnakeSegment::STATE_INTRO)
+                {
+                    segment->SetToDestroy();
+                    floated = true;
+                }
+            }
+            RunEngineFrames(m_game, 2);
+            if (!floated)
+            {
+                return;
+            }
+        }
+    }
+
+    /// ATTACK on the main menu, then CONTINUE in space once nothing floats loose there: the game
+    /// flies into the city after the white flash with the robot it brought.
     void Attack()
     {
-        SkipSpaceTutorial();
         Press("@toGame");
         RunEngineFrames(m_game, 3);
         ASSERT_TRUE(IsIn("Intro"));
+        ClearFloatingSegments();
         Press("@continueButton");
         for (int frame = 0; frame < kMostSpaceFrames && IsIn("Intro"); ++frame)
         {
