@@ -10,7 +10,9 @@
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
 #include "game/entities/IEntity.h"
+#include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "renderer/DisplayManager.h"
@@ -181,14 +183,17 @@ protected:
         }
     }
 
-    /// Takes away every segment floating loose in space, frame after frame until none floats in
-    /// any more: a new player's first visit floats in the tutorial's cores one after another, each
-    /// once the one before has gone, until the tutorial has told its last step. The robot keeps
-    /// the segments it had.
-    void ClearFloatingSegments()
+    /// Drops every segment floating loose in space onto the robot's tail, as a player drags it
+    /// there, frame after frame until none floats in any more: a new player's first visit floats
+    /// in the tutorial's cores one after another, each once the one before is on the chain, until
+    /// the tutorial has told its last step and CONTINUE lights.
+    void AttachFloatingSegments()
     {
         for (int round = 0; round < kMostTutorialCores; ++round)
         {
+            Snake* robot = SnakeWorld::GetInstance().m_snake;
+            ASSERT_NE(nullptr, robot);
+            ASSERT_NE(nullptr, robot->GetTail());
             bool floated = false;
             for (IEntity* entity = EntityManager::GetInstance()->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr;
                  entity = entity->GetNext())
@@ -196,7 +201,8 @@ protected:
                 SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
                 if (!segment->IsSetToDestroy() && segment->GetState() == SnakeSegment::STATE_INTRO)
                 {
-                    segment->SetToDestroy();
+                    segment->IntroSetPos(robot->GetTail()->GetPos(), true);
+                    ASSERT_TRUE(robot->InsertSegment(segment, false));
                     floated = true;
                 }
             }
@@ -208,14 +214,14 @@ protected:
         }
     }
 
-    /// ATTACK on the main menu, then CONTINUE in space once nothing floats loose there: the game
-    /// flies into the city after the white flash with the robot it brought.
+    /// ATTACK on the main menu, then CONTINUE in space once every floating segment is on the
+    /// chain: the game flies into the city after the white flash with the robot built there.
     void Attack()
     {
         Press("@toGame");
         RunEngineFrames(m_game, 3);
         ASSERT_TRUE(IsIn("Intro"));
-        ClearFloatingSegments();
+        AttachFloatingSegments();
         Press("@continueButton");
         for (int frame = 0; frame < kMostSpaceFrames && IsIn("Intro"); ++frame)
         {
