@@ -28,15 +28,15 @@ using ShellTestSupport::RunResult;
 const char* const kSize = "320x180";
 const float kWorkspaceToSize = 0.25f;
 /// The ATTACK button's middle (data/ui/screens/main.xml), tapped once the menu has settled, then
-/// CONTINUE in space (data/ui/screens/Intro.xml): the white flash hands over to the city about 40
-/// frames later.
-const char* const kAttackScript = "300 tap 1020 491\n360 tap 1150 610\n";
+/// space's tutorial of a new player's first visit played (each core dragged on) and CONTINUE
+/// (data/ui/screens/Intro.xml): the white flash hands over to the city about 40 frames later.
+const std::string kAttackScript = "300 tap 1020 491\n" + ShellTestSupport::SpaceTutorialThenContinue(300);
 /// The robot has landed, walked into the city and met the first wave by then.
-const int kFightFrames = 2000;
+const int kFightFrames = 2400;
 /// In the fight: the HUD's pause button, then the pause panel's GIVE UP (data/ui/screens/game.xml).
-const char* const kGiveUpScript = "300 tap 1020 491\n360 tap 1150 610\n1600 tap 1224 128\n1660 tap 820 485\n";
+const std::string kGiveUpScript = kAttackScript + "2000 tap 1224 128\n2060 tap 820 485\n";
 /// The given-up robot has blown itself apart and the menu's result banner is on screen by then.
-const int kResultFrames = 2150;
+const int kResultFrames = 2550;
 /// The banner's headline (data/ui/screens/main.xml), in workspace units.
 const int kHeadlineLeft = 130;
 const int kHeadlineTop = 212;
@@ -49,7 +49,7 @@ const int kAttackFillY = ShellTestSupport::Menu::kAttackFill.y;
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
 RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames,
-               const char* script = kAttackScript)
+               const std::string& script = kAttackScript)
 {
     std::filesystem::create_directories(folder / (run + "-save"));
     VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
@@ -252,7 +252,7 @@ TEST(ShellFightRunTest, TheTopBarShowsItsMenuAndPrismCounterInTheMenuAndNotOverT
     VantleTestSupport::TemporaryFolder folder;
     ShellTestSupport::PrepareReturningPlayer(folder / "buttons-save");
     ShellTestSupport::RunResult const played = ShellTestSupport::PlayScripted(
-        folder, "buttons", "200 snapshot menu\n300 tap 1020 491\n360 tap 1150 610\n1200 snapshot fight\n", 1202,
+        folder, "buttons", "200 snapshot menu\n" + ShellFightRunTestLocal::kAttackScript + "1600 snapshot fight\n", 1602,
         {"--seed", "1"});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     std::string const menu = VantleTestSupport::ReadFile(folder / "menu.txt");
@@ -279,9 +279,9 @@ TEST(ShellFightRunTest, EscapePausesTheFightAndEscapeAgainResumesIt)
     ShellTestSupport::PrepareReturningPlayer(folder / "escape-save");
     ShellTestSupport::RunResult const played = ShellTestSupport::PlayScripted(
         folder, "escape",
-        "300 tap 1020 491\n360 tap 1150 610\n1000 key Escape\n1030 snapshot paused\n1090 snapshot stillPaused\n"
-        "1100 key Escape\n1130 snapshot resumed\n1190 snapshot playing\n",
-        1192, {"--seed", "1"});
+        ShellFightRunTestLocal::kAttackScript + "1400 key Escape\n1430 snapshot paused\n1490 snapshot stillPaused\n"
+            "1500 key Escape\n1530 snapshot resumed\n1590 snapshot playing\n",
+        1592, {"--seed", "1"});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     char const* const title = "PAUSED\t";
     EXPECT_NE(std::string::npos, VantleTestSupport::ReadFile(folder / "paused.txt").find(title));
@@ -298,8 +298,8 @@ TEST(ShellFightRunTest, ATapOnTheResultBannerStaysOnTheBanner)
 {
     using namespace ShellFightRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    std::string const script = std::string(kGiveUpScript) + "2200 tap 394 404\n";
-    RunResult const played = Play(folder, "banner", kResultFrames + 150, script.c_str());
+    std::string const script = kGiveUpScript + "2600 tap 394 404\n";
+    RunResult const played = Play(folder, "banner", kResultFrames + 150, script);
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "banner.png", picture));
