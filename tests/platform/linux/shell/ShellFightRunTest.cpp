@@ -129,19 +129,20 @@ std::string WaveLabel(std::string const& texts)
 }
 
 /// The second city (the save the first continent's first city leaves) at seed 9, its player
-/// dragging what flies in onto the robot as on the first continent, comes in its second scenario
-/// to a supply drop, a new player's first: the drop's prism is among what the drags bring onto the
-/// robot, joining it at about frame 4930. It pays at once in the top bar; on the HUD it flies to
-/// the prism counter, which counts it in by about frame 5010, and the drop is then collected: the
-/// fight moves on to its third scenario, whose wave label shows from about frame 5530.
+/// dragging what flies in onto the robot as on the first continent, comes to a supply drop, a new
+/// player's first: the drop's prism is among what the drags bring onto the robot (the orange and
+/// green one space's tutorial built), joining it at about frame 3920 while the HUD still shows the
+/// first wave. It pays at once in the top bar; on the HUD it flies to the prism counter, which
+/// counts it in by about frame 4040, and the drop is then collected: the fight moves on to its
+/// next scenario, whose wave label shows from about frame 4520.
 const char* const kSupplyDropSeed = "9";
 std::string SupplyDropScript()
 {
-    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 5600) +
-                                          "4940 snapshot prismInFlight\n"
-                                          "5600 snapshot prismCounted\n");
+    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 4600) +
+                                          "3960 snapshot prismInFlight\n"
+                                          "4600 snapshot prismCounted\n");
 }
-const int kSupplyDropFrames = 5602;
+const int kSupplyDropFrames = 4602;
 /// What the drop's prism pays (data/properties/powerupProperties.xml).
 const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
@@ -238,9 +239,9 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
     std::string const counted = VantleTestSupport::ReadFile(folder / "prismCounted.txt");
     char const* const counter = "game.gameHUD.premiumHolder.premiumAmount";
     EXPECT_EQ("0", ShellTestSupport::DrawnText(flying, counter)) << flying;
-    EXPECT_EQ("WAVE 2", WaveLabel(flying)) << flying;
+    EXPECT_EQ("WAVE 1", WaveLabel(flying)) << flying;
     EXPECT_EQ(kPrismsOfTheDrop, ShellTestSupport::DrawnText(counted, counter)) << counted;
-    EXPECT_EQ("WAVE 3", WaveLabel(counted)) << counted;
+    EXPECT_EQ("WAVE 2", WaveLabel(counted)) << counted;
 }
 
 // The menu's NEWS and PRIVACY buttons belong to the menu: a tap on them in a fight would open a
