@@ -64,6 +64,9 @@
 
 namespace GameAttackTestLocal
 {
+/// Longer than the chain waits before two neighbours combine ("transformDelay", Snake.xml), twice.
+constexpr int kCombinationFrames = 80;
+
 int Count(EntityManager* manager, Vantle::AsciiString const& name)
 {
     int count = 0;
@@ -140,9 +143,12 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
     EXPECT_EQ(IntroState::SUBSTATE_WAITING, space->GetSubState());
     Snake* robot = space->GetSnake();
     ASSERT_NE(nullptr, robot);
-    // The first visit ever: one segment, already on the chain, so CONTINUE may leave at once.
+    // The first visit ever: one segment on the chain and the tutorial's first core floating, so
+    // CONTINUE does nothing yet.
     EXPECT_EQ(1, robot->GetSegmentCount());
-    EXPECT_TRUE(space->AreAllAttached());
+    EXPECT_FALSE(space->AreAllAttached());
+    Press("@continueButton");
+    EXPECT_EQ(IntroState::SUBSTATE_WAITING, space->GetSubState());
 
     // ATTACK again while in space changes nothing.
     m_game.StartAttack();
@@ -150,7 +156,14 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
     EXPECT_EQ(Vantle::AsciiString("Intro"), m_game.GetCurrentGameState()->GetName());
     EXPECT_EQ(robot, space->GetSnake());
 
-    // CONTINUE flashes the screen white and the game changes to play once the flash is over.
+    // The player drags each of the tutorial's cores on; then CONTINUE flashes the screen white and
+    // the game changes to play once the flash is over.
+    AttachFloatingSegments();
+    ASSERT_TRUE(space->AreAllAttached());
+    // Neighbours of two primary colours mix a moment after they meet on the chain.
+    Run(kCombinationFrames);
+    int const built = robot->GetSegmentCount();
+    EXPECT_GT(built, 1);
     Press("@continueButton");
     EXPECT_EQ(IntroState::SUBSTATE_TRANSITION_OUT, space->GetSubState());
     Run(10);
@@ -159,7 +172,7 @@ TEST_F(GameAttackTest, TheAttackButtonGoesThroughSpaceAndContinueTakesTheRobotBu
     ASSERT_EQ(Vantle::AsciiString("game"), m_game.GetCurrentGameState()->GetName());
     GameSession* session = m_game.GetCurrentSession();
     EXPECT_EQ(robot, session->GetSnake());
-    EXPECT_EQ(1, session->GetSnake()->GetSegmentCount());
+    EXPECT_EQ(built, session->GetSnake()->GetSegmentCount());
     EXPECT_NE(nullptr, session->GetMap().GetCurrentSection());
     EXPECT_GT(Count(m_game.GetEntityManager(), ENTITY_TYPE_BUILDING), 0);
 

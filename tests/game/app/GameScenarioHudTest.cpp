@@ -231,15 +231,17 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
         }
     }
     ASSERT_FALSE(targets.empty());
+    // The robot fires as it arrives: the targets it has already flattened count from the start.
     int const total = Map::GetInstance()->GetCurrentSection()->GetObjectiveBuildingCount();
-    ASSERT_EQ(static_cast<int>(targets.size()), total);
+    int const fallen = total - static_cast<int>(targets.size());
+    ASSERT_GE(fallen, 0);
     EXPECT_TRUE(scenario->IsScenarioHudShown());
     ASSERT_TRUE(IsShown("@objectiveCounter"));
     EXPECT_EQ("Flatten the depot", Shown("@objectiveCounter.@objective"));
-    EXPECT_EQ("0 / " + std::to_string(total), Shown("@objectiveCounter.@count"));
+    EXPECT_EQ(std::to_string(fallen) + " / " + std::to_string(total), Shown("@objectiveCounter.@count"));
     // Each target is marked by its own icon.
     ASSERT_NE(nullptr, Hud().GetTargets());
-    EXPECT_EQ(targets.size(), Hud().GetTargets()->size());
+    EXPECT_EQ(static_cast<size_t>(total), Hud().GetTargets()->size());
     EXPECT_TRUE(IsShown("@targetIndicatorContainer0"));
 
     // Knocked down piece by piece, as the robot's head does, the building collapses and is counted
@@ -256,7 +258,7 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
     {
         Run(1);
     }
-    EXPECT_EQ("1 / " + std::to_string(total), Shown("@objectiveCounter.@count"));
+    EXPECT_EQ(std::to_string(fallen + 1) + " / " + std::to_string(total), Shown("@objectiveCounter.@count"));
 }
 
 // A mission's final scenario: four seconds into the robot's journey the mission's alert crosses

@@ -7,6 +7,14 @@
 #include "core/runtime/SystemManager.h"
 #include "core/runtime/Timing.h"
 #include "game/app/Prototype.h"
+#include "game/entities/EntityManager.h"
+#include "game/entities/EntityTypes.h"
+#include "game/entities/IEntity.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
+#include "game/world/GameSave.h"
+#include "game/world/PlayerSaveData.h"
 #include "renderer/DisplayManager.h"
 #include "services/ServiceManager.h"
 #include "support/TemporaryFolder.h"
@@ -30,6 +38,8 @@ const float kFrameTime = 1.0f / 60.0f;
 const int kMostLoadingFrames = 64;
 /// More frames than CONTINUE's flash takes to leave space for the city.
 const int kMostSpaceFrames = 120;
+/// More than the cores space's tutorial floats in, one at a time.
+const int kMostTutorialCores = 8;
 
 /// Makes the game's file systems over the built bundle and runs GameInit: the loading steps run
 /// in the frames that follow.
@@ -160,13 +170,58 @@ protected:
         static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
     }
 
-    /// ATTACK on the main menu, then CONTINUE in space once the state runs: the game flies into
-    /// the city after the white flash.
+    /// Marks space's tutorial read, as for a player who has been through it: space then shows no
+    /// hints and floats in no tutorial cores, and CONTINUE works at once.
+    void SkipSpaceTutorial()
+    {
+        static char const* const s_spaceHints[] = {"spaceTutorialStart", "spaceTutorial1", "spaceTutorial2",
+                                                   "spaceTutorial3",     "spaceTutorial4", "spaceTutorial5",
+                                                   "spaceTutorial6",     "spaceTutorialOut"};
+        for (char const* hint : s_spaceHints)
+        {
+            m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed(hint);
+        }
+    }
+
+    /// Drops every segment floating loose in space onto the robot's tail, as a player drags it
+    /// there, frame after frame until none floats in any more: a new player's first visit floats
+    /// in the tutorial's cores one after another, each once the one before is on the chain, until
+    /// the tutorial has told its last step and CONTINUE lights.
+    void AttachFloatingSegments()
+    {
+        for (int round = 0; round < kMostTutorialCores; ++round)
+        {
+            Snake* robot = SnakeWorld::GetInstance().m_snake;
+            ASSERT_NE(nullptr, robot);
+            ASSERT_NE(nullptr, robot->GetTail());
+            bool floated = false;
+            for (IEntity* entity = EntityManager::GetInstance()->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr;
+                 entity = entity->GetNext())
+            {
+                SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
+                if (!segment->IsSetToDestroy() && segment->GetState() == SnakeSegment::STATE_INTRO)
+                {
+                    segment->IntroSetPos(robot->GetTail()->GetPos(), true);
+                    ASSERT_TRUE(robot->InsertSegment(segment, false));
+                    floated = true;
+                }
+            }
+            RunEngineFrames(m_game, 2);
+            if (!floated)
+            {
+                return;
+            }
+        }
+    }
+
+    /// ATTACK on the main menu, then CONTINUE in space once every floating segment is on the
+    /// chain: the game flies into the city after the white flash with the robot built there.
     void Attack()
     {
         Press("@toGame");
         RunEngineFrames(m_game, 3);
         ASSERT_TRUE(IsIn("Intro"));
+        AttachFloatingSegments();
         Press("@continueButton");
         for (int frame = 0; frame < kMostSpaceFrames && IsIn("Intro"); ++frame)
         {

@@ -37,8 +37,11 @@ namespace GameWavesTestLocal
 /// More frames than the robot takes to reach the scenario's map section.
 /// More frames than a turret takes to turn to the robot and fire its first salvo.
 const int kMostAimingFrames = 600;
-/// Frames in which troops sent off must have closed on where they were sent.
-const int kMarchFrames = 120;
+/// Frames in which troops sent off must have closed on where they were sent. A tank turns on the
+/// spot before it drives, at most half a turn at 60 degrees a second; its turret, which steers it,
+/// turns only once the tank is on screen and is held a moment after it was loaded, so a tank
+/// coming in from beyond the view may turn round twice: seven seconds.
+const int kMarchFrames = 420;
 /// Where a turret is put beside the robot: well inside its gun's reach.
 const float kTurretDistance = 300.0f;
 
@@ -152,7 +155,7 @@ TEST_F(GameWavesTest, AWaveTurretSettlesOnItsPostCarriesItsPhaseAndFiresAtTheRob
 }
 
 // Ground troops walk in from the waypoint beyond the view that they were sent to: they start
-// moving at once and close on it.
+// moving at once and close on it, once they have turned towards it.
 TEST_F(GameWavesTest, WaveTroopsHeadForTheWaypointTheyWereSentTo)
 {
     Scenario* scenario = StartFight();
@@ -174,9 +177,14 @@ TEST_F(GameWavesTest, WaveTroopsHeadForTheWaypointTheyWereSentTo)
         EXPECT_EQ(Vantle::AsciiString("PhaseArmour").Hash(), enemy->GetSpawnPhaseKey());
     }
     float const start = Distance(leader->GetPos(), waypoint->GetPosition());
-    Run(kMarchFrames);
+    bool closed = false;
+    for (int frame = 0; frame < kMarchFrames && !closed && Alive(leader); ++frame)
+    {
+        Run(1);
+        closed = Alive(leader) && Distance(leader->GetPos(), waypoint->GetPosition()) < start;
+    }
     ASSERT_TRUE(Alive(leader));
-    EXPECT_LT(Distance(leader->GetPos(), waypoint->GetPosition()), start);
+    EXPECT_TRUE(closed);
 }
 
 // When the robot moves on to a new section, ground troops of the section left behind are not

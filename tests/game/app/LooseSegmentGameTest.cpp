@@ -133,7 +133,9 @@ TEST_F(LooseSegmentGameTest, TwoLooseSegmentsDraggedTogetherInSpaceMixAndThePoin
     ASSERT_TRUE(IsIn("Intro"));
     IntroState* space = dynamic_cast<IntroState*>(m_game.GetCurrentGameState());
     ASSERT_NE(nullptr, space);
-    ASSERT_NE(nullptr, Spawn("red", _Vector2<float>(-220.0f, 0.0f), true));
+    // A new player's first visit floats in the tutorial's red core; a blue one floats beside it.
+    ASSERT_EQ(1u, InState(SnakeSegment::STATE_INTRO).size());
+    EXPECT_EQ(Vantle::AsciiString("red"), TemplateOf(InState(SnakeSegment::STATE_INTRO)[0]));
     ASSERT_NE(nullptr, Spawn("blue", _Vector2<float>(220.0f, 0.0f), true));
 
     // Left alone, the tutorial points at one of the two.

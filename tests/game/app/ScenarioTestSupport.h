@@ -10,8 +10,9 @@
 /// What the started-game tests of scenarios and waves share.
 namespace ScenarioTestSupport
 {
-/// More frames than the robot takes to reach a scenario's section.
-const int kMostTravelFrames = 1800;
+/// More frames than the robot takes to reach a scenario's section: the robot a new player's
+/// first visit to space builds (its tutorial's cores on the chain) takes some 2000 to the depot.
+const int kMostTravelFrames = 3000;
 
 /// Runs frames (one a call of `runFrame`) until the scenario executes or the frames are spent.
 template <typename RunFrame>

@@ -1,6 +1,7 @@
 // Space between cities in the started game, as a player meets it: CONTINUE looks disabled while a
-// segment floats loose and lights once every one is on the chain, and bought segments float
-// where a finger reaches them: above the buy row and mostly under the top bar.
+// segment floats loose and lights once every one is on the chain, bought segments float where a
+// finger reaches them (above the buy row and mostly under the top bar), and a new player's first
+// visit teaches attaching cores, one floating in after another, before CONTINUE shows.
 #include "game/app/GameStartSupport.h"
 
 #include "audio/sound/SoundManager.h"
@@ -31,9 +32,6 @@ namespace
 {
 namespace SpaceVisitTestLocal
 {
-/// The space hints a returning player has read: the visit runs without the tutorial.
-char const* const kSpaceHints[] = {"spaceTutorialStart", "spaceTutorial1", "spaceTutorial2", "spaceTutorial3",
-                                   "spaceTutorial4",     "spaceTutorial5", "spaceTutorial6", "spaceTutorialOut"};
 /// Longer than the continue holder's fade.
 constexpr int kFadeFrames = 30;
 /// The workspace's height and the top of the buy row (data/ui/screens/Intro.xml).
@@ -51,10 +49,8 @@ protected:
 
     IntroState* EnterSpace()
     {
-        for (char const* hint : kSpaceHints)
-        {
-            m_game.GetGameSave().GetPlayerSaveData().SetHintDisplayed(hint);
-        }
+        // A returning player: the visit runs without the tutorial.
+        SkipSpaceTutorial();
         Press("@toGame");
         RunFrames(3);
         return IsIn("Intro") ? dynamic_cast<IntroState*>(m_game.GetCurrentGameState()) : nullptr;
@@ -198,6 +194,7 @@ TEST_F(SpaceVisitTest, BoughtSegmentsFloatAboveTheBuyRowAndMostlyUnderTheTopBar)
     // where a finger picks it up.
     EXPECT_GT(highest + kSegmentHalfHeight, kTopBarBottom + kSegmentHalfHeight * 0.5f) << "a segment hid behind the top bar";
 }
+
 TEST_F(SpaceVisitTest, SegmentsOnTheChainEarnTheirColoursPlayTimeInSpaceAsInAFight)
 {
     ASSERT_NE(nullptr, EnterSpace());
@@ -231,6 +228,60 @@ TEST_F(SpaceVisitTest, ASegmentPulledOffTheChainInSpaceSwingsTheCamera)
     EXPECT_GT(nudge.m_amplitude, 0.0f);
     EXPECT_GT(nudge.GetNudgeOffset().LengthSquared(), 0.0f) << "the view did not move";
     EXPECT_TRUE(LinkCheck::SkippedLinks().empty()) << LinkCheck::SkippedLinks().front();
+}
+
+TEST_F(SpaceVisitTest, ANewPlayersFirstVisitFloatsInCoreAfterCoreUntilTheRobotIsReadyToAttack)
+{
+    // The tutorial's steps: the panel's line and the core that floats in with it.
+    struct Step
+    {
+        char const* m_line;
+        char const* m_core;
+    };
+    Step const steps[] = {{"hints.bubble.drag", "red"}, {"hints.bubble.colours", "blue"}, {"hints.bubble.chain", "yellow"}};
+    Press("@toGame");
+    RunFrames(3);
+    ASSERT_TRUE(IsIn("Intro"));
+    IntroState* space = dynamic_cast<IntroState*>(m_game.GetCurrentGameState());
+    ASSERT_NE(nullptr, space);
+    Snake* robot = space->GetSnake();
+    ASSERT_NE(nullptr, robot);
+    int const segmentsAtStart = robot->GetSegmentCount();
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    Vantle::Component* holder = m_game.GetCurrentGameState()->GetScreen()->GetComponent(Vantle::AsciiString("@continueHolder"));
+    ASSERT_NE(nullptr, holder);
+    for (Step const& step : steps)
+    {
+        RunFrames(2);
+        std::vector<SnakeSegment*> floating = Floating();
+        ASSERT_EQ(1u, floating.size()) << step.m_core;
+        ASSERT_NE(nullptr, floating[0]->GetSegmentProperties());
+        EXPECT_EQ(Vantle::AsciiString(step.m_core), floating[0]->GetSegmentProperties()->GetID());
+        Vantle::Component* line = ui->FindComponent(Vantle::AsciiString(step.m_line));
+        ASSERT_NE(nullptr, line) << step.m_line;
+        EXPECT_TRUE(line->IsEnabled() && line->GetParent()->IsEnabled()) << step.m_line;
+        EXPECT_FALSE(holder->IsEnabled()) << "CONTINUE showed during the tutorial";
+        // The player drops the core on the robot's tail.
+        floating[0]->IntroSetPos(robot->GetTail()->GetPos(), true);
+        ASSERT_TRUE(robot->InsertSegment(floating[0], false));
+    }
+    RunFrames(2);
+    EXPECT_TRUE(Floating().empty());
+    Vantle::Component* ready = ui->FindComponent(Vantle::AsciiString("hints.bubble.ready"));
+    ASSERT_NE(nullptr, ready);
+    EXPECT_TRUE(ready->IsEnabled());
+    EXPECT_TRUE(m_game.GetGameSave().GetPlayerSaveData().IsHintDisplayed("spaceTutorialOut"));
+    EXPECT_TRUE(holder->IsEnabled());
+    RunFrames(kFadeFrames);
+    EXPECT_EQ(0xFF, ContinueAlpha());
+    EXPECT_EQ(segmentsAtStart + 3, robot->GetSegmentCount());
+
+    Press("@continueButton");
+    for (int frame = 0; frame < 600 && IsIn("Intro"); ++frame)
+    {
+        RunFrames(1);
+    }
+    EXPECT_TRUE(IsIn("game"));
 }
 } // namespace SpaceVisitTestLocal
 } // namespace

@@ -144,7 +144,11 @@ TEST_F(WeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHarass)
     EXPECT_STREQ("PurplePulse1", purple->GetGunProperties()->GetID()._GetPtr());
 
     EntityManager* manager = m_game.GetEntityManager();
-    Drone* drone = nullptr;
+    // What the first drone the purple segment launches is, taken while it flies: a drone that
+    // has landed or fallen goes back to its pool, its properties with it. The robot built in space
+    // may carry drone segments of its own.
+    bool launched = false;
+    std::string droneId;
     bool trailed = false;
     bool glowing = false;
     bool shot = false;
@@ -154,7 +158,16 @@ TEST_F(WeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHarass)
         for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_DRONE); entity != manager->GetLast(ENTITY_TYPE_DRONE);
              entity = entity->GetNext())
         {
-            drone = drone != nullptr ? drone : static_cast<Drone*>(entity);
+            Drone* drone = static_cast<Drone*>(entity);
+            if (drone->GetParent() != purple)
+            {
+                continue;
+            }
+            if (!launched && drone->GetDroneProperties() != nullptr)
+            {
+                launched = true;
+                droneId = drone->GetDroneProperties()->GetID()._GetPtr();
+            }
             trailed = trailed || static_cast<Drone*>(entity)->GetTrail() != nullptr;
             glowing = glowing || static_cast<Drone*>(entity)->GetEmitter() != nullptr;
         }
@@ -166,9 +179,8 @@ TEST_F(WeaponsInPlayTest, PulseDronesFlyOutTrailingAndFireAtTheUnitsTheyHarass)
                             projectile->GetWeapon()->GetID() == Vantle::AsciiString("PurplePulseDrone1"));
         }
     }
-    ASSERT_NE(nullptr, drone) << "the purple segment launches drones";
-    EXPECT_STREQ("pulseDrone1", drone->GetDroneProperties()->GetID()._GetPtr());
-    EXPECT_EQ(purple, drone->GetParent());
+    ASSERT_TRUE(launched) << "the purple segment launches drones";
+    EXPECT_EQ("pulseDrone1", droneId);
     EXPECT_TRUE(trailed) << "a drone draws its trail";
     EXPECT_TRUE(glowing) << "a drone pulses with its particle effect";
     EXPECT_TRUE(shot) << "a drone fires its pulse at the unit it harasses";
@@ -188,21 +200,32 @@ TEST_F(WeaponsInPlayTest, SporeDronesGoToTheSegmentsAroundTheirsAndMendThem)
     green->TakeDamage(green->GetHealth() - hurt, nullptr);
     ASSERT_FLOAT_EQ(hurt, green->GetHealth());
 
+    // The first spore of this segment, read while it flies (a spore that has gone back to its
+    // pool keeps nothing); the robot built in space may carry drone segments of its own.
     EntityManager* manager = m_game.GetEntityManager();
-    Drone* drone = nullptr;
+    bool launched = false;
+    std::string sporeId;
+    Vantle::AsciiString targetType;
     bool healed = false;
-    for (int frame = 0; frame < 600 && !(drone != nullptr && healed); ++frame)
+    for (int frame = 0; frame < 600 && !(launched && healed); ++frame)
     {
         Run(1);
-        IEntity* first = manager->GetFirst(ENTITY_TYPE_DRONE);
-        drone = drone != nullptr ? drone : static_cast<Drone*>(first);
+        for (IEntity* entity = manager->GetFirst(ENTITY_TYPE_DRONE); entity != nullptr && !launched;
+             entity = entity->GetNext())
+        {
+            Drone* drone = static_cast<Drone*>(entity);
+            if (drone->GetParent() == green && drone->GetDroneProperties() != nullptr && drone->GetTarget() != nullptr)
+            {
+                launched = true;
+                sporeId = drone->GetDroneProperties()->GetID()._GetPtr();
+                targetType = drone->GetTarget()->GetType();
+            }
+        }
         healed = green->GetHealth() > hurt;
     }
-    ASSERT_NE(nullptr, drone) << "the segment sends out its spores";
-    EXPECT_STREQ("sporeDrone1", drone->GetDroneProperties()->GetID()._GetPtr());
-    EXPECT_EQ(green, drone->GetParent());
-    ASSERT_NE(nullptr, drone->GetTarget());
-    EXPECT_EQ(ENTITY_TYPE_SEGMENT, drone->GetTarget()->GetType()) << "a spore serves a segment of the chain";
+    ASSERT_TRUE(launched) << "the segment sends out its spores";
+    EXPECT_EQ("sporeDrone1", sporeId);
+    EXPECT_EQ(ENTITY_TYPE_SEGMENT, targetType) << "a spore serves a segment of the chain";
     EXPECT_TRUE(healed) << "the spores' shots mend the hurt segment";
 }
 

@@ -1,6 +1,7 @@
 #include "platform/linux/shell/FrameStats.h"
 
 #include "ShellGameProcess.h"
+#include "ShellScriptedRun.h"
 
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
@@ -66,10 +67,11 @@ TEST(FrameStatsTest, AFightsFramesAreCountedInThePlayingState)
     VantleTestSupport::TemporaryFolder folder;
     // A first start's account dashboard would cover the menu and keep ATTACK from being pressed.
     ShellTestSupport::MarkReturningPlayer(folder / "save");
-    // ATTACK, then CONTINUE in space: the city follows some hundred frames later.
+    // ATTACK, space's tutorial of a new player's first visit played, then CONTINUE: the city
+    // follows some hundred frames later.
     const std::string script = folder / "fight.script";
-    VantleTestSupport::WriteFile(script, "300 tap 1020 491\n360 tap 1150 610\n");
-    ShellTestSupport::GameProcess game({"--headless", "--frames", "620", "--frame-stats", "600", "--size", "320x180",
+    VantleTestSupport::WriteFile(script, "300 tap 1020 491\n" + ShellTestSupport::SpaceTutorialThenContinue(300));
+    ShellTestSupport::GameProcess game({"--headless", "--frames", "1020", "--frame-stats", "1000", "--size", "320x180",
                                         "--seed", "1", "--script", script, "--save-dir", folder / "save",
                                         "--cache-dir", folder / "cache", "--data", WYRMCRUSHER_BUNDLE},
                                        folder.Path());

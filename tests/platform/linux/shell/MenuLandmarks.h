@@ -48,6 +48,12 @@ inline constexpr Point kAttackFill = {810, 470};
 inline constexpr Point kWeaponsButton = {898, 602};
 inline constexpr Point kBackdrop = {700, 150};
 inline constexpr Point kContinueButton = {1150, 610};
+/// Where the cores of space's tutorial (a new player's first visit) come to rest, the red and
+/// the yellow low left of the robot, the blue low right, and where a drag puts each on the chain:
+/// between the robot's tail and the segment before it.
+inline constexpr Point kTutorialCoreLowLeft = {260, 525};
+inline constexpr Point kTutorialCoreLowRight = {800, 460};
+inline constexpr Point kTutorialDrop = {585, 370};
 inline constexpr Point kPauseButton = {1200, 140};
 inline constexpr Point kResumeButton = {400, 452};
 } // namespace Menu

@@ -17,9 +17,10 @@ namespace ShellBrokenShaderTestLocal
 {
 using namespace ShellTestSupport;
 
-/// ATTACK, then CONTINUE in space: the fight is under way well before the last frame.
-const char* const kAttackScript = "300 tap 1020 491\n360 tap 1150 610\n";
-const int kFightFrames = 1500;
+/// ATTACK, space's tutorial of a new player's first visit played, then CONTINUE: the fight is
+/// under way well before the last frame.
+const std::string kAttackScript = "300 tap 1020 491\n" + SpaceTutorialThenContinue(300);
+const int kFightFrames = 1900;
 const char* const kDamage = "\nthis is not a shader\n";
 
 /// A copy of the built bundle with text no compiler accepts after every shader source.

@@ -7,34 +7,36 @@
 #include <string>
 
 /// The campaign as a new player plays it, one script of timed touches (campaign.script beside this
-/// file) with the seed it was made for: the first city won while the prism segment a crawler or
-/// a rocket truck left is dragged onto the robot, the prisms it paid spent in the armoury on the
-/// second weapon of the colour the robot kept, then a second city given up from the pause panel
-/// and a quit from the menu.
+/// file) with the seed it was made for: space's tutorial on the first visit, the first city won
+/// while the prism segment a crawler or a rocket truck left is dragged onto the robot, the prisms
+/// it paid spent in the armoury on a weapon of a colour the robot kept, then a second city given
+/// up from the pause panel and a quit from the menu. The seed is one whose first city, fought by
+/// the robot the tutorial builds, sees a fallen unit leave a prism segment.
 namespace ShellTestSupport
 {
 
-inline const char* const kCampaignSeed = "2";
+inline const char* const kCampaignSeed = "7";
 /// Frames of the script, counted as --frames counts them.
 /// The first city under way, its robot grown by the segments dragged onto it.
-inline const int kCampaignFirstFightFrame = 3000;
+inline const int kCampaignFirstFightFrame = 3800;
 /// Back in the menu after the first city was won and paid.
-inline const int kCampaignFirstCityWonFrame = 4480;
+inline const int kCampaignFirstCityWonFrame = 4780;
 /// In the armoury, the weapon bought.
-inline const int kCampaignArmouryFrame = 4830;
+inline const int kCampaignArmouryFrame = 5130;
 /// Back in the menu from the armoury.
-inline const int kCampaignBackFromTheArmouryFrame = 4970;
+inline const int kCampaignBackFromTheArmouryFrame = 5270;
 /// The second city under way, with the robot the first one recorded.
-inline const int kCampaignSecondFightFrame = 5830;
+inline const int kCampaignSecondFightFrame = 6130;
 /// Back in the menu after the second city was given up.
-inline const int kCampaignSecondCityLostFrame = 6720;
+inline const int kCampaignSecondCityLostFrame = 7020;
 /// The script's quit.
-inline const int kCampaignQuitFrame = 6780;
+inline const int kCampaignQuitFrame = 7080;
 
-/// The weapon the armoury sells the player: the second yellow one, at a colour's first price; the
-/// robot the first city kept is one yellow segment.
-inline const char* const kCampaignWeapon = "YellowArc";
-inline const char* const kCampaignWeaponColour = "yellow";
+/// The weapon the armoury sells the player: the first orange one (the second, the mortar, is the
+/// orange segment's own), at a colour's first price; the robot the first city kept, the one the
+/// tutorial's cores built, is an orange and a green segment.
+inline const char* const kCampaignWeapon = "OrangeFlak";
+inline const char* const kCampaignWeaponColour = "orange";
 inline const int kCampaignWeaponPrice = 9;
 
 inline std::string CampaignScript()

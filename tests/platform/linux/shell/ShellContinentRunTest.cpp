@@ -16,7 +16,8 @@
 // helps as a player does on this continent, where nothing steers the robot: fingers drag
 // the loose segments that fly in from the view's edges, and what fallen enemies leave, onto it.
 // What the player does, at the fight's seed:
-// - the first city (a patrol): ATTACK, CONTINUE; the robot holds the landing by itself;
+// - the first city (a patrol): ATTACK, space's tutorial of a new player's first visit played
+//   (each core dragged on), CONTINUE; the robot holds the landing by itself;
 // - the second city: SEGMENT in space with the first city's pay, the bought segment dragged onto
 //   the robot's tail, CONTINUE, then the drags until the city falls;
 // - the third city: ATTACK, CONTINUE with the robot the second city kept, and the drags; it leaves
@@ -81,6 +82,8 @@ void PrintTo(const Fight& fight, std::ostream* out)
 
 /// ATTACK, then CONTINUE in space.
 const char* const kAttack = "300 tap 1020 491\n360 tap 1150 610\n";
+/// A new player's ATTACK: space's tutorial played (each core dragged on), then CONTINUE.
+const std::string kFirstAttack = "300 tap 1020 491\n" + SpaceTutorialThenContinue(300);
 /// The economy table's first segment in space.
 const long long kFirstSegmentPrice = 1500;
 /// The table: the first city won pays about 3,000; a later city of the first continent, its kills
@@ -96,17 +99,18 @@ const long long kCapitalMost = 12000;
 /// The drags start once the robot has landed.
 const int kFirstDrag = 700;
 
-/// The first city is won and its banner up by about frame 4200; the second falls at about frame
-/// 7800 and the third at about 6800, their banners up some 900 frames later. The capital's banner
-/// is up from about frame 10740 and rolls up to its score by 10800; some three seconds in it
-/// rolls away for the capital's fall on the globe.
+/// The first city (after space's tutorial) is won and its banner up by about frame 4600; the
+/// second falls at about frame 9150 and the third at about 15450, their banners up some 900
+/// frames later (the robot the tutorial began grows long, and the fights grow with it). The
+/// capital falls at about frame 10550; its banner is up from about frame 11850 and rolls up to
+/// its score by 11900; some three seconds in it rolls away for the capital's fall on the globe.
 const Fight kFights[] = {
-    {"FirstCity", "", "after-first-city.xml", "73", kAttack, 0, false, 4290, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
-    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "5", kBuySegmentAndAttack, 7800, false, 8700,
+    {"FirstCity", "", "after-first-city.xml", "73", kFirstAttack.c_str(), 0, false, 4690, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
+    {"SecondCity", "after-first-city.xml", "after-second-city.xml", "5", kBuySegmentAndAttack, 9200, false, 10100,
      kFirstSegmentPrice, kLaterCityLeast, kLaterCityMost, "2", "0"},
-    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 6800, false, 7700, 0, kLaterCityLeast,
+    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 15500, false, 16400, 0, kLaterCityLeast,
      kLaterCityMost, "3", "0"},
-    {"Capital", "after-third-city.xml", "", "3", kAttack, 10800, true, 10840, 0, kCapitalLeast, kCapitalMost, "0", "1"},
+    {"Capital", "after-third-city.xml", "", "3", kAttack, 10600, true, 11920, 0, kCapitalLeast, kCapitalMost, "0", "1"},
 };
 
 /// The fight's script: the touches before it and the drags.

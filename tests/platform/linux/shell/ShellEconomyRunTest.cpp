@@ -22,10 +22,12 @@ namespace ShellEconomyRunTestLocal
 using namespace ShellTestSupport;
 
 const char* const kSeed = "73";
-/// ATTACK, then CONTINUE in space: the first city, a patrol the robot wins by itself; the menu's
-/// result banner kept in a snapshot just before the run ends.
-const char* const kFirstCity = "300 tap 1020 491\n360 tap 1150 610\n4290 snapshot won\n";
-const int kFirstCityWonFrame = 4300;
+/// ATTACK, space's tutorial of a new player's first visit played (each core dragged on), then
+/// CONTINUE: the first city, a patrol the robot wins by itself; the menu's result banner kept in a
+/// snapshot just before the run ends.
+const int kFirstCityWonFrame = 4700;
+const std::string kFirstCity = "300 tap 1020 491\n" + SpaceTutorialThenContinue(300) +
+                               std::to_string(kFirstCityWonFrame - 10) + " snapshot won\n";
 /// The economy table: a won patrol city pays its kills and a bonus of 1,500.
 const long long kWonPatrolLeast = 2500;
 const long long kWonPatrolMost = 4000;
@@ -35,9 +37,9 @@ const int kSecondCityEnteredFrame = 700;
 
 /// A fight paused while the camera still zooms in after the landing; the picture a few frames
 /// later and seconds later.
-const char* const kPauseAfterLanding = "300 tap 1020 491\n360 tap 1150 610\n560 tap 1224 128\n";
-const int kPausedSoon = 600;
-const int kPausedLong = 900;
+const std::string kPauseAfterLanding = "300 tap 1020 491\n" + SpaceTutorialThenContinue(300) + "960 tap 1224 128\n";
+const int kPausedSoon = 1000;
+const int kPausedLong = 1300;
 /// Only the score popups under the panel may still fade; a moving camera changes most pixels.
 const float kMostChangedShare = 0.02f;
 /// Pixels this dark are the empty space beyond the map; the veiled city's darkest streets are lighter.

@@ -28,15 +28,15 @@ using ShellTestSupport::RunResult;
 const char* const kSize = "320x180";
 const float kWorkspaceToSize = 0.25f;
 /// The ATTACK button's middle (data/ui/screens/main.xml), tapped once the menu has settled, then
-/// CONTINUE in space (data/ui/screens/Intro.xml): the white flash hands over to the city about 40
-/// frames later.
-const char* const kAttackScript = "300 tap 1020 491\n360 tap 1150 610\n";
+/// space's tutorial of a new player's first visit played (each core dragged on) and CONTINUE
+/// (data/ui/screens/Intro.xml): the white flash hands over to the city about 40 frames later.
+const std::string kAttackScript = "300 tap 1020 491\n" + ShellTestSupport::SpaceTutorialThenContinue(300);
 /// The robot has landed, walked into the city and met the first wave by then.
-const int kFightFrames = 2000;
+const int kFightFrames = 2400;
 /// In the fight: the HUD's pause button, then the pause panel's GIVE UP (data/ui/screens/game.xml).
-const char* const kGiveUpScript = "300 tap 1020 491\n360 tap 1150 610\n1600 tap 1224 128\n1660 tap 820 485\n";
+const std::string kGiveUpScript = kAttackScript + "2000 tap 1224 128\n2060 tap 820 485\n";
 /// The given-up robot has blown itself apart and the menu's result banner is on screen by then.
-const int kResultFrames = 2150;
+const int kResultFrames = 2550;
 /// The banner's photo of the fight's end, inside its frame (data/ui/screens/main.xml), in
 /// workspace units.
 const int kPhotoLeft = 490;
@@ -55,7 +55,7 @@ const int kAttackFillY = ShellTestSupport::Menu::kAttackFill.y;
 const char* const kShownFirstStartup = "{\"QuillmarkPlus::DeviceProperties\": {\"shown_first_startup\": true}}";
 
 RunResult Play(const VantleTestSupport::TemporaryFolder& folder, const std::string& run, int frames,
-               const char* script = kAttackScript)
+               const std::string& script = kAttackScript)
 {
     std::filesystem::create_directories(folder / (run + "-save"));
     VantleTestSupport::WriteFile(folder / (run + "-save/VantleUserDeviceSettings.json"), kShownFirstStartup);
@@ -156,19 +156,20 @@ std::string WaveLabel(std::string const& texts)
 }
 
 /// The second city (the save the first continent's first city leaves) at seed 9, its player
-/// dragging what flies in onto the robot as on the first continent, comes in its second scenario
-/// to a supply drop, a new player's first: the drop's prism is among what the drags bring onto the
-/// robot, joining it at about frame 4930. It pays at once in the top bar; on the HUD it flies to
-/// the prism counter, which counts it in by about frame 5010, and the drop is then collected: the
-/// fight moves on to its third scenario, whose wave label shows from about frame 5530.
+/// dragging what flies in onto the robot as on the first continent, comes to a supply drop, a new
+/// player's first: the drop's prism is among what the drags bring onto the robot (the orange and
+/// green one space's tutorial built), joining it at about frame 3920 while the HUD still shows the
+/// first wave. It pays at once in the top bar; on the HUD it flies to the prism counter, which
+/// counts it in by about frame 4040, and the drop is then collected: the fight moves on to its
+/// next scenario, whose wave label shows from about frame 4520.
 const char* const kSupplyDropSeed = "9";
 std::string SupplyDropScript()
 {
-    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 5600) +
-                                          "4940 snapshot prismInFlight\n"
-                                          "5600 snapshot prismCounted\n");
+    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 4600) +
+                                          "3960 snapshot prismInFlight\n"
+                                          "4600 snapshot prismCounted\n");
 }
-const int kSupplyDropFrames = 5602;
+const int kSupplyDropFrames = 4602;
 /// What the drop's prism pays (data/properties/powerupProperties.xml).
 const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
@@ -280,9 +281,9 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
     std::string const counted = VantleTestSupport::ReadFile(folder / "prismCounted.txt");
     char const* const counter = "game.gameHUD.premiumHolder.premiumAmount";
     EXPECT_EQ("0", ShellTestSupport::DrawnText(flying, counter)) << flying;
-    EXPECT_EQ("WAVE 2", WaveLabel(flying)) << flying;
+    EXPECT_EQ("WAVE 1", WaveLabel(flying)) << flying;
     EXPECT_EQ(kPrismsOfTheDrop, ShellTestSupport::DrawnText(counted, counter)) << counted;
-    EXPECT_EQ("WAVE 3", WaveLabel(counted)) << counted;
+    EXPECT_EQ("WAVE 2", WaveLabel(counted)) << counted;
 }
 
 // The menu's NEWS and PRIVACY buttons belong to the menu: a tap on them in a fight would open a
@@ -294,7 +295,7 @@ TEST(ShellFightRunTest, TheTopBarShowsItsMenuAndPrismCounterInTheMenuAndNotOverT
     VantleTestSupport::TemporaryFolder folder;
     ShellTestSupport::PrepareReturningPlayer(folder / "buttons-save");
     ShellTestSupport::RunResult const played = ShellTestSupport::PlayScripted(
-        folder, "buttons", "200 snapshot menu\n300 tap 1020 491\n360 tap 1150 610\n1200 snapshot fight\n", 1202,
+        folder, "buttons", "200 snapshot menu\n" + ShellFightRunTestLocal::kAttackScript + "1600 snapshot fight\n", 1602,
         {"--seed", "1"});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     std::string const menu = VantleTestSupport::ReadFile(folder / "menu.txt");
@@ -321,9 +322,9 @@ TEST(ShellFightRunTest, EscapePausesTheFightAndEscapeAgainResumesIt)
     ShellTestSupport::PrepareReturningPlayer(folder / "escape-save");
     ShellTestSupport::RunResult const played = ShellTestSupport::PlayScripted(
         folder, "escape",
-        "300 tap 1020 491\n360 tap 1150 610\n1000 key Escape\n1030 snapshot paused\n1090 snapshot stillPaused\n"
-        "1100 key Escape\n1130 snapshot resumed\n1190 snapshot playing\n",
-        1192, {"--seed", "1"});
+        ShellFightRunTestLocal::kAttackScript + "1400 key Escape\n1430 snapshot paused\n1490 snapshot stillPaused\n"
+            "1500 key Escape\n1530 snapshot resumed\n1590 snapshot playing\n",
+        1592, {"--seed", "1"});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     char const* const title = "PAUSED\t";
     EXPECT_NE(std::string::npos, VantleTestSupport::ReadFile(folder / "paused.txt").find(title));
@@ -340,8 +341,8 @@ TEST(ShellFightRunTest, ATapOnTheResultBannerStaysOnTheBanner)
 {
     using namespace ShellFightRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
-    std::string const script = std::string(kGiveUpScript) + "2200 tap 394 404\n";
-    RunResult const played = Play(folder, "banner", kResultFrames + 150, script.c_str());
+    std::string const script = kGiveUpScript + "2600 tap 394 404\n";
+    RunResult const played = Play(folder, "banner", kResultFrames + 150, script);
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "banner.png", picture));

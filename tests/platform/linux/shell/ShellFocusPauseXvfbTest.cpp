@@ -28,6 +28,9 @@ namespace FocusPauseLocal
 {
 using namespace ShellTestSupport::HalfSizeWindow;
 const int kStepTimeoutSeconds = 20;
+/// The tutorial's cores float in one at a time, slowly on a busy machine's software driver.
+const int kTutorialTimeoutSeconds = 90;
+const int kDragSteps = 6;
 const int kAwayMilliseconds = 1000;
 /// The robot lands before the fight takes the player's hand: frames the game draws from the
 /// fight's first showing of its pause button.
@@ -64,6 +67,12 @@ protected:
     {
         ClickAtRoot(m_window.RootX(point.x), m_window.RootY(point.y), FocusPauseLocal::kRestMilliseconds,
                     FocusPauseLocal::kRestMilliseconds);
+    }
+
+    void Drag(FocusPauseLocal::Point from, FocusPauseLocal::Point to)
+    {
+        DragAtRoot(m_window.RootX(from.x), m_window.RootY(from.y), m_window.RootX(to.x), m_window.RootY(to.y),
+                   FocusPauseLocal::kDragSteps, FocusPauseLocal::kRestMilliseconds);
     }
 
     /// Gives the game's window the keyboard focus, as a window manager does with the window
@@ -107,8 +116,12 @@ TEST_F(ShellFocusPauseXvfbTest, AFightPausesUnderThePauseScreenWhenTheWindowLose
     Click(kAttackButton);
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return !IsRed(Sample(kAttackFill)); }))
         << "ATTACK did not leave the menu";
-    // CONTINUE flies into the city once space has shown it; the fight shows its pause button.
-    ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() {
+    // A new player's first visit: space's tutorial floats in its cores one after another, and
+    // CONTINUE shows once each is dragged onto the robot. It then flies into the city; the fight
+    // shows its pause button.
+    ASSERT_TRUE(WaitUntil(kTutorialTimeoutSeconds, [this]() {
+        Drag(kTutorialCoreLowLeft, kTutorialDrop);
+        Drag(kTutorialCoreLowRight, kTutorialDrop);
         Click(kContinueButton);
         return IsGreen(Sample(kPauseButton));
     })) << "no fight began: " << Sample(kPauseButton) << "\n" << m_game->Stderr();

@@ -37,7 +37,7 @@ const float kCaptionRoom = 3.0f;
 const float kWorkspaceWidth = 1280.0f;
 const float kWorkspaceHeight = 720.0f;
 /// The tour's last frame (the script quits at it).
-const int kTourFrames = 3140;
+const int kTourFrames = 3628;
 
 /// A text of a snapshot's report, as the game's report describes it.
 typedef Vantle::ShellTextReport::Entry DrawnText;
@@ -385,16 +385,17 @@ TEST(ShellGreetingRunTest, TheFirstGreetingIsCreamAndLaterStartsAfterASaveGreetI
     VantleTestSupport::TemporaryFolder folder("greeting");
     const std::string save = folder / "save";
     PrepareReturningPlayer(save);
-    // The first start greets; an attack given up from the pause panel saves the game.
-    const std::string first = "290 snapshot first\n300 tap 1020 491\n360 tap 1150 610\n"
-                              "760 tap 1224 128\n820 tap 820 485\n1100 quit\n";
+    // The first start greets; an attack (space's tutorial played first) given up from the pause
+    // panel saves the game.
+    const std::string first = "290 snapshot first\n300 tap 1020 491\n" + SpaceTutorialThenContinue(300) +
+                              "1160 tap 1224 128\n1220 tap 820 485\n1500 quit\n";
     const std::string second = "290 snapshot second\n300 quit\n";
     for (const std::string& script : {first, second})
     {
         VantleTestSupport::WriteFile(folder / "run.script", script);
         Launch launch;
         launch.m_workingFolder = folder.Path();
-        GameProcess game({"--headless", "--frames", "1200", "--size", kScriptedRunSize, "--seed", "1", "--script",
+        GameProcess game({"--headless", "--frames", "1600", "--size", kScriptedRunSize, "--seed", "1", "--script",
                           folder / "run.script", "--save-dir", save, "--cache-dir", folder / "cache", "--data",
                           WYRMCRUSHER_BUNDLE},
                          folder.Path(), launch);

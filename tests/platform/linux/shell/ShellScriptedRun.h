@@ -47,6 +47,41 @@ inline const char* const kBuySegmentAndAttack = "300 tap 1020 491\n"
                                                 "520 touch-up 585 370\n"
                                                 "560 tap 1150 610\n";
 
+/// A new player's first visit to space teaches the robot: a red, then a blue, then a yellow core
+/// floats in, each once the one before is on the chain, and CONTINUE shows only when the last is
+/// on. The script lines of a player who drags each core from where it comes to rest onto the
+/// robot's chain, after ATTACK was tapped at the frame given, and then taps CONTINUE
+/// kSpaceTutorialFrames later than a returning player would (kAttackToContinue).
+inline const int kAttackToContinue = 60;
+inline const int kSpaceTutorialFrames = 400;
+inline std::string SpaceTutorialThenContinue(int attack)
+{
+    // Where each core comes to rest (the red and the yellow low left of the robot, the blue low
+    // right) and the frame after ATTACK at which the finger goes down on it; the finger moves to a
+    // point between the robot's tail and the segment before it, where the core goes on the chain,
+    // and lifts.
+    struct Core
+    {
+        int frame;
+        int x;
+        int y;
+    };
+    static const Core s_cores[] = {{60, 260, 525}, {220, 800, 460}, {360, 260, 525}};
+    static const char* const s_drop = " 585 370\n";
+    static const int s_moveFrames = 20;
+    static const int s_liftFrames = 40;
+    std::string script;
+    for (const Core& core : s_cores)
+    {
+        const int down = attack + core.frame;
+        script += std::to_string(down) + " touch-down " + std::to_string(core.x) + " " + std::to_string(core.y) + "\n";
+        script += std::to_string(down + s_moveFrames) + " touch-move" + s_drop;
+        script += std::to_string(down + s_liftFrames) + " touch-up" + s_drop;
+    }
+    script += std::to_string(attack + kAttackToContinue + kSpaceTutorialFrames) + " tap 1150 610\n";
+    return script;
+}
+
 /// A finger's drag every so many frames: down at the next of eight points on a ring around the
 /// middle of the view and on to the middle, where the robot walks. The touch takes the loose
 /// segment or pickup nearest it within its reach, and the robot takes what is dragged onto it. The

@@ -137,8 +137,11 @@ TEST(ShellSpaceRunTest, ContinueFlashesTheScreenWhiteOnTheWayToTheCity)
     using namespace ShellSpaceRunTestLocal;
     VantleTestSupport::TemporaryFolder folder("space");
     PrepareReturningPlayer(folder / "flash-save");
-    // ATTACK, then CONTINUE on the first visit, whose robot is whole; 30 frames into the flash.
-    const RunResult played = PlayScripted(folder, "flash", "300 tap 1020 491\n360 tap 1150 610\n", 390, {"--seed", kSeed});
+    // ATTACK, then on the first visit the tutorial's cores dragged on and CONTINUE; 30 frames
+    // into the flash.
+    const int flashFrame = 300 + kAttackToContinue + kSpaceTutorialFrames + 30;
+    const RunResult played = PlayScripted(folder, "flash", "300 tap 1020 491\n" + SpaceTutorialThenContinue(300),
+                                          flashFrame, {"--seed", kSeed});
     ASSERT_EQ(0, played.m_status) << played.m_stderr;
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "flash.png", picture));

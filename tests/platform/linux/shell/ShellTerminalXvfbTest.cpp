@@ -1,4 +1,5 @@
 #include "ShellGameProcess.h"
+#include "ShellScriptedRun.h"
 #include "VirtualDisplay.h"
 
 #include "support/FileFixture.h"
@@ -34,11 +35,10 @@ using ShellTestSupport::RunResult;
 const char* const kPrefix = "wyrmcrusher: ";
 const long kSecondsPerMinute = 60;
 
-/// The account dashboard of a first start closed, ATTACK, CONTINUE in space, the fight, a quit.
-const char* const kFightScript = "160 tap 640 465\n"
-                                 "200 tap 1020 491\n"
-                                 "260 tap 1150 610\n"
-                                 "700 quit\n";
+/// The account dashboard of a first start closed, ATTACK, space's tutorial of a new player's first
+/// visit played (each core dragged on), CONTINUE, the fight, a quit.
+const std::string kFightScript =
+    "160 tap 640 465\n200 tap 1020 491\n" + ShellTestSupport::SpaceTutorialThenContinue(200) + "1100 quit\n";
 
 /// Lines that are not the game's, and lines shown more often than once a minute of the run.
 std::string TerminalFaults(const RunResult& run, double seconds)

@@ -24,12 +24,13 @@ namespace ShellVictoryRunTestLocal
 using namespace ShellTestSupport;
 
 const char* const kSeed = "73";
-const char* const kWinningScript = "300 tap 1020 491   # ATTACK: into space\n"
-                                   "360 tap 1150 610   # CONTINUE: into the first city\n";
+/// ATTACK into space, where a new player's first visit teaches the robot: each of the tutorial's
+/// cores dragged on, then CONTINUE into the first city.
+const std::string kWinningScript = "300 tap 1020 491   # ATTACK: into space\n" + SpaceTutorialThenContinue(300);
 /// The victory sequence is playing: the mission banner is up over the city.
-const int kBannerFrame = 3970;
+const int kBannerFrame = 4370;
 /// Back in the menu with the result.
-const int kMenuFrame = 4100;
+const int kMenuFrame = 4500;
 
 /// The mission-complete banner's plate and first line (data/ui/screens/game.xml), in workspace units.
 const int kBannerLeft = 340;

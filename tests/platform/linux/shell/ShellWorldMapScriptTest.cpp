@@ -36,8 +36,9 @@ const char* const kTapLockedMarker = "380 tap 877 455\n";
 const char* const kTapBack = "460 tap 1120 442\n";
 const char* const kTapCampaign = "380 tap 1120 342\n";
 const char* const kTapAttack = "440 tap 1020 490\n";
-/// CONTINUE in space (data/ui/screens/Intro.xml): the white flash hands over to the city.
-const char* const kTapContinue = "500 tap 1150 610\n";
+/// In space a new player's first visit teaches the robot: each of the tutorial's cores dragged
+/// on, then CONTINUE (data/ui/screens/Intro.xml): the white flash hands over to the city.
+const std::string kTapContinue = ShellTestSupport::SpaceTutorialThenContinue(440);
 
 /// Points to look at, in workspace units: the fill of the button beside the opened globe
 /// ("CAMPAIGN" red, gone when the capital picked is locked), the "ATTACK" fill of the menu, and
@@ -61,9 +62,9 @@ const int kHeadlineBottom = 256;
 /// begun: in the city the HUD's pause button and the pause panel's GIVE UP (data/ui/screens/
 /// game.xml), then, with the result in the menu, the small globe opened again by its part below
 /// the result banner (a tap on the banner stays on the banner).
-const char* const kTapPause = "1740 tap 1224 128\n";
-const char* const kTapGiveUp = "1800 tap 820 485\n";
-const char* const kOpenGlobeAgain = "2240 tap 394 560\n";
+const char* const kTapPause = "2140 tap 1224 128\n";
+const char* const kTapGiveUp = "2200 tap 820 485\n";
+const char* const kOpenGlobeAgain = "2640 tap 394 560\n";
 
 /// The last frame of the run, or an empty picture and a failure.
 Picture Shot(const VantleTestSupport::TemporaryFolder& folder, const std::string& run)
@@ -197,7 +198,7 @@ TEST(ShellWorldMapScriptTest, TheCampaignChosenOnTheGlobeIsAttackedFromTheMenu)
     std::string const chosen = std::string(kOpenGlobe) + kTapCampaign;
     RunResult const menu = PlayReturning(folder, "chosen", chosen, 430);
     ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
-    RunResult const attack = PlayReturning(folder, "attack", chosen + kTapAttack + kTapContinue, 700);
+    RunResult const attack = PlayReturning(folder, "attack", chosen + kTapAttack + kTapContinue, 1100);
     ASSERT_EQ(0, attack.m_status) << attack.m_stderr;
 
     // The choice closes the globe and the menu is back.
@@ -221,7 +222,7 @@ TEST(ShellWorldMapScriptTest, ARoundGoesFromTheWorldMapThroughSpaceAndACityToIts
         const char* m_run;
         int m_frame;
     };
-    const Stop stops[] = {{"space", 490}, {"city", 1300}, {"result", 2200}, {"globeAgain", 2320}};
+    const Stop stops[] = {{"space", 895}, {"city", 1700}, {"result", 2600}, {"globeAgain", 2720}};
     for (Stop const& stop : stops)
     {
         RunResult const run = PlayReturning(folder, stop.m_run, round, stop.m_frame);

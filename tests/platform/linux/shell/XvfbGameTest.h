@@ -137,6 +137,27 @@ protected:
         XFlush(m_x);
     }
 
+    /// Presses the first button at one root-window point, moves the pointer to another in
+    /// `steps` moves a rest apart, and lets go there: a finger's drag.
+    void DragAtRoot(int fromX, int fromY, int toX, int toY, int steps, int restMilliseconds)
+    {
+        XTestFakeMotionEvent(m_x, -1, fromX, fromY, CurrentTime);
+        XFlush(m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(restMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        XFlush(m_x);
+        for (int step = 1; step <= steps; ++step)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(restMilliseconds));
+            XTestFakeMotionEvent(m_x, -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps,
+                                 CurrentTime);
+            XFlush(m_x);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(restMilliseconds));
+        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+        XFlush(m_x);
+    }
+
     /// The virtual X server's screen ("WxHxD"); a test whose window is larger sets a larger one.
     char const* m_screen = "640x480x24";
     VantleTestSupport::TemporaryFolder m_folder;
