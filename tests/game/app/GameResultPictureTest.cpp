@@ -138,6 +138,8 @@ protected:
         Press("@toGame");
         Frames(3);
         ASSERT_TRUE(IsIn("Intro"));
+        // A new player's first visit: space's tutorial cores go onto the chain before CONTINUE.
+        GameStartSupport::AttachFloatingSegments(m_game);
         Press("@continueButton");
         for (int frame = 0; frame < GameStartSupport::kMostSpaceFrames && IsIn("Intro"); ++frame)
         {

@@ -115,12 +115,43 @@ protected:
     VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
 };
 
-/// A game started over the built bundle and past its first frames in the main menu, silent, with
-/// documents and caches of its own; it ends with the test. Tests move it between its states by
-/// name.
+/// Drops every segment floating loose in space onto the robot's tail, as a player drags it
+/// there, frame after frame until none floats in any more: a new player's first visit floats
+/// in the tutorial's cores one after another, each once the one before is on the chain, until
+/// the tutorial has told its last step and CONTINUE lights.
+inline void AttachFloatingSegments(Prototype& game)
+{
+    for (int round = 0; round < kMostTutorialCores; ++round)
+    {
+        Snake* robot = SnakeWorld::GetInstance().m_snake;
+        ASSERT_NE(nullptr, robot);
+        ASSERT_NE(nullptr, robot->GetTail());
+        bool floated = false;
+        for (IEntity* entity = EntityManager::GetInstance()->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr;
+             entity = entity->GetNext())
+        {
+            SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
+            if (!segment->IsSetToDestroy() && segment->GetState() == SnakeSegment::STATE_INTRO)
+            {
+                segment->IntroSetPos(robot->GetTail()->GetPos(), true);
+                ASSERT_TRUE(robot->InsertSegment(segment, false));
+                floated = true;
+            }
+        }
+        RunEngineFrames(game, 2);
+        if (!floated)
+        {
+            return;
+        }
+    }
+}
+
 /// The seed of every started game's random draws.
 const u64 kStartedGameSeed = 1;
 
+/// A game started over the built bundle and past its first frames in the main menu, silent, with
+/// documents and caches of its own; it ends with the test. Tests move it between its states by
+/// name.
 class StartedGameTest : public GameStartTest
 {
 protected:
@@ -183,36 +214,8 @@ protected:
         }
     }
 
-    /// Drops every segment floating loose in space onto the robot's tail, as a player drags it
-    /// there, frame after frame until none floats in any more: a new player's first visit floats
-    /// in the tutorial's cores one after another, each once the one before is on the chain, until
-    /// the tutorial has told its last step and CONTINUE lights.
-    void AttachFloatingSegments()
-    {
-        for (int round = 0; round < kMostTutorialCores; ++round)
-        {
-            Snake* robot = SnakeWorld::GetInstance().m_snake;
-            ASSERT_NE(nullptr, robot);
-            ASSERT_NE(nullptr, robot->GetTail());
-            bool floated = false;
-            for (IEntity* entity = EntityManager::GetInstance()->GetFirst(ENTITY_TYPE_SEGMENT); entity != nullptr;
-                 entity = entity->GetNext())
-            {
-                SnakeSegment* segment = static_cast<SnakeSegment*>(entity);
-                if (!segment->IsSetToDestroy() && segment->GetState() == SnakeSegment::STATE_INTRO)
-                {
-                    segment->IntroSetPos(robot->GetTail()->GetPos(), true);
-                    ASSERT_TRUE(robot->InsertSegment(segment, false));
-                    floated = true;
-                }
-            }
-            RunEngineFrames(m_game, 2);
-            if (!floated)
-            {
-                return;
-            }
-        }
-    }
+    /// Drops every segment floating loose in space onto the robot's tail (see the free function).
+    void AttachFloatingSegments() { GameStartSupport::AttachFloatingSegments(m_game); }
 
     /// ATTACK on the main menu, then CONTINUE in space once every floating segment is on the
     /// chain: the game flies into the city after the white flash with the robot built there.

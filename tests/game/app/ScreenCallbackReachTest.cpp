@@ -79,7 +79,7 @@ const Reach kReach[] = {
     {"IntroBuySegment", "Intro.xml", nullptr},
     {"IntroEnableReconfigure", "Intro.xml", nullptr},
     {"IntroRepairAll", "Intro.xml", nullptr},
-    {"SpawnSpaceSegment", nullptr, "a free segment in space belongs to the space tutorial's screen, which is not changed here"},
+    {"SpawnSpaceSegment", "hints.xml", nullptr},
     {"LevelUpColour", "weapons.xml", nullptr},
     {"PurchaseScreenInit", "weapons.xml", nullptr},
     {"MiniPurchasesExit", nullptr, "the conversion panel's BACK is bound to the same exit by the store when the panel opens; a script calling it there would run the exit twice"},
