@@ -4,9 +4,9 @@ chain of amber segments across the middle, the game's robot in outline.
 
 usage: make_launch_image.py OUTPUT.png
 """
-import struct
 import sys
-import zlib
+
+from png_file import RGB, write_png
 
 WIDTH, HEIGHT = 320, 180
 FIELD = (20, 32, 64)
@@ -26,20 +26,12 @@ def pixel(x, y):
     return FIELD
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def main():
     if len(sys.argv) != 2 or sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip().splitlines()[-1])
         return 0 if len(sys.argv) == 2 else 2
-    rows = b"".join(b"\0" + bytes(c for x in range(WIDTH) for c in pixel(x, y)) for y in range(HEIGHT))
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-    with open(sys.argv[1], "wb") as out:
-        out.write(png)
+    rows = (bytes(c for x in range(WIDTH) for c in pixel(x, y)) for y in range(HEIGHT))
+    write_png(sys.argv[1], WIDTH, HEIGHT, rows, RGB)
     return 0
 
 

@@ -6,9 +6,9 @@ laid across it, on a clear ground.
 usage: make_maker_logo.py OUTPUT.png
 """
 import math
-import struct
 import sys
-import zlib
+
+from png_file import RGBA, write_png
 
 SIZE = 128
 SAMPLES = 4
@@ -66,20 +66,12 @@ def pixel(px, py):
     return (round(red / hits), round(green / hits), round(blue / hits), alpha)
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def main():
     if len(sys.argv) != 2 or sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip().splitlines()[-1])
         return 0 if len(sys.argv) == 2 else 2
-    rows = b"".join(b"\0" + bytes(c for x in range(SIZE) for c in pixel(x, y)) for y in range(SIZE))
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-    with open(sys.argv[1], "wb") as out:
-        out.write(png)
+    rows = (bytes(c for x in range(SIZE) for c in pixel(x, y)) for y in range(SIZE))
+    write_png(sys.argv[1], SIZE, SIZE, rows, RGBA)
     return 0
 
 

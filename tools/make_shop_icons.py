@@ -7,9 +7,9 @@ their place on the sheet, so a new icon goes at the end.
 usage: make_shop_icons.py OUTPUT.png
 """
 import math
-import struct
 import sys
-import zlib
+
+from png_file import RGBA, write_png
 
 CELL = 128
 COLUMNS = 8
@@ -242,11 +242,6 @@ def cell_pixels(shape, accent):
     return rows
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def main():
     if len(sys.argv) != 2 or sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip().splitlines()[-1])
@@ -258,11 +253,7 @@ def main():
         left, top = (index % COLUMNS) * CELL, (index // COLUMNS) * CELL
         for y, row in enumerate(cell_pixels(shape, accent)):
             image[top + y][left:left + CELL] = row
-    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in image)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(sys.argv[1], "wb") as out:
-        out.write(png)
+    write_png(sys.argv[1], width, height, (bytes(c for pixel in row for c in pixel) for row in image), RGBA)
     return 0
 
 
