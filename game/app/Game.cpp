@@ -20,8 +20,6 @@
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/2D/VertBatch_GLES2.h"
-#include "game/states/GameStateGadgets.h"
-#include "game/states/GameStateMain.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
 #include "renderer/Texture.h"
@@ -506,11 +504,13 @@ void Game::DebugJumpToCapital(int index)
     }
     m_worldManager->DebugJumpToCapital(index);
     // The menu on show and the gadget screen's pages follow the campaign's new place.
-    if (StateMachine::State* current = m_stateMachine.GetCurrentState())
+    StateMachine::State* current = m_stateMachine.GetCurrentState();
+    if (current != nullptr)
     {
         current->OnCampaignJumped();
     }
-    if (StateMachine::State* gadgets = m_stateMachine.GetState(GAME_STATE_GADGETS))
+    StateMachine::State* gadgets = m_stateMachine.GetState(GAME_STATE_GADGETS);
+    if (gadgets != nullptr && gadgets != current)
     {
         gadgets->OnCampaignJumped();
     }
