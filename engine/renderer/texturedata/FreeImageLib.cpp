@@ -35,6 +35,15 @@ const u8 kGifImageDescriptor = 0x2C;
 const unsigned kGifDescriptorSize = 10;
 const unsigned kGifDescriptorWidthOffset = 5;
 const unsigned kGifDescriptorHeightOffset = 7;
+/// The Targa header: its length and the places of the fields that size what a reader allocates
+/// (both formats store 16-bit numbers low byte first).
+const unsigned kTargaHeaderSize = 18;
+const unsigned kTargaColourMapTypeOffset = 1;
+const unsigned kTargaImageTypeOffset = 2;
+const unsigned kTargaColourMapEntryBitsOffset = 7;
+const unsigned kTargaWidthOffset = 12;
+const unsigned kTargaHeightOffset = 14;
+const unsigned kTargaPixelBitsOffset = 16;
 
 // The formats this engine's FreeImage configuration registers, in registration order.
 const FREE_IMAGE_FORMAT kSupportedFormats[] = {FIF_JPEG, FIF_PNG, FIF_TARGA, FIF_GIF};
@@ -244,12 +253,39 @@ bool GifIsWithinLimits(u8 const* bytes, unsigned size)
     return false;
 }
 
+// FreeImage's reading of a Targa header trusts its colour map and pixel sizes, and takes a file
+// as Targa by its footer alone: a damaged header makes it ask for absurd amounts of memory. The
+// header is checked against what the format allows first.
+bool TargaHeaderIsValid(u8 const* bytes, unsigned size)
+{
+    if (size < kTargaHeaderSize)
+    {
+        return false;
+    }
+    u8 const mapType = bytes[kTargaColourMapTypeOffset];
+    u8 const imageType = bytes[kTargaImageTypeOffset];
+    u8 const mapEntryBits = bytes[kTargaColourMapEntryBitsOffset];
+    u8 const pixelBits = bytes[kTargaPixelBitsOffset];
+    bool const mapped = imageType == 1 || imageType == 9;
+    bool const knownType = mapped || imageType == 2 || imageType == 3 || imageType == 10 || imageType == 11;
+    bool const knownPixel = pixelBits == 8 || pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32;
+    bool const knownMap = mapType == 0 ? !mapped
+                                       : mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
+                                                          mapEntryBits == 24 || mapEntryBits == 32);
+    return knownType && knownPixel && knownMap &&
+           IsWithinLimits(ReadGifU16(bytes, kTargaWidthOffset), ReadGifU16(bytes, kTargaHeightOffset), pixelBits);
+}
+
 // Reads only the header where the format can, to refuse huge pictures before decoding them.
 bool HeaderIsWithinLimits(FREE_IMAGE_FORMAT format, FreeImageIO& io, MemoryHandle& memory)
 {
     if (format == FIF_GIF)
     {
         return GifIsWithinLimits(memory.bytes, memory.size);
+    }
+    if (format == FIF_TARGA && !TargaHeaderIsValid(memory.bytes, memory.size))
+    {
+        return false;
     }
     if (!FreeImage_FIFSupportsNoPixels(format))
     {
