@@ -19,6 +19,16 @@ frame_city_save() {
 EOF
 }
 
+# Prints the script lines that fill the gadget slots the city has opened, from frame $1: the menu's
+# gadget picker asks for each one before ATTACK is taken (a gadget, then the picker's OK).
+frame_city_gadget_slots() {
+  local from=$1 frame
+  for frame in "$from" "$((from + 30))" "$((from + 60))"; do
+    echo "$frame tap 640 385"
+    echo "$((frame + 15)) tap 640 580"
+  done
+}
+
 # Prints the script lines of the fight from frame $1 (the robot down in the city) to frame $2: the
 # robot is steered across the city and fires at what it meets, the same 600 frames over and over.
 frame_city_fight() {
