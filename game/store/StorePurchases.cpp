@@ -169,6 +169,10 @@ void StorePurchases::Deliver(bool restored, std::string const& productId, std::s
             item->m_numberOwned = 1;
         }
         m_inventory->MarkTransactionDelivered(transactionId);
+        if (!restored)
+        {
+            m_inventory->SetFirstPurchaseAfterStorePurchase(true);
+        }
         m_inventory->RefreshCurrencyDisplay();
         // Unsaved, the delivery exists only in memory: the transaction stays open so that the
         // store tells it again at the next start, where the save no longer lists it.
