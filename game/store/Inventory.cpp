@@ -446,6 +446,14 @@ void Inventory::RefreshCurrencyDisplay()
     }
 }
 
+void Inventory::SendPremiumTravellers(unsigned long long prisms)
+{
+    if (m_host != nullptr)
+    {
+        m_host->SendPremiumTravellers(prisms);
+    }
+}
+
 bool Inventory::Purchase(InventoryItem* item, PurchaseDelegate completion, bool save)
 {
     if (item == nullptr)

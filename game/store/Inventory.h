@@ -143,6 +143,8 @@ public:
     bool SaveGame();
     /// Brings the top bar's counters towards the balances.
     void RefreshCurrencyDisplay();
+    /// Shows the prisms just earned flying to the top bar's counter.
+    void SendPremiumTravellers(unsigned long long prisms);
 
     /// Whether a platform-store transaction was already delivered into this wallet.
     bool IsTransactionDelivered(std::string const& transactionId) const;
