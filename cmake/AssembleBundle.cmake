@@ -8,7 +8,7 @@
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
 # effects, the string tables, the locale data, the XML screens, the window frames' list, the
 # sprite sheets' list and the segment atlas's, the skeletons' page pictures, the maker's mark and the
-# store's icon sheet.
+# store's icon sheet, the sprite editor's reference picture.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -21,6 +21,7 @@ set(tool_sources
   "^ui/frames/frames\\.txt$"
   "^sprites/sheets\\.txt$"
   "^sprites/segmentAtlas\\.txt$"
+  "^sprites/testScreen\\.png$"
   "^skeletons/[^/]*\\.png$"
   "^ui/logo/[^/]*\\.png$"
   "^ui/icons/[^/]*\\.png$")

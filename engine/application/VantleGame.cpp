@@ -77,6 +77,26 @@ namespace Vantle
 
 VantleGame* VantleGame::s_instance = nullptr;
 VantleGame::Factory VantleGame::s_factory = nullptr;
+bool VantleGame::s_randomSeedFixed = false;
+u64 VantleGame::s_fixedRandomSeed = 0;
+
+void VantleGame::FixRandomSeed(u64 seed)
+{
+    s_randomSeedFixed = true;
+    s_fixedRandomSeed = seed;
+}
+
+void VantleGame::ClearFixedRandomSeed()
+{
+    s_randomSeedFixed = false;
+    s_fixedRandomSeed = 0;
+}
+
+bool VantleGame::GetFixedRandomSeed(u64& seed)
+{
+    seed = s_fixedRandomSeed;
+    return s_randomSeedFixed;
+}
 
 template <>
 VantleGameTypeInfo* TypeOf<VantleGame>()

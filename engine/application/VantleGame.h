@@ -58,6 +58,12 @@ public:
     /// Installs the game object (not owned); null forgets it, so the next GetInstancePtr asks
     /// the factory again. The shell clears it after deleting the game; tests install their own.
     static void SetInstancePtr(VantleGame* game);
+    /// The seed a repeatable run gives the game's random generator (the shell's --seed); the
+    /// game's start seeds it from the clock unless one is fixed.
+    static void FixRandomSeed(u64 seed);
+    static void ClearFixedRandomSeed();
+    /// False when no seed is fixed.
+    static bool GetFixedRandomSeed(u64& seed);
 
     /// Copies the version text and derives major, minor, patch and the version number (a
     /// one-character minor or patch counts tenfold); resets the hardware name and flag.
@@ -171,6 +177,8 @@ public:
 private:
     static VantleGame* s_instance;
     static Factory s_factory;
+    static bool s_randomSeedFixed;
+    static u64 s_fixedRandomSeed;
 
     char m_versionText[kVersionTextSize];
     char m_formattedVersion[kVersionTextSize];

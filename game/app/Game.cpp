@@ -17,6 +17,7 @@
 #include "core/io/SaveFolderGuard.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Event.h"
+#include "core/math/Random.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/2D/VertBatch_GLES2.h"
@@ -66,6 +67,8 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
+/// The clock seeds the random generator with the low 32 bits of its seconds.
+const u64 kClockSeedMask = 0xFFFFFFFFull;
 /// The depth range of the UI's particle effects, which all lie at depth 0.
 const float kUIParticleNear = -1.0f;
 const float kUIParticleFar = 1.0f;
@@ -182,6 +185,17 @@ const char* Game::SelfVersion()
     return GAME_VERSION;
 }
 
+void Game::SeedRandom()
+{
+    // A repeatable run keeps the seed it was given; any other start draws from the calendar.
+    u64 seed = 0;
+    if (!GetFixedRandomSeed(seed))
+    {
+        seed = SystemManager::GetSecondsSinceEpoch() & GameLocal::kClockSeedMask;
+    }
+    ::Math::g_random = ::Math::Random(seed);
+}
+
 void Game::GameInit(int argc, const char** argv)
 {
     m_loaded = false;
@@ -189,7 +203,7 @@ void Game::GameInit(int argc, const char** argv)
     m_failedLoadStep = nullptr;
     m_loadingText.reset();
     m_legalText.reset();
-    // The seeded generator of a repeatable run is left as the shell set it.
+    SeedRandom();
     TakeLaunchArguments(argc, argv);
     m_splashTexture = GetSplashTexture();
     SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());

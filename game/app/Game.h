@@ -94,6 +94,8 @@ public:
     /// Takes the splash texture over from the base, starts the input and resets the loading
     /// sequence; the content loads in the frames that follow.
     void GameInit(int argc, const char** argv) override;
+    /// Seeds the game's random generator: the fixed seed of a repeatable run, else the clock.
+    void SeedRandom();
     const char* SelfVersion() override;
 
     /// Runs the loading table's row `step`; true when the index is past the table (nothing ran).

@@ -41,7 +41,7 @@ const float kTapRadiusSquared = 30.0f;
 const float kTapTime = 0.2f;
 const float kUnpressedTime = 100.0f;
 const char* const kFrameTimeRecord = "frameTime";
-/// The keyboard key that opens the sprite editor, where a developer build registered it.
+/// The keyboard key that opens the sprite editor, in a developer build.
 const unsigned kSpriteEditKey = 62;
 const char* const kTopBarScreen = "topBar";
 const char* const kSaveWarning = "@saveWarning";
@@ -171,8 +171,8 @@ void Game::UpdateFrame(float frameTime)
     {
         m_worldManager->Update(dt);
     }
-    if (Vantle::InputManager::GetInstance()->IsKeyReleased(GameFrameLocal::kSpriteEditKey) &&
-        m_stateMachine.GetState(GAME_STATE_SPRITE_EDIT) != nullptr)
+    if (DeveloperHooks::IsDeveloperBuild() &&
+        Vantle::InputManager::GetInstance()->IsKeyReleased(GameFrameLocal::kSpriteEditKey))
     {
         m_stateMachine.ChangeState(GAME_STATE_SPRITE_EDIT);
     }

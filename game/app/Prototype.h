@@ -52,6 +52,11 @@ public:
     void TopBarEndPremiumTravellers() override;
     /// Sends the next prism traveller once its time has come, while any are left to send.
     void TopBarUpdatePremiumTravellers(float seconds) override;
+    /// Arms the prism travellers for prisms just earned: one for every few prisms, ten at most,
+    /// flying from the middle of the screen to the prism counter one after another.
+    void SendPremiumTravellers(unsigned long long prisms) override;
+    int GetPremiumTravellersToSend() const { return m_premiumTravellersToSend; }
+    int GetPremiumTravellersSent() const { return m_premiumTravellersSent; }
 
     /// A switch is on when its sound category has a code volume other than 0, or when there is
     /// no such category.

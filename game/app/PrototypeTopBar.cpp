@@ -4,6 +4,7 @@
 #include "audio/cues/SoundProperties.h"
 #include "core/device/UserDeviceSettings.h"
 #include "game/store/ComponentTextAnimated.h"
+#include "game/ui/GameUIComponents.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
 #include "ui/visual/ComponentVisual.h"
@@ -11,6 +12,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -24,6 +26,10 @@ const char* const kTravellerFormat = "@prismTraveller%d";
 const int kTravellerCount = 10;
 const float kTravellerInterval = 0.1f;
 const char* const kTravelAnimation = "travel";
+/// Prisms each traveller stands for: a small pack sends a few, a large one all ten.
+const unsigned long long kPrismsPerTraveller = 5;
+/// Where earned prisms set out from, in the workspace: its middle, over the store's panels.
+const float kTravellerStart[3] = {640.0f, 360.0f, 0.0f};
 
 const char* const kMusicCategory = "Music";
 const char* const kEffectsCategory = "Default";
@@ -167,8 +173,28 @@ void Prototype::TopBarUpdatePremiumTravellers(float seconds)
     traveller->SetEnabled(true);
     _Vector3<float> const start(m_premiumTravellersStart[0], m_premiumTravellersStart[1], m_premiumTravellersStart[2]);
     traveller->SetAbsolutePosition(start - traveller->GetOriginFromPosition());
-    traveller->PlayAnimation(Vantle::AsciiString(kTravelAnimation));
+    // The flight ends by disabling the traveller, which frees it for the next prisms.
+    GameUIComponents::Play(traveller, kTravelAnimation);
     ++m_premiumTravellersSent;
+}
+
+void Prototype::SendPremiumTravellers(unsigned long long prisms)
+{
+    using namespace PrototypeTopBarLocal;
+    if (prisms == 0)
+    {
+        return;
+    }
+    unsigned long long const count = std::min<unsigned long long>(
+        std::max<unsigned long long>(prisms / kPrismsPerTraveller, 1), static_cast<unsigned long long>(kTravellerCount));
+    // Travellers still flying keep flying; the new ones follow them.
+    m_premiumTravellersToSend = static_cast<int>(count);
+    m_premiumTravellersSent = 0;
+    m_premiumTravellersTime = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        m_premiumTravellersStart[i] = kTravellerStart[i];
+    }
 }
 
 bool Prototype::IsMusicEnabled() const

@@ -32,6 +32,7 @@ const char* const kFirstSelectionEvent = "firstGadgetSelected";
 const char* const kSelectionEvent = "gadgetSelection";
 const char* const kFirstSwapEvent = "firstPrismSpendGadgetSwap";
 const char* const kSwapEvent = "prismSpendGadgetSwap";
+const char* const kSwapAfterStoreEvent = "firstPurchaseAfterIapGadget";
 const char* const kSwapTag = "prism_spend_gadget_swap";
 /// The name the gadget screen reports itself by, as the analytics have always received it.
 const char* const kGadgetScreenName = "gadets";
@@ -56,6 +57,12 @@ GadgetControl* Loadout()
 {
     IGameHost* host = IGameHost::Get();
     return host != nullptr ? host->GetGadgetControl() : nullptr;
+}
+
+Inventory* Store()
+{
+    IGameHost* host = IGameHost::Get();
+    return host != nullptr ? host->GetInventory() : nullptr;
 }
 
 PlayerSaveData* Player()
@@ -163,8 +170,7 @@ void GadgetPicker::PickerConfirm()
     }
     if (m_respecItem != nullptr)
     {
-        IGameHost* host = IGameHost::Get();
-        Inventory* store = host != nullptr ? host->GetInventory() : nullptr;
+        Inventory* store = Store();
         if (store != nullptr && !m_chosenGadget->GetID().Equals(loadout->GetGadgetEquipped(m_slot)))
         {
             store->Purchase(m_respecItem, Inventory::PurchaseDelegate(this, &GadgetPicker::GadgetRespecPurchased), true);
@@ -215,6 +221,16 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
         .Set("GADGET_NAME", id)
         .Set("GADGET_COST", static_cast<long long>(item->GetCost()))
         .Send();
+    Inventory* store = Store();
+    if (store != nullptr && store->IsFirstPurchaseAfterStorePurchase())
+    {
+        GameAnalytics::EventRecord(kSwapAfterStoreEvent)
+            .Set("GADGET_PAGE_NUMBER", page.c_str())
+            .Set("GADGET_NAME", id)
+            .Set("GADGET_COST", static_cast<long long>(item->GetCost()))
+            .Send();
+        store->SetFirstPurchaseAfterStorePurchase(false);
+    }
     GameAnalytics::EventRecord(kSelectionEvent).Set("GADGET_NAME", id).Set("GADGET_PAGE_NUMBER", page.c_str()).Send();
     Inventory::RequestPrismSpendTag(kSwapTag);
 }

@@ -21,20 +21,18 @@ const float kCameraHeight = 1000.0f;
 /// Layer 11, the topmost, is left out.
 const int kDrawnLayerCount = 11;
 
-#ifdef WYRMCRUSHER_DEVELOPER_BUILD
 StateMachine::State* MakeState()
 {
     return new GameStateSpriteEdit();
 }
 
-// Developer builds only: the state machine otherwise leaves the name to its generic state. A
-// literal: the name constants may not be made yet while static objects are.
+// Made in every build; only a developer build's key leads into it. A literal: the name
+// constants may not be made yet while static objects are.
 struct Registration
 {
     Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("spriteEdit"), &MakeState); }
 };
 const Registration s_registration;
-#endif
 } // namespace SpriteEditLocal
 } // namespace
 

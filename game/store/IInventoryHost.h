@@ -12,6 +12,9 @@ public:
     virtual void UpdateCurrencyDisplay(unsigned int delayMs, bool setTarget, bool playAnimation) = 0;
     /// Shows the player which currency is missing.
     virtual void TopBarGank(bool cash, bool premium) = 0;
+    /// Shows prisms just earned flying to the top bar's prism counter; a host without a top bar
+    /// shows nothing.
+    virtual void SendPremiumTravellers(unsigned long long) {}
     /// Writes the save file, the wallet's element with it.
     /// False when it could not be written; the old file then stays whole.
     virtual bool SaveGame() = 0;

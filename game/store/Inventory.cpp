@@ -214,7 +214,7 @@ const char* const Inventory::kConvertCurrencyTen = "ConvertCurrencyTen";
 
 Inventory::Inventory()
     : m_loaded(false), m_money(0), m_premium(0), m_convertAllCount(0), m_conversionRate(kDefaultConversionRate),
-      m_host(nullptr)
+      m_host(nullptr), m_firstPurchaseAfterStorePurchase(false)
 {
     m_files.m_fileSystemId = StringHash(kFileSystemName, static_cast<int>(std::strlen(kFileSystemName)));
 }
@@ -443,6 +443,14 @@ void Inventory::RefreshCurrencyDisplay()
     if (m_host != nullptr)
     {
         m_host->UpdateCurrencyDisplay(0, true, true);
+    }
+}
+
+void Inventory::SendPremiumTravellers(unsigned long long prisms)
+{
+    if (m_host != nullptr)
+    {
+        m_host->SendPremiumTravellers(prisms);
     }
 }
 

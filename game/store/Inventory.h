@@ -143,11 +143,17 @@ public:
     bool SaveGame();
     /// Brings the top bar's counters towards the balances.
     void RefreshCurrencyDisplay();
+    /// Shows the prisms just earned flying to the top bar's counter.
+    void SendPremiumTravellers(unsigned long long prisms);
 
     /// Whether a platform-store transaction was already delivered into this wallet.
     bool IsTransactionDelivered(std::string const& transactionId) const;
     /// Remembers a delivered transaction; it is kept with the next save.
     void MarkTransactionDelivered(std::string const& transactionId);
+    /// Set when a platform-store purchase has been delivered, until the next purchase with
+    /// prisms reports itself as the first after it; kept for the run only.
+    void SetFirstPurchaseAfterStorePurchase(bool set) { m_firstPurchaseAfterStorePurchase = set; }
+    bool IsFirstPurchaseAfterStorePurchase() const { return m_firstPurchaseAfterStorePurchase; }
 
     /// Ordered as the save element lists the items.
     std::map<Vantle::AsciiString, std::unique_ptr<InventoryItem>> m_items;
@@ -177,4 +183,5 @@ private:
     IInventoryHost* m_host;
     /// Oldest first.
     std::deque<std::string> m_deliveredTransactions;
+    bool m_firstPurchaseAfterStorePurchase;
 };

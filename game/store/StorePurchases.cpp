@@ -169,7 +169,15 @@ void StorePurchases::Deliver(bool restored, std::string const& productId, std::s
             item->m_numberOwned = 1;
         }
         m_inventory->MarkTransactionDelivered(transactionId);
+        if (!restored)
+        {
+            m_inventory->SetFirstPurchaseAfterStorePurchase(true);
+        }
         m_inventory->RefreshCurrencyDisplay();
+        if (pack->m_prisms > 0 && !restored)
+        {
+            m_inventory->SendPremiumTravellers(static_cast<unsigned long long>(pack->m_prisms));
+        }
         // Unsaved, the delivery exists only in memory: the transaction stays open so that the
         // store tells it again at the next start, where the save no longer lists it.
         if (!m_inventory->SaveGame())

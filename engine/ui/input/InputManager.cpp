@@ -13,6 +13,7 @@
 #include "ui/input/InputDeviceControllerAppleIcade.h"
 #include "ui/input/InputEvent.h"
 #include "ui/input/InputKeys.h"
+#include "ui/input/KeyboardInputDevice.h"
 #include "ui/input/NullControllerDevice.h"
 #include "ui/input/SimulatedMouseDevice.h"
 #include "ui/input/ThreadedTouchInputDevice.h"
@@ -164,7 +165,7 @@ InputManager* InputManager::GetInstance()
 
 InputManager::InputManager()
     : m_loading(0), m_updating(0), m_devices(), m_pointerDevices(), m_inputArea(0.0f, 0.0f, 1.0f, 1.0f),
-      m_controllerDevice(nullptr), m_spoofPending(0), m_emulatedTouchDown(0), m_pressFrame(0),
+      m_controllerDevice(nullptr), m_keyboardDevice(nullptr), m_spoofPending(0), m_emulatedTouchDown(0), m_pressFrame(0),
       m_spoofPosition(0.0f, 0.0f), m_emulatedPointer(), m_emulatedPointerReference()
 {
     m_emulatedPointer.m_pointerId = PointerIDGenerator::NextID();
@@ -213,6 +214,12 @@ void InputManager::Init(unsigned)
     FocusMouse* focus = new FocusMouse();
     focus->Init();
     AddInputDevice(focus);
+
+    // Last: a desktop keyboard answers only the key queries, after the original devices.
+    KeyboardInputDevice* keyboard = new KeyboardInputDevice();
+    keyboard->Init();
+    AddInputDevice(keyboard);
+    m_keyboardDevice = keyboard;
 }
 
 void InputManager::AddInputDevice(InputDevice* device)
@@ -245,6 +252,7 @@ void InputManager::Destroy()
     m_devices.clear();
     m_pointerDevices.clear();
     m_controllerDevice = nullptr;
+    m_keyboardDevice = nullptr;
     m_spoofPending = 0;
     m_emulatedTouchDown = 0;
 }

@@ -12,6 +12,7 @@ namespace Vantle
 {
 
 class InputDevice;
+class KeyboardInputDevice;
 class PointerInputDevice;
 struct InputEvent;
 
@@ -76,6 +77,8 @@ public:
     std::vector<PointerInputDevice*> const& GetPointerDevices() const { return m_pointerDevices; }
     /// The game-controller device, the null controller device, or null before `Init`.
     InputDevice* GetControllerDevice() const { return m_controllerDevice; }
+    /// The desktop keyboard the shell reports keys to, or null before `Init`.
+    KeyboardInputDevice* GetKeyboardDevice() const { return m_keyboardDevice; }
     /// Where pointer positions lie: (0, 0) to (1, 1).
     VantleRectangleT<float> const& GetInputArea() const { return m_inputArea; }
     bool IsEmulatingTouch() const { return m_spoofPending != 0 || m_emulatedTouchDown != 0; }
@@ -95,6 +98,8 @@ private:
     VantleRectangleT<float> m_inputArea;
     /// Owned through m_devices.
     InputDevice* m_controllerDevice;
+    /// Owned through m_devices.
+    KeyboardInputDevice* m_keyboardDevice;
     u8 m_spoofPending;
     u8 m_emulatedTouchDown;
     u64 m_pressFrame;

@@ -502,6 +502,8 @@ int ShellApplication::Start(const ShellOptions& options, const ShellScript& scri
     if (m_options.m_seedGiven)
     {
         ::Math::g_random = ::Math::Random(m_options.m_seed);
+        // The game's start seeds the generator again: from this seed, not the clock.
+        VantleGame::FixRandomSeed(m_options.m_seed);
         // The sound's generator belongs to the sound manager, made here so the game's loading
         // finds it already seeded.
         SoundManager::CreateInstance()->GetRandom().Seed(m_options.m_seed);

@@ -8,6 +8,7 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/input/InputDeviceControllerApple.h"
 #include "ui/input/InputManager.h"
+#include "ui/input/KeyboardInputDevice.h"
 
 #include <algorithm>
 
@@ -22,6 +23,38 @@ const SDL_Keycode kPropertyEditorKey = SDLK_F2;
 const SDL_Keycode kProfilingReportsKey = SDLK_F3;
 /// The keyboard's pause button: it pauses as a game controller's Start does.
 const SDL_Keycode kPauseKey = SDLK_ESCAPE;
+
+/// The host keys the engine numbers, with their engine key codes. The codes the engine reads
+/// are fixed (Enter submits a typed line, Space selects the focused control, the arrows move the
+/// focus and the debug camera); which host key gives the sprite editor's 62 is ours: F4, as F2
+/// and F3 are the shell's editor and profiling keys.
+struct EngineKey
+{
+    SDL_Keycode m_host;
+    unsigned m_engine;
+};
+const EngineKey kEngineKeys[] = {
+    {SDLK_RETURN, 29}, {SDLK_KP_ENTER, 29}, {SDLK_SPACE, 58}, {SDLK_F4, 62},
+    {SDLK_UP, 95},     {SDLK_LEFT, 97},     {SDLK_RIGHT, 98}, {SDLK_DOWN, 100},
+};
+
+/// Tells the input manager's keyboard of a key the engine numbers; other keys are not its.
+void ReportEngineKey(SDL_Keycode host, bool down)
+{
+    Vantle::KeyboardInputDevice* keyboard = Vantle::InputManager::GetInstance()->GetKeyboardDevice();
+    if (keyboard == nullptr)
+    {
+        return;
+    }
+    for (EngineKey const& key : kEngineKeys)
+    {
+        if (key.m_host == host)
+        {
+            keyboard->KeyChanged(key.m_engine, down);
+            return;
+        }
+    }
+}
 
 /// Asks the game controllers' device for the pause a controller's Start asks for.
 void RequestPause()
@@ -171,7 +204,14 @@ bool ShellInputEvents::HandleEvent(SDL_Event const& event)
         m_fingerHandles.erase(finger);
         return true;
     }
+    case SDL_KEYUP:
+        ShellInputEventsLocal::ReportEngineKey(event.key.keysym.sym, false);
+        return true;
     case SDL_KEYDOWN:
+        if (event.key.repeat == 0)
+        {
+            ShellInputEventsLocal::ReportEngineKey(event.key.keysym.sym, true);
+        }
         // The property editor's key: it opens only where a view for the editor is installed
         // (developer builds).
         if (event.key.repeat == 0 && event.key.keysym.sym == ShellInputEventsLocal::kPropertyEditorKey)

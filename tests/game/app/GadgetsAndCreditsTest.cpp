@@ -1,5 +1,8 @@
 #include "GameStartSupport.h"
 
+#include "core/runtime/EventManager.h"
+#include "services/interfaces/IPurchaseRequest.h"
+
 #include "game/states/GadgetPicker.h"
 #include "game/states/GameStateCredits.h"
 #include "game/states/GameStateGadgets.h"
@@ -120,6 +123,46 @@ TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneCh
     picker->PickerConfirm();
     EXPECT_TRUE(Loadout().GetGadgetEquipped(slot).Equals(Loadout().GetGadgetItemProp(slot, 1)->GetID()));
     EXPECT_EQ(3u, Store().GetCurrentPremium());
+}
+
+// The first gadget swap paid with prisms after a purchase in the platform's store reports itself,
+// once: the swaps before the purchase and after the report do not.
+TEST_F(GadgetsAndCreditsTest, TheFirstRespecAfterAStorePurchaseIsReportedOnce)
+{
+    struct Reports
+    {
+        void Heard(Vantle::Event const&) { ++m_count; }
+        int m_count = 0;
+    } reports;
+    char const* const reportName = "firstPurchaseAfterIapGadget";
+    Vantle::EventManager::ListenerDelegate const heard(&reports, &Reports::Heard);
+    Vantle::EventManager::GetInstance()->AddListener(reportName, heard);
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    ASSERT_NE(nullptr, picker);
+    int const slot = 3;
+    ASSERT_TRUE(Loadout().SetGadgetEquipped(slot, Loadout().GetGadgetItemProp(slot, 0)));
+    InventoryItem* respec = GameStateGadgets::RespecItem(slot);
+    ASSERT_NE(nullptr, respec);
+    Store().AddPremium(static_cast<unsigned long long>(respec->GetCost()) * 3);
+    auto swapTo = [&](int perk) {
+        picker->Show(slot, respec);
+        ASSERT_TRUE(picker->SetHighlightedPerk(perk));
+        picker->PickerConfirm();
+        Run(60);
+        EXPECT_TRUE(Loadout().GetGadgetEquipped(slot).Equals(Loadout().GetGadgetItemProp(slot, perk)->GetID()));
+    };
+
+    swapTo(1);
+    EXPECT_EQ(0, reports.m_count);
+    unsigned long long const before = Store().GetCurrentPremium();
+    m_game.GetStorePurchases()->OnTransaction(Vantle::IPurchaseRequest::PURCHASESTATUS_PURCHASED,
+                                              "com.quillmark.wyrmcrusher.prisms_small", "store-purchase-1");
+    ASSERT_GT(Store().GetCurrentPremium(), before);
+    swapTo(2);
+    EXPECT_EQ(1, reports.m_count);
+    swapTo(0);
+    EXPECT_EQ(1, reports.m_count);
+    Vantle::EventManager::GetInstance()->RemoveListener(reportName, heard);
 }
 
 // However the gadget screen is left, a picker opened on it leaves with it: it stayed over the menu.

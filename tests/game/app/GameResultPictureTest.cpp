@@ -85,7 +85,7 @@ protected:
         // The account dashboard of a first start stays shut: it would cover the menu.
         std::ofstream(std::filesystem::path(m_folder / "documents") / "VantleUserDeviceSettings.json")
             << R"({"QuillmarkPlus::DeviceProperties": {"shown_first_startup": true}})";
-        ::Math::g_random = ::Math::Random(GameStartSupport::kStartedGameSeed);
+        Vantle::VantleGame::FixRandomSeed(GameStartSupport::kStartedGameSeed);
         ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
         m_game.UpdateScreenRes();
         Frames(2);

@@ -105,6 +105,7 @@ protected:
     void TearDown() override
     {
         Vantle::Timing::SetCalendarStart(0);
+        Vantle::VantleGame::ClearFixedRandomSeed();
         Vantle::ServiceManager::Destroy();
         Vantle::SoundManager::DestroyInstance();
         FileManager::GetInstance()->ClearSystems();
@@ -161,7 +162,7 @@ protected:
         std::filesystem::create_directories(m_folder / "documents");
         // The same draws on every run: a started game otherwise seeds itself from the clock, and a
         // fight that goes another way now and then makes a test that fails now and then.
-        ::Math::g_random = ::Math::Random(kStartedGameSeed);
+        Vantle::VantleGame::FixRandomSeed(kStartedGameSeed);
         ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
         Run(2);
     }

@@ -140,6 +140,30 @@ TEST_F(GameStartTest, GameInitTakesTheSplashTextureOverAndLoadsNothingYet)
     EXPECT_EQ(nullptr, game.GetEntityManager());
 }
 
+// Every start plays differently, seeded from the calendar's seconds; a run given a seed (the
+// shell's --seed) plays the same every time, whatever the generator held before.
+TEST_F(GameStartTest, GameInitSeedsTheRandomDrawsFromTheCalendarUnlessASeedIsFixed)
+{
+    u64 const kLow32 = 0xFFFFFFFFull;
+    {
+        Prototype game;
+        ::Math::g_random = ::Math::Random(12345);
+        u64 const before = Vantle::Timing::GetSecondsSinceEpoch() & kLow32;
+        game.GameInit(0, nullptr);
+        u64 const after = Vantle::Timing::GetSecondsSinceEpoch() & kLow32;
+        u64 const seed = ::Math::g_random.m_state;
+        EXPECT_TRUE(seed == before || seed == after) << seed;
+        EXPECT_GE(before, kTestCalendarStart & kLow32) << "the calendar the test fixed";
+    }
+    {
+        Prototype game;
+        Vantle::VantleGame::FixRandomSeed(7);
+        ::Math::g_random = ::Math::Random(12345);
+        game.GameInit(0, nullptr);
+        EXPECT_EQ(7u, ::Math::g_random.m_state);
+    }
+}
+
 TEST_F(GameStartTest, LoadingRunsOneStepPerFrameAndEndsWithTheMenuSong)
 {
     Prototype game;
