@@ -2,7 +2,6 @@
 
 #include "ContinentProperties.h"
 #include "GameSave.h"
-#include "IGameHost.h"
 #include "MissionProperties.h"
 #include "SaveValues.h"
 #include "ScenarioManager.h"
@@ -181,7 +180,8 @@ WorldManager::WorldManager()
       m_selectedCapital(nullptr),
       m_missionSelector(0),
       m_gameSave(nullptr),
-      m_debug(nullptr)
+      m_debug(nullptr),
+      m_loadout(nullptr)
 {
     instance = this;
 }
@@ -511,10 +511,9 @@ void WorldManager::DoPrestige()
         player->ClearGadgets();
     }
     // The loadout in play drops them too, or the next attack would still carry them.
-    IGameHost* host = IGameHost::Get();
-    if (GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr)
+    if (m_loadout != nullptr)
     {
-        loadout->ClearGadgets();
+        m_loadout->ClearGadgets();
     }
     Save();
 }
