@@ -219,7 +219,7 @@ bool WorldManager::StaticInit(GamePropertyContainer* baseProperties)
     m_worldProperties = world;
     std::unique_ptr<ScenarioManager> scenarios(new ScenarioManager());
     scenarios->StaticInit(baseProperties);
-    m_scenarioManager = std::move(scenarios);
+    SetScenarioManager(std::move(scenarios));
     return InitWithWorld(world);
 }
 
@@ -281,6 +281,10 @@ bool WorldManager::InitWithWorld(_GamePropertyPtr<WorldProperties> const& world)
 void WorldManager::SetScenarioManager(std::unique_ptr<ScenarioManager> manager)
 {
     m_scenarioManager = std::move(manager);
+    if (m_scenarioManager)
+    {
+        m_scenarioManager->SetWorld(this);
+    }
 }
 
 PlayerSaveData* WorldManager::GetPlayerSaveData() const
