@@ -49,7 +49,6 @@
 #include "game/entities/GunProperties.h"
 #include "game/ui/PopupManager.h"
 #include "game/world/CameoSequenceProperties.h"
-#include "game/world/Map.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
 #include "properties/editor/GamePropertyEditorRootController.h"
@@ -112,15 +111,6 @@ const size_t kPathCapacityValue = 4096;
 u32 SystemId(const char* name)
 {
     return StringHash(name, static_cast<int>(std::strlen(name)));
-}
-
-/// The debug switch "showWaypoints" goes to the map of the session in play, when there is one.
-void SetWaypointSpritesEnabled(bool enabled)
-{
-    if (Map* map = Map::GetInstance())
-    {
-        map->SetWaypointSpritesEnabled(enabled);
-    }
 }
 } // namespace GameLocal
 } // namespace
@@ -490,13 +480,14 @@ void Game::InitialiseCampaign()
     m_worldManager.reset(new WorldManager());
     m_worldManager->SetDebugProperties(m_debugProperties.Get());
     m_worldManager->SetGameSave(&m_gameSave);
+    m_worldManager->SetLoadout(GetGadgetControl());
     m_worldManager->StaticInit(m_rootProperties.Get());
     m_gameSave.SetWorldManager(m_worldManager.get());
     m_gameSave.Init();
     DebugProperties::Actions actions;
     actions.m_jumpToCapital = Vantle::Delegate<void(int)>(this, &Game::DebugJumpToCapital);
     actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
-    actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(&GameLocal::SetWaypointSpritesEnabled);
+    actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(this, &Game::SetWaypointSpritesEnabled);
     m_debugProperties->SetActions(actions);
     m_scoring.Init();
 }

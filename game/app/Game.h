@@ -145,8 +145,8 @@ public:
     bool GetWorldMapDownTouch(WorldMapTouch& touch) const override;
     void AddWorldMapTapListener(TapListener const& listener) override;
     void RemoveWorldMapTapListener(TapListener const& listener) override;
-    /// The touch as the world map reads it.
-    static WorldMapTouch ToWorldMapTouch(Touch const& touch);
+    /// The touch as the world map reads it, placed in the world through the menu camera.
+    static WorldMapTouch ToWorldMapTouch(Touch const& touch, GameCamera const* menuCamera);
     /// Keeps the screen size current and tells the game camera of a change.
     virtual void UpdateScreenRes();
     /// Ages the touches, lets the input devices deliver this frame's events and fires the
@@ -276,6 +276,9 @@ public:
     Vantle::HttpClient* GetHttpClient() const { return m_httpClient.get(); }
 
 protected:
+    /// The debug switch "showWaypoints" goes to the map of the play session, which the concrete
+    /// game owns; a game without a session has no map to tell.
+    virtual void SetWaypointSpritesEnabled(bool) {}
     /// The menus' news page controller; null until the UI is made.
     NewsControl* GetNewsControl() const { return m_newsControl.get(); }
     /// Makes and initialises the game's HTTP client (`GetHttpClient`).

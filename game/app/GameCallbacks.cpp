@@ -280,7 +280,7 @@ void Game::BindServiceCallbacks()
 
 void Game::RegisterGameUICallbacks()
 {
-    GameUICallbacks::Register(*Vantle::UserInterfaceManager::GetInstance());
+    GameUICallbacks::Register(*Vantle::UserInterfaceManager::GetInstance(), &m_stateMachine);
 }
 
 void Game::CreateNewsControl()

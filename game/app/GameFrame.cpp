@@ -381,7 +381,7 @@ void Game::UpdateInput(float frameTime)
             if (touch.m_pressTime < GameFrameLocal::kTapTime && moved < GameFrameLocal::kTapRadiusSquared)
             {
                 m_onTouchTapped.Dispatch(&touch);
-                m_onWorldMapTapped.Dispatch(ToWorldMapTouch(touch));
+                m_onWorldMapTapped.Dispatch(ToWorldMapTouch(touch, GetMenuCamera()));
             }
             m_onTouchReleased.Dispatch(&touch);
             break;
@@ -413,16 +413,7 @@ Touch* Game::GetDownTouch()
     return nullptr;
 }
 
-_Vector3<float> Touch::WorldPos() const
+_Vector3<float> Touch::WorldPos(GameCamera const* camera) const
 {
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
-    return camera != nullptr ? camera->WorldPos3D(m_currentPos) : _Vector3<float>();
-}
-
-_Vector3<float> Touch::WorldPosMenu() const
-{
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
     return camera != nullptr ? camera->WorldPos3D(m_currentPos) : _Vector3<float>();
 }

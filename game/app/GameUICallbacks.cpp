@@ -5,7 +5,6 @@
 #include "game/states/PlaySessionUICallbacks.h"
 #include "game/ui/GameFlowUICallbacks.h"
 #include "game/ui/ParticleUICallbacks.h"
-#include "game/world/IGameHost.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/UICallbackConversion.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
@@ -177,7 +176,10 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SwipieGoToPageNumber::Ca
     return Continue;
 }
 
-UICallback_StartRenderIntro::UICallback_StartRenderIntro() : GameUICallback("StartRenderIntro", 0, 0) {}
+UICallback_StartRenderIntro::UICallback_StartRenderIntro(StateMachine* states)
+    : GameUICallback("StartRenderIntro", 0, 0), m_states(states)
+{
+}
 
 Vantle::AsciiString const* UICallback_StartRenderIntro::ParamTypes(int& count) const
 {
@@ -192,8 +194,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_StartRenderIntro::Call(V
     {
         return Abort;
     }
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = m_states;
     if (machine == nullptr)
     {
         return Continue;
@@ -241,14 +242,14 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckPendingPurchases::C
     return Continue;
 }
 
-void GameUICallbacks::Register(Vantle::UserInterfaceManager& ui)
+void GameUICallbacks::Register(Vantle::UserInterfaceManager& ui, StateMachine* states)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToNextPage>());
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToPrevPage>());
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToPageRelative>());
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToPageNumber>());
-    callbacks.push_back(std::make_unique<UICallback_StartRenderIntro>());
+    callbacks.push_back(std::make_unique<UICallback_StartRenderIntro>(states));
     callbacks.push_back(std::make_unique<UICallback_CheckNewItems>());
     callbacks.push_back(std::make_unique<UICallback_CheckPendingPurchases>());
     for (auto* family : {&GameFlowUICallbacks::Create, &PlaySessionUICallbacks::Create, &ParticleUICallbacks::Create})

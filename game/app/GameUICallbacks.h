@@ -2,6 +2,8 @@
 
 #include "game/ui/GameUICallback.h"
 
+class StateMachine;
+
 namespace Vantle
 {
 class UserInterfaceManager;
@@ -54,10 +56,15 @@ public:
 class UICallback_StartRenderIntro : public GameUICallback
 {
 public:
-    UICallback_StartRenderIntro();
+    /// `states` is the game's state machine, which outlives the UI's callbacks; null starts nothing.
+    explicit UICallback_StartRenderIntro(StateMachine* states);
     Vantle::AsciiString const* ParamTypes(int& count) const override;
     Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,
                                                       std::vector<Parameter> const& parameters) override;
+
+private:
+    /// Not owned.
+    StateMachine* m_states;
 };
 
 /// CheckNewItems(): kept for the screens that name it; the store shows its new items itself.
@@ -82,6 +89,7 @@ public:
 
 namespace GameUICallbacks
 {
-/// Registers the game's callbacks with the UI manager, which owns them from then on.
-void Register(Vantle::UserInterfaceManager& ui);
+/// Registers the game's callbacks with the UI manager, which owns them from then on; those that
+/// start states start them on `states`.
+void Register(Vantle::UserInterfaceManager& ui, StateMachine* states);
 } // namespace GameUICallbacks

@@ -1,12 +1,12 @@
 #include "game/app/Game.h"
 
-WorldMapTouch Game::ToWorldMapTouch(Touch const& touch)
+WorldMapTouch Game::ToWorldMapTouch(Touch const& touch, GameCamera const* menuCamera)
 {
     WorldMapTouch mapped;
     mapped.m_id = touch.m_id;
     mapped.m_position = touch.m_currentPos;
     mapped.m_moved = touch.m_currentPos.x != touch.m_startPos.x || touch.m_currentPos.y != touch.m_startPos.y;
-    mapped.m_worldPosMenu = touch.WorldPosMenu();
+    mapped.m_worldPosMenu = touch.WorldPos(menuCamera);
     return mapped;
 }
 
@@ -16,7 +16,7 @@ bool Game::GetWorldMapDownTouch(WorldMapTouch& touch) const
     {
         if (candidate.IsDown())
         {
-            touch = ToWorldMapTouch(candidate);
+            touch = ToWorldMapTouch(candidate, GetMenuCamera());
             return true;
         }
     }

@@ -154,6 +154,7 @@ protected:
     /// Reads the loadout and the store files, loads the save (the catalogue must be there first,
     /// or the owned counts would be dropped) and links the platform store.
     void GameStarted() override;
+    void SetWaypointSpritesEnabled(bool enabled) override;
 
 private:
     void DrawLoadingScreen();

@@ -204,7 +204,7 @@ _Vector2<float> Prototype::GetTouchWorldPos(int touch) const
     {
         return _Vector2<float>();
     }
-    _Vector3<float> const world = record->WorldPos();
+    _Vector3<float> const world = record->WorldPos(GetGameCamera());
     return _Vector2<float>(world.x, world.y);
 }
 
@@ -226,4 +226,9 @@ void Prototype::SetTouchHeldObject(int touch, void* object)
     {
         record->m_heldObject = object;
     }
+}
+
+void Prototype::SetWaypointSpritesEnabled(bool enabled)
+{
+    m_currentSession->GetMap().SetWaypointSpritesEnabled(enabled);
 }

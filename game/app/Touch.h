@@ -4,6 +4,8 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 
+class GameCamera;
+
 /// One finger as the game tracks it: where it started and is now, how long it has been down and
 /// dragged, and its frame state. Positions are screen pixels from the screen centre, y up.
 struct Touch
@@ -39,8 +41,6 @@ struct Touch
     void* m_heldObject = nullptr;
 
     bool IsDown() const { return m_state == STATE_HELD || m_state == STATE_PRESSED; }
-    /// The position on the game camera's ground plane; the origin without a camera.
-    _Vector3<float> WorldPos() const;
-    /// The same through the menu camera.
-    _Vector3<float> WorldPosMenu() const;
+    /// The position on that camera's ground plane; the origin without a camera.
+    _Vector3<float> WorldPos(GameCamera const* camera) const;
 };

@@ -73,12 +73,6 @@ void TriggerEvent(char const* name)
     event.Trigger();
 }
 
-WorldManager* GetWorld()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
-}
-
 AnimatedSprite* MakeSprite(char const* templateName)
 {
     EntityManager* manager = EntityManager::GetInstance();
@@ -132,6 +126,13 @@ char const* ColourName(SegmentColour::Colour colour)
     default: return "";
     }
 }
+
+Building::Builder* BuildingBuilder()
+{
+    EntityManager* manager = EntityManager::GetInstance();
+    return manager != nullptr ? dynamic_cast<Building::Builder*>(manager->GetBuilder(ENTITY_TYPE_BUILDING)) : nullptr;
+}
+
 bool IsSessionOver()
 {
     GameSession* session = GameSession::GetActive();
@@ -209,10 +210,9 @@ void SlowPlay(float factor, float duration, float power)
 
 void CameraNudge(_Vector2<float> const& direction, float duration, float amplitude, float frequency)
 {
-    IGameHost* host = IGameHost::Get();
-    if (GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr)
+    if (GameSession* session = GameSession::GetActive())
     {
-        camera->GetNudge().Start(_Vector3<float>(direction.x, direction.y, 0.0f), duration, amplitude, frequency);
+        session->NudgeCamera(direction, duration, amplitude, frequency);
     }
 }
 
@@ -254,7 +254,11 @@ void GameSession::LinkToGame()
 {
     using namespace GameSessionLocal;
     s_active = this;
-    ICityHost::Set(this);
+    // The buildings tell this fight what befalls them, through the builder that makes them.
+    if (Building::Builder* buildings = BuildingBuilder())
+    {
+        buildings->SetCityHost(this);
+    }
     CombatLinks& links = CombatLinks::Get();
     if (links.m_gameOver != &IsSessionOver)
     {
@@ -280,9 +284,10 @@ void GameSession::UnlinkFromGame()
     {
         return;
     }
-    if (ICityHost::Get() == s_active)
+    Building::Builder* buildings = GameSessionLocal::BuildingBuilder();
+    if (buildings != nullptr && buildings->GetCityHost() == s_active)
     {
-        ICityHost::Set(nullptr);
+        buildings->SetCityHost(nullptr);
     }
     CombatLinks& links = CombatLinks::Get();
     links.m_gameOver = s_gameOverOutsideFight;
@@ -301,12 +306,13 @@ void GameSession::UnlinkFromGame()
     s_active = nullptr;
 }
 
-GameSession::GameSession(ISessionHost& host)
-    : m_guardHead(kHeadGuard), m_host(host), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
+GameSession::GameSession(ISessionHost& host, IGameHost& game)
+    : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map()), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(this)), m_destroyed(0), m_guardTail(kTailGuard)
 {
+    m_scenario.SetMap(m_map.get());
     ResetTimeModifier();
     // Until the first update, nothing moves.
     m_timeModifier.m_factor = 0.0f;
@@ -413,7 +419,7 @@ void GameSession::Create()
 
     LinkToGame();
     BindSnakeWorld();
-    WorldManager* worldManager = GetWorld();
+    WorldManager* worldManager = GetWorldManager();
     WorldManager::CityBase* city = worldManager != nullptr ? worldManager->GetSessionCity() : nullptr;
     m_map->Init(city != nullptr ? city->GetContinent() : nullptr);
     // The scenario shows its widget, counter, report and alerts on this session's HUD, and keeps
@@ -460,11 +466,10 @@ void GameSession::Create()
     StartHUD();
 
     bool const leaderboard = worldManager != nullptr && worldManager->GetSelectedCapital() != nullptr;
-    IGameHost* host = IGameHost::Get();
-    if (leaderboard && host != nullptr)
+    if (leaderboard)
     {
         // A player's first challenge of a capital is told once per save.
-        host->GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START);
+        m_game.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START);
     }
     if (!leaderboard)
     {
@@ -547,7 +552,7 @@ void GameSession::Update(float dt)
         m_playTime += dt;
         bool const ready = m_snake != nullptr && m_snake->GetSegmentCount() > 0 && m_snake->FinishedLanding() &&
                            m_snake->GetState() != SNAKESTATE_RESPAWNING;
-        WorldManager* world = GameSessionLocal::GetWorld();
+        WorldManager* world = GetWorldManager();
         if (ready)
         {
             ResumeTravel();
@@ -587,7 +592,7 @@ void GameSession::Update(float dt)
         manager->PostUpdate(scaledDt);
     }
     SnakeWorldToCamera();
-    if (IScenario* scenario = GetCurrentScenario())
+    if (IScenario* scenario = CurrentScenarioOf(GetWorldManager()))
     {
         scenario->PostUpdate();
     }
@@ -598,10 +603,9 @@ void GameSession::Update(float dt)
 void GameSession::CollectScore()
 {
     SnakeWorld& world = SnakeWorld::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    if (world.m_score != 0 && host != nullptr)
+    if (world.m_score != 0)
     {
-        host->GetScoring().AddToScore(world.m_score);
+        m_game.GetScoring().AddToScore(world.m_score);
     }
     world.m_score = 0;
 }
@@ -614,7 +618,7 @@ void GameSession::UpdateSpawningSegments(float scaledDt)
     {
         m_extraSpawnDelay += scaledDt * kSmallRobotDelayRate;
     }
-    WorldManager* world = GetWorld();
+    WorldManager* world = GetWorldManager();
     float interval = ScenarioManager::Tunables().m_segmentSpawnInterval;
     if (world != nullptr && world->GetScenarioManager() != nullptr)
     {
@@ -633,8 +637,7 @@ void GameSession::UpdateSpawningSegments(float scaledDt)
 SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, unsigned edges)
 {
     EntityManager* manager = EntityManager::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = m_game.GetGameCamera();
     if (manager == nullptr)
     {
         return nullptr;
@@ -663,8 +666,7 @@ SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, uns
 SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position)
 {
     EntityManager* manager = EntityManager::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = m_game.GetGameCamera();
     Vantle::AsciiString const chosen = ChooseDroppedSegment(type);
     if (manager == nullptr || chosen.IsEmpty())
     {
@@ -706,28 +708,37 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
 
 IScenario* GameSession::GetCurrentScenario()
 {
-    WorldManager* world = GameSessionLocal::GetWorld();
+    IGameHost* game = IGameHost::Get();
+    return game != nullptr ? CurrentScenarioOf(game->GetWorldManager()) : nullptr;
+}
+
+IScenario* GameSession::CurrentScenarioOf(WorldManager const* world)
+{
     return world != nullptr && world->GetScenarioManager() != nullptr ? world->GetScenarioManager()->GetCurrentScenario()
                                                                        : nullptr;
 }
 
 void GameSession::AddScore(int points)
 {
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->GetScoring().AddToScore(points);
-    }
+    m_game.GetScoring().AddToScore(points);
 }
 
 u32 GameSession::GetScore() const
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetScoring().m_score : 0u;
+    return m_game.GetScoring().m_score;
 }
 
 WorldManager* GameSession::GetWorldManager() const
 {
-    return GameSessionLocal::GetWorld();
+    return m_game.GetWorldManager();
+}
+
+void GameSession::NudgeCamera(_Vector2<float> const& direction, float duration, float amplitude, float frequency)
+{
+    if (GameCamera* camera = m_game.GetGameCamera())
+    {
+        camera->GetNudge().Start(_Vector3<float>(direction.x, direction.y, 0.0f), duration, amplitude, frequency);
+    }
 }
 
 u32 GameSession::GetRobotSizeInBaseSegments() const
@@ -750,7 +761,7 @@ void GameSession::EvaluateEndConditions()
             m_state = SESSIONSTATE_ROBOT_DESTROYED;
             return;
         }
-        WorldManager* world = GameSessionLocal::GetWorld();
+        WorldManager* world = GetWorldManager();
         WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
         if (city == nullptr)
         {
@@ -762,10 +773,9 @@ void GameSession::EvaluateEndConditions()
             {
                 return;
             }
-            IGameHost* host = IGameHost::Get();
             DebugProperties const* debug = world->GetDebugProperties();
             bool const forceShort = debug != nullptr && debug->m_forceShortCapitals;
-            if (forceShort || (host != nullptr && host->GetScoring().GetCapitalScoreProgress() > 1.0f))
+            if (forceShort || m_game.GetScoring().GetCapitalScoreProgress() > 1.0f)
             {
                 ToGameOverCapitalVictory();
             }
@@ -789,11 +799,8 @@ void GameSession::EvaluateEndConditions()
             return;
         }
         // The menu opens with this session's result, whatever follows.
-        if (IGameHost* host = IGameHost::Get())
-        {
-            host->SetMenuEntryReason(GameSessionLocal::kMenuReasonSessionEnded);
-        }
-        WorldManager* world = GameSessionLocal::GetWorld();
+        m_game.SetMenuEntryReason(GameSessionLocal::kMenuReasonSessionEnded);
+        WorldManager* world = GetWorldManager();
         bool const leaderboard = world != nullptr && world->GetSelectedCapital() != nullptr;
         if (leaderboard || m_forcedKill)
         {
@@ -831,7 +838,7 @@ void GameSession::FinishWonSession()
         return;
     }
     m_snake->OnGameEnd();
-    WorldManager* world = GameSessionLocal::GetWorld();
+    WorldManager* world = GetWorldManager();
     DebugProperties const* debug = world != nullptr ? world->GetDebugProperties() : nullptr;
     if (world != nullptr && (debug == nullptr || !debug->m_freezeSnakeConfiguration))
     {
@@ -932,10 +939,7 @@ void GameSession::RespawnSnake()
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY, &GameSessionLocal::IsScenarioTarget, &m_scenario);
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING, &GameSessionLocal::IsScenarioTarget, &m_scenario);
     }
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->GetScoring().ExtendCapitalTargetScore();
-    }
+    m_game.GetScoring().ExtendCapitalTargetScore();
     if (m_snake != nullptr)
     {
         m_snake->RespawnSnake();
@@ -1068,7 +1072,7 @@ void GameSession::Destroy()
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
     m_playScreen.Clear();
-    WorldManager* worldManager = GameSessionLocal::GetWorld();
+    WorldManager* worldManager = GetWorldManager();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {
         worldManager->GetScenarioManager()->SetPlaySession(nullptr);

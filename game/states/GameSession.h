@@ -23,6 +23,7 @@
 class AnimatedSprite;
 class GamePropertyContainer;
 class IEntity;
+class IGameHost;
 class IScenario;
 class ISessionHost;
 class Snake;
@@ -79,8 +80,9 @@ public:
     static constexpr u32 kDeadGuard = 0xDDDDDDDDu;
     static constexpr int kFocusTouchNone = 16;
 
-    /// `host` is the game that owns the session: its touches, clock and shop.
-    explicit GameSession(ISessionHost& host);
+    /// `host` is the game that owns the session: its touches, clock and shop; `game` the same
+    /// game as the world, the camera, the score and the save see it.
+    GameSession(ISessionHost& host, IGameHost& game);
     ~GameSession() override;
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
@@ -105,8 +107,13 @@ public:
     SnakeSegment* SpawnSegmentEdge(Vantle::AsciiString const& type, unsigned edges);
     /// A segment dropped where an enemy or a building died.
     SnakeSegment* SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position);
-    /// The scenario manager's current scenario; null outside a campaign.
+    /// The scenario manager's current scenario; null outside a campaign. For the states that do
+    /// not hold the session; the session asks its own game.
     static IScenario* GetCurrentScenario();
+    /// The current scenario of that campaign's scenario manager; null without either.
+    static IScenario* CurrentScenarioOf(WorldManager const* world);
+    /// The play camera moves off by `direction` and swings back.
+    void NudgeCamera(_Vector2<float> const& direction, float duration, float amplitude, float frequency);
 
     void ToRespawnState();
     /// The player paid for a reconstruction: enemies and buildings go, the robot is rebuilt.
@@ -240,6 +247,8 @@ private:
     u32 m_guardHead;
     /// The game that owns the session and outlives it.
     ISessionHost& m_host;
+    /// The same game, as the world and the store see it.
+    IGameHost& m_game;
     /// Owned by the entity manager; null when the pool could not supply one.
     AnimatedSprite* m_rangeIndicator;
     AnimatedSprite* m_rangeIndicator2;

@@ -21,11 +21,6 @@ namespace
 {
 namespace GameSessionHudLocal
 {
-WorldManager* World()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
-}
 const char* const kReconstructPrompt = "@reconstructPrompt";
 const char* const kReconstructCost = "@premiumAmount";
 const char* const kReconstructionItem = "Reconstruction";
@@ -55,7 +50,7 @@ void GameSession::StartHUD()
     m_hud.ShowGameHUD();
     // The capital bar counts towards a capital's target, except when a capital is replayed for
     // its leaderboard.
-    WorldManager* world = GameSessionHudLocal::World();
+    WorldManager* world = GetWorldManager();
     WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
     bool const capital = city != nullptr && city->IsCapital() && world->GetSelectedCapital() == nullptr;
     m_hud.EnableCapitalBar(capital);
@@ -95,7 +90,7 @@ void GameSession::VictorySequenceShowComplete()
     {
         return;
     }
-    WorldManager* world = GameSessionHudLocal::World();
+    WorldManager* world = GetWorldManager();
     WorldManager::CityBase* city = world != nullptr ? world->GetCurrentCity() : nullptr;
     MissionProperties* mission =
         city != nullptr && !city->IsCapital() ? static_cast<WorldManager::CityNonCapital*>(city)->GetMission() : nullptr;
@@ -121,9 +116,8 @@ void GameSession::ShowReconstructionOffer()
     {
         prompt->SetIsEnabled(true);
     }
-    IGameHost* host = IGameHost::Get();
-    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    PlayerSaveData* player = &m_game.GetGameSave().GetPlayerSaveData();
+    Inventory* inventory = m_game.GetInventory();
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
     // "RetryPay" gives the reconstruction without paying while the hint is unmarked: the offer
     // says so rather than showing a price nobody pays.

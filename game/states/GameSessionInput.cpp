@@ -331,8 +331,7 @@ void GameSession::UpdateInputSegment(HeldSegment& held, _Vector2<float> const& t
     m_timeModifier.m_duration = kHitStopDuration;
     m_timeModifier.m_elapsed = 0.0f;
     m_timeModifier.m_exponent = 0.0f;
-    IGameHost* game = IGameHost::Get();
-    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    GameCamera* camera = m_game.GetGameCamera();
     if (camera != nullptr)
     {
         _Vector2<float> const back = from - target;
@@ -350,8 +349,7 @@ void GameSession::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vec
     }
     float const time = m_host.GetTotalTime();
     int const steps = static_cast<int>(time * kCrosshairPulseDegreesPerSecond * kDegreesToSteps) & 0xFFFF;
-    IGameHost* game = IGameHost::Get();
-    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    GameCamera* camera = m_game.GetGameCamera();
     float const zoom = camera != nullptr && camera->GetTargetZoom() > 0.0f ? camera->GetTargetZoom() : 1.0f;
     held.m_crosshair->SetPos(target);
     held.m_crosshair->SetScale((1.0f / zoom) * (kCrosshairBaseScale + kCrosshairPulse * std::sin(steps * kStepsToRadians)));
@@ -385,8 +383,7 @@ void GameSession::DoDebugTap(_Vector2<float> const& position)
     int const mode = DebugTapMode();
     if (mode == DebugTap::DEBUGTAP_SPAWN_SEMENT)
     {
-        IGameHost* game = IGameHost::Get();
-        GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+        GameCamera* camera = m_game.GetGameCamera();
         _Vector2<float> centre;
         if (camera != nullptr)
         {

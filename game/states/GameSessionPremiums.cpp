@@ -34,14 +34,13 @@ Vantle::AsciiString GameSession::ChooseDroppedSegment(Vantle::AsciiString const&
     {
         return type;
     }
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = GetWorldManager();
     ScenarioProperties const* scenario = m_scenario.GetProperties();
     // A new player's supply-drop scenario always drops the premium it asks them to collect, once
     // a session.
     bool const firstSupplyDrop = scenario != nullptr &&
-                                 scenario->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP && host != nullptr &&
-                                 host->GetScoring().GetCollectedPremiums() == 0 && world != nullptr &&
+                                 scenario->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP &&
+                                 m_game.GetScoring().GetCollectedPremiums() == 0 && world != nullptr &&
                                  world->GetProgress().m_capitalProgression <= 0 &&
                                  world->GetProgress().GetPrestigeLevel() == 0;
     if (firstSupplyDrop)
@@ -60,19 +59,18 @@ Vantle::AsciiString GameSession::ChooseDroppedSegment(Vantle::AsciiString const&
 void GameSession::CollectPremium(SnakeRequest const& request)
 {
     using namespace GameSessionPremiumsLocal;
-    IGameHost* host = IGameHost::Get();
-    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    Inventory* inventory = m_game.GetInventory();
     if (inventory == nullptr)
     {
         return;
     }
     unsigned long long const amount = static_cast<unsigned long long>(request.m_values[0]);
     unsigned long long const before = inventory->GetCurrentPremium();
-    host->GetScoring().AddCollectedPremiums(static_cast<i32>(amount));
+    m_game.GetScoring().AddCollectedPremiums(static_cast<i32>(amount));
     inventory->AddPremium(amount);
     // The top bar stays up over the fight with its counters: it counts the prisms in at once
     // rather than showing the balance the fight began with until the menu.
-    host->UpdateCurrencyDisplay(0, true, true);
+    m_game.UpdateCurrencyDisplay(0, true, true);
     m_hud.AddPremiumToken(request.m_position, ClampToInt(inventory->GetCurrentPremium()), ClampToInt(before),
                           request.m_values[1] != 0.0f);
 }

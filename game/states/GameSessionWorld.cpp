@@ -30,11 +30,6 @@ namespace GameSessionWorldLocal
 const float kHalf = 0.5f;
 const int kBodyColours = SnakeWorld::kBodyColourCount;
 
-GameCamera* Camera()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetGameCamera() : nullptr;
-}
 } // namespace GameSessionWorldLocal
 } // namespace
 
@@ -42,8 +37,7 @@ void GameSession::BindSnakeWorld()
 {
     using namespace GameSessionWorldLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* loadout = m_game.GetGadgetControl();
     world.m_gadgets.reset();
     world.m_gadgetProperties = loadout != nullptr ? loadout->GetProperties() : nullptr;
     for (int gadget = 0; loadout != nullptr && gadget < GadgetType::GADGET_TOTAL; ++gadget)
@@ -57,7 +51,7 @@ void GameSession::BindSnakeWorld()
         world.m_weapons[colour] = loadout != nullptr ? loadout->GetWeaponEquipped(typed) : Vantle::AsciiString();
         world.m_colourLevels[colour] = m_host.GetColourLevel(typed);
     }
-    WorldManager* worldManager = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* worldManager = GetWorldManager();
     world.m_prestigeAdjustment = worldManager != nullptr ? worldManager->GetPrestigeDifficultyAdjust() : 1.0f;
     m_entryRecords.clear();
     if (m_snake != nullptr)
@@ -86,7 +80,7 @@ void GameSession::BindSnakeWorld()
         return true;
     }));
     EntityGameLinks::SetGameClockQuery(EntityGameLinks::GameClockQuery([this]() { return m_sessionTime; }));
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = m_game.GetGameCamera())
     {
         _Vector3<float> const& target = camera->GetTarget();
         world.m_camera.m_lookAt = _Vector2<float>(target.x, target.y);
@@ -113,8 +107,7 @@ void GameSession::CameraToSnakeWorld()
 {
     using namespace GameSessionWorldLocal;
     SnakeWorld& world = SnakeWorld::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    world.m_gameTime = host != nullptr ? m_host.GetTotalTime() : world.m_gameTime;
+    world.m_gameTime = m_host.GetTotalTime();
     if (m_map->GetCurrentSection() != nullptr)
     {
         Vantle::VantleRectangleT<float> const visual = m_map->GetSectionVisualBounds();
@@ -128,7 +121,7 @@ void GameSession::CameraToSnakeWorld()
     ScenarioProperties const* scenario = m_scenario.GetProperties();
     world.m_collectPowerupScenario =
         scenario != nullptr && scenario->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP;
-    GameCamera* camera = Camera();
+    GameCamera* camera = m_game.GetGameCamera();
     if (camera == nullptr)
     {
         return;
@@ -142,7 +135,7 @@ void GameSession::CameraToSnakeWorld()
 
 void GameSession::SnakeWorldToCamera()
 {
-    GameCamera* camera = GameSessionWorldLocal::Camera();
+    GameCamera* camera = m_game.GetGameCamera();
     if (camera == nullptr || m_state == SESSIONSTATE_MISSION_VICTORY)
     {
         return;
@@ -157,21 +150,20 @@ void GameSession::SnakeWorldToCamera()
 void GameSession::OnSnakeRequest(SnakeRequest const& request)
 {
     using namespace GameSessionWorldLocal;
-    IGameHost* host = IGameHost::Get();
     switch (request.m_kind)
     {
     case SnakeRequest::REQUEST_SCREEN_FLASH:
         PostScreenFlash(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
         break;
     case SnakeRequest::REQUEST_CAMERA_SHAKE:
-        if (GameCamera* camera = Camera())
+        if (GameCamera* camera = m_game.GetGameCamera())
         {
             camera->GetShake().Start(static_cast<int>(request.m_values[0]), request.m_values[1], request.m_values[2],
                                      request.m_values[3]);
         }
         break;
     case SnakeRequest::REQUEST_CAMERA_NUDGE:
-        if (GameCamera* camera = Camera())
+        if (GameCamera* camera = m_game.GetGameCamera())
         {
             camera->GetNudge().Start(_Vector3<float>(request.m_position.x, request.m_position.y, 0.0f),
                                      request.m_values[0], request.m_values[1], request.m_values[2]);
@@ -184,20 +176,14 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         m_timeModifier.m_elapsed = 0.0f;
         break;
     case SnakeRequest::REQUEST_ADD_SCORE:
-        if (host != nullptr)
-        {
-            host->GetScoring().AddToScore(static_cast<int>(request.m_values[0]));
-        }
+        m_game.GetScoring().AddToScore(static_cast<int>(request.m_values[0]));
         break;
     case SnakeRequest::REQUEST_ADD_PREMIUM:
         CollectPremium(request);
         break;
     case SnakeRequest::REQUEST_COLOUR_TIME:
-        if (host != nullptr)
-        {
-            host->GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
-                                                                          request.m_values[1]);
-        }
+        m_game.GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+                                                                       request.m_values[1]);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
         Vantle::Event(request.m_name._GetPtr()).Trigger();
@@ -226,8 +212,7 @@ void GameSession::OnPowerupGained(SnakeRequest const& request)
     }
     // Premium currency is collected on its own path; every other powerup is one the scenario may
     // ask the player to collect.
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = m_game.GetStateMachine();
     StateMachine::State* current = machine != nullptr ? machine->GetCurrentState() : nullptr;
     bool const premium = static_cast<int>(request.m_values[1]) == SegmentPowerup::SEGMENTPOWERUP_PREMIUM_GET;
     if (current != nullptr && current->GetName() == GAME_STATE_GAME && !premium)

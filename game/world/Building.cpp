@@ -262,7 +262,7 @@ void Building::BuildingSection::Update(float dt)
 
 bool Building::BuildingSection::TestSnakeHeadCollision()
 {
-    ICityHost* host = ICityHost::Get();
+    ICityHost* host = m_building->GetCityHost();
     if (m_removed || m_killed || host == nullptr || !host->TestRobotHeadCollision(m_collision))
     {
         return false;
@@ -335,7 +335,7 @@ void Building::BuildingSection::Kill()
     }
     m_killed = true;
     m_timer = 0.0f;
-    ICityHost* host = ICityHost::Get();
+    ICityHost* host = m_building->GetCityHost();
     if (host != nullptr && m_building->IsScenarioBuilding())
     {
         host->ForceRobotRetarget();
@@ -509,7 +509,7 @@ void Building::Destroy()
         }
     }
     LeaveCollisionList();
-    ICityHost* host = ICityHost::Get();
+    ICityHost* host = GetCityHost();
     if (host != nullptr)
     {
         host->OnBuildingKill(this);
@@ -518,7 +518,7 @@ void Building::Destroy()
 
 bool Building::ReleasePowerup()
 {
-    ICityHost* host = ICityHost::Get();
+    ICityHost* host = GetCityHost();
     if (!IsPowerupBuilding() || IsSetToDestroy() || m_pieces[BuildingLocal::kPieceA].IsKilled() || host == nullptr)
     {
         return false;
@@ -587,7 +587,7 @@ void Building::Update(float dt)
     {
         piece.Update(dt);
     }
-    ICityHost* host = ICityHost::Get();
+    ICityHost* host = GetCityHost();
     if (host != nullptr && !host->IsRobotFlying() && host->TestRobotHeadCollision(m_circle))
     {
         for (BuildingSection& piece : m_pieces)
@@ -702,6 +702,12 @@ void Building::JoinCollisionList()
     m_inCollisionList = true;
 }
 
+ICityHost* Building::GetCityHost() const
+{
+    Builder const* builder = dynamic_cast<Builder const*>(m_builder);
+    return builder != nullptr ? builder->GetCityHost() : nullptr;
+}
+
 void Building::LeaveCollisionList()
 {
     Builder* builder = dynamic_cast<Builder*>(m_builder);
@@ -715,7 +721,7 @@ void Building::LeaveCollisionList()
 
 Building::Builder::Builder()
     : TypedEntityBuilder<Building>(ENTITY_TYPE_BUILDING, Vantle::AsciiString("BuildingProperties"), kPoolSize, 0),
-      m_collisionRadiusSquared(kDefaultCollisionRadiusSquared)
+      m_collisionRadiusSquared(kDefaultCollisionRadiusSquared), m_cityHost(nullptr)
 {
     m_collisionLists.clear();
     m_collisionLists.push_back(&m_collisionList);

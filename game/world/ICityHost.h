@@ -14,18 +14,14 @@ class ColCircle;
 } // namespace Vantle
 
 /// What the map, its buildings, the waves and the scenario need of the play session, the robot,
-/// the HUD, the score and the campaign, which all sit above them or beside them: the session
-/// registers itself while it runs and withdraws when it ends; tests register their own. Without
-/// a host, buildings and sections still work and the requests go nowhere.
+/// the HUD, the score and the campaign, which all sit above them or beside them. The session
+/// hands itself to what it owns (its map and scenario) and, while it runs, to the buildings'
+/// builder; tests hand their own. Without a host, buildings and sections still work and the
+/// requests go nowhere.
 class ICityHost
 {
 public:
     virtual ~ICityHost() = default;
-
-    /// The registered host; null when there is none.
-    static ICityHost* Get();
-    /// Not owned; null withdraws.
-    static void Set(ICityHost* host);
 
     /// The running scenario's powerups (0 or 1).
     virtual int GetNumPowerups() const = 0;

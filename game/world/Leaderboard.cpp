@@ -127,9 +127,8 @@ void Leaderboard::ScoreSubmitCallback(Vantle::LeaderboardErrorType)
 {
 }
 
-bool Leaderboard::SyncSaveFileScore()
+bool Leaderboard::SyncSaveFileScore(WorldManager* world)
 {
-    WorldManager* world = WorldManager::instance;
     PlayerSaveData* player = world != nullptr ? world->GetPlayerSaveData() : nullptr;
     if (player == nullptr)
     {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class WorldManager;
+
 namespace Vantle
 {
 class IUser;
@@ -53,8 +55,10 @@ public:
     /// Passes the score to every leaderboard service; nothing without any.
     void SubmitScore(u64 score);
     void ScoreSubmitCallback(Vantle::LeaderboardErrorType error);
-    /// Brings the saved high score and the server's own row in line; true when something changed.
-    bool SyncSaveFileScore();
+    /// Brings the high score in `world`'s save and the server's own row in line, writing the save
+    /// when it took the server's; true when something changed. Without a world's player data
+    /// nothing changes.
+    bool SyncSaveFileScore(WorldManager* world);
     /// The other player's row to beat next with `score`; false without other rows.
     bool GetNextHighestScore(u64 score, LeaderboardRecord& record) const;
     /// The local player's row; false without one.

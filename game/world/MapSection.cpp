@@ -169,7 +169,8 @@ void MapSection::GetMapSize(_Vector2<float>& size) const
     size = _Vector2<float>(MapSectionLocal::ScaledSize(m_texture->GetWidth()), MapSectionLocal::ScaledSize(m_texture->GetHeight()));
 }
 
-void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& position, MemoryPool<WayPointInstance>& waypointPool)
+void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& position, MemoryPool<WayPointInstance>& waypointPool,
+                      ICityHost const* host)
 {
     m_properties = _GamePropertyPtr<MapSectionProperties>(properties);
     m_position = position;
@@ -187,7 +188,7 @@ void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& p
     m_visualBounds = Vantle::VantleRectangleT<float>(position.x - size.x / 2.0f, position.y - size.y / 2.0f,
                                                      position.x + size.x / 2.0f, position.y + size.y / 2.0f);
     ListenToSchema(true);
-    std::vector<BuildingReplacement> const slots = DealSpecialSlots(properties);
+    std::vector<BuildingReplacement> const slots = DealSpecialSlots(properties, host);
     size_t nextSlot = 0;
     for (int index = 0; index < properties->GetNumBuildings(); ++index)
     {
@@ -217,9 +218,8 @@ void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& p
     LinkWaypoints(properties);
 }
 
-std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSectionProperties* properties) const
+std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSectionProperties* properties, ICityHost const* host) const
 {
-    ICityHost* host = ICityHost::Get();
     ScenarioProperties* scenario = host != nullptr ? host->GetScenarioProperties() : nullptr;
     int const powerups = host != nullptr ? host->GetNumPowerups() : 0;
     int missions = 0;

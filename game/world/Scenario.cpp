@@ -83,6 +83,13 @@ std::string Format(char const* format, ...)
 
 Scenario* Scenario::s_active = nullptr;
 
+void Scenario::SetMap(Map* map)
+{
+    m_map = map;
+    m_mainWaves.SetMap(map);
+    m_specialWaves.SetMap(map);
+}
+
 Scenario::Scenario()
     : m_objectiveEnemyKills(0), m_objectiveBuildingKills(0), m_mainPhaseIndex(0), m_specialPhaseIndex(-1),
       m_scenarioTime(0.0f), m_phaseTimer(0.0f), m_state(STATE_ENDED), m_reportTimer(0.0f), m_finalAlertDelay(0.0f),
@@ -199,7 +206,7 @@ bool Scenario::IsMissionFinale() const
 void Scenario::ToTravelling()
 {
     m_state = STATE_TRAVELLING;
-    Map* map = Map::GetInstance();
+    Map* map = m_map;
     Vantle::AsciiString section;
     WorldManager* world = GetWorldManager();
     WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
@@ -297,7 +304,7 @@ void Scenario::UpdateCameraPan()
 
 void Scenario::ToExecuting()
 {
-    if (Map* map = Map::GetInstance())
+    if (Map* map = m_map)
     {
         map->ClearPreviousSection();
     }
@@ -455,8 +462,7 @@ void Scenario::UpdateObjectiveCount()
         break;
     case SCENARIO_CONDITION_DESTROY_BUILDING:
     {
-        Map* map = Map::GetInstance();
-        MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
+        MapSection* section = m_map != nullptr ? m_map->GetCurrentSection() : nullptr;
         done = m_objectiveBuildingKills;
         total = section != nullptr ? section->GetObjectiveBuildingCount() : 0;
         break;
@@ -576,8 +582,7 @@ void Scenario::EvaluateCompletion(bool mainsDone, bool specialsDone)
         break;
     case SCENARIO_CONDITION_DESTROY_BUILDING:
     {
-        Map* map = Map::GetInstance();
-        MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
+        MapSection* section = m_map != nullptr ? m_map->GetCurrentSection() : nullptr;
         success = section == nullptr || section->GetObjectiveBuildingCount() == 0;
         break;
     }
@@ -814,8 +819,7 @@ void Scenario::OnBuildingKill(Building* building)
     }
     ++m_objectiveBuildingKills;
     UpdateObjectiveCount();
-    Map* map = Map::GetInstance();
-    MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
+    MapSection* section = m_map != nullptr ? m_map->GetCurrentSection() : nullptr;
     if (section == nullptr || m_objectiveBuildingKills >= section->GetObjectiveBuildingCount())
     {
         EndScenario(Scoring::RESULT_WON);

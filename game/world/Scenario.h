@@ -79,6 +79,9 @@ public:
     /// The session the scenario runs in, which keeps the score and hands out the campaign; null
     /// while no fight runs (no score, no campaign). Not owned.
     void SetCityHost(ICityHost* host) { m_cityHost = host; }
+    /// The play area the scenario lays its sections on and its waves walk; null: none. Not owned:
+    /// the play session owns both.
+    void SetMap(Map* map);
 
     State GetState() const { return m_state; }
     ScenarioProperties* GetProperties() const { return m_properties.Get(); }
@@ -160,6 +163,7 @@ private:
     int m_cameraPanState;
     IScenarioHud* m_hud;
     ICityHost* m_cityHost = nullptr;
+    Map* m_map = nullptr;
 
     static Scenario* s_active;
 };

@@ -84,7 +84,8 @@ ScenarioManager::ScenarioManager()
       m_segmentDamageFactor(1.0f),
       m_currentProperties(nullptr),
       m_scenario(nullptr),
-      m_session(nullptr)
+      m_session(nullptr),
+      m_world(nullptr)
 {
 }
 
@@ -147,7 +148,7 @@ void ScenarioManager::SetData(_GamePropertyPtr<GamePropertyContainer> const& sce
 
 bool ScenarioManager::IsSurvivalChallenge() const
 {
-    return WorldManager::instance != nullptr && WorldManager::instance->GetSelectedCapital() != nullptr;
+    return m_world != nullptr && m_world->GetSelectedCapital() != nullptr;
 }
 
 void ScenarioManager::Init(MissionProperties* mission)
@@ -176,7 +177,7 @@ void ScenarioManager::Init(MissionProperties* mission)
     }
     else
     {
-        WorldManager::CityBase* city = WorldManager::instance != nullptr ? WorldManager::instance->GetSessionCity() : nullptr;
+        WorldManager::CityBase* city = m_world != nullptr ? m_world->GetSessionCity() : nullptr;
         CapitalProperties* capital = city != nullptr && city->IsCapital()
                                          ? static_cast<WorldManager::CityCapital*>(city)->GetProperties()
                                          : nullptr;

@@ -14,6 +14,7 @@ class ContinentProperties;
 class MissionProperties;
 class PhaseProperties;
 class ScenarioManager;
+class WorldManager;
 
 /// The scenario that runs one objective in the city; the manager starts it and watches for its
 /// end.
@@ -103,6 +104,9 @@ public:
     void SetPlaySession(IPlaySession* session) { m_session = session; }
     /// The play session the budget reads; null outside a session.
     IPlaySession* GetPlaySession() const { return m_session; }
+    /// The campaign that owns this manager, whose session city and challenge it plans for; set
+    /// by the campaign when it takes the manager. Not owned; null plans as for no city.
+    void SetWorld(WorldManager const* world) { m_world = world; }
 
     /// Prepares a new session (null mission: a capital) and starts its first scenario.
     void Init(MissionProperties* mission);
@@ -192,4 +196,5 @@ private:
     ScenarioProperties* m_currentProperties;
     IScenario* m_scenario;
     IPlaySession* m_session;
+    WorldManager const* m_world;
 };

@@ -367,7 +367,7 @@ ScenarioManager::Tunables const& WaveManager::GetTunables() const
 
 Map* WaveManager::GetMap() const
 {
-    return m_map != nullptr ? m_map : Map::GetInstance();
+    return m_map;
 }
 
 bool WaveManager::GetSpawnPositions(int behaviour, int objective, _Vector2<float>& spawnPosition,

@@ -73,7 +73,7 @@ public:
     bool GetSpawnPositions(int behaviour, int objective, _Vector2<float>& spawnPosition, _Vector2<float>& spawnTarget,
                            WayPointInstance*& waypoint);
 
-    /// Not owned; null uses `Map::GetInstance()`.
+    /// The play area the groups are placed on; null: none. Not owned.
     void SetMap(Map* map) { m_map = map; }
     /// The scenario manager's spawn tunables, owned by it; null uses the defaults.
     void SetTunables(ScenarioManager::Tunables const* tunables) { m_tunables = tunables; }

@@ -2,7 +2,6 @@
 
 #include "ContinentProperties.h"
 #include "GameSave.h"
-#include "IGameHost.h"
 #include "MissionProperties.h"
 #include "SaveValues.h"
 #include "ScenarioManager.h"
@@ -181,7 +180,8 @@ WorldManager::WorldManager()
       m_selectedCapital(nullptr),
       m_missionSelector(0),
       m_gameSave(nullptr),
-      m_debug(nullptr)
+      m_debug(nullptr),
+      m_loadout(nullptr)
 {
     instance = this;
 }
@@ -219,7 +219,7 @@ bool WorldManager::StaticInit(GamePropertyContainer* baseProperties)
     m_worldProperties = world;
     std::unique_ptr<ScenarioManager> scenarios(new ScenarioManager());
     scenarios->StaticInit(baseProperties);
-    m_scenarioManager = std::move(scenarios);
+    SetScenarioManager(std::move(scenarios));
     return InitWithWorld(world);
 }
 
@@ -281,6 +281,10 @@ bool WorldManager::InitWithWorld(_GamePropertyPtr<WorldProperties> const& world)
 void WorldManager::SetScenarioManager(std::unique_ptr<ScenarioManager> manager)
 {
     m_scenarioManager = std::move(manager);
+    if (m_scenarioManager)
+    {
+        m_scenarioManager->SetWorld(this);
+    }
 }
 
 PlayerSaveData* WorldManager::GetPlayerSaveData() const
@@ -511,10 +515,9 @@ void WorldManager::DoPrestige()
         player->ClearGadgets();
     }
     // The loadout in play drops them too, or the next attack would still carry them.
-    IGameHost* host = IGameHost::Get();
-    if (GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr)
+    if (m_loadout != nullptr)
     {
-        loadout->ClearGadgets();
+        m_loadout->ClearGadgets();
     }
     Save();
 }

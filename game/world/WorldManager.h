@@ -12,6 +12,7 @@
 class CapitalProperties;
 class ContinentProperties;
 class DebugProperties;
+class GadgetControl;
 class GameSave;
 class MissionProperties;
 class NonCapitalProperties;
@@ -156,8 +157,10 @@ public:
     bool InitWithWorld(_GamePropertyPtr<WorldProperties> const& world);
 
     /// Non-owning links, set by the game: the save written on progression, the debug switches
-    /// and the player data read by the survival challenge.
+    /// and the player data read by the survival challenge, and the loadout in play, whose
+    /// gadgets a prestige takes away.
     void SetGameSave(GameSave* gameSave) { m_gameSave = gameSave; }
+    void SetLoadout(GadgetControl* loadout) { m_loadout = loadout; }
     void SetDebugProperties(DebugProperties const* debug) { m_debug = debug; }
     DebugProperties const* GetDebugProperties() const { return m_debug; }
 
@@ -263,4 +266,5 @@ private:
     RandomSelectorRegrowth m_missionSelector;
     GameSave* m_gameSave;
     DebugProperties const* m_debug;
+    GadgetControl* m_loadout;
 };

@@ -513,7 +513,7 @@ void WorldMapScreen::LoadedPageCallback(Vantle::LeaderboardErrorType error, Vant
         }
         if (own && capital != nullptr)
         {
-            capital->GetLeaderboard().SyncSaveFileScore();
+            capital->GetLeaderboard().SyncSaveFileScore(world);
         }
     }
 }

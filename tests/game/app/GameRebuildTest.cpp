@@ -295,7 +295,7 @@ TEST_P(GameRebuildTargetsTest, TheRebuildLeavesTheScenariosTargetsStandingAndThe
     {
         Run(1);
     }
-    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
     ScenarioProperties* properties =
         FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString(GetParam()));
     ASSERT_NE(nullptr, properties);

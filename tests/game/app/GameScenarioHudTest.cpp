@@ -91,7 +91,7 @@ protected:
     /// scenario follows the mission's first, once the robot has reached the first's section.
     Scenario* StartScenario(char const* name, char const* mission)
     {
-        WorldManager* world = WorldManager::GetInstance();
+        WorldManager* world = m_game.GetWorldManager();
         MissionProperties* missionProperties = nullptr;
         if (*mission == '\0')
         {
@@ -232,7 +232,7 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
     }
     ASSERT_FALSE(targets.empty());
     // The robot fires as it arrives: the targets it has already flattened count from the start.
-    int const total = Map::GetInstance()->GetCurrentSection()->GetObjectiveBuildingCount();
+    int const total = m_game.GetCurrentSession()->GetMap().GetCurrentSection()->GetObjectiveBuildingCount();
     int const fallen = total - static_cast<int>(targets.size());
     ASSERT_GE(fallen, 0);
     EXPECT_TRUE(scenario->IsScenarioHudShown());
@@ -294,7 +294,7 @@ TEST_F(GameScenarioHudTest, AMissionsFinalScenarioShowsTheMissionAlertWithItsLas
 // there. Passing it calls out a new high score, once.
 TEST_F(GameScenarioHudTest, AReplayedCapitalShowsTheBestToBeatAndCallsOutANewHighScoreOncePassed)
 {
-    WorldManager* world = WorldManager::GetInstance();
+    WorldManager* world = m_game.GetWorldManager();
     WorldManager::CityCapital* capital = world->GetCapital(0);
     ASSERT_NE(nullptr, capital);
     m_game.GetGameSave().GetPlayerSaveData().SubmitHighScore(capital->GetLeaderboardId(), 1000u);

@@ -79,7 +79,7 @@ protected:
     /// Starts the scenario of that name in the running session.
     Scenario* StartScenario(GameSession* session, char const* name)
     {
-        ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+        ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
         if (session == nullptr || manager == nullptr)
         {
             return nullptr;
@@ -149,7 +149,7 @@ TEST_F(GameScenarioTest, ALaterScenarioSendsTheRobotAcrossToItsOwnSectionWithThe
     using namespace GameScenarioTestLocal;
     Scenario* scenario = StartScenario("ScenarioClearStreets");
     ASSERT_NE(nullptr, scenario);
-    Map* map = Map::GetInstance();
+    Map* map = &m_game.GetCurrentSession()->GetMap();
     Snake* robot = m_game.GetCurrentSession()->GetSnake();
     ASSERT_NE(nullptr, robot);
     ASSERT_NE(nullptr, robot->GetHead());
@@ -375,7 +375,7 @@ const int kOpeningFrames = 300;
 // by outlasting its main phases, as clearing the streets is.
 TEST_F(GameScenarioTest, AWarlordWithoutItsBossIsWonByOutlastingItsWavesNotAtOnce)
 {
-    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
     PhaseProperties* guard = manager->GetPhaseProps(Vantle::AsciiString("PhaseBossGuard"));
     ASSERT_NE(nullptr, guard);
     ASSERT_GT(guard->GetNumGroups(), 0);
@@ -409,7 +409,7 @@ TEST_F(GameScenarioTest, AWarlordWithoutItsBossIsWonByOutlastingItsWavesNotAtOnc
 // segments take more of every hit, half as much again for each further unit.
 TEST_F(GameScenarioTest, ALongSurvivalChallengeWearsTheRobotDownFaster)
 {
-    WorldManager* world = WorldManager::GetInstance();
+    WorldManager* world = m_game.GetWorldManager();
     world->MapSetSelectedCapital(world->GetCapital(0), true);
     Attack();
     GameSession* session = m_game.GetCurrentSession();
@@ -449,7 +449,7 @@ TEST_F(GameScenarioTest, ALongSurvivalChallengeWearsTheRobotDownFaster)
 // templates, each loaded from its own file of the bundle.
 TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFiles)
 {
-    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
     _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
     ASSERT_TRUE(editor);
     // After the entity templates there when the campaign was loaded.
@@ -487,7 +487,7 @@ TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFil
 // table's keys, a wave's enemy the enemy templates, a section's building the building templates.
 TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTake)
 {
-    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
     auto offers = [](GameProperty* owner, char const* key, char const* name) {
         GameProperty* property = owner != nullptr ? owner->GetChild(key).Get() : nullptr;
         if (property == nullptr)
@@ -507,7 +507,7 @@ TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTak
     WaveEnemy* boss = ChildAtOfClass<WaveEnemy>(guard->GetGroup(0)->m_enemies.Get(), 0);
     EXPECT_TRUE(offers(boss, "EnemyType", "bossMech"));
     EXPECT_TRUE(offers(boss, "EnemyType", "infantry"));
-    ContinentProperties* continent = WorldManager::GetInstance()->GetWorldProperties()->GetContinent(0);
+    ContinentProperties* continent = m_game.GetWorldManager()->GetWorldProperties()->GetContinent(0);
     ASSERT_NE(nullptr, continent);
     MapSectionProperties* section = ChildAtOfClass<MapSectionProperties>(continent->m_mapSections.Get(), 0);
     ASSERT_NE(nullptr, section);
@@ -521,7 +521,7 @@ TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTak
 // threshold, once: the warlord reports the share of its health it has left.
 TEST_F(GameScenarioTest, AWarlordWornDownThroughAThresholdSetsOffItsDialogueOnce)
 {
-    ScenarioManager* manager = WorldManager::GetInstance()->GetScenarioManager();
+    ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
     ScenarioProperties* warlord =
         FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString("ScenarioWarlord"));
     ASSERT_NE(nullptr, warlord);
@@ -590,7 +590,7 @@ TEST_F(GameScenarioTest, AWavePhaseTheWaveFileDoesNotHoldIsReportedMissing)
     properties->Parse(document.RootElement());
     properties->SetupDefaults();
     Vantle::MissingNames::Clear();
-    landing->Init(properties.Get(), WorldManager::GetInstance()->GetScenarioManager(), 0);
+    landing->Init(properties.Get(), m_game.GetWorldManager()->GetScenarioManager(), 0);
     RunUntilExecuting(*landing);
     Run(2);
     std::vector<std::string> missing;

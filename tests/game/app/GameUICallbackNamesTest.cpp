@@ -44,7 +44,7 @@ protected:
     {
         UIFixture::SetUp();
         InitEmptyProject();
-        GameUICallbacks::Register(Manager());
+        GameUICallbacks::Register(Manager(), nullptr);
         for (char const* name : {"main", "game", "weapons"})
         {
             m_states.AddState(new PlainState(name));

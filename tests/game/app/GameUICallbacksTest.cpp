@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         SwipieFixture::SetUp();
-        GameUICallbacks::Register(Manager());
+        GameUICallbacks::Register(Manager(), nullptr);
         Manager().GetRootComponent()->AddChild(m_screen, Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
         m_view = MakeView(5, 100.0f, 100.0f);
         m_caller = UIFixture::Make("caller", m_screen);
@@ -61,7 +61,7 @@ TEST(GameUICallbacksDeclarationTest, EachCallbackDeclaresItsParameterTypesAndCou
         {std::make_unique<UICallback_SwipieGoToPrevPage>(), "SwipieGoToPrevPage", {"Component"}, 1, 1},
         {std::make_unique<UICallback_SwipieGoToPageRelative>(), "SwipieGoToPageRelative", {"Component", ""}, 2, 2},
         {std::make_unique<UICallback_SwipieGoToPageNumber>(), "SwipieGoToPageNumber", {"Component", "Number", "Bool"}, 2, 3},
-        {std::make_unique<UICallback_StartRenderIntro>(), "StartRenderIntro", {}, 0, 0},
+        {std::make_unique<UICallback_StartRenderIntro>(nullptr), "StartRenderIntro", {}, 0, 0},
         {std::make_unique<UICallback_CheckNewItems>(), "CheckNewItems", {}, 0, 0},
         {std::make_unique<UICallback_CheckPendingPurchases>(), "CheckPendingPurchases", {}, 0, 0},
     };

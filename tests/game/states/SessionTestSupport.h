@@ -53,7 +53,7 @@ public:
         Gun::SetBuilders(m_projectiles, nullptr);
         IGameHost::Set(this);
         ISessionHost::Set(this);
-        m_session.reset(new GameSession(*this));
+        m_session.reset(new GameSession(*this, *this));
     }
 
     void Stop()

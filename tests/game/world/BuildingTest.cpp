@@ -184,6 +184,26 @@ TEST_F(BuildingTest, TheRobotsHeadKillsAPieceAtOnceAndTheBuildingGoesAfterItsCol
     EXPECT_EQ(std::vector<Building*>{house}, m_host.m_kills);
 }
 
+// A building tells the fight that handed itself to the buildings' builder, and nobody once the
+// fight has taken itself back: a building swept away after the fight must not score for it.
+TEST_F(BuildingTest, BuildingsTellOnlyTheFightHandedToTheirBuilder)
+{
+    Building* before = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
+    m_buildings->SetCityHost(nullptr);
+    Hit(before, kA, 20.0f);
+    EXPECT_TRUE(before->GetPiece(0).IsKilled());
+    Step(0.2f);
+    EXPECT_TRUE(m_host.m_popups.empty());
+    EXPECT_EQ(0u, m_host.m_score);
+    EXPECT_TRUE(m_host.m_kills.empty());
+
+    m_buildings->SetCityHost(&m_host);
+    Building* after = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
+    Hit(after, kA, 20.0f);
+    EXPECT_EQ(std::vector<int>{3}, m_host.m_popups);
+    EXPECT_EQ(3u, m_host.m_score);
+}
+
 TEST_F(BuildingTest, AFlyingRobotRunsOverNothing)
 {
     Building* house = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));

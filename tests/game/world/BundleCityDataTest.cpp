@@ -118,7 +118,7 @@ TEST_F(BundleCityDataTest, EveryCityOfTheCampaignHasSectionsThatLoadWhole)
                     << schema->GetBuilding(group)->m_type._GetPtr();
             }
             // Laid as the first section of a session: every building and waypoint is there.
-            Map map;
+            Map map(&m_host);
             map.Init(continent);
             map.SetNextMapSection(schema->GetID());
             map.ClearPreviousSection();
@@ -180,7 +180,7 @@ TEST_F(BundleCityDataTest, EverySectionOffersItsMissionBuildingsAndAPowerupWithi
                 SCOPED_TRACE(offer.m_what);
                 m_host.m_scenario = offer.m_scenario;
                 m_host.m_powerups = offer.m_powerups;
-                Map map;
+                Map map(&m_host);
                 map.Init(continent);
                 map.SetNextMapSection(schema->GetID());
                 map.ClearPreviousSection();

@@ -188,7 +188,7 @@ protected:
             }
             return Vantle::SmartPtr<Vantle::Texture2D>(new SizedTexture(found->second.first, found->second.second));
         }));
-        ICityHost::Set(&m_host);
+        m_buildings->SetCityHost(&m_host);
         FightReport::Reset();
         m_savedRandom = Math::g_random;
         Math::g_random = Math::Random(12345u);
@@ -198,7 +198,6 @@ protected:
     {
         Math::g_random = m_savedRandom;
         m_map.reset();
-        ICityHost::Set(nullptr);
         GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader());
         EntityGameLinks::SetGameCamera(nullptr);
         m_camera.reset();
@@ -243,7 +242,7 @@ protected:
     Map& MakeMap(std::string const& continentXml)
     {
         m_continent = ParseContinent(continentXml);
-        m_map.reset(new Map());
+        m_map.reset(new Map(&m_host));
         m_map->Init(m_continent.Get());
         return *m_map;
     }

@@ -177,7 +177,7 @@ TEST_F(LeaderboardTest, NextScoreToBeatIsTheLowestOtherScoreAbove)
     }
     LeaderboardRecord mine;
     EXPECT_FALSE(Board().GetMyCurrentHighScore(mine));
-    EXPECT_FALSE(Board().SyncSaveFileScore());
+    EXPECT_FALSE(Board().SyncSaveFileScore(m_world.get()));
 }
 
 TEST_F(LeaderboardTest, SyncKeepsTheBetterOfTheSavedAndTheServerScore)
@@ -189,14 +189,14 @@ TEST_F(LeaderboardTest, SyncKeepsTheBetterOfTheSavedAndTheServerScore)
 
     // The server's better score comes into the save, which is written.
     PlayerSaveData& player = m_gameSave.GetPlayerSaveData();
-    EXPECT_TRUE(Board().SyncSaveFileScore());
+    EXPECT_TRUE(Board().SyncSaveFileScore(m_world.get()));
     EXPECT_EQ(player.GetHighScore(Vantle::AsciiString(kBoardId)), 700u);
     EXPECT_TRUE(std::filesystem::exists(m_save / GameSave::kFileName));
-    EXPECT_FALSE(Board().SyncSaveFileScore());
+    EXPECT_FALSE(Board().SyncSaveFileScore(m_world.get()));
 
     // A better saved score goes to the server.
     player.SubmitHighScore(Vantle::AsciiString(kBoardId), 800);
-    EXPECT_TRUE(Board().SyncSaveFileScore());
+    EXPECT_TRUE(Board().SyncSaveFileScore(m_world.get()));
     Frames(3);
     m_heard.clear();
     Board().ClearRefreshed();

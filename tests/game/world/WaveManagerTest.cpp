@@ -114,6 +114,7 @@ TEST_F(WaveManagerTest, AnEndlessPhaseNeverFinishesAndKeepsSpawning)
 {
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 1), R"(<float id="PhaseTime" value="0"/>)");
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.Init();
     waves.StartPhase(phase.Get());
     Run(waves, 30.0f, 1.0f / 30.0f);
@@ -133,6 +134,7 @@ TEST_F(WaveManagerTest, WavesAdvanceByElapsedTimeWhateverTheFrameRate)
     {
         _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 1), settings);
         WaveManager waves;
+        waves.SetMap(m_map.get());
         waves.Init();
         waves.StartPhase(phase.Get());
         Run(waves, 10.0f, dt);
@@ -151,6 +153,7 @@ TEST_F(WaveManagerTest, TheWaveLimitCountsEnemiesNotGroups)
 {
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 2), R"(<int id="numWavesLimit" value="3"/>)");
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.Init();
     waves.StartPhase(phase.Get());
     Run(waves, 20.0f, 1.0f / 30.0f);
@@ -189,6 +192,7 @@ TEST_F(WaveManagerTest, SelectionWeighsCheapGroupsAndNarrowsToWhatFits)
         }
         _GamePropertyPtr<PhaseProperties> phase = Phase(groups);
         WaveManager waves(&costs);
+        waves.SetMap(m_map.get());
         waves.StartPhase(phase.Get());
         WaveEnemyGroup* chosen = waves.SelectNextGroup(test.m_budget, 100, 100, 0, test.m_type);
         ASSERT_NE(nullptr, chosen);
@@ -210,12 +214,14 @@ TEST_F(WaveManagerTest, APhaseWithoutGroupsSelectsAndSpawnsNothing)
 {
     _GamePropertyPtr<PhaseProperties> phase = Phase("");
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     EXPECT_EQ(nullptr, waves.SelectNextGroup(50, 100, 100, 0, WaveManager::GROUP_SELECTION_WEIGHTED));
     Run(waves, 5.0f, 0.1f);
     EXPECT_EQ(0, waves.GetEnemiesSpawned());
     EXPECT_EQ(phase->GetID().Hash(), waves.GetPhaseHash());
     WaveManager idle;
+    idle.SetMap(m_map.get());
     EXPECT_EQ(0u, idle.GetPhaseHash());
 }
 
@@ -224,6 +230,7 @@ TEST_F(WaveManagerTest, SeparateFormationsEachHaveTheirLeaderAndTheSameFirstWayp
     MapSection& section = HubSection();
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("target", 3, R"(<bool id="separateFormations" value="true"/>)"));
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.Init();
     waves.StartPhase(phase.Get());
     ASSERT_TRUE(waves.SpawnGroup(phase->GetGroup(0)));
@@ -263,6 +270,7 @@ TEST_F(WaveManagerTest, SpawnedEnemiesCarryThePhaseAndStartTheirBehaviourTowards
         SCOPED_TRACE(test.m_enemyType);
         _GamePropertyPtr<PhaseProperties> phase = Phase(Group(test.m_enemyType, 1));
         WaveManager waves;
+        waves.SetMap(m_map.get());
         waves.Init();
         waves.StartPhase(phase.Get());
         ASSERT_TRUE(waves.SpawnGroup(phase->GetGroup(0)));
@@ -283,6 +291,7 @@ TEST_F(WaveManagerTest, AnEntryThatNeverSpawnsCreatesNothing)
       <container id="Enemies"><WaveEnemy id="E"><string id="EnemyType" value="chopper"/><int id="numberToSpawn" value="5"/>
       <float id="chanceToSpawn" value="0"/></WaveEnemy></container></WaveEnemyGroup>)");
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     EXPECT_FALSE(waves.SpawnGroup(phase->GetGroup(0)));
     EXPECT_EQ(0, waves.GetEnemiesSpawned());
@@ -295,6 +304,7 @@ TEST_F(WaveManagerTest, GroundTroopsDropFromIdleDropshipsTowardsTheirWaypointsLi
     ASSERT_TRUE(hub->IsOnScreen());
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("carrier", 1) + Group("trooper", 1));
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     // Two dropships, each from its own direction.
     ASSERT_TRUE(waves.SpawnGroup(phase->GetGroup(0)));
@@ -346,6 +356,7 @@ TEST_F(WaveManagerTest, AGroupWithNoPlaceIsDroppedAndAnotherChosenNextFrame)
     // Ground troops without a map have nowhere to walk in from.
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("trooper", 2));
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     waves.Update(0.5f, 100, 100, 1.0f, 1.0f);
     ASSERT_NE(nullptr, waves.GetPendingGroup());
@@ -361,6 +372,7 @@ TEST_F(WaveManagerTest, AZeroShareOfTheBudgetDropsThePendingGroup)
 {
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 1));
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     waves.Update(0.1f, 100, 100, 1.0f, 1.0f);
     ASSERT_NE(nullptr, waves.GetPendingGroup());
@@ -377,6 +389,7 @@ TEST_F(WaveManagerTest, LivingEnemiesFillTheBudgetAndHoldBackTheNextGroup)
 {
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 2));
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     waves.Update(0.1f, 10, 100, 1.0f, 1.0f);
     ASSERT_NE(nullptr, waves.GetPendingGroup());
@@ -400,6 +413,7 @@ TEST_F(WaveManagerTest, AnExhaustedEnemyPoolIsReportedOnceAndTheWavesGoOn)
     }
     _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 2));
     WaveManager waves;
+    waves.SetMap(m_map.get());
     waves.StartPhase(phase.Get());
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(waves.SpawnGroup(phase->GetGroup(0)));
@@ -427,6 +441,7 @@ TEST_F(WaveManagerTest, PreSpawningPlacesGroupsUntilThePointsOrTheLimitRunOut)
     {
         _GamePropertyPtr<PhaseProperties> phase = Phase(Group("chopper", 1), test.m_settings);
         WaveManager waves;
+        waves.SetMap(m_map.get());
         waves.Init();
         waves.PreSpawnPhase(phase.Get(), test.m_points);
         EXPECT_EQ(test.m_enemies, waves.GetEnemiesSpawned());
