@@ -401,6 +401,8 @@ private:
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
     std::unique_ptr<Vantle::UISoundPlayer> m_uiSoundPlayer;
+    /// Declared before the states: the menu state leaves the list as it goes.
+    Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     GameStateMachine m_stateMachine;
     /// The tree "properties/base.xml" fills; the cameras keep their tunables in it.
     _GamePropertyPtr<GamePropertyContainer> m_rootProperties;
@@ -469,7 +471,6 @@ private:
     TouchListeners m_onTouchPressed;
     TouchListeners m_onTouchReleased;
     TouchListeners m_onTouchTapped;
-    Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     /// Tuning values bound to "properties/base.xml".
     float m_segmentGrabRadius;
     float m_segmentGrabRadiusAttached;

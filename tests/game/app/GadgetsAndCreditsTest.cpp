@@ -104,7 +104,7 @@ TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneCh
     ASSERT_NE(nullptr, picker);
     int const slot = 3;
     ASSERT_TRUE(Loadout().SetGadgetEquipped(slot, Loadout().GetGadgetItemProp(slot, 0)));
-    InventoryItem* respec = GameStateGadgets::RespecItem(slot);
+    InventoryItem* respec = GameStateGadgets::RespecItem(&Store(), slot);
     ASSERT_NE(nullptr, respec);
     Vantle::AsciiString const before = Loadout().GetGadgetEquipped(slot);
 
@@ -129,7 +129,7 @@ TEST_F(GadgetsAndCreditsTest, APickerOpenedOnTheGadgetScreenLeavesWithTheScreen)
     ASSERT_NE(nullptr, picker);
     ASSERT_NE(nullptr, Enter<GameStateGadgets>(GAME_STATE_GADGETS));
     int const slot = 2;
-    picker->Show(slot, GameStateGadgets::RespecItem(slot));
+    picker->Show(slot, GameStateGadgets::RespecItem(&Store(), slot));
     Run(3);
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     ASSERT_NE(nullptr, ui->FindComponent(Vantle::AsciiString("gadgetSelect")));
