@@ -9,6 +9,7 @@
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
+#include "game/ui/GameUICallback.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/IWorldMapHost.h"
@@ -401,6 +402,8 @@ private:
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
     std::unique_ptr<Vantle::UISoundPlayer> m_uiSoundPlayer;
+    /// The UI callbacks bound to this game; they leave the UI with it.
+    BoundUICallbacks m_uiCallbacks;
     /// Declared before the states: the menu state leaves the list as it goes.
     Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     GameStateMachine m_stateMachine;

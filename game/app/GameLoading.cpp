@@ -351,8 +351,8 @@ void Game::LoadQuoinUI()
     CameoSequenceProperties::SetStringTable(m_stringTable.get());
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
-    WorldMapUICallbacks::Register(*ui);
-    StoreUICallbacks::Register(*ui);
+    WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this);
+    StoreUICallbacks::Register(m_uiCallbacks, *ui, *this);
     RegisterGameUICallbacks();
 }
 

@@ -163,7 +163,7 @@ TEST_F(GadgetsAndCreditsTest, TakingAPrestigeLevelUnequipsTheGadgetsOfTheLoadout
     world->GetProgress().m_capitalProgression = world->GetNumCapitals();
     ASSERT_TRUE(world->IsPrestigeAvailable());
 
-    UICallback_PrestigeIncreaseLevel().Call(nullptr, {});
+    UICallback_PrestigeIncreaseLevel(m_game).Call(nullptr, {});
     Run(2);
     EXPECT_EQ(1, world->GetProgress().GetPrestigeLevel());
     EXPECT_TRUE(Loadout().GetGadgetEquipped(static_cast<GadgetSlotType>(slot)).IsEmpty());
