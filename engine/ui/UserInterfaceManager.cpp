@@ -1341,6 +1341,19 @@ bool UserInterfaceManager::AddUICallback(UICallback* callback)
     return true;
 }
 
+bool UserInterfaceManager::RemoveUICallback(UICallback const* callback)
+{
+    for (auto entry = m_callbacks.begin(); entry != m_callbacks.end(); ++entry)
+    {
+        if (entry->get() == callback)
+        {
+            m_callbacks.erase(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Definitions and styles.
 

@@ -381,6 +381,8 @@ public:
     /// Registers a global callback, owned by the manager from then on; true when stored. A name
     /// already registered keeps its first callback and the new object stays the caller's.
     bool AddUICallback(UICallback* callback) override;
+    /// Frees that registered callback and forgets it; false when the manager does not hold it.
+    bool RemoveUICallback(UICallback const* callback);
     /// Told with each callback `AddUICallback` stores; nothing here.
     virtual void OnUICallbackAdded(UICallback*) {}
     void AddScriptEventToQueue(ScriptEventPair const& pair) override;

@@ -311,6 +311,7 @@ void Game::End()
     // Stops the output and joins the audio thread before the engine goes.
     Vantle::SoundManager::DestroyInstance();
     SystemManager::GetInstance()->Destroy();
+    m_uiCallbacks.Withdraw();
     // The game's states held handles on the UI's screens; with them gone the UI shuts down, while
     // the GL context its batches and textures live in is still current.
     Vantle::UserInterfaceManager::GetInstance()->Destroy();

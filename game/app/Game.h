@@ -9,6 +9,7 @@
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
+#include "game/ui/GameUICallback.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/IWorldMapHost.h"
@@ -406,6 +407,10 @@ private:
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
     std::unique_ptr<Vantle::UISoundPlayer> m_uiSoundPlayer;
+    /// The UI callbacks bound to this game; they leave the UI with it.
+    BoundUICallbacks m_uiCallbacks;
+    /// Declared before the states: the menu state leaves the list as it goes.
+    Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     GameStateMachine m_stateMachine;
     /// The tree "properties/base.xml" fills; the cameras keep their tunables in it.
     _GamePropertyPtr<GamePropertyContainer> m_rootProperties;
@@ -474,7 +479,6 @@ private:
     TouchListeners m_onTouchPressed;
     TouchListeners m_onTouchReleased;
     TouchListeners m_onTouchTapped;
-    Vantle::EventListenerList<WorldMapTouch const&> m_onWorldMapTapped;
     /// Tuning values bound to "properties/base.xml".
     float m_segmentGrabRadius;
     float m_segmentGrabRadiusAttached;

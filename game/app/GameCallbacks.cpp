@@ -280,7 +280,7 @@ void Game::BindServiceCallbacks()
 
 void Game::RegisterGameUICallbacks()
 {
-    GameUICallbacks::Register(*Vantle::UserInterfaceManager::GetInstance(), &m_stateMachine);
+    GameUICallbacks::Register(m_uiCallbacks, *Vantle::UserInterfaceManager::GetInstance(), *this);
 }
 
 void Game::CreateNewsControl()

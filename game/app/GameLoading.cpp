@@ -19,6 +19,7 @@
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/ui/WorldMapUICallbacks.h"
+#include "game/states/GameStates.h"
 #include "game/states/StoreUICallbacks.h"
 #include "game/world/CameoSequenceProperties.h"
 #include "properties/GamePropertyManager.h"
@@ -350,8 +351,8 @@ void Game::LoadQuoinUI()
     CameoSequenceProperties::SetStringTable(m_stringTable.get());
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
-    WorldMapUICallbacks::Register(*ui);
-    StoreUICallbacks::Register(*ui);
+    WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this);
+    StoreUICallbacks::Register(m_uiCallbacks, *ui, *this);
     RegisterGameUICallbacks();
 }
 
@@ -569,6 +570,7 @@ void Game::LoadStateMachine()
 {
     InitialisePropertyEditor();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
+    GameStates::AddTo(m_stateMachine, *this);
     m_stateMachine.Init();
     GameStarted();
 }

@@ -242,29 +242,25 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckPendingPurchases::C
     return Continue;
 }
 
-void GameUICallbacks::Register(Vantle::UserInterfaceManager& ui, StateMachine* states)
+void GameUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToNextPage>());
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToPrevPage>());
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToPageRelative>());
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToPageNumber>());
-    callbacks.push_back(std::make_unique<UICallback_StartRenderIntro>(states));
+    callbacks.push_back(std::make_unique<UICallback_StartRenderIntro>(host.GetStateMachine()));
     callbacks.push_back(std::make_unique<UICallback_CheckNewItems>());
     callbacks.push_back(std::make_unique<UICallback_CheckPendingPurchases>());
     for (auto* family : {&GameFlowUICallbacks::Create, &PlaySessionUICallbacks::Create, &ParticleUICallbacks::Create})
     {
-        for (std::unique_ptr<Vantle::UICallback>& callback : family())
+        for (std::unique_ptr<Vantle::UICallback>& callback : family(host))
         {
             callbacks.push_back(std::move(callback));
         }
     }
     for (std::unique_ptr<Vantle::UICallback>& callback : callbacks)
     {
-        // The manager takes only what it stores; a name taken already leaves ours to be freed.
-        if (ui.AddUICallback(callback.get()))
-        {
-            callback.release();
-        }
+        bound.Add(ui, std::move(callback));
     }
 }

@@ -90,6 +90,6 @@ public:
 namespace GameUICallbacks
 {
 /// Registers the game's callbacks with the UI manager, which owns them from then on; those that
-/// start states start them on `states`.
-void Register(Vantle::UserInterfaceManager& ui, StateMachine* states);
+/// act on the game are bound to `host`, and all are kept in `bound`, which goes with the host.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host);
 } // namespace GameUICallbacks

@@ -40,5 +40,5 @@ void Prototype::StartAttack()
         entities->DestroyAllEntities();
     }
     // The player readies the robot in space and flies into the city with CONTINUE.
-    IntroState::StartVisit();
+    IntroState::StartVisit(*GetStateMachine());
 }

@@ -3,8 +3,6 @@
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
 
-#include <map>
-#include <string>
 
 Vantle::AsciiString const GAME_STATE_MAIN("main");
 Vantle::AsciiString const GAME_STATE_GAME("game");
@@ -18,9 +16,6 @@ namespace
 {
 namespace GameStateMachineLocal
 {
-// The state names in the order Init registers them; literals, so that they do not depend on
-// the order in which the constants above are initialised.
-const char* const kStateOrder[] = {"main", "game", "gadgets", "weapons", "spriteEdit", "Intro", "credits"};
 const char* const kFirstState = "main";
 // The states the menu opens over itself, each on a screen of its own: the game plays on without
 // them. The screens start-up cannot do without are checked while it loads.
@@ -55,24 +50,11 @@ bool IsScreenAvailable(Vantle::AsciiString const& name)
     return ui->LoadScreen(name) != nullptr;
 }
 
-std::map<std::string, GameStateMachine::StateFactory>& Factories()
-{
-    static std::map<std::string, GameStateMachine::StateFactory> s_factories;
-    return s_factories;
-}
 } // namespace GameStateMachineLocal
 } // namespace
 
 void GameStateMachine::Init()
 {
-    for (const char* name : GameStateMachineLocal::kStateOrder)
-    {
-        auto found = GameStateMachineLocal::Factories().find(name);
-        if (found != GameStateMachineLocal::Factories().end() && found->second != nullptr)
-        {
-            AddState(found->second());
-        }
-    }
     ChangeState(Vantle::AsciiString(GameStateMachineLocal::kFirstState));
 }
 
@@ -88,9 +70,4 @@ void GameStateMachine::ChangeState(Vantle::AsciiString const& name, bool force)
 void GameStateMachine::ChangeState(Vantle::AsciiString const& name)
 {
     ChangeState(name, false);
-}
-
-void GameStateMachine::RegisterStateFactory(Vantle::AsciiString const& name, StateFactory factory)
-{
-    GameStateMachineLocal::Factories()[std::string(name._GetPtr(), name.GetLength())] = factory;
 }

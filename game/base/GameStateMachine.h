@@ -10,16 +10,12 @@ extern Vantle::AsciiString const GAME_STATE_SPRITE_EDIT;
 extern Vantle::AsciiString const GAME_STATE_INTRO;
 extern Vantle::AsciiString const GAME_STATE_CREDITS;
 
-/// The game's state machine: it registers the game states at load time, starts in the main
-/// menu and changes by name without forcing.
+/// The game's state machine: its owner adds the game states at load time (they sit above this
+/// layer), it starts in the main menu and changes by name without forcing.
 class GameStateMachine : public StateMachine
 {
 public:
-    /// Makes a new state of one name.
-    typedef StateMachine::State* (*StateFactory)();
-
-    /// Registers the states in the game's fixed order, from the factories their own sources
-    /// registered (a name without one is left to the generic state), then requests "main".
+    /// Requests "main", the first state, once the owner has added the states.
     void Init() override;
     /// A menu's side screen (weapons, gadgets, credits) whose screen file cannot be loaded is
     /// not entered: the UI names the file in one line and the player stays where the request
@@ -27,7 +23,4 @@ public:
     void ChangeState(Vantle::AsciiString const& name, bool force) override;
     /// A request for the current or the pending state does nothing.
     virtual void ChangeState(Vantle::AsciiString const& name);
-
-    /// Called by a state's source at static initialisation: the states sit above this layer.
-    static void RegisterStateFactory(Vantle::AsciiString const& name, StateFactory factory);
 };

@@ -40,40 +40,14 @@ const char* const kPopupName = "popup";
 /// The last slot whose free pick may open the next one.
 const int kLastOpeningSlot = 5;
 
-StateMachine* Machine()
+bool IsRunning(StateMachine* machine, Vantle::AsciiString const& name)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetStateMachine() : nullptr;
-}
-
-bool IsRunning(Vantle::AsciiString const& name)
-{
-    StateMachine* machine = Machine();
     StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
     return state != nullptr && state->GetName() == name;
 }
 
-GadgetControl* Loadout()
+GameStateGadgets* GadgetsState(StateMachine* machine)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetGadgetControl() : nullptr;
-}
-
-Inventory* Store()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetInventory() : nullptr;
-}
-
-PlayerSaveData* Player()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-}
-
-GameStateGadgets* GadgetsState()
-{
-    StateMachine* machine = Machine();
     return machine != nullptr ? dynamic_cast<GameStateGadgets*>(machine->GetState(GAME_STATE_GADGETS)) : nullptr;
 }
 
@@ -84,7 +58,10 @@ std::string PageNumber(GadgetItemProperties const* item)
 } // namespace GadgetPickerLocal
 } // namespace
 
-GadgetPicker::GadgetPicker() : m_pickerScreen(nullptr), m_highlightedPerk(-1), m_slot(kNoSlot), m_respecItem(nullptr) {}
+GadgetPicker::GadgetPicker(IGameHost& host)
+    : m_host(host), m_pickerScreen(nullptr), m_highlightedPerk(-1), m_slot(kNoSlot), m_respecItem(nullptr)
+{
+}
 
 GadgetPicker::~GadgetPicker() = default;
 
@@ -127,9 +104,8 @@ void GadgetPicker::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen)
 {
     using namespace GadgetPickerLocal;
     GameStateGadgets::FillSlotNumbers(slot, screen);
-    GameStateGadgets::FillPerks(slot, screen, false);
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    GameStateGadgets::FillPerks(m_host, slot, screen, false);
+    WorldManager* world = m_host.GetWorldManager();
     if (m_respecItem != nullptr)
     {
         Fire(screen, "@triggerRespec");
@@ -144,7 +120,7 @@ void GadgetPicker::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen)
         Fire(screen, "@triggerInitial");
     }
     Vantle::Component* cost = Find(Find(screen, kConfirmButton), kCost);
-    if (InventoryItem* item = cost != nullptr ? GameStateGadgets::RespecItem(slot) : nullptr)
+    if (InventoryItem* item = cost != nullptr ? GameStateGadgets::RespecItem(m_host.GetInventory(), slot) : nullptr)
     {
         SetPlainText(cost, GameStateGadgets::RespecPriceText(item->GetCost()));
     }
@@ -152,7 +128,7 @@ void GadgetPicker::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen)
 
 bool GadgetPicker::SetHighlightedPerk(int perk)
 {
-    GadgetControl* loadout = GadgetPickerLocal::Loadout();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     m_highlightedPerk = perk;
     m_chosenGadget = loadout != nullptr ? loadout->GetGadgetItemProp(m_slot, perk) : _GamePropertyPtr<GadgetItemProperties>();
     // A perk the slot has not cannot be confirmed.
@@ -162,7 +138,7 @@ bool GadgetPicker::SetHighlightedPerk(int perk)
 void GadgetPicker::PickerConfirm()
 {
     using namespace GadgetPickerLocal;
-    GadgetControl* loadout = Loadout();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     m_chosenGadget = loadout != nullptr ? loadout->GetGadgetItemProp(m_slot, m_highlightedPerk) : _GamePropertyPtr<GadgetItemProperties>();
     if (!m_chosenGadget)
     {
@@ -170,7 +146,7 @@ void GadgetPicker::PickerConfirm()
     }
     if (m_respecItem != nullptr)
     {
-        Inventory* store = Store();
+        Inventory* store = m_host.GetInventory();
         if (store != nullptr && !m_chosenGadget->GetID().Equals(loadout->GetGadgetEquipped(m_slot)))
         {
             store->Purchase(m_respecItem, Inventory::PurchaseDelegate(this, &GadgetPicker::GadgetRespecPurchased), true);
@@ -178,14 +154,14 @@ void GadgetPicker::PickerConfirm()
         return;
     }
     char const* id = m_chosenGadget->GetID()._GetPtr();
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
     if (player != nullptr)
     {
         player->SendFirstAnalytic(PlayerSaveData::FIRST_GADGET_SELECTION,
                                   [id] { GameAnalytics::EventRecord(kFirstSelectionEvent).Set("GADGET_NAME", id).Send(); });
     }
     GameAnalytics::EventRecord(kSelectionEvent)
-        .Set("SELECTION_SCREEN", IsRunning(GAME_STATE_GADGETS) ? kGadgetScreenName : kPopupName)
+        .Set("SELECTION_SCREEN", IsRunning(m_host.GetStateMachine(), GAME_STATE_GADGETS) ? kGadgetScreenName : kPopupName)
         .Set("GADGET_NAME", id)
         .Set("GADGET_PAGE_NUMBER", PageNumber(m_chosenGadget.Get()).c_str())
         .Send();
@@ -209,7 +185,7 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
     }
     char const* id = m_chosenGadget->GetID()._GetPtr();
     std::string const page = PageNumber(m_chosenGadget.Get());
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
     if (player != nullptr)
     {
         player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
@@ -221,7 +197,7 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
         .Set("GADGET_NAME", id)
         .Set("GADGET_COST", static_cast<long long>(item->GetCost()))
         .Send();
-    Inventory* store = Store();
+    Inventory* store = m_host.GetInventory();
     if (store != nullptr && store->IsFirstPurchaseAfterStorePurchase())
     {
         GameAnalytics::EventRecord(kSwapAfterStoreEvent)
@@ -239,11 +215,11 @@ void GadgetPicker::ChangeGadget()
 {
     using namespace GadgetPickerLocal;
     m_changedGadget = true;
-    if (GadgetControl* loadout = Loadout())
+    if (GadgetControl* loadout = m_host.GetGadgetControl())
     {
         loadout->SetGadgetEquipped(static_cast<unsigned int>(m_slot), m_chosenGadget);
     }
-    if (GameStateGadgets* gadgets = GadgetsState())
+    if (GameStateGadgets* gadgets = GadgetsState(m_host.GetStateMachine()))
     {
         gadgets->RefreshPage(m_slot);
         // A free pick may open the next slot's lock.
@@ -252,10 +228,7 @@ void GadgetPicker::ChangeGadget()
             gadgets->RefreshPage(m_slot + 1);
         }
     }
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
-    }
+    m_host.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 
 void GadgetPicker::OnRespecFadedOut(Vantle::AsciiString const&)
@@ -278,8 +251,8 @@ void GadgetPicker::OnScreenRemoved(Vantle::Component*)
     m_pickerScreen = nullptr;
     bool const changed = m_changedGadget;
     m_changedGadget = false;
-    StateMachine* machine = GadgetPickerLocal::Machine();
-    if (changed && GadgetPickerLocal::IsRunning(GAME_STATE_MAIN))
+    StateMachine* machine = m_host.GetStateMachine();
+    if (changed && GadgetPickerLocal::IsRunning(m_host.GetStateMachine(), GAME_STATE_MAIN))
     {
         if (GameStateMain* main = dynamic_cast<GameStateMain*>(machine->GetCurrentState()))
         {

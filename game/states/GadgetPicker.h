@@ -3,6 +3,7 @@
 #include "game/store/GadgetItemProperties.h"
 #include "game/store/GadgetType.h"
 
+class IGameHost;
 class InventoryItem;
 
 namespace Vantle
@@ -19,7 +20,8 @@ class GadgetPicker
 public:
     static constexpr int kNoSlot = 7;
 
-    GadgetPicker();
+    /// `host` is the game that owns the picker; it outlives the picker.
+    explicit GadgetPicker(IGameHost& host);
     ~GadgetPicker();
     GadgetPicker(GadgetPicker const&) = delete;
     GadgetPicker& operator=(GadgetPicker const&) = delete;
@@ -50,6 +52,7 @@ private:
     /// The end of the fade after a paid change: the picker closes.
     void OnRespecFadedOut(Vantle::AsciiString const& animation);
 
+    IGameHost& m_host;
     /// Not owned: the UI keeps the screen; null before the first show and after its removal.
     Vantle::ComponentScreen* m_pickerScreen;
     int m_highlightedPerk;

@@ -98,12 +98,6 @@ u32 RandomBit()
     return static_cast<u32>(Math::g_random.Step() >> 63);
 }
 
-GameCamera* Camera()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetGameCamera() : nullptr;
-}
-
 GamePropertyTextureAtlas* ExplosionAtlas()
 {
     return FindChildOfClass<GamePropertyTextureAtlas>(GameTextureLoading::GetAtlasContainer(), Vantle::AsciiString(kExplosionAtlas));
@@ -118,23 +112,11 @@ void ShowText(Vantle::Component* text, char const* value)
     text->SetIsEnabled(true);
     SetPlainText(text, value != nullptr ? value : "");
 }
-
-StateMachine::State* MakeState()
-{
-    return new GameStateCredits();
-}
-
-// Registered from here: the state machine sits below the states. A literal, as the name constants
-// may not be made yet while static objects are.
-struct Registration
-{
-    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("credits"), &MakeState); }
-};
-const Registration s_registration;
 } // namespace GameStateCreditsLocal
 } // namespace
 
-GameStateCredits::GameStateCredits() : State(GAME_STATE_CREDITS), m_subState(SUBSTATE_SCROLLING), m_credits(nullptr), m_snake(nullptr) {}
+GameStateCredits::GameStateCredits(IGameHost& host)
+    : State(GAME_STATE_CREDITS), m_host(host), m_subState(SUBSTATE_SCROLLING), m_credits(nullptr), m_snake(nullptr) {}
 
 GameStateCredits::~GameStateCredits()
 {
@@ -285,7 +267,7 @@ void GameStateCredits::Enter()
 void GameStateCredits::StartInBackground()
 {
     using namespace GameStateCreditsLocal;
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = m_host.GetGameCamera())
     {
         camera->SetViewScale(kStartViewScale);
         camera->SetTargetZoom(kStartViewScale);
@@ -305,8 +287,7 @@ void GameStateCredits::SetUpSnake()
 {
     using namespace GameStateCreditsLocal;
     EntityManager* manager = EntityManager::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* loadout = m_host.GetGadgetControl();
     if (manager == nullptr)
     {
         return;
@@ -387,7 +368,7 @@ void GameStateCredits::SetUpSnake()
 
 void GameStateCredits::UpdateCamera(float)
 {
-    GameCamera* camera = GameStateCreditsLocal::Camera();
+    GameCamera* camera = m_host.GetGameCamera();
     if (m_snake == nullptr || camera == nullptr)
     {
         return;
@@ -404,7 +385,7 @@ void GameStateCredits::UpdateCamera(float)
 
 void GameStateCredits::ViewToSnakeWorld()
 {
-    GameCamera* camera = GameStateCreditsLocal::Camera();
+    GameCamera* camera = m_host.GetGameCamera();
     if (camera == nullptr)
     {
         return;
@@ -456,7 +437,7 @@ IEntity* GameStateCredits::FindRobotTarget(_Vector2<float> const& position) cons
 
 void GameStateCredits::GetBand(float& bottom, float& top) const
 {
-    GameCamera* camera = GameStateCreditsLocal::Camera();
+    GameCamera* camera = m_host.GetGameCamera();
     if (camera == nullptr)
     {
         bottom = top = 0.0f;
@@ -469,15 +450,14 @@ void GameStateCredits::GetBand(float& bottom, float& top) const
     top = middle + kBandShare * (bounds.m_maxY - middle);
 }
 
-float GameStateCredits::WorldY(Vantle::Component* component)
+float GameStateCredits::WorldY(Vantle::Component* component) const
 {
     Vantle::ComponentVisual* visual = GameUIComponents::As<Vantle::ComponentVisual>(component);
-    IGameHost* host = IGameHost::Get();
-    if (visual == nullptr || host == nullptr)
+    if (visual == nullptr)
     {
         return 0.0f;
     }
-    return host->UIToWorld(visual->GetAbsolutePosition()).y;
+    return m_host.UIToWorld(visual->GetAbsolutePosition()).y;
 }
 
 Vantle::Component* GameStateCredits::ShownText(Vantle::Component* page)
@@ -498,14 +478,13 @@ Vantle::Component* GameStateCredits::ShownText(Vantle::Component* page)
 
 void GameStateCredits::Update(float dt)
 {
-    IGameHost* host = IGameHost::Get();
     if (EntityManager* manager = EntityManager::GetInstance())
     {
         manager->Update(dt);
         manager->PostUpdate(dt);
     }
     UpdateCamera(dt);
-    if (Vantle::MagicParticleSystem* particles = host != nullptr ? host->GetParticleSystem() : nullptr)
+    if (Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem())
     {
         particles->Update(dt);
     }
@@ -605,7 +584,7 @@ void GameStateCredits::UpdateScrolling(float)
 void GameStateCredits::UpdateEndSequence(float)
 {
     using namespace GameStateCreditsLocal;
-    GameCamera* camera = Camera();
+    GameCamera* camera = m_host.GetGameCamera();
     EntityManager* manager = EntityManager::GetInstance();
     if (camera == nullptr || manager == nullptr)
     {
@@ -619,8 +598,7 @@ void GameStateCredits::UpdateEndSequence(float)
     info.m_owner = m_snake != nullptr ? m_snake->GetHead() : nullptr;
     u32 const pick = static_cast<u32>(((Math::g_random.Step() >> 32) * 5ull) >> 32);
     manager->Create(ENTITY_TYPE_EXPLOSION, &info, Vantle::AsciiString(kExplosions[pick]));
-    IGameHost* host = IGameHost::Get();
-    if (SoundProperties* sounds = host != nullptr ? host->GetSoundProperties() : nullptr)
+    if (SoundProperties* sounds = m_host.GetSoundProperties())
     {
         sounds->PlayCue(Vantle::AsciiString(kExplosionCue));
     }
@@ -651,8 +629,7 @@ void GameStateCredits::ToEndSequence()
 void GameStateCredits::Draw()
 {
     using namespace GameStateCreditsLocal;
-    IGameHost* host = IGameHost::Get();
-    Vantle::VertBatchBase* batch = host != nullptr ? host->GetVertBatch() : nullptr;
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (batch != nullptr)
     {
         batch->Clear();
@@ -661,7 +638,7 @@ void GameStateCredits::Draw()
     {
         manager->Draw();
     }
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = m_host.GetGameCamera())
     {
         camera->SetupCameraGame();
     }
@@ -774,7 +751,7 @@ void GameStateCredits::EnemyCreditPairing::Update(GameStateCredits const& state)
     float bottom = 0.0f;
     float top = 0.0f;
     state.GetBand(bottom, top);
-    float const y = WorldY(m_component);
+    float const y = state.WorldY(m_component);
     if (y > top || y < bottom)
     {
         Disable(true);

@@ -9,6 +9,7 @@
 
 class Enemy;
 class IEntity;
+class IGameHost;
 class Snake;
 class TiXmlElement;
 
@@ -59,7 +60,8 @@ public:
         std::array<Enemy*, kEnemiesPerPairing> m_enemies;
     };
 
-    GameStateCredits();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit GameStateCredits(IGameHost& host);
     ~GameStateCredits() override;
 
     void Enter() override;
@@ -97,7 +99,7 @@ public:
     /// The band names are paired in, in world y (bottom, top).
     void GetBand(float& bottom, float& top) const;
     /// The world y of a component's UI position.
-    static float WorldY(Vantle::Component* component);
+    float WorldY(Vantle::Component* component) const;
     /// The page's shown text: its enabled "name", else its enabled "category"; null for none.
     static Vantle::Component* ShownText(Vantle::Component* page);
 
@@ -107,6 +109,7 @@ public:
     std::vector<EnemyCreditPairing*> const& GetPairings() const { return m_pairings; }
 
 private:
+    IGameHost& m_host;
     int m_subState;
     /// Not owned: the screen's list.
     Vantle::ComponentCredits* m_credits;

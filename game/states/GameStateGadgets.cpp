@@ -44,41 +44,9 @@ const char* const kCostButton = "@changeGadgetButton";
 const char* const kCost = "@changeGadgetCost";
 const int kUILayerCount = 14;
 
-StateMachine::State* MakeState()
+int CapitalProgression(WorldManager* world)
 {
-    return new GameStateGadgets();
-}
-
-// Registered from here: the state machine sits below the states. A literal, as the name constants
-// may not be made yet while static objects are.
-struct Registration
-{
-    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("gadgets"), &MakeState); }
-};
-const Registration s_registration;
-
-WorldManager* World()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
-}
-
-GadgetControl* Loadout()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetGadgetControl() : nullptr;
-}
-
-int CapitalProgression()
-{
-    WorldManager* world = World();
     return world != nullptr ? world->GetProgress().m_capitalProgression : 0;
-}
-
-u32 EquippedHash(GadgetSlotType slot)
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot) : 0u;
 }
 
 void SetItemIcon(Vantle::Component* icon, GadgetItemProperties const& item)
@@ -90,15 +58,13 @@ void SetItemIcon(Vantle::Component* icon, GadgetItemProperties const& item)
 } // namespace GameStateGadgetsLocal
 } // namespace
 
-InventoryItem* GameStateGadgets::RespecItem(GadgetSlotType slot)
+InventoryItem* GameStateGadgets::RespecItem(Inventory* store, GadgetSlotType slot)
 {
-    IGameHost* host = IGameHost::Get();
-    Inventory* store = host != nullptr ? host->GetInventory() : nullptr;
     std::string const name = GameStateGadgetsLocal::kRespecItemPrefix + std::to_string(slot + 1);
     return store != nullptr ? store->GetItem(Vantle::AsciiString(name.c_str())) : nullptr;
 }
 
-GameStateGadgets::GameStateGadgets() : State(GAME_STATE_GADGETS), m_swipie(nullptr) {}
+GameStateGadgets::GameStateGadgets(IGameHost& host) : State(GAME_STATE_GADGETS), m_host(host), m_swipie(nullptr) {}
 
 int GameStateGadgets::OpeningPage(int capitalProgression, int pageCount)
 {
@@ -131,7 +97,7 @@ void GameStateGadgets::Enter()
         return;
     }
     InitPages();
-    int const page = OpeningPage(CapitalProgression(), m_swipie->GetNumPages());
+    int const page = OpeningPage(CapitalProgression(m_host.GetWorldManager()), m_swipie->GetNumPages());
     if (page >= 0)
     {
         m_swipie->SetCurrentPage(page, true, true);
@@ -161,15 +127,15 @@ void GameStateGadgets::FillSlotNumbers(GadgetSlotType slot, Vantle::Component* p
     SetPlainText(Find(page, "@sectionNumberRight"), std::to_string(slot + 1));
 }
 
-int GameStateGadgets::FillPerks(GadgetSlotType slot, Vantle::Component* page, bool markEquipped)
+int GameStateGadgets::FillPerks(IGameHost& host, GadgetSlotType slot, Vantle::Component* page, bool markEquipped)
 {
     using namespace GameStateGadgetsLocal;
-    GadgetControl* loadout = Loadout();
+    GadgetControl* loadout = host.GetGadgetControl();
     if (loadout == nullptr || page == nullptr)
     {
         return 0;
     }
-    u32 const equipped = EquippedHash(slot);
+    u32 const equipped = host.GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot);
     int found = 0;
     for (; found < kPerksShown; ++found)
     {
@@ -208,7 +174,7 @@ void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* pag
         return;
     }
     FillSlotNumbers(slot, page);
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     CapitalProperties* capital = world != nullptr ? world->GetCapitalProps(slot) : nullptr;
     // The capital's name is a key of the string table: the player reads it translated.
     std::string name = capital != nullptr ? capital->m_name._GetPtr() : "";
@@ -232,15 +198,16 @@ void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* pag
     }
     else
     {
-        GadgetControl* loadout = Loadout();
+        GadgetControl* loadout = m_host.GetGadgetControl();
+        u32 const equippedHash = m_host.GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot);
         _GamePropertyPtr<GadgetItemProperties> equipped =
-            loadout != nullptr ? loadout->GetGadgetItemPropFromHash(EquippedHash(slot)) : _GamePropertyPtr<GadgetItemProperties>();
+            loadout != nullptr ? loadout->GetGadgetItemPropFromHash(equippedHash) : _GamePropertyPtr<GadgetItemProperties>();
         for (char const* description : kDescriptions)
         {
             SetText(Find(page, description), equipped ? equipped->m_title._GetPtr() : "");
         }
-        FillPerks(slot, page, true);
-        int const progression = CapitalProgression();
+        FillPerks(m_host, slot, page, true);
+        int const progression = CapitalProgression(m_host.GetWorldManager());
         if (progression < slot)
         {
             Fire(page, "@locked");
@@ -251,7 +218,7 @@ void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* pag
         }
     }
     Vantle::Component* cost = Find(Find(page, kCostButton), kCost);
-    if (InventoryItem* respec = cost != nullptr ? RespecItem(slot) : nullptr)
+    if (InventoryItem* respec = cost != nullptr ? RespecItem(m_host.GetInventory(), slot) : nullptr)
     {
         SetPlainText(cost, RespecPriceText(respec->GetCost()));
     }
@@ -260,7 +227,7 @@ void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* pag
 void GameStateGadgets::SetUpPrestigePage(Vantle::Component* page)
 {
     using namespace GameStateGadgetsLocal;
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     if (world == nullptr)
     {
         return;
@@ -270,7 +237,7 @@ void GameStateGadgets::SetUpPrestigePage(Vantle::Component* page)
     {
         Fire(page, "@prestigeAvailable");
     }
-    else if (CapitalProgression() <= kPrestigeSlot && world->GetProgress().GetPrestigeLevel() == 0)
+    else if (CapitalProgression(world) <= kPrestigeSlot && world->GetProgress().GetPrestigeLevel() == 0)
     {
         Fire(page, "@locked");
     }
@@ -286,14 +253,13 @@ void GameStateGadgets::RefreshPage(GadgetSlotType slot)
 
 void GameStateGadgets::RespecButtonPressed()
 {
-    IGameHost* host = IGameHost::Get();
-    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    GadgetPicker* picker = m_host.GetGadgetPicker();
     if (m_swipie == nullptr || picker == nullptr)
     {
         return;
     }
     int const slot = m_swipie->GetCurrentPage();
-    if (InventoryItem* item = RespecItem(slot))
+    if (InventoryItem* item = RespecItem(m_host.GetInventory(), slot))
     {
         picker->Show(slot, item);
     }
@@ -301,8 +267,7 @@ void GameStateGadgets::RespecButtonPressed()
 
 void GameStateGadgets::Update(float dt)
 {
-    IGameHost* host = IGameHost::Get();
-    if (Vantle::MagicParticleSystem* particles = host != nullptr ? host->GetParticleSystem() : nullptr)
+    if (Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem())
     {
         particles->Update(dt);
     }
@@ -317,9 +282,8 @@ void GameStateGadgets::Draw()
     {
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
-    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr;
+    GameCamera* camera = m_host.GetMenuCamera();
+    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
     _Matrix44<float> uiView;
     _Matrix44<float> uiProjection;
     ui->GetViewMatrices(uiView, uiProjection);
@@ -357,8 +321,7 @@ void GameStateGadgets::Draw()
 void GameStateGadgets::Exit()
 {
     // A picker opened here leaves with the screen, however the screen is left.
-    IGameHost* host = IGameHost::Get();
-    if (GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr)
+    if (GadgetPicker* picker = m_host.GetGadgetPicker())
     {
         picker->Close();
     }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class IGameHost;
+class Inventory;
 class InventoryItem;
 
 namespace Vantle
@@ -24,7 +26,8 @@ public:
     static constexpr int kPrestigeSlot = 6;
     static constexpr int kPerksShown = 3;
 
-    GameStateGadgets();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit GameStateGadgets(IGameHost& host);
 
     void Enter() override;
     void Exit() override;
@@ -52,16 +55,18 @@ public:
     /// The perks of a slot: "@perk1" to "@perk3" with their title, description and icon, and
     /// the layout trigger for two or three perks. Returns the number of perks filled. Shared
     /// with the gadget picker, whose popup lays the perks out the same way.
-    static int FillPerks(GadgetSlotType slot, Vantle::Component* page, bool markEquipped);
+    static int FillPerks(IGameHost& host, GadgetSlotType slot, Vantle::Component* page, bool markEquipped);
     /// The slot trigger and the two slot numbers.
     static void FillSlotNumbers(GadgetSlotType slot, Vantle::Component* page);
 
-    /// The store item that pays for changing the slot's gadget ("GadgetRespec" + slot + 1).
-    static InventoryItem* RespecItem(GadgetSlotType slot);
+    /// The store item that pays for changing the slot's gadget ("GadgetRespec" + slot + 1); null
+    /// without a store.
+    static InventoryItem* RespecItem(Inventory* store, GadgetSlotType slot);
 
     Vantle::ComponentSwipie* GetSwipie() const { return m_swipie; }
 
 private:
     /// Not owned: the screen's swipe view, set between Enter and Exit.
+    IGameHost& m_host;
     Vantle::ComponentSwipie* m_swipie;
 };

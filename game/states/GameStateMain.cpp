@@ -164,19 +164,6 @@ std::vector<Vantle::VantleRectangleT<float> > DiscSteps(_Vector2<float> const& c
     return steps;
 }
 
-StateMachine::State* MakeState()
-{
-    return new GameStateMain();
-}
-
-// The state registers its own factory: the game's state machine sits below the states. The name
-// is spelt here because the shared name constants may not be made yet at static initialisation.
-struct FactoryRegistration
-{
-    FactoryRegistration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("main"), &MakeState); }
-};
-const FactoryRegistration s_factoryRegistration;
-
 Vantle::UserInterfaceManager* UI()
 {
     return Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
@@ -215,7 +202,7 @@ void SetText(Vantle::Component* text, std::string const& value)
 /// The texture component `image` of the component `holder` below `root` shows the game's render
 /// target: the last frame of the last attack. A screen without them is reported, since the
 /// picture would never show.
-void ShowCapturedFrame(Vantle::Component* root, char const* holder, char const* image,
+void ShowCapturedFrame(IGameHost& host, Vantle::Component* root, char const* holder, char const* image,
                        Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
 {
     Vantle::Component* frame = FindIn(root, holder);
@@ -226,8 +213,7 @@ void ShowCapturedFrame(Vantle::Component* root, char const* holder, char const* 
                                      Vantle::MissingNames::Where(where));
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
+    Vantle::Texture2DRenderTarget* target = host.GetWorldRenderTarget();
     picture->SetTexturePtr(Vantle::SmartPtr<Vantle::Texture2D>(target));
     // The frame is the whole window's; the screens keep the workspace's shape, scaled from the
     // window's top-left corner, so the picture shows that part of it, undistorted.
@@ -295,8 +281,8 @@ bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
 } // namespace GameStateMainLocal
 } // namespace
 
-GameStateMain::GameStateMain()
-    : State(GAME_STATE_MAIN), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
+GameStateMain::GameStateMain(IGameHost& host)
+    : State(GAME_STATE_MAIN), m_host(host), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
       m_toGameHolder(nullptr), m_threatLevelValue(nullptr), m_healthValue(nullptr), m_healthTime(nullptr),
       m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_toGameButton(nullptr), m_graphBars{},
       m_graphHeight(kDefaultGraphHeight), m_drawParticles(false), m_syncReceived(SYNC_RECIEVED_NONE),
@@ -313,10 +299,7 @@ GameStateMain::~GameStateMain()
 {
     // The globe's models leave the scene before the scene goes.
     m_worldMapScreen.Destroy();
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
-    }
+    m_host.RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
     Vantle::EventManager::GetInstance()->RemoveListener(
         GameStateMainLocal::kPurchaseDeferredEvent,
         Vantle::EventManager::ListenerDelegate(this, &GameStateMain::OnPurchaseDeferredSuccessful));
@@ -374,8 +357,7 @@ void GameStateMain::SetUpCallbacks()
         device != nullptr ? device->GetProperty(Vantle::DeviceProperties::PACKAGE_VERSION_SHORT) : nullptr;
     if (version != nullptr && *version != '\0')
     {
-        IGameHost* host = IGameHost::Get();
-        int const build = host != nullptr ? host->GetBuildNumber() : 0;
+        int const build = m_host.GetBuildNumber();
         SetText(TopBarPart("@version"), std::string(version) + " (" + std::to_string(build) + ")");
     }
     // The version belongs to the menu: the top bar stays up in the shops and fights without it.
@@ -414,8 +396,7 @@ void GameStateMain::Enter()
         fonts->Release();
         fonts->Refresh(Vantle::FontInterface::kKeepAtlasSize, -1.0f);
     }
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = m_host.GetStateMachine();
     if (machine != nullptr)
     {
         machine->StopAllBackgroundStates();
@@ -434,22 +415,18 @@ void GameStateMain::Enter()
     SetUpCallbacks();
     m_drawParticles = true;
     SetUpTopBar();
-    if (host == nullptr)
-    {
-        return;
-    }
     if (m_syncReceived != SYNC_RECIEVED_NONE)
     {
-        host->GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
+        m_host.GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
         m_syncReceived = SYNC_RECIEVED_NONE;
     }
     ShowSaveNotice();
     Vantle::Component* toggles = TopBarPart("@audioToggles");
-    host->SetMusicEnabled(toggles, host->IsMusicEnabled(), false);
-    host->SetSFXEnabled(toggles, host->IsSFXEnabled(), false);
-    host->SetVOEnabled(toggles, host->IsVOEnabled(), false);
+    m_host.SetMusicEnabled(toggles, m_host.IsMusicEnabled(), false);
+    m_host.SetSFXEnabled(toggles, m_host.IsSFXEnabled(), false);
+    m_host.SetVOEnabled(toggles, m_host.IsVOEnabled(), false);
     m_worldMapScreen.Init(Find("@worldMap"));
-    host->AddWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
+    m_host.AddWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
     if (StateMachine::State* intro = machine != nullptr ? machine->GetState(GAME_STATE_INTRO) : nullptr)
     {
         // The intro's screen is ready before the intro is asked for, so it starts without loading.
@@ -468,9 +445,9 @@ void GameStateMain::Enter()
     {
         m_newHint->SetEnabled(false);
     }
-    WorldManager* world = host->GetWorldManager();
+    WorldManager* world = m_host.GetWorldManager();
     StateMachine::State const* previous = machine != nullptr ? machine->GetClosingState() : nullptr;
-    if (GameCamera* camera = host->GetMenuCamera())
+    if (GameCamera* camera = m_host.GetMenuCamera())
     {
         // Set up before the first frame, so the globe is placed through the camera it is drawn by.
         camera->SetupCameraUI(true);
@@ -480,7 +457,7 @@ void GameStateMain::Enter()
     {
         WorldManager::ProgressInfo const& progress = world->GetProgress();
         SetText(m_threatLevelValue, std::to_string(progress.m_threatLevel));
-        if (m_miniMap != nullptr && static_cast<int>(host->GetScoring().m_result) != kResultLost)
+        if (m_miniMap != nullptr && static_cast<int>(m_host.GetScoring().m_result) != kResultLost)
         {
             bool const fromGame = IsState(previous, GAME_STATE_GAME);
             SetUpMiniMap(fromGame ? progress.m_previousCapitalProgression : progress.m_capitalProgression,
@@ -495,10 +472,10 @@ void GameStateMain::Enter()
     else
     {
         TellPushServiceOfProgress();
-        u32 const reason = host->GetMenuEntryReason();
+        u32 const reason = m_host.GetMenuEntryReason();
         if (reason == kEntryReloaded)
         {
-            host->GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
+            m_host.GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
             ToGameStart();
         }
         else if (reason == kEntryAfterGame)
@@ -510,14 +487,13 @@ void GameStateMain::Enter()
             ToGameStart();
         }
     }
-    ShowCapturedFrame(m_screen, kBreakingNews, kBreakingNewsImage);
+    ShowCapturedFrame(m_host, m_screen, kBreakingNews, kBreakingNewsImage);
 }
 
 void GameStateMain::TellPushServiceOfProgress()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
     Vantle::IPushService* push = services != nullptr ? services->GetService<Vantle::IPushService>(nullptr) : nullptr;
     // A capital replayed for its leaderboard is no step of the campaign.
@@ -533,7 +509,7 @@ void GameStateMain::TellPushServiceOfProgress()
     };
     number("current_continent_number", progress.m_capitalProgression);
     ContinentProperties* continent = world->GetCurrentContinent();
-    Vantle::StringTable* strings = host->GetStringTable();
+    Vantle::StringTable* strings = m_host.GetStringTable();
     if (continent != nullptr && strings != nullptr)
     {
         std::string key = kContinentKeyPrefix;
@@ -564,9 +540,8 @@ void GameStateMain::TellPushServiceOfProgress()
 void GameStateMain::ShowSaveNotice()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
     std::string keptAs;
-    GameSave::LOAD_NOTICE const notice = host->GetGameSave().TakeLoadNotice(keptAs);
+    GameSave::LOAD_NOTICE const notice = m_host.GetGameSave().TakeLoadNotice(keptAs);
     if (notice == GameSave::LOAD_NOTICE_NONE)
     {
         return;
@@ -593,13 +568,12 @@ void GameStateMain::ShowSaveNotice()
 void GameStateMain::SetUpCurrency()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    Inventory* inventory = host->GetInventory();
+    Inventory* inventory = m_host.GetInventory();
     if (inventory == nullptr)
     {
         return;
     }
-    StateMachine* machine = host->GetStateMachine();
+    StateMachine* machine = m_host.GetStateMachine();
     StateMachine::State const* previous = machine != nullptr ? machine->GetClosingState() : nullptr;
     // Back from the shops the balance is shown as it stands: the shops counted it already.
     if (previous == nullptr || IsState(previous, GAME_STATE_GADGETS) || IsState(previous, GAME_STATE_WEAPONS))
@@ -608,7 +582,7 @@ void GameStateMain::SetUpCurrency()
     }
     else
     {
-        host->UpdateCurrencyDisplay(0, true, true);
+        m_host.UpdateCurrencyDisplay(0, true, true);
     }
     ShowCounter(TopBarPart("@tokenAmount"), inventory->GetCurrentPremium());
 }
@@ -624,8 +598,7 @@ void GameStateMain::PlayOpening(char const* trigger)
 
 void GameStateMain::FromShops()
 {
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     bool const capital = world != nullptr && world->GetSelectedCapital() != nullptr;
     PlayOpening(capital ? "triggerFromShopsLeaderboard" : "triggerFromShops");
 }
@@ -633,10 +606,9 @@ void GameStateMain::FromShops()
 void GameStateMain::ToGameStart()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host->GetWorldManager();
+    WorldManager* world = m_host.GetWorldManager();
     int const prestige = world != nullptr ? world->GetProgress().GetPrestigeLevel() : 0;
-    bool const greeted = host->GetGameSave().GetPlayerSaveData().IsHintDisplayed(kFirstEverHint);
+    bool const greeted = m_host.GetGameSave().GetPlayerSaveData().IsHintDisplayed(kFirstEverHint);
     if (prestige != m_greetedPrestigeLevel)
     {
         m_greetedPrestigeLevel = prestige;
@@ -666,9 +638,8 @@ void GameStateMain::ToGameStart()
 void GameStateMain::FromGame()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host->GetWorldManager();
-    Scoring const& scoring = host->GetScoring();
+    WorldManager* world = m_host.GetWorldManager();
+    Scoring const& scoring = m_host.GetScoring();
     bool const won = static_cast<int>(scoring.m_result) == kResultWon;
     WorldManager::CityBase const* city = nullptr;
     if (world != nullptr)
@@ -700,7 +671,7 @@ void GameStateMain::FromGame()
         {
             PlayOpening(leaderboard ? "triggerLeaderboardDefeat" : "triggerCampaignDefeat");
         }
-        ShowCapturedFrame(m_screen, "@screenshot", "@image");
+        ShowCapturedFrame(m_host, m_screen, "@screenshot", "@image");
     }
     unsigned long long const score = static_cast<unsigned long long>(scoring.m_score);
     RollCounter(Find("news.stats.premiumHolder.premiumAmount"), 0, 0);
@@ -723,8 +694,7 @@ void GameStateMain::FromGame()
 
 void GameStateMain::SetUpGraph()
 {
-    IGameHost* host = IGameHost::Get();
-    PlayerSaveData const& player = host->GetGameSave().GetPlayerSaveData();
+    PlayerSaveData const& player = m_host.GetGameSave().GetPlayerSaveData();
     float usage[kGraphBarCount];
     float largest = 0.0f;
     for (int i = 0; i < kGraphBarCount; ++i)
@@ -769,8 +739,7 @@ void GameStateMain::DebugReload()
 {
     m_worldMapScreen.Destroy();
     m_worldMapScreen.Init(Find("worldMap"));
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     if (world == nullptr || m_miniMap == nullptr)
     {
         return;
@@ -782,8 +751,7 @@ void GameStateMain::DebugReload()
 void GameStateMain::ShowGraphWeapons()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* loadout = m_host.GetGadgetControl();
     GadgetProperties* properties = loadout != nullptr ? loadout->GetProperties() : nullptr;
     Vantle::Component* graph = Find(kGraph);
     for (int i = 0; i < kGraphBarCount; ++i)
@@ -905,9 +873,8 @@ void GameStateMain::NameMiniMapCities(int continent, int threatLevel)
 int GameStateMain::FindLeftoverGadgetSlot() const
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
-    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     int const opened = world != nullptr ? world->GetProgress().m_capitalProgression : 0;
     if (opened <= 0 || loadout == nullptr)
     {
@@ -927,8 +894,7 @@ int GameStateMain::FindLeftoverGadgetSlot() const
 void GameStateMain::CheckForLeftoverGadgetToAward()
 {
     int const slot = FindLeftoverGadgetSlot();
-    IGameHost* host = IGameHost::Get();
-    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    GadgetPicker* picker = m_host.GetGadgetPicker();
     if (slot < 0 || picker == nullptr)
     {
         return;
@@ -938,8 +904,7 @@ void GameStateMain::CheckForLeftoverGadgetToAward()
 
 void GameStateMain::ShowGadgetPicker(int slot)
 {
-    IGameHost* host = IGameHost::Get();
-    GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr;
+    GadgetPicker* picker = m_host.GetGadgetPicker();
     if (slot < 0 || picker == nullptr)
     {
         return;
@@ -949,23 +914,22 @@ void GameStateMain::ShowGadgetPicker(int slot)
 
 void GameStateMain::Update(float seconds)
 {
-    IGameHost* host = IGameHost::Get();
-    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
-    if (inventory != nullptr && host->GetGameSave().GetPlayerSaveData().m_loanRotationIndex == 0)
+    Inventory* inventory = m_host.GetInventory();
+    if (inventory != nullptr && m_host.GetGameSave().GetPlayerSaveData().m_loanRotationIndex == 0)
     {
         // The first rotation the store tells of lends its weapons without the notification.
         unsigned long long now = 0;
         unsigned long long duration = 0;
         if (inventory->GetCurrentServerTime(now) && inventory->GetInventoryRotationDuration(duration))
         {
-            host->UpdateLoanWeapons(false);
+            m_host.UpdateLoanWeapons(false);
         }
     }
     m_worldMapScreen.Update(seconds);
     m_globeScene->AddTime(seconds);
     UpdateTravellers(seconds);
     // The globe's cities keep their effects running in the menu.
-    if (Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr)
+    if (Vantle::IVantleParticleSystem* particles = m_host.GetParticles())
     {
         particles->Update(seconds);
     }
@@ -991,8 +955,7 @@ void GameStateMain::Draw()
 {
     Vantle::UserInterfaceManager* ui = GameStateMainLocal::UI();
     Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    GameCamera* camera = m_host.GetMenuCamera();
     if (ui == nullptr || display == nullptr)
     {
         return;
@@ -1033,9 +996,8 @@ void GameStateMain::Draw()
 
 void GameStateMain::DrawGlobeParticles(GameCamera* camera, int layer)
 {
-    IGameHost* host = IGameHost::Get();
-    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr;
-    Vantle::VertBatchBase* batch = host != nullptr ? host->GetVertBatch() : nullptr;
+    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
     if (!m_drawParticles || particles == nullptr || batch == nullptr || camera == nullptr || display == nullptr ||
         layer >= batch->GetNumLayers())
@@ -1130,13 +1092,9 @@ void GameStateMain::DrawGlobe(GameCamera* camera)
 
 void GameStateMain::Exit()
 {
-    IGameHost* host = IGameHost::Get();
-    if (host != nullptr)
-    {
-        host->RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
-    }
+    m_host.RemoveWorldMapTapListener(IGameHost::TapListener(this, &GameStateMain::OnTapped));
     m_worldMapScreen.Destroy();
-    if (GadgetPicker* picker = host != nullptr ? host->GetGadgetPicker() : nullptr)
+    if (GadgetPicker* picker = m_host.GetGadgetPicker())
     {
         picker->Close();
     }
@@ -1164,8 +1122,7 @@ void GameStateMain::WorldMapSetCapital(bool select)
 void GameStateMain::WorldMapReturnToPrevCapital()
 {
     m_worldMapScreen.MapReturnToPrevCapital();
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     bool const capital = world != nullptr && world->GetSelectedCapital() != nullptr;
     if (Vantle::Component* map = Find("@worldMap"))
     {
@@ -1181,8 +1138,7 @@ void GameStateMain::WorldMapSequence(Vantle::AsciiString const& name)
 void GameStateMain::SetUpLeaderboardInfo()
 {
     using namespace GameStateMainLocal;
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     Vantle::Component* survival = Find("@survival");
     u64 best = 0;
     if (survival == nullptr || world == nullptr || !world->LeaderboardGetCurrentHighScore(best))
@@ -1205,16 +1161,14 @@ void GameStateMain::SetUpLeaderboardInfo()
 
 bool GameStateMain::GetDownTouch(WorldMapTouch& touch) const
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr && host->GetWorldMapDownTouch(touch);
+    return m_host.GetWorldMapDownTouch(touch);
 }
 
 _Vector3<float> GameStateMain::ScreenToWorld3D(_Vector2<float> const& screen) const
 {
     // The globe is seen through the menu camera: the game camera's world is a city's, where a
     // finger's drag across the screen is a fraction of a unit and would hardly turn the globe.
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    GameCamera* camera = m_host.GetMenuCamera();
     return camera != nullptr ? camera->WorldPos3D(screen) : _Vector3<float>();
 }
 
@@ -1225,8 +1179,7 @@ _Vector3<float> GameStateMain::ScreenToUIAbsolute(_Vector2<float> const& screen)
 
 _Vector3<float> GameStateMain::UIAbsoluteToWorld(_Vector3<float> const& ui) const
 {
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = m_host.GetGameCamera();
     Vantle::UserInterfaceManager* manager = GameStateMainLocal::UI();
     if (camera == nullptr || manager == nullptr)
     {
@@ -1237,8 +1190,7 @@ _Vector3<float> GameStateMain::UIAbsoluteToWorld(_Vector3<float> const& ui) cons
 
 _Vector3<float> GameStateMain::UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const
 {
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    GameCamera* camera = m_host.GetMenuCamera();
     Vantle::UserInterfaceManager* manager = GameStateMainLocal::UI();
     if (camera == nullptr || manager == nullptr)
     {
@@ -1249,8 +1201,7 @@ _Vector3<float> GameStateMain::UIAbsoluteToWorldMenu(_Vector3<float> const& ui) 
 
 _Vector3<float> GameStateMain::WorldMenuToUI(_Vector3<float> const& world) const
 {
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetMenuCamera() : nullptr;
+    GameCamera* camera = m_host.GetMenuCamera();
     Vantle::UserInterfaceManager* manager = GameStateMainLocal::UI();
     if (camera == nullptr || manager == nullptr)
     {
@@ -1266,8 +1217,7 @@ bool GameStateMain::IsInternetReachable() const
 
 void GameStateMain::ToPaused()
 {
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = m_host.GetStateMachine();
     if (machine != nullptr && machine->IsStateRunning(GAME_STATE_INTRO))
     {
         if (StateMachine::State* intro = machine->GetState(GAME_STATE_INTRO))
@@ -1279,8 +1229,7 @@ void GameStateMain::ToPaused()
 
 void GameStateMain::SetUpPrestigeUI()
 {
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     if (m_screen == nullptr || world == nullptr)
     {
         return;
@@ -1304,10 +1253,7 @@ void GameStateMain::PrivacyButtonCallback(Vantle::Component*, bool&)
 
 void GameStateMain::ToGameButtonCallback(Vantle::Component*, bool&)
 {
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->StartAttack();
-    }
+    m_host.StartAttack();
 }
 
 void GameStateMain::OnPurchaseDeferredSuccessful(Vantle::Event const&)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class IGameHost;
 class RewardTraveller;
 
 class GameCamera;
@@ -47,7 +48,8 @@ public:
     static constexpr float kDefaultGraphHeight = 140.0f;
     static constexpr int kGraphBarCount = 6;
 
-    GameStateMain();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit GameStateMain(IGameHost& host);
     ~GameStateMain() override;
 
     void Enter() override;
@@ -157,6 +159,7 @@ private:
     /// The component at the path below the state's screen, or null.
     Vantle::Component* Find(char const* path) const;
 
+    IGameHost& m_host;
     // The components below belong to the screens, which the UI keeps while the state runs.
     Vantle::Component* m_redAlert;
     Vantle::ComponentButton* m_newItemsGadgets;

@@ -93,7 +93,7 @@ GamePropertyTextureAtlas* Atlas(Vantle::AsciiString const& name)
 }
 
 /// The play atlases and the current continent's building atlas, those the list carries.
-std::vector<GamePropertyTextureAtlas*> PlayAtlases()
+std::vector<GamePropertyTextureAtlas*> PlayAtlases(IGameHost& host)
 {
     std::vector<GamePropertyTextureAtlas*> atlases;
     for (char const* name : kPlayAtlases)
@@ -103,8 +103,7 @@ std::vector<GamePropertyTextureAtlas*> PlayAtlases()
             atlases.push_back(atlas);
         }
     }
-    IGameHost* game = IGameHost::Get();
-    WorldManager* world = game != nullptr ? game->GetWorldManager() : nullptr;
+    WorldManager* world = host.GetWorldManager();
     ContinentProperties* continent = world != nullptr ? world->GetCurrentContinent() : nullptr;
     if (continent != nullptr)
     {
@@ -116,30 +115,13 @@ std::vector<GamePropertyTextureAtlas*> PlayAtlases()
     return atlases;
 }
 
-Vantle::IVantleParticleSystem* Particles()
-{
-    IGameHost* game = IGameHost::Get();
-    return game != nullptr ? game->GetParticles() : nullptr;
-}
-
-StateMachine::State* MakeState()
-{
-    return new GameStatePlaying();
-}
-
-// Registers the state with the game's state machine, which sits below this layer. A literal: the
-// name constants may not be made yet while static objects are.
-struct Registration
-{
-    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("game"), &MakeState); }
-};
-const Registration s_registration;
 } // namespace GameStatePlayingLocal
 /// The HUD's animation-finished event (the component and the animation's name).
 typedef Vantle::UIEvent<Vantle::AsciiString const&, bool&> HudFinishedEvent;
 } // namespace
 
-GameStatePlaying::GameStatePlaying() : State(GAME_STATE_GAME), m_session(nullptr), m_paused(false), m_captureFrame(false) {}
+GameStatePlaying::GameStatePlaying(IGameHost& host)
+    : State(GAME_STATE_GAME), m_host(host), m_session(nullptr), m_paused(false), m_captureFrame(false) {}
 
 void GameStatePlaying::Enter()
 {
@@ -163,7 +145,7 @@ void GameStatePlaying::Enter()
     }
     TopBarMenu::Hide();
     TopBarMenu::ShowPrismCounter(false);
-    for (GamePropertyTextureAtlas* atlas : PlayAtlases())
+    for (GamePropertyTextureAtlas* atlas : PlayAtlases(m_host))
     {
         atlas->LoadTextureData();
         atlas->InstantiateDeferredTextures();
@@ -176,8 +158,7 @@ void GameStatePlaying::Enter()
     m_paused = false;
     m_captureFrame = false;
 
-    IGameHost* game = IGameHost::Get();
-    if (GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr)
+    if (GameCamera* camera = m_host.GetGameCamera())
     {
         float const angle = static_cast<float>(kCameraUpSteps) * (6.2831853f / 65536.0f);
         camera->SetPosition(_Vector3<float>(0.0f, 0.0f, kCameraHeight));
@@ -186,22 +167,19 @@ void GameStatePlaying::Enter()
         camera->SetupCameraGame();
     }
     bool leaderboardPlay = false;
-    if (game != nullptr)
+    Scoring& scoring = m_host.GetScoring();
+    WorldManager* world = m_host.GetWorldManager();
+    scoring.Init();
+    u64 best = 0;
+    if (world != nullptr && world->LeaderboardGetCurrentHighScore(best))
     {
-        Scoring& scoring = game->GetScoring();
-        WorldManager* world = game->GetWorldManager();
-        scoring.Init();
-        u64 best = 0;
-        if (world != nullptr && world->LeaderboardGetCurrentHighScore(best))
-        {
-            leaderboardPlay = true;
-            scoring.m_survivalBestScore = static_cast<u32>(best);
-        }
-        else if (world != nullptr && world->GetSessionCity() != nullptr && world->GetSessionCity()->IsCapital())
-        {
-            auto* capital = static_cast<WorldManager::CityCapital*>(world->GetSessionCity());
-            scoring.m_capitalTargetScore = static_cast<u32>(capital->GetRequiredDamageMoney());
-        }
+        leaderboardPlay = true;
+        scoring.m_survivalBestScore = static_cast<u32>(best);
+    }
+    else if (world != nullptr && world->GetSessionCity() != nullptr && world->GetSessionCity()->IsCapital())
+    {
+        auto* capital = static_cast<WorldManager::CityCapital*>(world->GetSessionCity());
+        scoring.m_capitalTargetScore = static_cast<u32>(capital->GetRequiredDamageMoney());
     }
     m_session = sessionHost != nullptr ? sessionHost->GetCurrentSession() : nullptr;
     if (m_session != nullptr)
@@ -261,7 +239,7 @@ void GameStatePlaying::Exit()
     m_session = nullptr;
     m_paused = false;
     m_groundCopy.Release();
-    for (GamePropertyTextureAtlas* atlas : GameStatePlayingLocal::PlayAtlases())
+    for (GamePropertyTextureAtlas* atlas : GameStatePlayingLocal::PlayAtlases(m_host))
     {
         atlas->UnloadTextureData();
     }
@@ -275,7 +253,7 @@ void GameStatePlaying::Update(float dt)
     }
     m_session->Update(dt);
     ActOnSessionNotices();
-    if (Vantle::IVantleParticleSystem* particles = GameStatePlayingLocal::Particles())
+    if (Vantle::IVantleParticleSystem* particles = m_host.GetParticles())
     {
         particles->Update(m_session != nullptr ? m_session->GetSlowMotionFactor() * dt : dt);
     }
@@ -287,8 +265,7 @@ void GameStatePlaying::Draw()
     // The player's buttons act on the session between its updates (a rebuild paid, a decline):
     // what they made it post shows in this frame.
     ActOnSessionNotices();
-    IGameHost* game = IGameHost::Get();
-    Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (batch != nullptr)
     {
         batch->Clear();
@@ -302,7 +279,7 @@ void GameStatePlaying::Draw()
     {
         manager->Draw();
     }
-    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
+    GameCamera* camera = m_host.GetGameCamera();
     if (camera != nullptr)
     {
         camera->SetupCameraGame();
@@ -323,7 +300,7 @@ void GameStatePlaying::Draw()
             camera->SetupCameraGame();
         }
     }
-    Vantle::IVantleParticleSystem* particles = Particles();
+    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
     _Matrix44<float> const view = camera != nullptr ? *camera->GetProjectionMatrix() * *camera->GetViewMatrix() : _Matrix44<float>::Identity;
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
@@ -353,9 +330,8 @@ void GameStatePlaying::Draw()
 void GameStatePlaying::CaptureFrame(GameCamera* camera)
 {
     using namespace GameStatePlayingLocal;
-    IGameHost* game = IGameHost::Get();
-    Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
-    Vantle::Texture2DRenderTarget* target = game != nullptr ? game->GetWorldRenderTarget() : nullptr;
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
+    Vantle::Texture2DRenderTarget* target = m_host.GetWorldRenderTarget();
     Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
     Vantle::UserInterfaceManager* ui =
         Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
@@ -407,12 +383,7 @@ void GameStatePlaying::ToPaused()
                                       SoundProperties::CategoryAction([](SoundCategory& category) { category.Pause(); }));
     }
     m_paused = true;
-    IGameHost* host = IGameHost::Get();
-    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-    if (player != nullptr)
-    {
-        player->SendFirstEvent(PlayerSaveData::FIRST_PAUSE_SCREEN);
-    }
+    m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PAUSE_SCREEN);
 }
 
 void GameStatePlaying::ToUnPaused()
@@ -431,9 +402,8 @@ void GameStatePlaying::ToUnPaused()
     {
         return;
     }
-    IGameHost* host = IGameHost::Get();
     SoundCategory* music = sounds->GetCategory(Vantle::AsciiString(GameStatePlayingLocal::kMusicCategory));
-    if (music != nullptr && host != nullptr && host->IsMusicEnabled())
+    if (music != nullptr && m_host.IsMusicEnabled())
     {
         music->SetCodeVolume(GameStatePlayingLocal::kFullMusicVolume);
     }

@@ -11,6 +11,7 @@ class Component;
 
 class GameCamera;
 class GameSession;
+class IGameHost;
 
 /// The state "game": the player attacks a city. It prepares the play screen and camera, starts
 /// the play session, runs and draws it in its layer order every frame, and pauses and resumes
@@ -18,7 +19,8 @@ class GameSession;
 class GameStatePlaying : public StateMachine::State
 {
 public:
-    GameStatePlaying();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit GameStatePlaying(IGameHost& host);
 
     void Enter() override;
     void Exit() override;
@@ -51,6 +53,7 @@ private:
     void PlayRespawnCameo(Vantle::Component* hud, Vantle::AsciiString const& animation, bool& handled);
 
     /// Owned by the game; set between Enter and Exit.
+    IGameHost& m_host;
     GameSession* m_session;
     bool m_paused;
     bool m_captureFrame;

@@ -20,23 +20,10 @@ namespace SpriteEditLocal
 const float kCameraHeight = 1000.0f;
 /// Layer 11, the topmost, is left out.
 const int kDrawnLayerCount = 11;
-
-StateMachine::State* MakeState()
-{
-    return new GameStateSpriteEdit();
-}
-
-// Made in every build; only a developer build's key leads into it. A literal: the name
-// constants may not be made yet while static objects are.
-struct Registration
-{
-    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("spriteEdit"), &MakeState); }
-};
-const Registration s_registration;
 } // namespace SpriteEditLocal
 } // namespace
 
-GameStateSpriteEdit::GameStateSpriteEdit() : State(GAME_STATE_SPRITE_EDIT) {}
+GameStateSpriteEdit::GameStateSpriteEdit(IGameHost& host) : State(GAME_STATE_SPRITE_EDIT), m_host(host) {}
 
 void GameStateSpriteEdit::Enter()
 {
@@ -45,16 +32,11 @@ void GameStateSpriteEdit::Enter()
     {
         m_testTexture = textures->Load(Vantle::AsciiString(kTestTexture));
     }
-    IGameHost* game = IGameHost::Get();
-    if (game == nullptr)
-    {
-        return;
-    }
-    if (StateMachine* machine = game->GetStateMachine())
+    if (StateMachine* machine = m_host.GetStateMachine())
     {
         machine->StopAllBackgroundStates();
     }
-    if (GameCamera* camera = game->GetGameCamera())
+    if (GameCamera* camera = m_host.GetGameCamera())
     {
         // The up vector keeps its last value.
         camera->SetPosition(_Vector3<float>(0.0f, 0.0f, kCameraHeight));
@@ -79,9 +61,8 @@ void GameStateSpriteEdit::Update(float dt)
 
 void GameStateSpriteEdit::Draw()
 {
-    IGameHost* game = IGameHost::Get();
-    GameCamera* camera = game != nullptr ? game->GetGameCamera() : nullptr;
-    Vantle::VertBatchBase* batch = game != nullptr ? game->GetVertBatch() : nullptr;
+    GameCamera* camera = m_host.GetGameCamera();
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (camera != nullptr)
     {
         camera->SetupCameraGame();

@@ -3,6 +3,8 @@
 #include "core/base/SmartPtr.h"
 #include "game/base/StateMachine.h"
 
+class IGameHost;
+
 namespace Vantle
 {
 class Texture;
@@ -15,7 +17,8 @@ class GameStateSpriteEdit : public StateMachine::State
 public:
     static char const* const kTestTexture;
 
-    GameStateSpriteEdit();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit GameStateSpriteEdit(IGameHost& host);
 
     void Enter() override;
     void Exit() override;
@@ -27,5 +30,6 @@ public:
     Vantle::SmartPtr<Vantle::Texture> const& GetTestTexture() const { return m_testTexture; }
 
 private:
+    IGameHost& m_host;
     Vantle::SmartPtr<Vantle::Texture> m_testTexture;
 };

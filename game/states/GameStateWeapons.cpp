@@ -79,19 +79,6 @@ const char* const kFirstWeaponSpendEvent = "firstPrismSpendWeaponUnlock";
 const char* const kWeaponSpendEvent = "prismSpendWeaponUnlock";
 const char* const kSegmentBuilder = "SnakeSegment";
 
-StateMachine::State* MakeState()
-{
-    return new GameStateWeapons();
-}
-
-// The state registers its own factory: the game's state machine sits below the states. A
-// literal, as the name constants may not be made yet while static objects are.
-struct Registration
-{
-    Registration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("weapons"), &MakeState); }
-};
-const Registration s_registration;
-
 std::string Capitalised(char const* name)
 {
     std::string text(name);
@@ -117,27 +104,9 @@ bool IsColour(int colour)
     return colour >= 0 && colour < GameStateWeapons::kColourCount;
 }
 
-IGameHost* Host()
+PlayerSaveData* Player(IGameHost& host)
 {
-    return IGameHost::Get();
-}
-
-Inventory* Store()
-{
-    IGameHost* host = Host();
-    return host != nullptr ? host->GetInventory() : nullptr;
-}
-
-GadgetControl* Loadout()
-{
-    IGameHost* host = Host();
-    return host != nullptr ? host->GetGadgetControl() : nullptr;
-}
-
-PlayerSaveData* Player()
-{
-    IGameHost* host = Host();
-    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+    return &host.GetGameSave().GetPlayerSaveData();
 }
 
 u32 HashOf(Vantle::AsciiString const& id)
@@ -145,9 +114,8 @@ u32 HashOf(Vantle::AsciiString const& id)
     return id.IsEmpty() ? 0u : StringHash(id._GetPtr(), static_cast<int>(id.GetLength()));
 }
 
-WeaponItemProperties* FindWeapon(Vantle::AsciiString const& id)
+WeaponItemProperties* FindWeapon(GadgetControl* loadout, Vantle::AsciiString const& id)
 {
-    GadgetControl* loadout = Loadout();
     GadgetProperties* properties = loadout != nullptr ? loadout->GetProperties() : nullptr;
     if (properties == nullptr || !properties->m_weapons)
     {
@@ -164,17 +132,15 @@ void SetWeaponIcon(Vantle::Component* component, WeaponItemProperties const* wea
     SetIcon(component, file, uvPos, uvSize);
 }
 
-void ShowRenderTarget(Vantle::Component* component)
+void ShowRenderTarget(IGameHost& host, Vantle::Component* component)
 {
-    IGameHost* host = Host();
-    Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
+    Vantle::Texture2DRenderTarget* target = host.GetWorldRenderTarget();
     SetTexture(component, Vantle::SmartPtr<Vantle::Texture2D>(static_cast<Vantle::Texture2D*>(target)));
 }
 
-void SetMusicVolume(float volume)
+void SetMusicVolume(IGameHost& host, float volume)
 {
-    IGameHost* host = Host();
-    SoundProperties* sounds = host != nullptr ? host->GetSoundProperties() : nullptr;
+    SoundProperties* sounds = host.GetSoundProperties();
     SoundCategory* music = sounds != nullptr ? sounds->GetCategory(Vantle::AsciiString(kMusicCategory)) : nullptr;
     // A silenced category stays silent: the player switched the music off.
     if (music != nullptr && music->GetCodeVolume() != 0.0f)
@@ -183,10 +149,9 @@ void SetMusicVolume(float volume)
     }
 }
 
-void PlayCue(char const* cue)
+void PlayCue(IGameHost& host, char const* cue)
 {
-    IGameHost* host = Host();
-    if (SoundProperties* sounds = host != nullptr ? host->GetSoundProperties() : nullptr)
+    if (SoundProperties* sounds = host.GetSoundProperties())
     {
         sounds->PlayCue(Vantle::AsciiString(cue));
     }
@@ -223,8 +188,8 @@ bool FormatCountdown(unsigned long long remaining, std::string& text)
 } // namespace
 
 
-GameStateWeapons::GameStateWeapons()
-    : State(GAME_STATE_WEAPONS), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
+GameStateWeapons::GameStateWeapons(IGameHost& host)
+    : State(GAME_STATE_WEAPONS), m_host(host), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
       m_demoView{kDemoViewLeft, kDemoViewTop, kDemoViewRight, kDemoViewBottom}, m_spawnTimer(0.0f),
       m_currentColour(SegmentColour::red), m_pageCount(0), m_online(false), m_firstVisit(false)
 {
@@ -234,8 +199,7 @@ GameStateWeapons::GameStateWeapons()
     m_demoProperties->SetID(Vantle::AsciiString(WeaponDemoProperties::kId));
     m_demoProperties->LoadFromXml(Vantle::AsciiString(WeaponDemoProperties::kFilePath));
     m_demoProperties->SetupDefaults();
-    IGameHost* host = Host();
-    if (GamePropertyContainer* editor = host != nullptr ? host->GetEditorProperties() : nullptr)
+    if (GamePropertyContainer* editor = m_host.GetEditorProperties())
     {
         GamePropAddChild(editor, m_demoProperties.Get());
     }
@@ -312,7 +276,7 @@ void GameStateWeapons::GetItemList(SegmentColour::Colour colour, std::vector<Inv
 {
     using namespace GameStateWeaponsLocal;
     items.clear();
-    if (Inventory* store = Store())
+    if (Inventory* store = m_host.GetInventory())
     {
         store->GetItemGroup(WeaponGroupName(colour), items);
     }
@@ -354,8 +318,7 @@ void GameStateWeapons::Enter()
             atlas->InstantiateDeferredTextures();
         }
     }
-    IGameHost* host = Host();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = m_host.GetGameCamera();
     if (camera != nullptr)
     {
         camera->SetPosition(_Vector3<float>(0.0f, 0.0f, kMenuCameraHeight));
@@ -365,7 +328,7 @@ void GameStateWeapons::Enter()
     {
         // The atlas packs the icons and turrets of the weapons equipped now, which the robot's
         // world has not heard of since the last fight.
-        GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+        GadgetControl* loadout = m_host.GetGadgetControl();
         SnakeWorld& world = SnakeWorld::GetInstance();
         for (int colour = 0; loadout != nullptr && colour < SnakeWorld::kBodyColourCount; ++colour)
         {
@@ -377,7 +340,7 @@ void GameStateWeapons::Enter()
         }
         builder->GenerateAtlas();
     }
-    ShowRenderTarget(Find(m_screen, kDemoTexture));
+    ShowRenderTarget(m_host, Find(m_screen, kDemoTexture));
     m_swipie = FindAs<Vantle::ComponentSwipie>(m_screen, kSwipie);
     if (m_swipie != nullptr)
     {
@@ -387,13 +350,13 @@ void GameStateWeapons::Enter()
             Vantle::UIEvent<bool&>::Listener(this, &GameStateWeapons::OnPageChange));
     }
     m_rememberedPages.fill(-1);
-    SetMusicVolume(kArmouryMusicVolume);
+    SetMusicVolume(m_host, kArmouryMusicVolume);
     UpdateTabIcons();
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = Player(m_host);
     m_firstVisit = player != nullptr && !player->IsHintDisplayed(kFirstVisitHint);
     SegmentColour::Colour first = SegmentColour::red;
     std::list<_GamePropertyPtr<WeaponItemProperties>> fresh;
-    GadgetControl* loadout = Loadout();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     if (loadout != nullptr && loadout->GetNewWeapons(fresh) && fresh.front())
     {
         first = fresh.front()->m_colour;
@@ -414,8 +377,8 @@ void GameStateWeapons::Enter()
 void GameStateWeapons::Exit()
 {
     using namespace GameStateWeaponsLocal;
-    GadgetControl* loadout = Loadout();
-    PlayerSaveData* player = Player();
+    GadgetControl* loadout = m_host.GetGadgetControl();
+    PlayerSaveData* player = Player(m_host);
     if (loadout != nullptr && player != nullptr)
     {
         for (int colour = 0; colour < kColourCount; ++colour)
@@ -431,16 +394,13 @@ void GameStateWeapons::Exit()
         }
     }
     m_pendingHints.clear();
-    if (IGameHost* host = Host())
-    {
-        host->SaveGame();
-    }
+    m_host.SaveGame();
     if (SnakeSegment::Builder* builder = SegmentBuilder())
     {
         builder->SetAtlasRebuildRequired();
     }
     StopWeaponDemo();
-    SetMusicVolume(kFullMusicVolume);
+    SetMusicVolume(m_host, kFullMusicVolume);
     for (char const* name : kAtlases)
     {
         if (GamePropertyTextureAtlas* atlas = Atlas(name))
@@ -455,7 +415,7 @@ void GameStateWeapons::Update(float dt)
     using namespace GameStateWeaponsLocal;
     if (Vantle::Component* info = Find(m_screen, kFreeWeaponInfo))
     {
-        Inventory* store = Store();
+        Inventory* store = m_host.GetInventory();
         unsigned long long now = 0;
         unsigned long long next = 0;
         std::string text;
@@ -477,7 +437,7 @@ void GameStateWeapons::UpdateTabIcons()
 {
     using namespace GameStateWeaponsLocal;
     Vantle::Component* tabs = Find(m_screen, kTabContainer);
-    GadgetControl* loadout = Loadout();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     if (tabs == nullptr || loadout == nullptr)
     {
         return;
@@ -486,7 +446,7 @@ void GameStateWeapons::UpdateTabIcons()
     {
         Vantle::Component* tab = Find(tabs, kColourNames[colour]);
         Vantle::Component* icon = Find(tab, kTabIcon);
-        WeaponItemProperties* weapon = FindWeapon(loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)));
+        WeaponItemProperties* weapon = FindWeapon(loadout, loadout->GetWeaponEquipped(static_cast<SegmentColour::Colour>(colour)));
         if (icon != nullptr && weapon != nullptr)
         {
             SetWeaponIcon(icon, weapon);
@@ -503,7 +463,7 @@ void GameStateWeapons::OnPageChange(Vantle::Component*, bool&)
     }
     // A player who turns past the armour page has seen it: the first visit's hint is done, and a
     // purchase or an equip no longer sends the pages back to it.
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = Player(m_host);
     if (m_firstVisit && m_swipie != nullptr && m_swipie->GetCurrentPage() > 0 && player != nullptr)
     {
         player->SetHintDisplayed(kFirstVisitHint);
@@ -532,7 +492,7 @@ void GameStateWeapons::ChangeCurrentTab(SegmentColour::Colour colour, bool resiz
         StopWeaponDemo();
         StartWeaponDemo();
     }
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = Player(m_host);
     u32 const equippedHash = player != nullptr ? player->GetWeaponEquipped(colour) : 0u;
     int newPage = -1;
     int equippedPage = -1;
@@ -634,10 +594,9 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
         SetText(Find(page, heading), title);
     }
     Fire(page, std::string("@") + kColourNames[colour]);
-    IGameHost* host = Host();
-    int const level = host != nullptr ? host->GetColourLevel(colour) : 0;
+    int const level = m_host.GetColourLevel(colour);
     Fire(page, "@armourLevel" + std::to_string(level));
-    GadgetControl* loadout = Loadout();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     GadgetProperties* tables = loadout != nullptr ? loadout->GetProperties() : nullptr;
     std::string text;
     if (Vantle::Component* current = Find(page, "@armourLevel"))
@@ -661,7 +620,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
             SetPlainText(next, text);
         }
     }
-    Inventory* store = Store();
+    Inventory* store = m_host.GetInventory();
     Vantle::Component* cost = Find(page, "@changeGadgetCost");
     InventoryItem* upgrade =
         store != nullptr ? store->GetFirstUnownedItemInGroup(Vantle::AsciiString((Capitalised(kColourNames[colour]) + "Upgrades").c_str()))
@@ -681,8 +640,8 @@ bool GameStateWeapons::SetupWeaponPage(SegmentColour::Colour colour, Vantle::Com
     {
         return false;
     }
-    WeaponItemProperties* weapon = FindWeapon(item->GetPropertyID());
-    PlayerSaveData* player = Player();
+    WeaponItemProperties* weapon = FindWeapon(m_host.GetGadgetControl(), item->GetPropertyID());
+    PlayerSaveData* player = Player(m_host);
     bool isNew = false;
     if (weapon != nullptr && !weapon->m_updateVersionHint.IsEmpty() && player != nullptr &&
         !player->IsHintDisplayed(weapon->m_updateVersionHint._GetPtr()))
@@ -708,13 +667,12 @@ bool GameStateWeapons::SetupWeaponPage(SegmentColour::Colour colour, Vantle::Com
             SetWeaponIcon(Find(page, icon), weapon);
         }
     }
-    ShowRenderTarget(Find(page, kDemoTexture));
+    ShowRenderTarget(m_host, Find(page, kDemoTexture));
     Fire(page, "@weapon");
     SetUpPurchaseText(Find(page, kPriceText), Find(page, kPriceAmount), Vantle::AsciiString(), item);
 
     bool const owned = item->GetNumberOwned() >= 1;
-    IGameHost* host = Host();
-    bool const onLoan = host != nullptr && host->IsWeaponOnLoan(item->GetID());
+    bool const onLoan = m_host.IsWeaponOnLoan(item->GetID());
     bool const equipped = player != nullptr && player->GetWeaponEquipped(colour) == HashOf(item->GetPropertyID());
     char const* state = owned ? (equipped ? "@equipped" : "@equip")
                               : (onLoan ? (equipped ? "@equippedFreePrisms" : "@equipFreePrisms") : "@sellPrisms");
@@ -727,7 +685,7 @@ void GameStateWeapons::SetUpPurchaseText(Vantle::Component* text, Vantle::Compon
                                          InventoryItem* item)
 {
     using namespace GameStateWeaponsLocal;
-    Inventory* store = Store();
+    Inventory* store = m_host.GetInventory();
     if (text == nullptr || amount == nullptr || item == nullptr || store == nullptr)
     {
         return;
@@ -744,7 +702,7 @@ void GameStateWeapons::PurchaseButtonPressed()
 {
     using namespace GameStateWeaponsLocal;
     InventoryItem* item = m_swipie != nullptr ? GetItemBySwipiePage(m_swipie->GetCurrentPage()) : nullptr;
-    Inventory* store = Store();
+    Inventory* store = m_host.GetInventory();
     if (item == nullptr || store == nullptr)
     {
         return;
@@ -763,15 +721,15 @@ void GameStateWeapons::BuyItemCallback(InventoryItem* item, bool success)
     int const charged = item->GetCost();
     // The wallet calls this before it takes the price, with the item counted as owned: the
     // loadout refuses a weapon the player does not own, so nothing unpaid is ever equipped.
-    if (GadgetControl* loadout = Loadout())
+    if (GadgetControl* loadout = m_host.GetGadgetControl())
     {
         loadout->SetWeaponEquipped(m_currentColour, item->GetPropertyID(), true);
     }
-    PlayCue(kBuyCue);
+    PlayCue(m_host, kBuyCue);
     ChangeCurrentTab(m_currentColour, false);
     UpdateTabIcons();
     char const* colourName = IsColour(m_currentColour) ? kColourNames[m_currentColour] : "";
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = Player(m_host);
     if (player != nullptr)
     {
         player->SendFirstAnalytic(kFirstPrismSpendAnalytic, [&] {
@@ -793,7 +751,7 @@ void GameStateWeapons::EquipButtonPressed()
 {
     using namespace GameStateWeaponsLocal;
     InventoryItem* item = m_swipie != nullptr ? GetItemBySwipiePage(m_swipie->GetCurrentPage()) : nullptr;
-    GadgetControl* loadout = Loadout();
+    GadgetControl* loadout = m_host.GetGadgetControl();
     if (item == nullptr || loadout == nullptr)
     {
         return;

@@ -15,6 +15,7 @@
 
 class EnemyGroupDemo;
 class GunProperties;
+class IGameHost;
 class InventoryItem;
 class SnakeSegment;
 
@@ -40,7 +41,8 @@ public:
     static constexpr float kDemoViewRight = 256.0f;
     static constexpr float kDemoViewBottom = 128.0f;
 
-    GameStateWeapons();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit GameStateWeapons(IGameHost& host);
     ~GameStateWeapons() override;
 
     void Enter() override;
@@ -108,6 +110,7 @@ private:
     /// Plays the focus animations by distance from the current page.
     void PlayFocus();
 
+    IGameHost& m_host;
     /// Not owned: the swipe view of the screen, which the UI keeps while the state lives.
     Vantle::ComponentSwipie* m_swipie;
     Vantle::VantleCamera m_demoCamera;

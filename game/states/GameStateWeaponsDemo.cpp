@@ -43,12 +43,6 @@ const int kCameraGunLevel = 1;
 /// Every channel 0: the pages show the scene over their own background.
 const unsigned int kClearColour = 0x00000000u;
 
-Vantle::MagicParticleSystem* Particles()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetParticleSystem() : nullptr;
-}
-
 IEntityBuilder* Builder(Vantle::AsciiString const& type)
 {
     EntityManager* manager = EntityManager::GetInstance();
@@ -157,7 +151,7 @@ void GameStateWeapons::StopWeaponDemo()
     {
         manager->DestroyAllEntities();
     }
-    if (Vantle::MagicParticleSystem* particles = Particles())
+    if (Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem())
     {
         particles->StopAllEmitters();
     }
@@ -209,7 +203,7 @@ void GameStateWeapons::SpawnDemoEnemy()
 void GameStateWeapons::UpdateWeaponDemo(float dt)
 {
     using namespace GameStateWeaponsDemoLocal;
-    Vantle::MagicParticleSystem* particles = Particles();
+    Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem();
     if (m_demoSegment == nullptr)
     {
         if (particles != nullptr)
@@ -277,8 +271,7 @@ void GameStateWeapons::UpdateWeaponDemo(float dt)
 void GameStateWeapons::Draw()
 {
     using namespace GameStateWeaponsDemoLocal;
-    IGameHost* host = IGameHost::Get();
-    Vantle::VertBatchBase* batch = host != nullptr ? host->GetVertBatch() : nullptr;
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (batch != nullptr)
     {
         batch->Clear();
@@ -302,7 +295,7 @@ void GameStateWeapons::Draw()
         m_demoCamera.SetTarget(_Vector3<float>(focus.x, focus.y, 0.0f));
         m_demoCamera.SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
     }
-    Vantle::Texture2DRenderTarget* target = host != nullptr ? host->GetWorldRenderTarget() : nullptr;
+    Vantle::Texture2DRenderTarget* target = m_host.GetWorldRenderTarget();
     if (m_demoSegment == nullptr || batch == nullptr || target == nullptr)
     {
         return;
@@ -324,7 +317,7 @@ void GameStateWeapons::Draw()
         display->SetCullMode(Vantle::VANTLECULL_NONE);
     }
     _Matrix44<float> const viewProjection = *m_demoCamera.GetViewMatrix() * *m_demoCamera.GetProjectionMatrix();
-    Vantle::MagicParticleSystem* particles = Particles();
+    Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem();
     for (int layer = 0; layer < kWorldLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
         m_demoCamera.SetupCamera();

@@ -60,40 +60,34 @@ const char* const kFlyCue = "spaceFlyLP";
 const unsigned int kFrontLayer = 8;
 const float kViewScale = 0.75f;
 
-EntityManager* Entities()
+EntityManager* Entities(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetEntityManager() : nullptr;
+    return host.GetEntityManager();
 }
 
-WorldManager* World()
+WorldManager* World(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
+    return host.GetWorldManager();
 }
 
-PlayerSaveData* Player()
+PlayerSaveData* Player(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
+    return &host.GetGameSave().GetPlayerSaveData();
 }
 
-GameCamera* Camera()
+GameCamera* Camera(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetGameCamera() : nullptr;
+    return host.GetGameCamera();
 }
 
-Inventory* Wallet()
+Inventory* Wallet(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetInventory() : nullptr;
+    return host.GetInventory();
 }
 
-bool GadgetEquipped(GadgetType::GadgetType gadget)
+bool GadgetEquipped(IGameHost& host, GadgetType::GadgetType gadget)
 {
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* gadgets = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* gadgets = host.GetGadgetControl();
     if (gadgets != nullptr)
     {
         return gadgets->IsGadgetEquipped(gadget);
@@ -102,11 +96,10 @@ bool GadgetEquipped(GadgetType::GadgetType gadget)
     return SnakeWorld::GetInstance().IsGadgetEquipped(gadget);
 }
 
-GadgetProperties::IntroProperties const& IntroProperties()
+GadgetProperties::IntroProperties const& IntroProperties(IGameHost& host)
 {
     static GadgetProperties::IntroProperties const s_defaults;
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* gadgets = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* gadgets = host.GetGadgetControl();
     GadgetProperties* properties = gadgets != nullptr ? gadgets->GetProperties() : nullptr;
     return properties != nullptr ? properties->m_introProperties : s_defaults;
 }
@@ -125,25 +118,24 @@ Vantle::Component* Find(Vantle::Component* root, char const* path, Vantle::Sourc
     return found;
 }
 
-float RootFloat(char const* name, float fallback)
+float RootFloat(IGameHost& host, char const* name, float fallback)
 {
-    IGameHost* host = IGameHost::Get();
-    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    GamePropertyContainer* root = host.GetRootProperties();
     GameProperty* property = root != nullptr ? root->GetChild(name).Get() : nullptr;
     auto* value = dynamic_cast<GamePropertyBaseType<float>*>(property);
     return value != nullptr ? value->m_value : fallback;
 }
-bool SnakeFrozen()
+bool SnakeFrozen(IGameHost& host)
 {
-    WorldManager const* world = World();
+    WorldManager const* world = World(host);
     DebugProperties const* debug = world != nullptr ? world->GetDebugProperties() : nullptr;
     return debug != nullptr && debug->m_freezeSnakeConfiguration;
 }
 
-void RecordRobot(Snake* snake)
+void RecordRobot(IGameHost& host, Snake* snake)
 {
-    WorldManager* world = World();
-    if (snake == nullptr || world == nullptr || world->GetSelectedCapital() != nullptr || SnakeFrozen())
+    WorldManager* world = World(host);
+    if (snake == nullptr || world == nullptr || world->GetSelectedCapital() != nullptr || SnakeFrozen(host))
     {
         return;
     }
@@ -246,9 +238,8 @@ u32 UniformBelow(u32 count)
     return Math::g_random.NextBelow(count);
 }
 
-SnakeSegment* MakeSegment(Vantle::AsciiString const& name, _Vector2<float> const& position)
+SnakeSegment* MakeSegment(EntityManager* entities, Vantle::AsciiString const& name, _Vector2<float> const& position)
 {
-    EntityManager* entities = Entities();
     if (entities == nullptr)
     {
         return nullptr;
@@ -270,8 +261,9 @@ void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
 
 using IntroStateLinks::World;
 
-IntroState::IntroState()
+IntroState::IntroState(IGameHost& host)
     : State(GAME_STATE_INTRO),
+      m_host(host),
       m_reconfigureEnabled(false),
       m_repairBought(false),
       m_continueHolder(nullptr),
@@ -308,16 +300,10 @@ IntroState::~IntroState()
     ReleaseEmitters();
 }
 
-void IntroState::StartVisit()
+void IntroState::StartVisit(StateMachine& machine)
 {
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
-    if (machine == nullptr)
-    {
-        return;
-    }
-    machine->StartStateInBackground(GAME_STATE_INTRO);
-    machine->ChangeState(GAME_STATE_INTRO, false);
+    machine.StartStateInBackground(GAME_STATE_INTRO);
+    machine.ChangeState(GAME_STATE_INTRO, false);
 }
 
 int IntroState::ScaledPrice(int basePrice, int multiplier, int purchases)
@@ -326,17 +312,17 @@ int IntroState::ScaledPrice(int basePrice, int multiplier, int purchases)
     return static_cast<int>(static_cast<float>(basePrice) * factor);
 }
 
-bool IntroState::IsStoryVisit()
+bool IntroState::IsStoryVisit() const
 {
-    WorldManager const* world = World();
+    WorldManager const* world = World(m_host);
     return world != nullptr && (world->GetSelectedCapital() != nullptr || world->GetProgress().m_threatLevel == 0);
 }
 
-void IntroState::MarkSpaceHints()
+void IntroState::MarkSpaceHints() const
 {
     using namespace IntroStateLocal;
-    PlayerSaveData* player = Player();
-    WorldManager const* world = World();
+    PlayerSaveData* player = Player(m_host);
+    WorldManager const* world = World(m_host);
     if (player == nullptr || world == nullptr)
     {
         return;
@@ -365,7 +351,7 @@ _Vector2<float> IntroState::GetNextSpawnPos(int index)
 {
     int const from = index == -1 ? m_nextSpawnIndex : index;
     m_nextSpawnIndex = (from + 1) % 3;
-    GameCamera* camera = IntroStateLinks::Camera();
+    GameCamera* camera = IntroStateLinks::Camera(m_host);
     _Vector3<float> const position = camera != nullptr ? camera->GetPosition() : _Vector3<float>(0.0f, 0.0f, 0.0f);
     return _Vector2<float>(position.x + m_spawnOffsets[m_nextSpawnIndex].x,
                            position.y + m_spawnOffsets[m_nextSpawnIndex].y);
@@ -394,7 +380,7 @@ void IntroState::EnterInBackground()
     m_scrollRight = nullptr;
     m_storyVisit = IsStoryVisit();
     m_cameo = _GamePropertyPtr<CameoSequenceProperties>();
-    WorldManager* world = World();
+    WorldManager* world = World(m_host);
     ContinentProperties* continent = world != nullptr ? world->GetCurrentContinent() : nullptr;
     m_introCameos = continent != nullptr ? continent->m_introCameos : _GamePropertyPtr<GamePropertyContainer>();
     if (Vantle::Component* hud = Find(m_screen, "gameHUD"))
@@ -404,7 +390,7 @@ void IntroState::EnterInBackground()
     m_subState = SUBSTATE_BACKGROUND;
     m_time = 0.0f;
     m_cameraX = 0.0f;
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Camera(m_host))
     {
         camera->SetViewScale(kViewScale);
         camera->SetTargetZoom(kViewScale);
@@ -437,9 +423,9 @@ void IntroState::EnterInBackground()
 void IntroState::SetUpSnake()
 {
     using namespace IntroStateLocal;
-    EntityManager* entities = Entities();
-    WorldManager* world = World();
-    PlayerSaveData const* player = Player();
+    EntityManager* entities = Entities(m_host);
+    WorldManager* world = World(m_host);
+    PlayerSaveData const* player = Player(m_host);
     if (entities == nullptr || world == nullptr)
     {
         return;
@@ -450,7 +436,7 @@ void IntroState::SetUpSnake()
     for (int gadget = 0; gadget < GadgetType::GADGET_TOTAL; ++gadget)
     {
         GadgetType::GadgetType const type = static_cast<GadgetType::GadgetType>(gadget);
-        snakeWorld.SetGadgetEquipped(type, GadgetEquipped(type));
+        snakeWorld.SetGadgetEquipped(type, GadgetEquipped(m_host, type));
     }
     ShareLoadoutWithRobot();
     EntitySpawnInfo origin;
@@ -468,7 +454,7 @@ void IntroState::SetUpSnake()
     bool const tutorial = player != nullptr && !player->IsHintDisplayed(kSpaceHints[0]);
     SnakeProperties const* properties = m_snake->GetSnakeProperties();
     int count = properties != nullptr ? properties->m_startingSegments : 1;
-    count += GadgetEquipped(GadgetType::GADGET_QUICK_START) ? 2 : 0;
+    count += GadgetEquipped(m_host, GadgetType::GADGET_QUICK_START) ? 2 : 0;
     count = tutorial ? 1 : count;
     SnakeSegment* head = m_snake->GetHead();
     AnimatedSprite const* headSprite = head != nullptr ? head->GetBodySprite() : nullptr;
@@ -489,12 +475,12 @@ void IntroState::SetUpSnake()
     {
         // A drawn colour sits out the next draw, so no two starting segments in a row match.
         RandomSelectorRegrowth colours(1);
-        int const colourCount = GadgetEquipped(GadgetType::GADGET_SPAWN_ALL_COLOURS) ? 6 : 3;
+        int const colourCount = GadgetEquipped(m_host, GadgetType::GADGET_SPAWN_ALL_COLOURS) ? 6 : 3;
         for (int i = 0; i < colourCount; ++i)
         {
             colours.AddItem(RandomSelectorRegrowth::ChanceItem{1.0f, 1.0f, 1.0f, static_cast<u32>(i), 0, false});
         }
-        int const powerupAt = GadgetEquipped(GadgetType::GADGET_POWERUP_START) ? static_cast<int>(UniformBelow(count)) : -1;
+        int const powerupAt = GadgetEquipped(m_host, GadgetType::GADGET_POWERUP_START) ? static_cast<int>(UniformBelow(count)) : -1;
         int const fixedColour = debug != nullptr ? static_cast<int>(debug->m_segmentSpawnColour) : -1;
         for (int i = 0; i < count; ++i)
         {
@@ -517,7 +503,7 @@ void IntroState::SetUpSnake()
             {
                 name = Vantle::AsciiString(kTutorialSegment);
             }
-            if (SnakeSegment* segment = MakeSegment(name, position))
+            if (SnakeSegment* segment = MakeSegment(Entities(m_host), name, position))
             {
                 segment->SpawnInIntro(true);
                 m_snake->InsertFirstSegment(segment, true);
@@ -529,7 +515,7 @@ void IntroState::SetUpSnake()
         bool first = true;
         for (WorldManager::SegmentRecord const& record : saved)
         {
-            SnakeSegment* segment = MakeSegment(record.m_id, _Vector2<float>());
+            SnakeSegment* segment = MakeSegment(Entities(m_host), record.m_id, _Vector2<float>());
             if (segment == nullptr)
             {
                 continue;
@@ -588,7 +574,7 @@ void IntroState::Enter()
     // their colours' play time.
     SnakeWorld::GetInstance().m_onRequest = SnakeWorld::RequestEvent(this, &IntroState::OnSnakeRequest);
     SnakeWorld::GetInstance().SetGadgetEquipped(GadgetType::GADGET_REARRANGE,
-                                                IntroStateLinks::GadgetEquipped(GadgetType::GADGET_REARRANGE));
+                                                IntroStateLinks::GadgetEquipped(m_host, GadgetType::GADGET_REARRANGE));
     Vantle::Component* hud = Find(m_screen, "gameHUD");
     if (hud != nullptr)
     {
@@ -619,7 +605,7 @@ void IntroState::Enter()
     ShowAttachedOnEntry();
     m_lastTutorialTime = m_time;
     PlaySpaceMusic();
-    WorldManager const* world = World();
+    WorldManager const* world = World(m_host);
     Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
     Vantle::Provider_QuillmarkPlus* account = services != nullptr ? services->GetProvider<Vantle::Provider_QuillmarkPlus>() : nullptr;
     if (world != nullptr && world->GetProgress().m_threatLevel >= kAccountGateThreatLevel && account != nullptr)
@@ -648,15 +634,14 @@ void IntroState::ShowCameo()
     Vantle::ComponentText* text = ticker != nullptr && ticker->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic())
                                       ? static_cast<Vantle::ComponentText*>(ticker)
                                       : nullptr;
-    WorldManager* world = World();
+    WorldManager* world = World(m_host);
     ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr;
     cameo->ShowCameo(IntroStateLinks::Find(hud, "cameo"), text, scenarios != nullptr ? scenarios->GetCameoDefinitions() : nullptr);
 }
 
 void IntroState::PlaySpaceMusic()
 {
-    IGameHost* host = IGameHost::Get();
-    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    GamePropertyContainer* root = m_host.GetRootProperties();
     EntityGameLinks::PlayCue(Vantle::AsciiString(IntroStateLinks::kFlyCue));
     if (root == nullptr)
     {
@@ -694,12 +679,12 @@ void IntroState::PlaySpaceMusic()
 void IntroState::SetUpButtons()
 {
     using namespace IntroStateLocal;
-    Inventory* inventory = Wallet();
-    WorldManager const* world = World();
+    Inventory* inventory = Wallet(m_host);
+    WorldManager const* world = World(m_host);
     std::vector<InventoryItem*> items;
     if (inventory != nullptr && inventory->GetItemGroup(Vantle::AsciiString(kPurchaseGroup), items))
     {
-        GadgetProperties::IntroProperties const& prices = IntroProperties();
+        GadgetProperties::IntroProperties const& prices = IntroProperties(m_host);
         for (InventoryItem* item : items)
         {
             Vantle::AsciiString const id = item->GetID();
@@ -757,13 +742,13 @@ bool IntroState::BuySegment(Vantle::AsciiString const& types)
         return false;
     }
     m_segmentToBuy = names[UniformBelow(static_cast<u32>(names.size()))];
-    EntityManager* entities = Entities();
+    EntityManager* entities = Entities(m_host);
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(kSegmentType)) : nullptr;
     if (builder != nullptr && builder->GetCount() >= kMaxSegments)
     {
         return false;
     }
-    Inventory* inventory = Wallet();
+    Inventory* inventory = Wallet(m_host);
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(powerup ? kPowerup : kPowerCore)) : nullptr;
     if (item == nullptr)
     {
@@ -775,7 +760,7 @@ bool IntroState::BuySegment(Vantle::AsciiString const& types)
 
 void IntroState::BuyReconfigure()
 {
-    Inventory* inventory = IntroStateLinks::Wallet();
+    Inventory* inventory = IntroStateLinks::Wallet(m_host);
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(IntroStateLocal::kReconfigure)) : nullptr;
     if (m_reconfigureEnabled || item == nullptr)
     {
@@ -786,7 +771,7 @@ void IntroState::BuyReconfigure()
 
 void IntroState::BuyRepairAll()
 {
-    Inventory* inventory = IntroStateLinks::Wallet();
+    Inventory* inventory = IntroStateLinks::Wallet(m_host);
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(IntroStateLocal::kRepairAll)) : nullptr;
     if (item != nullptr)
     {
@@ -797,7 +782,7 @@ void IntroState::BuyRepairAll()
 void IntroState::BuyFromRow(InventoryItem* item, char const* button)
 {
     using namespace IntroStateLocal;
-    Inventory* inventory = Wallet();
+    Inventory* inventory = Wallet(m_host);
     if (inventory == nullptr || inventory->Purchase(item, Inventory::PurchaseDelegate(this, &IntroState::BuyItemCallback), false))
     {
         return;
@@ -810,7 +795,8 @@ void IntroState::BuyFromRow(InventoryItem* item, char const* button)
 
 SnakeSegment* IntroState::SpawnBoughtSegment()
 {
-    SnakeSegment* segment = IntroStateLocal::MakeSegment(m_segmentToBuy, GetNextSpawnPos(-1));
+    SnakeSegment* segment =
+        IntroStateLocal::MakeSegment(IntroStateLinks::Entities(m_host), m_segmentToBuy, GetNextSpawnPos(-1));
     if (segment != nullptr)
     {
         segment->SetBoughtInSpace(true);
@@ -822,7 +808,7 @@ SnakeSegment* IntroState::SpawnBoughtSegment()
 void IntroState::BuyItemCallback(InventoryItem* item, bool success)
 {
     using namespace IntroStateLocal;
-    WorldManager* world = World();
+    WorldManager* world = World(m_host);
     if (!success || item == nullptr)
     {
         return;
@@ -858,7 +844,7 @@ void IntroState::BuyItemCallback(InventoryItem* item, bool success)
         {
             // The pool could not place the segment: the player gets the price back and the
             // purchase does not count towards the next price.
-            if (Inventory* inventory = Wallet())
+            if (Inventory* inventory = Wallet(m_host))
             {
                 unsigned long long const price = static_cast<unsigned long long>(item->GetCost());
                 item->m_isPremium ? inventory->AddPremium(price) : inventory->AddMoney(price);
@@ -883,8 +869,7 @@ void IntroState::ShareLoadoutWithRobot()
     // The segments take their weapons, armour and icons from the robot's world, which only a
     // fight fills otherwise: the loadout may have changed in the menus since.
     SnakeWorld& world = SnakeWorld::GetInstance();
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* loadout = m_host.GetGadgetControl();
     ISessionHost* session = ISessionHost::Get();
     if (loadout != nullptr)
     {
@@ -921,25 +906,22 @@ void IntroState::OnSnakeRequest(SnakeRequest const& request)
         }
         break;
     case SnakeRequest::REQUEST_CAMERA_SHAKE:
-        if (GameCamera* camera = Camera())
+        if (GameCamera* camera = Camera(m_host))
         {
             camera->GetShake().Start(static_cast<int>(request.m_values[0]), request.m_values[1], request.m_values[2],
                                      request.m_values[3]);
         }
         break;
     case SnakeRequest::REQUEST_CAMERA_NUDGE:
-        if (GameCamera* camera = Camera())
+        if (GameCamera* camera = Camera(m_host))
         {
             camera->GetNudge().Start(_Vector3<float>(request.m_position.x, request.m_position.y, 0.0f),
                                      request.m_values[0], request.m_values[1], request.m_values[2]);
         }
         break;
     case SnakeRequest::REQUEST_COLOUR_TIME:
-        if (IGameHost* host = IGameHost::Get())
-        {
-            host->GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
-                                                                          request.m_values[1]);
-        }
+        m_host.GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+                                                                      request.m_values[1]);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
         Vantle::Event(request.m_name._GetPtr()).Trigger();
@@ -990,10 +972,9 @@ void IntroState::UpdateTransitionOut(float)
     {
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    if (host != nullptr && host->GetStateMachine() != nullptr)
+    if (m_host.GetStateMachine() != nullptr)
     {
-        host->GetStateMachine()->ChangeState(GAME_STATE_GAME, false);
+        m_host.GetStateMachine()->ChangeState(GAME_STATE_GAME, false);
     }
 }
 
@@ -1007,18 +988,17 @@ void IntroState::Exit()
         m_buyButtons->SetEnabled(false);
         m_buyButtons = nullptr;
     }
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = m_host.GetStateMachine();
     StateMachine::State* next = machine != nullptr ? machine->GetPendingState() : nullptr;
-    EntityManager* entities = Entities();
+    EntityManager* entities = Entities(m_host);
     ReleaseCrosshairs();
     if (next != nullptr && next->GetName() == GAME_STATE_GAME)
     {
-        WorldManager* world = World();
-        if (m_snake != nullptr && world != nullptr && world->GetSelectedCapital() == nullptr && !SnakeFrozen())
+        WorldManager* world = World(m_host);
+        if (m_snake != nullptr && world != nullptr && world->GetSelectedCapital() == nullptr && !SnakeFrozen(m_host))
         {
-            RecordRobot(m_snake);
-            host->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+            RecordRobot(m_host, m_snake);
+            m_host.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
         }
     }
     else if (entities != nullptr)
@@ -1082,22 +1062,21 @@ void IntroState::Draw()
         // Behind the menu the scene is not drawn to the screen.
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    Vantle::VertBatchBase* batch = host != nullptr ? host->GetVertBatch() : nullptr;
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (batch != nullptr)
     {
         batch->Clear();
     }
-    if (EntityManager* entities = Entities())
+    if (EntityManager* entities = Entities(m_host))
     {
         entities->Draw();
     }
-    GameCamera* camera = Camera();
+    GameCamera* camera = Camera(m_host);
     if (batch == nullptr || camera == nullptr)
     {
         return;
     }
-    Vantle::IVantleParticleSystem* particles = host->GetParticles();
+    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
     for (int layer = 0; layer < kBatchLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
         camera->SetupCameraGame();
@@ -1112,17 +1091,3 @@ void IntroState::Draw()
     }
 }
 
-namespace
-{
-StateMachine::State* MakeIntroState()
-{
-    return new IntroState();
-}
-
-/// The state machine makes the one space state when it registers the game's states. The name is a
-/// literal: the state name constants may not be made yet while statics are initialised.
-struct IntroStateRegistration
-{
-    IntroStateRegistration() { GameStateMachine::RegisterStateFactory(Vantle::AsciiString("Intro"), &MakeIntroState); }
-} s_introStateRegistration;
-} // namespace

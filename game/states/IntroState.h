@@ -13,6 +13,7 @@
 
 class CameoSequenceProperties;
 class GamePropertyContainer;
+class IGameHost;
 class InventoryItem;
 class Snake;
 class SnakeSegment;
@@ -45,12 +46,13 @@ public:
     /// Threat level from which the account gate is active.
     static constexpr int kAccountGateThreatLevel = 3;
 
-    IntroState();
+    /// `host` is the game that owns the state machine; it outlives the state.
+    explicit IntroState(IGameHost& host);
     ~IntroState() override;
 
     /// Starts a visit to space from the main menu: the scene is prepared behind the menu when it
     /// is not already, and the game changes to the space state at its next update.
-    static void StartVisit();
+    static void StartVisit(StateMachine& machine);
 
     void EnterInBackground() override;
     void Enter() override;
@@ -84,9 +86,9 @@ public:
     /// far, taken in single precision and cut to a whole number.
     static int ScaledPrice(int basePrice, int multiplier, int purchases);
     /// Whether the visit shows the story and no shop: a capital chosen on the map, or no threat yet.
-    static bool IsStoryVisit();
+    bool IsStoryVisit() const;
     /// Marks the space tutorial's hints shown for a player who no longer needs them.
-    static void MarkSpaceHints();
+    void MarkSpaceHints() const;
 
     int GetSubState() const { return m_subState; }
     bool IsReconfigureEnabled() const { return m_reconfigureEnabled; }
@@ -157,6 +159,7 @@ private:
     void ReleaseJointEmitters(size_t keep);
     void ReleaseCrosshairs();
 
+    IGameHost& m_host;
     bool m_reconfigureEnabled;
     bool m_repairBought;
     // The components belong to the state's screen.

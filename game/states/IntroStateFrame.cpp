@@ -118,9 +118,8 @@ bool IsSegmentHeld(SnakeSegment* segment)
 
 /// Whether the segment still floats loose in space (it may have been inserted, combined or
 /// taken back by the pool since it was remembered).
-bool IsLooseInSpace(SnakeSegment* candidate)
+bool IsLooseInSpace(EntityManager* entities, SnakeSegment* candidate)
 {
-    EntityManager* entities = Entities();
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(kSegmentType)) : nullptr;
     for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr; entity = entity->GetNext())
     {
@@ -139,7 +138,7 @@ void IntroState::Update(float dt)
     using namespace IntroStateFrameLocal;
     m_time += dt;
     ShareCameraWithRobot();
-    if (EntityManager* entities = Entities())
+    if (EntityManager* entities = Entities(m_host))
     {
         entities->Update(dt);
         entities->PostUpdate(dt);
@@ -152,8 +151,7 @@ void IntroState::Update(float dt)
     }
     UpdateHealingEffect(dt);
     UpdateReconfigureEffect(dt);
-    IGameHost* host = IGameHost::Get();
-    Vantle::IVantleParticleSystem* particles = host != nullptr ? host->GetParticles() : nullptr;
+    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
     switch (m_subState)
     {
     case SUBSTATE_BACKGROUND:
@@ -170,7 +168,7 @@ void IntroState::Update(float dt)
     {
         particles->Update(dt);
     }
-    if (!m_reconfigureEnabled && GadgetEquipped(GadgetType::GADGET_REARRANGE) && m_buyButtons != nullptr &&
+    if (!m_reconfigureEnabled && GadgetEquipped(m_host, GadgetType::GADGET_REARRANGE) && m_buyButtons != nullptr &&
         !m_buyButtons->IsAnimationPlaying(Vantle::AsciiString("in"), false))
     {
         // Rearranging comes free with the gadget, without the pulse of a purchase.
@@ -181,7 +179,7 @@ void IntroState::Update(float dt)
 
 void IntroState::ShareCameraWithRobot()
 {
-    GameCamera* camera = IntroStateLinks::Camera();
+    GameCamera* camera = IntroStateLinks::Camera(m_host);
     if (camera == nullptr)
     {
         return;
@@ -200,7 +198,7 @@ void IntroState::ShareCameraWithRobot()
 void IntroState::UpdateCamera(float dt)
 {
     using namespace IntroStateFrameLocal;
-    GameCamera* camera = Camera();
+    GameCamera* camera = Camera(m_host);
     if (m_snake == nullptr || camera == nullptr)
     {
         return;
@@ -255,7 +253,7 @@ void IntroState::UpdateCamera(float dt)
 void IntroState::UpdateEmitters()
 {
     using namespace IntroStateFrameLocal;
-    GameCamera* camera = Camera();
+    GameCamera* camera = Camera(m_host);
     if (camera != nullptr)
     {
         _Vector3<float> const position = camera->GetPosition();
@@ -291,7 +289,7 @@ void IntroState::UpdateWaiting(float dt)
 
 bool IntroState::AllSegmentsAttached() const
 {
-    EntityManager* entities = IntroStateLinks::Entities();
+    EntityManager* entities = IntroStateLinks::Entities(m_host);
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(IntroStateLinks::kSegmentType)) : nullptr;
     for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr; entity = entity->GetNext())
     {
@@ -307,7 +305,7 @@ bool IntroState::AllSegmentsAttached() const
 void IntroState::ShowAttachedOnEntry()
 {
     using namespace IntroStateFrameLocal;
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = Player(m_host);
     // While the tutorial runs the holder is the hints' to show, as in the frame's check.
     if (m_continueHolder == nullptr || player == nullptr || !player->IsHintDisplayed(kOutHint))
     {
@@ -325,7 +323,7 @@ void IntroState::FireAttachedHints()
     {
         return;
     }
-    PlayerSaveData* player = Player();
+    PlayerSaveData* player = Player(m_host);
     if (player == nullptr)
     {
         return;
@@ -454,7 +452,7 @@ void IntroState::UpdateInputSegment(float dt, HeldSegment& held, _Vector2<float>
         segment->IntroSetPos(target, true);
     }
     UpdateCrosshair(held, segment, target);
-    GameCamera* camera = Camera();
+    GameCamera* camera = Camera(m_host);
     if (!segment->IsAttached() && m_snake != nullptr && m_snake->TestInsertSegment(segment))
     {
         if (segment == m_tutorialSegment)
@@ -469,11 +467,11 @@ void IntroState::UpdateInputSegment(float dt, HeldSegment& held, _Vector2<float>
             camera->GetNudge().Start(_Vector3<float>(back.x, back.y, 0.0f), kNudgeDuration, kNudgeMagnitude, kNudgeCycles);
         }
         held.ClearHold();
-        RecordRobot(m_snake);
+        RecordRobot(m_host, m_snake);
         return;
     }
     float const cameraX = camera != nullptr ? camera->GetPosition().x : 0.0f;
-    float const step = IntroProperties().m_screenScrollSpeed * dt;
+    float const step = IntroProperties(m_host).m_screenScrollSpeed * dt;
     if (segment->GetPos().x > cameraX + kScrollEdge)
     {
         m_cameraX += step;
@@ -513,12 +511,12 @@ void IntroState::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vect
 void IntroState::UpdateTutorial()
 {
     using namespace IntroStateFrameLocal;
-    if (m_tutorialSegment != nullptr && !IsLooseInSpace(m_tutorialSegment))
+    if (m_tutorialSegment != nullptr && !IsLooseInSpace(Entities(m_host), m_tutorialSegment))
     {
         // Inserted, combined or destroyed: the pointer has nothing left to point at.
         CancelTutorial();
     }
-    if (m_allAttached || !(m_time - m_lastTutorialTime > RootFloat("TutorialTime", kDefaultTutorialTime)))
+    if (m_allAttached || !(m_time - m_lastTutorialTime > RootFloat(m_host, "TutorialTime", kDefaultTutorialTime)))
     {
         CancelTutorial();
         return;
@@ -559,7 +557,7 @@ void IntroState::PickNextTutorialSegment()
     {
         return;
     }
-    EntityManager* entities = IntroStateLinks::Entities();
+    EntityManager* entities = IntroStateLinks::Entities(m_host);
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(IntroStateLinks::kSegmentType)) : nullptr;
     for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr; entity = entity->GetNext())
     {
@@ -617,7 +615,7 @@ void IntroState::UpdateHealingEffect(float dt)
         return;
     }
     m_healTimer += dt;
-    GadgetProperties::IntroProperties const& timing = IntroProperties();
+    GadgetProperties::IntroProperties const& timing = IntroProperties(m_host);
     if (m_healTimer < timing.m_repairAllEffectDelayStart)
     {
         return;
@@ -652,7 +650,7 @@ void IntroState::FinalHealAll(bool effects)
 {
     using namespace IntroStateFrameLocal;
     m_healTimer = -1.0f;
-    EntityManager* entities = Entities();
+    EntityManager* entities = Entities(m_host);
     IEntityBuilder* builder = entities != nullptr ? entities->GetBuilder(Vantle::AsciiString(kSegmentType)) : nullptr;
     for (IEntity* entity = builder != nullptr ? builder->GetFirst() : nullptr; entity != nullptr; entity = entity->GetNext())
     {

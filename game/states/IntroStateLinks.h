@@ -9,6 +9,7 @@
 #include "game/store/GadgetType.h"
 
 class EntityManager;
+class IGameHost;
 class GameCamera;
 class Inventory;
 class PlayerSaveData;
@@ -28,23 +29,24 @@ extern const char* const kFlyCue;
 extern const unsigned int kFrontLayer;
 extern const float kViewScale;
 
-EntityManager* Entities();
-WorldManager* World();
-PlayerSaveData* Player();
-GameCamera* Camera();
-Inventory* Wallet();
-bool GadgetEquipped(GadgetType::GadgetType gadget);
-GadgetProperties::IntroProperties const& IntroProperties();
+// The game's parts as the host the state was handed gives them; null where the host has none.
+EntityManager* Entities(IGameHost& host);
+WorldManager* World(IGameHost& host);
+PlayerSaveData* Player(IGameHost& host);
+GameCamera* Camera(IGameHost& host);
+Inventory* Wallet(IGameHost& host);
+bool GadgetEquipped(IGameHost& host, GadgetType::GadgetType gadget);
+GadgetProperties::IntroProperties const& IntroProperties(IGameHost& host);
 /// The component at the path under `root`; null when either is missing. The space screen holds
 /// every component the state names, so a path that finds nothing under a present root is reported
 /// as a missing widget asked at the caller's line.
 Vantle::Component* Find(Vantle::Component* root, char const* path,
                         Vantle::SourceLocation const& where = Vantle::SourceLocation::Current());
 /// Whether the developer froze the robot: the saved one is then kept.
-bool SnakeFrozen();
+bool SnakeFrozen(IGameHost& host);
 /// Rewrites the campaign's saved robot from the robot's chain (written with the next save), unless
 /// a capital battle or the developer's frozen robot keeps the saved one.
-void RecordRobot(Snake* snake);
+void RecordRobot(IGameHost& host, Snake* snake);
 /// The float of that name in the game's root properties, or the fallback.
-float RootFloat(char const* name, float fallback);
+float RootFloat(IGameHost& host, char const* name, float fallback);
 } // namespace IntroStateLinks

@@ -41,15 +41,14 @@ const char* const kEndSession = "EndSession";
 const float kDefaultRespawnDifficulty = 0.5f;
 const float kDefaultRespawnDifficultyTime = 30.0f;
 
-bool InGame()
+bool InGame(IGameHost& host)
 {
-    return GameFlowUICallbacks::IsCurrentState(GAME_STATE_GAME);
+    return GameFlowUICallbacks::IsCurrentState(host.GetStateMachine(), GAME_STATE_GAME);
 }
 
-StateMachine::State* CurrentState()
+StateMachine::State* CurrentState(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = host.GetStateMachine();
     return machine != nullptr ? machine->GetCurrentState() : nullptr;
 }
 
@@ -57,12 +56,6 @@ GameSession* Session()
 {
     ISessionHost* host = ISessionHost::Get();
     return host != nullptr ? host->GetCurrentSession() : nullptr;
-}
-
-PlayerSaveData* Player()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
 }
 
 void Trigger(Vantle::Event const& event)
@@ -74,10 +67,9 @@ void Trigger(Vantle::Event const& event)
 }
 
 /// A float setting of the base properties; the default when it is missing.
-float BaseSetting(char const* name, float fallback)
+float BaseSetting(IGameHost& host, char const* name, float fallback)
 {
-    IGameHost* host = IGameHost::Get();
-    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
+    GamePropertyContainer* root = host.GetRootProperties();
     if (root == nullptr)
     {
         return fallback;
@@ -88,7 +80,7 @@ float BaseSetting(char const* name, float fallback)
 } // namespace PlaySessionUICallbacksLocal
 } // namespace
 
-UICallback_GamePause::UICallback_GamePause() : GameUICallback("GamePause", 1, 1) {}
+UICallback_GamePause::UICallback_GamePause(IGameHost& host) : GameUICallback("GamePause", 1, 1), m_host(host) {}
 
 Vantle::AsciiString const* UICallback_GamePause::ParamTypes(int& count) const
 {
@@ -100,8 +92,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_GamePause::Call(Vantle::
                                                                         std::vector<Parameter> const& parameters)
 {
     using namespace PlaySessionUICallbacksLocal;
-    StateMachine::State* state = CurrentState();
-    if (!HasParamCount(parameters) || !InGame() || state == nullptr)
+    StateMachine::State* state = CurrentState(m_host);
+    if (!HasParamCount(parameters) || !InGame(m_host) || state == nullptr)
     {
         return Continue;
     }
@@ -117,11 +109,11 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_GamePause::Call(Vantle::
     return Continue;
 }
 
-void PlaySessionUICallbacks::OnReconstructionPaid(InventoryItem* item, bool)
+void UICallback_RetryPay::OnReconstructionPaid(InventoryItem* item, bool)
 {
     using namespace PlaySessionUICallbacksLocal;
-    StateMachine::State* state = CurrentState();
-    if (!InGame() || state == nullptr)
+    StateMachine::State* state = CurrentState(m_host);
+    if (!InGame(m_host) || state == nullptr)
     {
         return;
     }
@@ -133,17 +125,14 @@ void PlaySessionUICallbacks::OnReconstructionPaid(InventoryItem* item, bool)
     {
         return;
     }
-    PlayerSaveData* player = Player();
-    if (player != nullptr)
-    {
-        player->SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND, PlayerSaveData::PRISM_SPEND_RECONSTRUCT);
-    }
+    m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND,
+                                                           PlayerSaveData::PRISM_SPEND_RECONSTRUCT);
     Vantle::Event spend(kPrismSpendEvent);
     spend.SetValue(kCostKey, item->GetCost());
     Trigger(spend);
 }
 
-UICallback_RetryPay::UICallback_RetryPay() : GameUICallback("RetryPay", 0, 0) {}
+UICallback_RetryPay::UICallback_RetryPay(IGameHost& host) : GameUICallback("RetryPay", 0, 0), m_host(host) {}
 
 Vantle::AsciiString const* UICallback_RetryPay::ParamTypes(int& count) const
 {
@@ -153,24 +142,25 @@ Vantle::AsciiString const* UICallback_RetryPay::ParamTypes(int& count) const
 Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryPay::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
     using namespace PlaySessionUICallbacksLocal;
-    PlayerSaveData* player = Player();
-    if (player != nullptr && !player->IsHintDisplayed(kReconstructHint))
+    if (!m_host.GetGameSave().GetPlayerSaveData().IsHintDisplayed(kReconstructHint))
     {
         // The first reconstruction is free.
-        PlaySessionUICallbacks::OnReconstructionPaid(nullptr, true);
+        OnReconstructionPaid(nullptr, true);
         return Continue;
     }
-    IGameHost* host = IGameHost::Get();
-    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    Inventory* inventory = m_host.GetInventory();
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
     if (item != nullptr)
     {
-        inventory->Purchase(item, Inventory::PurchaseDelegate(&PlaySessionUICallbacks::OnReconstructionPaid), true);
+        inventory->Purchase(item, Inventory::PurchaseDelegate(this, &UICallback_RetryPay::OnReconstructionPaid), true);
     }
     return Continue;
 }
 
-UICallback_RetryActivate::UICallback_RetryActivate() : GameUICallback("RetryActivate", 0, 0) {}
+UICallback_RetryActivate::UICallback_RetryActivate(IGameHost& host)
+    : GameUICallback("RetryActivate", 0, 0), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_RetryActivate::ParamTypes(int& count) const
 {
@@ -185,12 +175,11 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryActivate::Call(Vant
     {
         session->RespawnSnake();
     }
-    IGameHost* host = IGameHost::Get();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = m_host.GetWorldManager();
     if (ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr)
     {
-        scenarios->SetDifficultyScale(BaseSetting("RespawnDifficulty", kDefaultRespawnDifficulty),
-                                      BaseSetting("RespawnDifficultyTime", kDefaultRespawnDifficultyTime));
+        scenarios->SetDifficultyScale(BaseSetting(m_host, "RespawnDifficulty", kDefaultRespawnDifficulty),
+                                      BaseSetting(m_host, "RespawnDifficultyTime", kDefaultRespawnDifficultyTime));
     }
     Trigger(Vantle::Event("reconstructAccept"));
     return Continue;
@@ -213,7 +202,10 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryNo::Call(Vantle::Co
     return Vantle::UIMessageResponse::Continue;
 }
 
-UICallback_ForceKillSnake::UICallback_ForceKillSnake() : GameUICallback("ForceKillSnake", 0, 0) {}
+UICallback_ForceKillSnake::UICallback_ForceKillSnake(IGameHost& host)
+    : GameUICallback("ForceKillSnake", 0, 0), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_ForceKillSnake::ParamTypes(int& count) const
 {
@@ -225,7 +217,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ForceKillSnake::Call(Van
 {
     using namespace PlaySessionUICallbacksLocal;
     GameSession* session = Session();
-    if (InGame() && session != nullptr)
+    if (InGame(m_host) && session != nullptr)
     {
         session->ForceKill();
     }
@@ -265,7 +257,10 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_VictorySequenceEvent::Ca
     return Continue;
 }
 
-UICallback_PremiumTallyInGameEnd::UICallback_PremiumTallyInGameEnd() : GameUICallback("PremiumTallyInGameEnd", 0, 0) {}
+UICallback_PremiumTallyInGameEnd::UICallback_PremiumTallyInGameEnd(IGameHost& host)
+    : GameUICallback("PremiumTallyInGameEnd", 0, 0), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_PremiumTallyInGameEnd::ParamTypes(int& count) const
 {
@@ -277,22 +272,22 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_PremiumTallyInGameEnd::C
 {
     using namespace PlaySessionUICallbacksLocal;
     GameSession* session = Session();
-    if (InGame() && session != nullptr)
+    if (InGame(m_host) && session != nullptr)
     {
         session->GetScenario().OnPowerupGained();
     }
     return Continue;
 }
 
-std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create()
+std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create(IGameHost& host)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
-    callbacks.push_back(std::make_unique<UICallback_GamePause>());
-    callbacks.push_back(std::make_unique<UICallback_RetryPay>());
-    callbacks.push_back(std::make_unique<UICallback_RetryActivate>());
+    callbacks.push_back(std::make_unique<UICallback_GamePause>(host));
+    callbacks.push_back(std::make_unique<UICallback_RetryPay>(host));
+    callbacks.push_back(std::make_unique<UICallback_RetryActivate>(host));
     callbacks.push_back(std::make_unique<UICallback_RetryNo>());
-    callbacks.push_back(std::make_unique<UICallback_ForceKillSnake>());
+    callbacks.push_back(std::make_unique<UICallback_ForceKillSnake>(host));
     callbacks.push_back(std::make_unique<UICallback_VictorySequenceEvent>());
-    callbacks.push_back(std::make_unique<UICallback_PremiumTallyInGameEnd>());
+    callbacks.push_back(std::make_unique<UICallback_PremiumTallyInGameEnd>(host));
     return callbacks;
 }

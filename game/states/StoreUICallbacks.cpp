@@ -65,54 +65,35 @@ long long LeadingInt(Parameters const& parameters, size_t index)
     return std::atoll(Text(parameters, index).c_str());
 }
 
-IGameHost* CallbackHost()
+StateMachine::State* CurrentState(IGameHost& host)
 {
-    return IGameHost::Get();
-}
-
-Inventory* Store()
-{
-    IGameHost* host = CallbackHost();
-    return host != nullptr ? host->GetInventory() : nullptr;
-}
-
-StateMachine::State* CurrentState()
-{
-    IGameHost* host = CallbackHost();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = host.GetStateMachine();
     return machine != nullptr ? machine->GetCurrentState() : nullptr;
 }
 
-bool IsRunning(Vantle::AsciiString const& name)
+bool IsRunning(IGameHost& host, Vantle::AsciiString const& name)
 {
-    StateMachine::State* state = CurrentState();
+    StateMachine::State* state = CurrentState(host);
     return state != nullptr && state->GetName() == name;
 }
 
 /// The registered state object of that name and type, whether it runs or not.
 template <typename T>
-T* StateObject(Vantle::AsciiString const& name)
+T* StateObject(IGameHost& host, Vantle::AsciiString const& name)
 {
-    IGameHost* host = CallbackHost();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = host.GetStateMachine();
     return machine != nullptr ? dynamic_cast<T*>(machine->GetState(name)) : nullptr;
 }
 
 /// The space state while it runs; null in any other state.
-IntroState* RunningIntro()
+IntroState* RunningIntro(IGameHost& host)
 {
-    return IsRunning(GAME_STATE_INTRO) ? dynamic_cast<IntroState*>(CurrentState()) : nullptr;
+    return IsRunning(host, GAME_STATE_INTRO) ? dynamic_cast<IntroState*>(CurrentState(host)) : nullptr;
 }
 
-GameStateWeapons* Weapons()
+GameStateWeapons* Weapons(IGameHost& host)
 {
-    return StateObject<GameStateWeapons>(GAME_STATE_WEAPONS);
-}
-
-GadgetPicker* Picker()
-{
-    IGameHost* host = CallbackHost();
-    return host != nullptr ? host->GetGadgetPicker() : nullptr;
+    return StateObject<GameStateWeapons>(host, GAME_STATE_WEAPONS);
 }
 
 /// The colour an enumerator name gives; red for a name outside the enumeration.
@@ -186,7 +167,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_IntroBuySegment::Call(Va
                                                                               std::vector<Parameter> const& parameters)
 {
     using namespace StoreUICallbacksLocal;
-    IntroState* intro = RunningIntro();
+    IntroState* intro = RunningIntro(m_host);
     if (intro == nullptr)
     {
         return kRefused;
@@ -199,7 +180,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_IntroEnableReconfigure::
                                                                                      std::vector<Parameter> const&)
 {
     using namespace StoreUICallbacksLocal;
-    IntroState* intro = RunningIntro();
+    IntroState* intro = RunningIntro(m_host);
     if (intro == nullptr)
     {
         return kRefused;
@@ -211,7 +192,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_IntroEnableReconfigure::
 Vantle::UIMessageResponse::UIMessageResponse UICallback_IntroRepairAll::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
     using namespace StoreUICallbacksLocal;
-    IntroState* intro = RunningIntro();
+    IntroState* intro = RunningIntro(m_host);
     if (intro == nullptr)
     {
         return kRefused;
@@ -224,7 +205,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SpawnSpaceSegment::Call(
                                                                                 std::vector<Parameter> const& parameters)
 {
     using namespace StoreUICallbacksLocal;
-    IntroState* intro = RunningIntro();
+    IntroState* intro = RunningIntro(m_host);
     EntityManager* manager = EntityManager::GetInstance();
     if (intro == nullptr || manager == nullptr)
     {
@@ -249,8 +230,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_LevelUpColour::Call(Vant
                                                                             std::vector<Parameter> const&)
 {
     using namespace StoreUICallbacksLocal;
-    GameStateWeapons* weapons = IsRunning(GAME_STATE_WEAPONS) ? Weapons() : nullptr;
-    Inventory* store = Store();
+    GameStateWeapons* weapons = IsRunning(m_host, GAME_STATE_WEAPONS) ? Weapons(m_host) : nullptr;
+    Inventory* store = m_host.GetInventory();
     if (weapons == nullptr || store == nullptr)
     {
         return kHandled;
@@ -289,27 +270,22 @@ void UICallback_LevelUpColour::OnUpgradePurchased(InventoryItem* item, bool succ
     Vantle::Component* bar = caller != nullptr && caller->GetParent() != nullptr
                                  ? caller->GetParent()->FindChildComponent(Vantle::AsciiString(kArmourBar))
                                  : nullptr;
-    IGameHost* host = CallbackHost();
-    if (bar != nullptr && host != nullptr)
+    if (bar != nullptr)
     {
-        std::string const level = std::to_string(host->GetColourLevel(colour) + 1);
+        std::string const level = std::to_string(m_host.GetColourLevel(colour) + 1);
         Play(bar->FindChildComponent(Vantle::AsciiString(level.c_str())), kGetLife);
     }
-    if (SoundProperties* sounds = host != nullptr ? host->GetSoundProperties() : nullptr)
+    if (SoundProperties* sounds = m_host.GetSoundProperties())
     {
         sounds->PlayCue(Vantle::AsciiString(kBuyCue));
     }
-    if (GameStateWeapons* weapons = IsRunning(GAME_STATE_WEAPONS) ? Weapons() : nullptr)
+    if (GameStateWeapons* weapons = IsRunning(m_host, GAME_STATE_WEAPONS) ? Weapons(m_host) : nullptr)
     {
         weapons->RefreshCurrentTab();
     }
-    PlayerSaveData* player = host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-    if (player != nullptr)
-    {
-        player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
-            GameAnalytics::EventRecord(kFirstUpgradeEvent).Set("WEAPON_COLOUR", colourText.c_str()).Set("UPGRADE_NAME", id.c_str()).Send();
-        });
-    }
+    m_host.GetGameSave().GetPlayerSaveData().SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
+        GameAnalytics::EventRecord(kFirstUpgradeEvent).Set("WEAPON_COLOUR", colourText.c_str()).Set("UPGRADE_NAME", id.c_str()).Send();
+    });
     GameAnalytics::EventRecord(kUpgradeEvent)
         .Set("WEAPON_COLOUR", colourText.c_str())
         .Set("UPGRADE_NAME", id.c_str())
@@ -320,7 +296,7 @@ void UICallback_LevelUpColour::OnUpgradePurchased(InventoryItem* item, bool succ
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_PurchaseScreenInit::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (Inventory* store = StoreUICallbacksLocal::Store())
+    if (Inventory* store = m_host.GetInventory())
     {
         store->DisplayPrismConversionScreen(nullptr);
     }
@@ -330,7 +306,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_PurchaseScreenInit::Call
 Vantle::UIMessageResponse::UIMessageResponse UICallback_MiniPurchasesExit::Call(Vantle::Component* caller,
                                                                                std::vector<Parameter> const&)
 {
-    if (Inventory* store = StoreUICallbacksLocal::Store())
+    if (Inventory* store = m_host.GetInventory())
     {
         bool handled = false;
         store->InAppExitButtonCallback(caller, handled);
@@ -340,26 +316,20 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_MiniPurchasesExit::Call(
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_PremiumTallyStart::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (IGameHost* host = StoreUICallbacksLocal::CallbackHost())
-    {
-        host->TopBarStartPremiumTravellers();
-    }
+    m_host.TopBarStartPremiumTravellers();
     return StoreUICallbacksLocal::kHandled;
 }
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_PremiumTallyEnd::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (IGameHost* host = StoreUICallbacksLocal::CallbackHost())
-    {
-        host->TopBarEndPremiumTravellers();
-    }
+    m_host.TopBarEndPremiumTravellers();
     return StoreUICallbacksLocal::kHandled;
 }
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_TopBarUpdateValues::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
     using namespace StoreUICallbacksLocal;
-    Inventory* store = Store();
+    Inventory* store = m_host.GetInventory();
     if (store == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
     {
         return kHandled;
@@ -376,23 +346,22 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_TopBarUpdateValues::Call
 Vantle::UIMessageResponse::UIMessageResponse UICallback_GiveCash::Call(Vantle::Component*, std::vector<Parameter> const& parameters)
 {
     using namespace StoreUICallbacksLocal;
-    Inventory* store = Store();
-    IGameHost* host = CallbackHost();
-    if (store == nullptr || host == nullptr)
+    Inventory* store = m_host.GetInventory();
+    if (store == nullptr)
     {
         return kHandled;
     }
     // Taken with its sign: a negative amount takes cash away, never below nothing.
     store->AddMoney(static_cast<unsigned long long>(LeadingInt(parameters, 0)));
-    host->UpdateCurrencyDisplay(0, true, true);
-    host->GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+    m_host.UpdateCurrencyDisplay(0, true, true);
+    m_host.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
     return kHandled;
 }
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_SetWeaponTab::Call(Vantle::Component*, std::vector<Parameter> const& parameters)
 {
     using namespace StoreUICallbacksLocal;
-    GameStateWeapons* weapons = Weapons();
+    GameStateWeapons* weapons = Weapons(m_host);
     if (parameters.size() != 1 || weapons == nullptr)
     {
         return kRefused;
@@ -403,7 +372,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SetWeaponTab::Call(Vantl
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_WeaponPurchase::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons())
+    if (GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons(m_host))
     {
         weapons->PurchaseButtonPressed();
     }
@@ -412,7 +381,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_WeaponPurchase::Call(Van
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_WeaponEquip::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons())
+    if (GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons(m_host))
     {
         weapons->EquipButtonPressed();
     }
@@ -421,7 +390,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_WeaponEquip::Call(Vantle
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_StartWeaponDemo::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons();
+    GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons(m_host);
     if (weapons == nullptr)
     {
         return StoreUICallbacksLocal::kRefused;
@@ -432,7 +401,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_StartWeaponDemo::Call(Va
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_StopWeaponDemo::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons();
+    GameStateWeapons* weapons = StoreUICallbacksLocal::Weapons(m_host);
     if (weapons == nullptr)
     {
         return StoreUICallbacksLocal::kRefused;
@@ -443,10 +412,9 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_StopWeaponDemo::Call(Van
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckWeaponChange::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    IGameHost* host = StoreUICallbacksLocal::CallbackHost();
-    if (host != nullptr && host->ShouldDisplayWeaponNotification())
+    if (m_host.ShouldDisplayWeaponNotification())
     {
-        host->ShowWeaponNotification();
+        m_host.ShowWeaponNotification();
     }
     return StoreUICallbacksLocal::kHandled;
 }
@@ -454,7 +422,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckWeaponChange::Call(
 Vantle::UIMessageResponse::UIMessageResponse UICallback_UpdateWeaponScreen::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
     using namespace StoreUICallbacksLocal;
-    GameStateWeapons* weapons = IsRunning(GAME_STATE_WEAPONS) ? Weapons() : nullptr;
+    GameStateWeapons* weapons = IsRunning(m_host, GAME_STATE_WEAPONS) ? Weapons(m_host) : nullptr;
     if (weapons != nullptr)
     {
         weapons->UpdateTabIcons();
@@ -467,8 +435,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CallTriggerIfNewWeapons:
                                                                                       std::vector<Parameter> const& parameters)
 {
     using namespace StoreUICallbacksLocal;
-    IGameHost* host = CallbackHost();
-    GadgetControl* loadout = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* loadout = m_host.GetGadgetControl();
     std::list<_GamePropertyPtr<WeaponItemProperties>> fresh;
     if (loadout == nullptr || !loadout->GetNewWeapons(fresh) || caller == nullptr)
     {
@@ -498,7 +465,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_PickAPerk::Call(Vantle::
     {
         return kRefused;
     }
-    GadgetPicker* picker = Picker();
+    GadgetPicker* picker = m_host.GetGadgetPicker();
     bool const allowed = picker != nullptr && picker->SetHighlightedPerk(Vantle::Deserialize<int>(Text(parameters, 0).c_str()));
     Vantle::Component* parent = caller != nullptr ? caller->GetParent() : nullptr;
     for (char const* name : kConfirmButtons)
@@ -510,7 +477,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_PickAPerk::Call(Vantle::
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_ConfirmPerk::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (GadgetPicker* picker = StoreUICallbacksLocal::Picker())
+    if (GadgetPicker* picker = m_host.GetGadgetPicker())
     {
         picker->PickerConfirm();
     }
@@ -519,7 +486,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ConfirmPerk::Call(Vantle
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_RespecGadget::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    if (GameStateGadgets* gadgets = StoreUICallbacksLocal::StateObject<GameStateGadgets>(GAME_STATE_GADGETS))
+    if (GameStateGadgets* gadgets = StoreUICallbacksLocal::StateObject<GameStateGadgets>(m_host, GAME_STATE_GADGETS))
     {
         gadgets->RespecButtonPressed();
     }
@@ -528,9 +495,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RespecGadget::Call(Vantl
 
 Vantle::UIMessageResponse::UIMessageResponse UICallback_GiveGadget::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
-    IGameHost* host = StoreUICallbacksLocal::CallbackHost();
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
-    GadgetPicker* picker = StoreUICallbacksLocal::Picker();
+    WorldManager* world = m_host.GetWorldManager();
+    GadgetPicker* picker = m_host.GetGadgetPicker();
     if (world != nullptr && picker != nullptr)
     {
         picker->Show(world->GetProgress().m_capitalProgression - 1, nullptr);
@@ -538,29 +504,29 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_GiveGadget::Call(Vantle:
     return StoreUICallbacksLocal::kHandled;
 }
 
-void StoreUICallbacks::Register(Vantle::UserInterfaceManager& manager)
+void StoreUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host)
 {
-    manager.AddUICallback(new UICallback_IntroBuySegment());
-    manager.AddUICallback(new UICallback_IntroEnableReconfigure());
-    manager.AddUICallback(new UICallback_IntroRepairAll());
-    manager.AddUICallback(new UICallback_LevelUpColour());
-    manager.AddUICallback(new UICallback_PickAPerk());
-    manager.AddUICallback(new UICallback_PurchaseScreenInit());
-    manager.AddUICallback(new UICallback_ConfirmPerk());
-    manager.AddUICallback(new UICallback_RespecGadget());
-    manager.AddUICallback(new UICallback_GiveGadget());
-    manager.AddUICallback(new UICallback_SetWeaponTab());
-    manager.AddUICallback(new UICallback_WeaponPurchase());
-    manager.AddUICallback(new UICallback_WeaponEquip());
-    manager.AddUICallback(new UICallback_StartWeaponDemo());
-    manager.AddUICallback(new UICallback_StopWeaponDemo());
-    manager.AddUICallback(new UICallback_MiniPurchasesExit());
-    manager.AddUICallback(new UICallback_PremiumTallyStart());
-    manager.AddUICallback(new UICallback_PremiumTallyEnd());
-    manager.AddUICallback(new UICallback_CheckWeaponChange());
-    manager.AddUICallback(new UICallback_UpdateWeaponScreen());
-    manager.AddUICallback(new UICallback_CallTriggerIfNewWeapons());
-    manager.AddUICallback(new UICallback_TopBarUpdateValues());
-    manager.AddUICallback(new UICallback_GiveCash());
-    manager.AddUICallback(new UICallback_SpawnSpaceSegment());
+    bound.Add(manager, std::make_unique<UICallback_IntroBuySegment>(host));
+    bound.Add(manager, std::make_unique<UICallback_IntroEnableReconfigure>(host));
+    bound.Add(manager, std::make_unique<UICallback_IntroRepairAll>(host));
+    bound.Add(manager, std::make_unique<UICallback_LevelUpColour>(host));
+    bound.Add(manager, std::make_unique<UICallback_PickAPerk>(host));
+    bound.Add(manager, std::make_unique<UICallback_PurchaseScreenInit>(host));
+    bound.Add(manager, std::make_unique<UICallback_ConfirmPerk>(host));
+    bound.Add(manager, std::make_unique<UICallback_RespecGadget>(host));
+    bound.Add(manager, std::make_unique<UICallback_GiveGadget>(host));
+    bound.Add(manager, std::make_unique<UICallback_SetWeaponTab>(host));
+    bound.Add(manager, std::make_unique<UICallback_WeaponPurchase>(host));
+    bound.Add(manager, std::make_unique<UICallback_WeaponEquip>(host));
+    bound.Add(manager, std::make_unique<UICallback_StartWeaponDemo>(host));
+    bound.Add(manager, std::make_unique<UICallback_StopWeaponDemo>(host));
+    bound.Add(manager, std::make_unique<UICallback_MiniPurchasesExit>(host));
+    bound.Add(manager, std::make_unique<UICallback_PremiumTallyStart>(host));
+    bound.Add(manager, std::make_unique<UICallback_PremiumTallyEnd>(host));
+    bound.Add(manager, std::make_unique<UICallback_CheckWeaponChange>(host));
+    bound.Add(manager, std::make_unique<UICallback_UpdateWeaponScreen>(host));
+    bound.Add(manager, std::make_unique<UICallback_CallTriggerIfNewWeapons>(host));
+    bound.Add(manager, std::make_unique<UICallback_TopBarUpdateValues>(host));
+    bound.Add(manager, std::make_unique<UICallback_GiveCash>(host));
+    bound.Add(manager, std::make_unique<UICallback_SpawnSpaceSegment>(host));
 }

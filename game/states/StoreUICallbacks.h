@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ui/GameUICallback.h"
+
 #include "game/ui/GameUICallbackShape.h"
 
 namespace Vantle
@@ -13,7 +15,7 @@ class InventoryItem;
 /// and the currency conversion panel act on the store and the player's equipment. Each is one
 /// stateless command of the game's callback family; most forward a press to the state or object
 /// that owns the screen, and "LevelUpColour" buys a colour's next armour upgrade itself.
-#define VANTLE_STORE_UI_CALLBACK(Action) VANTLE_GAME_UI_CALLBACK_CLASS(Action)
+#define VANTLE_STORE_UI_CALLBACK(Action) VANTLE_GAME_UI_HOST_CALLBACK_CLASS(Action)
 
 VANTLE_STORE_UI_CALLBACK(IntroBuySegment)
 VANTLE_STORE_UI_CALLBACK(IntroEnableReconfigure)
@@ -42,20 +44,25 @@ VANTLE_STORE_UI_CALLBACK(GiveGadget)
 class UICallback_LevelUpColour : public Vantle::UICallback
 {
 public:
+    explicit UICallback_LevelUpColour(IGameHost& host) : m_host(host) {}
     Vantle::AsciiString GetName() const override;
     u32 NumParams() const override;
     Vantle::AsciiString const* ParamTypes(int& count) const override;
     Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller, std::vector<Parameter> const& parameters) override;
     /// The upgrade's completion: feedback on the armour bar, the armoury refreshed, analytics.
     void OnUpgradePurchased(InventoryItem* item, bool success);
+
+private:
+    IGameHost& m_host;
 };
 
 #undef VANTLE_STORE_UI_CALLBACK
 
 namespace StoreUICallbacks
 {
-/// Gives the manager one instance of each callback above; it owns them from then on.
-void Register(Vantle::UserInterfaceManager& manager);
+/// Gives the manager one instance of each callback above, bound to `host` and kept in `bound`; it
+/// owns them from then on.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host);
 /// The colour an upgrade id names: its text before the first capital U ("Red" of
 /// "RedUpgrade2"), or the whole id when it has none.
 std::string UpgradeColourText(std::string const& id);

@@ -45,6 +45,12 @@ ComponentScreenChangeButton::ComponentScreenChangeButton()
 void ComponentScreenChangeButton::ButtonPressed(Vantle::Component* component, bool&)
 {
     Vantle::Component* pressed = component != nullptr ? component : this;
-    GameFlowUICallbacks::ChangeState(
-        Vantle::GetNamedProperty<Vantle::AsciiString>(pressed, ComponentScreenChangeButtonLocal::kScreenProperty));
+    // The UI makes the button from a screen file and hands it nothing: it finds the game's state
+    // machine through the game's registration.
+    IGameHost* host = IGameHost::Get();
+    if (StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr)
+    {
+        GameFlowUICallbacks::ChangeState(
+            *machine, Vantle::GetNamedProperty<Vantle::AsciiString>(pressed, ComponentScreenChangeButtonLocal::kScreenProperty));
+    }
 }

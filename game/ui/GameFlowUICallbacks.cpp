@@ -38,17 +38,6 @@ Vantle::AsciiString const kNumber("Number");
 Vantle::AsciiString const kBool("Bool");
 Vantle::AsciiString const kComponent("Component");
 
-StateMachine* Machine()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetStateMachine() : nullptr;
-}
-
-bool IsCurrentState(Vantle::AsciiString const& name)
-{
-    return GameFlowUICallbacks::IsCurrentState(name);
-}
-
 Vantle::ComponentSwipie* AsSwipie(Vantle::Component* component)
 {
     if (component == nullptr || !component->IsInstanceOf(Vantle::ComponentSwipie::GetTypeInfoStatic()))
@@ -82,16 +71,13 @@ void TriggerNamedEvent(char const* name)
         events->Trigger(event);
     }
 }
-
-PlayerSaveData* Player()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-}
 } // namespace GameFlowUICallbacksLocal
 } // namespace
 
-UICallback_ChangeGameState::UICallback_ChangeGameState() : GameUICallback("ChangeGameState", 1, 1) {}
+UICallback_ChangeGameState::UICallback_ChangeGameState(IGameHost& host)
+    : GameUICallback("ChangeGameState", 1, 1), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_ChangeGameState::ParamTypes(int& count) const
 {
@@ -104,7 +90,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ChangeGameState::Call(Va
                                                                               std::vector<Parameter> const& parameters)
 {
     using namespace GameFlowUICallbacksLocal;
-    StateMachine* machine = Machine();
+    StateMachine* machine = m_host.GetStateMachine();
     if (!HasParamCount(parameters) || machine == nullptr)
     {
         return Abort;
@@ -114,11 +100,14 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ChangeGameState::Call(Va
     {
         return Abort;
     }
-    GameFlowUICallbacks::ChangeState(name);
+    GameFlowUICallbacks::ChangeState(*machine, name);
     return Continue;
 }
 
-UICallback_ChangeSubmenuState::UICallback_ChangeSubmenuState() : GameUICallback("ChangeSubmenuState", 2, 3) {}
+UICallback_ChangeSubmenuState::UICallback_ChangeSubmenuState(IGameHost& host)
+    : GameUICallback("ChangeSubmenuState", 2, 3), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_ChangeSubmenuState::ParamTypes(int& count) const
 {
@@ -144,10 +133,13 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ChangeSubmenuState::Call
     {
         return Continue;
     }
-    return IsCurrentState(GAME_STATE_MAIN) ? Continue : Abort;
+    return GameFlowUICallbacks::IsCurrentState(m_host.GetStateMachine(), GAME_STATE_MAIN) ? Continue : Abort;
 }
 
-UICallback_UpdateDisplayedLives::UICallback_UpdateDisplayedLives() : GameUICallback("UpdateDisplayedLives", 0, 0) {}
+UICallback_UpdateDisplayedLives::UICallback_UpdateDisplayedLives(IGameHost& host)
+    : GameUICallback("UpdateDisplayedLives", 0, 0), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_UpdateDisplayedLives::ParamTypes(int& count) const
 {
@@ -159,10 +151,13 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_UpdateDisplayedLives::Ca
                                                                                    std::vector<Parameter> const&)
 {
     using namespace GameFlowUICallbacksLocal;
-    return IsCurrentState(GAME_STATE_MAIN) ? Continue : Abort;
+    return GameFlowUICallbacks::IsCurrentState(m_host.GetStateMachine(), GAME_STATE_MAIN) ? Continue : Abort;
 }
 
-UICallback_KillBackgroundStates::UICallback_KillBackgroundStates() : GameUICallback("KillBackgroundStates", 0, 0) {}
+UICallback_KillBackgroundStates::UICallback_KillBackgroundStates(IGameHost& host)
+    : GameUICallback("KillBackgroundStates", 0, 0), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_KillBackgroundStates::ParamTypes(int& count) const
 {
@@ -174,7 +169,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_KillBackgroundStates::Ca
                                                                                    std::vector<Parameter> const&)
 {
     using namespace GameFlowUICallbacksLocal;
-    if (StateMachine* machine = Machine())
+    if (StateMachine* machine = m_host.GetStateMachine())
     {
         machine->StopAllBackgroundStates();
     }
@@ -199,7 +194,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_StopMusic::Call(Vantle::
     return Continue;
 }
 
-UICallback_ToggleMusic::UICallback_ToggleMusic() : GameUICallback("ToggleMusic", 0, 0) {}
+UICallback_ToggleMusic::UICallback_ToggleMusic(IGameHost& host) : GameUICallback("ToggleMusic", 0, 0), m_host(host) {}
 
 Vantle::AsciiString const* UICallback_ToggleMusic::ParamTypes(int& count) const
 {
@@ -211,14 +206,11 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ToggleMusic::Call(Vantle
                                                                           std::vector<Parameter> const&)
 {
     using namespace GameFlowUICallbacksLocal;
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->SetMusicEnabled(caller, !host->IsMusicEnabled(), true);
-    }
+    m_host.SetMusicEnabled(caller, !m_host.IsMusicEnabled(), true);
     return Continue;
 }
 
-UICallback_ToggleSFX::UICallback_ToggleSFX() : GameUICallback("ToggleSFX", 0, 0) {}
+UICallback_ToggleSFX::UICallback_ToggleSFX(IGameHost& host) : GameUICallback("ToggleSFX", 0, 0), m_host(host) {}
 
 Vantle::AsciiString const* UICallback_ToggleSFX::ParamTypes(int& count) const
 {
@@ -230,14 +222,11 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ToggleSFX::Call(Vantle::
                                                                         std::vector<Parameter> const&)
 {
     using namespace GameFlowUICallbacksLocal;
-    if (IGameHost* host = IGameHost::Get())
-    {
-        host->SetSFXEnabled(caller, !host->IsSFXEnabled(), true);
-    }
+    m_host.SetSFXEnabled(caller, !m_host.IsSFXEnabled(), true);
     return Continue;
 }
 
-UICallback_ToggleVO::UICallback_ToggleVO() : GameUICallback("ToggleVO", 0, 0) {}
+UICallback_ToggleVO::UICallback_ToggleVO(IGameHost& host) : GameUICallback("ToggleVO", 0, 0), m_host(host) {}
 
 Vantle::AsciiString const* UICallback_ToggleVO::ParamTypes(int& count) const
 {
@@ -249,24 +238,19 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ToggleVO::Call(Vantle::C
                                                                        std::vector<Parameter> const&)
 {
     using namespace GameFlowUICallbacksLocal;
-    IGameHost* host = IGameHost::Get();
-    if (host == nullptr)
+    if (m_host.IsVOEnabled())
     {
+        m_host.SetVOEnabled(caller, false, true);
         return Continue;
     }
-    if (host->IsVOEnabled())
-    {
-        host->SetVOEnabled(caller, false, true);
-        return Continue;
-    }
-    host->SetVOEnabled(caller, true, true);
+    m_host.SetVOEnabled(caller, true, true);
     // The voice says it is back.
     SnakeWorld::GetInstance().PlayCue(kVoiceToggleCue);
     return Continue;
 }
 
-UICallback_SetupOptionToggleStates::UICallback_SetupOptionToggleStates()
-    : GameUICallback("SetupOptionToggleStates", 0, 0)
+UICallback_SetupOptionToggleStates::UICallback_SetupOptionToggleStates(IGameHost& host)
+    : GameUICallback("SetupOptionToggleStates", 0, 0), m_host(host)
 {
     using namespace GameFlowUICallbacksLocal;
 }
@@ -281,14 +265,13 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SetupOptionToggleStates:
                                                                                       std::vector<Parameter> const&)
 {
     using namespace GameFlowUICallbacksLocal;
-    IGameHost* host = IGameHost::Get();
-    if (caller == nullptr || host == nullptr)
+    if (caller == nullptr)
     {
         return Continue;
     }
-    host->SetMusicEnabled(caller, host->IsMusicEnabled(), false);
-    host->SetSFXEnabled(caller, host->IsSFXEnabled(), false);
-    host->SetVOEnabled(caller, host->IsVOEnabled(), false);
+    m_host.SetMusicEnabled(caller, m_host.IsMusicEnabled(), false);
+    m_host.SetSFXEnabled(caller, m_host.IsSFXEnabled(), false);
+    m_host.SetVOEnabled(caller, m_host.IsVOEnabled(), false);
     return Continue;
 }
 
@@ -312,7 +295,10 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_TriggerEvent::Call(Vantl
     return Continue;
 }
 
-UICallback_SendFirstTimeAnalytic::UICallback_SendFirstTimeAnalytic() : GameUICallback("SendFirstTimeAnalytic", 1, 1) {}
+UICallback_SendFirstTimeAnalytic::UICallback_SendFirstTimeAnalytic(IGameHost& host)
+    : GameUICallback("SendFirstTimeAnalytic", 1, 1), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_SendFirstTimeAnalytic::ParamTypes(int& count) const
 {
@@ -325,17 +311,19 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SendFirstTimeAnalytic::C
                                                                                     std::vector<Parameter> const& parameters)
 {
     using namespace GameFlowUICallbacksLocal;
-    PlayerSaveData* player = Player();
-    if (!HasParamCount(parameters) || player == nullptr)
+    if (!HasParamCount(parameters))
     {
         return Continue;
     }
     // A name outside the table sends nothing and marks nothing.
-    player->SendFirstEvent(PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr()));
+    m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr()));
     return Continue;
 }
 
-UICallback_SetCutsceneMode::UICallback_SetCutsceneMode() : GameUICallback("SetCutsceneMode", 1, 1) {}
+UICallback_SetCutsceneMode::UICallback_SetCutsceneMode(IGameHost& host)
+    : GameUICallback("SetCutsceneMode", 1, 1), m_host(host)
+{
+}
 
 Vantle::AsciiString const* UICallback_SetCutsceneMode::ParamTypes(int& count) const
 {
@@ -359,11 +347,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SetCutsceneMode::Call(Va
     }
     if (on)
     {
-        PlayerSaveData* player = Player();
-        if (player != nullptr)
-        {
-            player->SendFirstEvent(PlayerSaveData::FIRST_CUTSCENE_START);
-        }
+        m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_CUTSCENE_START);
         return Continue;
     }
     Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
@@ -525,38 +509,36 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ApplyReward::Call(Vantle
     return parameters.size() == 3 ? Continue : Abort;
 }
 
-bool GameFlowUICallbacks::IsCurrentState(Vantle::AsciiString const& name)
+bool GameFlowUICallbacks::IsCurrentState(StateMachine const* machine, Vantle::AsciiString const& name)
 {
-    StateMachine* machine = GameFlowUICallbacksLocal::Machine();
     StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
     return state != nullptr && state->GetName() == name;
 }
 
-void GameFlowUICallbacks::ChangeState(Vantle::AsciiString const& name)
+void GameFlowUICallbacks::ChangeState(StateMachine& machine, Vantle::AsciiString const& name)
 {
-    StateMachine* machine = GameFlowUICallbacksLocal::Machine();
-    if (machine != nullptr && !IsCurrentState(name))
+    if (!IsCurrentState(&machine, name))
     {
-        machine->ChangeState(name, false);
+        machine.ChangeState(name, false);
     }
 }
 
-std::vector<std::unique_ptr<Vantle::UICallback>> GameFlowUICallbacks::Create()
+std::vector<std::unique_ptr<Vantle::UICallback>> GameFlowUICallbacks::Create(IGameHost& host)
 {
     using namespace GameFlowUICallbacksLocal;
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
-    callbacks.push_back(std::make_unique<UICallback_ChangeGameState>());
-    callbacks.push_back(std::make_unique<UICallback_ChangeSubmenuState>());
-    callbacks.push_back(std::make_unique<UICallback_UpdateDisplayedLives>());
-    callbacks.push_back(std::make_unique<UICallback_KillBackgroundStates>());
+    callbacks.push_back(std::make_unique<UICallback_ChangeGameState>(host));
+    callbacks.push_back(std::make_unique<UICallback_ChangeSubmenuState>(host));
+    callbacks.push_back(std::make_unique<UICallback_UpdateDisplayedLives>(host));
+    callbacks.push_back(std::make_unique<UICallback_KillBackgroundStates>(host));
     callbacks.push_back(std::make_unique<UICallback_StopMusic>());
-    callbacks.push_back(std::make_unique<UICallback_ToggleMusic>());
-    callbacks.push_back(std::make_unique<UICallback_ToggleSFX>());
-    callbacks.push_back(std::make_unique<UICallback_ToggleVO>());
-    callbacks.push_back(std::make_unique<UICallback_SetupOptionToggleStates>());
+    callbacks.push_back(std::make_unique<UICallback_ToggleMusic>(host));
+    callbacks.push_back(std::make_unique<UICallback_ToggleSFX>(host));
+    callbacks.push_back(std::make_unique<UICallback_ToggleVO>(host));
+    callbacks.push_back(std::make_unique<UICallback_SetupOptionToggleStates>(host));
     callbacks.push_back(std::make_unique<UICallback_TriggerEvent>());
-    callbacks.push_back(std::make_unique<UICallback_SendFirstTimeAnalytic>());
-    callbacks.push_back(std::make_unique<UICallback_SetCutsceneMode>());
+    callbacks.push_back(std::make_unique<UICallback_SendFirstTimeAnalytic>(host));
+    callbacks.push_back(std::make_unique<UICallback_SetCutsceneMode>(host));
     callbacks.push_back(std::make_unique<UICallback_RequestQuit>());
     callbacks.push_back(std::make_unique<UICallback_LaunchQuillmark>());
     callbacks.push_back(std::make_unique<UICallback_LaunchAchievements>());

@@ -3,6 +3,10 @@
 #include "ui/callbacks/UICallback.h"
 
 #include <cstddef>
+#include <memory>
+#include <vector>
+
+class IGameHost;
 
 /// The base of the game's named UI callbacks: a fixed name and parameter count bounds. Each
 /// answers Continue when done and Abort when it rejects the call, and then changes nothing.
@@ -32,6 +36,32 @@ private:
     u32 m_maxParams;
 };
 
+namespace Vantle
+{
+class UserInterfaceManager;
+} // namespace Vantle
+
+/// The UI callbacks bound to one game, as registered with the UI manager: they leave the manager
+/// when the binding goes with its game, so a UI that outlives the game holds none that reach it.
+class BoundUICallbacks
+{
+public:
+    BoundUICallbacks() = default;
+    ~BoundUICallbacks();
+    BoundUICallbacks(BoundUICallbacks const&) = delete;
+    BoundUICallbacks& operator=(BoundUICallbacks const&) = delete;
+
+    /// Gives the manager the callback; a name it holds already keeps its first, and this one is
+    /// freed.
+    void Add(Vantle::UserInterfaceManager& ui, std::unique_ptr<Vantle::UICallback> callback);
+    /// Takes the callbacks back out of the manager, which frees them.
+    void Withdraw();
+
+private:
+    /// Owned by the manager.
+    std::vector<Vantle::UICallback*> m_added;
+};
+
 /// Declares a game callback class: its constructor, its parameter types and its call.
 #define GAME_UI_CALLBACK_CLASS(ClassName)                                                                              \
     class ClassName : public GameUICallback                                                                            \
@@ -41,4 +71,18 @@ private:
         Vantle::AsciiString const* ParamTypes(int& count) const override;                                              \
         Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                   \
                                                           std::vector<Parameter> const& parameters) override;          \
+    }
+
+/// Declares a game callback class bound at registration to the game it acts on, which outlives it.
+#define GAME_UI_HOST_CALLBACK_CLASS(ClassName)                                                                         \
+    class ClassName : public GameUICallback                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit ClassName(IGameHost& host);                                                                           \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                              \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                   \
+                                                          std::vector<Parameter> const& parameters) override;          \
+                                                                                                                       \
+    private:                                                                                                           \
+        IGameHost& m_host;                                                                                             \
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class IGameHost;
+
 /// The shape shared by the game's families of stateless UI callbacks: a class per action named
 /// UICallback_ and the action, whose name is the action's, with its parameter count bounds and
 /// types, and the reading of its parameters.
@@ -18,6 +20,22 @@
         Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
         Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
                                                           std::vector<Parameter> const& parameters) override;           \
+    };
+
+/// The same, for a callback bound at registration to the game it acts on, which outlives it.
+#define VANTLE_GAME_UI_HOST_CALLBACK_CLASS(Action)                                                                       \
+    class UICallback_##Action : public Vantle::UICallback                                                               \
+    {                                                                                                                   \
+    public:                                                                                                             \
+        explicit UICallback_##Action(IGameHost& host) : m_host(host) {}                                                 \
+        Vantle::AsciiString GetName() const override;                                                                   \
+        u32 NumParams() const override;                                                                                 \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
+                                                          std::vector<Parameter> const& parameters) override;           \
+                                                                                                                        \
+    private:                                                                                                            \
+        IGameHost& m_host;                                                                                              \
     };
 
 /// Defines the name, the count bounds and the types (each PARAM_TYPE_ suffix) of a callback.

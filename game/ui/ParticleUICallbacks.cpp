@@ -50,7 +50,10 @@ void ParticleUICallbacks::ReleaseTrackedUIParticles(bool hard)
     }
 }
 
-ParticleUICallbacks::UICallback_SpawnParticle::UICallback_SpawnParticle() : GameUICallback("SpawnParticle", 3, 5) {}
+ParticleUICallbacks::UICallback_SpawnParticle::UICallback_SpawnParticle(IGameHost& host)
+    : GameUICallback("SpawnParticle", 3, 5), m_host(host)
+{
+}
 
 Vantle::AsciiString const* ParticleUICallbacks::UICallback_SpawnParticle::ParamTypes(int& count) const
 {
@@ -74,8 +77,7 @@ ParticleUICallbacks::UICallback_SpawnParticle::Call(Vantle::Component* caller, s
         m_trackedUIParticles.push_back(std::make_unique<EmitterSlot>());
         slot = m_trackedUIParticles.back().get();
     }
-    IGameHost* host = IGameHost::Get();
-    Vantle::IVantleParticleSystem* system = host != nullptr ? host->GetParticles() : nullptr;
+    Vantle::IVantleParticleSystem* system = m_host.GetParticles();
     if (system == nullptr)
     {
         return Vantle::UIMessageResponse::Continue;
@@ -120,10 +122,10 @@ Vantle::UIMessageResponse::UIMessageResponse ParticleUICallbacks::UICallback_Sto
     return Vantle::UIMessageResponse::Continue;
 }
 
-std::vector<std::unique_ptr<Vantle::UICallback>> ParticleUICallbacks::Create()
+std::vector<std::unique_ptr<Vantle::UICallback>> ParticleUICallbacks::Create(IGameHost& host)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
-    callbacks.push_back(std::make_unique<UICallback_SpawnParticle>());
+    callbacks.push_back(std::make_unique<UICallback_SpawnParticle>(host));
     callbacks.push_back(std::make_unique<UICallback_StopParticles>());
     return callbacks;
 }

@@ -20,7 +20,7 @@ public:
 
     /// SpawnParticle(component, template, layer, looping = template's, tracked = false): an
     /// emitter of the game's particle system at the component, on the draw layer.
-    GAME_UI_CALLBACK_CLASS(UICallback_SpawnParticle);
+    GAME_UI_HOST_CALLBACK_CLASS(UICallback_SpawnParticle);
     /// StopParticlesHard(): every tracked emitter stops at once and the list empties.
     GAME_UI_CALLBACK_CLASS(UICallback_StopParticles);
 
@@ -28,8 +28,9 @@ public:
     /// finish), and empties the list.
     static void ReleaseTrackedUIParticles(bool hard);
     static size_t GetTrackedCount() { return m_trackedUIParticles.size(); }
-    /// One of each callback, in registration order.
-    static std::vector<std::unique_ptr<Vantle::UICallback>> Create();
+    /// One of each callback, in registration order, spawning into the particles of the game bound
+    /// to `host`.
+    static std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host);
 
 private:
     /// A slot holds a reference, so a tracked emitter lives until it is released here.

@@ -60,23 +60,10 @@ int LeadingInt(Parameters const& parameters, size_t index)
     return std::atoi(Text(parameters, index).c_str());
 }
 
-WorldManager* World()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
-}
-
-PlayerSaveData* Player()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? &host->GetGameSave().GetPlayerSaveData() : nullptr;
-}
-
 /// The main state while it runs; null in any other state.
-IMainStateCallbacks* Main()
+IMainStateCallbacks* Main(IGameHost& host)
 {
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = host.GetStateMachine();
     StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
     if (state == nullptr || !(state->GetName() == GAME_STATE_MAIN))
     {
@@ -128,8 +115,8 @@ VANTLE_CALLBACK_SHAPE(TipsSetTextOnThis, 0, 0)
 
 Response UICallback_UpdateThreatLevel::Call(Vantle::Component*, Parameters const& parameters)
 {
-    IMainStateCallbacks* main = Main();
-    WorldManager* world = World();
+    IMainStateCallbacks* main = Main(m_host);
+    WorldManager* world = m_host.GetWorldManager();
     if (main == nullptr || world == nullptr)
     {
         return kHandled;
@@ -151,7 +138,7 @@ Response UICallback_UpdateThreatLevel::Call(Vantle::Component*, Parameters const
 
 Response UICallback_WorldMapSetCapital::Call(Vantle::Component*, Parameters const& parameters)
 {
-    if (IMainStateCallbacks* main = Main())
+    if (IMainStateCallbacks* main = Main(m_host))
     {
         main->WorldMapSetCapital(Flag(parameters, 0));
     }
@@ -160,7 +147,7 @@ Response UICallback_WorldMapSetCapital::Call(Vantle::Component*, Parameters cons
 
 Response UICallback_WorldMapReturnToPrevCapital::Call(Vantle::Component*, Parameters const&)
 {
-    if (IMainStateCallbacks* main = Main())
+    if (IMainStateCallbacks* main = Main(m_host))
     {
         main->WorldMapReturnToPrevCapital();
     }
@@ -169,7 +156,7 @@ Response UICallback_WorldMapReturnToPrevCapital::Call(Vantle::Component*, Parame
 
 Response UICallback_WorldMapSequence::Call(Vantle::Component*, Parameters const& parameters)
 {
-    if (IMainStateCallbacks* main = Main())
+    if (IMainStateCallbacks* main = Main(m_host))
     {
         main->WorldMapSequence(Vantle::AsciiString(Text(parameters, 0).c_str()));
     }
@@ -178,7 +165,7 @@ Response UICallback_WorldMapSequence::Call(Vantle::Component*, Parameters const&
 
 Response UICallback_TriggerIfNewContinent::Call(Vantle::Component*, Parameters const& parameters)
 {
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     Vantle::UserInterfaceManager* ui = Ui();
     if (world != nullptr && ui != nullptr &&
         world->GetProgress().m_previousCapitalProgression != world->GetProgress().m_capitalProgression)
@@ -190,7 +177,7 @@ Response UICallback_TriggerIfNewContinent::Call(Vantle::Component*, Parameters c
 
 Response UICallback_SetSeenNewContinent::Call(Vantle::Component*, Parameters const&)
 {
-    if (WorldManager* world = World())
+    if (WorldManager* world = m_host.GetWorldManager())
     {
         world->GetProgress().m_changed = true;
         world->GetProgress().m_previousCapitalProgression = world->GetProgress().m_capitalProgression;
@@ -200,7 +187,7 @@ Response UICallback_SetSeenNewContinent::Call(Vantle::Component*, Parameters con
 
 Response UICallback_SetWorldLayer::Call(Vantle::Component*, Parameters const& parameters)
 {
-    IMainStateCallbacks* main = Main();
+    IMainStateCallbacks* main = Main(m_host);
     if (main == nullptr)
     {
         return kHandled;
@@ -214,7 +201,7 @@ Response UICallback_SetWorldLayer::Call(Vantle::Component*, Parameters const& pa
 
 Response UICallback_LeaderboardSetUpInfo::Call(Vantle::Component*, Parameters const&)
 {
-    if (IMainStateCallbacks* main = Main())
+    if (IMainStateCallbacks* main = Main(m_host))
     {
         main->SetUpLeaderboardInfo();
     }
@@ -223,7 +210,7 @@ Response UICallback_LeaderboardSetUpInfo::Call(Vantle::Component*, Parameters co
 
 Response UICallback_PrestigeSetUpInfo::Call(Vantle::Component*, Parameters const&)
 {
-    if (IMainStateCallbacks* main = Main())
+    if (IMainStateCallbacks* main = Main(m_host))
     {
         main->SetUpPrestigeUI();
     }
@@ -232,7 +219,7 @@ Response UICallback_PrestigeSetUpInfo::Call(Vantle::Component*, Parameters const
 
 Response UICallback_QNUIUpdateTokens::Call(Vantle::Component*, Parameters const&)
 {
-    if (IMainStateCallbacks* main = Main())
+    if (IMainStateCallbacks* main = Main(m_host))
     {
         main->QNUIUpdateTokens();
     }
@@ -241,19 +228,19 @@ Response UICallback_QNUIUpdateTokens::Call(Vantle::Component*, Parameters const&
 
 Response UICallback_PrestigeIncreaseLevel::Call(Vantle::Component*, Parameters const&)
 {
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     if (world == nullptr || !world->IsPrestigeAvailable())
     {
         return kHandled;
     }
     world->DoPrestige();
-    IGameHost::Get()->ResetToMainMenu();
+    m_host.ResetToMainMenu();
     return kHandled;
 }
 
 Response UICallback_PrestigeDecline::Call(Vantle::Component*, Parameters const&)
 {
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     if (world == nullptr)
     {
         return kHandled;
@@ -261,13 +248,13 @@ Response UICallback_PrestigeDecline::Call(Vantle::Component*, Parameters const&)
     world->GetProgress().m_changed = true;
     world->GetProgress().m_previousCapitalProgression = world->GetProgress().m_capitalProgression;
     world->MapSetSelectedCapital(world->GetCapital(0), true);
-    IGameHost::Get()->ResetToMainMenu();
+    m_host.ResetToMainMenu();
     return kHandled;
 }
 
 Response UICallback_PrestigePlayAwardAnim::Call(Vantle::Component*, Parameters const& parameters)
 {
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     Vantle::UserInterfaceManager* ui = Ui();
     Vantle::Component* target = ui != nullptr ? ui->FindComponent(Vantle::AsciiString(Text(parameters, 0).c_str())) : nullptr;
     if (target == nullptr || world == nullptr)
@@ -282,7 +269,7 @@ Response UICallback_PrestigePlayAwardAnim::Call(Vantle::Component*, Parameters c
 Response UICallback_PrestigeOffsetMedalCount::Call(Vantle::Component* caller, Parameters const& parameters)
 {
     Vantle::ComponentText* text = As<Vantle::ComponentText>(caller);
-    WorldManager* world = World();
+    WorldManager* world = m_host.GetWorldManager();
     if (text == nullptr || world == nullptr)
     {
         return kHandled;
@@ -294,10 +281,10 @@ Response UICallback_PrestigeOffsetMedalCount::Call(Vantle::Component* caller, Pa
 
 Response UICallback_HintsCallTriggerIfCondition::Call(Vantle::Component*, Parameters const& parameters)
 {
-    PlayerSaveData* player = Player();
-    WorldManager* world = World();
+    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
+    WorldManager* world = m_host.GetWorldManager();
     Vantle::UserInterfaceManager* ui = Ui();
-    if (player == nullptr || world == nullptr || ui == nullptr)
+    if (world == nullptr || ui == nullptr)
     {
         return kHandled;
     }
@@ -328,26 +315,20 @@ Response UICallback_HintsCallTriggerIfCondition::Call(Vantle::Component*, Parame
     if (Flag(parameters, 3))
     {
         player->SetHintDisplayed(hint.c_str());
-        IGameHost::Get()->SaveGame();
+        m_host.SaveGame();
     }
     return kHandled;
 }
 
 Response UICallback_HintsSetDisplayed::Call(Vantle::Component*, Parameters const& parameters)
 {
-    if (PlayerSaveData* player = Player())
-    {
-        player->SetHintDisplayed(Text(parameters, 0).c_str());
-    }
+    m_host.GetGameSave().GetPlayerSaveData().SetHintDisplayed(Text(parameters, 0).c_str());
     return kHandled;
 }
 
 Response UICallback_TipsIncrementProgress::Call(Vantle::Component*, Parameters const&)
 {
-    if (PlayerSaveData* player = Player())
-    {
-        player->IncrementTipCount();
-    }
+    m_host.GetGameSave().GetPlayerSaveData().IncrementTipCount();
     return kHandled;
 }
 
@@ -377,10 +358,9 @@ void WorldMapUICallbacks::DrawTipIndices(i32 tipCounter, u32 count, u32 indices[
 Response UICallback_TipsSetTextOnThis::Call(Vantle::Component* caller, Parameters const&)
 {
     Vantle::ComponentCredits* credits = As<Vantle::ComponentCredits>(caller);
-    IGameHost* host = IGameHost::Get();
-    PlayerSaveData* player = Player();
-    GamePropertyContainer* root = host != nullptr ? host->GetRootProperties() : nullptr;
-    if (credits == nullptr || player == nullptr || root == nullptr)
+    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
+    GamePropertyContainer* root = m_host.GetRootProperties();
+    if (credits == nullptr || root == nullptr)
     {
         return kHandled;
     }
@@ -409,24 +389,24 @@ Response UICallback_TipsSetTextOnThis::Call(Vantle::Component* caller, Parameter
     return kHandled;
 }
 
-void WorldMapUICallbacks::Register(Vantle::UserInterfaceManager& manager)
+void WorldMapUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host)
 {
-    manager.AddUICallback(new UICallback_UpdateThreatLevel());
-    manager.AddUICallback(new UICallback_WorldMapSetCapital());
-    manager.AddUICallback(new UICallback_WorldMapReturnToPrevCapital());
-    manager.AddUICallback(new UICallback_WorldMapSequence());
-    manager.AddUICallback(new UICallback_TriggerIfNewContinent());
-    manager.AddUICallback(new UICallback_SetSeenNewContinent());
-    manager.AddUICallback(new UICallback_SetWorldLayer());
-    manager.AddUICallback(new UICallback_LeaderboardSetUpInfo());
-    manager.AddUICallback(new UICallback_PrestigeSetUpInfo());
-    manager.AddUICallback(new UICallback_QNUIUpdateTokens());
-    manager.AddUICallback(new UICallback_PrestigeIncreaseLevel());
-    manager.AddUICallback(new UICallback_PrestigeDecline());
-    manager.AddUICallback(new UICallback_PrestigePlayAwardAnim());
-    manager.AddUICallback(new UICallback_PrestigeOffsetMedalCount());
-    manager.AddUICallback(new UICallback_HintsCallTriggerIfCondition());
-    manager.AddUICallback(new UICallback_HintsSetDisplayed());
-    manager.AddUICallback(new UICallback_TipsIncrementProgress());
-    manager.AddUICallback(new UICallback_TipsSetTextOnThis());
+    bound.Add(manager, std::make_unique<UICallback_UpdateThreatLevel>(host));
+    bound.Add(manager, std::make_unique<UICallback_WorldMapSetCapital>(host));
+    bound.Add(manager, std::make_unique<UICallback_WorldMapReturnToPrevCapital>(host));
+    bound.Add(manager, std::make_unique<UICallback_WorldMapSequence>(host));
+    bound.Add(manager, std::make_unique<UICallback_TriggerIfNewContinent>(host));
+    bound.Add(manager, std::make_unique<UICallback_SetSeenNewContinent>(host));
+    bound.Add(manager, std::make_unique<UICallback_SetWorldLayer>(host));
+    bound.Add(manager, std::make_unique<UICallback_LeaderboardSetUpInfo>(host));
+    bound.Add(manager, std::make_unique<UICallback_PrestigeSetUpInfo>(host));
+    bound.Add(manager, std::make_unique<UICallback_QNUIUpdateTokens>(host));
+    bound.Add(manager, std::make_unique<UICallback_PrestigeIncreaseLevel>(host));
+    bound.Add(manager, std::make_unique<UICallback_PrestigeDecline>(host));
+    bound.Add(manager, std::make_unique<UICallback_PrestigePlayAwardAnim>(host));
+    bound.Add(manager, std::make_unique<UICallback_PrestigeOffsetMedalCount>(host));
+    bound.Add(manager, std::make_unique<UICallback_HintsCallTriggerIfCondition>(host));
+    bound.Add(manager, std::make_unique<UICallback_HintsSetDisplayed>(host));
+    bound.Add(manager, std::make_unique<UICallback_TipsIncrementProgress>(host));
+    bound.Add(manager, std::make_unique<UICallback_TipsSetTextOnThis>(host));
 }

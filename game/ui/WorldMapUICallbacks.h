@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ui/GameUICallback.h"
+
 #include "game/ui/GameUICallbackShape.h"
 
 namespace Vantle
@@ -10,7 +12,7 @@ class UserInterfaceManager;
 /// The UI callbacks of the main menu's world map and the prestige screens, the hint screen and
 /// the tip pages. Each is one stateless command of the game's callback family; the main-state
 /// members act only while the main menu runs and otherwise do nothing and let the script go on.
-#define VANTLE_GAME_UI_CALLBACK(Action) VANTLE_GAME_UI_CALLBACK_CLASS(Action)
+#define VANTLE_GAME_UI_CALLBACK(Action) VANTLE_GAME_UI_HOST_CALLBACK_CLASS(Action)
 
 VANTLE_GAME_UI_CALLBACK(UpdateThreatLevel)
 VANTLE_GAME_UI_CALLBACK(WorldMapSetCapital)
@@ -35,8 +37,9 @@ VANTLE_GAME_UI_CALLBACK(TipsSetTextOnThis)
 
 namespace WorldMapUICallbacks
 {
-/// Gives the manager one instance of each callback above; it owns them from then on.
-void Register(Vantle::UserInterfaceManager& manager);
+/// Gives the manager one instance of each callback above, bound to `host` and kept in `bound`; it
+/// owns them from then on.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host);
 /// The three tip indices a tip counter shows among `count` tips. With fewer than three tips the
 /// later pages repeat earlier tips: there are not three different ones to draw.
 void DrawTipIndices(i32 tipCounter, u32 count, u32 indices[3]);

@@ -107,7 +107,7 @@ TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneCh
     ASSERT_NE(nullptr, picker);
     int const slot = 3;
     ASSERT_TRUE(Loadout().SetGadgetEquipped(slot, Loadout().GetGadgetItemProp(slot, 0)));
-    InventoryItem* respec = GameStateGadgets::RespecItem(slot);
+    InventoryItem* respec = GameStateGadgets::RespecItem(&Store(), slot);
     ASSERT_NE(nullptr, respec);
     Vantle::AsciiString const before = Loadout().GetGadgetEquipped(slot);
 
@@ -141,7 +141,7 @@ TEST_F(GadgetsAndCreditsTest, TheFirstRespecAfterAStorePurchaseIsReportedOnce)
     ASSERT_NE(nullptr, picker);
     int const slot = 3;
     ASSERT_TRUE(Loadout().SetGadgetEquipped(slot, Loadout().GetGadgetItemProp(slot, 0)));
-    InventoryItem* respec = GameStateGadgets::RespecItem(slot);
+    InventoryItem* respec = GameStateGadgets::RespecItem(&Store(), slot);
     ASSERT_NE(nullptr, respec);
     Store().AddPremium(static_cast<unsigned long long>(respec->GetCost()) * 3);
     auto swapTo = [&](int perk) {
@@ -172,7 +172,7 @@ TEST_F(GadgetsAndCreditsTest, APickerOpenedOnTheGadgetScreenLeavesWithTheScreen)
     ASSERT_NE(nullptr, picker);
     ASSERT_NE(nullptr, Enter<GameStateGadgets>(GAME_STATE_GADGETS));
     int const slot = 2;
-    picker->Show(slot, GameStateGadgets::RespecItem(slot));
+    picker->Show(slot, GameStateGadgets::RespecItem(&Store(), slot));
     Run(3);
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     ASSERT_NE(nullptr, ui->FindComponent(Vantle::AsciiString("gadgetSelect")));
@@ -206,7 +206,7 @@ TEST_F(GadgetsAndCreditsTest, TakingAPrestigeLevelUnequipsTheGadgetsOfTheLoadout
     world->GetProgress().m_capitalProgression = world->GetNumCapitals();
     ASSERT_TRUE(world->IsPrestigeAvailable());
 
-    UICallback_PrestigeIncreaseLevel().Call(nullptr, {});
+    UICallback_PrestigeIncreaseLevel(m_game).Call(nullptr, {});
     Run(2);
     EXPECT_EQ(1, world->GetProgress().GetPrestigeLevel());
     EXPECT_TRUE(Loadout().GetGadgetEquipped(static_cast<GadgetSlotType>(slot)).IsEmpty());

@@ -44,13 +44,12 @@ protected:
     {
         UIFixture::SetUp();
         InitEmptyProject();
-        GameUICallbacks::Register(Manager(), nullptr);
+        GameUICallbacks::Register(m_bound, Manager(), *this);
         for (char const* name : {"main", "game", "weapons"})
         {
             m_states.AddState(new PlainState(name));
         }
         m_states.SetStateInstant(Vantle::AsciiString("main"), true);
-        IGameHost::Set(this);
         for (char const* name : {"firstPauseScreen", "scriptEnd"})
         {
             Vantle::EventManager::GetInstance()->AddListener(
@@ -61,10 +60,11 @@ protected:
 
     void TearDown() override
     {
-        IGameHost::Set(nullptr);
         Vantle::EventManager::Destroy();
         UIFixture::TearDown();
     }
+
+    BoundUICallbacks m_bound;
 
     void OnEvent(Vantle::Event const& event) { m_events.push_back(event.GetName()); }
 
@@ -135,9 +135,9 @@ TEST_F(GameUICallbackNamesTest, EveryGameCallbackAnswersByItsNameWithItsParamete
 {
     std::set<std::string> names;
     std::vector<std::vector<std::unique_ptr<Vantle::UICallback>>> families;
-    families.push_back(GameFlowUICallbacks::Create());
-    families.push_back(PlaySessionUICallbacks::Create());
-    families.push_back(ParticleUICallbacks::Create());
+    families.push_back(GameFlowUICallbacks::Create(*this));
+    families.push_back(PlaySessionUICallbacks::Create(*this));
+    families.push_back(ParticleUICallbacks::Create(*this));
     for (auto const& family : families)
     {
         for (auto const& callback : family)

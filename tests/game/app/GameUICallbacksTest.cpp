@@ -1,4 +1,7 @@
 #include "game/app/GameUICallbacks.h"
+#include "game/world/GameSave.h"
+#include "game/world/IGameHost.h"
+#include "game/world/Scoring.h"
 
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/swipie/SwipieTestSupport.h"
@@ -16,13 +19,20 @@ using Vantle::UIMessageResponse::Continue;
 
 /// A swipe view of five pages on a screen below the UI root, with the game's callbacks
 /// registered; a caller sits beside the view.
-class GameUICallbacksTest : public SwipieTestSupport::SwipieFixture
+class GameUICallbacksTest : public SwipieTestSupport::SwipieFixture, public IGameHost
 {
 protected:
+    // The game the callbacks are bound to: a save and a score, without a state machine.
+    GameSave& GetGameSave() override { return m_save; }
+    Scoring& GetScoring() override { return m_scoring; }
+    GameSave m_save;
+    Scoring m_scoring;
+    BoundUICallbacks m_bound;
+
     void SetUp() override
     {
         SwipieFixture::SetUp();
-        GameUICallbacks::Register(Manager(), nullptr);
+        GameUICallbacks::Register(m_bound, Manager(), *this);
         Manager().GetRootComponent()->AddChild(m_screen, Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
         m_view = MakeView(5, 100.0f, 100.0f);
         m_caller = UIFixture::Make("caller", m_screen);

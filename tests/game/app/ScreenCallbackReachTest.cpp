@@ -200,7 +200,7 @@ TEST_F(ScreenCallbackReachTest, EachGameCallbackIsNamedByItsScreenOrSaysWhyNone)
     // A callback added to a family needs its row.
     for (auto* family : {&GameFlowUICallbacks::Create, &PlaySessionUICallbacks::Create, &ParticleUICallbacks::Create})
     {
-        for (std::unique_ptr<Vantle::UICallback> const& callback : family())
+        for (std::unique_ptr<Vantle::UICallback> const& callback : family(m_game))
         {
             EXPECT_EQ(1u, listed.count(callback->GetName()._GetPtr())) << callback->GetName()._GetPtr() << " has no row";
         }

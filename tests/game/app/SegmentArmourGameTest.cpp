@@ -100,9 +100,9 @@ protected:
         m_game.ChangeState(GAME_STATE_WEAPONS);
         Run(3);
         ASSERT_NE(nullptr, dynamic_cast<GameStateWeapons*>(m_game.GetStateMachine()->GetCurrentState()));
-        UICallback_SetWeaponTab tab;
+        UICallback_SetWeaponTab tab(m_game);
         tab.Call(nullptr, {Vantle::UICallback::Parameter(Vantle::AsciiString(kColourNames[colour]))});
-        UICallback_LevelUpColour upgrade;
+        UICallback_LevelUpColour upgrade(m_game);
         Inventory& store = *m_game.GetInventory();
         for (int step = 1; step <= level; ++step)
         {

@@ -283,14 +283,12 @@ TEST_F(StateMachineTest, InstantForcedChangeFinishesAClosingState)
     EXPECT_EQ(nullptr, m_machine.GetClosingState());
 }
 
-TEST(GameStateMachineTest, InitRegistersTheGameStatesAndLeavesMainPending)
+TEST(GameStateMachineTest, InitLeavesMainPendingAmongTheStatesItsOwnerAdded)
 {
-    GameStateMachine::RegisterStateFactory(GAME_STATE_MAIN,
-                                           []() -> StateMachine::State* { return new StateMachine::State("main"); });
     GameStateMachine machine;
+    StateMachine::State* main = new StateMachine::State("main");
+    machine.AddState(main);
     machine.Init();
-    StateMachine::State* main = machine.GetState(GAME_STATE_MAIN);
-    ASSERT_NE(nullptr, main);
     EXPECT_EQ(main, machine.GetPendingState());
     EXPECT_EQ(nullptr, machine.GetCurrentState());
     machine.ChangeState(GAME_STATE_MAIN);
@@ -300,7 +298,6 @@ TEST(GameStateMachineTest, InitRegistersTheGameStatesAndLeavesMainPending)
     EXPECT_EQ(main, machine.GetCurrentState());
     machine.ChangeState(GAME_STATE_MAIN);
     EXPECT_EQ(nullptr, machine.GetPendingState());
-    GameStateMachine::RegisterStateFactory(GAME_STATE_MAIN, nullptr);
 }
 
 TEST(GameStateMachineTest, StateNamesAreTheGamesOwn)

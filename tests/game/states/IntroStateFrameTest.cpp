@@ -45,16 +45,14 @@ public:
             m_emitters.push_back(emitter);
             return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(emitter.Get());
         }));
-        IGameHost::Set(this);
         ISessionHost::Set(this);
-        m_state.reset(new IntroState());
+        m_state.reset(new IntroState(*this));
     }
 
     void Stop()
     {
         m_state.reset();
         ISessionHost::Set(nullptr);
-        IGameHost::Set(nullptr);
         EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
         EntityGameLinks::SetGameCamera(nullptr);
         m_camera.reset();

@@ -46,14 +46,12 @@ protected:
     {
         GamePropertyManager::Init(false, "base");
         m_host = std::make_unique<SpaceHost>();
-        IGameHost::Set(m_host.get());
-        m_state = std::make_unique<IntroState>();
+        m_state = std::make_unique<IntroState>(*m_host);
     }
 
     void TearDown() override
     {
         m_state.reset();
-        IGameHost::Set(nullptr);
         m_host.reset();
         GamePropertyManager::Destroy();
     }
@@ -129,13 +127,13 @@ TEST_F(IntroStateTest, SpaceHintsAreMarkedForPlayersWhoNoLongerNeedThem)
 {
     PlayerSaveData& player = m_host->m_save.GetPlayerSaveData();
     // A first visit ever marks nothing.
-    IntroState::MarkSpaceHints();
+    m_state->MarkSpaceHints();
     EXPECT_FALSE(player.IsHintDisplayed("spaceTutorialOut"));
-    EXPECT_TRUE(IntroState::IsStoryVisit());
+    EXPECT_TRUE(m_state->IsStoryVisit());
 
     // A tutorial left unfinished is not shown again.
     player.SetHintDisplayed("spaceTutorialStart");
-    IntroState::MarkSpaceHints();
+    m_state->MarkSpaceHints();
     EXPECT_TRUE(player.IsHintDisplayed("spaceTutorial4"));
     EXPECT_TRUE(player.IsHintDisplayed("spaceTutorialOut"));
 }
@@ -143,8 +141,8 @@ TEST_F(IntroStateTest, SpaceHintsAreMarkedForPlayersWhoNoLongerNeedThem)
 TEST_F(IntroStateTest, AVisitAfterACityMarksEverySpaceHint)
 {
     m_host->m_world->GetProgress().m_threatLevel = 2;
-    EXPECT_FALSE(IntroState::IsStoryVisit());
-    IntroState::MarkSpaceHints();
+    EXPECT_FALSE(m_state->IsStoryVisit());
+    m_state->MarkSpaceHints();
     for (char const* hint : {"spaceTutorialStart", "spaceTutorial1", "spaceTutorial6", "spaceTutorialOut"})
     {
         EXPECT_TRUE(m_host->m_save.GetPlayerSaveData().IsHintDisplayed(hint)) << hint;

@@ -88,12 +88,10 @@ protected:
         m_host.m_world = m_world.get();
         m_main = new RecordingMainState();
         m_host.m_machine.AddState(m_main);
-        IGameHost::Set(&m_host);
     }
 
     void TearDown() override
     {
-        IGameHost::Set(nullptr);
         m_world.reset();
         GamePropertyManager::Destroy();
     }
@@ -161,7 +159,7 @@ TEST_F(WorldMapUICallbacksTest, ThreatLevelMiniMapIsHeldWithinTheCampaign)
         {{"true", "2", "-10"}, 0, 5, false},
         {{"true", "0", "10"}, m_world->GetNumCapitals(), 3, false},
     };
-    UICallback_UpdateThreatLevel callback;
+    UICallback_UpdateThreatLevel callback(m_host);
     callback.Call(nullptr, Params({"true", "0"}));
     EXPECT_TRUE(m_main->m_miniMaps.empty());
 
@@ -179,16 +177,16 @@ TEST_F(WorldMapUICallbacksTest, ThreatLevelMiniMapIsHeldWithinTheCampaign)
 
 TEST_F(WorldMapUICallbacksTest, WorldMapStepsReachTheMainStateOnlyInMain)
 {
-    UICallback_WorldMapSetCapital setCapital;
-    UICallback_WorldMapSequence sequence;
-    UICallback_SetWorldLayer layer;
+    UICallback_WorldMapSetCapital setCapital(m_host);
+    UICallback_WorldMapSequence sequence(m_host);
+    UICallback_SetWorldLayer layer(m_host);
     setCapital.Call(nullptr, Params({"true"}));
     EXPECT_TRUE(m_main->m_calls.empty());
 
     EnterMain();
     setCapital.Call(nullptr, Params({"true"}));
     sequence.Call(nullptr, Params({"unlock"}));
-    UICallback_WorldMapReturnToPrevCapital().Call(nullptr, Params({}));
+    UICallback_WorldMapReturnToPrevCapital(m_host).Call(nullptr, Params({}));
     EXPECT_EQ(m_main->m_calls, (std::vector<std::string>{"set true", "sequence unlock", "prev"}));
 
     layer.Call(nullptr, Params({"DRAWLAYER_GROUND_UNITS"}));
@@ -200,7 +198,7 @@ TEST_F(WorldMapUICallbacksTest, SeeingANewContinentCatchesThePreviousProgression
 {
     m_world->GetProgress().m_capitalProgression = 2;
     m_world->GetProgress().m_previousCapitalProgression = 1;
-    UICallback_SetSeenNewContinent().Call(nullptr, Params({}));
+    UICallback_SetSeenNewContinent(m_host).Call(nullptr, Params({}));
     EXPECT_EQ(m_world->GetProgress().m_previousCapitalProgression, 2);
     EXPECT_TRUE(m_world->GetProgress().m_changed);
 }
@@ -208,11 +206,11 @@ TEST_F(WorldMapUICallbacksTest, SeeingANewContinentCatchesThePreviousProgression
 TEST_F(WorldMapUICallbacksTest, PrestigeWithoutItBeingAvailableChangesNothing)
 {
     m_world->GetProgress().m_capitalProgression = 1;
-    UICallback_PrestigeIncreaseLevel().Call(nullptr, Params({}));
+    UICallback_PrestigeIncreaseLevel(m_host).Call(nullptr, Params({}));
     EXPECT_EQ(m_world->GetProgress().GetPrestigeLevel(), 0);
     EXPECT_EQ(m_host.m_resets, 0);
 
-    UICallback_PrestigeDecline().Call(nullptr, Params({}));
+    UICallback_PrestigeDecline(m_host).Call(nullptr, Params({}));
     EXPECT_EQ(m_host.m_resets, 1);
 }
 
@@ -220,10 +218,10 @@ TEST_F(WorldMapUICallbacksTest, HintsAndTipsAreMarkedForTheNextSave)
 {
     PlayerSaveData& player = m_host.m_save.GetPlayerSaveData();
     EXPECT_FALSE(player.IsHintDisplayed("spaceTutorial2"));
-    UICallback_HintsSetDisplayed().Call(nullptr, Params({"spaceTutorial2"}));
+    UICallback_HintsSetDisplayed(m_host).Call(nullptr, Params({"spaceTutorial2"}));
     EXPECT_TRUE(player.IsHintDisplayed("spaceTutorial2"));
     i32 const tips = player.m_tipCount;
-    UICallback_TipsIncrementProgress().Call(nullptr, Params({}));
+    UICallback_TipsIncrementProgress(m_host).Call(nullptr, Params({}));
     EXPECT_EQ(player.m_tipCount, tips + 1);
     EXPECT_EQ(m_host.m_saves, 0);
 }

@@ -1,0 +1,22 @@
+#include "GameStates.h"
+
+#include "game/base/StateMachine.h"
+#include "game/states/GameStateCredits.h"
+#include "game/states/GameStateGadgets.h"
+#include "game/states/GameStateMain.h"
+#include "game/states/GameStatePlaying.h"
+#include "game/states/GameStateSpriteEdit.h"
+#include "game/states/GameStateWeapons.h"
+#include "game/states/IntroState.h"
+
+void GameStates::AddTo(StateMachine& machine, IGameHost& host)
+{
+    machine.AddState(new GameStateMain(host));
+    machine.AddState(new GameStatePlaying(host));
+    machine.AddState(new GameStateGadgets(host));
+    machine.AddState(new GameStateWeapons(host));
+    // Made in every build; only a developer build's key leads into it.
+    machine.AddState(new GameStateSpriteEdit(host));
+    machine.AddState(new IntroState(host));
+    machine.AddState(new GameStateCredits(host));
+}
