@@ -1,8 +1,15 @@
 // The dialogue boxes of a fight: the scientist and the general speak in turn, each with the
 // picture of the speaker, in the player's language.
 #include "GameStartSupport.h"
+#include "ScenarioTestSupport.h"
 
 #include "core/base/MissingNames.h"
+#include "game/states/GameSession.h"
+#include "game/world/Scenario.h"
+#include "game/world/ScenarioManager.h"
+#include "game/world/ScenarioProperties.h"
+#include "game/world/WorldManager.h"
+#include "game/world/WorldPropertyDeclare.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
 #include "ui/widgets/text/ComponentText.h"
@@ -20,6 +27,10 @@ namespace GameCameoTestLocal
 const int kMostFramesToTheFirstLine = 1200;
 /// The first speaker's line has been read and the box has turned to the next speaker by then.
 const int kMostFramesToTheNextSpeaker = 400;
+/// More frames than the enemies of a scenario take to be placed and destroyed.
+const int kMostFightFrames = 1200;
+/// More than any enemy's health.
+const float kLethalDamage = 1.0e6f;
 
 class GameCameoTest : public GameStartSupport::StartedGameTest
 {
@@ -35,6 +46,16 @@ protected:
     {
         Vantle::ComponentText* text = dynamic_cast<Vantle::ComponentText*>(Find("@tickerText"));
         return text != nullptr && text->IsEnabled() ? text->GetDisplayedString() : std::string();
+    }
+
+    /// Runs frames until the ticker shows that line, at most `most`; answers whether it did.
+    bool RunToLine(std::string const& line, int most)
+    {
+        for (int frame = 0; frame < most && Line() != line; ++frame)
+        {
+            GameStartSupport::RunEngineFrames(m_game, 1);
+        }
+        return Line() == line;
     }
 
     /// Runs frames until the ticker shows a line other than `other`, at most `most`.
@@ -110,5 +131,83 @@ TEST_F(GameCameoTest, AStoryVisitInSpaceIsBriefedByTheContinentsDialogue)
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
     EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
 }
+/// A scenario ended as the player brings it about, and the dialogue its end plays.
+struct EndingCase
+{
+    char const* m_scenario;
+    /// Won by destroying every enemy in the city; otherwise lost as the convoy's nuke goes off.
+    bool m_won;
+    char const* m_line;
+    char const* m_speaker;
+};
+
+class GameCameoEndingTest : public GameCameoTest, public ::testing::WithParamInterface<EndingCase>
+{
+};
+
+// The scenario's end plays its dialogue over the city, and the scenario waits for it: the next
+// scenario begins only once the last line has been read and the box has gone.
+TEST_P(GameCameoEndingTest, AScenariosEndPlaysItsDialogueAndTheNextWaitsForIt)
+{
+    EndingCase const& ending = GetParam();
+    Vantle::MissingNames::Clear();
+    // A fight for the first capital's leaderboard: without a mission, scenario follows scenario.
+    WorldManager* world = WorldManager::GetInstance();
+    world->MapSetSelectedCapital(world->GetCapital(0), true);
+    Attack();
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    Scenario& scenario = session->GetScenario();
+    auto const run = [this]() { GameStartSupport::RunEngineFrames(m_game, 1); };
+    ScenarioTestSupport::RunUntilExecuting(scenario, run);
+    ScenarioManager* manager = world->GetScenarioManager();
+    ScenarioProperties* properties =
+        FindChildOfClass<ScenarioProperties>(manager->GetScenarioProperties(), Vantle::AsciiString(ending.m_scenario));
+    ASSERT_NE(nullptr, properties);
+    scenario.Init(properties, manager, 0);
+    ScenarioTestSupport::RunUntilExecuting(scenario, run);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario.GetState());
+
+    if (ending.m_won)
+    {
+        for (int frame = 0; frame < kMostFightFrames && scenario.GetResult() == Scoring::RESULT_NONE; ++frame)
+        {
+            for (Enemy* enemy : ScenarioTestSupport::LivingEnemies())
+            {
+                enemy->TakeDamage(kLethalDamage, nullptr);
+            }
+            run();
+        }
+    }
+    else
+    {
+        scenario.OnNukeDetonate();
+    }
+    ASSERT_EQ(ending.m_won ? Scoring::RESULT_WON : Scoring::RESULT_LOST, scenario.GetResult());
+    ASSERT_TRUE(RunToLine(ending.m_line, kMostFramesToTheNextSpeaker)) << "shown: " << Line();
+    EXPECT_NE(nullptr, Box());
+    EXPECT_TRUE(PictureShown(ending.m_speaker));
+    EXPECT_EQ(Scenario::STATE_ENDING, scenario.GetState());
+
+    // The next scenario starts with the robot travelling again, once the box has gone.
+    for (int frame = 0; frame < kMostFramesToTheNextSpeaker && scenario.GetState() != Scenario::STATE_TRAVELLING; ++frame)
+    {
+        run();
+    }
+    EXPECT_EQ(nullptr, Box()) << "the next scenario came while the dialogue was up";
+    EXPECT_EQ(Scenario::STATE_TRAVELLING, scenario.GetState()) << "the next scenario never came";
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+}
+
+const EndingCase kEndings[] = {
+    {"ScenarioClearStreets", true, "Streets clear. Not a soldier left standing.", "scientist"},
+    {"ScenarioBreakTheConvoy", false, "The convoy got through. Too slow, machine.", "general"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, GameCameoEndingTest, ::testing::ValuesIn(kEndings),
+                         [](::testing::TestParamInfo<EndingCase> const& info) {
+                             return std::string(info.param.m_scenario) + (info.param.m_won ? "Won" : "Lost");
+                         });
 } // namespace GameCameoTestLocal
 } // namespace
