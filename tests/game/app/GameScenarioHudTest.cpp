@@ -216,6 +216,22 @@ TEST_F(GameScenarioHudTest, AWonScenarioRaisesItsReportWithWhatItEarnedAndLowers
     EXPECT_EQ(kReportDownY, ReportY());
 }
 
+// A scenario whose target is an enemy names it on the bar of its health, in the player's words:
+// the data names it by its key in the string table, and the bar showed the key.
+TEST_F(GameScenarioHudTest, TheTargetsHealthBarNamesTheTargetInWords)
+{
+    Scenario* scenario = StartScenario("ScenarioWarlord", "");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    for (int frame = 0; frame < kMostFightFrames && !IsShown("bossBar"); ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_TRUE(IsShown("bossBar"));
+    EXPECT_EQ("WAR MACHINE", Shown("bossBar.text"));
+}
+
 // A mission's scenario that asks for targets destroyed shows the mission's objective beside the
 // count of those destroyed out of all, marks the targets, and counts each one as it falls. The
 // mission's first scenario also brings in the mission's small bar.
