@@ -87,7 +87,11 @@ void ScenarioHudHealthBar::Show()
             name = entry->GetValueAsString();
         }
     }
-    HudParts::SetText(HudParts::FindText(bar, "@text"), name._GetPtr());
+    // The data names the target by its key in the string table: the text translates it.
+    if (Vantle::ComponentText* text = HudParts::FindText(bar, "@text"))
+    {
+        text->SetDataNameValue(name);
+    }
 }
 
 void ScenarioHudHealthBar::Update(float dt)

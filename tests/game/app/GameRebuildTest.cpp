@@ -8,6 +8,7 @@
 #include "game/app/GameStartSupport.h"
 
 #include "core/math/Random.h"
+#include "game/base/DebugProperties.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/Entity.h"
 #include "game/entities/EntityManager.h"
@@ -311,7 +312,12 @@ TEST_P(GameRebuildTargetsTest, TheRebuildLeavesTheScenariosTargetsStandingAndThe
     ASSERT_GT(StandingTargets(scenario, type), 0) << "the scenario placed nothing to destroy";
 
     // The robot falls next to its targets, and the blasts of its death may well finish off a
-    // worn warlord: a kill of the robot's own. Here the targets outlast them.
+    // worn warlord or knock down a target building beside it: a kill of the robot's own. Here the
+    // targets outlast them: an enemy by its health, a building (whose pieces each keep their own
+    // life) by the switch that keeps buildings whole while the robot dies.
+    DebugProperties* debug = m_game.GetDebugProperties();
+    ASSERT_NE(nullptr, debug);
+    debug->m_disableBuildingDamage = true;
     IEntityBuilder* builder = EntityManager::GetInstance()->GetBuilder(Vantle::AsciiString(type));
     for (IEntity* entity = builder->GetFirst(); entity != nullptr; entity = builder->GetNext(entity))
     {
@@ -328,6 +334,7 @@ TEST_P(GameRebuildTargetsTest, TheRebuildLeavesTheScenariosTargetsStandingAndThe
     }
     ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
     ASSERT_EQ(Scoring::RESULT_NONE, scenario.GetPendingResult()) << "the robot's death blasts destroyed every target";
+    debug->m_disableBuildingDamage = false;
     Press("@retryPayButton");
     Run(2);
     ASSERT_EQ(SESSIONSTATE_PLAYING, session->GetState());

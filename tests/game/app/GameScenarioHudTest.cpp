@@ -50,6 +50,8 @@ const int kAlertDelayFrames = 240;
 /// The alert is still up two seconds later, and gone three more seconds on.
 const int kAlertReadFrames = 120;
 const int kAlertGoneFrames = 180;
+/// A scenario's dialogue of two lines has been read out by then.
+const int kMostDialogueFrames = 900;
 /// Further than the robot walks while the alert comes and goes.
 const float kLongJourney = 20000.0f;
 
@@ -193,8 +195,16 @@ TEST_F(GameScenarioHudTest, AWonScenarioRaisesItsReportWithWhatItEarnedAndLowers
     EXPECT_EQ(std::to_string(scenario->GetManager()->GetScenarioCounter() + 1), Shown("gameTicker.report.number"));
     Run(kReportMoveFrames);
     EXPECT_LT(ReportY(), 720.0f - 80.0f);
+    // The report stays up while the scenario's success dialogue plays; its second runs after.
+    ASSERT_NE(nullptr, scenario->GetCurrentCameo());
+    for (int frame = 0; frame < kMostDialogueFrames && scenario->GetCurrentCameo() != nullptr; ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_EQ(nullptr, scenario->GetCurrentCameo());
+    EXPECT_TRUE(Hud().IsReportShown());
 
-    int frames = kReportMoveFrames;
+    int frames = 0;
     while (frames < 120 && Hud().IsReportShown())
     {
         Run(1);
@@ -204,6 +214,22 @@ TEST_F(GameScenarioHudTest, AWonScenarioRaisesItsReportWithWhatItEarnedAndLowers
     EXPECT_NEAR(61, frames, 2);
     Run(kReportMoveFrames);
     EXPECT_EQ(kReportDownY, ReportY());
+}
+
+// A scenario whose target is an enemy names it on the bar of its health, in the player's words:
+// the data names it by its key in the string table, and the bar showed the key.
+TEST_F(GameScenarioHudTest, TheTargetsHealthBarNamesTheTargetInWords)
+{
+    Scenario* scenario = StartScenario("ScenarioWarlord", "");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
+    for (int frame = 0; frame < kMostFightFrames && !IsShown("bossBar"); ++frame)
+    {
+        Run(1);
+    }
+    ASSERT_TRUE(IsShown("bossBar"));
+    EXPECT_EQ("WAR MACHINE", Shown("bossBar.text"));
 }
 
 // A mission's scenario that asks for targets destroyed shows the mission's objective beside the
@@ -285,6 +311,14 @@ TEST_F(GameScenarioHudTest, AMissionsFinalScenarioShowsTheMissionAlertWithItsLas
     ASSERT_TRUE(IsShown("missionBar"));
     EXPECT_EQ("HOLD THE LINE", Shown("missionBar.band.text"));
     travel(kAlertReadFrames);
+    EXPECT_TRUE(IsShown("missionBar"));
+    // It stays while the finale's opening dialogue plays in its box, and leaves after it.
+    ASSERT_NE(nullptr, scenario->GetCurrentCameo());
+    for (int frame = 0; frame < kMostDialogueFrames && scenario->GetCurrentCameo() != nullptr; ++frame)
+    {
+        travel(1);
+    }
+    ASSERT_EQ(nullptr, scenario->GetCurrentCameo());
     EXPECT_TRUE(IsShown("missionBar"));
     travel(kAlertGoneFrames);
     EXPECT_FALSE(IsShown("missionBar"));

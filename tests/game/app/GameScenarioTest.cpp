@@ -250,10 +250,11 @@ TEST_P(GameScenarioSeedTest, FlatteningTheDepotIsWonByTheRobotWalkingToEveryTarg
     Math::g_random = Math::Random(GetParam());
     Scenario* scenario = StartScenario("ScenarioFlattenTheDepot");
     ASSERT_NE(nullptr, scenario);
-    RunUntilExecuting(*scenario);
-    ASSERT_EQ(Scenario::STATE_EXECUTING, scenario->GetState());
-    Run(2);
+    // The targets stand from the start; the robot may flatten a target that stands in its way as
+    // it arrives, and the depot is then won as soon as the scenario executes.
     ASSERT_FALSE(StandingTargetBuildings().empty());
+    RunUntilExecuting(*scenario);
+    ASSERT_NE(Scenario::STATE_TRAVELLING, scenario->GetState());
 
     DestroyEnemiesUntilTheScenarioEnds(*scenario, kMostFlattenFrames);
     EXPECT_EQ(Scoring::RESULT_WON, scenario->GetResult());

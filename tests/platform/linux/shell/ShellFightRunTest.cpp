@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -134,13 +135,26 @@ int SaturatedPixels(Picture const& picture)
     return count;
 }
 
-/// The second city's fight (threat level 1) at seed 3: the first of its waves runs until about
-/// frame 4450, the second from then on; snapshots of the HUD in each.
+/// The second city's fight (the save the first continent's first city leaves) at seed 3, its
+/// player helping the robot as on the first continent: its waves follow one another, each
+/// scenario's dialogue between them.
 const char* const kWavesSeed = "3";
-const char* const kWavesScript = "300 tap 1020 491\n360 tap 1150 610\n"
-                                 "1500 snapshot firstWave\n"
-                                 "4700 snapshot secondWave\n";
-const int kWavesFrames = 4702;
+/// The HUD is looked at every so many frames, from the robot's landing on, as a player glances.
+const int kGlanceEvery = 60;
+const int kFirstGlance = 1000;
+/// More frames than the landing's waves, its closing dialogue and the robot's walk to the next
+/// scenario take: the fight is over by then.
+const int kMostFightFrames = 7200;
+std::string WavesScript()
+{
+    std::string glances;
+    for (int frame = kFirstGlance; frame < kMostFightFrames; frame += kGlanceEvery)
+    {
+        glances += std::to_string(frame) + " snapshot glance" + std::to_string(frame) + "\n";
+    }
+    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" +
+                                          ShellTestSupport::HelpingDrags(700, kMostFightFrames) + glances);
+}
 
 /// The text the HUD's wave label draws in a snapshot's text list; empty when none is drawn.
 std::string WaveLabel(std::string const& texts)
@@ -155,21 +169,38 @@ std::string WaveLabel(std::string const& texts)
     return texts.substr(start, texts.find('\t', start) - start);
 }
 
+/// What a glance saw: the wave label and the HUD's prism counter (each empty when not drawn).
+struct Glance
+{
+    int m_frame;
+    std::string m_wave;
+    std::string m_prisms;
+};
+
+std::vector<Glance> Glances(const VantleTestSupport::TemporaryFolder& folder)
+{
+    std::vector<Glance> glances;
+    for (int frame = kFirstGlance; frame < kMostFightFrames; frame += kGlanceEvery)
+    {
+        std::string const texts = VantleTestSupport::ReadFile(folder / ("glance" + std::to_string(frame) + ".txt"));
+        glances.push_back({frame, WaveLabel(texts),
+                           ShellTestSupport::DrawnText(texts, "game.gameHUD.premiumHolder.premiumAmount")});
+    }
+    return glances;
+}
+
+/// The number of a label "WAVE N"; 0 for any other text.
+int WaveNumber(std::string const& label)
+{
+    return label.rfind("WAVE ", 0) == 0 ? std::atoi(label.c_str() + 5) : 0;
+}
+
 /// The second city (the save the first continent's first city leaves) at seed 9, its player
 /// dragging what flies in onto the robot as on the first continent, comes to a supply drop, a new
-/// player's first: the drop's prism is among what the drags bring onto the robot (the orange and
-/// green one space's tutorial built), joining it at about frame 3920 while the HUD still shows the
-/// first wave. It pays at once in the top bar; on the HUD it flies to the prism counter, which
-/// counts it in by about frame 4040, and the drop is then collected: the fight moves on to its
-/// next scenario, whose wave label shows from about frame 4520.
+/// player's first: the drop's prism is among what the drags bring onto the robot. It pays at once
+/// in the top bar; on the HUD it flies to the prism counter, and once it is counted in the drop is
+/// collected: the fight moves on to its next scenario, whose wave label follows.
 const char* const kSupplyDropSeed = "9";
-std::string SupplyDropScript()
-{
-    return ShellTestSupport::InFrameOrder("300 tap 1020 491\n360 tap 1150 610\n" + ShellTestSupport::HelpingDrags(700, 4600) +
-                                          "3960 snapshot prismInFlight\n"
-                                          "4600 snapshot prismCounted\n");
-}
-const int kSupplyDropFrames = 4602;
 /// What the drop's prism pays (data/properties/powerupProperties.xml).
 const char* const kPrismsOfTheDrop = "9";
 } // namespace ShellFightRunTestLocal
@@ -248,20 +279,30 @@ TEST(ShellFightRunTest, TheHudsWaveLabelFollowsTheWavesOfTheFight)
     using namespace ShellFightRunTestLocal;
     VantleTestSupport::TemporaryFolder folder;
     ShellTestSupport::PrepareReturningPlayer(folder / "waves-save");
-    RunResult const menu = ShellTestSupport::PlayScripted(folder, "waves", "", 300, {"--seed", kWavesSeed});
-    ASSERT_EQ(0, menu.m_status) << menu.m_stderr;
-    std::string save = VantleTestSupport::ReadFile(folder / "waves-save/save.xml");
-    std::string const threatZero = "<tl threatlevel=\"0\" />";
-    std::size_t const threat = save.find(threatZero);
-    ASSERT_NE(std::string::npos, threat) << save;
-    save.replace(threat, threatZero.size(), "<tl threatlevel=\"1\" />");
-    ShellTestSupport::WriteChangedSave(folder / "waves-save/save.xml", save);
+    std::string const start =
+        VantleTestSupport::ReadFile(std::string(WYRMCRUSHER_CONTINENT_SAVES) + "/after-first-city.xml");
+    ASSERT_FALSE(start.empty());
+    VantleTestSupport::WriteFile(folder / "waves-save/save.xml", start);
 
     RunResult const fight =
-        ShellTestSupport::PlayScripted(folder, "waves", kWavesScript, kWavesFrames, {"--seed", kWavesSeed});
+        ShellTestSupport::PlayScripted(folder, "waves", WavesScript(), kMostFightFrames, {"--seed", kWavesSeed});
     ASSERT_EQ(0, fight.m_status) << fight.m_stderr;
-    EXPECT_EQ("WAVE 1", WaveLabel(VantleTestSupport::ReadFile(folder / "firstWave.txt")));
-    EXPECT_EQ("WAVE 2", WaveLabel(VantleTestSupport::ReadFile(folder / "secondWave.txt")));
+    // The label counts on, one wave after the other, from the first.
+    int shown = 0;
+    std::string seen;
+    for (Glance const& glance : Glances(folder))
+    {
+        seen += std::to_string(glance.m_frame) + ":" + glance.m_wave + " ";
+        int const number = WaveNumber(glance.m_wave);
+        if (glance.m_wave.empty())
+        {
+            continue;
+        }
+        EXPECT_TRUE(number == shown || number == shown + 1) << "frame " << glance.m_frame << ": " << glance.m_wave
+                                                            << " after WAVE " << shown;
+        shown = number;
+    }
+    EXPECT_GE(shown, 2) << "the second wave never showed: " << seen;
 }
 
 TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud)
@@ -275,15 +316,26 @@ TEST(ShellFightRunTest, ANewPlayersSupplyDropEndsOnceItsPrismIsCountedInOnTheHud
     VantleTestSupport::WriteFile(folder / "drop-save/save.xml", start);
 
     RunResult const fight =
-        ShellTestSupport::PlayScripted(folder, "drop", SupplyDropScript(), kSupplyDropFrames, {"--seed", kSupplyDropSeed});
+        ShellTestSupport::PlayScripted(folder, "drop", WavesScript(), kMostFightFrames, {"--seed", kSupplyDropSeed});
     ASSERT_EQ(0, fight.m_status) << fight.m_stderr;
-    std::string const flying = VantleTestSupport::ReadFile(folder / "prismInFlight.txt");
-    std::string const counted = VantleTestSupport::ReadFile(folder / "prismCounted.txt");
-    char const* const counter = "game.gameHUD.premiumHolder.premiumAmount";
-    EXPECT_EQ("0", ShellTestSupport::DrawnText(flying, counter)) << flying;
-    EXPECT_EQ("WAVE 1", WaveLabel(flying)) << flying;
-    EXPECT_EQ(kPrismsOfTheDrop, ShellTestSupport::DrawnText(counted, counter)) << counted;
-    EXPECT_EQ("WAVE 2", WaveLabel(counted)) << counted;
+    std::vector<Glance> const glances = Glances(folder);
+    // The glance at which the counter first counts prisms in, and the first at which it shows all
+    // the drop's prisms.
+    auto const counting = std::find_if(glances.begin(), glances.end(), [](Glance const& glance) {
+        return !glance.m_prisms.empty() && glance.m_prisms != "0";
+    });
+    auto const counted = std::find_if(glances.begin(), glances.end(),
+                                      [](Glance const& glance) { return glance.m_prisms == kPrismsOfTheDrop; });
+    ASSERT_NE(glances.end(), counted) << "the drop's prism was never counted in";
+    ASSERT_NE(glances.begin(), counting);
+    EXPECT_EQ("0", (counting - 1)->m_prisms) << "frame " << (counting - 1)->m_frame;
+    // The drop's wave runs on while its prism is counted in; the next begins only after.
+    int const dropWave = WaveNumber((counting - 1)->m_wave);
+    ASSERT_GT(dropWave, 0) << "frame " << (counting - 1)->m_frame << ": " << (counting - 1)->m_wave;
+    EXPECT_EQ(dropWave, WaveNumber(counted->m_wave)) << "frame " << counted->m_frame;
+    auto const next = std::find_if(counted, glances.end(),
+                                   [dropWave](Glance const& glance) { return WaveNumber(glance.m_wave) == dropWave + 1; });
+    EXPECT_NE(glances.end(), next) << "the fight did not move on after the drop";
 }
 
 // The menu's NEWS and PRIVACY buttons belong to the menu: a tap on them in a fight would open a

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -200,4 +201,48 @@ TEST(ShellSpaceRunTest, ASpacePurchaseIsSavedWhenContinueLeavesForTheCityAndForg
     const std::string closed = VantleTestSupport::ReadFile(folder / "closed-save/save.xml");
     EXPECT_EQ(SavedNumber(before[1], "mny", "amount"), SavedNumber(closed, "mny", "amount"));
     EXPECT_EQ(SavedNumber(before[1], "sg", "bought"), SavedNumber(closed, "sg", "bought"));
+}
+
+namespace ShellSpaceRunTestLocal
+{
+/// A box a snapshot's text list gives a drawn text of that path, as left, top, right, bottom (in
+/// the picture's pixels): where its letters lie (the first) or its own box (the second); empty
+/// when the text is not drawn.
+std::vector<float> BoxOf(const std::string& report, const std::string& path, int which)
+{
+    const size_t at = report.find("\t" + path + "\n");
+    if (at == std::string::npos)
+    {
+        return {};
+    }
+    const size_t line = report.rfind('\n', at);
+    const size_t start = line == std::string::npos ? 0 : line + 1;
+    size_t field = start;
+    for (int skip = 0; skip < which; ++skip)
+    {
+        field = report.find('\t', field) + 1;
+    }
+    std::vector<float> box(4);
+    std::sscanf(report.c_str() + field, "%f %f %f %f", &box[0], &box[1], &box[2], &box[3]);
+    return box;
+}
+} // namespace ShellSpaceRunTestLocal
+
+// A new player's first visit to space is briefed by the scientist: the line is drawn in full, in
+// words, clear of the GET CASH button under the top bar (it covered the line's middle).
+TEST(ShellSpaceRunTest, TheFirstVisitsBriefingIsReadableBesideTheTopBarsButtons)
+{
+    using namespace ShellSpaceRunTestLocal;
+    VantleTestSupport::TemporaryFolder folder;
+    PrepareReturningPlayer(folder / "brief-save");
+    const RunResult played = PlayScripted(folder, "brief", "300 tap 1020 491\n380 snapshot brief\n", 382, {"--seed", kSeed});
+    ASSERT_EQ(0, played.m_status) << played.m_stderr;
+    const std::string report = VantleTestSupport::ReadFile(folder / "brief.txt");
+    EXPECT_EQ("The robot is built. First stop: the Iron Steppes.", DrawnText(report, "Intro.gameHUD.tickerText")) << report;
+    const std::vector<float> line = BoxOf(report, "Intro.gameHUD.tickerText", 1);
+    const std::vector<float> button = BoxOf(report, "Intro.getCash.btnText", 2);
+    ASSERT_EQ(4u, line.size()) << report;
+    ASSERT_EQ(4u, button.size()) << report;
+    // The button, its caption's box filling it, ends above the line's letters.
+    EXPECT_LT(button[3], line[1]) << report;
 }
