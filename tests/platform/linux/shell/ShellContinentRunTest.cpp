@@ -100,17 +100,18 @@ const long long kCapitalMost = 12000;
 const int kFirstDrag = 700;
 
 /// The first city (after space's tutorial) is won and its banner up by about frame 4600; the
-/// second falls at about frame 9150 and the third at about 15450, their banners up some 900
-/// frames later (the robot the tutorial began grows long, and the fights grow with it). The
-/// capital falls at about frame 10550; its banner is up from about frame 11850 and rolls up to
-/// its score by 11900; some three seconds in it rolls away for the capital's fall on the globe.
+/// second falls by about frame 9150 and the third by about 17450, each scenario's end waiting for
+/// its dialogue, their banners up some 900 frames later (the robot the tutorial began grows long,
+/// and the fights grow with it). The capital falls by about frame 11150; its banner rolls up to
+/// its score by about 12440; some three seconds in it rolls away for the capital's fall on the
+/// globe.
 const Fight kFights[] = {
     {"FirstCity", "", "after-first-city.xml", "73", kFirstAttack.c_str(), 0, false, 4690, 0, kFirstCityLeast, kFirstCityMost, "1", "0"},
     {"SecondCity", "after-first-city.xml", "after-second-city.xml", "5", kBuySegmentAndAttack, 9200, false, 10100,
      kFirstSegmentPrice, kLaterCityLeast, kLaterCityMost, "2", "0"},
-    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 15500, false, 16400, 0, kLaterCityLeast,
+    {"ThirdCity", "after-second-city.xml", "after-third-city.xml", "4", kAttack, 17500, false, 18400, 0, kLaterCityLeast,
      kLaterCityMost, "3", "0"},
-    {"Capital", "after-third-city.xml", "", "3", kAttack, 10600, true, 11920, 0, kCapitalLeast, kCapitalMost, "0", "1"},
+    {"Capital", "after-third-city.xml", "", "3", kAttack, 11200, true, 12460, 0, kCapitalLeast, kCapitalMost, "0", "1"},
 };
 
 /// The fight's script: the touches before it and the drags.
