@@ -341,6 +341,16 @@ void Game::UpdateInput(float frameTime)
     }
 }
 
+WorldMapTouch Game::ToWorldMapTouch(Touch const& touch)
+{
+    WorldMapTouch mapped;
+    mapped.m_id = touch.m_id;
+    mapped.m_position = touch.m_currentPos;
+    mapped.m_moved = touch.m_currentPos.x != touch.m_startPos.x || touch.m_currentPos.y != touch.m_startPos.y;
+    mapped.m_worldPosMenu = touch.WorldPosMenu();
+    return mapped;
+}
+
 Touch* Game::GetTouch(int number)
 {
     return number >= 1 && number <= kTouchCount ? &m_touches[number - 1] : nullptr;
