@@ -9,6 +9,7 @@
 #include "scene/particles/IVantleParticleEmitter.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "text/StringTable.h"
+#include "text/layout/BakedStringBox.h"
 #include "core/base/ConsoleLog.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Child.h"
@@ -17,7 +18,6 @@
 #include "core/io/SaveFolderGuard.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Event.h"
-#include "core/math/Random.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/2D/VertBatch_GLES2.h"
@@ -28,6 +28,7 @@
 #include "renderer/fonts/FontDisplayGroup.h"
 #include "text/fonts/FontInterface.h"
 #include "services/ServiceManager.h"
+#include "services/interfaces/IPushService.h"
 #include "services/ServiceProviders.h"
 #include "services/online/Provider_FirebaseCPP.h"
 #include "ui/UserInterfaceManager.h"
@@ -66,8 +67,8 @@ namespace GameLocal
 {
 const float kFloatParameter = 2.0f;
 const char* const kGameName = "Wyrmcrusher";
-/// The clock seeds the random generator with the low 32 bits of its seconds.
-const u64 kClockSeedMask = 0xFFFFFFFFull;
+/// The kind under which the push service keeps the game's tags.
+const char* const kPushTagType = "string";
 /// The depth range of the UI's particle effects, which all lie at depth 0.
 const float kUIParticleNear = -1.0f;
 const float kUIParticleFar = 1.0f;
@@ -75,43 +76,6 @@ const i32 kDefaultOrientation = Vantle::ORIENTATION_LANDSCAPE_RIGHT;
 /// How the menu is entered after start-up: a new world, or one started before.
 const u32 kMenuEntryFirstStart = 0;
 const u32 kMenuEntryStartedBefore = 5;
-const char* const kBundleSystemName = "iOSBase";
-const int kBundleSystemPriority = 5;
-const char* const kArchiveFile = "assets.zip";
-const char* const kArchivePathFormat = "%s/assets.zip";
-const char* const kArchiveSystemName = "base";
-const int kArchiveSystemPriority = 1;
-const char* const kMusicSystemName = "music";
-const char* const kMusicFolder = "music";
-const int kMusicSystemPriority = 5;
-const char* const kOfflineSystemName = "OfflineFiles";
-const char* const kOfflineFolder = "Services/Offline/ios";
-const int kOfflineSystemPriority = 0;
-const char* const kCacheSystemName = "cache";
-const char* const kCachePathFormat = "%s%scache%ld/";
-const int kCacheSystemPriority = 0;
-const char* const kSaveSystemName = "save";
-const int kSaveSystemPriority = 2;
-const char* const kServicesFolder = "Services";
-const char* const kPlatformFilter = "platform";
-// This platform's filter value: the service files keep their Linux settings under it.
-const char* const kPlatformValue = "linux";
-const char* const kTabletFilter = "tablet";
-const char* const kTabletValue = "false";
-const char* const kMainMenuEvent = "OnMainMenu";
-const char* const kUIStringTable = "Wyrmcrusher";
-/// The services' own texts: the version check's update dialogs.
-const char* const kServicesStringTable = "quoinnet";
-const char* const kLogoTexture = "UI/logoQuillmark.tex";
-const char* const kLaunchScheme = "wyrmcrusher://";
-
-/// Room for a folder path built from the shell's paths.
-const size_t kPathCapacityValue = 4096;
-
-u32 SystemId(const char* name)
-{
-    return StringHash(name, static_cast<int>(std::strlen(name)));
-}
 } // namespace GameLocal
 } // namespace
 
@@ -173,96 +137,6 @@ Game::~Game()
 const char* Game::SelfVersion()
 {
     return GAME_VERSION;
-}
-
-void Game::SeedRandom()
-{
-    // A repeatable run keeps the seed it was given; any other start draws from the calendar.
-    u64 seed = 0;
-    if (!GetFixedRandomSeed(seed))
-    {
-        seed = SystemManager::GetSecondsSinceEpoch() & GameLocal::kClockSeedMask;
-    }
-    ::Math::g_random = ::Math::Random(seed);
-}
-
-void Game::GameInit(int argc, const char** argv)
-{
-    m_loaded = false;
-    m_loadStep = 0;
-    m_failedLoadStep = nullptr;
-    m_loadingText.reset();
-    m_legalText.reset();
-    SeedRandom();
-    TakeLaunchArguments(argc, argv);
-    m_splashTexture = GetSplashTexture();
-    SetSplashTexture(Vantle::SmartPtr<Vantle::Texture>());
-    // The shell has told the hardware by now; textures, atlases and the state machine read the
-    // device's treatment from here on.
-    GameTextureLoading::SetLowMemoryDevice(IsLowMemoryDevice());
-    GameTextureLoading::SetRenderScale(GetRenderScale());
-    // The logo is left out of the loading screen when the bundle has none.
-    if (FileManager::GetInstance()->FileExists(GameLocal::kLogoTexture))
-    {
-        m_logoTexture = Vantle::TextureManager::GetInstance()->Load(Vantle::AsciiString(GameLocal::kLogoTexture));
-    }
-    SystemManager::GetInstance()->SetAllowDeviceToSleep(false);
-    Vantle::InputManager::GetInstance()->Init();
-    InitInput();
-    m_previousTime = -1.0f;
-    m_totalTime = 0.0f;
-}
-
-void Game::TakeLaunchArguments(int argc, const char** argv)
-{
-    size_t const schemeLength = std::strlen(GameLocal::kLaunchScheme);
-    for (int i = 0; i < argc && argv != nullptr; ++i)
-    {
-        if (argv[i] == nullptr || std::strncmp(argv[i], GameLocal::kLaunchScheme, schemeLength) != 0)
-        {
-            continue;
-        }
-        std::string rest(argv[i] + schemeLength);
-        if (!rest.empty() && rest.back() == '/')
-        {
-            rest.pop_back();
-        }
-        m_launchArgument = Vantle::AsciiString(rest.c_str());
-    }
-}
-
-void Game::LoadQuoinNet()
-{
-    Vantle::UserInterfaceManager::GetInstance()->LoadStringTable(Vantle::AsciiString(GameLocal::kUIStringTable));
-    Vantle::ServiceManager::FilterMap filters;
-    filters[Vantle::AsciiString(GameLocal::kPlatformFilter)] = Vantle::AsciiString(GameLocal::kPlatformValue);
-    filters[Vantle::AsciiString(GameLocal::kTabletFilter)] = Vantle::AsciiString(GameLocal::kTabletValue);
-    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
-    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
-    services->Initialise(GameLocal::kServicesFolder, GetVersionText(), &filters);
-    // The game-services provider comes first and the platform provider after it.
-    Vantle::ServiceProviders::RegisterProvider_GameCenter();
-    Vantle::ServiceProviders::RegisterProvider_Apple();
-    Vantle::ServiceProviders::RegisterProvider_LocalAnalytics();
-    // The online backend before the account, whose project it creates. Its results reach
-    // screens that fire UI triggers, so they are delivered under the UI's scene lock.
-    Vantle::Provider_FirebaseCPP::SetCompletionLock(
-        &Vantle::UserInterfaceManager::GetInstance()->GetUpdateSceneCriticalSection());
-    Vantle::ServiceProviders::RegisterProvider_FirebaseCPP();
-    Vantle::ServiceProviders::RegisterProvider_QuillmarkPlus();
-    // The game network after the account: its news are the account inbox's messages.
-    Vantle::ServiceProviders::RegisterProvider_Quoinnet();
-    services->InitialiseProviders();
-    services->SetFileSystemId(GameLocal::SystemId(GameLocal::kSaveSystemName));
-    SetAdSpaces();
-    // The services' texts are there before the version check: its answer is known at once here,
-    // and an update dialog shown before its table would show its keys' missing-string form.
-    Vantle::UserInterfaceManager::GetInstance()->LoadStringTable(Vantle::AsciiString(GameLocal::kServicesStringTable));
-    // The version check of the main menu, which the game enters once loaded.
-    Vantle::Event(GameLocal::kMainMenuEvent).Trigger();
-    // The menu is listening now: a link that opened the game reaches its callbacks.
-    Vantle::HandleOpenURL::NotifyOfOpen();
-    BindServiceCallbacks();
 }
 
 void Game::AppLaunchedFromUrl(char const* url)
@@ -424,48 +298,34 @@ void Game::DrawUIParticles()
     MatrixManager::_UploadCurrentMatrices(false);
 }
 
-void Game::CreateFileSystems(const char* bundlePath, const char* documentsPath, const char* cachePath)
+void Game::UpdateScreenRes()
 {
-    FileManager* files = FileManager::GetInstance();
-    files->ClearSystems();
-    // What the game keeps goes to the documents folder; without one nothing is kept.
-    Vantle::SaveFolderGuard::GetInstance().SetFolder(documentsPath != nullptr ? documentsPath : "");
-    if (documentsPath != nullptr && *documentsPath != '\0')
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (display == nullptr || display->GetViewportWidth() <= 0 || display->GetViewportHeight() <= 0)
     {
-        Vantle::FileSystem_Direct* save = new Vantle::FileSystem_Direct();
-        save->Initialise(documentsPath, false);
-        files->AddSystem(save, GameLocal::SystemId(GameLocal::kSaveSystemName), GameLocal::kSaveSystemPriority);
+        return;
     }
-
-    Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
-    bundle->Initialise(bundlePath != nullptr ? bundlePath : "", true);
-    files->AddSystem(bundle, GameLocal::SystemId(GameLocal::kBundleSystemName), GameLocal::kBundleSystemPriority);
-    // The archive, when the bundle carries one, serves every bundle file in place of the folder.
-    Vantle::IFileSystem* assets = bundle;
-    if (files->FileExists(GameLocal::kArchiveFile, GameLocal::SystemId(GameLocal::kBundleSystemName)))
+    Vantle::VantleRectangleT<int> const& window = display->GetWindowRect();
+    m_screenSize = _Vector2<float>(static_cast<float>(window.Width()), static_cast<float>(window.Height()));
+    GameScreen::SetDeviceDisplaySize(display->GetDeviceDisplaySize());
+    GameScreen::SetSize(m_screenSize.x, m_screenSize.y);
+    if (m_screenSize.x == m_windowSize.x && m_screenSize.y == m_windowSize.y)
     {
-        char archivePath[GameLocal::kPathCapacityValue];
-        std::snprintf(archivePath, sizeof(archivePath), GameLocal::kArchivePathFormat, bundlePath != nullptr ? bundlePath : "");
-        Vantle::FileSystem_Zip* archive = new Vantle::FileSystem_Zip();
-        archive->Initialise(archivePath, "", nullptr);
-        files->RemoveSystem(bundle);
-        files->AddSystem(archive, GameLocal::SystemId(GameLocal::kArchiveSystemName), GameLocal::kArchiveSystemPriority);
-        assets = archive;
+        return;
     }
-    Vantle::FileSystem_Child* music = new Vantle::FileSystem_Child();
-    music->Initialise(assets, GameLocal::kMusicFolder);
-    files->AddSystem(music, GameLocal::SystemId(GameLocal::kMusicSystemName), GameLocal::kMusicSystemPriority);
-    Vantle::FileSystem_Child* offline = new Vantle::FileSystem_Child();
-    offline->Initialise(assets, GameLocal::kOfflineFolder);
-    files->AddSystem(offline, GameLocal::SystemId(GameLocal::kOfflineSystemName), GameLocal::kOfflineSystemPriority);
+    m_windowSize = m_screenSize;
+    if (m_gameCamera)
+    {
+        m_gameCamera->ChangeResolution();
+    }
+}
 
-    // Each version of the game has its own cache folder.
-    char cacheFolder[GameLocal::kPathCapacityValue];
-    std::snprintf(cacheFolder, sizeof(cacheFolder), GameLocal::kCachePathFormat, cachePath != nullptr ? cachePath : "",
-                  cachePath != nullptr ? "/" : "", static_cast<long>(GetVersionNumber()));
-    Vantle::FileSystem_Direct* cache = new Vantle::FileSystem_Direct();
-    cache->Initialise(cacheFolder, false);
-    files->AddSystem(cache, GameLocal::SystemId(GameLocal::kCacheSystemName), GameLocal::kCacheSystemPriority);
+void Game::SetPushTag(char const* key, char const* value)
+{
+    if (Vantle::IPushService* push = Vantle::ServiceManager::GetInstance()->GetService<Vantle::IPushService>(nullptr))
+    {
+        push->SetTag(key, value, GameLocal::kPushTagType);
+    }
 }
 
 void Game::AllowOrientation(Vantle::Orientation orientation, bool& allowed)

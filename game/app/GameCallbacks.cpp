@@ -38,7 +38,6 @@ const char* const kUnknownItem = "Unknown Item";
 const char* const kStringRefKey = "stringRef";
 const char* const kGadgetsTag = "gadget_selection_opened";
 const char* const kNicknameTag = "user_nickname";
-const char* const kTagType = "string";
 const char* const kPreviousPaidUserItem = "PreviousPaidUser";
 const char* const kAdSpaceMrect = "CROSSPROMO_MRECT";
 const char* const kAdSpaceNative = "NATIVE_XPROMO";
@@ -106,14 +105,6 @@ _GamePropertyPtr<GamePropertyContainer> Game::GetEditorContainer()
         AddToEditor(*m_editorContainer, scenarios->GetWaveProperties());
     }
     return m_editorContainer;
-}
-
-void Game::SetPushTag(char const* key, char const* value)
-{
-    if (Vantle::IPushService* push = GameCallbacksLocal::Services()->GetService<Vantle::IPushService>(nullptr))
-    {
-        push->SetTag(key, value, GameCallbacksLocal::kTagType);
-    }
 }
 
 void Game::ChangeState(Vantle::AsciiString const& name)

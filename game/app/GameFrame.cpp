@@ -75,34 +75,6 @@ float Game::ClampFrameTime(float frameTime)
     return frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;
 }
 
-void Game::Update(float frameTime)
-{
-    if (!m_loaded)
-    {
-        if (SystemManager::GetInstance()->HasFailed())
-        {
-            return;
-        }
-        LoadGameContent(m_loadStep);
-        if (m_failedLoadStep != nullptr)
-        {
-            return;
-        }
-        int const ran = m_loadStep;
-        m_loadStep = ran + 1;
-        if (!m_loadingText && m_mainFont != nullptr && ran >= 2 && ran + 1 < kLoadStepCount)
-        {
-            CreateLoadingTexts();
-        }
-        // Up to the next-to-last step a loading frame does nothing else.
-        if (m_loadStep < kLoadStepCount - 1)
-        {
-            return;
-        }
-    }
-    UpdateFrame(frameTime);
-}
-
 void Game::UpdateSaveWarning()
 {
     bool const failing = Vantle::SaveFolderGuard::GetInstance().IsWriteFailing();
@@ -236,28 +208,6 @@ void Game::PerformResetToMainMenu()
     m_resetToMainMenuPending = false;
 }
 
-void Game::UpdateScreenRes()
-{
-    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
-    if (display == nullptr || display->GetViewportWidth() <= 0 || display->GetViewportHeight() <= 0)
-    {
-        return;
-    }
-    Vantle::VantleRectangleT<int> const& window = display->GetWindowRect();
-    m_screenSize = _Vector2<float>(static_cast<float>(window.Width()), static_cast<float>(window.Height()));
-    GameScreen::SetDeviceDisplaySize(display->GetDeviceDisplaySize());
-    GameScreen::SetSize(m_screenSize.x, m_screenSize.y);
-    if (m_screenSize.x == m_windowSize.x && m_screenSize.y == m_windowSize.y)
-    {
-        return;
-    }
-    m_windowSize = m_screenSize;
-    if (m_gameCamera)
-    {
-        m_gameCamera->ChangeResolution();
-    }
-}
-
 void Game::InitInput()
 {
     Vantle::InputManager* input = Vantle::InputManager::GetInstance();
@@ -389,6 +339,16 @@ void Game::UpdateInput(float frameTime)
             break;
         }
     }
+}
+
+WorldMapTouch Game::ToWorldMapTouch(Touch const& touch, GameCamera const* menuCamera)
+{
+    WorldMapTouch mapped;
+    mapped.m_id = touch.m_id;
+    mapped.m_position = touch.m_currentPos;
+    mapped.m_moved = touch.m_currentPos.x != touch.m_startPos.x || touch.m_currentPos.y != touch.m_startPos.y;
+    mapped.m_worldPosMenu = touch.WorldPos(menuCamera);
+    return mapped;
 }
 
 Touch* Game::GetTouch(int number)

@@ -163,6 +163,34 @@ Game::LoadStepRow const* Game::GetLoadSteps()
     return kRows;
 }
 
+void Game::Update(float frameTime)
+{
+    if (!m_loaded)
+    {
+        if (SystemManager::GetInstance()->HasFailed())
+        {
+            return;
+        }
+        LoadGameContent(m_loadStep);
+        if (m_failedLoadStep != nullptr)
+        {
+            return;
+        }
+        int const ran = m_loadStep;
+        m_loadStep = ran + 1;
+        if (!m_loadingText && m_mainFont != nullptr && ran >= 2 && ran + 1 < kLoadStepCount)
+        {
+            CreateLoadingTexts();
+        }
+        // Up to the next-to-last step a loading frame does nothing else.
+        if (m_loadStep < kLoadStepCount - 1)
+        {
+            return;
+        }
+    }
+    UpdateFrame(frameTime);
+}
+
 bool Game::LoadGameContent(int step)
 {
     if (step < 0 || step >= kLoadStepCount)

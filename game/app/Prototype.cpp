@@ -55,24 +55,6 @@ struct FactoryRegistration
 const FactoryRegistration s_factoryRegistration;
 
 const char* const kSegmentBuilder = "SnakeSegment";
-const char* const kGunsId = "Guns";
-const char* const kGunsType = "GunProperties";
-const char* const kGunsFile = "Properties/Guns.xml";
-const char* const kTextureAtlasesId = "Texture Atlases";
-const char* const kTextureAtlasesType = "GamePropertyTextureAtlas";
-const char* const kTextureAtlasesFile = "Properties/TextureAtlases.xml";
-/// The debug switch that shows the entities' collision shapes by collision type.
-const char* const kShowCollision = "show collision";
-const char* const kTestEmitterName = "Test emitter name";
-
-/// A new container whose editor-made children are of `childType`, loaded from `file`.
-_GamePropertyPtr<GamePropertyContainer> LoadPropertyList(char const* id, char const* childType, char const* file)
-{
-    _GamePropertyPtr<GamePropertyContainer> list = GamePropertyContainer::NewContainer(Vantle::AsciiString(id));
-    list->SetCreateChildrenOfType(Vantle::AsciiString(childType));
-    list->LoadFromXml(Vantle::AsciiString(file));
-    return list;
-}
 
 Vantle::Component* TopBarPart(char const* path)
 {
@@ -107,23 +89,6 @@ void RefreshCounter(char const* path, unsigned long long balance, char const* pa
 }
 } // namespace PrototypeLocal
 } // namespace
-
-void Prototype::SetUpBuilders()
-{
-    EntityBuilderSetup::SetUpBuilders(*GetEntityManager());
-    m_gunsContainer = PrototypeLocal::LoadPropertyList(PrototypeLocal::kGunsId, PrototypeLocal::kGunsType,
-                                                       PrototypeLocal::kGunsFile);
-    GunProperties::SetGuns(m_gunsContainer);
-    EntityManager* manager = GetEntityManager();
-    Gun::SetBuilders(manager->GetBuilder(ENTITY_TYPE_PROJECTILE), manager->GetBuilder(ENTITY_TYPE_SPRITE));
-    Gun::SetupGunsWithLoopingSounds();
-    m_textureAtlases = PrototypeLocal::LoadPropertyList(PrototypeLocal::kTextureAtlasesId,
-                                                        PrototypeLocal::kTextureAtlasesType,
-                                                        PrototypeLocal::kTextureAtlasesFile);
-    // The textures that name an atlas, and the states that load and unload atlases by name, find
-    // them in this list.
-    GameTextureLoading::SetAtlasContainer(m_textureAtlases.Get());
-}
 
 Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 {
@@ -181,51 +146,6 @@ Prototype::~Prototype()
 Prototype* Prototype::GetInstance()
 {
     return PrototypeLocal::s_instance;
-}
-
-void Prototype::GameStarted()
-{
-    if (DebugProperties* debug = GetDebugProperties())
-    {
-        int const index = debug->FindChildIterator(Vantle::AsciiString(PrototypeLocal::kShowCollision));
-        if (index < debug->GetSize())
-        {
-            debug->GetChild(index)->GetOnValueChangedEvent().Add(
-                GameProperty::ValueChangedEvent::DelegateType(this, &Prototype::SwitchCollisionDraw));
-        }
-        // The test emitter is picked among the effects the particle system holds.
-        if (GameProperty* emitter = debug->GetChild(PrototypeLocal::kTestEmitterName).Get())
-        {
-            emitter->StringValues() = MakeParticleSystemEmitterPickerDelegate(GetParticles());
-        }
-    }
-    // The sound cues and categories join the editor's tree, so volumes and picks can be tuned on
-    // the device while the game plays them.
-    if (SoundProperties* sounds = GetSoundProperties())
-    {
-        GetEditorContainer()->AddProperty(_GamePropertyPtr<GameProperty>(sounds), false, -1);
-    }
-    StartHttpClient();
-    // The loadout tree joins the editor's tree, so its items and armour tables can be tuned on the
-    // device like the rest of the game's properties.
-    m_gadgetControl.Init(GetEditorContainer().Get());
-    // The robot's first attachments, upgrades and colour mixes are told once per player.
-    m_snakeWorld.m_onFirstAnalytic =
-        SnakeWorld::FirstAnalyticEvent([this](int kind) { GetGameSave().GetPlayerSaveData().SendFirstEvent(kind); });
-    m_inventory.InitInventoryDataFromJson();
-    m_storePurchases.LoadPacks(m_inventory.GetFileSystem());
-    GetGameSave().SetHost(this);
-    LoadCampaign();
-    RestoreSoundSwitches();
-    // Charged purchases that an earlier run did not deliver are told at the service layer's
-    // first update, which follows now.
-    Vantle::Provider_Apple* provider = Vantle::ServiceManager::GetInstance()->GetProvider<Vantle::Provider_Apple>();
-    if (provider != nullptr && provider->GetPurchaseService() != nullptr)
-    {
-        provider->GetPurchaseService()->SetTransactionDelegate(
-            Vantle::ApplePurchaseService::TransactionDelegate(&m_storePurchases, &StorePurchases::OnTransaction));
-    }
-    ListenToNotifications();
 }
 
 bool Prototype::SaveGame()
