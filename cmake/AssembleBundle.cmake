@@ -8,7 +8,7 @@
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
 # effects, the string tables, the locale data, the XML screens, the window frames' list, the
 # sprite sheets' list and the segment atlas's, the skeletons' page pictures, the maker's mark and the
-# store's icon sheet, the sprite editor's reference picture.
+# store's icon sheet, the dialogue speakers' pictures, the sprite editor's reference picture.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -24,7 +24,8 @@ set(tool_sources
   "^sprites/testScreen\\.png$"
   "^skeletons/[^/]*\\.png$"
   "^ui/logo/[^/]*\\.png$"
-  "^ui/icons/[^/]*\\.png$")
+  "^ui/icons/[^/]*\\.png$"
+  "^ui/cameo/[^/]*\\.png$")
 # Folders earlier builds wrote under another spelling of a folder the bundle holds: the UI's
 # models now go into ui/.
 set(old_spellings "^UI(/|$)")
