@@ -96,7 +96,7 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this)), m_premiumTravellersSent(0),
+    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this, GetTouchTable())), m_premiumTravellersSent(0),
       m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
       m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker(*this))
 {

@@ -26,6 +26,7 @@
 #include "game/store/GadgetProperties.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/ui/ScreenFlash.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
@@ -261,9 +262,11 @@ void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
 
 using IntroStateLinks::World;
 
-IntroState::IntroState(IGameHost& host)
+IntroState::IntroState(IGameHost& host, TouchTable& touches, ScreenFlash& flash)
     : State(GAME_STATE_INTRO),
       m_host(host),
+      m_touches(touches),
+      m_flash(flash),
       m_reconfigureEnabled(false),
       m_repairBought(false),
       m_continueHolder(nullptr),
@@ -580,10 +583,7 @@ void IntroState::Enter()
     {
         hud->SetEnabled(true);
     }
-    if (ISessionHost* session = ISessionHost::Get())
-    {
-        session->InitScreenFlash(m_screen);
-    }
+    m_flash.Init(m_screen);
     if (m_screen != nullptr)
     {
         m_screen->SetEnabled(true);
@@ -900,10 +900,7 @@ void IntroState::OnSnakeRequest(SnakeRequest const& request)
     switch (request.m_kind)
     {
     case SnakeRequest::REQUEST_SCREEN_FLASH:
-        if (ISessionHost* session = ISessionHost::Get())
-        {
-            session->DoScreenFlash(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
-        }
+        m_flash.Play(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
         break;
     case SnakeRequest::REQUEST_CAMERA_SHAKE:
         if (GameCamera* camera = Camera(m_host))
@@ -958,10 +955,7 @@ void IntroState::OnPressedContinue(Vantle::Component*, bool&)
     m_reconfigureEnabled = false;
     m_subState = SUBSTATE_TRANSITION_OUT;
     m_time = 0.0f;
-    if (ISessionHost* session = ISessionHost::Get())
-    {
-        session->DoScreenFlash(SCREENFLASH_INTRO_TO_WHITE);
-    }
+    m_flash.Play(SCREENFLASH_INTRO_TO_WHITE);
 }
 
 void IntroState::UpdateTransitionOut(float)
@@ -1006,11 +1000,8 @@ void IntroState::Exit()
         entities->DestroyAllEntities();
         SnakeWorld::GetInstance().m_snake = nullptr;
     }
-    if (ISessionHost* session = ISessionHost::Get())
-    {
-        // The flash quad belongs to this screen: no flash may reach it once the state is gone.
-        session->InitScreenFlash(nullptr);
-    }
+    // The flash quad belongs to this screen: no flash may reach it once the state is gone.
+    m_flash.Init(nullptr);
     ReleaseEmitters();
     m_tutorialSegment = nullptr;
     m_cameo = _GamePropertyPtr<CameoSequenceProperties>();

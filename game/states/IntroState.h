@@ -15,8 +15,10 @@ class CameoSequenceProperties;
 class GamePropertyContainer;
 class IGameHost;
 class InventoryItem;
+class ScreenFlash;
 class Snake;
 class SnakeSegment;
+class TouchTable;
 struct SnakeRequest;
 
 namespace Vantle
@@ -46,8 +48,10 @@ public:
     /// Threat level from which the account gate is active.
     static constexpr int kAccountGateThreatLevel = 3;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit IntroState(IGameHost& host);
+    /// `host` is the game that owns the state machine, `touches` its touches, which the state
+    /// reads each frame and marks with the segments it holds, and `flash` its screen flash; all
+    /// outlive the state.
+    IntroState(IGameHost& host, TouchTable& touches, ScreenFlash& flash);
     ~IntroState() override;
 
     /// Starts a visit to space from the main menu: the scene is prepared behind the menu when it
@@ -160,6 +164,8 @@ private:
     void ReleaseCrosshairs();
 
     IGameHost& m_host;
+    TouchTable& m_touches;
+    ScreenFlash& m_flash;
     bool m_reconfigureEnabled;
     bool m_repairBought;
     // The components belong to the state's screen.
