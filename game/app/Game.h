@@ -29,6 +29,7 @@
 
 class CollisionDebugDraw;
 class EntityManager;
+class GameSession;
 class NewsControl;
 class SoundProperties;
 
@@ -143,6 +144,9 @@ public:
     Touch* GetDownTouch();
     /// The touches as a whole, handed to the states and the play session that read them.
     TouchTable& GetTouchTable() { return m_touches; }
+    /// The one play session, handed to the states and screens that run a fight; null for a game
+    /// that plays none.
+    virtual GameSession* GetCurrentSession() { return nullptr; }
     typedef Vantle::EventListenerList<Touch*> TouchListeners;
     TouchListeners& GetOnTouchPressed() { return m_onTouchPressed; }
     TouchListeners& GetOnTouchReleased() { return m_onTouchReleased; }
@@ -285,8 +289,9 @@ protected:
     /// The debug switch "showWaypoints" goes to the map of the play session, which the concrete
     /// game owns; a game without a session has no map to tell.
     virtual void SetWaypointSpritesEnabled(bool) {}
-    /// What the states are handed when they are made: the touches and the screen flash; a game
-    /// that plays fights adds its session and what a fight tells it.
+    /// What the states are handed when they are made: the play session, the touches and the
+    /// screen flash; a game that plays fights adds what the session asks of it and what a fight
+    /// tells it.
     virtual GameStates::Links GetStateLinks();
     /// The menus' news page controller; null until the UI is made.
     NewsControl* GetNewsControl() const { return m_newsControl.get(); }

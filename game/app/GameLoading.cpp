@@ -597,7 +597,7 @@ void Game::LoadRenderTarget()
 
 GameStates::Links Game::GetStateLinks()
 {
-    return GameStates::Links{nullptr, m_touches, m_screenFlash, FightEvents()};
+    return GameStates::Links{GetCurrentSession(), nullptr, m_touches, m_screenFlash, FightEvents()};
 }
 
 void Game::LoadStateMachine()

@@ -102,7 +102,6 @@ Prototype::Prototype()
 {
     PrototypeLocal::s_instance = this;
     SnakeWorld::SetInstance(&m_snakeWorld);
-    ISessionHost::Set(this);
     m_inventory.SetHost(this);
     m_gadgetControl.SetInventory(&m_inventory);
     m_gadgetControl.SetSaveData(&m_loadoutSaveData);
@@ -133,10 +132,6 @@ Prototype::~Prototype()
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
     GetGameSave().SetHost(nullptr);
-    if (ISessionHost::Get() == this)
-    {
-        ISessionHost::Set(nullptr);
-    }
     if (PrototypeLocal::s_instance == this)
     {
         PrototypeLocal::s_instance = nullptr;

@@ -145,7 +145,7 @@ protected:
     /// or the owned counts would be dropped) and links the platform store.
     void GameStarted() override;
     void SetWaypointSpritesEnabled(bool enabled) override;
-    /// The play session and the fight's turning points join the game's own links.
+    /// The game as the session's host and the fight's turning points join the game's own links.
     GameStates::Links GetStateLinks() override;
 
 private:

@@ -167,7 +167,7 @@ void Prototype::SetWaypointSpritesEnabled(bool enabled)
 GameStates::Links Prototype::GetStateLinks()
 {
     GameStates::Links links = Game::GetStateLinks();
-    links.m_session = m_currentSession.get();
+    links.m_sessionHost = this;
     links.m_fight.m_sessionStarted = FightEvents::Notice(this, &Prototype::OnSessionStart);
     links.m_fight.m_sessionLeft = FightEvents::Notice(this, &Prototype::SubmitStats);
     links.m_fight.m_fightOver = FightEvents::Result(this, &Prototype::EndFight);

@@ -17,6 +17,6 @@ void GameStates::AddTo(StateMachine& machine, IGameHost& host, Links const& link
     machine.AddState(new GameStateWeapons(host));
     // Made in every build; only a developer build's key leads into it.
     machine.AddState(new GameStateSpriteEdit(host));
-    machine.AddState(new IntroState(host, links.m_touches, links.m_flash));
+    machine.AddState(new IntroState(host, links.m_sessionHost, links.m_touches, links.m_flash));
     machine.AddState(new GameStateCredits(host));
 }

@@ -4,6 +4,7 @@
 
 class GameSession;
 class IGameHost;
+class ISessionHost;
 class ScreenFlash;
 class StateMachine;
 class TouchTable;
@@ -16,6 +17,8 @@ struct Links
 {
     /// The game's one play session; null for a game that plays none.
     GameSession* m_session;
+    /// The game's clock and shop as the session sees them; null for a game that plays none.
+    ISessionHost* m_sessionHost;
     TouchTable& m_touches;
     ScreenFlash& m_flash;
     FightEvents m_fight;

@@ -2,23 +2,14 @@
 
 #include "game/base/GamePropertyEnums.h"
 
-class GameSession;
-
-/// What the play session and the states that run it ask of the concrete game above them: the
-/// session itself, the game's clock and the bought armour. The game hands itself to the session
-/// it owns and registers itself for the states; tests do the same with a scripted host.
+/// What the play session and the space state ask of the concrete game above them: its clock and
+/// the bought armour. The game hands itself to the session it owns and to the states it makes;
+/// tests hand a scripted host.
 class ISessionHost
 {
 public:
     virtual ~ISessionHost() = default;
 
-    /// The registered host; null when there is none.
-    static ISessionHost* Get();
-    /// Not owned; null withdraws.
-    static void Set(ISessionHost* host);
-
-    /// The one play session, owned by the game.
-    virtual GameSession* GetCurrentSession() = 0;
     /// Seconds the game has run, in real time.
     virtual float GetTotalTime() const = 0;
     /// The bought armour level of a segment colour; none without a store.

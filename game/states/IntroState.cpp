@@ -262,9 +262,10 @@ void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
 
 using IntroStateLinks::World;
 
-IntroState::IntroState(IGameHost& host, TouchTable& touches, ScreenFlash& flash)
+IntroState::IntroState(IGameHost& host, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash)
     : State(GAME_STATE_INTRO),
       m_host(host),
+      m_sessionHost(sessionHost),
       m_touches(touches),
       m_flash(flash),
       m_reconfigureEnabled(false),
@@ -870,7 +871,7 @@ void IntroState::ShareLoadoutWithRobot()
     // fight fills otherwise: the loadout may have changed in the menus since.
     SnakeWorld& world = SnakeWorld::GetInstance();
     GadgetControl* loadout = m_host.GetGadgetControl();
-    ISessionHost* session = ISessionHost::Get();
+    ISessionHost* session = m_sessionHost;
     if (loadout != nullptr)
     {
         world.m_gadgetProperties = loadout->GetProperties();

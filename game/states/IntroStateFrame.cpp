@@ -484,8 +484,7 @@ void IntroState::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vect
     {
         return;
     }
-    ISessionHost* host = ISessionHost::Get();
-    float const time = host != nullptr ? host->GetTotalTime() : 0.0f;
+    float const time = m_sessionHost != nullptr ? m_sessionHost->GetTotalTime() : 0.0f;
     float const pulse = std::sin(kCrosshairPulseDegreesPerSecond * time * kDegreesToRadians);
     held.m_crosshair->SetPos(target);
     held.m_crosshair->SetScale((1.0f / kViewScale) * (kCrosshairPulse * pulse + kCrosshairBase));

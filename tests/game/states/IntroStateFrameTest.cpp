@@ -49,8 +49,7 @@ public:
             m_emitters.push_back(emitter);
             return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(emitter.Get());
         }));
-        ISessionHost::Set(this);
-        m_state.reset(new IntroState(*this, m_touches, m_flash));
+        m_state.reset(new IntroState(*this, this, m_touches, m_flash));
     }
 
     void Stop()
@@ -61,7 +60,6 @@ public:
             Vantle::GameCore::DestroyEntity(m_flashScreen);
             Vantle::GameCore::Internal::FlushEntityDeleteQueue();
         }
-        ISessionHost::Set(nullptr);
         EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
         EntityGameLinks::SetGameCamera(nullptr);
         m_camera.reset();
@@ -78,7 +76,6 @@ public:
     Inventory* GetInventory() override { return &m_inventory; }
 
     // ISessionHost.
-    GameSession* GetCurrentSession() override { return nullptr; }
     float GetTotalTime() const override { return m_clock; }
 
     /// One frame of the state with the test's finger as touch 1; a press clears the finger's held

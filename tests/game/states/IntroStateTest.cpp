@@ -50,7 +50,7 @@ protected:
     {
         GamePropertyManager::Init(false, "base");
         m_host = std::make_unique<SpaceHost>();
-        m_state = std::make_unique<IntroState>(*m_host, m_host->m_touches, m_host->m_flash);
+        m_state = std::make_unique<IntroState>(*m_host, nullptr, m_host->m_touches, m_host->m_flash);
     }
 
     void TearDown() override

@@ -31,7 +31,7 @@ struct ScriptedTouch
 };
 
 /// The robot's builders with enemies, projectiles and explosions, a game host without a world
-/// (no scenarios, no camera) and a session host whose touches follow a script.
+/// (no scenarios, no camera) and a touch table that a script of fingers fills.
 class SessionEnvironment : public RobotTestSupport::RobotEnvironment, public IGameHost, public ISessionHost
 {
 public:
@@ -52,14 +52,12 @@ public:
         ASSERT_TRUE(RobotTestSupport::ParseInto(m_explosions->GetPropertyContainer(), "Explosion.xml"));
         Gun::SetBuilders(m_projectiles, nullptr);
         IGameHost::Set(this);
-        ISessionHost::Set(this);
         m_session.reset(new GameSession(*this, *this, m_touches));
     }
 
     void Stop()
     {
         m_session.reset();
-        ISessionHost::Set(nullptr);
         IGameHost::Set(nullptr);
         Gun::SetBuilders(nullptr, nullptr);
         StopRobot();
@@ -78,7 +76,6 @@ public:
     }
 
     // ISessionHost.
-    GameSession* GetCurrentSession() override { return m_session.get(); }
     float GetTotalTime() const override { return static_cast<float>(m_frame) * m_frameTime; }
 
     /// What the playing state does for a posted flash and an ended fight: recorded.
