@@ -493,6 +493,7 @@ void Game::ReleaseGameFoundation()
     }
     m_worldManager.reset();
     m_debugProperties = _GamePropertyPtr<DebugProperties>();
+    m_touches.SetWorldCamera(nullptr);
     m_gameCamera.reset();
     m_menuCamera.reset();
     m_rootProperties = _GamePropertyPtr<GamePropertyContainer>();

@@ -9,13 +9,16 @@
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
+#include "game/states/GameStates.h"
 #include "game/ui/GameUICallback.h"
+#include "game/ui/ScreenFlash.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/IWorldMapHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
-#include "game/app/Touch.h"
+#include "game/base/Touch.h"
+#include "game/base/TouchTable.h"
 #include "core/base/EventListenerList.h"
 #include "core/text/AsciiString.h"
 #include "properties/GamePropertyContainer.h"
@@ -26,6 +29,7 @@
 
 class CollisionDebugDraw;
 class EntityManager;
+class GameSession;
 class NewsControl;
 class SoundProperties;
 
@@ -68,7 +72,7 @@ public:
         LoadStep m_step;
     };
     static constexpr int kLoadStepCount = 21;
-    static constexpr int kTouchCount = 16;
+    static constexpr int kTouchCount = TouchTable::kTouchCount;
     /// The game's own version text, which `SelfVersion` returns.
     static constexpr const char* GAME_VERSION = "0.0.1";
     /// The longest frame the game lets pass in one update, in seconds.
@@ -138,6 +142,11 @@ public:
     Touch* GetTouch(int number);
     bool IsTouchDown(int number) const;
     Touch* GetDownTouch();
+    /// The touches as a whole, handed to the states and the play session that read them.
+    TouchTable& GetTouchTable() { return m_touches; }
+    /// The one play session, handed to the states and screens that run a fight; null for a game
+    /// that plays none.
+    virtual GameSession* GetCurrentSession() { return nullptr; }
     typedef Vantle::EventListenerList<Touch*> TouchListeners;
     TouchListeners& GetOnTouchPressed() { return m_onTouchPressed; }
     TouchListeners& GetOnTouchReleased() { return m_onTouchReleased; }
@@ -280,6 +289,10 @@ protected:
     /// The debug switch "showWaypoints" goes to the map of the play session, which the concrete
     /// game owns; a game without a session has no map to tell.
     virtual void SetWaypointSpritesEnabled(bool) {}
+    /// What the states are handed when they are made: the play session, the touches and the
+    /// screen flash; a game that plays fights adds what the session asks of it and what a fight
+    /// tells it.
+    virtual GameStates::Links GetStateLinks();
     /// The menus' news page controller; null until the UI is made.
     NewsControl* GetNewsControl() const { return m_newsControl.get(); }
     /// Makes and initialises the game's HTTP client (`GetHttpClient`).
@@ -473,7 +486,10 @@ private:
     float m_frameTime;
     _Vector2<float> m_windowSize;
     _Vector2<float> m_screenSize;
-    Touch m_touches[kTouchCount];
+    /// Placed in the world through the play camera while it lives.
+    TouchTable m_touches;
+    /// Played on the flash quad of the state in front.
+    ScreenFlash m_screenFlash;
     /// Touch-down events received this frame.
     int m_touchDownEvents;
     TouchListeners m_onTouchPressed;

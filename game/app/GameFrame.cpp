@@ -214,8 +214,9 @@ void Game::InitInput()
     input->LoadConfigFile(GameFrameLocal::kInputMappingFile);
     for (int slot = 0; slot < kTouchCount; ++slot)
     {
-        m_touches[slot] = Touch();
-        m_touches[slot].m_id = slot + 1;
+        Touch& touch = *m_touches.Get(slot + 1);
+        touch = Touch();
+        touch.m_id = slot + 1;
         char name[32];
         std::snprintf(name, sizeof(name), "TouchMove_X%d", slot);
         Vantle::InputManager::Callback const move(this, &Game::PointerMoveCallback);
@@ -239,11 +240,11 @@ bool Game::PointerMoveCallback(Vantle::InputEvent* event)
     float const value = event->m_axis.m_value;
     if (key >= GameFrameLocal::kTouchAxisXFirst && key < GameFrameLocal::kTouchAxisXFirst + kTouchCount)
     {
-        m_touches[key - GameFrameLocal::kTouchAxisXFirst].m_currentPos.x = m_screenSize.x * (value - 0.5f);
+        m_touches.Get(key - GameFrameLocal::kTouchAxisXFirst + 1)->m_currentPos.x = m_screenSize.x * (value - 0.5f);
     }
     else if (key >= GameFrameLocal::kTouchAxisYFirst && key < GameFrameLocal::kTouchAxisYFirst + kTouchCount)
     {
-        m_touches[key - GameFrameLocal::kTouchAxisYFirst].m_currentPos.y = m_screenSize.y * (0.5f - value);
+        m_touches.Get(key - GameFrameLocal::kTouchAxisYFirst + 1)->m_currentPos.y = m_screenSize.y * (0.5f - value);
     }
     return true;
 }
@@ -259,7 +260,7 @@ bool Game::PointerDownCallback(Vantle::InputEvent* event)
     {
         return true;
     }
-    Touch& touch = m_touches[key - GameFrameLocal::kTouchButtonFirst];
+    Touch& touch = *m_touches.Get(key - GameFrameLocal::kTouchButtonFirst + 1);
     ++m_touchDownEvents;
     // The touch device reports a new touch both pressed and down in its first frame: the second
     // report leaves it pressed. Only this frame's press can have left the state at pressed.
@@ -353,12 +354,13 @@ WorldMapTouch Game::ToWorldMapTouch(Touch const& touch, GameCamera const* menuCa
 
 Touch* Game::GetTouch(int number)
 {
-    return number >= 1 && number <= kTouchCount ? &m_touches[number - 1] : nullptr;
+    return m_touches.Get(number);
 }
 
 bool Game::IsTouchDown(int number) const
 {
-    return number >= 1 && number <= kTouchCount && m_touches[number - 1].IsDown();
+    Touch const* touch = m_touches.Get(number);
+    return touch != nullptr && touch->IsDown();
 }
 
 Touch* Game::GetDownTouch()
@@ -371,9 +373,4 @@ Touch* Game::GetDownTouch()
         }
     }
     return nullptr;
-}
-
-_Vector3<float> Touch::WorldPos(GameCamera const* camera) const
-{
-    return camera != nullptr ? camera->WorldPos3D(m_currentPos) : _Vector3<float>();
 }

@@ -540,6 +540,7 @@ void Game::LoadCamera()
     m_rootProperties->AddContainer(Vantle::AsciiString(GameLoadingLocal::kCameraContainer));
     m_gameCamera.reset(new GameCamera(Vantle::AsciiString(GameLoadingLocal::kGameCameraName), m_rootProperties.Get()));
     m_gameCamera->SetZoomRate(GameLoadingLocal::kGameCameraZoomRate);
+    m_touches.SetWorldCamera(m_gameCamera.get());
     // The menu camera keeps the tunables its container in the properties gives it.
     m_menuCamera.reset(new GameCamera(Vantle::AsciiString(GameLoadingLocal::kMenuCameraName), m_rootProperties.Get()));
     m_menuCamera->SetViewScale(GameLoadingLocal::kMenuCameraViewScale);
@@ -594,11 +595,16 @@ void Game::LoadRenderTarget()
     CreateRenderTarget();
 }
 
+GameStates::Links Game::GetStateLinks()
+{
+    return GameStates::Links{GetCurrentSession(), nullptr, m_touches, m_screenFlash, FightEvents()};
+}
+
 void Game::LoadStateMachine()
 {
     InitialisePropertyEditor();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
-    GameStates::AddTo(m_stateMachine, *this);
+    GameStates::AddTo(m_stateMachine, *this, GetStateLinks());
     m_stateMachine.Init();
     GameStarted();
 }

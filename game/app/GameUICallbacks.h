@@ -2,6 +2,7 @@
 
 #include "game/ui/GameUICallback.h"
 
+class GameSession;
 class StateMachine;
 
 namespace Vantle
@@ -90,6 +91,7 @@ public:
 namespace GameUICallbacks
 {
 /// Registers the game's callbacks with the UI manager, which owns them from then on; those that
-/// act on the game are bound to `host`, and all are kept in `bound`, which goes with the host.
-void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host);
+/// act on the game are bound to `host`, those that act on its play session to `session` (null for
+/// a game that plays none), and all are kept in `bound`, which goes with the host.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host, GameSession* session);
 } // namespace GameUICallbacks

@@ -96,13 +96,12 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this)), m_premiumTravellersSent(0),
+    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this, GetTouchTable())), m_premiumTravellersSent(0),
       m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
       m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker(*this))
 {
     PrototypeLocal::s_instance = this;
     SnakeWorld::SetInstance(&m_snakeWorld);
-    ISessionHost::Set(this);
     m_inventory.SetHost(this);
     m_gadgetControl.SetInventory(&m_inventory);
     m_gadgetControl.SetSaveData(&m_loadoutSaveData);
@@ -133,10 +132,6 @@ Prototype::~Prototype()
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
     GetGameSave().SetHost(nullptr);
-    if (ISessionHost::Get() == this)
-    {
-        ISessionHost::Set(nullptr);
-    }
     if (PrototypeLocal::s_instance == this)
     {
         PrototypeLocal::s_instance = nullptr;

@@ -9,14 +9,11 @@
 #include "game/store/Inventory.h"
 #include "game/store/StorePurchases.h"
 #include "game/base/GameTextUtilities.h"
-#include "game/base/ScreenFlashType.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/ISessionHost.h"
 #include "game/world/GameSave.h"
-#include "gamecore/GameCoreEntityWeakPtr.h"
 #include "core/math/Colour.h"
 #include "renderer/Texture2DRenderTarget.h"
-#include "ui/widgets/quad/ComponentQuad.h"
 
 #include <memory>
 #include <vector>
@@ -98,24 +95,17 @@ public:
     // The turning points of an attack on a city.
     void StartAttack() override;
     GameSession* GetCurrentSession() override { return m_currentSession.get(); }
-    void OnSessionStart() override;
-    void EndFight(Scoring::ResultType result) override;
+    /// A session starts: the menu is told how it will be entered and the campaign hears of it.
+    void OnSessionStart();
+    /// A fight ends, won or lost: the score is finished and paid, the game saved, every entity
+    /// destroyed, and the game goes back to the menu.
+    void EndFight(Scoring::ResultType result);
     /// The score of the fight that ended is paid out as money, counted and reported.
     void FinaliseScore(Scoring::ResultType result);
-    void SubmitStats() override;
-    void InitScreenFlash(Vantle::Component* screen) override;
-    void DoScreenFlash(ScreenFlashType type) override;
+    /// The session's statistics are handed to the statistics store.
+    void SubmitStats();
     /// The bought armour level of a segment colour: the leading owned items of its upgrade group.
     int GetColourLevel(SegmentColour::Colour colour) const override;
-    /// The flash quad of the play screen; null when there is none or its screen is gone.
-    Vantle::ComponentQuad* GetScreenFlashQuad() const { return m_screenFlashQuad.Get(); }
-
-    // The game's touch table, as the play session reads it.
-    TouchState GetTouchState(int touch) const override;
-    _Vector2<float> GetTouchWorldPos(int touch) const override;
-    _Vector2<float> GetTouchMovement(int touch) const override;
-    void* GetTouchHeldObject(int touch) const override;
-    void SetTouchHeldObject(int touch, void* object) override;
     float GetTotalTime() const override { return Game::GetTotalTime(); }
     /// While loading, the loading screen: the splash, the texts with the progress bar and the
     /// logo; afterwards the states and the UI.
@@ -155,6 +145,8 @@ protected:
     /// or the owned counts would be dropped) and links the platform store.
     void GameStarted() override;
     void SetWaypointSpritesEnabled(bool enabled) override;
+    /// The game as the session's host and the fight's turning points join the game's own links.
+    GameStates::Links GetStateLinks() override;
 
 private:
     void DrawLoadingScreen();
@@ -212,8 +204,6 @@ private:
     /// The one play session.
     std::unique_ptr<GameSession> m_currentSession;
     Stats m_stats;
-    /// Weak: the quad goes with its screen, and a flash must never reach a screen that is gone.
-    Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::ComponentQuad> m_screenFlashQuad;
     /// Keeps the switches in the device settings and the save after a change.
     void SaveSoundSwitches();
 

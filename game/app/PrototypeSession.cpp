@@ -1,6 +1,6 @@
 // The concrete game at the turning points of an attack on a city: the start of a session, the
-// end of a fight with the score paid out, saved and reported, the statistics, and the screen
-// flashes.
+// end of a fight with the score paid out, saved and reported, and the statistics; the states are
+// handed the session and bound to these turning points when they are made.
 #include "game/app/Prototype.h"
 
 #include "core/runtime/Event.h"
@@ -13,7 +13,6 @@
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
 #include "scene/particles/IVantleParticleSystem.h"
-#include "ui/widgets/quad/ComponentQuad.h"
 
 #include <cctype>
 #include <string>
@@ -23,7 +22,6 @@ namespace
 {
 namespace PrototypeSessionLocal
 {
-const char* const kScreenFlash = "@screenFlash";
 const int kMenuReasonSessionStarted = 2;
 const int kMenuReasonSessionEnded = 1;
 const int kSaveTypeSessionEnd = 2;
@@ -138,36 +136,6 @@ void Prototype::SubmitStats()
     m_stats.SubmitSessionStats("gameStats");
 }
 
-void Prototype::InitScreenFlash(Vantle::Component* screen)
-{
-    Vantle::Component* found =
-        screen != nullptr ? screen->GetComponent(Vantle::AsciiString(PrototypeSessionLocal::kScreenFlash)) : nullptr;
-    if (found != nullptr && found->IsInstanceOf(Vantle::ComponentQuad::GetTypeInfoStatic()))
-    {
-        m_screenFlashQuad = static_cast<Vantle::ComponentQuad*>(found);
-        m_screenFlashQuad->SetIsEnabled(false);
-        return;
-    }
-    m_screenFlashQuad = nullptr;
-}
-
-void Prototype::DoScreenFlash(ScreenFlashType type)
-{
-    Vantle::ComponentQuad* quad = m_screenFlashQuad.Get();
-    if (quad == nullptr || type < 0 || type >= SCREENFLASH_COUNT)
-    {
-        return;
-    }
-    // The death flash is never cut short.
-    if (quad->IsAnimationPlaying(Vantle::AsciiString(SCREEN_FLASH_NAMES[SCREENFLASH_DEATH_EXPLOSION]), true))
-    {
-        return;
-    }
-    quad->SetIsEnabled(true);
-    quad->StopAllAnimations(true);
-    quad->PlayAnimation(Vantle::AsciiString(SCREEN_FLASH_NAMES[type]), true);
-}
-
 int Prototype::GetColourLevel(SegmentColour::Colour colour) const
 {
     using namespace PrototypeSessionLocal;
@@ -191,44 +159,17 @@ int Prototype::GetColourLevel(SegmentColour::Colour colour) const
     return level;
 }
 
-ISessionHost::TouchState Prototype::GetTouchState(int touch) const
-{
-    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
-    return record != nullptr ? static_cast<TouchState>(record->m_state) : TOUCH_UP;
-}
-
-_Vector2<float> Prototype::GetTouchWorldPos(int touch) const
-{
-    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
-    if (record == nullptr)
-    {
-        return _Vector2<float>();
-    }
-    _Vector3<float> const world = record->WorldPos(GetGameCamera());
-    return _Vector2<float>(world.x, world.y);
-}
-
-_Vector2<float> Prototype::GetTouchMovement(int touch) const
-{
-    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
-    return record != nullptr ? record->m_currentPos - record->m_previousPos : _Vector2<float>();
-}
-
-void* Prototype::GetTouchHeldObject(int touch) const
-{
-    Touch const* record = const_cast<Prototype*>(this)->GetTouch(touch);
-    return record != nullptr ? record->m_heldObject : nullptr;
-}
-
-void Prototype::SetTouchHeldObject(int touch, void* object)
-{
-    if (Touch* record = GetTouch(touch))
-    {
-        record->m_heldObject = object;
-    }
-}
-
 void Prototype::SetWaypointSpritesEnabled(bool enabled)
 {
     m_currentSession->GetMap().SetWaypointSpritesEnabled(enabled);
+}
+
+GameStates::Links Prototype::GetStateLinks()
+{
+    GameStates::Links links = Game::GetStateLinks();
+    links.m_sessionHost = this;
+    links.m_fight.m_sessionStarted = FightEvents::Notice(this, &Prototype::OnSessionStart);
+    links.m_fight.m_sessionLeft = FightEvents::Notice(this, &Prototype::SubmitStats);
+    links.m_fight.m_fightOver = FightEvents::Result(this, &Prototype::EndFight);
+    return links;
 }

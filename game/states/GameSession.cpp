@@ -306,8 +306,8 @@ void GameSession::UnlinkFromGame()
     s_active = nullptr;
 }
 
-GameSession::GameSession(ISessionHost& host, IGameHost& game)
-    : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
+GameSession::GameSession(ISessionHost& host, IGameHost& game, TouchTable& touches)
+    : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_touches(touches), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
       m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(this)), m_destroyed(0), m_guardTail(kTailGuard)

@@ -26,6 +26,7 @@ class IEntity;
 class IGameHost;
 class IScenario;
 class ISessionHost;
+class TouchTable;
 class Snake;
 class SnakeSegment;
 struct SegmentRecord;
@@ -80,9 +81,10 @@ public:
     static constexpr u32 kDeadGuard = 0xDDDDDDDDu;
     static constexpr int kFocusTouchNone = 16;
 
-    /// `host` is the game that owns the session: its touches, clock and shop; `game` the same
-    /// game as the world, the camera, the score and the save see it.
-    GameSession(ISessionHost& host, IGameHost& game);
+    /// `host` is the game that owns the session: its clock and shop; `game` the same game as the
+    /// world, the camera, the score and the save see it; `touches` the game's touches, which the
+    /// session reads each frame and marks with the segments it holds. All three outlive it.
+    GameSession(ISessionHost& host, IGameHost& game, TouchTable& touches);
     ~GameSession() override;
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
@@ -249,6 +251,8 @@ private:
     ISessionHost& m_host;
     /// The same game, as the world and the store see it.
     IGameHost& m_game;
+    /// The game's touches, kept up by the game where it handles input.
+    TouchTable& m_touches;
     /// Owned by the entity manager; null when the pool could not supply one.
     AnimatedSprite* m_rangeIndicator;
     AnimatedSprite* m_rangeIndicator2;

@@ -8,6 +8,7 @@
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyEnums.h"
+#include "game/base/TouchTable.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/entities/GunProperties.h"
@@ -89,7 +90,7 @@ bool GameSession::RobotCanRearrange() const
 
 void GameSession::TakeHold(int touch, HeldSegment& held, SnakeSegment* segment)
 {
-    m_host.SetTouchHeldObject(touch, segment);
+    m_touches.SetHeldObject(touch, segment);
     held.SetHold(segment);
     SnakeWorld::GetInstance().PlayCue("segmentPickup");
 }
@@ -132,19 +133,18 @@ void GameSession::Navigate(_Vector2<float> const& touched)
 void GameSession::UpdateInput(float dt)
 {
     using namespace SessionInputLocal;
-    ISessionHost* host = &m_host;
     if (m_navPin != nullptr && (m_snake == nullptr || !m_snake->IsGoingToTarget()))
     {
         m_navPin->SetToDestroy();
         m_navPin = nullptr;
     }
     bool rangeIndicatorUsed = false;
-    for (int touch = 1; touch <= ISessionHost::kTouchCount; ++touch)
+    for (int touch = 1; touch <= TouchTable::kTouchCount; ++touch)
     {
         HeldSegment& held = m_held[touch - 1];
-        ISessionHost::TouchState const state = host->GetTouchState(touch);
-        bool const down = state == ISessionHost::TOUCH_HELD || state == ISessionHost::TOUCH_PRESSED;
-        if (state == ISessionHost::TOUCH_RELEASED && touch == m_focusTouch)
+        Touch::State const state = m_touches.GetState(touch);
+        bool const down = state == Touch::STATE_HELD || state == Touch::STATE_PRESSED;
+        if (state == Touch::STATE_RELEASED && touch == m_focusTouch)
         {
             m_focusTouch = kFocusTouchNone;
             if (m_snake != nullptr)
@@ -152,7 +152,7 @@ void GameSession::UpdateInput(float dt)
                 m_snake->ClearFocusFireTarget();
             }
         }
-        _Vector2<float> const finger = host->GetTouchWorldPos(touch);
+        _Vector2<float> const finger = m_touches.GetWorldPos(touch);
         if (held.m_entity != nullptr)
         {
             held.m_holdTime += dt;
@@ -171,11 +171,11 @@ void GameSession::UpdateInput(float dt)
             UpdateInputSegment(held, target);
             continue;
         }
-        if (host->GetTouchHeldObject(touch) != nullptr)
+        if (m_touches.GetHeldObject(touch) != nullptr)
         {
             continue;
         }
-        if (state == ISessionHost::TOUCH_PRESSED)
+        if (state == Touch::STATE_PRESSED)
         {
             if (DebugTapMode() == DebugTap::DEBUGTAP_KILL)
             {

@@ -1,7 +1,6 @@
 #include "GameStatePlaying.h"
 
 #include "GameSession.h"
-#include "ISessionHost.h"
 
 #include "audio/cues/SoundCategory.h"
 #include "audio/cues/SoundProperties.h"
@@ -17,6 +16,7 @@
 #include "game/base/GameTextureLoading.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
+#include "game/ui/ScreenFlash.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -120,8 +120,9 @@ std::vector<GamePropertyTextureAtlas*> PlayAtlases(IGameHost& host)
 typedef Vantle::UIEvent<Vantle::AsciiString const&, bool&> HudFinishedEvent;
 } // namespace
 
-GameStatePlaying::GameStatePlaying(IGameHost& host)
-    : State(GAME_STATE_GAME), m_host(host), m_session(nullptr), m_paused(false), m_captureFrame(false) {}
+GameStatePlaying::GameStatePlaying(IGameHost& host, GameSession* session, ScreenFlash& flash, FightEvents const& events)
+    : State(GAME_STATE_GAME), m_host(host), m_gameSession(session), m_flash(flash), m_events(events), m_session(nullptr),
+      m_paused(false), m_captureFrame(false) {}
 
 void GameStatePlaying::Enter()
 {
@@ -133,7 +134,6 @@ void GameStatePlaying::Enter()
         fonts->Refresh(Vantle::FontInterface::kKeepAtlasSize, -1.0f);
     }
     LoadScreen();
-    ISessionHost* sessionHost = ISessionHost::Get();
     if (m_screen != nullptr)
     {
         m_screen->SetIsEnabled(true);
@@ -150,11 +150,8 @@ void GameStatePlaying::Enter()
         atlas->LoadTextureData();
         atlas->InstantiateDeferredTextures();
     }
-    if (sessionHost != nullptr)
-    {
-        sessionHost->InitScreenFlash(m_screen);
-        sessionHost->OnSessionStart();
-    }
+    m_flash.Init(m_screen);
+    m_events.m_sessionStarted();
     m_paused = false;
     m_captureFrame = false;
 
@@ -181,7 +178,7 @@ void GameStatePlaying::Enter()
         auto* capital = static_cast<WorldManager::CityCapital*>(world->GetSessionCity());
         scoring.m_capitalTargetScore = static_cast<u32>(capital->GetRequiredDamageMoney());
     }
-    m_session = sessionHost != nullptr ? sessionHost->GetCurrentSession() : nullptr;
+    m_session = m_gameSession;
     if (m_session != nullptr)
     {
         Vantle::Component* hud = m_screen != nullptr ? m_screen->FindChildComponent(Vantle::AsciiString(kGameHud)) : nullptr;
@@ -209,13 +206,9 @@ void GameStatePlaying::Enter()
 
 void GameStatePlaying::Exit()
 {
-    ISessionHost* sessionHost = ISessionHost::Get();
-    if (sessionHost != nullptr)
-    {
-        sessionHost->SubmitStats();
-        // The flash quad belongs to the screen that is going: no flash may reach it afterwards.
-        sessionHost->InitScreenFlash(nullptr);
-    }
+    m_events.m_sessionLeft();
+    // The flash quad belongs to the screen that is going: no flash may reach it afterwards.
+    m_flash.Init(nullptr);
     // The fight's sounds end with it: a loop of the city or the robot must not play on in the menu.
     if (SoundProperties* sounds = SoundProperties::GetGameSoundProperties())
     {
@@ -451,16 +444,12 @@ void GameStatePlaying::ActOnSessionNotices()
     {
         return;
     }
-    ISessionHost* host = ISessionHost::Get();
     for (SessionNotice const& notice : m_session->TakeNotices())
     {
         switch (notice.m_kind)
         {
         case SessionNotice::NOTICE_SCREEN_FLASH:
-            if (host != nullptr)
-            {
-                host->DoScreenFlash(notice.m_flash);
-            }
+            m_flash.Play(notice.m_flash);
             break;
         case SessionNotice::NOTICE_CAPTURE_FRAME:
             m_captureFrame = true;
@@ -469,10 +458,7 @@ void GameStatePlaying::ActOnSessionNotices()
             UnHide();
             break;
         case SessionNotice::NOTICE_FIGHT_OVER:
-            if (host != nullptr)
-            {
-                host->EndFight(notice.m_result);
-            }
+            m_events.m_fightOver(notice.m_result);
             // Every entity went with the fight: the session must not touch them again.
             m_session->ForgetEntities();
             break;
@@ -519,10 +505,9 @@ void GameStatePlaying::OnGameEnd()
 {
     // The one session goes whether or not a fight runs: one never started holds its map and HUD
     // all the same.
-    ISessionHost* host = ISessionHost::Get();
-    if (GameSession* session = host != nullptr ? host->GetCurrentSession() : nullptr)
+    if (m_gameSession != nullptr)
     {
-        session->Destroy();
+        m_gameSession->Destroy();
     }
     m_session = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/base/StateMachine.h"
+#include "game/states/FightEvents.h"
 #include "renderer/2D/UnderlayCopy.h"
 
 namespace Vantle
@@ -12,6 +13,7 @@ class Component;
 class GameCamera;
 class GameSession;
 class IGameHost;
+class ScreenFlash;
 
 /// The state "game": the player attacks a city. It prepares the play screen and camera, starts
 /// the play session, runs and draws it in its layer order every frame, and pauses and resumes
@@ -19,8 +21,10 @@ class IGameHost;
 class GameStatePlaying : public StateMachine::State
 {
 public:
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStatePlaying(IGameHost& host);
+    /// `host` is the game that owns the state machine; `session` its one play session (null for
+    /// a game that plays none), `flash` its screen flash; all outlive the state. `events` are
+    /// called at the fight's turning points.
+    GameStatePlaying(IGameHost& host, GameSession* session, ScreenFlash& flash, FightEvents const& events);
 
     void Enter() override;
     void Exit() override;
@@ -52,8 +56,12 @@ private:
     /// current scenario plays its respawn dialogue and the handler leaves the event.
     void PlayRespawnCameo(Vantle::Component* hud, Vantle::AsciiString const& animation, bool& handled);
 
-    /// Owned by the game; set between Enter and Exit.
     IGameHost& m_host;
+    /// The game's play session, whether or not a fight runs.
+    GameSession* m_gameSession;
+    ScreenFlash& m_flash;
+    FightEvents m_events;
+    /// The session while a fight runs: set between Enter and Exit.
     GameSession* m_session;
     bool m_paused;
     bool m_captureFrame;

@@ -26,6 +26,7 @@
 #include "game/store/GadgetProperties.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/ui/ScreenFlash.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
@@ -261,9 +262,12 @@ void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
 
 using IntroStateLinks::World;
 
-IntroState::IntroState(IGameHost& host)
+IntroState::IntroState(IGameHost& host, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash)
     : State(GAME_STATE_INTRO),
       m_host(host),
+      m_sessionHost(sessionHost),
+      m_touches(touches),
+      m_flash(flash),
       m_reconfigureEnabled(false),
       m_repairBought(false),
       m_continueHolder(nullptr),
@@ -580,10 +584,7 @@ void IntroState::Enter()
     {
         hud->SetEnabled(true);
     }
-    if (ISessionHost* session = ISessionHost::Get())
-    {
-        session->InitScreenFlash(m_screen);
-    }
+    m_flash.Init(m_screen);
     if (m_screen != nullptr)
     {
         m_screen->SetEnabled(true);
@@ -870,7 +871,7 @@ void IntroState::ShareLoadoutWithRobot()
     // fight fills otherwise: the loadout may have changed in the menus since.
     SnakeWorld& world = SnakeWorld::GetInstance();
     GadgetControl* loadout = m_host.GetGadgetControl();
-    ISessionHost* session = ISessionHost::Get();
+    ISessionHost* session = m_sessionHost;
     if (loadout != nullptr)
     {
         world.m_gadgetProperties = loadout->GetProperties();
@@ -900,10 +901,7 @@ void IntroState::OnSnakeRequest(SnakeRequest const& request)
     switch (request.m_kind)
     {
     case SnakeRequest::REQUEST_SCREEN_FLASH:
-        if (ISessionHost* session = ISessionHost::Get())
-        {
-            session->DoScreenFlash(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
-        }
+        m_flash.Play(static_cast<ScreenFlashType>(static_cast<int>(request.m_values[0])));
         break;
     case SnakeRequest::REQUEST_CAMERA_SHAKE:
         if (GameCamera* camera = Camera(m_host))
@@ -958,10 +956,7 @@ void IntroState::OnPressedContinue(Vantle::Component*, bool&)
     m_reconfigureEnabled = false;
     m_subState = SUBSTATE_TRANSITION_OUT;
     m_time = 0.0f;
-    if (ISessionHost* session = ISessionHost::Get())
-    {
-        session->DoScreenFlash(SCREENFLASH_INTRO_TO_WHITE);
-    }
+    m_flash.Play(SCREENFLASH_INTRO_TO_WHITE);
 }
 
 void IntroState::UpdateTransitionOut(float)
@@ -1006,11 +1001,8 @@ void IntroState::Exit()
         entities->DestroyAllEntities();
         SnakeWorld::GetInstance().m_snake = nullptr;
     }
-    if (ISessionHost* session = ISessionHost::Get())
-    {
-        // The flash quad belongs to this screen: no flash may reach it once the state is gone.
-        session->InitScreenFlash(nullptr);
-    }
+    // The flash quad belongs to this screen: no flash may reach it once the state is gone.
+    m_flash.Init(nullptr);
     ReleaseEmitters();
     m_tutorialSegment = nullptr;
     m_cameo = _GamePropertyPtr<CameoSequenceProperties>();

@@ -14,9 +14,12 @@
 class CameoSequenceProperties;
 class GamePropertyContainer;
 class IGameHost;
+class ISessionHost;
 class InventoryItem;
+class ScreenFlash;
 class Snake;
 class SnakeSegment;
+class TouchTable;
 struct SnakeRequest;
 
 namespace Vantle
@@ -46,8 +49,10 @@ public:
     /// Threat level from which the account gate is active.
     static constexpr int kAccountGateThreatLevel = 3;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit IntroState(IGameHost& host);
+    /// `host` is the game that owns the state machine, `sessionHost` the same game's clock and
+    /// shop (null for none), `touches` its touches, which the state reads each frame and marks
+    /// with the segments it holds, and `flash` its screen flash; all outlive the state.
+    IntroState(IGameHost& host, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash);
     ~IntroState() override;
 
     /// Starts a visit to space from the main menu: the scene is prepared behind the menu when it
@@ -160,6 +165,9 @@ private:
     void ReleaseCrosshairs();
 
     IGameHost& m_host;
+    ISessionHost* m_sessionHost;
+    TouchTable& m_touches;
+    ScreenFlash& m_flash;
     bool m_reconfigureEnabled;
     bool m_repairBought;
     // The components belong to the state's screen.

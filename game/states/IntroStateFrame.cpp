@@ -9,6 +9,7 @@
 #include "core/math/Quaternion.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/TouchTable.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/entities/EntityGameLinks.h"
@@ -352,19 +353,13 @@ void IntroState::FireAttachedHints()
 void IntroState::UpdateInput(float dt)
 {
     using namespace IntroStateFrameLocal;
-    ISessionHost* host = ISessionHost::Get();
-    if (host == nullptr)
-    {
-        UpdateTutorial();
-        return;
-    }
-    for (int touch = 1; touch <= ISessionHost::kTouchCount; ++touch)
+    for (int touch = 1; touch <= TouchTable::kTouchCount; ++touch)
     {
         int const slot = touch - 1;
         HeldSegment& held = m_heldSegments[slot];
-        ISessionHost::TouchState const state = host->GetTouchState(touch);
-        bool const down = state == ISessionHost::TOUCH_HELD || state == ISessionHost::TOUCH_PRESSED;
-        _Vector2<float> const finger = host->GetTouchWorldPos(touch);
+        Touch::State const state = m_touches.GetState(touch);
+        bool const down = state == Touch::STATE_HELD || state == Touch::STATE_PRESSED;
+        _Vector2<float> const finger = m_touches.GetWorldPos(touch);
         if (held.m_entity != nullptr)
         {
             SnakeSegment* segment = held.m_entity;
@@ -393,11 +388,11 @@ void IntroState::UpdateInput(float dt)
             UpdateInputSegment(dt, held, target);
             continue;
         }
-        if (host->GetTouchHeldObject(touch) != nullptr)
+        if (m_touches.GetHeldObject(touch) != nullptr)
         {
             continue;
         }
-        if (state == ISessionHost::TOUCH_PRESSED)
+        if (state == Touch::STATE_PRESSED)
         {
             SnakeSegment* picked = HeldSegment::PickUnattachedSegment(finger);
             if (picked != nullptr)
@@ -410,16 +405,16 @@ void IntroState::UpdateInput(float dt)
             }
             if (picked != nullptr)
             {
-                host->SetTouchHeldObject(touch, picked);
+                m_touches.SetHeldObject(touch, picked);
                 held.SetHold(picked);
                 m_grabStart[slot] = picked->GetPos();
                 EntityGameLinks::PlayCue(Vantle::AsciiString(kPickupCue));
             }
         }
-        else if (state == ISessionHost::TOUCH_HELD)
+        else if (state == Touch::STATE_HELD)
         {
             // A finger on empty space pans the view.
-            m_cameraX -= host->GetTouchMovement(touch).x;
+            m_cameraX -= m_touches.GetMovement(touch).x;
         }
     }
     UpdateTutorial();
@@ -489,8 +484,7 @@ void IntroState::UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vect
     {
         return;
     }
-    ISessionHost* host = ISessionHost::Get();
-    float const time = host != nullptr ? host->GetTotalTime() : 0.0f;
+    float const time = m_sessionHost != nullptr ? m_sessionHost->GetTotalTime() : 0.0f;
     float const pulse = std::sin(kCrosshairPulseDegreesPerSecond * time * kDegreesToRadians);
     held.m_crosshair->SetPos(target);
     held.m_crosshair->SetScale((1.0f / kViewScale) * (kCrosshairPulse * pulse + kCrosshairBase));

@@ -2,7 +2,6 @@
 
 #include "GameSession.h"
 #include "GameStatePlaying.h"
-#include "ISessionHost.h"
 
 #include "core/runtime/Event.h"
 #include "core/runtime/EventManager.h"
@@ -50,12 +49,6 @@ StateMachine::State* CurrentState(IGameHost& host)
 {
     StateMachine* machine = host.GetStateMachine();
     return machine != nullptr ? machine->GetCurrentState() : nullptr;
-}
-
-GameSession* Session()
-{
-    ISessionHost* host = ISessionHost::Get();
-    return host != nullptr ? host->GetCurrentSession() : nullptr;
 }
 
 void Trigger(Vantle::Event const& event)
@@ -157,8 +150,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryPay::Call(Vantle::C
     return Continue;
 }
 
-UICallback_RetryActivate::UICallback_RetryActivate(IGameHost& host)
-    : GameUICallback("RetryActivate", 0, 0), m_host(host)
+UICallback_RetryActivate::UICallback_RetryActivate(IGameHost& host, GameSession* session)
+    : GameUICallback("RetryActivate", 0, 0), m_host(host), m_session(session)
 {
 }
 
@@ -171,9 +164,9 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryActivate::Call(Vant
                                                                             std::vector<Parameter> const&)
 {
     using namespace PlaySessionUICallbacksLocal;
-    if (GameSession* session = Session())
+    if (m_session != nullptr)
     {
-        session->RespawnSnake();
+        m_session->RespawnSnake();
     }
     WorldManager* world = m_host.GetWorldManager();
     if (ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr)
@@ -185,7 +178,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryActivate::Call(Vant
     return Continue;
 }
 
-UICallback_RetryNo::UICallback_RetryNo() : GameUICallback("RetryNo", 0, 0) {}
+UICallback_RetryNo::UICallback_RetryNo(GameSession* session) : GameUICallback("RetryNo", 0, 0), m_session(session) {}
 
 Vantle::AsciiString const* UICallback_RetryNo::ParamTypes(int& count) const
 {
@@ -195,15 +188,15 @@ Vantle::AsciiString const* UICallback_RetryNo::ParamTypes(int& count) const
 Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryNo::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
     // The session captures the playing state's next frame, ends and reports the decline.
-    if (GameSession* session = PlaySessionUICallbacksLocal::Session())
+    if (m_session != nullptr)
     {
-        session->DeclineRespawn();
+        m_session->DeclineRespawn();
     }
     return Vantle::UIMessageResponse::Continue;
 }
 
-UICallback_ForceKillSnake::UICallback_ForceKillSnake(IGameHost& host)
-    : GameUICallback("ForceKillSnake", 0, 0), m_host(host)
+UICallback_ForceKillSnake::UICallback_ForceKillSnake(IGameHost& host, GameSession* session)
+    : GameUICallback("ForceKillSnake", 0, 0), m_host(host), m_session(session)
 {
 }
 
@@ -216,15 +209,17 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ForceKillSnake::Call(Van
                                                                              std::vector<Parameter> const&)
 {
     using namespace PlaySessionUICallbacksLocal;
-    GameSession* session = Session();
-    if (InGame(m_host) && session != nullptr)
+    if (InGame(m_host) && m_session != nullptr)
     {
-        session->ForceKill();
+        m_session->ForceKill();
     }
     return Continue;
 }
 
-UICallback_VictorySequenceEvent::UICallback_VictorySequenceEvent() : GameUICallback("VictorySequenceEvent", 1, 1) {}
+UICallback_VictorySequenceEvent::UICallback_VictorySequenceEvent(GameSession* session)
+    : GameUICallback("VictorySequenceEvent", 1, 1), m_session(session)
+{
+}
 
 Vantle::AsciiString const* UICallback_VictorySequenceEvent::ParamTypes(int& count) const
 {
@@ -236,7 +231,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_VictorySequenceEvent::Ca
                                                                                    std::vector<Parameter> const& parameters)
 {
     using namespace PlaySessionUICallbacksLocal;
-    GameSession* session = Session();
+    GameSession* session = m_session;
     if (!HasParamCount(parameters) || session == nullptr)
     {
         return Continue;
@@ -257,8 +252,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_VictorySequenceEvent::Ca
     return Continue;
 }
 
-UICallback_PremiumTallyInGameEnd::UICallback_PremiumTallyInGameEnd(IGameHost& host)
-    : GameUICallback("PremiumTallyInGameEnd", 0, 0), m_host(host)
+UICallback_PremiumTallyInGameEnd::UICallback_PremiumTallyInGameEnd(IGameHost& host, GameSession* session)
+    : GameUICallback("PremiumTallyInGameEnd", 0, 0), m_host(host), m_session(session)
 {
 }
 
@@ -271,23 +266,22 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_PremiumTallyInGameEnd::C
                                                                                     std::vector<Parameter> const&)
 {
     using namespace PlaySessionUICallbacksLocal;
-    GameSession* session = Session();
-    if (InGame(m_host) && session != nullptr)
+    if (InGame(m_host) && m_session != nullptr)
     {
-        session->GetScenario().OnPowerupGained();
+        m_session->GetScenario().OnPowerupGained();
     }
     return Continue;
 }
 
-std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create(IGameHost& host)
+std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create(IGameHost& host, GameSession* session)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
     callbacks.push_back(std::make_unique<UICallback_GamePause>(host));
     callbacks.push_back(std::make_unique<UICallback_RetryPay>(host));
-    callbacks.push_back(std::make_unique<UICallback_RetryActivate>(host));
-    callbacks.push_back(std::make_unique<UICallback_RetryNo>());
-    callbacks.push_back(std::make_unique<UICallback_ForceKillSnake>(host));
-    callbacks.push_back(std::make_unique<UICallback_VictorySequenceEvent>());
-    callbacks.push_back(std::make_unique<UICallback_PremiumTallyInGameEnd>(host));
+    callbacks.push_back(std::make_unique<UICallback_RetryActivate>(host, session));
+    callbacks.push_back(std::make_unique<UICallback_RetryNo>(session));
+    callbacks.push_back(std::make_unique<UICallback_ForceKillSnake>(host, session));
+    callbacks.push_back(std::make_unique<UICallback_VictorySequenceEvent>(session));
+    callbacks.push_back(std::make_unique<UICallback_PremiumTallyInGameEnd>(host, session));
     return callbacks;
 }

@@ -5,7 +5,39 @@
 #include <memory>
 #include <vector>
 
+class GameSession;
 class InventoryItem;
+
+/// Declares an in-play callback bound at registration to the game's play session (null for a
+/// game that plays none), which outlives it.
+#define PLAY_SESSION_CALLBACK_CLASS(ClassName)                                                                         \
+    class ClassName : public GameUICallback                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit ClassName(GameSession* session);                                                                      \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                              \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                   \
+                                                          std::vector<Parameter> const& parameters) override;          \
+                                                                                                                       \
+    private:                                                                                                           \
+        GameSession* m_session;                                                                                        \
+    }
+
+/// Declares an in-play callback bound at registration to the game it acts on and that game's play
+/// session (null for a game that plays none); both outlive it.
+#define PLAY_SESSION_HOST_CALLBACK_CLASS(ClassName)                                                                    \
+    class ClassName : public GameUICallback                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        ClassName(IGameHost& host, GameSession* session);                                                              \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                              \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                   \
+                                                          std::vector<Parameter> const& parameters) override;          \
+                                                                                                                       \
+    private:                                                                                                           \
+        IGameHost& m_host;                                                                                             \
+        GameSession* m_session;                                                                                        \
+    }
 
 // The callbacks of the in-play screens: pausing, the reconstruction offer, the victory sequence
 // and the robot's self-destruct.
@@ -27,19 +59,20 @@ private:
     IGameHost& m_host;
 };
 /// RetryActivate(): rebuilds the robot and restarts the enemies' ramp.
-GAME_UI_HOST_CALLBACK_CLASS(UICallback_RetryActivate);
+PLAY_SESSION_HOST_CALLBACK_CLASS(UICallback_RetryActivate);
 /// RetryNo(): gives the reconstruction up: the session is over.
-GAME_UI_CALLBACK_CLASS(UICallback_RetryNo);
+PLAY_SESSION_CALLBACK_CLASS(UICallback_RetryNo);
 /// ForceKillSnake(): in play, the robot is destroyed with no reconstruction offer.
-GAME_UI_HOST_CALLBACK_CLASS(UICallback_ForceKillSnake);
+PLAY_SESSION_HOST_CALLBACK_CLASS(UICallback_ForceKillSnake);
 /// VictorySequenceEvent(stage): "ShowComplete", "EndSession", or a stage of the robot's
 /// self-destruct.
-GAME_UI_CALLBACK_CLASS(UICallback_VictorySequenceEvent);
+PLAY_SESSION_CALLBACK_CLASS(UICallback_VictorySequenceEvent);
 /// PremiumTallyInGameEnd(): in play, the scenario counts the powerup as gained.
-GAME_UI_HOST_CALLBACK_CLASS(UICallback_PremiumTallyInGameEnd);
+PLAY_SESSION_HOST_CALLBACK_CLASS(UICallback_PremiumTallyInGameEnd);
 
 namespace PlaySessionUICallbacks
 {
-/// One of each callback above, in registration order, those that act on the game bound to `host`.
-std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host);
+/// One of each callback above, in registration order, those that act on the game bound to `host`
+/// and those that act on its play session bound to `session` (null for a game that plays none).
+std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host, GameSession* session);
 } // namespace PlaySessionUICallbacks

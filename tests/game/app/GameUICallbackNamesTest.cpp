@@ -44,7 +44,7 @@ protected:
     {
         UIFixture::SetUp();
         InitEmptyProject();
-        GameUICallbacks::Register(m_bound, Manager(), *this);
+        GameUICallbacks::Register(m_bound, Manager(), *this, nullptr);
         for (char const* name : {"main", "game", "weapons"})
         {
             m_states.AddState(new PlainState(name));
@@ -136,7 +136,7 @@ TEST_F(GameUICallbackNamesTest, EveryGameCallbackAnswersByItsNameWithItsParamete
     std::set<std::string> names;
     std::vector<std::vector<std::unique_ptr<Vantle::UICallback>>> families;
     families.push_back(GameFlowUICallbacks::Create(*this));
-    families.push_back(PlaySessionUICallbacks::Create(*this));
+    families.push_back(PlaySessionUICallbacks::Create(*this, nullptr));
     families.push_back(ParticleUICallbacks::Create(*this));
     for (auto const& family : families)
     {

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         SwipieFixture::SetUp();
-        GameUICallbacks::Register(m_bound, Manager(), *this);
+        GameUICallbacks::Register(m_bound, Manager(), *this, nullptr);
         Manager().GetRootComponent()->AddChild(m_screen, Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
         m_view = MakeView(5, 100.0f, 100.0f);
         m_caller = UIFixture::Make("caller", m_screen);

@@ -5,7 +5,7 @@
 #include "game/app/GameStartSupport.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameScreen.h"
-#include "game/states/ISessionHost.h"
+#include "game/base/TouchTable.h"
 #include "game/world/IGameHost.h"
 #include "game/world/ScenarioManager.h"
 #include "ui/input/TouchInputDevice.h"
@@ -419,7 +419,7 @@ void FingerOnWorld(bool down, _Vector2<float> const& world)
 /// The slot of the session holding the segment; null when none does.
 HeldSegment const* HolderOf(GameSession& session, SnakeSegment* segment)
 {
-    for (int touch = 1; touch <= ISessionHost::kTouchCount; ++touch)
+    for (int touch = 1; touch <= TouchTable::kTouchCount; ++touch)
     {
         if (session.GetHeld(touch).m_entity == segment)
         {

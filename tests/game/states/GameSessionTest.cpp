@@ -167,7 +167,7 @@ TEST_F(GameSessionTest, AFingerTakesTheNearestLooseSegmentAndItGlidesToTheFinger
 
     Frame();
     EXPECT_EQ(loose, m_session->GetHeld(3).m_entity);
-    EXPECT_EQ(loose, GetTouchHeldObject(3));
+    EXPECT_EQ(loose, m_touches.GetHeldObject(3));
     EXPECT_TRUE(loose->IsHeld());
     for (int frame = 0; frame < 15; ++frame)
     {

@@ -2,13 +2,17 @@
 
 #include "SpaceTestSupport.h"
 
+#include "game/ui/FlashTestSupport.h"
+
 #include "game/robot/RobotTestSupport.h"
 
 #include "core/math/Random.h"
 #include "game/base/GameCamera.h"
 #include "game/base/StateMachine.h"
+#include "game/base/TouchTable.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/states/ISessionHost.h"
+#include "game/ui/ScreenFlash.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/GameSave.h"
@@ -45,14 +49,17 @@ public:
             m_emitters.push_back(emitter);
             return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(emitter.Get());
         }));
-        ISessionHost::Set(this);
-        m_state.reset(new IntroState(*this));
+        m_state.reset(new IntroState(*this, this, m_touches, m_flash));
     }
 
     void Stop()
     {
         m_state.reset();
-        ISessionHost::Set(nullptr);
+        if (m_flashScreen != nullptr)
+        {
+            Vantle::GameCore::DestroyEntity(m_flashScreen);
+            Vantle::GameCore::Internal::FlushEntityDeleteQueue();
+        }
         EntityGameLinks::SetEmitterFactory(EntityGameLinks::EmitterFactory());
         EntityGameLinks::SetGameCamera(nullptr);
         m_camera.reset();
@@ -69,41 +76,29 @@ public:
     Inventory* GetInventory() override { return &m_inventory; }
 
     // ISessionHost.
-    GameSession* GetCurrentSession() override { return nullptr; }
-    void OnSessionStart() override {}
-    void SubmitStats() override {}
-    void InitScreenFlash(Vantle::Component*) override {}
-    void DoScreenFlash(ScreenFlashType type) override { m_flashes.push_back(type); }
-    void EndFight(Scoring::ResultType) override {}
-    TouchState GetTouchState(int touch) const override { return touch == 1 ? m_touch : TOUCH_UP; }
-    _Vector2<float> GetTouchWorldPos(int touch) const override { return touch == 1 ? m_finger : _Vector2<float>(); }
-    _Vector2<float> GetTouchMovement(int touch) const override { return touch == 1 ? m_movement : _Vector2<float>(); }
-    void* GetTouchHeldObject(int touch) const override { return touch == 1 ? m_heldObject : nullptr; }
-    void SetTouchHeldObject(int touch, void* object) override
-    {
-        if (touch == 1)
-        {
-            m_heldObject = object;
-        }
-    }
     float GetTotalTime() const override { return m_clock; }
 
-    /// One frame of the state; a press clears the finger's held object as the game's table does.
+    /// One frame of the state with the test's finger as touch 1; a press clears the finger's held
+    /// object as the game's input does.
     void Frame(float dt)
     {
-        if (m_touch == TOUCH_PRESSED)
+        Touch& finger = *m_touches.Get(1);
+        if (m_touch == Touch::STATE_PRESSED)
         {
-            m_heldObject = nullptr;
+            finger.m_heldObject = nullptr;
         }
+        finger.m_state = m_touch;
+        finger.m_currentPos = m_finger;
+        finger.m_previousPos = m_finger - m_movement;
         m_clock += dt;
         m_state->Update(dt);
-        if (m_touch == TOUCH_PRESSED)
+        if (m_touch == Touch::STATE_PRESSED)
         {
-            m_touch = TOUCH_HELD;
+            m_touch = Touch::STATE_HELD;
         }
-        else if (m_touch == TOUCH_RELEASED)
+        else if (m_touch == Touch::STATE_RELEASED)
         {
-            m_touch = TOUCH_UP;
+            m_touch = Touch::STATE_UP;
         }
     }
 
@@ -119,11 +114,20 @@ public:
 
     void Press(_Vector2<float> const& at)
     {
-        m_touch = TOUCH_PRESSED;
+        m_touch = Touch::STATE_PRESSED;
         m_finger = at;
     }
 
-    void Release() { m_touch = TOUCH_RELEASED; }
+    void Release() { m_touch = Touch::STATE_RELEASED; }
+
+    /// A flash quad, knowing the flash into play, on a screen the game's flash now points at.
+    Vantle::ComponentQuad* ShowFlashQuad()
+    {
+        m_flashScreen = Vantle::GameCore::Internal::CreateEntity<Vantle::Component>(Vantle::Component::GetTypeInfoStatic());
+        Vantle::ComponentQuad* quad = FlashTestSupport::AddFlashQuad(m_flashScreen, {SCREENFLASH_INTRO_TO_WHITE});
+        m_flash.Init(m_flashScreen);
+        return quad;
+    }
 
     /// A robot of the named segments saved by an earlier visit; the tutorial is over.
     void SaveRobot(std::vector<char const*> const& names)
@@ -180,11 +184,13 @@ public:
     Inventory m_inventory;
     std::unique_ptr<IntroState> m_state;
     std::vector<Vantle::SmartPtr<FakeEmitter>> m_emitters;
-    std::vector<ScreenFlashType> m_flashes;
-    TouchState m_touch = TOUCH_UP;
+    ScreenFlash m_flash;
+    Vantle::Component* m_flashScreen = nullptr;
+    /// Placed by no camera: the finger's position is its world position.
+    TouchTable m_touches;
+    Touch::State m_touch = Touch::STATE_UP;
     _Vector2<float> m_finger;
     _Vector2<float> m_movement;
-    void* m_heldObject = nullptr;
     float m_clock = 0.0f;
 };
 
@@ -256,7 +262,7 @@ TEST_F(IntroStateFrameTest, AnAttachedSegmentComesOffOnlyWhenRearrangingAndPulle
         Press(m_state->GetSnake()->GetHead()->GetNeighbourAtDistance(2)->GetPos());
         Frame(dt);
         // The finger takes the first segment of the chain within its reach.
-        SnakeSegment* segment = static_cast<SnakeSegment*>(m_heldObject);
+        SnakeSegment* segment = static_cast<SnakeSegment*>(m_touches.GetHeldObject(1));
         ASSERT_NE(segment, nullptr) << dt;
         ASSERT_TRUE(segment->IsHeld()) << dt;
         // Held still short of the pull time it stays on the chain.
@@ -411,11 +417,11 @@ TEST_F(IntroStateFrameTest, TheReconfigurePulseLastsASecondAndTheJointMarkersLas
     EXPECT_EQ(Made("configureActive"), 4);
 
     // Continue: every segment is attached, so play follows the white flash; the markers go.
+    Vantle::ComponentQuad* flash = ShowFlashQuad();
     bool handled = false;
     m_state->OnPressedContinue(nullptr, handled);
     EXPECT_EQ(m_state->GetSubState(), IntroState::SUBSTATE_TRANSITION_OUT);
-    ASSERT_EQ(m_flashes.size(), 1u);
-    EXPECT_EQ(m_flashes[0], SCREENFLASH_INTRO_TO_WHITE);
+    EXPECT_TRUE(FlashTestSupport::Shows(flash, SCREENFLASH_INTRO_TO_WHITE));
     EXPECT_FLOAT_EQ(m_state->GetSnake()->GetSpacingScale(), 1.0f);
     Frame(1.0f / 60.0f);
     EXPECT_EQ(m_state->GetJointEmitterCount(), 0u);
@@ -463,10 +469,11 @@ TEST_F(IntroStateFrameTest, ContinueWaitsForEveryLooseSegmentAndFinishesARunning
     Visit();
     SnakeSegment* loose = Loose("yellow", _Vector2<float>(300.0f, 250.0f));
     Frame(1.0f / 60.0f);
+    Vantle::ComponentQuad* flash = ShowFlashQuad();
     bool handled = false;
     m_state->OnPressedContinue(nullptr, handled);
     EXPECT_EQ(m_state->GetSubState(), IntroState::SUBSTATE_WAITING);
-    EXPECT_TRUE(m_flashes.empty());
+    EXPECT_FALSE(flash->IsEnabled());
 
     Press(loose->GetPos());
     Frame(1.0f / 60.0f);

@@ -4,8 +4,10 @@
 
 #include "game/base/GameCamera.h"
 #include "game/base/StateMachine.h"
+#include "game/base/TouchTable.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/ui/ScreenFlash.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -37,6 +39,8 @@ public:
     GameSave m_save;
     Scoring m_scoring;
     Inventory m_inventory;
+    TouchTable m_touches;
+    ScreenFlash m_flash;
 };
 
 class IntroStateTest : public ::testing::Test
@@ -46,7 +50,7 @@ protected:
     {
         GamePropertyManager::Init(false, "base");
         m_host = std::make_unique<SpaceHost>();
-        m_state = std::make_unique<IntroState>(*m_host);
+        m_state = std::make_unique<IntroState>(*m_host, nullptr, m_host->m_touches, m_host->m_flash);
     }
 
     void TearDown() override

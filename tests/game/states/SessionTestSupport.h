@@ -3,6 +3,7 @@
 #include "game/robot/RobotTestSupport.h"
 
 #include "game/base/GameStateMachine.h"
+#include "game/base/TouchTable.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/Explosion.h"
 #include "game/entities/Gun.h"
@@ -14,7 +15,6 @@
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,7 +31,7 @@ struct ScriptedTouch
 };
 
 /// The robot's builders with enemies, projectiles and explosions, a game host without a world
-/// (no scenarios, no camera) and a session host whose touches follow a script.
+/// (no scenarios, no camera) and a touch table that a script of fingers fills.
 class SessionEnvironment : public RobotTestSupport::RobotEnvironment, public IGameHost, public ISessionHost
 {
 public:
@@ -52,14 +52,12 @@ public:
         ASSERT_TRUE(RobotTestSupport::ParseInto(m_explosions->GetPropertyContainer(), "Explosion.xml"));
         Gun::SetBuilders(m_projectiles, nullptr);
         IGameHost::Set(this);
-        ISessionHost::Set(this);
-        m_session.reset(new GameSession(*this, *this));
+        m_session.reset(new GameSession(*this, *this, m_touches));
     }
 
     void Stop()
     {
         m_session.reset();
-        ISessionHost::Set(nullptr);
         IGameHost::Set(nullptr);
         Gun::SetBuilders(nullptr, nullptr);
         StopRobot();
@@ -78,65 +76,47 @@ public:
     }
 
     // ISessionHost.
-    GameSession* GetCurrentSession() override { return m_session.get(); }
-    void OnSessionStart() override {}
-    void SubmitStats() override {}
-    void InitScreenFlash(Vantle::Component*) override {}
-    void DoScreenFlash(ScreenFlashType type) override { m_flashes.push_back(type); }
-    void EndFight(Scoring::ResultType result) override { m_results.push_back(result); }
-    TouchState GetTouchState(int touch) const override
-    {
-        for (ScriptedTouch const& each : m_script)
-        {
-            if (each.m_touch != touch)
-            {
-                continue;
-            }
-            if (m_frame == each.m_from)
-            {
-                return TOUCH_PRESSED;
-            }
-            if (m_frame > each.m_from && m_frame <= each.m_to)
-            {
-                return TOUCH_HELD;
-            }
-            if (m_frame == each.m_to + 1)
-            {
-                return TOUCH_RELEASED;
-            }
-        }
-        return TOUCH_UP;
-    }
-    _Vector2<float> GetTouchWorldPos(int touch) const override
-    {
-        for (ScriptedTouch const& each : m_script)
-        {
-            if (each.m_touch == touch && m_frame >= each.m_from && m_frame <= each.m_to + 1)
-            {
-                return each.m_position;
-            }
-        }
-        return _Vector2<float>();
-    }
-    void* GetTouchHeldObject(int touch) const override
-    {
-        auto const found = m_heldObjects.find(touch);
-        return found != m_heldObjects.end() ? found->second : nullptr;
-    }
-    void SetTouchHeldObject(int touch, void* object) override { m_heldObjects[touch] = object; }
     float GetTotalTime() const override { return static_cast<float>(m_frame) * m_frameTime; }
 
-    /// One frame of the session; a new press clears the touch's held object, as the game's table
-    /// does.
-    void Frame()
+    /// What the playing state does for a posted flash and an ended fight: recorded.
+    void DoScreenFlash(ScreenFlashType type) { m_flashes.push_back(type); }
+    void EndFight(Scoring::ResultType result) { m_results.push_back(result); }
+
+    /// Puts the scripted fingers of this frame on the touch table, as the game's input does: a
+    /// new press clears the touch's held object, a finger is pressed on its first frame, held
+    /// to its last and released the frame after.
+    void ApplyScript()
     {
-        for (ScriptedTouch const& each : m_script)
+        for (int number = 1; number <= TouchTable::kTouchCount; ++number)
         {
-            if (each.m_from == m_frame)
+            Touch& touch = *m_touches.Get(number);
+            touch.m_state = Touch::STATE_UP;
+            touch.m_currentPos = _Vector2<float>();
+            for (ScriptedTouch const& each : m_script)
             {
-                m_heldObjects[each.m_touch] = nullptr;
+                if (each.m_touch != number || m_frame < each.m_from || m_frame > each.m_to + 1)
+                {
+                    continue;
+                }
+                touch.m_currentPos = each.m_position;
+                if (m_frame == each.m_from)
+                {
+                    touch.m_state = Touch::STATE_PRESSED;
+                    touch.m_heldObject = nullptr;
+                }
+                else
+                {
+                    touch.m_state = m_frame <= each.m_to ? Touch::STATE_HELD : Touch::STATE_RELEASED;
+                }
+                break;
             }
         }
+    }
+
+    /// One frame of the session with the script's fingers.
+    void Frame()
+    {
+        ApplyScript();
         m_session->Update(m_frameTime);
         Collect();
         m_session->Draw();
@@ -177,7 +157,8 @@ public:
     Inventory m_inventory;
     std::unique_ptr<GameSession> m_session;
     std::vector<ScriptedTouch> m_script;
-    std::map<int, void*> m_heldObjects;
+    /// Placed by no camera: a finger's position is its world position.
+    TouchTable m_touches;
     std::vector<ScreenFlashType> m_flashes;
     std::vector<Scoring::ResultType> m_results;
     /// Every notice the session posted, oldest first.
