@@ -1,5 +1,6 @@
 #include "ScreenFlash.h"
 
+#include "core/base/MissingNames.h"
 #include "core/text/AsciiString.h"
 #include "ui/components/Component.h"
 
@@ -20,6 +21,11 @@ void ScreenFlash::Init(Vantle::Component* screen)
         m_quad = static_cast<Vantle::ComponentQuad*>(found);
         m_quad->SetIsEnabled(false);
         return;
+    }
+    // A play screen without its flash quad would show none of the fight's flashes.
+    if (screen != nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, ScreenFlashLocal::kFlashQuad, Vantle::MissingNames::Where());
     }
     m_quad = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "FlashTestSupport.h"
 
+#include "core/base/MissingNames.h"
 #include "ui/UITestSupport.h"
 
 using namespace Vantle;
@@ -64,12 +65,19 @@ TEST_F(ScreenFlashTest, AScreenWithoutAFlashQuadStopsTheFlashes)
     m_flash.Init(m_screen);
     Component* other = MakeScreen("intro");
     MakeUnder<Component>(other, "screenFlash");
+    MissingNames::Clear();
 
     m_flash.Init(other);
     m_flash.Play(SCREENFLASH_QUICK);
 
     EXPECT_EQ(nullptr, m_flash.GetQuad());
     EXPECT_FALSE(quad->IsEnabled());
+    // The screen's missing flash quad is reported, not passed over in silence.
+    std::vector<MissingNames::Record> const missing = MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_EQ("@screenFlash", missing[0].m_name);
+    EXPECT_NE(std::string::npos, missing[0].m_where.find("ScreenFlash.cpp"));
+    MissingNames::Clear();
 }
 
 } // namespace
