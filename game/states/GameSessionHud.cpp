@@ -40,6 +40,16 @@ void GameSession::InitHUD(Vantle::Component* screen, Vantle::Component* hud)
     m_hud.Init(hud);
 }
 
+bool GameSession::ShowForScenario(ScenarioShow const& show)
+{
+    bool const shown = m_hud.Show(show);
+    if (show.m_kind == ScenarioShow::SHOW_WIDGET_KIND)
+    {
+        m_scenario.SetMarkedTargets(m_hud.GetTargets());
+    }
+    return shown;
+}
+
 void GameSession::StartHUD()
 {
     if (FocusFireReticle* reticle = m_hud.GetFocusFireReticle())
