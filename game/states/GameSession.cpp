@@ -1076,7 +1076,7 @@ void GameSession::Destroy()
     m_scenario.SetShowHandler(ScenarioShowHandler());
     m_scenario.SetMarkedTargets(nullptr);
     m_scenario.SetCityHost(nullptr);
-    m_focusInput.SetHudElement(nullptr);
+    m_focusInput.SetReticleShown(false);
     m_hud.Destroy();
     m_playScreen.Clear();
     WorldManager* worldManager = GetWorldManager();
