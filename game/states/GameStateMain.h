@@ -3,7 +3,7 @@
 #include "core/base/SmartPtr.h"
 #include "core/math/VantleRectangleT.h"
 #include "game/base/StateMachine.h"
-#include "game/ui/IMainStateCallbacks.h"
+#include "game/states/IMainStateCallbacks.h"
 #include "game/world/IWorldMapHost.h"
 #include "game/world/WorldMapScreen.h"
 
