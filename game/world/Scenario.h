@@ -19,11 +19,6 @@ class IEntity;
 class ICityHost;
 class WorldManager;
 
-namespace Vantle
-{
-class Component;
-} // namespace Vantle
-
 /// One objective of a play session: the robot travels to a map section, then a shuffled choice of
 /// wave phases runs in the main wave manager beside the special phases in the special one until
 /// the scenario's condition holds; it then plays its closing dialogue and reports itself ended to
