@@ -20,6 +20,7 @@
 #include "game/entities/EntityManager.h"
 #include "game/ui/WorldMapUICallbacks.h"
 #include "game/states/GameStates.h"
+#include "game/states/MainStateUICallbacks.h"
 #include "game/states/StoreUICallbacks.h"
 #include "game/world/CameoSequenceProperties.h"
 #include "properties/GamePropertyManager.h"
@@ -380,6 +381,7 @@ void Game::LoadQuoinUI()
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
     WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this);
+    MainStateUICallbacks::Register(m_uiCallbacks, *ui, *this);
     StoreUICallbacks::Register(m_uiCallbacks, *ui, *this);
     RegisterGameUICallbacks();
 }

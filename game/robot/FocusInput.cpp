@@ -2,7 +2,7 @@
 
 FocusInput::FocusInput()
     : m_pressed(false), m_pressedLastFrame(false), m_state(FOCUSFIRESTATE_IDLE), m_previousState(FOCUSFIRESTATE_IDLE),
-      m_stateTime(0.0f), m_reticle(nullptr), m_focusFunction(FOCUSFUNCTION_NONE), m_timing(nullptr)
+      m_stateTime(0.0f), m_reticleShown(false), m_focusFunction(FOCUSFUNCTION_NONE), m_timing(nullptr)
 {
 }
 
@@ -26,30 +26,38 @@ void FocusInput::SetFocusFunction(FocusFunction function)
     }
 }
 
-void FocusInput::SetHudElement(IFocusFireReticle* reticle)
+void FocusInput::SetReticleShown(bool shown)
 {
-    m_reticle = reticle;
-    if (m_reticle == nullptr)
+    m_reticleShown = shown;
+    m_reticleSteps.clear();
+}
+
+std::vector<FocusReticleStep> FocusInput::TakeReticleSteps()
+{
+    std::vector<FocusReticleStep> steps;
+    steps.swap(m_reticleSteps);
+    return steps;
+}
+
+void FocusInput::PostReticleStep(_Vector2<float> const& point, bool pressed, bool newPress)
+{
+    if (!m_reticleShown)
     {
         return;
     }
-    if (m_focusFunction == FOCUSFUNCTION_MOVE)
-    {
-        m_reticle->SetHudComponent(Vantle::AsciiString("focusMove"), false);
-    }
-    else if (m_focusFunction == FOCUSFUNCTION_FIRE)
-    {
-        m_reticle->SetHudComponent(Vantle::AsciiString("focusFire"), true);
-    }
+    FocusReticleStep step;
+    step.m_point = point;
+    step.m_state = m_state;
+    step.m_stateTime = m_stateTime;
+    step.m_pressed = pressed;
+    step.m_newPress = newPress;
+    m_reticleSteps.push_back(step);
 }
 
 void FocusInput::SetPressed(_Vector2<float> const& point)
 {
     m_targetPoint = point;
-    if (m_reticle != nullptr)
-    {
-        m_reticle->UpdatePosition(point, m_state, m_stateTime, true, !m_pressedLastFrame);
-    }
+    PostReticleStep(point, true, !m_pressedLastFrame);
     m_pressed = true;
 }
 
@@ -102,9 +110,9 @@ void FocusInput::Update(float dt)
         }
         break;
     case FOCUSFIRESTATE_FIRING:
-        if (!m_pressed && m_reticle != nullptr)
+        if (!m_pressed)
         {
-            m_reticle->UpdatePosition(m_targetPoint, FOCUSFIRESTATE_FIRING, m_stateTime, false, false);
+            PostReticleStep(m_targetPoint, false, false);
         }
         AdvanceWhenDone(GetFireTimeTotal(), FOCUSFIRESTATE_COOLDOWN);
         break;
@@ -125,7 +133,7 @@ bool FocusInput::IsFocusFiring(_Vector2<float>& point, float& fraction) const
     float const total = GetFireTimeTotal();
     // A fire time of 0 is over at once.
     fraction = total > 0.0f ? m_stateTime / total : 1.0f;
-    point = m_reticle != nullptr ? m_reticle->GetPosition() : m_targetPoint;
+    point = m_reticleShown ? m_reticlePoint : m_targetPoint;
     return m_state == FOCUSFIRESTATE_FIRING;
 }
 

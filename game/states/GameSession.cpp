@@ -253,6 +253,11 @@ bool (*GameSession::s_gameOverOutsideFight)() = nullptr;
 void GameSession::LinkToGame()
 {
     using namespace GameSessionLocal;
+    // One fight is linked at a time: the one linked before no longer counts its waves.
+    if (s_active != nullptr && s_active != this)
+    {
+        s_active->m_hud.SetScenario(nullptr);
+    }
     s_active = this;
     // The buildings tell this fight what befalls them, through the builder that makes them.
     if (Building::Builder* buildings = BuildingBuilder())
@@ -275,7 +280,7 @@ void GameSession::LinkToGame()
     links.m_slowTime = &SlowPlay;
     links.m_cameraNudge = &CameraNudge;
     links.m_miniTargetSlot = &MiniTargetSlot;
-    Scenario::SetActive(&m_scenario);
+    m_hud.SetScenario(&m_scenario);
 }
 
 void GameSession::UnlinkFromGame()
@@ -301,7 +306,7 @@ void GameSession::UnlinkFromGame()
     links.m_slowTime = nullptr;
     links.m_cameraNudge = nullptr;
     links.m_miniTargetSlot = nullptr;
-    Scenario::SetActive(nullptr);
+    s_active->m_hud.SetScenario(nullptr);
     UnbindSnakeWorld();
     s_active = nullptr;
 }
@@ -424,7 +429,7 @@ void GameSession::Create()
     m_map->Init(city != nullptr ? city->GetContinent() : nullptr);
     // The scenario shows its widget, counter, report and alerts on this session's HUD, and keeps
     // its score with this session, while the fight runs.
-    m_scenario.SetHud(&m_hud);
+    m_scenario.SetShowHandler(ScenarioShowHandler([this](ScenarioShow const& show) { return ShowForScenario(show); }));
     m_scenario.SetCityHost(this);
     world.m_gameState = GAME_STATE_GAME;
     if (worldManager != nullptr)
@@ -559,6 +564,7 @@ void GameSession::Update(float dt)
         }
         if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
         {
+            m_scenario.SetMarkedTargets(m_hud.GetTargets());
             world->GetScenarioManager()->Update(scaledDt);
             // A long survival challenge wears the robot down faster: its segments read the factor.
             SnakeWorld::GetInstance().m_damageFactor = world->GetScenarioManager()->GetSegmentDamageFactor();
@@ -1067,9 +1073,10 @@ void GameSession::Destroy()
     m_snake = nullptr;
     m_map->Destroy();
     m_scenario.Destroy();
-    m_scenario.SetHud(nullptr);
+    m_scenario.SetShowHandler(ScenarioShowHandler());
+    m_scenario.SetMarkedTargets(nullptr);
     m_scenario.SetCityHost(nullptr);
-    m_focusInput.SetHudElement(nullptr);
+    m_focusInput.SetReticleShown(false);
     m_hud.Destroy();
     m_playScreen.Clear();
     WorldManager* worldManager = GetWorldManager();

@@ -228,6 +228,12 @@ private:
     /// mission victory).
     void SnakeWorldToCamera();
     void OnSnakeRequest(SnakeRequest const& request);
+    /// Shows what the scenario posted on the HUD; a new widget's marked targets go back to the
+    /// scenario at once, since the scenario may wait on them in the same step.
+    bool ShowForScenario(ScenarioShow const& show);
+    /// Hands the focus command's pictures posted since the last call to the HUD's reticle, at
+    /// once after each press and update, so the command aims where the reticle then stands.
+    void ShowFocusOnReticle();
     /// The template a dropped segment of `type` spawns as: a building's or a unit's "powerup"
     /// becomes a powerup or a premium resource (empty for none); any other type stays.
     Vantle::AsciiString ChooseDroppedSegment(Vantle::AsciiString const& type) const;

@@ -35,9 +35,32 @@ const int kMostCostDoublings = 30;
 void GameSession::InitHUD(Vantle::Component* screen, Vantle::Component* hud)
 {
     m_playScreen = screen;
-    m_focusInput.SetHudElement(nullptr);
+    m_focusInput.SetReticleShown(false);
     m_hud.Destroy();
     m_hud.Init(hud);
+}
+
+bool GameSession::ShowForScenario(ScenarioShow const& show)
+{
+    bool const shown = m_hud.Show(show);
+    if (show.m_kind == ScenarioShow::SHOW_WIDGET_KIND)
+    {
+        m_scenario.SetMarkedTargets(m_hud.GetTargets());
+    }
+    return shown;
+}
+
+void GameSession::ShowFocusOnReticle()
+{
+    std::vector<FocusReticleStep> const steps = m_focusInput.TakeReticleSteps();
+    FocusFireReticle* reticle = m_hud.GetFocusFireReticle();
+    for (FocusReticleStep const& step : steps)
+    {
+        if (reticle != nullptr)
+        {
+            reticle->UpdatePosition(step.m_point, step.m_state, step.m_stateTime, step.m_pressed, step.m_newPress);
+        }
+    }
 }
 
 void GameSession::StartHUD()
@@ -45,7 +68,7 @@ void GameSession::StartHUD()
     if (FocusFireReticle* reticle = m_hud.GetFocusFireReticle())
     {
         reticle->SetFocusInput(&m_focusInput);
-        m_focusInput.SetHudElement(reticle);
+        m_focusInput.SetReticleShown(true);
     }
     m_hud.ShowGameHUD();
     // The capital bar counts towards a capital's target, except when a capital is replayed for

@@ -219,6 +219,7 @@ void GameSession::UpdateInput(float dt)
                               world.IsGadgetEquipped(GadgetType::GADGET_FOCUS_MOVE)))
             {
                 m_focusInput.SetPressed(finger);
+                ShowFocusOnReticle();
                 m_focusTouch = touch;
             }
             continue;
@@ -239,6 +240,7 @@ void GameSession::UpdateInput(float dt)
         if (rampaging && (m_snake->CanFocusFire() || m_snake->CanFocusMove()))
         {
             m_focusInput.SetPressed(finger);
+            ShowFocusOnReticle();
             m_focusTouch = touch;
         }
         // Navigation needs no focus command: a robot without one still walks where it is sent.
@@ -257,6 +259,7 @@ void GameSession::UpdateInput(float dt)
         m_rangeIndicator2->SetScale(0.0f);
     }
     m_focusInput.Update(dt);
+    ShowFocusOnReticle();
     // No turret fires while a focus command charges.
     float charge = 0.0f;
     SnakeWorld::GetInstance().m_focusCharging = m_focusInput.IsCharging(charge);

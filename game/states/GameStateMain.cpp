@@ -290,7 +290,7 @@ GameStateMain::GameStateMain(IGameHost& host)
       m_globeScene(new Vantle::GameScene_Hazeland(Vantle::AsciiString(GameStateMainLocal::kGlobeLightingMap),
                                                   Vantle::AsciiString(GameStateMainLocal::kGlobeReflectionMap),
                                                   GameStateMainLocal::kGlobeLightingFactor)),
-      m_worldMapScreen(this)
+      m_worldMapScreen(this, m_globeScene.Get())
 {
     m_globeScene->LoadAssets();
 }
@@ -1132,7 +1132,13 @@ void GameStateMain::WorldMapReturnToPrevCapital()
 
 void GameStateMain::WorldMapSequence(Vantle::AsciiString const& name)
 {
-    m_worldMapScreen.GetWorldMap().WorldMapSequence(name);
+    WorldMap& globe = m_worldMapScreen.GetWorldMap();
+    globe.WorldMapSequence(name);
+    int slot = -1;
+    if (globe.TakeGadgetPickerSlot(slot))
+    {
+        ShowGadgetPicker(slot);
+    }
 }
 
 void GameStateMain::SetUpLeaderboardInfo()

@@ -3,7 +3,7 @@
 #include "core/base/SmartPtr.h"
 #include "core/math/VantleRectangleT.h"
 #include "game/base/StateMachine.h"
-#include "game/ui/IMainStateCallbacks.h"
+#include "game/states/IMainStateCallbacks.h"
 #include "game/world/IWorldMapHost.h"
 #include "game/world/WorldMapScreen.h"
 
@@ -109,9 +109,8 @@ public:
     /// The survival challenge's best score and the friend's score to beat.
     void SetUpLeaderboardInfo() override;
 
-    // What the world map asks of the menu: the globe's scene, the game's touches, the cameras.
+    // What the world map asks of the menu: the game's touches, the cameras, the internet.
 
-    Vantle::GameScene_Hazeland* GetWorldScene() override { return m_globeScene.Get(); }
     bool GetDownTouch(WorldMapTouch& touch) const override;
     _Vector3<float> ScreenToWorld3D(_Vector2<float> const& screen) const override;
     _Vector3<float> ScreenToUIAbsolute(_Vector2<float> const& screen) const override;
@@ -119,7 +118,7 @@ public:
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const override;
     _Vector3<float> WorldMenuToUI(_Vector3<float> const& world) const override;
     /// The gadget picker for the slot, with no item; nothing for a slot below 0 (no capital taken).
-    void ShowGadgetPicker(int slot) override;
+    void ShowGadgetPicker(int slot);
     bool IsInternetReachable() const override;
 
     /// A tap of the game's touch model, for the world map.

@@ -43,6 +43,32 @@ FocusFireReticle::~FocusFireReticle()
     HudParts::SetEnabled(m_crossHair.Get(), false);
 }
 
+void FocusFireReticle::SetFocusInput(FocusInput* input)
+{
+    m_input = input;
+    if (m_input == nullptr)
+    {
+        return;
+    }
+    if (m_input->GetFocusFunction() == FocusInput::FOCUSFUNCTION_MOVE)
+    {
+        SetHudComponent(Vantle::AsciiString("focusMove"), false);
+    }
+    else if (m_input->GetFocusFunction() == FocusInput::FOCUSFUNCTION_FIRE)
+    {
+        SetHudComponent(Vantle::AsciiString("focusFire"), true);
+    }
+    HandPointToInput();
+}
+
+void FocusFireReticle::HandPointToInput()
+{
+    if (m_input != nullptr)
+    {
+        m_input->SetReticlePoint(m_worldPosition);
+    }
+}
+
 void FocusFireReticle::SetHudComponent(Vantle::AsciiString const& name, bool focusFire)
 {
     m_linesEnabled = focusFire;
@@ -75,6 +101,7 @@ void FocusFireReticle::UpdatePosition(_Vector2<float> const& point, FocusFireSta
     if (track)
     {
         m_worldPosition = point;
+        HandPointToInput();
     }
     if (state != m_state)
     {
@@ -164,6 +191,7 @@ void FocusFireReticle::Update(float dt)
     {
         _Vector3<float> const world = HudParts::UIToWorld(m_uiPosition);
         m_worldPosition = _Vector2<float>(world.x, world.y);
+        HandPointToInput();
     }
     // The lines never overshoot the reticle: each stops at its row or column.
     float const y = std::clamp(m_lineProgress * workspace.y, 0.0f, std::max(0.0f, m_uiPosition.y));

@@ -16,6 +16,7 @@
 #include "game/store/ComponentTextAnimated.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
+#include "game/world/CameoSequenceProperties.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Leaderboard.h"
@@ -49,6 +50,10 @@ const char* const kBounce = "bounce";
 const char* const kPlay = "play";
 const char* const kPlayBonus = "playBonus";
 const char* const kLife = "life";
+/// The dialogue boxes: the HUD's own and the one inside the mission alert.
+const char* const kCameoBox = "@cameo";
+/// The line a dialogue speaks in.
+const char* const kTickerText = "@tickerText";
 
 u32 SessionScore()
 {
@@ -393,8 +398,7 @@ void GameHud::UpdateRobotAndWave()
     {
         // The waves count on through the fight: a city runs several scenarios, each of a few
         // phases, and the label follows every phase begun since the landing.
-        Scenario* scenario = Scenario::GetActive();
-        ScenarioManager const* manager = scenario != nullptr ? scenario->GetManager() : nullptr;
+        ScenarioManager const* manager = m_scenario != nullptr ? m_scenario->GetManager() : nullptr;
         int const number = manager != nullptr ? manager->GetWavesBegun() : 0;
         if (number != m_shownWave)
         {
@@ -611,7 +615,62 @@ void GameHud::HideMissionAlert(bool boss)
 
 Vantle::Component* GameHud::GetMissionALertCameo()
 {
-    return HudParts::Find(m_missionBar.Get(), "@cameo");
+    return HudParts::Find(m_missionBar.Get(), GameHudLocal::kCameoBox);
+}
+
+bool GameHud::ShowDialogue(CameoSequenceProperties* cameo, Vantle::Component* box, GamePropertyContainer* definitions)
+{
+    using namespace GameHudLocal;
+    Vantle::Component* root = m_root.Get();
+    if (root == nullptr)
+    {
+        return false;
+    }
+    if (box == nullptr)
+    {
+        box = root->GetComponent(Vantle::AsciiString(kCameoBox));
+    }
+    Vantle::Component* text = root->GetComponent(Vantle::AsciiString(kTickerText));
+    Vantle::ComponentText* line = text != nullptr && text->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic())
+                                      ? static_cast<Vantle::ComponentText*>(text)
+                                      : nullptr;
+    cameo->ShowCameo(box, line, definitions);
+    return true;
+}
+
+bool GameHud::Show(ScenarioShow const& show)
+{
+    switch (show.m_kind)
+    {
+    case ScenarioShow::SHOW_WIDGET_KIND:
+        SetScenarioHud(show.m_widget);
+        break;
+    case ScenarioShow::SHOW_WIDGET:
+        ShowScenarioHud();
+        break;
+    case ScenarioShow::SHOW_OBJECTIVE_COUNT:
+        UpdateObjectiveCounter(show.m_text);
+        break;
+    case ScenarioShow::SHOW_REPORT:
+        ShowReportScenario(show.m_text, show.m_subtitle, show.m_amount, show.m_number);
+        break;
+    case ScenarioShow::HIDE_REPORT:
+        HideReports();
+        break;
+    case ScenarioShow::SHOW_MISSION_ALERT:
+        ShowMissionAlert(show.m_image, show.m_text, show.m_boss);
+        break;
+    case ScenarioShow::SHOW_MISSION_ALERT_MINI:
+        ShowMissionAlertMini(show.m_image, show.m_text);
+        break;
+    case ScenarioShow::HIDE_MISSION_ALERT:
+        HideMissionAlert(show.m_boss);
+        break;
+    case ScenarioShow::SHOW_DIALOGUE:
+        return show.m_cameo != nullptr &&
+               ShowDialogue(show.m_cameo, show.m_inMissionAlert ? GetMissionALertCameo() : nullptr, show.m_definitions);
+    }
+    return true;
 }
 
 void GameHud::ShowMissionComplete(std::string const& first, std::string const& second)

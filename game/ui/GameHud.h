@@ -4,8 +4,8 @@
 
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
-#include "game/world/IScenarioHud.h"
 #include "game/world/ScenarioProperties.h"
+#include "game/world/ScenarioShow.h"
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "ui/components/Component.h"
 
@@ -17,20 +17,21 @@ class ComponentScore;
 class ComponentTextAnimated;
 class Entity;
 class FocusFireReticle;
+class Scenario;
 class ScenarioHudTargetIcons;
 
 /// The controller of the in-play heads-up display. The display itself is the "gameHUD"
 /// component of the play screen with its children and animations; the HUD finds the parts it
 /// drives by name, keeps weak references to them, fills in texts, numbers and positions and
 /// starts named animations. It draws nothing itself. A part the screen lacks is skipped.
-class GameHud : public IScenarioHud
+class GameHud
 {
 public:
     static constexpr int kScorePopupCount = 8;
     static constexpr int kPremiumTokenCount = 3;
 
     GameHud();
-    ~GameHud() override;
+    ~GameHud();
     GameHud(GameHud const&) = delete;
     GameHud& operator=(GameHud const&) = delete;
 
@@ -51,25 +52,33 @@ public:
     /// screen must have (the boss, a fallen capital) reports its absence; a segment's name does
     /// not, since only the powerups announce themselves there.
     void ShowAlertBar(char const* name, bool required = true);
-    void ShowMissionAlert(Vantle::AsciiString const& image, std::string const& text, bool boss) override;
-    void HideMissionAlert(bool boss) override;
-    void ShowMissionAlertMini(Vantle::AsciiString const& image, std::string const& text) override;
-    Vantle::Component* GetMissionALertCameo() override;
+    /// Shows what the running scenario posted; false for a dialogue without a HUD to hold it.
+    bool Show(ScenarioShow const& show);
+    void ShowMissionAlert(Vantle::AsciiString const& image, std::string const& text, bool boss);
+    void HideMissionAlert(bool boss);
+    void ShowMissionAlertMini(Vantle::AsciiString const& image, std::string const& text);
+    /// The dialogue box of the mission alert; null when the alert has none.
+    Vantle::Component* GetMissionALertCameo();
+    /// Plays the dialogue in the box given, else in "@cameo", with its lines in "@tickerText";
+    /// false without a root to find them under.
+    bool ShowDialogue(CameoSequenceProperties* cameo, Vantle::Component* box, GamePropertyContainer* definitions);
     void ShowMissionComplete(std::string const& first, std::string const& second);
-    void ShowReportScenario(std::string const& title, std::string const& subtitle, std::string const& damage, u32 number) override;
+    void ShowReportScenario(std::string const& title, std::string const& subtitle, std::string const& damage, u32 number);
     void SetUpReport(std::string const& title, std::string const& subtitle);
-    void HideReports() override;
+    void HideReports();
     void ClearReports();
     /// With the current mission's objective text and image; nothing without a mission.
     void ShowObjectiveCounter();
     void ShowObjectiveCounter(std::string const& text, Vantle::AsciiString const& image);
-    void UpdateObjectiveCounter(std::string const& count) override;
+    void UpdateObjectiveCounter(std::string const& count);
     void HideObjectiveCounter();
-    void SetScenarioHud(ScenarioHud kind) override;
-    void ShowScenarioHud() override;
+    /// Replaces the scenario widget by the one of that kind.
+    void SetScenarioHud(ScenarioHud kind);
+    /// Shows the widget and its companions (objective counter, boss alert).
+    void ShowScenarioHud();
     void AddTarget(Entity* entity);
     /// The widget's targets; null without a widget.
-    std::vector<Entity*>* GetTargets() override;
+    std::vector<Entity*>* GetTargets();
     void PlaySequence(char const* name);
     /// The x of the sequence component's scale while a sequence plays, else 1.
     float GetSequenceTimeBend();
@@ -80,14 +89,17 @@ public:
 
     /// The reticle the focus input drives; null while unbound.
     FocusFireReticle* GetFocusFireReticle() const { return m_focusFireReticle.get(); }
+    /// The scenario whose waves begun the wave label counts; null shows none. Not owned: the
+    /// play session owns both and hands it while the fight is linked to the game.
+    void SetScenario(Scenario const* scenario) { m_scenario = scenario; }
     ScenarioHudTargetIcons* GetScenarioWidget() const { return m_scenarioHud.get(); }
     ScenarioHud GetScenarioHudType() const { return m_scenarioHudType; }
     int GetDisplayedScore() const { return m_displayedScore; }
     int GetNextScorePopup() const { return m_nextScorePopup; }
-    bool IsReportShown() const override { return m_reportShown; }
-    bool IsMissionAlertShown() const override { return m_missionAlertShown; }
+    bool IsReportShown() const { return m_reportShown; }
+    bool IsMissionAlertShown() const { return m_missionAlertShown; }
     bool IsChasingFriends() const { return m_chasingFriends; }
-    Vantle::Component* GetRoot() const override { return m_root.Get(); }
+    Vantle::Component* GetRoot() const { return m_root.Get(); }
 
 private:
     typedef Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::Component> ComponentRef;
@@ -141,4 +153,5 @@ private:
     std::unique_ptr<FocusFireReticle> m_focusFireReticle;
     /// The wave last written, so the text is rebuilt only when it changes; -1 for none.
     int m_shownWave;
+    Scenario const* m_scenario = nullptr;
 };

@@ -2,16 +2,11 @@
 
 #include "core/math/Random.h"
 #include "definitions/textforms/Serialization.h"
-#include "game/base/GamePropertyEnums.h"
-#include "game/base/GameStateMachine.h"
-#include "game/base/StateMachine.h"
-#include "game/ui/IMainStateCallbacks.h"
 #include "game/world/ComponentProperties.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
-#include "properties/EnumDefinition.h"
 #include "properties/GamePropertyContainer.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
@@ -32,7 +27,6 @@ typedef Vantle::UIMessageResponse::UIMessageResponse Response;
 typedef std::vector<Vantle::UICallback::Parameter> Parameters;
 
 const Response kHandled = Vantle::UIMessageResponse::Continue;
-const char* const kThreatTriggerPrefix = "threatLevelTriggers.";
 const char* const kAwardPrefix = "award";
 const int kMaxAwardLevel = 10;
 const char* const kHintScreen = "hints";
@@ -60,18 +54,6 @@ int LeadingInt(Parameters const& parameters, size_t index)
     return std::atoi(Text(parameters, index).c_str());
 }
 
-/// The main state while it runs; null in any other state.
-IMainStateCallbacks* Main(IGameHost& host)
-{
-    StateMachine* machine = host.GetStateMachine();
-    StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
-    if (state == nullptr || !(state->GetName() == GAME_STATE_MAIN))
-    {
-        return nullptr;
-    }
-    return dynamic_cast<IMainStateCallbacks*>(state);
-}
-
 Vantle::UserInterfaceManager* Ui()
 {
     return Vantle::UserInterfaceManager::GetInstance();
@@ -91,16 +73,8 @@ using namespace WorldMapUICallbacksLocal;
 
 #define P(name) Vantle::AsciiString(Vantle::UICallback::PARAM_TYPE_##name)
 
-VANTLE_CALLBACK_SHAPE(UpdateThreatLevel, 2, 3, P(BOOL), P(NUMBER), P(NUMBER))
-VANTLE_CALLBACK_SHAPE(WorldMapSetCapital, 1, 1, P(BOOL))
-VANTLE_CALLBACK_SHAPE(WorldMapReturnToPrevCapital, 0, 0)
-VANTLE_CALLBACK_SHAPE(WorldMapSequence, 1, 1, P(STRING))
 VANTLE_CALLBACK_SHAPE(TriggerIfNewContinent, 1, 1, P(STRING))
 VANTLE_CALLBACK_SHAPE(SetSeenNewContinent, 0, 0)
-VANTLE_CALLBACK_SHAPE(SetWorldLayer, 1, 1, P(STRING))
-VANTLE_CALLBACK_SHAPE(LeaderboardSetUpInfo, 0, 0)
-VANTLE_CALLBACK_SHAPE(PrestigeSetUpInfo, 0, 0)
-VANTLE_CALLBACK_SHAPE(QNUIUpdateTokens, 0, 0)
 VANTLE_CALLBACK_SHAPE(PrestigeIncreaseLevel, 0, 0)
 VANTLE_CALLBACK_SHAPE(PrestigeDecline, 0, 0)
 VANTLE_CALLBACK_SHAPE(PrestigePlayAwardAnim, 1, 1, P(STRING))
@@ -112,56 +86,6 @@ VANTLE_CALLBACK_SHAPE(TipsSetTextOnThis, 0, 0)
 
 #undef P
 #undef VANTLE_CALLBACK_SHAPE
-
-Response UICallback_UpdateThreatLevel::Call(Vantle::Component*, Parameters const& parameters)
-{
-    IMainStateCallbacks* main = Main(m_host);
-    WorldManager* world = m_host.GetWorldManager();
-    if (main == nullptr || world == nullptr)
-    {
-        return kHandled;
-    }
-    WorldManager::ProgressInfo const& progress = world->GetProgress();
-    int capital = progress.m_capitalProgression;
-    if (parameters.size() > 2)
-    {
-        capital = std::clamp(capital + StrictInt(parameters, 2), 0, world->GetNumCapitals());
-    }
-    int const threat = std::max(progress.m_threatLevel + StrictInt(parameters, 1), 0);
-    if (Vantle::Component* screen = main->GetMainScreen())
-    {
-        screen->InvokeTrigger(Vantle::AsciiString((std::string(kThreatTriggerPrefix) + std::to_string(threat)).c_str()));
-    }
-    main->SetUpMiniMap(capital, threat, !Flag(parameters, 0));
-    return kHandled;
-}
-
-Response UICallback_WorldMapSetCapital::Call(Vantle::Component*, Parameters const& parameters)
-{
-    if (IMainStateCallbacks* main = Main(m_host))
-    {
-        main->WorldMapSetCapital(Flag(parameters, 0));
-    }
-    return kHandled;
-}
-
-Response UICallback_WorldMapReturnToPrevCapital::Call(Vantle::Component*, Parameters const&)
-{
-    if (IMainStateCallbacks* main = Main(m_host))
-    {
-        main->WorldMapReturnToPrevCapital();
-    }
-    return kHandled;
-}
-
-Response UICallback_WorldMapSequence::Call(Vantle::Component*, Parameters const& parameters)
-{
-    if (IMainStateCallbacks* main = Main(m_host))
-    {
-        main->WorldMapSequence(Vantle::AsciiString(Text(parameters, 0).c_str()));
-    }
-    return kHandled;
-}
 
 Response UICallback_TriggerIfNewContinent::Call(Vantle::Component*, Parameters const& parameters)
 {
@@ -181,47 +105,6 @@ Response UICallback_SetSeenNewContinent::Call(Vantle::Component*, Parameters con
     {
         world->GetProgress().m_changed = true;
         world->GetProgress().m_previousCapitalProgression = world->GetProgress().m_capitalProgression;
-    }
-    return kHandled;
-}
-
-Response UICallback_SetWorldLayer::Call(Vantle::Component*, Parameters const& parameters)
-{
-    IMainStateCallbacks* main = Main(m_host);
-    if (main == nullptr)
-    {
-        return kHandled;
-    }
-    EnumDefinition const* layers = FindEnumDefinition(Vantle::AsciiString("DrawLayer"));
-    bool found = false;
-    int const layer = layers != nullptr ? layers->GetValue(Vantle::AsciiString(Text(parameters, 0).c_str()), &found) : 0;
-    main->SetWorldLayer(found ? layer : DRAWLAYER_SHADOWS);
-    return kHandled;
-}
-
-Response UICallback_LeaderboardSetUpInfo::Call(Vantle::Component*, Parameters const&)
-{
-    if (IMainStateCallbacks* main = Main(m_host))
-    {
-        main->SetUpLeaderboardInfo();
-    }
-    return kHandled;
-}
-
-Response UICallback_PrestigeSetUpInfo::Call(Vantle::Component*, Parameters const&)
-{
-    if (IMainStateCallbacks* main = Main(m_host))
-    {
-        main->SetUpPrestigeUI();
-    }
-    return kHandled;
-}
-
-Response UICallback_QNUIUpdateTokens::Call(Vantle::Component*, Parameters const&)
-{
-    if (IMainStateCallbacks* main = Main(m_host))
-    {
-        main->QNUIUpdateTokens();
     }
     return kHandled;
 }
@@ -391,16 +274,8 @@ Response UICallback_TipsSetTextOnThis::Call(Vantle::Component* caller, Parameter
 
 void WorldMapUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host)
 {
-    bound.Add(manager, std::make_unique<UICallback_UpdateThreatLevel>(host));
-    bound.Add(manager, std::make_unique<UICallback_WorldMapSetCapital>(host));
-    bound.Add(manager, std::make_unique<UICallback_WorldMapReturnToPrevCapital>(host));
-    bound.Add(manager, std::make_unique<UICallback_WorldMapSequence>(host));
     bound.Add(manager, std::make_unique<UICallback_TriggerIfNewContinent>(host));
     bound.Add(manager, std::make_unique<UICallback_SetSeenNewContinent>(host));
-    bound.Add(manager, std::make_unique<UICallback_SetWorldLayer>(host));
-    bound.Add(manager, std::make_unique<UICallback_LeaderboardSetUpInfo>(host));
-    bound.Add(manager, std::make_unique<UICallback_PrestigeSetUpInfo>(host));
-    bound.Add(manager, std::make_unique<UICallback_QNUIUpdateTokens>(host));
     bound.Add(manager, std::make_unique<UICallback_PrestigeIncreaseLevel>(host));
     bound.Add(manager, std::make_unique<UICallback_PrestigeDecline>(host));
     bound.Add(manager, std::make_unique<UICallback_PrestigePlayAwardAnim>(host));

@@ -9,21 +9,13 @@ namespace Vantle
 class UserInterfaceManager;
 } // namespace Vantle
 
-/// The UI callbacks of the main menu's world map and the prestige screens, the hint screen and
-/// the tip pages. Each is one stateless command of the game's callback family; the main-state
-/// members act only while the main menu runs and otherwise do nothing and let the script go on.
+/// The UI callbacks of the world map's progress, the prestige screens, the hint screen and the
+/// tip pages. Each is one stateless command of the game's callback family. Those that act on the
+/// main menu state itself belong to the states (MainStateUICallbacks).
 #define VANTLE_GAME_UI_CALLBACK(Action) VANTLE_GAME_UI_HOST_CALLBACK_CLASS(Action)
 
-VANTLE_GAME_UI_CALLBACK(UpdateThreatLevel)
-VANTLE_GAME_UI_CALLBACK(WorldMapSetCapital)
-VANTLE_GAME_UI_CALLBACK(WorldMapReturnToPrevCapital)
-VANTLE_GAME_UI_CALLBACK(WorldMapSequence)
 VANTLE_GAME_UI_CALLBACK(TriggerIfNewContinent)
 VANTLE_GAME_UI_CALLBACK(SetSeenNewContinent)
-VANTLE_GAME_UI_CALLBACK(SetWorldLayer)
-VANTLE_GAME_UI_CALLBACK(LeaderboardSetUpInfo)
-VANTLE_GAME_UI_CALLBACK(PrestigeSetUpInfo)
-VANTLE_GAME_UI_CALLBACK(QNUIUpdateTokens)
 VANTLE_GAME_UI_CALLBACK(PrestigeIncreaseLevel)
 VANTLE_GAME_UI_CALLBACK(PrestigeDecline)
 VANTLE_GAME_UI_CALLBACK(PrestigePlayAwardAnim)

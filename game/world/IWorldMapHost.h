@@ -3,11 +3,6 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 
-namespace Vantle
-{
-class GameScene_Hazeland;
-} // namespace Vantle
-
 /// A touch of the game's touch model as the world map reads it.
 struct WorldMapTouch
 {
@@ -21,16 +16,14 @@ struct WorldMapTouch
     _Vector3<float> m_worldPosMenu;
 };
 
-/// What the world map needs of the state that shows it: the 3D scene the globe is drawn in, the
-/// game's touches and the conversions between the UI and the cameras. The main menu state
+/// What the world map needs of the state that shows it: the game's touches, the conversions
+/// between the UI and the cameras, and whether the internet can be reached. The main menu state
 /// implements it; tests give their own.
 class IWorldMapHost
 {
 public:
     virtual ~IWorldMapHost() = default;
 
-    /// The 3D world scene the globe's models join; null: they are made but not drawn.
-    virtual Vantle::GameScene_Hazeland* GetWorldScene() = 0;
     /// The game's touch that is down, if any.
     virtual bool GetDownTouch(WorldMapTouch& touch) const = 0;
     /// Screen pixels (from the centre, y up) to the plane z = 0 of the world the globe is seen in.
@@ -43,8 +36,6 @@ public:
     virtual _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const = 0;
     /// A point of the menu camera's world to UI coordinates.
     virtual _Vector3<float> WorldMenuToUI(_Vector3<float> const& world) const = 0;
-    /// Shows the gadget picker for a gadget slot, with no item chosen.
-    virtual void ShowGadgetPicker(int slot) = 0;
     /// Whether the internet can be reached.
     virtual bool IsInternetReachable() const = 0;
 };

@@ -27,8 +27,6 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
-#include "ui/components/Component.h"
-#include "ui/widgets/text/ComponentText.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -40,8 +38,6 @@ namespace ScenarioLocal
 {
 const float kFinalAlertDelay = 4.0f;
 const float kReportTime = 1.0f;
-const char* const kCameoBox = "@cameo";
-const char* const kTickerText = "@tickerText";
 /// The camera releases a waiting target once the robot is this share of the view's width away.
 const float kPanReleaseWidth = 0.8f;
 const char* const kGameplaySong = "musicGameplay";
@@ -81,8 +77,6 @@ std::string Format(char const* format, ...)
 } // namespace ScenarioLocal
 } // namespace
 
-Scenario* Scenario::s_active = nullptr;
-
 void Scenario::SetMap(Map* map)
 {
     m_map = map;
@@ -94,18 +88,32 @@ Scenario::Scenario()
     : m_objectiveEnemyKills(0), m_objectiveBuildingKills(0), m_mainPhaseIndex(0), m_specialPhaseIndex(-1),
       m_scenarioTime(0.0f), m_phaseTimer(0.0f), m_state(STATE_ENDED), m_reportTimer(0.0f), m_finalAlertDelay(0.0f),
       m_manager(nullptr), m_result(Scoring::RESULT_NONE), m_pendingResult(Scoring::RESULT_NONE), m_numPowerups(0),
-      m_startScore(0), m_lastTargetValue(1.0f), m_powerupCollected(false), m_abortRequested(false), m_scenarioHudShown(false), m_cameraPanState(0),
-      m_hud(nullptr)
+      m_startScore(0), m_lastTargetValue(1.0f), m_powerupCollected(false), m_abortRequested(false), m_scenarioHudShown(false), m_cameraPanState(0)
 {
 }
 
 Scenario::~Scenario()
 {
     Destroy();
-    if (s_active == this)
-    {
-        s_active = nullptr;
-    }
+}
+
+void Scenario::SetShowHandler(ScenarioShowHandler const& handler)
+{
+    m_show = handler;
+    m_reportShown = false;
+    m_missionAlertShown = false;
+}
+
+bool Scenario::Show(ScenarioShow const& show)
+{
+    return m_show && m_show(show);
+}
+
+bool Scenario::Show(ScenarioShow::Kind kind)
+{
+    ScenarioShow show;
+    show.m_kind = kind;
+    return Show(show);
 }
 
 WorldManager* Scenario::GetWorldManager() const
@@ -235,10 +243,10 @@ void Scenario::ToTravelling()
         }
     }
     m_phaseTimer = 0.0f;
-    if (m_hud != nullptr)
-    {
-        m_hud->SetScenarioHud(m_properties->m_specialHud);
-    }
+    ScenarioShow widget;
+    widget.m_kind = ScenarioShow::SHOW_WIDGET_KIND;
+    widget.m_widget = m_properties->m_specialHud;
+    Show(widget);
 }
 
 void Scenario::UpdateTravelling(float dt)
@@ -250,13 +258,17 @@ void Scenario::UpdateTravelling(float dt)
         {
             // The finale's opening dialogue speaks from the alert's own box.
             MissionProperties* mission = m_manager->GetMission();
-            Vantle::Component* box = nullptr;
-            if (m_hud != nullptr)
+            ScenarioShow alert;
+            alert.m_kind = ScenarioShow::SHOW_MISSION_ALERT;
+            alert.m_image = mission->m_missionImage;
+            alert.m_text = mission->m_objectiveFinal._GetPtr();
+            alert.m_boss = mission->m_bossMission;
+            bool const shown = Show(alert);
+            if (shown)
             {
-                m_hud->ShowMissionAlert(mission->m_missionImage, mission->m_objectiveFinal._GetPtr(), mission->m_bossMission);
-                box = m_hud->GetMissionALertCameo();
+                m_missionAlertShown = true;
             }
-            ShowRandomCameo(m_properties->m_cameoOpening.Get(), box);
+            ShowRandomCameo(m_properties->m_cameoOpening.Get(), shown);
         }
     }
     UpdateCameraPan();
@@ -269,7 +281,7 @@ void Scenario::UpdateTravelling(float dt)
 
 void Scenario::UpdateCameraPan()
 {
-    std::vector<Entity*>* targets = m_hud != nullptr ? m_hud->GetTargets() : nullptr;
+    std::vector<Entity*> const* targets = m_markedTargets;
     if (targets == nullptr || targets->empty() || m_cameraPanState == 2)
     {
         return;
@@ -322,10 +334,11 @@ void Scenario::ToExecuting()
     }
     else if (mission != nullptr && m_manager->GetScenarioCounter() == 0)
     {
-        if (m_hud != nullptr)
-        {
-            m_hud->ShowMissionAlertMini(mission->m_missionImage, mission->m_objectiveNews._GetPtr());
-        }
+        ScenarioShow alert;
+        alert.m_kind = ScenarioShow::SHOW_MISSION_ALERT_MINI;
+        alert.m_image = mission->m_missionImage;
+        alert.m_text = mission->m_objectiveNews._GetPtr();
+        Show(alert);
         ShowRandomCameo(m_properties->m_cameoOpening.Get());
     }
     else
@@ -427,10 +440,7 @@ void Scenario::ShowScenarioHUD()
     if (!m_scenarioHudShown)
     {
         m_scenarioHudShown = true;
-        if (m_hud != nullptr)
-        {
-            m_hud->ShowScenarioHud();
-        }
+        Show(ScenarioShow::SHOW_WIDGET);
         if (mission == nullptr && !m_properties->m_music.IsEmpty())
         {
             ScenarioLocal::StopSong();
@@ -447,7 +457,7 @@ void Scenario::ShowScenarioHUD()
 
 void Scenario::UpdateObjectiveCount()
 {
-    if (m_hud == nullptr || !m_properties)
+    if (!m_show || !m_properties)
     {
         return;
     }
@@ -470,7 +480,10 @@ void Scenario::UpdateObjectiveCount()
     default:
         return;
     }
-    m_hud->UpdateObjectiveCounter(ScenarioLocal::Format("%d", done) + " / " + ScenarioLocal::Format("%d", total));
+    ScenarioShow count;
+    count.m_kind = ScenarioShow::SHOW_OBJECTIVE_COUNT;
+    count.m_text = ScenarioLocal::Format("%d", done) + " / " + ScenarioLocal::Format("%d", total);
+    Show(count);
 }
 
 void Scenario::PlaceMissingPreSpawn()
@@ -637,12 +650,16 @@ void Scenario::EndScenario(Scoring::ResultType result)
         }
         if (m_manager == nullptr || m_manager->GetMission() == nullptr)
         {
-            if (m_hud != nullptr)
+            if (m_show)
             {
-                u32 const earned = GetSessionScore() - m_startScore;
-                m_hud->ShowReportScenario(m_properties->m_reportTitle._GetPtr(), m_properties->m_reportSubTitle._GetPtr(),
-                                          CreateMoneyString(earned, false),
-                                          static_cast<u32>(m_manager != nullptr ? m_manager->GetScenarioCounter() + 1 : 1));
+                ScenarioShow report;
+                report.m_kind = ScenarioShow::SHOW_REPORT;
+                report.m_text = m_properties->m_reportTitle._GetPtr();
+                report.m_subtitle = m_properties->m_reportSubTitle._GetPtr();
+                report.m_amount = CreateMoneyString(GetSessionScore() - m_startScore, false);
+                report.m_number = static_cast<u32>(m_manager != nullptr ? m_manager->GetScenarioCounter() + 1 : 1);
+                Show(report);
+                m_reportShown = true;
             }
             m_reportTimer = 0.0f;
         }
@@ -655,10 +672,7 @@ void Scenario::EndScenario(Scoring::ResultType result)
     {
         ShowRandomCameo(m_properties->m_cameoFail.Get());
     }
-    if (m_hud != nullptr)
-    {
-        m_hud->SetScenarioHud(SCENARIO_HUD_NONE);
-    }
+    Show(ScenarioShow::SHOW_WIDGET_KIND);
     if (!m_properties->m_music.IsEmpty())
     {
         ScenarioLocal::StopSong();
@@ -682,7 +696,7 @@ void Scenario::Update(float frameTime)
     }
     m_scenarioTime += frameTime;
     m_phaseTimer += frameTime;
-    if (m_hud != nullptr && m_hud->IsReportShown())
+    if (m_reportShown)
     {
         if (!m_currentCameo)
         {
@@ -690,7 +704,8 @@ void Scenario::Update(float frameTime)
         }
         if (m_reportTimer > ScenarioLocal::kReportTime)
         {
-            m_hud->HideReports();
+            Show(ScenarioShow::HIDE_REPORT);
+            m_reportShown = false;
         }
     }
     switch (m_state)
@@ -730,9 +745,13 @@ void Scenario::Update(float frameTime)
             m_manager->SetScenarioMusic(false);
             ScenarioLocal::PlaySong(Vantle::AsciiString(ScenarioLocal::kGameplaySong));
         }
-        if (m_hud != nullptr && m_hud->IsMissionAlertShown())
+        if (m_missionAlertShown)
         {
-            m_hud->HideMissionAlert(mission != nullptr && mission->m_bossMission);
+            ScenarioShow hide;
+            hide.m_kind = ScenarioShow::HIDE_MISSION_ALERT;
+            hide.m_boss = mission != nullptr && mission->m_bossMission;
+            Show(hide);
+            m_missionAlertShown = false;
         }
     }
     // A travelling scenario takes its result once it executes.
@@ -748,33 +767,32 @@ void Scenario::PostUpdate()
     m_specialWaves.PostUpdate();
 }
 
-void Scenario::ShowRandomCameo(GamePropertyContainer* cameos, Vantle::Component* box)
+void Scenario::ShowRandomCameo(GamePropertyContainer* cameos, bool inMissionAlert)
 {
     if (cameos == nullptr || cameos->GetSize() == 0)
     {
         return;
     }
     u32 const index = Math::g_random.NextBelow(static_cast<u32>(cameos->GetSize()));
-    ShowCameo(ChildAtOfClass<CameoSequenceProperties>(cameos, static_cast<int>(index)), box);
+    ShowCameo(ChildAtOfClass<CameoSequenceProperties>(cameos, static_cast<int>(index)), inMissionAlert);
 }
 
-void Scenario::ShowCameo(CameoSequenceProperties* cameo, Vantle::Component* box)
+void Scenario::ShowCameo(CameoSequenceProperties* cameo, bool inMissionAlert)
 {
-    Vantle::Component* root = m_hud != nullptr ? m_hud->GetRoot() : nullptr;
-    if (cameo == nullptr || !IsRobotIdle() || root == nullptr)
+    if (cameo == nullptr || !IsRobotIdle())
     {
         return;
     }
-    if (box == nullptr)
+    ScenarioShow dialogue;
+    dialogue.m_kind = ScenarioShow::SHOW_DIALOGUE;
+    dialogue.m_cameo = cameo;
+    dialogue.m_inMissionAlert = inMissionAlert;
+    dialogue.m_definitions = m_manager != nullptr ? m_manager->GetCameoDefinitions() : nullptr;
+    // Only a dialogue the HUD could place holds the scenario's steps until it has been spoken.
+    if (Show(dialogue))
     {
-        box = root->GetComponent(Vantle::AsciiString(ScenarioLocal::kCameoBox));
+        m_currentCameo = _GamePropertyPtr<CameoSequenceProperties>(cameo);
     }
-    Vantle::Component* text = root->GetComponent(Vantle::AsciiString(ScenarioLocal::kTickerText));
-    Vantle::ComponentText* line = text != nullptr && text->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic())
-                                      ? static_cast<Vantle::ComponentText*>(text)
-                                      : nullptr;
-    m_currentCameo = _GamePropertyPtr<CameoSequenceProperties>(cameo);
-    cameo->ShowCameo(box, line, m_manager != nullptr ? m_manager->GetCameoDefinitions() : nullptr);
 }
 
 void Scenario::PlayRespawnCameo()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IScenarioHud.h"
 #include "ScenarioManager.h"
+#include "ScenarioShow.h"
 #include "Scoring.h"
 #include "WaveManager.h"
 
@@ -14,14 +14,10 @@ class Building;
 class CameoSequenceProperties;
 class DebugProperties;
 class Enemy;
+class Entity;
 class IEntity;
 class ICityHost;
 class WorldManager;
-
-namespace Vantle
-{
-class Component;
-} // namespace Vantle
 
 /// One objective of a play session: the robot travels to a map section, then a shuffled choice of
 /// wave phases runs in the main wave manager beside the special phases in the special one until
@@ -72,10 +68,14 @@ public:
     /// robot's rebuild clears the city of everything else.
     bool IsTarget(IEntity* entity) const;
 
-    /// The HUD the scenario shows its widget, counter, report, alerts and dialogues on; null
-    /// while no fight runs, which shows nothing. Not owned: the play session owns both.
-    void SetHud(IScenarioHud* hud) { m_hud = hud; }
-    IScenarioHud* GetHud() const { return m_hud; }
+    /// Where the scenario posts what it shows (its widget, counter, report, alerts and
+    /// dialogues); empty while no fight runs, which shows nothing. A new handler starts with
+    /// nothing shown: the report and the mission alert are down.
+    void SetShowHandler(ScenarioShowHandler const& handler);
+    /// The entities the shown widget marks, which release their wait once the robot nears one;
+    /// null for none. Not owned: the play session hands the widget's list whenever the widget
+    /// changes and before every update.
+    void SetMarkedTargets(std::vector<Entity*> const* targets) { m_markedTargets = targets; }
     /// The session the scenario runs in, which keeps the score and hands out the campaign; null
     /// while no fight runs (no score, no campaign). Not owned.
     void SetCityHost(ICityHost* host) { m_cityHost = host; }
@@ -98,12 +98,12 @@ public:
     WaveManager& GetSpecialWaves() { return m_specialWaves; }
     CameoSequenceProperties* GetCurrentCameo() const { return m_currentCameo.Get(); }
     bool IsScenarioHudShown() const { return m_scenarioHudShown; }
+    /// Whether the end-of-scenario report this scenario raised is still up.
+    bool IsReportShown() const { return m_reportShown; }
+    /// Whether the mission alert this scenario raised is still up.
+    bool IsMissionAlertShown() const { return m_missionAlertShown; }
     /// 0 before the camera has reached a target of the scenario, 2 after.
     int GetCameraPanState() const { return m_cameraPanState; }
-
-    /// The running scenario the game's links report to; null outside a session.
-    static Scenario* GetActive() { return s_active; }
-    static void SetActive(Scenario* scenario) { s_active = scenario; }
 
 private:
     void ToTravelling();
@@ -118,10 +118,13 @@ private:
     /// Places a pre-spawned special phase whose enemies found no place when the scenario started.
     void PlaceMissingPreSpawn();
     void EndScenario(Scoring::ResultType result);
-    /// A random child of the container, in the box given (null: the HUD's "@cameo").
-    void ShowRandomCameo(GamePropertyContainer* cameos, Vantle::Component* box = nullptr);
-    void ShowCameo(CameoSequenceProperties* cameo, Vantle::Component* box = nullptr);
+    /// A random child of the container, in the HUD's dialogue box or the mission alert's.
+    void ShowRandomCameo(GamePropertyContainer* cameos, bool inMissionAlert = false);
+    void ShowCameo(CameoSequenceProperties* cameo, bool inMissionAlert = false);
     void ShowScenarioHUD();
+    /// Hands the thing to be shown to the handler; false when none is bound or it was not shown.
+    bool Show(ScenarioShow const& show);
+    bool Show(ScenarioShow::Kind kind);
     void UpdateObjectiveCount();
     /// The debug lines of the enemy budget, the session time and the robot's size.
     void WriteExecutingDebugInfo();
@@ -161,9 +164,11 @@ private:
     bool m_abortRequested;
     bool m_scenarioHudShown;
     int m_cameraPanState;
-    IScenarioHud* m_hud;
+    ScenarioShowHandler m_show;
+    std::vector<Entity*> const* m_markedTargets = nullptr;
+    /// Survive `Init`: a report or an alert raised at a scenario's end stays up into the next.
+    bool m_reportShown = false;
+    bool m_missionAlertShown = false;
     ICityHost* m_cityHost = nullptr;
     Map* m_map = nullptr;
-
-    static Scenario* s_active;
 };

@@ -155,8 +155,9 @@ bool WorldMap::WorldFinger::GetTouchForce(_Quaternion& spin, float, WorldPropert
     return m_moved;
 }
 
-WorldMap::WorldMap(IWorldMapHost* host)
+WorldMap::WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene)
     : m_host(host),
+      m_scene(scene),
       m_selectedCity(nullptr),
       m_selectedIndex(-1),
       m_settledCity(nullptr),
@@ -219,7 +220,7 @@ void WorldMap::Init(_Vector3<float> const& position)
     m_spin = _Quaternion();
     m_selectionDirection = WorldMapLocal::Normalised(GetInput().m_selectionDirection);
 
-    Vantle::GameScene_Hazeland* scene = m_host != nullptr ? m_host->GetWorldScene() : nullptr;
+    Vantle::GameScene_Hazeland* scene = m_scene;
     m_glow = m_glowFile ? m_glowFile->CreateGameBinModel() : Vantle::SmartPtr<Vantle::GameBinModel>();
     m_continents = m_continentsFile ? m_continentsFile->CreateGameBinModel() : Vantle::SmartPtr<Vantle::GameBinModel>();
     m_globe = m_globeFile ? m_globeFile->CreateGameSkinModel() : Vantle::SmartPtr<Vantle::GameSkinModel>();
@@ -798,16 +799,24 @@ void WorldMap::WorldMapSequence(Vantle::AsciiString const& name)
     }
     else if (name == Vantle::AsciiString("showGadgets"))
     {
-        if (m_host != nullptr)
-        {
-            m_host->ShowGadgetPicker(WorldMapLocal::CapitalProgression(false) - 1);
-        }
+        m_gadgetPickerSlot = WorldMapLocal::CapitalProgression(false) - 1;
     }
+}
+
+bool WorldMap::TakeGadgetPickerSlot(int& slot)
+{
+    if (m_gadgetPickerSlot < 0)
+    {
+        return false;
+    }
+    slot = m_gadgetPickerSlot;
+    m_gadgetPickerSlot = -1;
+    return true;
 }
 
 void WorldMap::Destroy()
 {
-    Vantle::GameScene_Hazeland* scene = m_host != nullptr ? m_host->GetWorldScene() : nullptr;
+    Vantle::GameScene_Hazeland* scene = m_scene;
     if (scene != nullptr)
     {
         if (m_globe)

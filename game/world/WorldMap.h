@@ -21,6 +21,7 @@ namespace Vantle
 {
 class AnimDataFile;
 class BinModelFile;
+class GameScene_Hazeland;
 class GameBinModel;
 class GameSkinModel;
 class SkinModelFile;
@@ -59,8 +60,9 @@ public:
         _Vector2<float> m_previousPosition;
     };
 
-    /// Loads the globe's files once; `host` (not owned) outlives the globe.
-    explicit WorldMap(IWorldMapHost* host);
+    /// Loads the globe's files once; `host` and `scene` (not owned; a null scene: the models
+    /// are made but not drawn) outlive the globe.
+    WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene);
     ~WorldMap();
     WorldMap(WorldMap const&) = delete;
     WorldMap& operator=(WorldMap const&) = delete;
@@ -106,11 +108,18 @@ public:
     /// A new instance of the capital-city model; null without one.
     Vantle::SmartPtr<Vantle::GameSkinModel> GetCityModelInstance();
     /// "destroy", "gotoCurrent", "unlock" or "showGadgets"; other names do nothing.
+    /// "showGadgets" asks for the gadget picker, which the caller takes with
+    /// `TakeGadgetPickerSlot` once the sequence has played.
     void WorldMapSequence(Vantle::AsciiString const& name);
+    /// The gadget slot the last sequence asked the picker for, and the request forgotten; false
+    /// when none was asked.
+    bool TakeGadgetPickerSlot(int& slot);
     /// Takes everything out of the scene and drops the markers.
     void Destroy();
 
     IWorldMapHost* GetHost() const { return m_host; }
+    /// The 3D scene the globe and its markers join; null: none.
+    Vantle::GameScene_Hazeland* GetWorldScene() const { return m_scene; }
     int GetSelectedIndex() const { return m_selectedIndex; }
     WorldMapCity* GetSelectedCity() const { return m_selectedCity; }
     WorldMapCity* GetSettledCity() const { return m_settledCity; }
@@ -145,6 +154,10 @@ private:
 
     /// Not owned.
     IWorldMapHost* m_host;
+    /// Not owned.
+    Vantle::GameScene_Hazeland* m_scene;
+    /// The gadget slot a sequence asked the picker for; -1 for none.
+    int m_gadgetPickerSlot = -1;
     WorldTransformsQuaternion m_transform;
     Vantle::SmartPtr<Vantle::GameSkinModel> m_globe;
     Vantle::SmartPtr<Vantle::GameBinModel> m_continents;

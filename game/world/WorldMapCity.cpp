@@ -44,8 +44,7 @@ WorldMapCity::WorldMapCity(int index, WorldManager::CityCapital* capital, WorldM
     {
         m_model = globe->GetCityModelInstance();
     }
-    Vantle::GameScene_Hazeland* scene =
-        globe != nullptr && globe->GetHost() != nullptr ? globe->GetHost()->GetWorldScene() : nullptr;
+    Vantle::GameScene_Hazeland* scene = globe != nullptr ? globe->GetWorldScene() : nullptr;
     if (m_model && scene != nullptr)
     {
         scene->AddGameSkinModel(m_model);
@@ -76,8 +75,7 @@ WorldMapCity::WorldMapCity(int index, WorldManager::CityCapital* capital, WorldM
 
 WorldMapCity::~WorldMapCity()
 {
-    Vantle::GameScene_Hazeland* scene =
-        m_globe != nullptr && m_globe->GetHost() != nullptr ? m_globe->GetHost()->GetWorldScene() : nullptr;
+    Vantle::GameScene_Hazeland* scene = m_globe != nullptr ? m_globe->GetWorldScene() : nullptr;
     if (m_model && scene != nullptr)
     {
         scene->RemoveGameSkinModel(m_model);

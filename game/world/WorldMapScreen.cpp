@@ -136,9 +136,9 @@ WorldManager* World()
 } // namespace WorldMapScreenLocal
 } // namespace
 
-WorldMapScreen::WorldMapScreen(IWorldMapHost* host)
+WorldMapScreen::WorldMapScreen(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene)
     : m_host(host),
-      m_globe(host),
+      m_globe(host, scene),
       m_root(nullptr),
       m_globeDummy(nullptr),
       m_globeInput(),

@@ -14,6 +14,7 @@ class Component;
 class ComponentSwipie;
 class ComponentText;
 class ComponentVisual;
+class GameScene_Hazeland;
 class ILeaderboardPage;
 } // namespace Vantle
 
@@ -29,8 +30,9 @@ public:
     /// Seconds of the full-screen globe without a change of selection before the hints show.
     static constexpr float kHintsDelay = 5.0f;
 
-    /// `host` (not owned) outlives the controller.
-    explicit WorldMapScreen(IWorldMapHost* host);
+    /// `host` and `scene` (not owned; the 3D scene the globe is drawn in, null for none)
+    /// outlive the controller.
+    WorldMapScreen(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene);
     ~WorldMapScreen();
     WorldMapScreen(WorldMapScreen const&) = delete;
     WorldMapScreen& operator=(WorldMapScreen const&) = delete;

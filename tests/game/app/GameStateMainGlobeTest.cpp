@@ -135,7 +135,8 @@ protected:
 TEST_F(GameStateMainGlobeTest, EnteringTheMenuBuildsTheGlobeWithAMarkerPerCapital)
 {
     WorldMap& globe = Globe();
-    ASSERT_NE(nullptr, m_menu->GetWorldScene());
+    ASSERT_NE(nullptr, m_menu->Get3DWorld());
+    EXPECT_EQ(m_menu->Get3DWorld(), globe.GetWorldScene()) << "the globe joins the menu's own scene";
     ASSERT_NE(nullptr, globe.GetGlobeModel());
     EXPECT_NE(nullptr, globe.GetContinentsModel());
     EXPECT_FALSE(globe.IsFullScreen());

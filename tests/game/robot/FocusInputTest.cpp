@@ -8,32 +8,32 @@ namespace FocusInputTestLocal
 {
 using namespace RobotTestSupport;
 
-/// Records what the input shows.
-class RecordingReticle : public IFocusFireReticle
+/// Records what the input posts for its reticle, and stands where the last picture put it.
+class RecordingReticle
 {
 public:
-    void UpdatePosition(_Vector2<float> const& point, FocusFireState state, float, bool pressed, bool newPress) override
+    void Take(FocusInput& input)
     {
-        m_point = point;
-        m_state = state;
-        m_pressed = pressed;
-        m_newPress = newPress;
-        ++m_updates;
+        for (FocusReticleStep const& step : input.TakeReticleSteps())
+        {
+            // Like the HUD's reticle, it follows only a held point.
+            if (step.m_pressed)
+            {
+                m_point = step.m_point;
+            }
+            m_state = step.m_state;
+            m_pressed = step.m_pressed;
+            m_newPress = step.m_newPress;
+            ++m_updates;
+        }
+        input.SetReticlePoint(m_point);
     }
-    void SetHudComponent(Vantle::AsciiString const& name, bool focusFire) override
-    {
-        m_component = name;
-        m_focusFire = focusFire;
-    }
-    _Vector2<float> GetPosition() const override { return m_point; }
 
     _Vector2<float> m_point;
     FocusFireState m_state = FOCUSFIRESTATE_IDLE;
     bool m_pressed = false;
     bool m_newPress = false;
-    bool m_focusFire = false;
     int m_updates = 0;
-    Vantle::AsciiString m_component;
 };
 
 class FocusInputTest : public RobotFixture
@@ -43,7 +43,19 @@ protected:
     {
         RobotFixture::SetUp();
         m_input.SetFocusFunction(FocusInput::FOCUSFUNCTION_FIRE);
-        m_input.SetHudElement(&m_reticle);
+        m_input.SetReticleShown(true);
+    }
+
+    void Press(_Vector2<float> const& point)
+    {
+        m_input.SetPressed(point);
+        m_reticle.Take(m_input);
+    }
+
+    void Update(float dt)
+    {
+        m_input.Update(dt);
+        m_reticle.Take(m_input);
     }
 
     /// Frames of dt with the finger down for `seconds`; the time at which firing began, or -1.
@@ -52,8 +64,8 @@ protected:
         int const frames = static_cast<int>(seconds / dt + 0.5f);
         for (int frame = 1; frame <= frames; ++frame)
         {
-            m_input.SetPressed(_Vector2<float>(10.0f, 20.0f));
-            m_input.Update(dt);
+            Press(_Vector2<float>(10.0f, 20.0f));
+            Update(dt);
             if (m_input.GetState() == FOCUSFIRESTATE_FIRING)
             {
                 return static_cast<float>(frame) * dt;
@@ -66,18 +78,13 @@ protected:
     RecordingReticle m_reticle;
 };
 
-TEST_F(FocusInputTest, TheFunctionChoosesTheHudComponentAndTheTiming)
+TEST_F(FocusInputTest, TheFunctionChoosesTheTiming)
 {
-    EXPECT_EQ(Vantle::AsciiString("focusFire"), m_reticle.m_component);
-    EXPECT_TRUE(m_reticle.m_focusFire);
     EXPECT_EQ(1.0f, m_input.GetChargeTimeTotal());
     EXPECT_EQ(3.0f, m_input.GetFireTimeTotal());
     EXPECT_EQ(3.0f, m_input.GetCooldownTimeTotal());
     m_powerups->m_focusMove.m_focusChargeTime = 0.5f;
     m_input.SetFocusFunction(FocusInput::FOCUSFUNCTION_MOVE);
-    m_input.SetHudElement(&m_reticle);
-    EXPECT_EQ(Vantle::AsciiString("focusMove"), m_reticle.m_component);
-    EXPECT_FALSE(m_reticle.m_focusFire);
     EXPECT_EQ(0.5f, m_input.GetChargeTimeTotal());
     m_input.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
     EXPECT_EQ(0.0f, m_input.GetFireTimeTotal());
@@ -90,7 +97,7 @@ TEST_F(FocusInputTest, ACommandFiresAfterAFullChargeAtAnyFrameRate)
     {
         m_input = FocusInput();
         m_input.SetFocusFunction(FocusInput::FOCUSFUNCTION_FIRE);
-        m_input.SetHudElement(&m_reticle);
+        m_input.SetReticleShown(true);
         float const fired = HoldUntilFiring(2.0f, dt);
         // The idle-to-charging frame does not count: firing comes one second after it.
         EXPECT_FLOAT_EQ(1.0f + dt, fired) << dt;
@@ -111,19 +118,21 @@ TEST_F(FocusInputTest, FiringRunsItsTimeAfterTheFingerLeavesAndTheReticleKeepsTh
 {
     ASSERT_GT(HoldUntilFiring(2.0f, 1.0f / 60.0f), 0.0f);
     int const updates = m_reticle.m_updates;
-    m_input.Update(1.0f);
+    // The reticle has drifted with the camera since the press: the command aims where it stands.
+    m_reticle.m_point = _Vector2<float>(12.0f, 20.0f);
+    Update(1.0f);
     EXPECT_EQ(FOCUSFIRESTATE_FIRING, m_input.GetState());
     EXPECT_EQ(updates + 1, m_reticle.m_updates);
     EXPECT_FALSE(m_reticle.m_pressed);
     _Vector2<float> point;
     float fraction = 0.0f;
     EXPECT_TRUE(m_input.IsFocusFiring(point, fraction));
-    EXPECT_EQ(10.0f, point.x);
+    EXPECT_EQ(12.0f, point.x);
     EXPECT_NEAR(1.0f / 3.0f, fraction, 1e-5f);
-    m_input.Update(2.0f);
+    Update(2.0f);
     EXPECT_EQ(FOCUSFIRESTATE_COOLDOWN, m_input.GetState());
     // The cooldown runs out without a press; a new charge needs a new press.
-    m_input.Update(3.0f);
+    Update(3.0f);
     EXPECT_EQ(FOCUSFIRESTATE_IDLE, m_input.GetState());
 }
 

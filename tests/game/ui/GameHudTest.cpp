@@ -202,6 +202,40 @@ TEST_F(GameHudTest, TheReticleLinesSweepInWhileFiringAndStopAtTheReticle)
     EXPECT_FALSE(Vantle::GetNamedProperty<bool>(vertical, "enabled"));
 }
 
+TEST_F(GameHudTest, TheReticleShowsTheCrossHairOfItsInputsFunctionAndTheInputAimsWhereItStands)
+{
+    Vantle::ComponentVisual* fire = Visual(m_root, "focusFireCrossHair", 64.0f, 64.0f);
+    Vantle::ComponentVisual* move = Visual(m_root, "focusMoveCrossHair", 64.0f, 64.0f);
+    AddAnimation(fire, "charging");
+    AddAnimation(move, "charging");
+    struct Case
+    {
+        FocusInput::FocusFunction m_function;
+        Vantle::ComponentVisual* m_shown;
+        Vantle::ComponentVisual* m_hidden;
+    };
+    Case const cases[] = {{FocusInput::FOCUSFUNCTION_FIRE, fire, move}, {FocusInput::FOCUSFUNCTION_MOVE, move, fire}};
+    for (Case const& each : cases)
+    {
+        fire->SetIsEnabled(false);
+        move->SetIsEnabled(false);
+        FocusInput input;
+        input.SetFocusFunction(each.m_function);
+        input.SetReticleShown(true);
+        FocusFireReticle reticle(m_root);
+        reticle.SetFocusInput(&input);
+        reticle.UpdatePosition(_Vector2<float>(30.0f, 40.0f), FOCUSFIRESTATE_CHARGING, 0.0f, true, true);
+
+        EXPECT_TRUE(Vantle::GetNamedProperty<bool>(each.m_shown, "enabled")) << each.m_function;
+        EXPECT_FALSE(Vantle::GetNamedProperty<bool>(each.m_hidden, "enabled")) << each.m_function;
+        _Vector2<float> point;
+        float fraction = 0.0f;
+        input.IsFocusFiring(point, fraction);
+        EXPECT_EQ(30.0f, point.x) << each.m_function;
+        EXPECT_EQ(40.0f, point.y) << each.m_function;
+    }
+}
+
 TEST(ScenarioHudEdgeTest, AnOffScreenTargetIsPinnedWhereItsLineLeavesTheEdgeBox)
 {
     struct Case

@@ -15,9 +15,10 @@ class ScenarioTest : public WorldTestSupport::WorldFixture
 {
 protected:
     /// A surviving scenario over five phases "P0" to "P4".
-    _GamePropertyPtr<ScenarioProperties> MakeProperties(int minimum, int range)
+    _GamePropertyPtr<ScenarioProperties> MakeProperties(int minimum, int range, char const* widget = "SCENARIO_HUD_NONE")
     {
-        std::string xml = "<ScenarioProperties id=\"S\"><int id=\"numPhasesMin\" value=\"" + std::to_string(minimum) +
+        std::string xml = "<ScenarioProperties id=\"S\"><ScenarioHud id=\"specialHud\" value=\"" + std::string(widget) +
+                          "\"/><int id=\"numPhasesMin\" value=\"" + std::to_string(minimum) +
                           "\"/><int id=\"numPhasesRange\" value=\"" + std::to_string(range) +
                           "\"/><container id=\"Phases\">";
         for (int index = 0; index < 5; ++index)
@@ -87,6 +88,39 @@ TEST_F(ScenarioTest, AFailureWhileTheRobotIsAwayWaitsAndEndsTheScenarioOnlyOnce)
     EXPECT_EQ(Scoring::RESULT_LOST, m_scenario.GetPendingResult());
     EXPECT_EQ(Scoring::RESULT_NONE, m_scenario.GetResult());
     EXPECT_FALSE(m_scenario.IsEnded());
+}
+
+TEST_F(ScenarioTest, SettingOutPostsTheScenariosWidgetToWhoeverShowsIt)
+{
+    struct Case
+    {
+        char const* m_widget;
+        ScenarioHud m_expected;
+    };
+    Case const cases[] = {{"SCENARIO_HUD_NONE", SCENARIO_HUD_NONE},
+                          {"SCENARIO_HUD_BOSS", SCENARIO_HUD_BOSS},
+                          {"SCENARIO_HUD_OBJECTIVE_COUNT", SCENARIO_HUD_OBJECTIVE_COUNT}};
+    for (Case const& each : cases)
+    {
+        std::vector<ScenarioShow> posted;
+        m_scenario.SetShowHandler(ScenarioShowHandler([&posted](ScenarioShow const& show) {
+            posted.push_back(show);
+            return true;
+        }));
+        m_scenario.Init(MakeProperties(1, 0, each.m_widget).Get(), nullptr, 0);
+
+        ASSERT_EQ(1u, posted.size()) << each.m_widget;
+        EXPECT_EQ(ScenarioShow::SHOW_WIDGET_KIND, posted[0].m_kind) << each.m_widget;
+        EXPECT_EQ(each.m_expected, posted[0].m_widget) << each.m_widget;
+        m_scenario.SetShowHandler(ScenarioShowHandler());
+    }
+
+    // Without anyone to show it the scenario still sets out, and raises nothing it would later
+    // have to take down.
+    m_scenario.Init(MakeProperties(1, 0, "SCENARIO_HUD_BOSS").Get(), nullptr, 0);
+    EXPECT_EQ(Scenario::STATE_TRAVELLING, m_scenario.GetState());
+    EXPECT_FALSE(m_scenario.IsReportShown());
+    EXPECT_FALSE(m_scenario.IsMissionAlertShown());
 }
 
 } // namespace

@@ -60,7 +60,6 @@ protected:
         m_camera.InitPerspective(1.0f, 3000.0f, kViewAngle * float(width) / float(height), kViewAngle);
         m_camera.SetupCamera();
         m_scene->SetCamera(&m_camera);
-        m_host.m_scene = m_scene.Get();
     }
 
     void TearDown() override
@@ -85,7 +84,7 @@ protected:
     {
         m_world->GetProgress().m_capitalProgression = current;
         m_world->GetProgress().m_previousCapitalProgression = current;
-        m_globe = std::make_unique<WorldMap>(&m_host);
+        m_globe = std::make_unique<WorldMap>(&m_host, m_scene.Get());
         m_globe->Init(_Vector3<float>(0.0f, 0.0f, 0.0f));
     }
 

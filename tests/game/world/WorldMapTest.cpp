@@ -208,9 +208,12 @@ TEST_F(WorldMapTest, SequencesNeedTheirCityAndGotoCurrentBecomesThePreviousCapit
     EXPECT_EQ(m_globe->GetPrevCapitalIndex(), 1);
     EXPECT_FLOAT_EQ(m_globe->GetSlerpDuration(), 2.0f);
 
+    int slot = -1;
+    EXPECT_FALSE(m_globe->TakeGadgetPickerSlot(slot)) << "no sequence has asked for the picker";
     m_globe->WorldMapSequence(Vantle::AsciiString("showGadgets"));
-    ASSERT_EQ(m_host.m_gadgetSlots.size(), 1u);
-    EXPECT_EQ(m_host.m_gadgetSlots[0], 0);
+    ASSERT_TRUE(m_globe->TakeGadgetPickerSlot(slot));
+    EXPECT_EQ(slot, 0);
+    EXPECT_FALSE(m_globe->TakeGadgetPickerSlot(slot)) << "the request is taken once";
 
     m_globe->Destroy();
     EXPECT_EQ(m_globe->GetNumCities(), 0);

@@ -15,12 +15,10 @@
 
 namespace WorldMapTestSupport
 {
-/// A host whose touch the test moves; every conversion keeps x and y, and the scene is the
-/// test's own (null: the globe is built but not drawn).
+/// A host whose touch the test moves; every conversion keeps x and y.
 class TestHost : public IWorldMapHost
 {
 public:
-    Vantle::GameScene_Hazeland* GetWorldScene() override { return m_scene; }
     bool GetDownTouch(WorldMapTouch& touch) const override
     {
         touch = m_touch;
@@ -37,14 +35,11 @@ public:
     _Vector3<float> UIAbsoluteToWorld(_Vector3<float> const& ui) const override { return ui; }
     _Vector3<float> UIAbsoluteToWorldMenu(_Vector3<float> const& ui) const override { return ui; }
     _Vector3<float> WorldMenuToUI(_Vector3<float> const& world) const override { return world; }
-    void ShowGadgetPicker(int slot) override { m_gadgetSlots.push_back(slot); }
     bool IsInternetReachable() const override { return m_reachable; }
 
-    Vantle::GameScene_Hazeland* m_scene = nullptr;
     WorldMapTouch m_touch;
     bool m_touchDown = false;
     bool m_reachable = true;
-    std::vector<int> m_gadgetSlots;
 };
 
 /// The bundle the build assembles mounted, the bundle's campaign loaded, and a globe over a test
@@ -77,7 +72,7 @@ protected:
     {
         m_world->GetProgress().m_capitalProgression = current;
         m_world->GetProgress().m_previousCapitalProgression = current;
-        m_globe = std::make_unique<WorldMap>(&m_host);
+        m_globe = std::make_unique<WorldMap>(&m_host, nullptr);
         m_globe->Init(_Vector3<float>(0.0f, 0.0f, 0.0f));
     }
 

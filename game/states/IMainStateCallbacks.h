@@ -7,8 +7,8 @@ namespace Vantle
 class Component;
 } // namespace Vantle
 
-/// What the world-map and prestige UI callbacks ask of the main menu state, which sits above
-/// them: the main state implements it, and the callbacks reach it while "main" runs.
+/// What the main menu's screen callbacks ask of the main menu state: the main state implements
+/// it, and the callbacks reach it while "main" runs; tests give their own.
 class IMainStateCallbacks
 {
 public:
