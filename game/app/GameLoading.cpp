@@ -379,8 +379,8 @@ void Game::LoadQuoinUI()
     CameoSequenceProperties::SetStringTable(m_stringTable.get());
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
-    WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this);
-    StoreUICallbacks::Register(m_uiCallbacks, *ui, *this);
+    WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this, m_parts);
+    StoreUICallbacks::Register(m_uiCallbacks, *ui, *this, m_parts);
     RegisterGameUICallbacks();
 }
 
@@ -598,7 +598,7 @@ void Game::LoadStateMachine()
 {
     InitialisePropertyEditor();
     m_stateMachine.SetLowMemoryQuery(StateMachine::LowMemoryQuery(&GameTextureLoading::IsLowMemoryDevice));
-    GameStates::AddTo(m_stateMachine, *this);
+    GameStates::AddTo(m_stateMachine, *this, m_parts);
     m_stateMachine.Init();
     GameStarted();
 }

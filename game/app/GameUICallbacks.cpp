@@ -242,7 +242,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckPendingPurchases::C
     return Continue;
 }
 
-void GameUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host)
+void GameUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host,
+                               GameParts const& parts)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToNextPage>());
@@ -252,9 +253,11 @@ void GameUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceMan
     callbacks.push_back(std::make_unique<UICallback_StartRenderIntro>(host.GetStateMachine()));
     callbacks.push_back(std::make_unique<UICallback_CheckNewItems>());
     callbacks.push_back(std::make_unique<UICallback_CheckPendingPurchases>());
-    for (auto* family : {&GameFlowUICallbacks::Create, &PlaySessionUICallbacks::Create, &ParticleUICallbacks::Create})
+    std::vector<std::unique_ptr<Vantle::UICallback>> families[] = {
+        GameFlowUICallbacks::Create(host, parts), PlaySessionUICallbacks::Create(host, parts), ParticleUICallbacks::Create(host)};
+    for (std::vector<std::unique_ptr<Vantle::UICallback>>& family : families)
     {
-        for (std::unique_ptr<Vantle::UICallback>& callback : family(host))
+        for (std::unique_ptr<Vantle::UICallback>& callback : family)
         {
             callbacks.push_back(std::move(callback));
         }

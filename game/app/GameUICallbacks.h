@@ -90,6 +90,7 @@ public:
 namespace GameUICallbacks
 {
 /// Registers the game's callbacks with the UI manager, which owns them from then on; those that
-/// act on the game are bound to `host`, and all are kept in `bound`, which goes with the host.
-void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host);
+/// act on the game are bound to `host` and to the `parts` it owns, and all are kept in `bound`,
+/// which goes with the host.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host, GameParts const& parts);
 } // namespace GameUICallbacks

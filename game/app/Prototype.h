@@ -26,7 +26,7 @@ class GameSession;
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
-class Prototype : public Game, public ISessionHost, private IInventoryHost, private IGameAnalyticsState, private IGameSaveHost
+class Prototype : public Game, public ISessionHost, private IInventoryHost, private IGameAnalyticsState
 {
 public:
     Prototype();
@@ -169,7 +169,6 @@ private:
     void OnUpdateUINotifications(Vantle::Event const& event);
 
     void PlayCue(char const* name) override;
-    char const* GetCurrentGameStateName() const override { return GetCurrentStateName(); }
     bool IsAnalyticSent(int type) const override;
     void SetAnalyticSent(int type) override;
 
@@ -188,14 +187,17 @@ private:
     bool GetSegments(std::vector<Segment>&) const override { return false; }
 
     /// The switches as the sound categories hold them.
-    SoundSettings GetSoundSettings() const override;
-    /// Applies the loaded switches without saving.
-    void SetSoundSettings(SoundSettings const& settings) override;
-    void SaveInventory(TiXmlElement* inventory) const override;
-    void LoadInventory(TiXmlElement const* inventory) override;
-    bool IsInventoryValid(TiXmlElement const* root) const override;
+    SoundSettings GetSoundSwitches() const;
+    /// Sets the switches without saving.
+    void ApplySoundSwitches(SoundSettings const& settings);
+    /// Hands the save the switches as they are now: it writes what it was last handed.
+    void HandSoundSwitchesToSave();
+    /// The save writes the wallet and tells this game when a load is done.
+    void LinkSave();
+    /// A load has read the save: its switches take effect and the loadout is equipped again.
+    void OnSaveLoaded();
     /// Restores the loadout from the player data the save just filled.
-    void EquipLoadout(PlayerSaveData const&) override;
+    void EquipLoadout();
 
     Inventory m_inventory;
     GadgetControl m_gadgetControl;

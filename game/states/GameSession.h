@@ -23,6 +23,7 @@
 class AnimatedSprite;
 class GamePropertyContainer;
 class IEntity;
+class GameParts;
 class IGameHost;
 class IScenario;
 class ISessionHost;
@@ -81,8 +82,8 @@ public:
     static constexpr int kFocusTouchNone = 16;
 
     /// `host` is the game that owns the session: its touches, clock and shop; `game` the same
-    /// game as the world, the camera, the score and the save see it.
-    GameSession(ISessionHost& host, IGameHost& game);
+    /// game as the world and the camera see it; `parts` the score and the save it owns.
+    GameSession(ISessionHost& host, IGameHost& game, GameParts const& parts);
     ~GameSession() override;
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
@@ -249,6 +250,8 @@ private:
     ISessionHost& m_host;
     /// The same game, as the world and the store see it.
     IGameHost& m_game;
+    /// The score and the save of the game that owns the session.
+    GameParts const& m_parts;
     /// Owned by the entity manager; null when the pool could not supply one.
     AnimatedSprite* m_rangeIndicator;
     AnimatedSprite* m_rangeIndicator2;

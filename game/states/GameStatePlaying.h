@@ -11,6 +11,7 @@ class Component;
 
 class GameCamera;
 class GameSession;
+class GameParts;
 class IGameHost;
 
 /// The state "game": the player attacks a city. It prepares the play screen and camera, starts
@@ -19,8 +20,9 @@ class IGameHost;
 class GameStatePlaying : public StateMachine::State
 {
 public:
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStatePlaying(IGameHost& host);
+    /// `host` is the game that owns the state machine and `parts` what it owns; both outlive the
+    /// state.
+    GameStatePlaying(IGameHost& host, GameParts const& parts);
 
     void Enter() override;
     void Exit() override;
@@ -54,6 +56,7 @@ private:
 
     /// Owned by the game; set between Enter and Exit.
     IGameHost& m_host;
+    GameParts const& m_parts;
     GameSession* m_session;
     bool m_paused;
     bool m_captureFrame;

@@ -9,14 +9,14 @@
 #include "game/states/GameStateWeapons.h"
 #include "game/states/IntroState.h"
 
-void GameStates::AddTo(StateMachine& machine, IGameHost& host)
+void GameStates::AddTo(StateMachine& machine, IGameHost& host, GameParts const& parts)
 {
-    machine.AddState(new GameStateMain(host));
-    machine.AddState(new GameStatePlaying(host));
-    machine.AddState(new GameStateGadgets(host));
-    machine.AddState(new GameStateWeapons(host));
+    machine.AddState(new GameStateMain(host, parts));
+    machine.AddState(new GameStatePlaying(host, parts));
+    machine.AddState(new GameStateGadgets(host, parts));
+    machine.AddState(new GameStateWeapons(host, parts));
     // Made in every build; only a developer build's key leads into it.
     machine.AddState(new GameStateSpriteEdit(host));
-    machine.AddState(new IntroState(host));
+    machine.AddState(new IntroState(host, parts));
     machine.AddState(new GameStateCredits(host));
 }

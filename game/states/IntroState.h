@@ -13,6 +13,7 @@
 
 class CameoSequenceProperties;
 class GamePropertyContainer;
+class GameParts;
 class IGameHost;
 class InventoryItem;
 class Snake;
@@ -46,8 +47,9 @@ public:
     /// Threat level from which the account gate is active.
     static constexpr int kAccountGateThreatLevel = 3;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit IntroState(IGameHost& host);
+    /// `host` is the game that owns the state machine and `parts` what it owns; both outlive the
+    /// state.
+    IntroState(IGameHost& host, GameParts const& parts);
     ~IntroState() override;
 
     /// Starts a visit to space from the main menu: the scene is prepared behind the menu when it
@@ -160,6 +162,7 @@ private:
     void ReleaseCrosshairs();
 
     IGameHost& m_host;
+    GameParts const& m_parts;
     bool m_reconfigureEnabled;
     bool m_repairBought;
     // The components belong to the state's screen.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class GameParts;
 class InventoryItem;
 
 // The callbacks of the in-play screens: pausing, the reconstruction offer, the victory sequence
@@ -17,7 +18,7 @@ GAME_UI_HOST_CALLBACK_CLASS(UICallback_GamePause);
 class UICallback_RetryPay : public GameUICallback
 {
 public:
-    explicit UICallback_RetryPay(IGameHost& host);
+    UICallback_RetryPay(IGameHost& host, GameParts const& parts);
     Vantle::AsciiString const* ParamTypes(int& count) const override;
     Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller, std::vector<Parameter> const& parameters) override;
     /// The completion of a reconstruction's payment; a null item is the free reconstruction.
@@ -25,6 +26,7 @@ public:
 
 private:
     IGameHost& m_host;
+    GameParts const& m_parts;
 };
 /// RetryActivate(): rebuilds the robot and restarts the enemies' ramp.
 GAME_UI_HOST_CALLBACK_CLASS(UICallback_RetryActivate);
@@ -40,6 +42,7 @@ GAME_UI_HOST_CALLBACK_CLASS(UICallback_PremiumTallyInGameEnd);
 
 namespace PlaySessionUICallbacks
 {
-/// One of each callback above, in registration order, those that act on the game bound to `host`.
-std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host);
+/// One of each callback above, in registration order, those that act on the game bound to `host`
+/// and the game's `parts`.
+std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host, GameParts const& parts);
 } // namespace PlaySessionUICallbacks

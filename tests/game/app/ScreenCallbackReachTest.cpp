@@ -198,9 +198,12 @@ TEST_F(ScreenCallbackReachTest, EachGameCallbackIsNamedByItsScreenOrSaysWhyNone)
         }
     }
     // A callback added to a family needs its row.
-    for (auto* family : {&GameFlowUICallbacks::Create, &PlaySessionUICallbacks::Create, &ParticleUICallbacks::Create})
+    std::vector<std::unique_ptr<Vantle::UICallback>> const families[] = {GameFlowUICallbacks::Create(m_game, m_game.GetParts()),
+                                                                         PlaySessionUICallbacks::Create(m_game, m_game.GetParts()),
+                                                                         ParticleUICallbacks::Create(m_game)};
+    for (std::vector<std::unique_ptr<Vantle::UICallback>> const& family : families)
     {
-        for (std::unique_ptr<Vantle::UICallback> const& callback : family(m_game))
+        for (std::unique_ptr<Vantle::UICallback> const& callback : family)
         {
             EXPECT_EQ(1u, listed.count(callback->GetName()._GetPtr())) << callback->GetName()._GetPtr() << " has no row";
         }

@@ -11,6 +11,7 @@
 #include "game/states/ISessionHost.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -46,7 +47,7 @@ public:
             return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(emitter.Get());
         }));
         ISessionHost::Set(this);
-        m_state.reset(new IntroState(*this));
+        m_state.reset(new IntroState(*this, m_parts));
     }
 
     void Stop()
@@ -63,8 +64,6 @@ public:
     StateMachine* GetStateMachine() override { return &m_machine; }
     GameCamera* GetGameCamera() const override { return m_camera.get(); }
     WorldManager* GetWorldManager() const override { return m_campaign.get(); }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     EntityManager* GetEntityManager() const override { return m_manager; }
     Inventory* GetInventory() override { return &m_inventory; }
 
@@ -177,6 +176,8 @@ public:
     std::unique_ptr<WorldManager> m_campaign = std::make_unique<WorldManager>();
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     Inventory m_inventory;
     std::unique_ptr<IntroState> m_state;
     std::vector<Vantle::SmartPtr<FakeEmitter>> m_emitters;

@@ -6,6 +6,7 @@
 #include "game/base/StateMachine.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -26,8 +27,6 @@ class SpaceHost : public IGameHost
 public:
     StateMachine* GetStateMachine() override { return &m_machine; }
     WorldManager* GetWorldManager() const override { return m_world.get(); }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     Inventory* GetInventory() override { return &m_inventory; }
     bool SaveGame() override { return true; }
     void ResetToMainMenu() override {}
@@ -36,6 +35,8 @@ public:
     std::unique_ptr<WorldManager> m_world = std::make_unique<WorldManager>();
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     Inventory m_inventory;
 };
 
@@ -46,7 +47,7 @@ protected:
     {
         GamePropertyManager::Init(false, "base");
         m_host = std::make_unique<SpaceHost>();
-        m_state = std::make_unique<IntroState>(*m_host);
+        m_state = std::make_unique<IntroState>(*m_host, m_host->m_parts);
     }
 
     void TearDown() override

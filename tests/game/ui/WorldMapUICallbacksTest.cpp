@@ -3,6 +3,7 @@
 
 #include "game/base/GameStateMachine.h"
 #include "game/base/StateMachine.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -60,8 +61,6 @@ class CallbackHost : public IGameHost
 public:
     StateMachine* GetStateMachine() override { return &m_machine; }
     WorldManager* GetWorldManager() const override { return m_world; }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     bool SaveGame() override
     {
         ++m_saves;
@@ -73,6 +72,8 @@ public:
     WorldManager* m_world = nullptr;
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     int m_saves = 0;
     int m_resets = 0;
 };
@@ -218,10 +219,10 @@ TEST_F(WorldMapUICallbacksTest, HintsAndTipsAreMarkedForTheNextSave)
 {
     PlayerSaveData& player = m_host.m_save.GetPlayerSaveData();
     EXPECT_FALSE(player.IsHintDisplayed("spaceTutorial2"));
-    UICallback_HintsSetDisplayed(m_host).Call(nullptr, Params({"spaceTutorial2"}));
+    UICallback_HintsSetDisplayed(m_host, m_host.m_parts).Call(nullptr, Params({"spaceTutorial2"}));
     EXPECT_TRUE(player.IsHintDisplayed("spaceTutorial2"));
     i32 const tips = player.m_tipCount;
-    UICallback_TipsIncrementProgress(m_host).Call(nullptr, Params({}));
+    UICallback_TipsIncrementProgress(m_host, m_host.m_parts).Call(nullptr, Params({}));
     EXPECT_EQ(player.m_tipCount, tips + 1);
     EXPECT_EQ(m_host.m_saves, 0);
 }
