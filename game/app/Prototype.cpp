@@ -109,7 +109,12 @@ Prototype::Prototype()
     m_gadgetControl.SetSaveData(&m_loadoutSaveData);
     m_gadgetControl.SetLoanQuery(Vantle::Delegate1<bool, Vantle::AsciiString const&>(this, &Prototype::IsWeaponOnLoan));
     m_gadgetControl.SetWeaponChangedListener(Vantle::Delegate0<void>(this, &Prototype::OnWeaponChanged));
-    GameAnalytics::SetState(this);
+    m_analyticsState.m_inventory = &m_inventory;
+    m_analyticsState.m_loadout = &m_gadgetControl;
+    m_analyticsState.m_stateMachine = GetStateMachine();
+    m_analyticsState.m_loanTags = GameAnalyticsState::TextQuery([this] { return GetLoanWeaponIdString(); });
+    m_analyticsState.m_progress = GameAnalyticsState::ProgressQuery([this] { return GetProgress(); });
+    GameAnalytics::SetState(&m_analyticsState);
 }
 
 void Prototype::OnWeaponChanged()

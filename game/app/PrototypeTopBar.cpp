@@ -219,7 +219,7 @@ void Prototype::SetMusicEnabled(Vantle::Component* toggle, bool on, bool save)
     StateMachine::State const* state = GetCurrentGameState();
     bool const pausedFight = state != nullptr && state->GetName() == Vantle::AsciiString(kPlayState) && state->IsPaused();
     bool const set = SetCategoryVolume(kMusicCategory, on, pausedFight ? kPausedMusicVolume : kSwitchOnVolume);
-    HandSoundSwitchesToSave();
+    HandOnSoundSwitches();
     if (set && changed)
     {
         SaveSoundSwitches();
@@ -239,7 +239,7 @@ void Prototype::SetSFXEnabled(Vantle::Component* toggle, bool on, bool save)
         sounds->ForEachCategoryExcept({kMusicCategory, kVoiceCategory}, SoundProperties::CategoryAction([volume](SoundCategory& category) {
                                           category.SetCodeVolume(volume);
                                       }));
-        HandSoundSwitchesToSave();
+        HandOnSoundSwitches();
         if (changed)
         {
             SaveSoundSwitches();
@@ -253,7 +253,7 @@ void Prototype::SetVOEnabled(Vantle::Component* toggle, bool on, bool save)
     using namespace PrototypeTopBarLocal;
     bool const changed = save && on != IsVOEnabled();
     bool const set = SetCategoryVolume(kVoiceCategory, on);
-    HandSoundSwitchesToSave();
+    HandOnSoundSwitches();
     if (set && changed)
     {
         SaveSoundSwitches();
@@ -261,9 +261,13 @@ void Prototype::SetVOEnabled(Vantle::Component* toggle, bool on, bool save)
     ShowSwitch(toggle, on, "@voiceOnTrigger", "@voiceOffTrigger");
 }
 
-void Prototype::HandSoundSwitchesToSave()
+void Prototype::HandOnSoundSwitches()
 {
-    GetGameSave().SetSoundSettings(GetSoundSwitches());
+    SoundSettings const sound = GetSoundSwitches();
+    GetGameSave().SetSoundSettings(sound);
+    m_analyticsState.m_musicEnabled = sound.m_music;
+    m_analyticsState.m_sfxEnabled = sound.m_sfx;
+    m_analyticsState.m_voEnabled = sound.m_vo;
 }
 
 void Prototype::SaveSoundSwitches()
