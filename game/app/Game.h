@@ -12,6 +12,7 @@
 #include "game/states/GameStates.h"
 #include "game/ui/GameUICallback.h"
 #include "game/ui/ScreenFlash.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/IWorldMapHost.h"
@@ -213,8 +214,10 @@ public:
     DebugProperties* GetDebugProperties() const { return m_debugProperties.Get(); }
     /// Null before the game foundation is set up.
     WorldManager* GetWorldManager() const override { return m_worldManager.get(); }
-    GameSave& GetGameSave() override { return m_gameSave; }
-    Scoring& GetScoring() override { return m_scoring; }
+    GameSave& GetGameSave() { return m_gameSave; }
+    Scoring& GetScoring() { return m_scoring; }
+    /// What the game hands its states and screens: references to its save and its scoring.
+    GameParts const& GetParts() const { return m_parts; }
     /// Null until the foundation is loaded.
     EntityManager* GetEntityManager() const override { return m_entityManager.get(); }
     /// The batch the game's entities draw into, one layer per draw layer; the play states draw
@@ -435,6 +438,8 @@ private:
     GameSave m_gameSave;
     /// The score record of the current attack.
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, declared after them.
+    GameParts m_parts{m_gameSave, m_scoring};
     std::unique_ptr<EntityManager> m_entityManager;
     std::unique_ptr<Vantle::VertBatchBase> m_vertBatch;
     /// Draws the collision shapes the "show collision" switch turns on; developer builds only.

@@ -271,7 +271,7 @@ void Game::BindServiceCallbacks()
 
 void Game::RegisterGameUICallbacks()
 {
-    GameUICallbacks::Register(m_uiCallbacks, *Vantle::UserInterfaceManager::GetInstance(), *this, GetCurrentSession());
+    GameUICallbacks::Register(m_uiCallbacks, *Vantle::UserInterfaceManager::GetInstance(), *this, m_parts, GetCurrentSession());
 }
 
 void Game::CreateNewsControl()

@@ -380,9 +380,9 @@ void Game::LoadQuoinUI()
     CameoSequenceProperties::SetStringTable(m_stringTable.get());
     ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
     ui->AddUICallback(new Vantle::UICallback_StopGameSound());
-    WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this);
+    WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this, m_parts);
     MainStateUICallbacks::Register(m_uiCallbacks, *ui, *this);
-    StoreUICallbacks::Register(m_uiCallbacks, *ui, *this);
+    StoreUICallbacks::Register(m_uiCallbacks, *ui, *this, m_parts);
     RegisterGameUICallbacks();
 }
 
@@ -599,7 +599,7 @@ void Game::LoadRenderTarget()
 
 GameStates::Links Game::GetStateLinks()
 {
-    return GameStates::Links{GetCurrentSession(), nullptr, m_touches, m_screenFlash, FightEvents()};
+    return GameStates::Links{m_parts, GetCurrentSession(), nullptr, m_touches, m_screenFlash, FightEvents()};
 }
 
 void Game::LoadStateMachine()

@@ -243,7 +243,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_CheckPendingPurchases::C
 }
 
 void GameUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host,
-                               GameSession* session)
+                               GameParts const& parts, GameSession* session)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
     callbacks.push_back(std::make_unique<UICallback_SwipieGoToNextPage>());
@@ -254,7 +254,7 @@ void GameUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceMan
     callbacks.push_back(std::make_unique<UICallback_CheckNewItems>());
     callbacks.push_back(std::make_unique<UICallback_CheckPendingPurchases>());
     std::vector<std::unique_ptr<Vantle::UICallback>> families[] = {
-        GameFlowUICallbacks::Create(host), PlaySessionUICallbacks::Create(host, session), ParticleUICallbacks::Create(host)};
+        GameFlowUICallbacks::Create(host, parts), PlaySessionUICallbacks::Create(host, parts, session), ParticleUICallbacks::Create(host)};
     for (std::vector<std::unique_ptr<Vantle::UICallback>>& family : families)
     {
         for (std::unique_ptr<Vantle::UICallback>& callback : family)

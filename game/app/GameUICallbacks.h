@@ -91,7 +91,9 @@ public:
 namespace GameUICallbacks
 {
 /// Registers the game's callbacks with the UI manager, which owns them from then on; those that
-/// act on the game are bound to `host`, those that act on its play session to `session` (null for
-/// a game that plays none), and all are kept in `bound`, which goes with the host.
-void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host, GameSession* session);
+/// act on the game are bound to `host` and to the `parts` it owns, those that act on its play
+/// session to `session` (null for a game that plays none), and all are kept in `bound`, which goes
+/// with the host.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& ui, IGameHost& host, GameParts const& parts,
+              GameSession* session);
 } // namespace GameUICallbacks

@@ -96,18 +96,24 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this, GetTouchTable())), m_premiumTravellersSent(0),
+    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this, GetParts(), GetTouchTable())), m_premiumTravellersSent(0),
       m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
-      m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker(*this))
+      m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker(*this, GetParts()))
 {
     PrototypeLocal::s_instance = this;
     SnakeWorld::SetInstance(&m_snakeWorld);
     m_inventory.SetHost(this);
+    m_inventory.SetStateMachine(GetStateMachine());
     m_gadgetControl.SetInventory(&m_inventory);
     m_gadgetControl.SetSaveData(&m_loadoutSaveData);
     m_gadgetControl.SetLoanQuery(Vantle::Delegate1<bool, Vantle::AsciiString const&>(this, &Prototype::IsWeaponOnLoan));
     m_gadgetControl.SetWeaponChangedListener(Vantle::Delegate0<void>(this, &Prototype::OnWeaponChanged));
-    GameAnalytics::SetState(this);
+    m_analyticsState.m_inventory = &m_inventory;
+    m_analyticsState.m_loadout = &m_gadgetControl;
+    m_analyticsState.m_stateMachine = GetStateMachine();
+    m_analyticsState.m_loanTags = GameAnalyticsState::TextQuery([this] { return GetLoanWeaponIdString(); });
+    m_analyticsState.m_progress = GameAnalyticsState::ProgressQuery([this] { return GetProgress(); });
+    GameAnalytics::SetState(&m_analyticsState);
 }
 
 void Prototype::OnWeaponChanged()
@@ -131,7 +137,9 @@ Prototype::~Prototype()
     StopListeningToNotifications();
     GameAnalytics::SetState(nullptr);
     m_inventory.SetHost(nullptr);
-    GetGameSave().SetHost(nullptr);
+    m_inventory.SetStateMachine(nullptr);
+    GetGameSave().SetInventory(nullptr);
+    GetGameSave().SetLoadedListener(GameSave::LoadedListener());
     if (PrototypeLocal::s_instance == this)
     {
         PrototypeLocal::s_instance = nullptr;
@@ -150,30 +158,22 @@ bool Prototype::SaveGame()
 
 bool Prototype::LoadGame()
 {
-    GetGameSave().SetHost(this);
+    LinkSave();
     return GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
 }
 
-void Prototype::SaveInventory(TiXmlElement* inventory) const
+void Prototype::LinkSave()
 {
-    // The wallet writes its own "inventory" element, which the save has just made, and beside it
-    // the transactions it has delivered, so both sit in the save's root.
-    TiXmlNode* root = inventory != nullptr ? inventory->Parent() : nullptr;
-    m_inventory.SaveInventory(root != nullptr ? root->ToElement() : nullptr);
+    GetGameSave().SetInventory(&m_inventory);
+    GetGameSave().SetLoadedListener(GameSave::LoadedListener(this, &Prototype::OnSaveLoaded));
 }
 
-void Prototype::LoadInventory(TiXmlElement const* inventory)
+void Prototype::OnSaveLoaded()
 {
-    TiXmlNode const* root = inventory != nullptr ? inventory->Parent() : nullptr;
-    if (root != nullptr && root->ToElement() != nullptr)
-    {
-        m_inventory.LoadInventory(const_cast<TiXmlElement*>(root->ToElement()));
-    }
-}
-
-bool Prototype::IsInventoryValid(TiXmlElement const* root) const
-{
-    return Inventory::IsInventoryValid(root);
+    // A copy: applying each switch hands the save the switches again, over the loaded ones.
+    SoundSettings const loaded = GetGameSave().GetSoundSettings();
+    ApplySoundSwitches(loaded);
+    EquipLoadout();
 }
 
 void Prototype::UpdateCurrencyDisplay(unsigned int delayMs, bool setTarget, bool playAnimation)

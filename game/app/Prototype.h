@@ -4,7 +4,7 @@
 
 #include "game/app/LoadoutSaveData.h"
 #include "game/store/GadgetControl.h"
-#include "game/store/IGameAnalyticsState.h"
+#include "game/store/GameAnalyticsState.h"
 #include "game/store/IInventoryHost.h"
 #include "game/store/Inventory.h"
 #include "game/store/StorePurchases.h"
@@ -23,7 +23,7 @@ class GameSession;
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
-class Prototype : public Game, public ISessionHost, private IInventoryHost, private IGameAnalyticsState, private IGameSaveHost
+class Prototype : public Game, public ISessionHost, private IInventoryHost
 {
 public:
     Prototype();
@@ -79,7 +79,7 @@ public:
     /// colour's loan group; with `save`, records the rotation as presented and saves.
     void UpdateLoanWeapons(bool save) override;
     /// The loan weapons' analytics tags joined in colour order.
-    Vantle::AsciiString GetLoanWeaponIdString() const override;
+    Vantle::AsciiString GetLoanWeaponIdString() const;
     /// True for a rotation not yet presented, outside play and the intro, once the inventory
     /// knows the server time and the rotation duration.
     bool ShouldDisplayWeaponNotification() const override;
@@ -161,35 +161,31 @@ private:
     void OnUpdateUINotifications(Vantle::Event const& event);
 
     void PlayCue(char const* name) override;
-    char const* GetCurrentGameStateName() const override { return GetCurrentStateName(); }
     bool IsAnalyticSent(int type) const override;
     void SetAnalyticSent(int type) override;
 
-    u32 GetGamesPlayed() const override { return 0; }
-    Inventory const* GetInventory() const override { return &m_inventory; }
-    GadgetControl const* GetLoadout() const override { return &m_gadgetControl; }
-    float GetPlayingSeconds() const override { return 0.0f; }
-    char const* GetCurrentStateName() const override;
-    u32 GetSessionScore() const override { return 0; }
-    Vantle::AsciiString GetCurrentScenarioId() const override { return Vantle::AsciiString(); }
+    /// The running game state's name; null when there is none.
+    char const* GetCurrentStateName() const;
     /// The campaign's progress as the analytics report it; a fresh campaign's before there is one.
-    Progress GetProgress() const override;
-    CapitalCity GetCapitalCity() const override { return CAPITALCITY_NONE; }
-    bool HasCurrentCapital() const override { return false; }
-    float GetCapitalScoreProgress() const override { return 0.0f; }
-    bool GetSegments(std::vector<Segment>&) const override { return false; }
+    GameAnalyticsState::Progress GetProgress() const;
 
     /// The switches as the sound categories hold them.
-    SoundSettings GetSoundSettings() const override;
-    /// Applies the loaded switches without saving.
-    void SetSoundSettings(SoundSettings const& settings) override;
-    void SaveInventory(TiXmlElement* inventory) const override;
-    void LoadInventory(TiXmlElement const* inventory) override;
-    bool IsInventoryValid(TiXmlElement const* root) const override;
+    SoundSettings GetSoundSwitches() const;
+    /// Sets the switches without saving.
+    void ApplySoundSwitches(SoundSettings const& settings);
+    /// Hands the save and the analytics record the switches as they are now: the save writes
+    /// and the analytics report what they were last handed.
+    void HandOnSoundSwitches();
+    /// The save writes the wallet and tells this game when a load is done.
+    void LinkSave();
+    /// A load has read the save: its switches take effect and the loadout is equipped again.
+    void OnSaveLoaded();
     /// Restores the loadout from the player data the save just filled.
-    void EquipLoadout(PlayerSaveData const&) override;
+    void EquipLoadout();
 
     Inventory m_inventory;
+    /// What the analytics parameters read of this game; installed for the game's life.
+    GameAnalyticsState m_analyticsState;
     GadgetControl m_gadgetControl;
     /// Where the loadout keeps what it equips: the player data of the game's save.
     LoadoutSaveData m_loadoutSaveData;

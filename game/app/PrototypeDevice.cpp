@@ -62,9 +62,9 @@ bool Prototype::IsLowMemoryDevice()
     return m_lowMemory;
 }
 
-IGameAnalyticsState::Progress Prototype::GetProgress() const
+GameAnalyticsState::Progress Prototype::GetProgress() const
 {
-    Progress progress;
+    GameAnalyticsState::Progress progress;
     WorldManager const* world = GetWorldManager();
     if (world == nullptr)
     {

@@ -89,7 +89,7 @@ void Prototype::GameStarted()
         SnakeWorld::FirstAnalyticEvent([this](int kind) { GetGameSave().GetPlayerSaveData().SendFirstEvent(kind); });
     m_inventory.InitInventoryDataFromJson();
     m_storePurchases.LoadPacks(m_inventory.GetFileSystem());
-    GetGameSave().SetHost(this);
+    LinkSave();
     LoadCampaign();
     RestoreSoundSwitches();
     // Charged purchases that an earlier run did not deliver are told at the service layer's

@@ -218,7 +218,9 @@ void Prototype::SetMusicEnabled(Vantle::Component* toggle, bool on, bool save)
     bool const changed = save && on != IsMusicEnabled();
     StateMachine::State const* state = GetCurrentGameState();
     bool const pausedFight = state != nullptr && state->GetName() == Vantle::AsciiString(kPlayState) && state->IsPaused();
-    if (SetCategoryVolume(kMusicCategory, on, pausedFight ? kPausedMusicVolume : kSwitchOnVolume) && changed)
+    bool const set = SetCategoryVolume(kMusicCategory, on, pausedFight ? kPausedMusicVolume : kSwitchOnVolume);
+    HandOnSoundSwitches();
+    if (set && changed)
     {
         SaveSoundSwitches();
     }
@@ -237,6 +239,7 @@ void Prototype::SetSFXEnabled(Vantle::Component* toggle, bool on, bool save)
         sounds->ForEachCategoryExcept({kMusicCategory, kVoiceCategory}, SoundProperties::CategoryAction([volume](SoundCategory& category) {
                                           category.SetCodeVolume(volume);
                                       }));
+        HandOnSoundSwitches();
         if (changed)
         {
             SaveSoundSwitches();
@@ -249,11 +252,22 @@ void Prototype::SetVOEnabled(Vantle::Component* toggle, bool on, bool save)
 {
     using namespace PrototypeTopBarLocal;
     bool const changed = save && on != IsVOEnabled();
-    if (SetCategoryVolume(kVoiceCategory, on) && changed)
+    bool const set = SetCategoryVolume(kVoiceCategory, on);
+    HandOnSoundSwitches();
+    if (set && changed)
     {
         SaveSoundSwitches();
     }
     ShowSwitch(toggle, on, "@voiceOnTrigger", "@voiceOffTrigger");
+}
+
+void Prototype::HandOnSoundSwitches()
+{
+    SoundSettings const sound = GetSoundSwitches();
+    GetGameSave().SetSoundSettings(sound);
+    m_analyticsState.m_musicEnabled = sound.m_music;
+    m_analyticsState.m_sfxEnabled = sound.m_sfx;
+    m_analyticsState.m_voEnabled = sound.m_vo;
 }
 
 void Prototype::SaveSoundSwitches()
@@ -285,7 +299,7 @@ void Prototype::RestoreSoundSwitches()
     {
         return;
     }
-    SoundSettings sound = GetSoundSettings();
+    SoundSettings sound = GetSoundSwitches();
     // A member of another type leaves its switch as it is.
     if (switches[kMusicKey].isBool())
     {
@@ -299,10 +313,10 @@ void Prototype::RestoreSoundSwitches()
     {
         sound.m_vo = switches[kVoiceKey].asBool();
     }
-    SetSoundSettings(sound);
+    ApplySoundSwitches(sound);
 }
 
-SoundSettings Prototype::GetSoundSettings() const
+SoundSettings Prototype::GetSoundSwitches() const
 {
     SoundSettings sound;
     sound.m_music = IsMusicEnabled();
@@ -311,7 +325,7 @@ SoundSettings Prototype::GetSoundSettings() const
     return sound;
 }
 
-void Prototype::SetSoundSettings(SoundSettings const& settings)
+void Prototype::ApplySoundSwitches(SoundSettings const& settings)
 {
     SetMusicEnabled(nullptr, settings.m_music, false);
     SetSFXEnabled(nullptr, settings.m_sfx, false);

@@ -10,6 +10,7 @@
 #include "game/store/InventoryItem.h"
 #include "game/ui/GameUIComponents.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
@@ -58,8 +59,8 @@ std::string PageNumber(GadgetItemProperties const* item)
 } // namespace GadgetPickerLocal
 } // namespace
 
-GadgetPicker::GadgetPicker(IGameHost& host)
-    : m_host(host), m_pickerScreen(nullptr), m_highlightedPerk(-1), m_slot(kNoSlot), m_respecItem(nullptr)
+GadgetPicker::GadgetPicker(IGameHost& host, GameParts const& parts)
+    : m_host(host), m_parts(parts), m_pickerScreen(nullptr), m_highlightedPerk(-1), m_slot(kNoSlot), m_respecItem(nullptr)
 {
 }
 
@@ -104,7 +105,7 @@ void GadgetPicker::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* screen)
 {
     using namespace GadgetPickerLocal;
     GameStateGadgets::FillSlotNumbers(slot, screen);
-    GameStateGadgets::FillPerks(m_host, slot, screen, false);
+    GameStateGadgets::FillPerks(m_host, m_parts, slot, screen, false);
     WorldManager* world = m_host.GetWorldManager();
     if (m_respecItem != nullptr)
     {
@@ -154,7 +155,7 @@ void GadgetPicker::PickerConfirm()
         return;
     }
     char const* id = m_chosenGadget->GetID()._GetPtr();
-    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
+    PlayerSaveData* player = &m_parts.GetGameSave().GetPlayerSaveData();
     if (player != nullptr)
     {
         player->SendFirstAnalytic(PlayerSaveData::FIRST_GADGET_SELECTION,
@@ -185,7 +186,7 @@ void GadgetPicker::GadgetRespecPurchased(InventoryItem* item, bool success)
     }
     char const* id = m_chosenGadget->GetID()._GetPtr();
     std::string const page = PageNumber(m_chosenGadget.Get());
-    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
+    PlayerSaveData* player = &m_parts.GetGameSave().GetPlayerSaveData();
     if (player != nullptr)
     {
         player->SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
@@ -228,7 +229,7 @@ void GadgetPicker::ChangeGadget()
             gadgets->RefreshPage(m_slot + 1);
         }
     }
-    m_host.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+    m_parts.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
 }
 
 void GadgetPicker::OnRespecFadedOut(Vantle::AsciiString const&)

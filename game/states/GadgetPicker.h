@@ -3,6 +3,7 @@
 #include "game/store/GadgetItemProperties.h"
 #include "game/store/GadgetType.h"
 
+class GameParts;
 class IGameHost;
 class InventoryItem;
 
@@ -20,8 +21,8 @@ class GadgetPicker
 public:
     static constexpr int kNoSlot = 7;
 
-    /// `host` is the game that owns the picker; it outlives the picker.
-    explicit GadgetPicker(IGameHost& host);
+    /// `host` is the game that owns the picker and `parts` what it owns; both outlive the picker.
+    GadgetPicker(IGameHost& host, GameParts const& parts);
     ~GadgetPicker();
     GadgetPicker(GadgetPicker const&) = delete;
     GadgetPicker& operator=(GadgetPicker const&) = delete;
@@ -53,6 +54,7 @@ private:
     void OnRespecFadedOut(Vantle::AsciiString const& animation);
 
     IGameHost& m_host;
+    GameParts const& m_parts;
     /// Not owned: the UI keeps the screen; null before the first show and after its removal.
     Vantle::ComponentScreen* m_pickerScreen;
     int m_highlightedPerk;

@@ -24,6 +24,7 @@
 #include "game/ui/HudParts.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/world/Building.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/MapSection.h"
 #include "game/world/GameSave.h"
@@ -311,11 +312,11 @@ void GameSession::UnlinkFromGame()
     s_active = nullptr;
 }
 
-GameSession::GameSession(ISessionHost& host, IGameHost& game, TouchTable& touches)
-    : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_touches(touches), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
+GameSession::GameSession(ISessionHost& host, IGameHost& game, GameParts const& parts, TouchTable& touches)
+    : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_parts(parts), m_touches(touches), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(this)), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(this)), m_hud(game, parts), m_destroyed(0), m_guardTail(kTailGuard)
 {
     m_scenario.SetMap(m_map.get());
     ResetTimeModifier();
@@ -474,7 +475,7 @@ void GameSession::Create()
     if (leaderboard)
     {
         // A player's first challenge of a capital is told once per save.
-        m_game.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START);
+        m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_SURVIVAL_LEVEL_START);
     }
     if (!leaderboard)
     {
@@ -611,7 +612,7 @@ void GameSession::CollectScore()
     SnakeWorld& world = SnakeWorld::GetInstance();
     if (world.m_score != 0)
     {
-        m_game.GetScoring().AddToScore(world.m_score);
+        m_parts.GetScoring().AddToScore(world.m_score);
     }
     world.m_score = 0;
 }
@@ -726,12 +727,12 @@ IScenario* GameSession::CurrentScenarioOf(WorldManager const* world)
 
 void GameSession::AddScore(int points)
 {
-    m_game.GetScoring().AddToScore(points);
+    m_parts.GetScoring().AddToScore(points);
 }
 
 u32 GameSession::GetScore() const
 {
-    return m_game.GetScoring().m_score;
+    return m_parts.GetScoring().m_score;
 }
 
 WorldManager* GameSession::GetWorldManager() const
@@ -781,7 +782,7 @@ void GameSession::EvaluateEndConditions()
             }
             DebugProperties const* debug = world->GetDebugProperties();
             bool const forceShort = debug != nullptr && debug->m_forceShortCapitals;
-            if (forceShort || m_game.GetScoring().GetCapitalScoreProgress() > 1.0f)
+            if (forceShort || m_parts.GetScoring().GetCapitalScoreProgress() > 1.0f)
             {
                 ToGameOverCapitalVictory();
             }
@@ -945,7 +946,7 @@ void GameSession::RespawnSnake()
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_ENEMY, &GameSessionLocal::IsScenarioTarget, &m_scenario);
         manager->DestroyAllEntitiesOfType(ENTITY_TYPE_BUILDING, &GameSessionLocal::IsScenarioTarget, &m_scenario);
     }
-    m_game.GetScoring().ExtendCapitalTargetScore();
+    m_parts.GetScoring().ExtendCapitalTargetScore();
     if (m_snake != nullptr)
     {
         m_snake->RespawnSnake();

@@ -23,6 +23,7 @@
 class AnimatedSprite;
 class GamePropertyContainer;
 class IEntity;
+class GameParts;
 class IGameHost;
 class IScenario;
 class ISessionHost;
@@ -82,9 +83,10 @@ public:
     static constexpr int kFocusTouchNone = 16;
 
     /// `host` is the game that owns the session: its clock and shop; `game` the same game as the
-    /// world, the camera, the score and the save see it; `touches` the game's touches, which the
-    /// session reads each frame and marks with the segments it holds. All three outlive it.
-    GameSession(ISessionHost& host, IGameHost& game, TouchTable& touches);
+    /// world and the camera see it; `parts` the score and the save it owns; `touches` the game's
+    /// touches, which the session reads each frame and marks with the segments it holds. All
+    /// outlive it.
+    GameSession(ISessionHost& host, IGameHost& game, GameParts const& parts, TouchTable& touches);
     ~GameSession() override;
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
@@ -257,6 +259,8 @@ private:
     ISessionHost& m_host;
     /// The same game, as the world and the store see it.
     IGameHost& m_game;
+    /// The score and the save of the game that owns the session.
+    GameParts const& m_parts;
     /// The game's touches, kept up by the game where it handles input.
     TouchTable& m_touches;
     /// Owned by the entity manager; null when the pool could not supply one.

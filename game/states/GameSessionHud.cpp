@@ -9,6 +9,7 @@
 #include "game/ui/FocusFireReticle.h"
 #include "game/ui/GameUIComponents.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/MissionProperties.h"
@@ -139,7 +140,7 @@ void GameSession::ShowReconstructionOffer()
     {
         prompt->SetIsEnabled(true);
     }
-    PlayerSaveData* player = &m_game.GetGameSave().GetPlayerSaveData();
+    PlayerSaveData* player = &m_parts.GetGameSave().GetPlayerSaveData();
     Inventory* inventory = m_game.GetInventory();
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
     // "RetryPay" gives the reconstruction without paying while the hint is unmarked: the offer

@@ -3,6 +3,7 @@
 #include "game/robot/SegmentPowerupProperties.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/Inventory.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/ScenarioProperties.h"
 #include "game/world/Scoring.h"
@@ -40,7 +41,7 @@ Vantle::AsciiString GameSession::ChooseDroppedSegment(Vantle::AsciiString const&
     // a session.
     bool const firstSupplyDrop = scenario != nullptr &&
                                  scenario->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP &&
-                                 m_game.GetScoring().GetCollectedPremiums() == 0 && world != nullptr &&
+                                 m_parts.GetScoring().GetCollectedPremiums() == 0 && world != nullptr &&
                                  world->GetProgress().m_capitalProgression <= 0 &&
                                  world->GetProgress().GetPrestigeLevel() == 0;
     if (firstSupplyDrop)
@@ -66,7 +67,7 @@ void GameSession::CollectPremium(SnakeRequest const& request)
     }
     unsigned long long const amount = static_cast<unsigned long long>(request.m_values[0]);
     unsigned long long const before = inventory->GetCurrentPremium();
-    m_game.GetScoring().AddCollectedPremiums(static_cast<i32>(amount));
+    m_parts.GetScoring().AddCollectedPremiums(static_cast<i32>(amount));
     inventory->AddPremium(amount);
     // The top bar stays up over the fight with its counters: it counts the prisms in at once
     // rather than showing the balance the fight began with until the menu.

@@ -15,6 +15,7 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetControl.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Building.h"
 #include "game/world/GameSave.h"
@@ -176,13 +177,13 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
         m_timeModifier.m_elapsed = 0.0f;
         break;
     case SnakeRequest::REQUEST_ADD_SCORE:
-        m_game.GetScoring().AddToScore(static_cast<int>(request.m_values[0]));
+        m_parts.GetScoring().AddToScore(static_cast<int>(request.m_values[0]));
         break;
     case SnakeRequest::REQUEST_ADD_PREMIUM:
         CollectPremium(request);
         break;
     case SnakeRequest::REQUEST_COLOUR_TIME:
-        m_game.GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+        m_parts.GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
                                                                        request.m_values[1]);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:

@@ -13,6 +13,7 @@
 #include "game/ui/GameUIComponents.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
@@ -64,7 +65,7 @@ InventoryItem* GameStateGadgets::RespecItem(Inventory* store, GadgetSlotType slo
     return store != nullptr ? store->GetItem(Vantle::AsciiString(name.c_str())) : nullptr;
 }
 
-GameStateGadgets::GameStateGadgets(IGameHost& host) : State(GAME_STATE_GADGETS), m_host(host), m_swipie(nullptr) {}
+GameStateGadgets::GameStateGadgets(IGameHost& host, GameParts const& parts) : State(GAME_STATE_GADGETS), m_host(host), m_parts(parts), m_swipie(nullptr) {}
 
 int GameStateGadgets::OpeningPage(int capitalProgression, int pageCount)
 {
@@ -127,7 +128,7 @@ void GameStateGadgets::FillSlotNumbers(GadgetSlotType slot, Vantle::Component* p
     SetPlainText(Find(page, "@sectionNumberRight"), std::to_string(slot + 1));
 }
 
-int GameStateGadgets::FillPerks(IGameHost& host, GadgetSlotType slot, Vantle::Component* page, bool markEquipped)
+int GameStateGadgets::FillPerks(IGameHost& host, GameParts const& parts, GadgetSlotType slot, Vantle::Component* page, bool markEquipped)
 {
     using namespace GameStateGadgetsLocal;
     GadgetControl* loadout = host.GetGadgetControl();
@@ -135,7 +136,7 @@ int GameStateGadgets::FillPerks(IGameHost& host, GadgetSlotType slot, Vantle::Co
     {
         return 0;
     }
-    u32 const equipped = host.GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot);
+    u32 const equipped = parts.GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot);
     int found = 0;
     for (; found < kPerksShown; ++found)
     {
@@ -199,14 +200,14 @@ void GameStateGadgets::SetUpPerkPage(GadgetSlotType slot, Vantle::Component* pag
     else
     {
         GadgetControl* loadout = m_host.GetGadgetControl();
-        u32 const equippedHash = m_host.GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot);
+        u32 const equippedHash = m_parts.GetGameSave().GetPlayerSaveData().GetGadgetEquipped(slot);
         _GamePropertyPtr<GadgetItemProperties> equipped =
             loadout != nullptr ? loadout->GetGadgetItemPropFromHash(equippedHash) : _GamePropertyPtr<GadgetItemProperties>();
         for (char const* description : kDescriptions)
         {
             SetText(Find(page, description), equipped ? equipped->m_title._GetPtr() : "");
         }
-        FillPerks(m_host, slot, page, true);
+        FillPerks(m_host, m_parts, slot, page, true);
         int const progression = CapitalProgression(m_host.GetWorldManager());
         if (progression < slot)
         {

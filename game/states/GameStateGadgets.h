@@ -5,6 +5,7 @@
 
 #include <string>
 
+class GameParts;
 class IGameHost;
 class Inventory;
 class InventoryItem;
@@ -26,8 +27,9 @@ public:
     static constexpr int kPrestigeSlot = 6;
     static constexpr int kPerksShown = 3;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStateGadgets(IGameHost& host);
+    /// `host` is the game that owns the state machine and `parts` what it owns; both outlive the
+    /// state.
+    GameStateGadgets(IGameHost& host, GameParts const& parts);
 
     void Enter() override;
     void Exit() override;
@@ -55,7 +57,7 @@ public:
     /// The perks of a slot: "@perk1" to "@perk3" with their title, description and icon, and
     /// the layout trigger for two or three perks. Returns the number of perks filled. Shared
     /// with the gadget picker, whose popup lays the perks out the same way.
-    static int FillPerks(IGameHost& host, GadgetSlotType slot, Vantle::Component* page, bool markEquipped);
+    static int FillPerks(IGameHost& host, GameParts const& parts, GadgetSlotType slot, Vantle::Component* page, bool markEquipped);
     /// The slot trigger and the two slot numbers.
     static void FillSlotNumbers(GadgetSlotType slot, Vantle::Component* page);
 
@@ -66,7 +68,8 @@ public:
     Vantle::ComponentSwipie* GetSwipie() const { return m_swipie; }
 
 private:
-    /// Not owned: the screen's swipe view, set between Enter and Exit.
     IGameHost& m_host;
+    GameParts const& m_parts;
+    /// Not owned: the screen's swipe view, set between Enter and Exit.
     Vantle::ComponentSwipie* m_swipie;
 };

@@ -24,6 +24,7 @@
 #include "game/store/Inventory.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/WorldManager.h"
@@ -281,8 +282,8 @@ bool IsState(StateMachine::State const* state, Vantle::AsciiString const& name)
 } // namespace GameStateMainLocal
 } // namespace
 
-GameStateMain::GameStateMain(IGameHost& host)
-    : State(GAME_STATE_MAIN), m_host(host), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
+GameStateMain::GameStateMain(IGameHost& host, GameParts const& parts)
+    : State(GAME_STATE_MAIN), m_host(host), m_parts(parts), m_redAlert(nullptr), m_newItemsGadgets(nullptr), m_newHint(nullptr),
       m_toGameHolder(nullptr), m_threatLevelValue(nullptr), m_healthValue(nullptr), m_healthTime(nullptr),
       m_locationText(nullptr), m_miniMap(nullptr), m_privacyButton(nullptr), m_toGameButton(nullptr), m_graphBars{},
       m_graphHeight(kDefaultGraphHeight), m_drawParticles(false), m_syncReceived(SYNC_RECIEVED_NONE),
@@ -417,7 +418,7 @@ void GameStateMain::Enter()
     SetUpTopBar();
     if (m_syncReceived != SYNC_RECIEVED_NONE)
     {
-        m_host.GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
+        m_parts.GetGameSave().Load(GameSave::SAVE_TYPE_PROGRESS);
         m_syncReceived = SYNC_RECIEVED_NONE;
     }
     ShowSaveNotice();
@@ -457,7 +458,7 @@ void GameStateMain::Enter()
     {
         WorldManager::ProgressInfo const& progress = world->GetProgress();
         SetText(m_threatLevelValue, std::to_string(progress.m_threatLevel));
-        if (m_miniMap != nullptr && static_cast<int>(m_host.GetScoring().m_result) != kResultLost)
+        if (m_miniMap != nullptr && static_cast<int>(m_parts.GetScoring().m_result) != kResultLost)
         {
             bool const fromGame = IsState(previous, GAME_STATE_GAME);
             SetUpMiniMap(fromGame ? progress.m_previousCapitalProgression : progress.m_capitalProgression,
@@ -475,7 +476,7 @@ void GameStateMain::Enter()
         u32 const reason = m_host.GetMenuEntryReason();
         if (reason == kEntryReloaded)
         {
-            m_host.GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
+            m_parts.GetGameSave().GetPlayerSaveData().SetHintDisplayed(kFirstEverHint);
             ToGameStart();
         }
         else if (reason == kEntryAfterGame)
@@ -541,7 +542,7 @@ void GameStateMain::ShowSaveNotice()
 {
     using namespace GameStateMainLocal;
     std::string keptAs;
-    GameSave::LOAD_NOTICE const notice = m_host.GetGameSave().TakeLoadNotice(keptAs);
+    GameSave::LOAD_NOTICE const notice = m_parts.GetGameSave().TakeLoadNotice(keptAs);
     if (notice == GameSave::LOAD_NOTICE_NONE)
     {
         return;
@@ -608,7 +609,7 @@ void GameStateMain::ToGameStart()
     using namespace GameStateMainLocal;
     WorldManager* world = m_host.GetWorldManager();
     int const prestige = world != nullptr ? world->GetProgress().GetPrestigeLevel() : 0;
-    bool const greeted = m_host.GetGameSave().GetPlayerSaveData().IsHintDisplayed(kFirstEverHint);
+    bool const greeted = m_parts.GetGameSave().GetPlayerSaveData().IsHintDisplayed(kFirstEverHint);
     if (prestige != m_greetedPrestigeLevel)
     {
         m_greetedPrestigeLevel = prestige;
@@ -639,7 +640,7 @@ void GameStateMain::FromGame()
 {
     using namespace GameStateMainLocal;
     WorldManager* world = m_host.GetWorldManager();
-    Scoring const& scoring = m_host.GetScoring();
+    Scoring const& scoring = m_parts.GetScoring();
     bool const won = static_cast<int>(scoring.m_result) == kResultWon;
     WorldManager::CityBase const* city = nullptr;
     if (world != nullptr)
@@ -694,7 +695,7 @@ void GameStateMain::FromGame()
 
 void GameStateMain::SetUpGraph()
 {
-    PlayerSaveData const& player = m_host.GetGameSave().GetPlayerSaveData();
+    PlayerSaveData const& player = m_parts.GetGameSave().GetPlayerSaveData();
     float usage[kGraphBarCount];
     float largest = 0.0f;
     for (int i = 0; i < kGraphBarCount; ++i)
@@ -915,7 +916,7 @@ void GameStateMain::ShowGadgetPicker(int slot)
 void GameStateMain::Update(float seconds)
 {
     Inventory* inventory = m_host.GetInventory();
-    if (inventory != nullptr && m_host.GetGameSave().GetPlayerSaveData().m_loanRotationIndex == 0)
+    if (inventory != nullptr && m_parts.GetGameSave().GetPlayerSaveData().m_loanRotationIndex == 0)
     {
         // The first rotation the store tells of lends its weapons without the notification.
         unsigned long long now = 0;

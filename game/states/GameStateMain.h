@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class GameParts;
 class IGameHost;
 class RewardTraveller;
 
@@ -48,8 +49,9 @@ public:
     static constexpr float kDefaultGraphHeight = 140.0f;
     static constexpr int kGraphBarCount = 6;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStateMain(IGameHost& host);
+    /// `host` is the game that owns the state machine and `parts` what it owns; both outlive the
+    /// state.
+    GameStateMain(IGameHost& host, GameParts const& parts);
     ~GameStateMain() override;
 
     void Enter() override;
@@ -159,6 +161,7 @@ private:
     Vantle::Component* Find(char const* path) const;
 
     IGameHost& m_host;
+    GameParts const& m_parts;
     // The components below belong to the screens, which the UI keeps while the state runs.
     Vantle::Component* m_redAlert;
     Vantle::ComponentButton* m_newItemsGadgets;

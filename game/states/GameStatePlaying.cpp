@@ -18,6 +18,7 @@
 #include "game/entities/EntityManager.h"
 #include "game/ui/ScreenFlash.h"
 #include "game/ui/TopBarMenu.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
 #include "game/world/ContinentProperties.h"
@@ -120,9 +121,10 @@ std::vector<GamePropertyTextureAtlas*> PlayAtlases(IGameHost& host)
 typedef Vantle::UIEvent<Vantle::AsciiString const&, bool&> HudFinishedEvent;
 } // namespace
 
-GameStatePlaying::GameStatePlaying(IGameHost& host, GameSession* session, ScreenFlash& flash, FightEvents const& events)
-    : State(GAME_STATE_GAME), m_host(host), m_gameSession(session), m_flash(flash), m_events(events), m_session(nullptr),
-      m_paused(false), m_captureFrame(false) {}
+GameStatePlaying::GameStatePlaying(IGameHost& host, GameParts const& parts, GameSession* session, ScreenFlash& flash,
+                                   FightEvents const& events)
+    : State(GAME_STATE_GAME), m_host(host), m_parts(parts), m_gameSession(session), m_flash(flash), m_events(events),
+      m_session(nullptr), m_paused(false), m_captureFrame(false) {}
 
 void GameStatePlaying::Enter()
 {
@@ -164,7 +166,7 @@ void GameStatePlaying::Enter()
         camera->SetupCameraGame();
     }
     bool leaderboardPlay = false;
-    Scoring& scoring = m_host.GetScoring();
+    Scoring& scoring = m_parts.GetScoring();
     WorldManager* world = m_host.GetWorldManager();
     scoring.Init();
     u64 best = 0;
@@ -376,7 +378,7 @@ void GameStatePlaying::ToPaused()
                                       SoundProperties::CategoryAction([](SoundCategory& category) { category.Pause(); }));
     }
     m_paused = true;
-    m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PAUSE_SCREEN);
+    m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PAUSE_SCREEN);
 }
 
 void GameStatePlaying::ToUnPaused()

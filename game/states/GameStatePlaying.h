@@ -12,6 +12,7 @@ class Component;
 
 class GameCamera;
 class GameSession;
+class GameParts;
 class IGameHost;
 class ScreenFlash;
 
@@ -21,10 +22,11 @@ class ScreenFlash;
 class GameStatePlaying : public StateMachine::State
 {
 public:
-    /// `host` is the game that owns the state machine; `session` its one play session (null for
-    /// a game that plays none), `flash` its screen flash; all outlive the state. `events` are
-    /// called at the fight's turning points.
-    GameStatePlaying(IGameHost& host, GameSession* session, ScreenFlash& flash, FightEvents const& events);
+    /// `host` is the game that owns the state machine, `parts` what it owns; `session` its one play
+    /// session (null for a game that plays none), `flash` its screen flash; all outlive the state.
+    /// `events` are called at the fight's turning points.
+    GameStatePlaying(IGameHost& host, GameParts const& parts, GameSession* session, ScreenFlash& flash,
+                     FightEvents const& events);
 
     void Enter() override;
     void Exit() override;
@@ -57,6 +59,7 @@ private:
     void PlayRespawnCameo(Vantle::Component* hud, Vantle::AsciiString const& animation, bool& handled);
 
     IGameHost& m_host;
+    GameParts const& m_parts;
     /// The game's play session, whether or not a fight runs.
     GameSession* m_gameSession;
     ScreenFlash& m_flash;

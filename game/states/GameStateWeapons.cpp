@@ -22,6 +22,7 @@
 #include "game/store/WeaponItemProperties.h"
 #include "game/ui/GameUIComponents.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldPropertyDeclare.h"
@@ -104,9 +105,9 @@ bool IsColour(int colour)
     return colour >= 0 && colour < GameStateWeapons::kColourCount;
 }
 
-PlayerSaveData* Player(IGameHost& host)
+PlayerSaveData* Player(GameParts const& parts)
 {
-    return &host.GetGameSave().GetPlayerSaveData();
+    return &parts.GetGameSave().GetPlayerSaveData();
 }
 
 u32 HashOf(Vantle::AsciiString const& id)
@@ -188,8 +189,8 @@ bool FormatCountdown(unsigned long long remaining, std::string& text)
 } // namespace
 
 
-GameStateWeapons::GameStateWeapons(IGameHost& host)
-    : State(GAME_STATE_WEAPONS), m_host(host), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
+GameStateWeapons::GameStateWeapons(IGameHost& host, GameParts const& parts)
+    : State(GAME_STATE_WEAPONS), m_host(host), m_parts(parts), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
       m_demoView{kDemoViewLeft, kDemoViewTop, kDemoViewRight, kDemoViewBottom}, m_spawnTimer(0.0f),
       m_currentColour(SegmentColour::red), m_pageCount(0), m_online(false), m_firstVisit(false)
 {
@@ -352,7 +353,7 @@ void GameStateWeapons::Enter()
     m_rememberedPages.fill(-1);
     SetMusicVolume(m_host, kArmouryMusicVolume);
     UpdateTabIcons();
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     m_firstVisit = player != nullptr && !player->IsHintDisplayed(kFirstVisitHint);
     SegmentColour::Colour first = SegmentColour::red;
     std::list<_GamePropertyPtr<WeaponItemProperties>> fresh;
@@ -378,7 +379,7 @@ void GameStateWeapons::Exit()
 {
     using namespace GameStateWeaponsLocal;
     GadgetControl* loadout = m_host.GetGadgetControl();
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     if (loadout != nullptr && player != nullptr)
     {
         for (int colour = 0; colour < kColourCount; ++colour)
@@ -463,7 +464,7 @@ void GameStateWeapons::OnPageChange(Vantle::Component*, bool&)
     }
     // A player who turns past the armour page has seen it: the first visit's hint is done, and a
     // purchase or an equip no longer sends the pages back to it.
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     if (m_firstVisit && m_swipie != nullptr && m_swipie->GetCurrentPage() > 0 && player != nullptr)
     {
         player->SetHintDisplayed(kFirstVisitHint);
@@ -492,7 +493,7 @@ void GameStateWeapons::ChangeCurrentTab(SegmentColour::Colour colour, bool resiz
         StopWeaponDemo();
         StartWeaponDemo();
     }
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     u32 const equippedHash = player != nullptr ? player->GetWeaponEquipped(colour) : 0u;
     int newPage = -1;
     int equippedPage = -1;
@@ -641,7 +642,7 @@ bool GameStateWeapons::SetupWeaponPage(SegmentColour::Colour colour, Vantle::Com
         return false;
     }
     WeaponItemProperties* weapon = FindWeapon(m_host.GetGadgetControl(), item->GetPropertyID());
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     bool isNew = false;
     if (weapon != nullptr && !weapon->m_updateVersionHint.IsEmpty() && player != nullptr &&
         !player->IsHintDisplayed(weapon->m_updateVersionHint._GetPtr()))
@@ -729,7 +730,7 @@ void GameStateWeapons::BuyItemCallback(InventoryItem* item, bool success)
     ChangeCurrentTab(m_currentColour, false);
     UpdateTabIcons();
     char const* colourName = IsColour(m_currentColour) ? kColourNames[m_currentColour] : "";
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     if (player != nullptr)
     {
         player->SendFirstAnalytic(kFirstPrismSpendAnalytic, [&] {

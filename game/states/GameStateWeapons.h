@@ -15,6 +15,7 @@
 
 class EnemyGroupDemo;
 class GunProperties;
+class GameParts;
 class IGameHost;
 class InventoryItem;
 class SnakeSegment;
@@ -41,8 +42,9 @@ public:
     static constexpr float kDemoViewRight = 256.0f;
     static constexpr float kDemoViewBottom = 128.0f;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStateWeapons(IGameHost& host);
+    /// `host` is the game that owns the state machine and `parts` what it owns; both outlive the
+    /// state.
+    GameStateWeapons(IGameHost& host, GameParts const& parts);
     ~GameStateWeapons() override;
 
     void Enter() override;
@@ -111,6 +113,7 @@ private:
     void PlayFocus();
 
     IGameHost& m_host;
+    GameParts const& m_parts;
     /// Not owned: the swipe view of the screen, which the UI keeps while the state lives.
     Vantle::ComponentSwipie* m_swipie;
     Vantle::VantleCamera m_demoCamera;

@@ -3,6 +3,7 @@
 #include "game/states/FightEvents.h"
 
 class GameSession;
+class GameParts;
 class IGameHost;
 class ISessionHost;
 class ScreenFlash;
@@ -15,6 +16,8 @@ namespace GameStates
 /// delegates through which a fight tells the game how it went.
 struct Links
 {
+    /// What the game owns: its save and score.
+    GameParts const& m_parts;
     /// The game's one play session; null for a game that plays none.
     GameSession* m_session;
     /// The game's clock and shop as the session sees them; null for a game that plays none.

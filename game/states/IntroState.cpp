@@ -29,6 +29,7 @@
 #include "game/ui/ScreenFlash.h"
 #include "game/ui/TopBarMenu.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/CameoSequenceProperties.h"
@@ -71,9 +72,9 @@ WorldManager* World(IGameHost& host)
     return host.GetWorldManager();
 }
 
-PlayerSaveData* Player(IGameHost& host)
+PlayerSaveData* Player(GameParts const& parts)
 {
-    return &host.GetGameSave().GetPlayerSaveData();
+    return &parts.GetGameSave().GetPlayerSaveData();
 }
 
 GameCamera* Camera(IGameHost& host)
@@ -262,9 +263,10 @@ void StopEmitter(Vantle::SmartPtr<Vantle::IVantleParticleEmitter>& emitter)
 
 using IntroStateLinks::World;
 
-IntroState::IntroState(IGameHost& host, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash)
+IntroState::IntroState(IGameHost& host, GameParts const& parts, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash)
     : State(GAME_STATE_INTRO),
       m_host(host),
+      m_parts(parts),
       m_sessionHost(sessionHost),
       m_touches(touches),
       m_flash(flash),
@@ -325,7 +327,7 @@ bool IntroState::IsStoryVisit() const
 void IntroState::MarkSpaceHints() const
 {
     using namespace IntroStateLocal;
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     WorldManager const* world = World(m_host);
     if (player == nullptr || world == nullptr)
     {
@@ -429,7 +431,7 @@ void IntroState::SetUpSnake()
     using namespace IntroStateLocal;
     EntityManager* entities = Entities(m_host);
     WorldManager* world = World(m_host);
-    PlayerSaveData const* player = Player(m_host);
+    PlayerSaveData const* player = Player(m_parts);
     if (entities == nullptr || world == nullptr)
     {
         return;
@@ -918,7 +920,7 @@ void IntroState::OnSnakeRequest(SnakeRequest const& request)
         }
         break;
     case SnakeRequest::REQUEST_COLOUR_TIME:
-        m_host.GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
+        m_parts.GetGameSave().GetPlayerSaveData().AddCampaignColourTime(static_cast<int>(request.m_values[0]),
                                                                       request.m_values[1]);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
@@ -993,7 +995,7 @@ void IntroState::Exit()
         if (m_snake != nullptr && world != nullptr && world->GetSelectedCapital() == nullptr && !SnakeFrozen(m_host))
         {
             RecordRobot(m_host, m_snake);
-            m_host.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+            m_parts.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
         }
     }
     else if (entities != nullptr)

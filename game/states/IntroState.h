@@ -13,6 +13,7 @@
 
 class CameoSequenceProperties;
 class GamePropertyContainer;
+class GameParts;
 class IGameHost;
 class ISessionHost;
 class InventoryItem;
@@ -49,10 +50,11 @@ public:
     /// Threat level from which the account gate is active.
     static constexpr int kAccountGateThreatLevel = 3;
 
-    /// `host` is the game that owns the state machine, `sessionHost` the same game's clock and
-    /// shop (null for none), `touches` its touches, which the state reads each frame and marks
-    /// with the segments it holds, and `flash` its screen flash; all outlive the state.
-    IntroState(IGameHost& host, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash);
+    /// `host` is the game that owns the state machine, `parts` what it owns, `sessionHost` the same
+    /// game's clock and shop (null for none), `touches` its touches, which the state reads each
+    /// frame and marks with the segments it holds, and `flash` its screen flash; all outlive the
+    /// state.
+    IntroState(IGameHost& host, GameParts const& parts, ISessionHost* sessionHost, TouchTable& touches, ScreenFlash& flash);
     ~IntroState() override;
 
     /// Starts a visit to space from the main menu: the scene is prepared behind the menu when it
@@ -165,6 +167,7 @@ private:
     void ReleaseCrosshairs();
 
     IGameHost& m_host;
+    GameParts const& m_parts;
     ISessionHost* m_sessionHost;
     TouchTable& m_touches;
     ScreenFlash& m_flash;

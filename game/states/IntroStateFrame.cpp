@@ -306,7 +306,7 @@ bool IntroState::AllSegmentsAttached() const
 void IntroState::ShowAttachedOnEntry()
 {
     using namespace IntroStateFrameLocal;
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     // While the tutorial runs the holder is the hints' to show, as in the frame's check.
     if (m_continueHolder == nullptr || player == nullptr || !player->IsHintDisplayed(kOutHint))
     {
@@ -324,7 +324,7 @@ void IntroState::FireAttachedHints()
     {
         return;
     }
-    PlayerSaveData* player = Player(m_host);
+    PlayerSaveData* player = Player(m_parts);
     if (player == nullptr)
     {
         return;

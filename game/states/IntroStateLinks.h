@@ -9,6 +9,7 @@
 #include "game/store/GadgetType.h"
 
 class EntityManager;
+class GameParts;
 class IGameHost;
 class GameCamera;
 class Inventory;
@@ -32,7 +33,7 @@ extern const float kViewScale;
 // The game's parts as the host the state was handed gives them; null where the host has none.
 EntityManager* Entities(IGameHost& host);
 WorldManager* World(IGameHost& host);
-PlayerSaveData* Player(IGameHost& host);
+PlayerSaveData* Player(GameParts const& parts);
 GameCamera* Camera(IGameHost& host);
 Inventory* Wallet(IGameHost& host);
 bool GadgetEquipped(IGameHost& host, GadgetType::GadgetType gadget);

@@ -12,6 +12,7 @@
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/ui/GameFlowUICallbacks.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -118,14 +119,17 @@ void UICallback_RetryPay::OnReconstructionPaid(InventoryItem* item, bool)
     {
         return;
     }
-    m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND,
+    m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND,
                                                            PlayerSaveData::PRISM_SPEND_RECONSTRUCT);
     Vantle::Event spend(kPrismSpendEvent);
     spend.SetValue(kCostKey, item->GetCost());
     Trigger(spend);
 }
 
-UICallback_RetryPay::UICallback_RetryPay(IGameHost& host) : GameUICallback("RetryPay", 0, 0), m_host(host) {}
+UICallback_RetryPay::UICallback_RetryPay(IGameHost& host, GameParts const& parts)
+    : GameUICallback("RetryPay", 0, 0), m_host(host), m_parts(parts)
+{
+}
 
 Vantle::AsciiString const* UICallback_RetryPay::ParamTypes(int& count) const
 {
@@ -135,7 +139,7 @@ Vantle::AsciiString const* UICallback_RetryPay::ParamTypes(int& count) const
 Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryPay::Call(Vantle::Component*, std::vector<Parameter> const&)
 {
     using namespace PlaySessionUICallbacksLocal;
-    if (!m_host.GetGameSave().GetPlayerSaveData().IsHintDisplayed(kReconstructHint))
+    if (!m_parts.GetGameSave().GetPlayerSaveData().IsHintDisplayed(kReconstructHint))
     {
         // The first reconstruction is free.
         OnReconstructionPaid(nullptr, true);
@@ -273,11 +277,11 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_PremiumTallyInGameEnd::C
     return Continue;
 }
 
-std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create(IGameHost& host, GameSession* session)
+std::vector<std::unique_ptr<Vantle::UICallback>> PlaySessionUICallbacks::Create(IGameHost& host, GameParts const& parts, GameSession* session)
 {
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
     callbacks.push_back(std::make_unique<UICallback_GamePause>(host));
-    callbacks.push_back(std::make_unique<UICallback_RetryPay>(host));
+    callbacks.push_back(std::make_unique<UICallback_RetryPay>(host, parts));
     callbacks.push_back(std::make_unique<UICallback_RetryActivate>(host, session));
     callbacks.push_back(std::make_unique<UICallback_RetryNo>(session));
     callbacks.push_back(std::make_unique<UICallback_ForceKillSnake>(host, session));

@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameSession;
+class GameParts;
 class InventoryItem;
 
 /// Declares an in-play callback bound at registration to the game's play session (null for a
@@ -49,7 +50,7 @@ GAME_UI_HOST_CALLBACK_CLASS(UICallback_GamePause);
 class UICallback_RetryPay : public GameUICallback
 {
 public:
-    explicit UICallback_RetryPay(IGameHost& host);
+    UICallback_RetryPay(IGameHost& host, GameParts const& parts);
     Vantle::AsciiString const* ParamTypes(int& count) const override;
     Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller, std::vector<Parameter> const& parameters) override;
     /// The completion of a reconstruction's payment; a null item is the free reconstruction.
@@ -57,6 +58,7 @@ public:
 
 private:
     IGameHost& m_host;
+    GameParts const& m_parts;
 };
 /// RetryActivate(): rebuilds the robot and restarts the enemies' ramp.
 PLAY_SESSION_HOST_CALLBACK_CLASS(UICallback_RetryActivate);
@@ -73,6 +75,7 @@ PLAY_SESSION_HOST_CALLBACK_CLASS(UICallback_PremiumTallyInGameEnd);
 namespace PlaySessionUICallbacks
 {
 /// One of each callback above, in registration order, those that act on the game bound to `host`
-/// and those that act on its play session bound to `session` (null for a game that plays none).
-std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host, GameSession* session);
+/// and the game's `parts`, and those that act on its play session bound to `session` (null for a
+/// game that plays none).
+std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host, GameParts const& parts, GameSession* session);
 } // namespace PlaySessionUICallbacks

@@ -20,6 +20,7 @@
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/ui/GameUIComponents.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -283,7 +284,7 @@ void UICallback_LevelUpColour::OnUpgradePurchased(InventoryItem* item, bool succ
     {
         weapons->RefreshCurrentTab();
     }
-    m_host.GetGameSave().GetPlayerSaveData().SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
+    m_parts.GetGameSave().GetPlayerSaveData().SendFirstAnalytic(PlayerSaveData::FIRST_PRISM_SPEND, [&] {
         GameAnalytics::EventRecord(kFirstUpgradeEvent).Set("WEAPON_COLOUR", colourText.c_str()).Set("UPGRADE_NAME", id.c_str()).Send();
     });
     GameAnalytics::EventRecord(kUpgradeEvent)
@@ -354,7 +355,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_GiveCash::Call(Vantle::C
     // Taken with its sign: a negative amount takes cash away, never below nothing.
     store->AddMoney(static_cast<unsigned long long>(LeadingInt(parameters, 0)));
     m_host.UpdateCurrencyDisplay(0, true, true);
-    m_host.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
+    m_parts.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS);
     return kHandled;
 }
 
@@ -504,12 +505,13 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_GiveGadget::Call(Vantle:
     return StoreUICallbacksLocal::kHandled;
 }
 
-void StoreUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host)
+void StoreUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host,
+                                GameParts const& parts)
 {
     bound.Add(manager, std::make_unique<UICallback_IntroBuySegment>(host));
     bound.Add(manager, std::make_unique<UICallback_IntroEnableReconfigure>(host));
     bound.Add(manager, std::make_unique<UICallback_IntroRepairAll>(host));
-    bound.Add(manager, std::make_unique<UICallback_LevelUpColour>(host));
+    bound.Add(manager, std::make_unique<UICallback_LevelUpColour>(host, parts));
     bound.Add(manager, std::make_unique<UICallback_PickAPerk>(host));
     bound.Add(manager, std::make_unique<UICallback_PurchaseScreenInit>(host));
     bound.Add(manager, std::make_unique<UICallback_ConfirmPerk>(host));
@@ -527,6 +529,6 @@ void StoreUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceMa
     bound.Add(manager, std::make_unique<UICallback_UpdateWeaponScreen>(host));
     bound.Add(manager, std::make_unique<UICallback_CallTriggerIfNewWeapons>(host));
     bound.Add(manager, std::make_unique<UICallback_TopBarUpdateValues>(host));
-    bound.Add(manager, std::make_unique<UICallback_GiveCash>(host));
+    bound.Add(manager, std::make_unique<UICallback_GiveCash>(host, parts));
     bound.Add(manager, std::make_unique<UICallback_SpawnSpaceSegment>(host));
 }

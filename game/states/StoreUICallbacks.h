@@ -26,7 +26,7 @@ VANTLE_STORE_UI_CALLBACK(MiniPurchasesExit)
 VANTLE_STORE_UI_CALLBACK(PremiumTallyStart)
 VANTLE_STORE_UI_CALLBACK(PremiumTallyEnd)
 VANTLE_STORE_UI_CALLBACK(TopBarUpdateValues)
-VANTLE_STORE_UI_CALLBACK(GiveCash)
+VANTLE_GAME_UI_PARTS_CALLBACK_CLASS(GiveCash)
 VANTLE_STORE_UI_CALLBACK(SetWeaponTab)
 VANTLE_STORE_UI_CALLBACK(WeaponPurchase)
 VANTLE_STORE_UI_CALLBACK(WeaponEquip)
@@ -44,7 +44,7 @@ VANTLE_STORE_UI_CALLBACK(GiveGadget)
 class UICallback_LevelUpColour : public Vantle::UICallback
 {
 public:
-    explicit UICallback_LevelUpColour(IGameHost& host) : m_host(host) {}
+    UICallback_LevelUpColour(IGameHost& host, GameParts const& parts) : m_host(host), m_parts(parts) {}
     Vantle::AsciiString GetName() const override;
     u32 NumParams() const override;
     Vantle::AsciiString const* ParamTypes(int& count) const override;
@@ -54,15 +54,16 @@ public:
 
 private:
     IGameHost& m_host;
+    GameParts const& m_parts;
 };
 
 #undef VANTLE_STORE_UI_CALLBACK
 
 namespace StoreUICallbacks
 {
-/// Gives the manager one instance of each callback above, bound to `host` and kept in `bound`; it
-/// owns them from then on.
-void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host);
+/// Gives the manager one instance of each callback above, bound to `host` (and to the `parts` it
+/// owns where the callback keeps the save) and kept in `bound`; it owns them from then on.
+void Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host, GameParts const& parts);
 /// The colour an upgrade id names: its text before the first capital U ("Red" of
 /// "RedUpgrade2"), or the whole id when it has none.
 std::string UpgradeColourText(std::string const& id);

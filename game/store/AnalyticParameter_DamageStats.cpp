@@ -1,7 +1,7 @@
 #include "AnalyticParameter_DamageStats.h"
 
 #include "GadgetControl.h"
-#include "IGameAnalyticsState.h"
+#include "GameAnalyticsState.h"
 
 #include "core/text/StringHash.h"
 #include "game/base/GamePropertyEnums.h"
@@ -60,8 +60,8 @@ Vantle::IAnalyticParameter* AnalyticParameter_DamageStats::Copy() const
 Vantle::AsciiString AnalyticParameter_DamageStats::GetValue(Vantle::Event const&) const
 {
     using namespace AnalyticParameter_DamageStatsLocal;
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
-    GadgetControl const* loadout = state != nullptr ? state->GetLoadout() : nullptr;
+    GameAnalyticsState const* state = GameAnalytics::GetState();
+    GadgetControl const* loadout = state != nullptr ? state->m_loadout : nullptr;
     Stats stats;
     Json::Value report(Json::nullValue);
     for (int colour = SegmentColour::red; loadout != nullptr && colour <= SegmentColour::purple; ++colour)

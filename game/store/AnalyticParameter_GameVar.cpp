@@ -1,7 +1,7 @@
 #include "AnalyticParameter_GameVar.h"
 
 #include "GameAnalytics.h"
-#include "IGameAnalyticsState.h"
+#include "GameAnalyticsState.h"
 #include "Inventory.h"
 
 #include "core/device/DeviceProperties.h"
@@ -89,11 +89,11 @@ bool AnalyticParameter_GameVar::IsValid() const
     {
         return false;
     }
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
+    GameAnalyticsState const* state = GameAnalytics::GetState();
     switch (m_variable)
     {
     case GAMEVAR_CAPITAL_DAMAGE_LEFT:
-        return state == nullptr || state->GetCapitalCity() != IGameAnalyticsState::CAPITALCITY_NOT_CAPITAL;
+        return state == nullptr || state->m_capitalCity != GameAnalyticsState::CAPITALCITY_NOT_CAPITAL;
     case GAMEVAR_CURRENT_SCREEN:
         return state != nullptr && state->GetCurrentStateName() != nullptr;
     default:
@@ -103,14 +103,14 @@ bool AnalyticParameter_GameVar::IsValid() const
 
 float AnalyticParameter_GameVar::GetCapitalDamageRemaining() const
 {
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
-    return state != nullptr && state->HasCurrentCapital() ? 1.0f - state->GetCapitalScoreProgress() : 0.0f;
+    GameAnalyticsState const* state = GameAnalytics::GetState();
+    return state != nullptr && state->m_hasCurrentCapital ? 1.0f - state->m_capitalScoreProgress : 0.0f;
 }
 
 int AnalyticParameter_GameVar::GetReconstructCost() const
 {
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
-    Inventory const* inventory = state != nullptr ? state->GetInventory() : nullptr;
+    GameAnalyticsState const* state = GameAnalytics::GetState();
+    Inventory const* inventory = state != nullptr ? state->m_inventory : nullptr;
     InventoryItem const* item =
         inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(AnalyticParameter_GameVarLocal::kReconstructionItem)) : nullptr;
     return item != nullptr ? item->GetCost() : 0;
@@ -119,35 +119,35 @@ int AnalyticParameter_GameVar::GetReconstructCost() const
 Vantle::AsciiString AnalyticParameter_GameVar::GetValue(Vantle::Event const&) const
 {
     using namespace AnalyticParameter_GameVarLocal;
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
+    GameAnalyticsState const* state = GameAnalytics::GetState();
     if (state == nullptr || m_variable == GAMEVAR_NONE)
     {
         return Vantle::AsciiString();
     }
-    IGameAnalyticsState::Progress const progress = state->GetProgress();
+    GameAnalyticsState::Progress const progress = state->GetProgress();
     int const cappedPrestige = std::min(progress.m_prestige, kPrestigeCap);
-    Inventory const* inventory = state->GetInventory();
+    Inventory const* inventory = state->m_inventory;
     Vantle::AsciiString text;
     switch (m_variable)
     {
     case GAMEVAR_WEAPON_ROTATION:
         return state->GetLoanWeaponIdString();
     case GAMEVAR_TOTAL_GAMES_PLAYED:
-        return Unsigned(state->GetGamesPlayed());
+        return Unsigned(state->m_gamesPlayed);
     case GAMEVAR_CASH_BALANCE:
         // The low 32 bits: the receiving reports keep 32-bit numbers.
         return Unsigned(inventory != nullptr ? static_cast<unsigned int>(inventory->GetCurrentMoney()) : 0u);
     case GAMEVAR_PRISM_BALANCE:
         return Unsigned(inventory != nullptr ? static_cast<unsigned int>(inventory->GetCurrentPremium()) : 0u);
     case GAMEVAR_ELAPSED_TIME:
-        text.Append(state->GetPlayingSeconds());
+        text.Append(state->m_playingSeconds);
         return text;
     case GAMEVAR_CURRENT_SCREEN:
         return Vantle::AsciiString(state->GetCurrentStateName());
     case GAMEVAR_CASH_COLLECTED:
-        return Unsigned(state->GetSessionScore());
+        return Unsigned(state->m_sessionScore);
     case GAMEVAR_LAST_WAVE:
-        return state->GetCurrentScenarioId();
+        return state->m_currentScenarioId;
     case GAMEVAR_PROGRESS_KEY:
         return Unsigned(static_cast<unsigned int>(progress.m_threatLevel) |
                         static_cast<unsigned int>(progress.m_capitalProgression) << 8 |
@@ -174,11 +174,11 @@ Vantle::AsciiString AnalyticParameter_GameVar::GetValue(Vantle::Event const&) co
     case GAMEVAR_RECONSTRUCT_COST:
         return Prefixed("", GetReconstructCost());
     case GAMEVAR_MUSIC_STATUS:
-        return Flag(state->IsMusicEnabled(), "true", "false");
+        return Flag(state->m_musicEnabled, "true", "false");
     case GAMEVAR_SFX_STATUS:
-        return Flag(state->IsSFXEnabled(), "true", "false");
+        return Flag(state->m_sfxEnabled, "true", "false");
     case GAMEVAR_VO_STATUS:
-        return Flag(state->IsVOEnabled(), "true", "false");
+        return Flag(state->m_voEnabled, "true", "false");
     case GAMEVAR_HEADPHONE_STATUS:
     {
         Vantle::DeviceProperties const* device = Vantle::DeviceProperties::m_instance;

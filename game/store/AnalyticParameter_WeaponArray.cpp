@@ -1,7 +1,7 @@
 #include "AnalyticParameter_WeaponArray.h"
 
 #include "GadgetControl.h"
-#include "IGameAnalyticsState.h"
+#include "GameAnalyticsState.h"
 
 #include "game/base/GamePropertyEnums.h"
 #include "services/analytics/AnalyticParameterFactory.h"
@@ -41,22 +41,22 @@ Vantle::IAnalyticParameter* AnalyticParameter_WeaponArray::Copy() const
 
 bool AnalyticParameter_WeaponArray::IsValid() const
 {
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
-    std::vector<IGameAnalyticsState::Segment> segments;
+    GameAnalyticsState const* state = GameAnalytics::GetState();
+    std::vector<GameAnalyticsState::Segment> segments;
     return !m_key.IsEmpty() && state != nullptr && state->GetSegments(segments);
 }
 
 Vantle::AsciiString AnalyticParameter_WeaponArray::GetValue(Vantle::Event const&) const
 {
     Vantle::AsciiString text;
-    IGameAnalyticsState const* state = GameAnalytics::GetState();
-    GadgetControl const* loadout = state != nullptr ? state->GetLoadout() : nullptr;
-    std::vector<IGameAnalyticsState::Segment> segments;
+    GameAnalyticsState const* state = GameAnalytics::GetState();
+    GadgetControl const* loadout = state != nullptr ? state->m_loadout : nullptr;
+    std::vector<GameAnalyticsState::Segment> segments;
     if (loadout == nullptr || !state->GetSegments(segments))
     {
         return text;
     }
-    for (IGameAnalyticsState::Segment const& segment : segments)
+    for (GameAnalyticsState::Segment const& segment : segments)
     {
         SegmentColour::Colour const colour = static_cast<SegmentColour::Colour>(segment.m_colour);
         if (colour >= SegmentColour::red && colour <= SegmentColour::purple)

@@ -1,6 +1,8 @@
 #include "GameAnalytics.h"
 
-#include "IGameAnalyticsState.h"
+#include "GameAnalyticsState.h"
+
+#include "game/base/StateMachine.h"
 
 #include "core/runtime/Event.h"
 #include "services/LocalAnalyticsService.h"
@@ -39,9 +41,21 @@ bool IsWithheld(std::string const& key)
     }
     return false;
 }
-IGameAnalyticsState const* s_state = nullptr;
+GameAnalyticsState const* s_state = nullptr;
 } // namespace GameAnalyticsLocal
 } // namespace
+
+char const* GameAnalyticsState::GetCurrentStateName() const
+{
+    StateMachine::State const* state = m_stateMachine != nullptr ? m_stateMachine->GetCurrentState() : nullptr;
+    return state != nullptr ? state->GetName()._GetPtr() : nullptr;
+}
+
+bool GameAnalyticsState::GetSegments(std::vector<Segment>& segments) const
+{
+    segments = m_segments;
+    return !segments.empty();
+}
 
 namespace GameAnalytics
 {
@@ -96,12 +110,12 @@ void EventRecord::Send() const
     }
 }
 
-void SetState(IGameAnalyticsState const* state)
+void SetState(GameAnalyticsState const* state)
 {
     GameAnalyticsLocal::s_state = state;
 }
 
-IGameAnalyticsState const* GetState()
+GameAnalyticsState const* GetState()
 {
     return GameAnalyticsLocal::s_state;
 }

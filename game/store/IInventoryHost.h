@@ -19,8 +19,6 @@ public:
     /// False when it could not be written; the old file then stays whole.
     virtual bool SaveGame() = 0;
     virtual void PlayCue(char const* name) = 0;
-    /// The running game state's name; null when there is none.
-    virtual char const* GetCurrentGameStateName() const = 0;
     /// First-time analytics of the player data, by their number.
     virtual bool IsAnalyticSent(int type) const = 0;
     virtual void SetAnalyticSent(int type) = 0;

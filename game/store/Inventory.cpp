@@ -9,6 +9,7 @@
 #include "core/text/StringHash.h"
 
 #include "game/base/GameTextUtilities.h"
+#include "game/base/StateMachine.h"
 #include "services/ServiceManager.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/callbacks/UIEvent.h"
@@ -214,7 +215,7 @@ const char* const Inventory::kConvertCurrencyTen = "ConvertCurrencyTen";
 
 Inventory::Inventory()
     : m_loaded(false), m_money(0), m_premium(0), m_convertAllCount(0), m_conversionRate(kDefaultConversionRate),
-      m_host(nullptr), m_firstPurchaseAfterStorePurchase(false)
+      m_host(nullptr), m_stateMachine(nullptr), m_firstPurchaseAfterStorePurchase(false)
 {
     m_files.m_fileSystemId = StringHash(kFileSystemName, static_cast<int>(std::strlen(kFileSystemName)));
 }
@@ -596,8 +597,8 @@ void Inventory::RefreshConvertAllTexts()
 void Inventory::InAppExitButtonCallback(Vantle::Component*, bool&)
 {
     using namespace InventoryLocal;
-    char const* state = m_host != nullptr ? m_host->GetCurrentGameStateName() : nullptr;
-    std::string const name = state != nullptr ? state : "";
+    StateMachine::State const* state = m_stateMachine != nullptr ? m_stateMachine->GetCurrentState() : nullptr;
+    std::string const name = state != nullptr ? state->GetName()._GetPtr() : "";
     bool const menu = name == "Intro" || name == "gadgets" || name == "weapons";
     if (!menu && name != "game")
     {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class IInventoryHost;
+class StateMachine;
 class TiXmlElement;
 
 namespace Vantle
@@ -89,6 +90,9 @@ public:
     /// The game object's side of purchases; null skips the display, the save and the first-time
     /// analytics. Not owned: the game object owns both.
     void SetHost(IInventoryHost* host) { m_host = host; }
+    /// The game's state machine, whose running state decides where the in-app screen's exit
+    /// leads; null leads nowhere. Not owned: the game object owns both.
+    void SetStateMachine(StateMachine const* machine) { m_stateMachine = machine; }
 
     unsigned long long GetCurrentMoney() const { return m_money; }
     unsigned long long GetCurrentPremium() const { return m_premium; }
@@ -181,6 +185,7 @@ private:
 
     Vantle::IFileSystemReference m_files;
     IInventoryHost* m_host;
+    StateMachine const* m_stateMachine;
     /// Oldest first.
     std::deque<std::string> m_deliveredTransactions;
     bool m_firstPurchaseAfterStorePurchase;

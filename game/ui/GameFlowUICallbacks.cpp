@@ -9,6 +9,7 @@
 #include "game/base/GameStateMachine.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "services/ServiceManager.h"
@@ -295,8 +296,8 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_TriggerEvent::Call(Vantl
     return Continue;
 }
 
-UICallback_SendFirstTimeAnalytic::UICallback_SendFirstTimeAnalytic(IGameHost& host)
-    : GameUICallback("SendFirstTimeAnalytic", 1, 1), m_host(host)
+UICallback_SendFirstTimeAnalytic::UICallback_SendFirstTimeAnalytic(GameParts const& parts)
+    : GameUICallback("SendFirstTimeAnalytic", 1, 1), m_parts(parts)
 {
 }
 
@@ -316,12 +317,12 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SendFirstTimeAnalytic::C
         return Continue;
     }
     // A name outside the table sends nothing and marks nothing.
-    m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr()));
+    m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::GetAnalyticFromString(parameters[0].GetValue()._GetPtr()));
     return Continue;
 }
 
-UICallback_SetCutsceneMode::UICallback_SetCutsceneMode(IGameHost& host)
-    : GameUICallback("SetCutsceneMode", 1, 1), m_host(host)
+UICallback_SetCutsceneMode::UICallback_SetCutsceneMode(GameParts const& parts)
+    : GameUICallback("SetCutsceneMode", 1, 1), m_parts(parts)
 {
 }
 
@@ -347,7 +348,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_SetCutsceneMode::Call(Va
     }
     if (on)
     {
-        m_host.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_CUTSCENE_START);
+        m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_CUTSCENE_START);
         return Continue;
     }
     Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
@@ -523,7 +524,7 @@ void GameFlowUICallbacks::ChangeState(StateMachine& machine, Vantle::AsciiString
     }
 }
 
-std::vector<std::unique_ptr<Vantle::UICallback>> GameFlowUICallbacks::Create(IGameHost& host)
+std::vector<std::unique_ptr<Vantle::UICallback>> GameFlowUICallbacks::Create(IGameHost& host, GameParts const& parts)
 {
     using namespace GameFlowUICallbacksLocal;
     std::vector<std::unique_ptr<Vantle::UICallback>> callbacks;
@@ -537,8 +538,8 @@ std::vector<std::unique_ptr<Vantle::UICallback>> GameFlowUICallbacks::Create(IGa
     callbacks.push_back(std::make_unique<UICallback_ToggleVO>(host));
     callbacks.push_back(std::make_unique<UICallback_SetupOptionToggleStates>(host));
     callbacks.push_back(std::make_unique<UICallback_TriggerEvent>());
-    callbacks.push_back(std::make_unique<UICallback_SendFirstTimeAnalytic>(host));
-    callbacks.push_back(std::make_unique<UICallback_SetCutsceneMode>(host));
+    callbacks.push_back(std::make_unique<UICallback_SendFirstTimeAnalytic>(parts));
+    callbacks.push_back(std::make_unique<UICallback_SetCutsceneMode>(parts));
     callbacks.push_back(std::make_unique<UICallback_RequestQuit>());
     callbacks.push_back(std::make_unique<UICallback_LaunchQuillmark>());
     callbacks.push_back(std::make_unique<UICallback_LaunchAchievements>());

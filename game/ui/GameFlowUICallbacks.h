@@ -32,10 +32,10 @@ GAME_UI_HOST_CALLBACK_CLASS(UICallback_SetupOptionToggleStates);
 /// TriggerEvent(name): sends an event of that name without values.
 GAME_UI_CALLBACK_CLASS(UICallback_TriggerEvent);
 /// SendFirstTimeAnalytic(name): sends the first-time analytic's event once per player.
-GAME_UI_HOST_CALLBACK_CLASS(UICallback_SendFirstTimeAnalytic);
+GAME_UI_PARTS_CALLBACK_CLASS(UICallback_SendFirstTimeAnalytic);
 /// SetCutsceneMode(on): lets the device sleep or not; the first cutscene is reported once, and
 /// leaving one asks the game-services login for the default user.
-GAME_UI_HOST_CALLBACK_CLASS(UICallback_SetCutsceneMode);
+GAME_UI_PARTS_CALLBACK_CLASS(UICallback_SetCutsceneMode);
 /// RequestQuit(): asks the application to quit.
 GAME_UI_CALLBACK_CLASS(UICallback_RequestQuit);
 /// LaunchQuillmark(text = none): kept for the screens that name it; does nothing.
@@ -57,6 +57,7 @@ namespace GameFlowUICallbacks
 bool IsCurrentState(StateMachine const* machine, Vantle::AsciiString const& name);
 /// Changes the machine's state by name, unless the running one already has it.
 void ChangeState(StateMachine& machine, Vantle::AsciiString const& name);
-/// One of each callback above, in registration order, those that act on the game bound to `host`.
-std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host);
+/// One of each callback above, in registration order, those that act on the game bound to `host`
+/// and those that keep the player's data bound to the game's `parts`.
+std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host, GameParts const& parts);
 } // namespace GameFlowUICallbacks

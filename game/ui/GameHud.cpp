@@ -18,6 +18,7 @@
 #include "game/store/Inventory.h"
 #include "game/world/CameoSequenceProperties.h"
 #include "game/world/ContinentProperties.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Leaderboard.h"
 #include "game/world/MissionProperties.h"
@@ -55,36 +56,22 @@ const char* const kCameoBox = "@cameo";
 /// The line a dialogue speaks in.
 const char* const kTickerText = "@tickerText";
 
-u32 SessionScore()
+bool IsCapitalSelected(IGameHost& game)
 {
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetScoring().m_score : 0u;
-}
-
-WorldManager* World()
-{
-    IGameHost* host = IGameHost::Get();
-    return host != nullptr ? host->GetWorldManager() : nullptr;
-}
-
-bool IsCapitalSelected()
-{
-    WorldManager* world = World();
+    WorldManager* world = game.GetWorldManager();
     return world != nullptr && world->GetSelectedCapital() != nullptr;
 }
 
-bool IsInGameState()
+bool IsInGameState(IGameHost& game)
 {
-    IGameHost* host = IGameHost::Get();
-    StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr;
+    StateMachine* machine = game.GetStateMachine();
     StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
     return state != nullptr && state->GetName() == GAME_STATE_GAME;
 }
 
-unsigned long long PremiumBalance()
+unsigned long long PremiumBalance(IGameHost& game)
 {
-    IGameHost* host = IGameHost::Get();
-    Inventory* inventory = host != nullptr ? host->GetInventory() : nullptr;
+    Inventory* inventory = game.GetInventory();
     return inventory != nullptr ? inventory->GetCurrentPremium() : 0ull;
 }
 
@@ -104,9 +91,9 @@ std::string LookUpString(char const* key)
     return entry != nullptr && entry->m_text != nullptr ? std::string(entry->m_text) : std::string();
 }
 
-MissionProperties* CurrentMission()
+MissionProperties* CurrentMission(IGameHost& game)
 {
-    WorldManager* world = World();
+    WorldManager* world = game.GetWorldManager();
     WorldManager::CityBase* city = world != nullptr ? world->GetCurrentCity() : nullptr;
     if (city == nullptr || city->IsCapital())
     {
@@ -122,8 +109,8 @@ std::string Numbered(char const* prefix, int number)
 } // namespace GameHudLocal
 } // namespace
 
-GameHud::GameHud()
-    : m_displayedScore(0), m_nextScorePopup(0), m_nextPremiumToken(0), m_premiumTokensInFlight(false),
+GameHud::GameHud(IGameHost& game, GameParts const& parts)
+    : m_game(game), m_parts(parts), m_displayedScore(0), m_nextScorePopup(0), m_nextPremiumToken(0), m_premiumTokensInFlight(false),
       m_chasingFriends(false), m_friendTargetScore(0), m_reportShown(false), m_missionAlertShown(false),
       m_scenarioHudType(SCENARIO_HUD_NONE), m_shownWave(-1)
 {
@@ -234,8 +221,8 @@ void GameHud::Init(Vantle::Component* root)
     {
         m_premiumAmount = amount;
         auto* counter = static_cast<ComponentTextAnimated*>(amount);
-        counter->SetStartValue(PremiumBalance());
-        counter->SetTargetValue(PremiumBalance());
+        counter->SetStartValue(PremiumBalance(m_game));
+        counter->SetTargetValue(PremiumBalance(m_game));
     }
     m_gameSequences = HudParts::FindVisual(root, "@gameSequences");
     for (int index = 0; index < kPremiumTokenCount; ++index)
@@ -264,9 +251,8 @@ void GameHud::BindTargetScore()
     {
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    u32 const best = host != nullptr ? host->GetScoring().m_survivalBestScore : 0u;
-    if (IsInGameState() && IsCapitalSelected() && best != 0)
+    u32 const best = m_parts.GetScoring().m_survivalBestScore;
+    if (IsInGameState(m_game) && IsCapitalSelected(m_game) && best != 0)
     {
         Vantle::ComponentText* target = HudParts::FindText(holder, "@targetScore");
         m_targetScore = target;
@@ -331,7 +317,7 @@ void GameHud::RollScore()
 {
     using namespace GameHudLocal;
     Vantle::Component* score = m_score.Get();
-    int const target = static_cast<int>(SessionScore());
+    int const target = static_cast<int>(m_parts.GetScoring().m_score);
     if (score == nullptr || m_displayedScore == target)
     {
         return;
@@ -350,12 +336,11 @@ void GameHud::UpdateCapitalBar()
 {
     using namespace GameHudLocal;
     Vantle::Component* bar = m_capitalBar.Get();
-    IGameHost* host = IGameHost::Get();
-    if (bar == nullptr || !HudParts::IsEnabled(bar) || host == nullptr)
+    if (bar == nullptr || !HudParts::IsEnabled(bar))
     {
         return;
     }
-    float const progress = host->GetScoring().GetCapitalScoreProgress();
+    float const progress = m_parts.GetScoring().GetCapitalScoreProgress();
     bar->AnimationJumpTo(Vantle::AsciiString(kLife), std::clamp(1.0f - progress, 0.0f, 1.0f), true);
 }
 
@@ -446,8 +431,7 @@ void GameHud::ShowScorePopup(_Vector2<float> const& position, int amount)
     using namespace GameHudLocal;
     ShowPopup(m_nextScorePopup, position, amount, kPlay);
     m_nextScorePopup = (m_nextScorePopup + 1) % kScorePopupCount;
-    IGameHost* host = IGameHost::Get();
-    GadgetControl* gadgets = host != nullptr ? host->GetGadgetControl() : nullptr;
+    GadgetControl* gadgets = m_game.GetGadgetControl();
     if (gadgets != nullptr && gadgets->IsGadgetEquipped(GadgetType::GADGET_BONUS_MONEY_AT_END))
     {
         ShowPopup(m_nextScorePopup, position, amount / kBonusDivisor, kPlayBonus);
@@ -489,7 +473,7 @@ void GameHud::EnableCapitalBar(bool show)
         bar->ResetComponent();
         bar->SetIsEnabled(true);
         HudParts::Play(bar, "in");
-        WorldManager* world = GameHudLocal::World();
+        WorldManager* world = m_game.GetWorldManager();
         WorldManager::CityCapital* capital = world != nullptr ? world->GetCurrentCapital() : nullptr;
         if (capital != nullptr)
         {
@@ -512,13 +496,12 @@ void GameHud::EnableCapitalBar(bool show)
 
 void GameHud::LeaderboardScoreUpdate(float)
 {
-    if (!GameHudLocal::IsCapitalSelected())
+    if (!GameHudLocal::IsCapitalSelected(m_game))
     {
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    u32 const score = GameHudLocal::SessionScore();
-    u32 const best = host != nullptr ? host->GetScoring().m_survivalBestScore : 0u;
+    u32 const score = m_parts.GetScoring().m_score;
+    u32 const best = m_parts.GetScoring().m_survivalBestScore;
     Vantle::Component* root = m_root.Get();
     if (!m_chasingFriends)
     {
@@ -531,7 +514,7 @@ void GameHud::LeaderboardScoreUpdate(float)
         return;
     }
     LeaderboardRecord record;
-    WorldManager* world = GameHudLocal::World();
+    WorldManager* world = m_game.GetWorldManager();
     bool const ahead = world != nullptr && world->LeaderboardGetNextFriendHighScore(score, record) && record.m_score > score;
     if (HudParts::IsPlaying(root, "beatTargetScore") || HudParts::IsPlaying(root, "showTargetScore"))
     {
@@ -728,7 +711,7 @@ void GameHud::ClearReports()
 
 void GameHud::ShowObjectiveCounter()
 {
-    if (MissionProperties* mission = GameHudLocal::CurrentMission())
+    if (MissionProperties* mission = GameHudLocal::CurrentMission(m_game))
     {
         ShowObjectiveCounter(mission->m_objective._GetPtr(), mission->m_missionImage);
     }
@@ -798,7 +781,7 @@ void GameHud::ShowScenarioHud()
         ShowObjectiveCounter();
         break;
     case SCENARIO_HUD_BOSS:
-        if (GameHudLocal::IsCapitalSelected())
+        if (GameHudLocal::IsCapitalSelected(m_game))
         {
             ShowAlertBar("boss");
         }

@@ -14,6 +14,8 @@
 #include <vector>
 
 class ComponentScore;
+class GameParts;
+class IGameHost;
 class ComponentTextAnimated;
 class Entity;
 class FocusFireReticle;
@@ -30,7 +32,9 @@ public:
     static constexpr int kScorePopupCount = 8;
     static constexpr int kPremiumTokenCount = 3;
 
-    GameHud();
+    /// `game` is the game the play session runs in and `parts` what it owns (the score); both
+    /// outlive the HUD.
+    GameHud(IGameHost& game, GameParts const& parts);
     ~GameHud();
     GameHud(GameHud const&) = delete;
     GameHud& operator=(GameHud const&) = delete;
@@ -115,6 +119,8 @@ private:
     bool IsSequencePlaying();
     static void ShowMissionBar(Vantle::Component* bar, Vantle::AsciiString const& image, std::string const& text);
 
+    IGameHost& m_game;
+    GameParts const& m_parts;
     ComponentRef m_root;
     ComponentRef m_spawnIndicator;
     ComponentRef m_scorePopups[kScorePopupCount];

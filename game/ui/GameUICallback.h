@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class GameParts;
 class IGameHost;
 
 /// The base of the game's named UI callbacks: a fixed name and parameter count bounds. Each
@@ -85,4 +86,19 @@ private:
                                                                                                                        \
     private:                                                                                                           \
         IGameHost& m_host;                                                                                             \
+    }
+
+/// Declares a game callback class bound at registration to the parts the game owns (its save),
+/// which outlive it.
+#define GAME_UI_PARTS_CALLBACK_CLASS(ClassName)                                                                        \
+    class ClassName : public GameUICallback                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit ClassName(GameParts const& parts);                                                                    \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                              \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                   \
+                                                          std::vector<Parameter> const& parameters) override;          \
+                                                                                                                       \
+    private:                                                                                                           \
+        GameParts const& m_parts;                                                                                      \
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class GameParts;
 class IGameHost;
 
 /// The shape shared by the game's families of stateless UI callbacks: a class per action named
@@ -36,6 +37,24 @@ class IGameHost;
                                                                                                                         \
     private:                                                                                                            \
         IGameHost& m_host;                                                                                              \
+    };
+
+/// The same, for a callback that also reads or changes the parts the game owns (its save), handed
+/// at registration with the game; both outlive it.
+#define VANTLE_GAME_UI_PARTS_CALLBACK_CLASS(Action)                                                                      \
+    class UICallback_##Action : public Vantle::UICallback                                                               \
+    {                                                                                                                   \
+    public:                                                                                                             \
+        UICallback_##Action(IGameHost& host, GameParts const& parts) : m_host(host), m_parts(parts) {}                  \
+        Vantle::AsciiString GetName() const override;                                                                   \
+        u32 NumParams() const override;                                                                                 \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
+                                                          std::vector<Parameter> const& parameters) override;           \
+                                                                                                                        \
+    private:                                                                                                            \
+        IGameHost& m_host;                                                                                              \
+        GameParts const& m_parts;                                                                                       \
     };
 
 /// Defines the name, the count bounds and the types (each PARAM_TYPE_ suffix) of a callback.

@@ -4,6 +4,7 @@
 #include "definitions/textforms/Serialization.h"
 #include "game/world/ComponentProperties.h"
 #include "game/world/GameSave.h"
+#include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
@@ -164,7 +165,7 @@ Response UICallback_PrestigeOffsetMedalCount::Call(Vantle::Component* caller, Pa
 
 Response UICallback_HintsCallTriggerIfCondition::Call(Vantle::Component*, Parameters const& parameters)
 {
-    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
+    PlayerSaveData* player = &m_parts.GetGameSave().GetPlayerSaveData();
     WorldManager* world = m_host.GetWorldManager();
     Vantle::UserInterfaceManager* ui = Ui();
     if (world == nullptr || ui == nullptr)
@@ -205,13 +206,13 @@ Response UICallback_HintsCallTriggerIfCondition::Call(Vantle::Component*, Parame
 
 Response UICallback_HintsSetDisplayed::Call(Vantle::Component*, Parameters const& parameters)
 {
-    m_host.GetGameSave().GetPlayerSaveData().SetHintDisplayed(Text(parameters, 0).c_str());
+    m_parts.GetGameSave().GetPlayerSaveData().SetHintDisplayed(Text(parameters, 0).c_str());
     return kHandled;
 }
 
 Response UICallback_TipsIncrementProgress::Call(Vantle::Component*, Parameters const&)
 {
-    m_host.GetGameSave().GetPlayerSaveData().IncrementTipCount();
+    m_parts.GetGameSave().GetPlayerSaveData().IncrementTipCount();
     return kHandled;
 }
 
@@ -241,7 +242,7 @@ void WorldMapUICallbacks::DrawTipIndices(i32 tipCounter, u32 count, u32 indices[
 Response UICallback_TipsSetTextOnThis::Call(Vantle::Component* caller, Parameters const&)
 {
     Vantle::ComponentCredits* credits = As<Vantle::ComponentCredits>(caller);
-    PlayerSaveData* player = &m_host.GetGameSave().GetPlayerSaveData();
+    PlayerSaveData* player = &m_parts.GetGameSave().GetPlayerSaveData();
     GamePropertyContainer* root = m_host.GetRootProperties();
     if (credits == nullptr || root == nullptr)
     {
@@ -272,7 +273,8 @@ Response UICallback_TipsSetTextOnThis::Call(Vantle::Component* caller, Parameter
     return kHandled;
 }
 
-void WorldMapUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host)
+void WorldMapUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfaceManager& manager, IGameHost& host,
+                                   GameParts const& parts)
 {
     bound.Add(manager, std::make_unique<UICallback_TriggerIfNewContinent>(host));
     bound.Add(manager, std::make_unique<UICallback_SetSeenNewContinent>(host));
@@ -280,8 +282,8 @@ void WorldMapUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfac
     bound.Add(manager, std::make_unique<UICallback_PrestigeDecline>(host));
     bound.Add(manager, std::make_unique<UICallback_PrestigePlayAwardAnim>(host));
     bound.Add(manager, std::make_unique<UICallback_PrestigeOffsetMedalCount>(host));
-    bound.Add(manager, std::make_unique<UICallback_HintsCallTriggerIfCondition>(host));
-    bound.Add(manager, std::make_unique<UICallback_HintsSetDisplayed>(host));
-    bound.Add(manager, std::make_unique<UICallback_TipsIncrementProgress>(host));
-    bound.Add(manager, std::make_unique<UICallback_TipsSetTextOnThis>(host));
+    bound.Add(manager, std::make_unique<UICallback_HintsCallTriggerIfCondition>(host, parts));
+    bound.Add(manager, std::make_unique<UICallback_HintsSetDisplayed>(host, parts));
+    bound.Add(manager, std::make_unique<UICallback_TipsIncrementProgress>(host, parts));
+    bound.Add(manager, std::make_unique<UICallback_TipsSetTextOnThis>(host, parts));
 }

@@ -5,6 +5,7 @@
 #include "core/io/SaveFolderGuard.h"
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/text/StringHash.h"
+#include "game/store/Inventory.h"
 
 #include <tinyxml.h>
 
@@ -44,7 +45,7 @@ private:
 } // namespace
 
 GameSave::GameSave()
-    : m_fileSystemId(0), m_world(nullptr), m_host(nullptr), m_loading(false), m_loadNotice(LOAD_NOTICE_NONE),
+    : m_fileSystemId(0), m_world(nullptr), m_inventory(nullptr), m_loading(false), m_loadNotice(LOAD_NOTICE_NONE),
       m_savePending(false)
 {
     m_playerSaveData.Init();
@@ -74,17 +75,17 @@ bool GameSave::Save(SAVE_TYPE)
     TiXmlDocument document;
     TiXmlElement* root = new TiXmlElement(kRoot);
     document.LinkEndChild(root);
-    SoundSettings const sound = m_host != nullptr ? m_host->GetSoundSettings() : SoundSettings();
     if (m_world != nullptr)
     {
-        m_world->ToCloud(root, sound);
+        m_world->ToCloud(root, m_sound);
     }
     m_playerSaveData.ToCloud(root);
-    TiXmlElement* inventory = new TiXmlElement(kInventory);
-    root->LinkEndChild(inventory);
-    if (m_host != nullptr)
+    root->LinkEndChild(new TiXmlElement(kInventory));
+    if (m_inventory != nullptr)
     {
-        m_host->SaveInventory(inventory);
+        // The wallet writes into the "inventory" element just made, and beside it the
+        // transactions it has delivered, so both sit in the save's root.
+        m_inventory->SaveInventory(root);
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
@@ -161,7 +162,7 @@ bool GameSave::IsDocumentValid(TiXmlElement const* root) const
     {
         return false;
     }
-    return PlayerSaveData::IsValid(root) && (m_host == nullptr || m_host->IsInventoryValid(root));
+    return PlayerSaveData::IsValid(root) && (m_inventory == nullptr || Inventory::IsInventoryValid(root));
 }
 
 bool GameSave::LoadFromDocument(TiXmlElement const* root)
@@ -173,22 +174,20 @@ bool GameSave::LoadFromDocument(TiXmlElement const* root)
     }
     {
         FlagScope loading(m_loading);
-        SoundSettings sound = m_host != nullptr ? m_host->GetSoundSettings() : SoundSettings();
         if (m_world != nullptr)
         {
-            m_world->FromCloud(root, sound);
-        }
-        if (m_host != nullptr)
-        {
-            m_host->SetSoundSettings(sound);
+            m_world->FromCloud(root, m_sound);
         }
         m_playerSaveData.FromCloud(root, m_world != nullptr ? m_world->GetLeaderboardIds() : std::vector<Vantle::AsciiString>());
-        if (m_host != nullptr)
+        if (m_inventory != nullptr && root->FirstChildElement(kInventory) != nullptr)
         {
-            // The wallet first: the loadout equips a bought weapon only once the wallet says it
-            // is owned, and would otherwise fall back to the colour's default.
-            m_host->LoadInventory(root->FirstChildElement(kInventory));
-            m_host->EquipLoadout(m_playerSaveData);
+            // The wallet first: the loadout the listener equips takes a bought weapon only once
+            // the wallet says it is owned, and would otherwise fall back to the colour's default.
+            m_inventory->LoadInventory(const_cast<TiXmlElement*>(root));
+        }
+        if (m_loaded)
+        {
+            m_loaded();
         }
     }
     if (m_savePending)

@@ -3,38 +3,26 @@
 #include "PlayerSaveData.h"
 #include "WorldManager.h"
 
+#include "core/base/Delegate.h"
 #include "core/base/Types.h"
 #include "core/text/AsciiString.h"
 
 #include <string>
 
+class Inventory;
 class TiXmlElement;
 
-/// What the save file holds of the game object and the store: the sound switches and the
-/// inventory. The game implements it; without one the save keeps only the progress and the
-/// player's data.
-class IGameSaveHost
-{
-public:
-    virtual ~IGameSaveHost() = default;
-    virtual SoundSettings GetSoundSettings() const = 0;
-    /// Applies the loaded switches without saving.
-    virtual void SetSoundSettings(SoundSettings const& settings) = 0;
-    /// Fills the "inventory" element.
-    virtual void SaveInventory(TiXmlElement* inventory) const = 0;
-    /// Reads the "inventory" element; null when the document has none.
-    virtual void LoadInventory(TiXmlElement const* inventory) = 0;
-    /// Whether every value of the inventory in the save document's root is whole and in range.
-    virtual bool IsInventoryValid(TiXmlElement const* root) const = 0;
-    /// Equips the loaded weapons and gadgets by hash.
-    virtual void EquipLoadout(PlayerSaveData const& player) = 0;
-};
-
-/// The save file: the campaign progress, the player's data and the inventory in one XML
-/// document in the documents folder, replaced atomically on every save.
+/// The save file: the campaign progress, the player's data, the sound switches and the inventory
+/// in one XML document in the documents folder, replaced atomically on every save. It holds data
+/// only: the game hands in the switches to write and applies what a load read.
 class GameSave
 {
 public:
+    /// Heard at the end of every load, while the save still counts as loading (a save asked for
+    /// then is written once the load is over): the switches and the player's data are the
+    /// loaded ones, the wallet has read its element.
+    typedef Vantle::Delegate0<void> LoadedListener;
+
     /// Why a save or load is asked for; it changes nothing.
     enum SAVE_TYPE : int
     {
@@ -62,9 +50,17 @@ public:
     /// Sets the file name; run before the first Save or Load. `fileSystemId` 0 takes the
     /// documents folder's file system.
     void Init(unsigned int fileSystemId = 0);
-    /// Non-owning links the document is made of; the world manager and host outlive the save.
+    /// Non-owning links the document is made of; the world manager and the wallet outlive the
+    /// save. Without a wallet the save keeps only the progress, the switches and the player's data.
     void SetWorldManager(WorldManager* world) { m_world = world; }
-    void SetHost(IGameSaveHost* host) { m_host = host; }
+    void SetInventory(Inventory* inventory) { m_inventory = inventory; }
+    /// An empty listener hears nothing.
+    void SetLoadedListener(LoadedListener const& listener) { m_loaded = listener; }
+
+    /// The sound switches the next save writes: the game hands in its own whenever they change,
+    /// and a load replaces them with the saved ones.
+    SoundSettings const& GetSoundSettings() const { return m_sound; }
+    void SetSoundSettings(SoundSettings const& sound) { m_sound = sound; }
 
     /// Writes the whole document through a temporary file that replaces the old one. False
     /// when it cannot be written (the old file stays) and, during a load, when it is put off
@@ -95,7 +91,9 @@ private:
     Vantle::AsciiString m_fileName;
     unsigned int m_fileSystemId;
     WorldManager* m_world;
-    IGameSaveHost* m_host;
+    Inventory* m_inventory;
+    LoadedListener m_loaded;
+    SoundSettings m_sound;
     bool m_loading;
     LOAD_NOTICE m_loadNotice;
     std::string m_damagedKeptAs;

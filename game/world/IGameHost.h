@@ -11,9 +11,7 @@ class GamePropertyContainer;
 class GadgetControl;
 class GadgetPicker;
 class GameCamera;
-class GameSave;
 class Inventory;
-class Scoring;
 class SoundProperties;
 class StateMachine;
 class StorePurchases;
@@ -51,8 +49,6 @@ public:
     virtual GameCamera* GetMenuCamera() const { return nullptr; }
     /// Null before the game foundation is set up.
     virtual WorldManager* GetWorldManager() const { return nullptr; }
-    virtual GameSave& GetGameSave() = 0;
-    virtual Scoring& GetScoring() = 0;
     /// Null until the foundation is loaded.
     virtual EntityManager* GetEntityManager() const { return nullptr; }
     /// The layered batch the entities draw into; null outside the foundation's life.

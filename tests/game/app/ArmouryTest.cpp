@@ -276,7 +276,7 @@ TEST_F(ArmouryTest, AnArmourUpgradeTheWalletRefusesLeavesEverythingAlone)
 {
     GameStateWeapons* armoury = EnterArmoury();
     ASSERT_NE(nullptr, armoury);
-    UICallback_LevelUpColour upgrade(m_game);
+    UICallback_LevelUpColour upgrade(m_game, m_game.GetParts());
     EXPECT_EQ(Vantle::UIMessageResponse::Continue, upgrade.Call(nullptr, Parameters({})));
     EXPECT_EQ(0, Item("RedUpgrade1")->GetNumberOwned());
     EXPECT_EQ(0, m_game.GetColourLevel(SegmentColour::red));
@@ -290,7 +290,7 @@ TEST_F(ArmouryTest, AnArmourUpgradeTheWalletRefusesLeavesEverythingAlone)
 
 TEST_F(ArmouryTest, GiveCashAddsOrTakesCashButNeverBelowNothingAndSaves)
 {
-    UICallback_GiveCash give(m_game);
+    UICallback_GiveCash give(m_game, m_game.GetParts());
     give.Call(nullptr, Parameters({"250"}));
     EXPECT_EQ(250u, Store().GetCurrentMoney());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_folder / "documents") / GameSave::kFileName));
@@ -340,7 +340,7 @@ TEST_F(ArmouryTest, AnArmourUpgradeLightsOneBarMoreThanTheBaseArmourNowAndOnTheN
     Run(30);
     EXPECT_EQ("#----", LitBars(*armoury)) << "the base armour";
     Store().AddMoney(static_cast<unsigned long long>(Item("RedUpgrade1")->GetCost()));
-    UICallback_LevelUpColour upgrade(m_game);
+    UICallback_LevelUpColour upgrade(m_game, m_game.GetParts());
     upgrade.Call(Find(armoury->GetSwipie()->GetPage(0), "@upgradeButton"), Parameters({}));
     ASSERT_EQ(1, m_game.GetColourLevel(SegmentColour::red));
     Run(60);

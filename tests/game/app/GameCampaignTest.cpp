@@ -1,3 +1,4 @@
+#include "core/device/UserDeviceSettings.h"
 #include "core/io/FileManager.h"
 #include "game/app/Prototype.h"
 #include "GameStartSupport.h"
@@ -91,6 +92,40 @@ TEST_F(GameCampaignTest, TheWalletAndOwnedItemsSurviveARestartBesideTheProgress)
         EXPECT_LT(4000000000ULL, inventory->GetCurrentPremium()) << "start " << start;
         EXPECT_EQ(3, game.GetWorldManager()->GetProgress().m_threatLevel) << "start " << start;
         game.End();
+    }
+}
+// The switches ride in the save as well: a switch shown without keeping it in the device
+// settings is written by the next save, and the next start, loading that save, sets it again.
+TEST_F(GameCampaignTest, TheSoundSwitchesOfTheLastSaveAreSetAgainAtTheNextStart)
+{
+    struct Case
+    {
+        bool m_music;
+        bool m_sfx;
+        bool m_vo;
+    };
+    Case const cases[] = {{false, true, false}, {true, false, true}};
+    for (Case const& c : cases)
+    {
+        {
+            Prototype game;
+            Start(game);
+            game.SetMusicEnabled(nullptr, c.m_music, false);
+            game.SetSFXEnabled(nullptr, c.m_sfx, false);
+            game.SetVOEnabled(nullptr, c.m_vo, false);
+            ASSERT_TRUE(game.SaveGame());
+            game.End();
+        }
+        FileManager::GetInstance()->ClearSystems();
+        Vantle::UserDeviceSettings::GetInstance()->Unload();
+        Prototype game;
+        Start(game);
+        EXPECT_EQ(c.m_music, game.IsMusicEnabled());
+        EXPECT_EQ(c.m_sfx, game.IsSFXEnabled());
+        EXPECT_EQ(c.m_vo, game.IsVOEnabled());
+        game.End();
+        FileManager::GetInstance()->ClearSystems();
+        Vantle::UserDeviceSettings::GetInstance()->Unload();
     }
 }
 } // namespace GameCampaignTestLocal

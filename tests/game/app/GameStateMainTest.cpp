@@ -290,6 +290,46 @@ TEST_F(GameStateMainTest, TheAnalyticsProgressVariablesReportTheCampaign)
     }
 }
 
+TEST_F(GameStateMainTest, TheAnalyticsReportTheSwitchesTheScreenAndTheLoansTheGameHandsThem)
+{
+    auto const value = [](char const* variable) {
+        TiXmlElement element("param");
+        element.SetAttribute("type", "GameVar");
+        element.SetAttribute("key", "k");
+        element.SetAttribute("value", variable);
+        std::unique_ptr<Vantle::IAnalyticParameter> parameter(
+            Vantle::AnalyticParameterFactory::GetInstance()->Create(Vantle::AsciiString("GameVar")));
+        if (!parameter)
+        {
+            return std::string("<no parameter>");
+        }
+        parameter->Init(&element);
+        return std::string(parameter->GetValue(Vantle::Event("any"))._GetPtr());
+    };
+    m_game.SetMusicEnabled(nullptr, false, false);
+    m_game.SetVOEnabled(nullptr, false, false);
+    struct Case
+    {
+        char const* variable;
+        std::string expected;
+    };
+    Case const cases[] = {
+        {"MUSIC_STATUS", "false"},
+        {"SFX_STATUS", "true"},
+        {"VO_STATUS", "false"},
+        {"CURRENT_SCREEN", "main"},
+        {"WEAPON_ROTATION", m_game.GetLoanWeaponIdString()._GetPtr()},
+        {"CASH_BALANCE", std::to_string(static_cast<unsigned int>(m_game.GetInventory()->GetCurrentMoney()))},
+    };
+    ASSERT_FALSE(cases[4].expected.empty()) << "the day lends weapons";
+    for (Case const& c : cases)
+    {
+        EXPECT_EQ(c.expected, value(c.variable)) << c.variable;
+    }
+    m_game.SetMusicEnabled(nullptr, true, false);
+    EXPECT_EQ("true", value("MUSIC_STATUS"));
+}
+
 TEST_F(GameStateMainTest, TheSoundTogglesShowTheSwitchesOnEntry)
 {
     m_game.SetMusicEnabled(nullptr, false, true);

@@ -10,6 +10,7 @@
 #include "game/states/PlaySessionUICallbacks.h"
 #include "game/ui/GameFlowUICallbacks.h"
 #include "game/ui/ParticleUICallbacks.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -44,7 +45,7 @@ protected:
     {
         UIFixture::SetUp();
         InitEmptyProject();
-        GameUICallbacks::Register(m_bound, Manager(), *this, nullptr);
+        GameUICallbacks::Register(m_bound, Manager(), *this, m_parts, nullptr);
         for (char const* name : {"main", "game", "weapons"})
         {
             m_states.AddState(new PlainState(name));
@@ -75,8 +76,6 @@ protected:
 
     // IGameHost.
     StateMachine* GetStateMachine() override { return &m_states; }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     bool IsMusicEnabled() const override { return m_music; }
     void SetMusicEnabled(Vantle::Component*, bool on, bool save) override
     {
@@ -87,6 +86,8 @@ protected:
     StateMachine m_states;
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     bool m_music = true;
     int m_saves = 0;
     std::vector<std::string> m_events;
@@ -135,8 +136,8 @@ TEST_F(GameUICallbackNamesTest, EveryGameCallbackAnswersByItsNameWithItsParamete
 {
     std::set<std::string> names;
     std::vector<std::vector<std::unique_ptr<Vantle::UICallback>>> families;
-    families.push_back(GameFlowUICallbacks::Create(*this));
-    families.push_back(PlaySessionUICallbacks::Create(*this, nullptr));
+    families.push_back(GameFlowUICallbacks::Create(*this, m_parts));
+    families.push_back(PlaySessionUICallbacks::Create(*this, m_parts, nullptr));
     families.push_back(ParticleUICallbacks::Create(*this));
     for (auto const& family : families)
     {

@@ -1,4 +1,5 @@
 #include "game/app/GameUICallbacks.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -23,16 +24,16 @@ class GameUICallbacksTest : public SwipieTestSupport::SwipieFixture, public IGam
 {
 protected:
     // The game the callbacks are bound to: a save and a score, without a state machine.
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     BoundUICallbacks m_bound;
 
     void SetUp() override
     {
         SwipieFixture::SetUp();
-        GameUICallbacks::Register(m_bound, Manager(), *this, nullptr);
+        GameUICallbacks::Register(m_bound, Manager(), *this, m_parts, nullptr);
         Manager().GetRootComponent()->AddChild(m_screen, Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
         m_view = MakeView(5, 100.0f, 100.0f);
         m_caller = UIFixture::Make("caller", m_screen);

@@ -199,7 +199,8 @@ TEST_F(ScreenCallbackReachTest, EachGameCallbackIsNamedByItsScreenOrSaysWhyNone)
     }
     // A callback added to a family needs its row.
     std::vector<std::unique_ptr<Vantle::UICallback>> const families[] = {
-        GameFlowUICallbacks::Create(m_game), PlaySessionUICallbacks::Create(m_game, m_game.GetCurrentSession()),
+        GameFlowUICallbacks::Create(m_game, m_game.GetParts()),
+        PlaySessionUICallbacks::Create(m_game, m_game.GetParts(), m_game.GetCurrentSession()),
         ParticleUICallbacks::Create(m_game)};
     for (std::vector<std::unique_ptr<Vantle::UICallback>> const& family : families)
     {

@@ -102,7 +102,7 @@ protected:
         ASSERT_NE(nullptr, dynamic_cast<GameStateWeapons*>(m_game.GetStateMachine()->GetCurrentState()));
         UICallback_SetWeaponTab tab(m_game);
         tab.Call(nullptr, {Vantle::UICallback::Parameter(Vantle::AsciiString(kColourNames[colour]))});
-        UICallback_LevelUpColour upgrade(m_game);
+        UICallback_LevelUpColour upgrade(m_game, m_game.GetParts());
         Inventory& store = *m_game.GetInventory();
         for (int step = 1; step <= level; ++step)
         {

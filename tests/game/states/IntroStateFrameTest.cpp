@@ -15,6 +15,7 @@
 #include "game/ui/ScreenFlash.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -49,7 +50,7 @@ public:
             m_emitters.push_back(emitter);
             return Vantle::SmartPtr<Vantle::IVantleParticleEmitter>(emitter.Get());
         }));
-        m_state.reset(new IntroState(*this, this, m_touches, m_flash));
+        m_state.reset(new IntroState(*this, m_parts, this, m_touches, m_flash));
     }
 
     void Stop()
@@ -70,8 +71,6 @@ public:
     StateMachine* GetStateMachine() override { return &m_machine; }
     GameCamera* GetGameCamera() const override { return m_camera.get(); }
     WorldManager* GetWorldManager() const override { return m_campaign.get(); }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     EntityManager* GetEntityManager() const override { return m_manager; }
     Inventory* GetInventory() override { return &m_inventory; }
 
@@ -181,6 +180,8 @@ public:
     std::unique_ptr<WorldManager> m_campaign = std::make_unique<WorldManager>();
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     Inventory m_inventory;
     std::unique_ptr<IntroState> m_state;
     std::vector<Vantle::SmartPtr<FakeEmitter>> m_emitters;

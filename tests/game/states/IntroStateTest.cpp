@@ -8,6 +8,7 @@
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/ui/ScreenFlash.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/PlayerSaveData.h"
@@ -28,8 +29,6 @@ class SpaceHost : public IGameHost
 public:
     StateMachine* GetStateMachine() override { return &m_machine; }
     WorldManager* GetWorldManager() const override { return m_world.get(); }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     Inventory* GetInventory() override { return &m_inventory; }
     bool SaveGame() override { return true; }
     void ResetToMainMenu() override {}
@@ -38,6 +37,8 @@ public:
     std::unique_ptr<WorldManager> m_world = std::make_unique<WorldManager>();
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     Inventory m_inventory;
     TouchTable m_touches;
     ScreenFlash m_flash;
@@ -50,7 +51,7 @@ protected:
     {
         GamePropertyManager::Init(false, "base");
         m_host = std::make_unique<SpaceHost>();
-        m_state = std::make_unique<IntroState>(*m_host, nullptr, m_host->m_touches, m_host->m_flash);
+        m_state = std::make_unique<IntroState>(*m_host, m_host->m_parts, nullptr, m_host->m_touches, m_host->m_flash);
     }
 
     void TearDown() override

@@ -11,6 +11,7 @@
 #include "game/states/GameSession.h"
 #include "game/states/ISessionHost.h"
 #include "game/store/Inventory.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -52,7 +53,7 @@ public:
         ASSERT_TRUE(RobotTestSupport::ParseInto(m_explosions->GetPropertyContainer(), "Explosion.xml"));
         Gun::SetBuilders(m_projectiles, nullptr);
         IGameHost::Set(this);
-        m_session.reset(new GameSession(*this, *this, m_touches));
+        m_session.reset(new GameSession(*this, *this, m_parts, m_touches));
     }
 
     void Stop()
@@ -65,8 +66,6 @@ public:
 
     // IGameHost.
     StateMachine* GetStateMachine() override { return &m_states; }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     EntityManager* GetEntityManager() const override { return m_manager; }
     Inventory* GetInventory() override { return &m_inventory; }
     bool SaveGame() override
@@ -154,6 +153,8 @@ public:
     StateMachine m_states;
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     Inventory m_inventory;
     std::unique_ptr<GameSession> m_session;
     std::vector<ScriptedTouch> m_script;

@@ -1,7 +1,8 @@
+#include "game/base/StateMachine.h"
 #include "game/store/AnalyticParameter_GameVar.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/GameAnalytics.h"
-#include "game/store/IGameAnalyticsState.h"
+#include "game/store/GameAnalyticsState.h"
 #include "game/store/Inventory.h"
 
 #include "StoreTestSupport.h"
@@ -25,37 +26,29 @@ namespace
 {
 namespace GameAnalyticsTestLocal
 {
-/// The game's state as a test sets it.
-class State : public IGameAnalyticsState
+/// The game's state as a test sets it: the record with a value in every field, a campaign the
+/// progress query reads and a machine running the state "main".
+class State : public GameAnalyticsState
 {
 public:
-    Vantle::AsciiString GetLoanWeaponIdString() const override { return Vantle::AsciiString("rbbf"); }
-    u32 GetGamesPlayed() const override { return 12; }
-    Inventory const* GetInventory() const override { return m_inventory; }
-    GadgetControl const* GetLoadout() const override { return m_loadout; }
-    float GetPlayingSeconds() const override { return 1.5f; }
-    char const* GetCurrentStateName() const override { return m_stateName; }
-    u32 GetSessionScore() const override { return 4000000000u; }
-    Vantle::AsciiString GetCurrentScenarioId() const override { return Vantle::AsciiString("wave3"); }
-    Progress GetProgress() const override { return m_progress; }
-    CapitalCity GetCapitalCity() const override { return m_capitalCity; }
-    bool HasCurrentCapital() const override { return true; }
-    float GetCapitalScoreProgress() const override { return 0.25f; }
-    bool IsMusicEnabled() const override { return true; }
-    bool IsSFXEnabled() const override { return false; }
-    bool IsVOEnabled() const override { return true; }
-    bool GetSegments(std::vector<Segment>& segments) const override
+    State()
     {
-        segments = m_segments;
-        return !segments.empty();
+        m_gamesPlayed = 12;
+        m_playingSeconds = 1.5f;
+        m_sessionScore = 4000000000u;
+        m_currentScenarioId = Vantle::AsciiString("wave3");
+        m_hasCurrentCapital = true;
+        m_capitalScoreProgress = 0.25f;
+        m_sfxEnabled = false;
+        m_loanTags = TextQuery([] { return Vantle::AsciiString("rbbf"); });
+        m_progress = ProgressQuery([this] { return m_campaign; });
+        m_machine.AddState(new StateMachine::State(Vantle::AsciiString("main")));
+        m_machine.SetStateInstant(Vantle::AsciiString("main"), true);
+        m_stateMachine = &m_machine;
     }
 
-    Inventory const* m_inventory = nullptr;
-    GadgetControl const* m_loadout = nullptr;
-    char const* m_stateName = "main";
-    Progress m_progress;
-    CapitalCity m_capitalCity = CAPITALCITY_NONE;
-    std::vector<Segment> m_segments;
+    Progress m_campaign;
+    StateMachine m_machine;
 };
 
 class GameAnalyticsTest : public ::testing::Test
@@ -106,10 +99,10 @@ TEST_F(GameAnalyticsTest, GameVariablesReportTheGameState)
     inventory.m_items[Vantle::AsciiString("Reconstruction")].reset(new InventoryItem(item));
     inventory.GetItem(Vantle::AsciiString("Reconstruction"))->m_cost = 15;
     m_state.m_inventory = &inventory;
-    m_state.m_progress.m_prestige = 1;
-    m_state.m_progress.m_capitalProgression = 2;
-    m_state.m_progress.m_threatLevel = 3;
-    m_state.m_progress.m_restarts = 4;
+    m_state.m_campaign.m_prestige = 1;
+    m_state.m_campaign.m_capitalProgression = 2;
+    m_state.m_campaign.m_threatLevel = 3;
+    m_state.m_campaign.m_restarts = 4;
     struct Case
     {
         char const* variable;
@@ -146,9 +139,9 @@ TEST_F(GameAnalyticsTest, GameVariablesReportTheGameState)
     {
         EXPECT_EQ(c.expected, Value("GameVar", c.variable)) << c.variable;
     }
-    m_state.m_progress.m_prestige = 5;
+    m_state.m_campaign.m_prestige = 5;
     EXPECT_EQ("Prestige_3", Value("GameVar", "PRESTIGE_NUMBER_CAPPED"));
-    m_state.m_progress.m_prestige = 0;
+    m_state.m_campaign.m_prestige = 0;
     EXPECT_EQ("Prestige_1", Value("GameVar", "NEXT_PRESTIGE_NUMBER"));
 }
 
@@ -157,16 +150,16 @@ TEST_F(GameAnalyticsTest, ValidityNeedsAKeyAndTheStateTheValueIsAbout)
     EXPECT_FALSE(Make("GameVar", nullptr, "CASH_BALANCE")->IsValid());
     EXPECT_TRUE(Make("GameVar", "k", "CASH_BALANCE")->IsValid());
     std::unique_ptr<Vantle::IAnalyticParameter> damage = Make("GameVar", "k", "CAPITAL_DAMAGE_LEFT");
-    for (auto const& c : {std::make_pair(IGameAnalyticsState::CAPITALCITY_NONE, true),
-                          std::make_pair(IGameAnalyticsState::CAPITALCITY_CAPITAL, true),
-                          std::make_pair(IGameAnalyticsState::CAPITALCITY_NOT_CAPITAL, false)})
+    for (auto const& c : {std::make_pair(GameAnalyticsState::CAPITALCITY_NONE, true),
+                          std::make_pair(GameAnalyticsState::CAPITALCITY_CAPITAL, true),
+                          std::make_pair(GameAnalyticsState::CAPITALCITY_NOT_CAPITAL, false)})
     {
         m_state.m_capitalCity = c.first;
         EXPECT_EQ(c.second, damage->IsValid()) << c.first;
     }
     std::unique_ptr<Vantle::IAnalyticParameter> screen = Make("GameVar", "k", "CURRENT_SCREEN");
     EXPECT_TRUE(screen->IsValid());
-    m_state.m_stateName = nullptr;
+    m_state.m_stateMachine = nullptr;
     EXPECT_FALSE(screen->IsValid());
     // A merge takes the other's variable only under the same key.
     std::unique_ptr<Vantle::IAnalyticParameter> games = Make("GameVar", "k", "TOTAL_GAMES_PLAYED");

@@ -51,7 +51,6 @@ public:
         return written;
     }
     void PlayCue(char const* name) override { m_cues.push_back(name); }
-    char const* GetCurrentGameStateName() const override { return m_stateName; }
     bool IsAnalyticSent(int type) const override { return (m_analyticsSent >> type & 1u) != 0; }
     void SetAnalyticSent(int type) override { m_analyticsSent |= 1u << type; }
 
@@ -76,7 +75,6 @@ public:
     std::vector<std::string> m_ganks;
     std::vector<std::string> m_cues;
     unsigned int m_analyticsSent = 0;
-    char const* m_stateName = nullptr;
 };
 
 /// The store's events as "name KEY=value ...", for the keys the store sets.

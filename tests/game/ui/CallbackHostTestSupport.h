@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -22,8 +23,6 @@ class CallbackHost : public IGameHost
 public:
     StateMachine* GetStateMachine() override { return &m_machine; }
     WorldManager* GetWorldManager() const override { return m_world; }
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     bool SaveGame() override
     {
         ++m_saves;
@@ -35,6 +34,8 @@ public:
     WorldManager* m_world = nullptr;
     GameSave m_save;
     Scoring m_scoring;
+    /// Refers to the save and the scoring above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     int m_saves = 0;
     int m_resets = 0;
 };

@@ -9,9 +9,7 @@
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
 #include "definitions/ComponentBuilderManager.h"
-#include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
-#include "game/world/Scoring.h"
 #include "renderer/VantleCamera.h"
 #include "scene/AnimDataFile.h"
 #include "scene/GameBinModel.h"
@@ -124,8 +122,6 @@ protected:
     }
 
     // IGameHost.
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     Vantle::GameScene_Hazeland* Get3DWorld() const override { return m_scene; }
 
     /// A loaded model component with the names, at the position, of the given scale.
@@ -200,8 +196,6 @@ protected:
     /// What the host answers as the current state's scene: the test's own, or null.
     Vantle::GameScene_Hazeland* m_scene = nullptr;
     Vantle::VantleCamera m_camera;
-    GameSave m_save;
-    Scoring m_scoring;
 };
 
 TEST_F(ComponentHazelandModelTest, ScreensCreateItByNameWithItsProperties)

@@ -51,7 +51,7 @@ protected:
 
     Vantle::ComponentVisual* m_root = nullptr;
     ComponentScore* m_score = nullptr;
-    GameHud m_hud;
+    GameHud m_hud{*this, m_parts};
 };
 
 TEST_F(GameHudTest, TheScoreRollsAQuarterOfTheGapEachFrameAndAtLeastOne)

@@ -5,6 +5,7 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GameScreen.h"
 #include "game/base/StateMachine.h"
+#include "game/world/GameParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Scoring.h"
@@ -47,8 +48,6 @@ protected:
     }
 
     // IGameHost.
-    GameSave& GetGameSave() override { return m_save; }
-    Scoring& GetScoring() override { return m_scoring; }
     GameCamera* GetGameCamera() const override { return m_camera.get(); }
     StateMachine* GetStateMachine() override { return &m_states; }
 
@@ -79,6 +78,8 @@ protected:
     std::unique_ptr<GameCamera> m_camera;
     Scoring m_scoring;
     GameSave m_save;
+    /// Refers to the scoring and the save above, as the game hands its own down.
+    GameParts m_parts{m_save, m_scoring};
     StateMachine m_states;
     Vantle::Component* m_screen = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "WorldTestSupport.h"
 
+#include "game/store/Inventory.h"
 #include "game/world/Scoring.h"
 
 #include "core/math/Random.h"
@@ -218,6 +219,78 @@ TEST_F(GameSaveTest, ASaveAskedForDuringALoadWritesTheLoadedValues)
     document.Parse(ReadSave().c_str());
     TiXmlElement* tips = document.RootElement()->FirstChildElement("player_save_file")->FirstChildElement("tp");
     EXPECT_STREQ("41", tips->Attribute("tips"));
+}
+
+/// What the owner of a restarted save sees when a load tells it so: the switches and whether the
+/// save still counted as loading, and what a save asked for then did.
+struct LoadedRecord
+{
+    GameSave* m_save = nullptr;
+    int m_calls = 0;
+    SoundSettings m_sound;
+    bool m_loading = false;
+    bool m_savedDuringLoad = true;
+
+    void OnLoaded()
+    {
+        ++m_calls;
+        m_sound = m_save->GetSoundSettings();
+        m_loading = m_save->IsLoading();
+        m_savedDuringLoad = m_save->Save(GameSave::SAVE_TYPE_PROGRESS);
+    }
+};
+
+TEST_F(GameSaveTest, TheSwitchesHandedInAreWrittenAndALoadHandsTheSavedOnesToItsOwner)
+{
+    SoundSettings const cases[] = {{false, true, true}, {true, false, true}, {true, true, false}, {false, false, false}};
+    for (SoundSettings const& sound : cases)
+    {
+        m_save.SetSoundSettings(sound);
+        ASSERT_TRUE(m_save.Save(GameSave::SAVE_TYPE_PROGRESS));
+
+        Restarted restarted;
+        LoadedRecord record;
+        record.m_save = &restarted.m_save;
+        restarted.m_save.SetLoadedListener(GameSave::LoadedListener(&record, &LoadedRecord::OnLoaded));
+        ASSERT_TRUE(restarted.m_save.Load(GameSave::SAVE_TYPE_PROGRESS));
+        EXPECT_EQ(1, record.m_calls);
+        EXPECT_EQ(sound.m_music, record.m_sound.m_music);
+        EXPECT_EQ(sound.m_sfx, record.m_sound.m_sfx);
+        EXPECT_EQ(sound.m_vo, record.m_sound.m_vo);
+        // The owner hears while the load is still under way: its save waits for the load's end.
+        EXPECT_TRUE(record.m_loading);
+        EXPECT_FALSE(record.m_savedDuringLoad);
+        EXPECT_FALSE(restarted.m_save.IsLoading());
+    }
+}
+
+TEST_F(GameSaveTest, TheWalletHandedToTheSaveIsWrittenAndReadWithIt)
+{
+    Inventory wallet;
+    wallet.AddMoney(1234);
+    wallet.AddPremium(56);
+    m_save.SetInventory(&wallet);
+    ASSERT_TRUE(m_save.Save(GameSave::SAVE_TYPE_PROGRESS));
+    m_save.SetInventory(nullptr);
+
+    Restarted restarted;
+    Inventory restored;
+    restarted.m_save.SetInventory(&restored);
+    ASSERT_TRUE(restarted.m_save.Load(GameSave::SAVE_TYPE_PROGRESS));
+    EXPECT_EQ(1234u, restored.GetCurrentMoney());
+    EXPECT_EQ(56u, restored.GetCurrentPremium());
+
+    // A wallet value out of range refuses the whole document, where the wallet takes part.
+    std::string text = ReadSave();
+    std::string const money = "amount=\"1234\"";
+    ASSERT_NE(std::string::npos, text.find(money));
+    text.replace(text.find(money), money.size(), "amount=\"-5\"");
+    WriteSave(text);
+    Inventory refused;
+    refused.AddMoney(7);
+    restarted.m_save.SetInventory(&refused);
+    EXPECT_FALSE(restarted.m_save.Load(GameSave::SAVE_TYPE_PROGRESS));
+    EXPECT_EQ(7u, refused.GetCurrentMoney());
 }
 
 TEST_F(GameSaveTest, RestoringWithEveryCapitalDestroyedSelectsTheFirstCapital)
