@@ -5,6 +5,7 @@
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture.h"
+#include "renderer/Texture2D.h"
 #include "renderer/shaders/GLES2Program.h"
 #include "renderer/shaders/GLES2ShaderManager.h"
 #include "renderer/texturedata/MemoryBlockTextureSource.h"
@@ -29,6 +30,7 @@ const u32 kBytesPerPixel = 4;
 const int kContainerBlendSetting = 1;
 const int kContainerKindSetting = 1;
 const u8 kGroupsOfFour = 0x30;
+const unsigned int kWithoutMipmaps = 1;
 const GLsizei kVertexStride = sizeof(VertBatchVertex);
 const std::size_t kUVOffset = 12;
 const std::size_t kColourOffset = 20;
@@ -78,6 +80,7 @@ MagicParticleAtlasWrapper::MagicParticleAtlasWrapper(u16 width, u16 height, u32 
     : MP_Atlas(width, height, fileName),
       m_pixels(new u8[std::size_t(width) * height * kBytesPerPixel]()),
       m_container(kContainerBlendSetting, kContainerKindSetting),
+      m_magnifiedContainer(kContainerBlendSetting, kContainerKindSetting),
       m_buffer(quadCapacity)
 {
     TextureInfo::DataInfo info;
@@ -111,7 +114,9 @@ MagicParticleAtlasWrapper::~MagicParticleAtlasWrapper()
 void MagicParticleAtlasWrapper::Destroy()
 {
     m_container.m_texture = SmartPtr<Texture>();
+    m_magnifiedContainer.m_texture = SmartPtr<Texture>();
     m_texture = SmartPtr<Texture>();
+    m_magnifiedTexture = SmartPtr<Texture>();
     if (m_source)
     {
         m_source->SetData_Unsafe(nullptr, 0, false);
@@ -204,8 +209,11 @@ void MagicParticleAtlasWrapper::RecreateTexture()
         return;
     }
     m_source->UpdateData(m_pixels.get(), unsigned(std::size_t(m_width) * m_height * kBytesPerPixel), false);
-    m_texture = Texture::Load(SmartPtr<TextureSource>(m_source.Get()), Texture::POW2_SCALE);
+    SmartPtr<TextureSource> const source(m_source.Get());
+    m_texture = Texture::Load(source, Texture::POW2_SCALE);
     m_container.m_texture = m_texture;
+    m_magnifiedTexture = SmartPtr<Texture>(Texture2D::Load(source, kWithoutMipmaps, Texture::POW2_SCALE, true).Get());
+    m_magnifiedContainer.m_texture = m_magnifiedTexture;
 }
 
 void MagicParticleAtlasWrapper::LoadTexture(MAGIC_CHANGE_ATLAS const* change)
@@ -343,11 +351,14 @@ void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
         return;
     }
     ParticleImageCells const* cells = CellsOf(*vertexes);
+    // Cells are found only for an image drawn larger than its texels.
+    bool const magnified = cells != nullptr;
     // A particle whose cells no longer fit is drawn whole while it fits.
     if (cells != nullptr && m_buffer.m_queuedQuads + cells->m_cells.size() > m_buffer.GetCapacity())
     {
         cells = nullptr;
     }
+    ContinueRun(magnified);
     static ParticleImageCells const s_whole = ParticleImageCells::Whole();
     ParticleImageCells const& drawn = cells != nullptr ? *cells : s_whole;
     float const a = float((vertexes->color >> 24) & 0xFF);
@@ -384,17 +395,54 @@ void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
     }
 }
 
+void MagicParticleAtlasWrapper::ContinueRun(bool magnified)
+{
+    // Runs number the queued quads: an emptied buffer ends them all.
+    if (m_buffer.m_queuedQuads == 0)
+    {
+        m_runs.clear();
+    }
+    if (m_runs.empty() || m_runs.back().m_magnified != magnified)
+    {
+        m_runs.push_back(Run{m_buffer.m_queuedQuads, magnified});
+    }
+}
+
+void MagicParticleAtlasWrapper::SettleRuns(bool additive)
+{
+    if (m_buffer.m_queuedQuads == 0)
+    {
+        m_runs.clear();
+        return;
+    }
+    // Added light is the same in any order, so an additive list's runs may go to calls of their
+    // own, which the batch joins with older calls of the same texture. Blended quads must keep
+    // their order: they stay one run of the mipmapped texture.
+    if (!additive || m_runs.empty())
+    {
+        m_runs.assign(1, Run{0, false});
+    }
+}
+
+u32 MagicParticleAtlasWrapper::RunQuads(std::size_t run) const
+{
+    u32 const end = run + 1 < m_runs.size() ? m_runs[run + 1].m_firstQuad : m_buffer.m_queuedQuads;
+    return end - m_runs[run].m_firstQuad;
+}
+
+MagicParticleAtlasWrapper::AtlasTextureContainer const& MagicParticleAtlasWrapper::RunContainer(Run const& run) const
+{
+    return run.m_magnified && m_magnifiedTexture ? m_magnifiedContainer : m_container;
+}
+
 void MagicParticleAtlasWrapper::EndDrawParticles(bool additive)
 {
     DisplayManager* display = DisplayManager::GetInstance();
-    if (m_texture)
-    {
-        m_texture->Set(nullptr);
-    }
     if (display != nullptr)
     {
         display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, additive ? VANTLEBLEND_ONE : VANTLEBLEND_INVSRCALPHA);
     }
+    SettleRuns(additive);
     u32 const count = m_buffer.m_queuedQuads;
     if (count == 0)
     {
@@ -436,31 +484,46 @@ void MagicParticleAtlasWrapper::EndDrawParticles(bool additive)
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffer.m_indexBuffer);
-    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    for (std::size_t run = 0; run < m_runs.size(); ++run)
+    {
+        SmartPtr<Texture> const texture = RunContainer(m_runs[run]).m_texture;
+        if (texture)
+        {
+            texture->Set(nullptr);
+        }
+        std::size_t const firstIndex = std::size_t(m_runs[run].m_firstQuad) * 6;
+        glDrawElements(GL_TRIANGLES, GLsizei(RunQuads(run) * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void const*>(firstIndex * sizeof(uint16_t)));
+        if (texture)
+        {
+            texture->UnSet(true);
+        }
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_buffer.m_queuedQuads = 0;
-    if (m_texture)
-    {
-        m_texture->UnSet(true);
-    }
+    m_runs.clear();
 }
 
 void MagicParticleAtlasWrapper::EndDrawParticlesVertBatchLayer(VertBatchLayer* batch, bool additive)
 {
     m_container.m_texture = m_texture;
-    u32 const count = m_buffer.m_queuedQuads;
-    if (count == 0)
-    {
-        return;
-    }
+    m_magnifiedContainer.m_texture = m_magnifiedTexture;
+    SettleRuns(additive);
     if (batch != nullptr)
     {
-        batch->AddIndexedTriangles(m_buffer.m_vertices.data(), int(count * 4), m_buffer.m_indices.get(), int(count * 6),
-                                   &m_container, nullptr, nullptr,
-                                   additive ? VERTBATCHBLENDMODE_ADD : VERTBATCHBLENDMODE_ALPHA, additive ? 1 : 0);
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+        {
+            u32 const quads = RunQuads(run);
+            // The shared index array numbers quads from the first vertex handed over.
+            batch->AddIndexedTriangles(m_buffer.m_vertices.data() + std::size_t(m_runs[run].m_firstQuad) * 4,
+                                       int(quads * 4), m_buffer.m_indices.get(), int(quads * 6),
+                                       &RunContainer(m_runs[run]), nullptr, nullptr,
+                                       additive ? VERTBATCHBLENDMODE_ADD : VERTBATCHBLENDMODE_ALPHA, additive ? 1 : 0);
+        }
     }
     m_buffer.m_queuedQuads = 0;
+    m_runs.clear();
 }
 
 void MagicParticleAtlasWrapper::FlushAtlas()

@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Vantle
 {
@@ -56,7 +57,9 @@ public:
     /// Queues the kept cells of the particle's image (ParticleImageCells) as quads of their own
     /// when the image is drawn larger than its texels (its first mipmap level only is read), or
     /// the whole quad otherwise and when its corners and coordinates are not those of an upright
-    /// image.
+    /// image. In an additive list, quads drawn larger than their texels sample the magnified
+    /// texture and are handed on as runs of their own; a blended list is handed on whole, with
+    /// the mipmapped texture, so that its order holds.
     void Draw(MAGIC_PARTICLE_VERTEXES const* vertexes) override;
     void FlushAtlas() override;
 
@@ -66,10 +69,17 @@ public:
     void BeginChanges();
     void EndChanges();
 
-    /// Whether Draw queues only the kept cells of an image (the default) or always whole quads.
+    /// Whether Draw queues only the kept cells of an image, sampled from the magnified texture,
+    /// where the image is drawn larger than its texels (the default), or always whole quads from
+    /// the mipmapped texture.
     void SetDrawsShowingCells(bool cells) { m_drawsShowingCells = cells; }
 
     SmartPtr<Texture> const& GetTexture() const { return m_texture; }
+    /// The same atlas without mipmaps, for quads drawn larger than their texels: such a quad reads
+    /// the first level alone either way, and without mipmaps the driver no longer works out a
+    /// level for every block of pixels, which is a good part of what a screen-filling glow costs
+    /// on a software driver.
+    SmartPtr<Texture> const& GetMagnifiedTexture() const { return m_magnifiedTexture; }
     /// Null once flushed.
     u8 const* GetPixels() const { return m_pixels.get(); }
     MagicParticlesBuffer& GetBuffer() { return m_buffer; }
@@ -80,8 +90,22 @@ private:
     void CopyImage(SmartPtr<TextureSource> const& image, MAGIC_CHANGE_ATLAS const& change);
     /// The rectangle of the change clipped to the atlas; false when nothing of it is inside.
     bool ClipRectangle(MAGIC_CHANGE_ATLAS const& change, int& x, int& y, int& width, int& height) const;
-    /// Hands the whole image to the source and makes the texture again.
+    /// A run of queued quads that sample one texture: from m_firstQuad to the next run's first.
+    struct Run
+    {
+        u32 m_firstQuad;
+        bool m_magnified;
+    };
+
+    /// Hands the whole image to the source and makes both textures again.
     void RecreateTexture();
+    /// Starts a run at the next queued quad unless the last run samples the same texture.
+    void ContinueRun(bool magnified);
+    /// The runs the queued quads are handed on in: as queued for an additive list, else one run.
+    void SettleRuns(bool additive);
+    /// The run's quad count and its texture container.
+    u32 RunQuads(std::size_t run) const;
+    AtlasTextureContainer const& RunContainer(Run const& run) const;
     /// The cells of the image the quad's texture coordinates frame, found once per image; null
     /// when they frame no whole texels of the atlas.
     ParticleImageCells const* CellsOf(MAGIC_PARTICLE_VERTEXES const& vertexes);
@@ -91,10 +115,14 @@ private:
 
     SmartPtr<MemoryBlockTextureSource> m_source;
     SmartPtr<Texture> m_texture;
+    SmartPtr<Texture> m_magnifiedTexture;
     /// width x height x 4 bytes; null once flushed.
     std::unique_ptr<u8[]> m_pixels;
     AtlasTextureContainer m_container;
+    AtlasTextureContainer m_magnifiedContainer;
     MagicParticlesBuffer m_buffer;
+    /// The runs of the quads queued since the last flush.
+    std::vector<Run> m_runs;
     /// Inside a run of changes; the image changed since the texture was made.
     bool m_inChanges = false;
     bool m_textureStale = false;

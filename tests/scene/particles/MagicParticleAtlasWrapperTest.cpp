@@ -43,10 +43,72 @@ protected:
 
     ParticleKit::EffectImage m_image;
 
-    /// The surface after one additive particle of the spark image, white, turned by `degrees` about
-    /// the surface's middle and `size` pixels wide, drawn as the kept cells or whole.
-    static std::vector<u8> DrawSpark(MagicParticleAtlasWrapper& atlas, float degrees, float size, bool cells,
-                                     u32& quads)
+    /// Loads a 32 x 32 image the particle tool draws into the atlas at (8, 8).
+    void LoadToolImage(MagicParticleAtlasWrapper& atlas, char const* shape, float softness)
+    {
+        std::vector<unsigned char> bgra;
+        std::string error;
+        ASSERT_TRUE(ParticleEffectSource::DrawImage(shape, 32, softness, bgra, error)) << error;
+        EncodePNG(bgra.data(), 32, 32, true, m_image.png);
+        MAGIC_CHANGE_ATLAS change{};
+        change.type = MAGIC_CHANGE_ATLAS_LOAD;
+        change.x = 8;
+        change.y = 8;
+        change.width = 32;
+        change.height = 32;
+        change.data = reinterpret_cast<char const*>(m_image.png.data());
+        change.length = long(m_image.png.size());
+        atlas.LoadTexture(&change);
+    }
+
+    /// A particle of the image at (8, 8), 32 texels wide, `size` pixels wide about the surface's
+    /// middle, with the given colour.
+    static MAGIC_PARTICLE_VERTEXES Particle(float size, u32 colour)
+    {
+        float const halfX = size / float(kSurfaceWidth);
+        float const halfY = size / float(kSurfaceHeight);
+        float const xs[4] = {-1, 1, 1, -1};
+        float const ys[4] = {1, 1, -1, -1};
+        float const us[4] = {8, 40, 40, 8};
+        float const vs[4] = {8, 8, 40, 40};
+        MAGIC_PARTICLE_VERTEXES quad{};
+        for (int i = 0; i < 4; ++i)
+        {
+            quad.vertex[i] = MAGIC_VERTEX_RECORD{xs[i] * halfX, ys[i] * halfY, 0.0f, us[i] / 64.0f, vs[i] / 64.0f};
+        }
+        quad.color = colour;
+        return quad;
+    }
+
+    /// Of every channel of two pictures, how many differ and by how much at most.
+    static std::pair<int, int> Compare(std::vector<u8> const& a, std::vector<u8> const& b)
+    {
+        int differing = 0;
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        {
+            int const difference = std::abs(int(a[i]) - int(b[i]));
+            differing += difference != 0 ? 1 : 0;
+            most = std::max(most, difference);
+        }
+        return {differing, most};
+    }
+
+    /// The GL minifying filter of a texture.
+    static GLint MinFilterOf(Texture* texture)
+    {
+        GLint filter = 0;
+        glBindTexture(GL_TEXTURE_2D, texture->GetGLTextureName());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return filter;
+    }
+
+    /// The surface after one additive particle of the image at (8, 8), 32 texels wide, white,
+    /// turned by `degrees` about the surface's middle and `size` pixels wide, drawn as the kept
+    /// cells or whole.
+    static std::vector<u8> DrawParticle(MagicParticleAtlasWrapper& atlas, float degrees, float size, bool cells,
+                                        u32& quads, u32 colour = 0xFFFFE0A0u)
     {
         glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -67,7 +129,7 @@ protected:
             float const y = xs[i] * std::sin(radians) + ys[i] * std::cos(radians);
             quad.vertex[i] = MAGIC_VERTEX_RECORD{0.03f + x * halfX, -0.02f + y * halfY, 0.0f, us[i] / 64.0f, vs[i] / 64.0f};
         }
-        quad.color = 0xFFFFE0A0u;
+        quad.color = colour;
         atlas.BeginDrawParticles();
         atlas.Draw(&quad);
         quads = atlas.GetBuffer().m_queuedQuads;
@@ -226,20 +288,7 @@ TEST_F(MagicParticleAtlasWrapperTest, ASparkDrawnAsItsShowingCellsLooksAsWhole)
     // the cells along the cross and around its middle are drawn; smaller, the texture's coarser
     // levels spread it, and the whole quad is drawn. The picture is the same at any turn and size.
     MagicParticleAtlasWrapper atlas(64, 64, 16, nullptr);
-    std::vector<unsigned char> bgra;
-    std::string error;
-    ASSERT_TRUE(ParticleEffectSource::DrawImage("spark", 32, 0.5f, bgra, error)) << error;
-    ParticleKit::EffectImage image;
-    EncodePNG(bgra.data(), 32, 32, true, image.png);
-    MAGIC_CHANGE_ATLAS change{};
-    change.type = MAGIC_CHANGE_ATLAS_LOAD;
-    change.x = 8;
-    change.y = 8;
-    change.width = 32;
-    change.height = 32;
-    change.data = reinterpret_cast<char const*>(image.png.data());
-    change.length = long(image.png.size());
-    atlas.LoadTexture(&change);
+    LoadToolImage(atlas, "spark", 0.5f);
     Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
     FeedIdentityMatrices();
     for (float const degrees : {0.0f, 30.0f, 45.0f, 100.0f})
@@ -247,9 +296,9 @@ TEST_F(MagicParticleAtlasWrapperTest, ASparkDrawnAsItsShowingCellsLooksAsWhole)
         for (float const size : {12.0f, 40.0f, 60.0f, 90.0f})
         {
             u32 quads = 0;
-            std::vector<u8> const whole = DrawSpark(atlas, degrees, size, false, quads);
+            std::vector<u8> const whole = DrawParticle(atlas, degrees, size, false, quads);
             EXPECT_EQ(quads, 1u);
-            std::vector<u8> const cells = DrawSpark(atlas, degrees, size, true, quads);
+            std::vector<u8> const cells = DrawParticle(atlas, degrees, size, true, quads);
             EXPECT_EQ(quads > 1u, size >= 48.0f) << degrees << " degrees, " << size << " pixels";
             int differing = 0;
             int most = 0;
@@ -260,6 +309,86 @@ TEST_F(MagicParticleAtlasWrapperTest, ASparkDrawnAsItsShowingCellsLooksAsWhole)
                 most = std::max(most, difference);
             }
             EXPECT_EQ(differing, 0) << degrees << " degrees, " << size << " pixels: the most " << most;
+        }
+    }
+    StopFeedingMatrices();
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, AdditiveQuadsDrawnLargerThanTheirTexelsSampleTheAtlasWithoutMipmaps)
+{
+    // A large glow reads the first level alone: the texture without mipmaps spares the driver a
+    // level for every block of pixels. Light adds up in any order, so the large glows of an
+    // additive list go to a call of their own; a blended list keeps its order and one texture.
+    MagicParticleAtlasWrapper atlas(64, 64, 16, nullptr);
+    LoadToolImage(atlas, "disc", 1.0f);
+    Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
+    FeedIdentityMatrices();
+    ASSERT_TRUE(atlas.GetTexture());
+    ASSERT_TRUE(atlas.GetMagnifiedTexture());
+    EXPECT_EQ(MinFilterOf(atlas.GetMagnifiedTexture().Get()), GL_LINEAR);
+    EXPECT_NE(MinFilterOf(atlas.GetTexture().Get()), GL_LINEAR);
+
+    struct Case
+    {
+        bool m_additive;
+        /// Per call in drawing order: whether it samples the texture without mipmaps, its quads.
+        std::vector<std::pair<bool, std::size_t>> m_calls;
+    };
+    Case const cases[] = {
+        {true, {{true, 2}, {false, 1}}},
+        {false, {{false, 3}}},
+    };
+    for (Case const& test : cases)
+    {
+        VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+        batch.SetNumLayers(1);
+        atlas.BeginDrawParticles();
+        // Large, small, large: the small one is drawn smaller than its texels.
+        for (float const size : {60.0f, 12.0f, 90.0f})
+        {
+            MAGIC_PARTICLE_VERTEXES const quad = Particle(size, 0xFFFFD080u);
+            atlas.Draw(&quad);
+        }
+        atlas.EndDrawParticlesVertBatchLayer(batch.GetLayer(0), test.m_additive);
+        EXPECT_EQ(atlas.GetBuffer().m_queuedQuads, 0u);
+        VertBatchLayer* layer = batch.GetLayer(0);
+        ASSERT_EQ(layer->GetDrawCallCount(), test.m_calls.size()) << "additive " << test.m_additive;
+        for (unsigned int i = 0; i < layer->GetDrawCallCount(); ++i)
+        {
+            VertBatchLayer::DrawCall const* call = layer->GetDrawCall(i);
+            SmartPtr<Texture> const& expected =
+                test.m_calls[i].first ? atlas.GetMagnifiedTexture() : atlas.GetTexture();
+            EXPECT_EQ(call->m_texture->GetUploadableTexture().Get(), expected.Get())
+                << "additive " << test.m_additive << ", call " << i;
+            EXPECT_EQ(call->m_indices.size(), test.m_calls[i].second * 6) << "additive " << test.m_additive << ", call " << i;
+        }
+        layer->Clear();
+    }
+    StopFeedingMatrices();
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, AGlowSampledWithoutMipmapsLooksAsFromTheMipmappedTexture)
+{
+    // The explosion's glows: a soft disc drawn far larger than its texels, as they grow, turned
+    // and fading. Drawn the magnified way (the texture without mipmaps) and the whole way (the
+    // mipmapped texture), the pictures agree.
+    MagicParticleAtlasWrapper atlas(64, 64, 16, nullptr);
+    LoadToolImage(atlas, "disc", 1.0f);
+    Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
+    FeedIdentityMatrices();
+    for (float const degrees : {0.0f, 30.0f})
+    {
+        for (float const size : {50.0f, 120.0f, 400.0f})
+        {
+            for (u32 const colour : {0xFFFFD080u, 0x60FF7040u})
+            {
+                u32 quads = 0;
+                std::vector<u8> const mipmapped = DrawParticle(atlas, degrees, size, false, quads, colour);
+                std::vector<u8> const magnified = DrawParticle(atlas, degrees, size, true, quads, colour);
+                std::pair<int, int> const difference = Compare(mipmapped, magnified);
+                EXPECT_EQ(difference.first, 0) << degrees << " degrees, " << size << " pixels, colour " << std::hex
+                                               << colour << ": the most " << std::dec << difference.second;
+            }
         }
     }
     StopFeedingMatrices();
