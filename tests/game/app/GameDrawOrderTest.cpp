@@ -37,6 +37,9 @@ char const* const kRingCorners[] = {"colourTopLeft", "colourTopRight", "colourBo
 /// The side of the square read at the ring's centre: well inside the ring however it turns, and
 /// inside the boss's small picture, which is centred there.
 const int kSample = 8;
+/// From the ring's centre, between the edge of the boss's picture (half its slot, 18) and the
+/// ring's own (24).
+const int kRingBand = 21;
 /// The pause screen's veil darkens what lies under it to less than this share.
 const float kVeiledShare = 0.5f;
 /// Rounding of the blend on the way to the screen.
@@ -111,18 +114,27 @@ protected:
             m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString("@targetIndicatorContainer0")));
     }
 
-    /// The square just up and left of the ring's centre, where the boss's small picture is drawn.
-    std::vector<Pixel> AtRingCentre(Vantle::ComponentVisual* marker)
+    /// The ring's centre on the screen: the corner of the slot the boss's small picture is
+    /// centred on.
+    bool RingCentre(Vantle::ComponentVisual* marker, int& x, int& y)
     {
         Vantle::ComponentVisual* slot = HudParts::FindVisual(marker, "@target");
         if (slot == nullptr)
         {
-            return {};
+            return false;
         }
         _Vector3<float> const centre = slot->CalculateAbsolutePosition();
-        int const x = static_cast<int>(std::lround(centre.x));
-        int const y = static_cast<int>(std::lround(centre.y));
-        return PixelsOnScreen(x - kSample, y - kSample, x, y);
+        x = static_cast<int>(std::lround(centre.x));
+        y = static_cast<int>(std::lround(centre.y));
+        return true;
+    }
+
+    /// The square just up and left of the ring's centre, where the boss's small picture is drawn.
+    std::vector<Pixel> AtRingCentre(Vantle::ComponentVisual* marker)
+    {
+        int x = 0;
+        int y = 0;
+        return RingCentre(marker, x, y) ? PixelsOnScreen(x - kSample, y - kSample, x, y) : std::vector<Pixel>();
     }
 
     GameSession* m_session = nullptr;
@@ -132,7 +144,8 @@ protected:
 using namespace GameDrawOrderTestLocal;
 
 // Each step of the fight's drawing that the player sees at the marker of a boss beyond the screen's
-// edge: the boss's small picture over its marker's ring, then the pause screen's veil over both.
+// edge: the boss's small picture over its marker's ring, which stands whole around it, then the
+// pause screen's veil over both.
 TEST_F(GameDrawOrderTest, ABossPictureLiesOverItsMarkersRingAndThePauseVeilOverBoth)
 {
     ASSERT_NO_FATAL_FAILURE(Fight());
@@ -157,6 +170,18 @@ TEST_F(GameDrawOrderTest, ABossPictureLiesOverItsMarkersRingAndThePauseVeilOverB
     ASSERT_FALSE(fight.empty());
     long const pictured = std::count_if(fight.begin(), fight.end(), [](Pixel const& pixel) { return !IsRing(pixel); });
     EXPECT_GT(pictured, static_cast<long>(fight.size() / 2)) << "the ring covers the boss's small picture";
+    // The ring stands whole around the picture: beyond the picture's edge on every side of its
+    // centre, however the marker turns.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(RingCentre(marker, x, y));
+    for (_Vector2<int> const& side : {_Vector2<int>(1, 0), _Vector2<int>(0, 1), _Vector2<int>(-1, 0), _Vector2<int>(0, -1)})
+    {
+        int const atX = x + side.x * kRingBand;
+        int const atY = y + side.y * kRingBand;
+        EXPECT_TRUE(IsRing(PixelsOnScreen(atX, atY, atX + 1, atY + 1).front()))
+            << "no ring at (" << atX << ", " << atY << "), around (" << x << ", " << y << ")";
+    }
 
     // The pause screen comes up over the frozen fight: its veil darkens the picture and the ring
     // alike, nothing of the world lies over it.
