@@ -289,6 +289,9 @@ void GameStatePlaying::Draw()
     }
     if (batch == nullptr)
     {
+        // No world to draw, but the UI layers the state draws still show.
+        DrawUserInterfaceUnder(kUnderWorldBatchLayer, camera);
+        DrawUserInterfaceUnder(kOverScreenBatchLayer, camera);
         m_captureFrame = false;
         return;
     }
