@@ -256,7 +256,11 @@ void Game::Draw(float)
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
     {
-        ui->Draw(ui->GetDrawLayerNumberAt(i));
+        i32 const layer = ui->GetDrawLayerNumberAt(i);
+        if (current == nullptr || !current->DrawsUserInterfaceLayer(layer))
+        {
+            ui->Draw(layer);
+        }
     }
     DrawUIParticles();
 }

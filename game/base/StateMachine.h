@@ -39,8 +39,12 @@ public:
         virtual void Exit() {}
         virtual void Update(float) {}
         virtual void Draw() {}
-        /// Whether Draw draws the UI's layers itself; otherwise the game draws them after it.
+        /// Whether Draw draws the UI's layers (and their effects) itself; otherwise the game draws
+        /// them after it.
         virtual bool DrawsUserInterface() const { return false; }
+        /// Whether Draw draws that UI layer itself, between its own layers; the game draws every
+        /// other layer after it.
+        virtual bool DrawsUserInterfaceLayer(i32) const { return DrawsUserInterface(); }
         /// Closed once no "out" animation plays on the screen or below it.
         virtual void UpdateClosing();
         /// Disables the screen and reports closed; nothing without a screen.

@@ -59,10 +59,13 @@ const float kCameraHeight = 1000.0f;
 const int kCameraUpSteps = 8190;
 /// The world layers and then the layers drawn over the world.
 const int kTopLayerCount = 12;
-/// The captured frame: the world's layers go over UI layer 0; the layers from 9 on each go over
-/// the UI layer of their number.
-const i32 kCaptureUnderWorldLayer = 0;
-const int kCaptureOverlaidFromLayer = 9;
+/// The UI layers under the play screen's (the menus' backdrops) lie under the whole world. The
+/// play screen's own, the HUD, lies over the world's layers and under its top layers: what the
+/// world draws over the UI (a target's small picture in its HUD marker, effects over the HUD)
+/// lies over it.
+const int kUnderWorldBatchLayer = 0;
+const int kOverScreenBatchLayer = DRAWLAYER_UI;
+const int kNoBatchLayer = -1;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
 /// Under the pause screen the music plays on quietly and only the menu's sounds keep playing.
@@ -281,6 +284,9 @@ void GameStatePlaying::Draw()
     }
     if (batch == nullptr)
     {
+        // No world to draw, but the UI layers the state draws still show.
+        DrawUserInterfaceUnder(kUnderWorldBatchLayer, camera);
+        DrawUserInterfaceUnder(kOverScreenBatchLayer, camera);
         m_captureFrame = false;
         return;
     }
@@ -299,6 +305,7 @@ void GameStatePlaying::Draw()
     _Matrix44<float> const view = camera != nullptr ? *camera->GetProjectionMatrix() * *camera->GetViewMatrix() : _Matrix44<float>::Identity;
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
+        DrawUserInterfaceUnder(layer, camera);
         Vantle::VertBatchLayer* batchLayer = batch->GetLayer(layer);
         Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
         if (fragments.IsEnabled())
@@ -342,15 +349,8 @@ void GameStatePlaying::CaptureFrame(GameCamera* camera)
     display->SetAlphaTest(false);
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
-        if (layer == 0 || layer >= kCaptureOverlaidFromLayer)
-        {
-            ui->Draw(layer == 0 ? kCaptureUnderWorldLayer : static_cast<i32>(layer));
-            if (camera != nullptr)
-            {
-                camera->SetupCameraGame();
-            }
-        }
-        if (layer == kCaptureOverlaidFromLayer)
+        DrawUserInterfaceUnder(layer, camera);
+        if (layer == kOverScreenBatchLayer)
         {
             display->SetDepthBuffer(false);
             display->SetDepthBufferWrite(false);
@@ -360,6 +360,52 @@ void GameStatePlaying::CaptureFrame(GameCamera* camera)
     }
     target->EndRender();
     target->SaveCurrentFrameForRecreate();
+}
+
+bool GameStatePlaying::DrawsUserInterfaceLayer(i32 layer) const
+{
+    return BatchLayerOverUserInterfaceLayer(layer) != GameStatePlayingLocal::kNoBatchLayer;
+}
+
+int GameStatePlaying::BatchLayerOverUserInterfaceLayer(i32 layer) const
+{
+    using namespace GameStatePlayingLocal;
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    if (ui == nullptr)
+    {
+        return kNoBatchLayer;
+    }
+    i32 const screenLayer = m_screen != nullptr ? m_screen->GetDrawLayer() : ui->GetDefaultScreenDrawLayer();
+    if (layer < screenLayer)
+    {
+        return kUnderWorldBatchLayer;
+    }
+    return layer == screenLayer ? kOverScreenBatchLayer : kNoBatchLayer;
+}
+
+void GameStatePlaying::DrawUserInterfaceUnder(int batchLayer, GameCamera* camera)
+{
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    if (ui == nullptr)
+    {
+        return;
+    }
+    bool drawn = false;
+    for (u32 index = 0; index < ui->GetDrawLayerCount(); ++index)
+    {
+        i32 const layer = ui->GetDrawLayerNumberAt(index);
+        if (BatchLayerOverUserInterfaceLayer(layer) == batchLayer)
+        {
+            ui->Draw(layer);
+            drawn = true;
+        }
+    }
+    if (drawn && camera != nullptr)
+    {
+        camera->SetupCameraGame();
+    }
 }
 
 void GameStatePlaying::ToPaused()

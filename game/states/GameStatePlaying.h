@@ -35,6 +35,9 @@ public:
     void ToPaused() override;
     void ToUnPaused() override;
 
+    /// The play screen's UI layer and the layers under it are drawn between the world's layers;
+    /// every layer over it (popups, the dashboard, notices) the game draws over the whole fight.
+    bool DrawsUserInterfaceLayer(i32 layer) const override;
     bool IsPaused() const override { return m_paused; }
     /// Mid-fight the "pause" screen comes up and play pauses under it; with the rebuild offer up,
     /// a purchase that was under way is told it failed.
@@ -48,6 +51,12 @@ private:
     /// The frame as the batch holds it now, without particles, into the game's render target, where
     /// the menu shows it after the fight; the picture is kept so it outlives a lost device.
     void CaptureFrame(GameCamera* camera);
+    /// The world's batch layer that the UI layer is drawn just before; -1 for a layer the game
+    /// draws after the state.
+    int BatchLayerOverUserInterfaceLayer(i32 layer) const;
+    /// Draws the UI layers that lie just under that batch layer; the camera is set up again for
+    /// the world after them.
+    void DrawUserInterfaceUnder(int batchLayer, GameCamera* camera);
     /// Acts on what the session posted: flashes, the HUD's return, the frame to capture and the
     /// end of the fight.
     void ActOnSessionNotices();

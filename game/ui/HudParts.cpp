@@ -3,6 +3,7 @@
 #include "ComponentScore.h"
 
 #include "core/base/MissingNames.h"
+#include "definitions/ComponentRotation.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
@@ -194,7 +195,8 @@ void HudParts::SetRotation(Vantle::Component* component, _Vector3<float> const& 
 {
     if (IsFinite(rotation))
     {
-        Vantle::SetNamedProperty(component, "rotation", rotation);
+        // The property holds its own angle type: a vector written there would find no property.
+        Vantle::SetNamedProperty(component, "rotation", Vantle::ComponentRotation(rotation.x, rotation.y, rotation.z));
     }
 }
 

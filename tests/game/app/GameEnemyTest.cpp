@@ -26,6 +26,7 @@
 #include "game/world/ScenarioProperties.h"
 #include "game/world/WayPointInstance.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/components/NamedProperty.h"
 #include "ui/visual/ComponentVisual.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,48 @@ TEST_F(GameEnemyTest, ABossIsDrawnSmallWhereItsHudMarkerStands)
     EXPECT_EQ(scale, mech->GetBodySprite()->GetScale().x);
     EXPECT_EQ(at.x, mech->GetBodySprite()->GetPos().x);
     EXPECT_EQ(layer, mech->GetBodySprite()->GetDrawLayer());
+}
+
+// The marker of a boss beyond the screen's edge turns its arrow towards the boss, whichever side
+// of the robot the boss stands on.
+TEST_F(GameEnemyTest, AnOffScreenBossMarkersArrowPointsAtTheBoss)
+{
+    Fight();
+    m_session->GetHud().SetScenarioHud(SCENARIO_HUD_BOSS);
+    m_session->GetHud().ShowScenarioHud();
+    Enemy* mech = Spawn("bossMech", BesideTheHead(2500.0f));
+    ASSERT_NE(nullptr, mech);
+    Toughen(mech);
+    Run(2);
+    auto* marker = dynamic_cast<Vantle::ComponentVisual*>(Vantle::UserInterfaceManager::GetInstance()->FindComponent(
+        m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString("@targetIndicatorContainer0")));
+    ASSERT_NE(nullptr, marker);
+    Vantle::Component* arrow = HudParts::Find(marker, "@arrow");
+    Vantle::ComponentVisual* slot = HudParts::FindVisual(marker, "@target");
+    ASSERT_NE(nullptr, arrow);
+    ASSERT_NE(nullptr, slot);
+    // The arrow's tip: the middle of its far end, in its own frame.
+    _Vector3<float> const tip(Vantle::GetNamedProperty<float>(arrow, "width") * 0.5f,
+                              Vantle::GetNamedProperty<float>(arrow, "height"), 0.0f);
+    for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f})
+    {
+        float const radians = degrees * 3.14159265f / 180.0f;
+        _Vector2<float> const at = Head() + _Vector2<float>(std::cos(radians), std::sin(radians)) * 2500.0f;
+        mech->SetPos(at);
+        Run(2);
+        // All on the screen's axes from the ring's centre (the slot's corner): the arrow's tip and
+        // the boss.
+        _Vector3<float> const centre = slot->CalculateAbsolutePosition();
+        _Vector3<float> const pointed = arrow->ClientToScreen(tip) - centre;
+        _Vector3<float> const boss =
+            marker->GetParent()->ClientToScreen(HudParts::WorldToUI(_Vector3<float>(at.x, at.y, 0.0f))) - centre;
+        float const cosine = (pointed.x * boss.x + pointed.y * boss.y) /
+                             (std::hypot(pointed.x, pointed.y) * std::hypot(boss.x, boss.y));
+        // Within about ten degrees of the boss.
+        EXPECT_GT(cosine, 0.985f) << "boss at " << degrees << " degrees: the arrow points ("
+                                  << pointed.x << ", " << pointed.y << "), the boss lies (" << boss.x << ", "
+                                  << boss.y << ")";
+    }
 }
 
 TEST_F(GameEnemyTest, ABossMechsDeathSlowsPlayToAFifthAndItRecoversWithinASecond)

@@ -3,37 +3,22 @@
 // fight's end is drawn a second time into the game's render target; the banner's photo and the
 // news ticker's picture under it show that target. One fight a process: the display's built-in
 // programs are made once, on the first context.
-#include "game/app/GameStartSupport.h"
+#include "game/app/DrawnGameSupport.h"
 
-#include "core/io/FileSystem_Direct.h"
-#include "core/math/Random.h"
 #include "game/states/GameSession.h"
 #include "game/states/GameStatePlaying.h"
-#include "platform/linux/gl/HeadlessEGLContext.h"
-#include "renderer/DisplayManagerIphone.h"
-#include "renderer/MatrixManager.h"
 #include "renderer/Texture2DRenderTarget_OpenGL.h"
-#include "renderer/shaders/GLES2ShaderManager.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/texture/ComponentTexture.h"
 
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace GameResultPictureTestLocal
 {
-const int kWidth = 1280;
-const int kHeight = 720;
-/// The file system the display reads its built-in programs from while it starts.
-const unsigned int kDisplayFilesId = 0x5045;
 /// The robot's blast has died down and the session has ended by then.
 const int kMostEndFrames = 900;
 /// The banner's photo inside its frame (data/ui/screens/main.xml), in workspace units, which
@@ -48,7 +33,7 @@ const int kTickerTop = 675;
 const int kTickerRight = 98;
 const int kTickerBottom = 709;
 
-typedef std::array<u8, 4> Pixel;
+using DrawnGameSupport::Pixel;
 
 /// City grey: the blocks and the asphalt of the streets, where the menu shows a blue sea, green
 /// land and dark panels.
@@ -59,93 +44,14 @@ bool IsCityGrey(Pixel const& pixel)
     return high - low < 24 && high > 40;
 }
 
-class GameResultPictureTest : public GameStartSupport::GameStartTest
+class GameResultPictureTest : public DrawnGameSupport::DrawnGameTest
 {
 protected:
-    void SetUp() override
-    {
-        GameStartTest::SetUp();
-        m_gl = std::make_unique<Vantle::HeadlessEGLContext>(kWidth, kHeight);
-        if (!m_gl->IsValid())
-        {
-            GTEST_SKIP() << "no headless GL: " << m_gl->GetError();
-        }
-        MatrixManager::SetMatrixSink(MatrixManager::MatrixSink(&Vantle::GLES2ShaderManager::FeedMatrix));
-        Vantle::DisplayManager::SetRenderThreadID(Vantle::AbstractGenericThread::GetCurrentThreadID());
-        m_display = std::make_unique<Vantle::DisplayManagerIphone>();
-        m_display->SetRenderResolution(kWidth, kHeight);
-        Vantle::FileSystem_Direct* bundle = new Vantle::FileSystem_Direct();
-        bundle->Initialise(VANTLE_GAME_BUNDLE_DIR, true);
-        FileManager::GetInstance()->AddSystem(bundle, kDisplayFilesId, 0);
-        m_display->Init(nullptr, nullptr, false);
-        FileManager::GetInstance()->RemoveSystem(bundle);
-        m_display->SetWindowSize(0, kHeight, 0, kWidth);
-
-        std::filesystem::create_directories(m_folder / "documents");
-        // The account dashboard of a first start stays shut: it would cover the menu.
-        std::ofstream(std::filesystem::path(m_folder / "documents") / "VantleUserDeviceSettings.json")
-            << R"({"QuillmarkPlus::DeviceProperties": {"shown_first_startup": true}})";
-        Vantle::VantleGame::FixRandomSeed(GameStartSupport::kStartedGameSeed);
-        ASSERT_TRUE(Start(m_game) > 0 && m_game.IsLoaded());
-        m_game.UpdateScreenRes();
-        Frames(2);
-    }
-
-    void TearDown() override
-    {
-        if (m_game.IsLoaded())
-        {
-            m_game.End();
-        }
-        GameStartTest::TearDown();
-        m_display.reset();
-        m_gl.reset();
-    }
-
-    /// Engine frames, each updated and drawn as the shell does.
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            GameStartSupport::RunEngineFrames(m_game, 1);
-            Draw();
-        }
-    }
-
-    void Draw()
-    {
-        m_display->BeginFrame();
-        m_game.Draw(GameStartSupport::kFrameTime);
-        m_display->EndFrame();
-        m_display->SwapBuffers();
-    }
-
-    bool IsIn(char const* state) { return m_game.GetCurrentGameState()->GetName() == Vantle::AsciiString(state); }
-
-    void Press(char const* id)
-    {
-        Vantle::Component* button = Vantle::UserInterfaceManager::GetInstance()->FindComponent(
-            m_game.GetCurrentGameState()->GetScreen(), Vantle::AsciiString(id));
-        ASSERT_NE(nullptr, button) << id;
-        bool handled = false;
-        static_cast<Vantle::ComponentButton*>(button)->GetOnButtonPressedEvent().Invoke(handled);
-    }
-
     /// ATTACK, CONTINUE in space, a while in the city, then the robot given up as the pause
     /// panel's GIVE UP does; runs until the menu is back with the result.
     void FightAndGiveUp()
     {
-        Press("@toGame");
-        Frames(3);
-        ASSERT_TRUE(IsIn("Intro"));
-        // A new player's first visit: space's tutorial cores go onto the chain before CONTINUE.
-        GameStartSupport::AttachFloatingSegments(m_game);
-        Press("@continueButton");
-        for (int frame = 0; frame < GameStartSupport::kMostSpaceFrames && IsIn("Intro"); ++frame)
-        {
-            Frames(1);
-        }
-        ASSERT_TRUE(IsIn("game"));
+        Attack();
         Frames(240);
         GameSession* session = m_game.GetCurrentSession();
         ASSERT_NE(nullptr, session);
@@ -162,24 +68,12 @@ protected:
     /// The share of the workspace box that is city grey on the screen.
     float CityShareOnScreen(int left, int top, int right, int bottom)
     {
-        int const width = right - left;
-        int const height = bottom - top;
-        std::vector<u8> pixels(static_cast<size_t>(width) * height * 4);
-        // GL counts rows from the bottom.
-        glReadPixels(left, kHeight - bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        int city = 0;
-        for (size_t at = 0; at < pixels.size(); at += 4)
-        {
-            city += IsCityGrey(Pixel{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}) ? 1 : 0;
-        }
-        return static_cast<float>(city) / static_cast<float>(width * height);
+        std::vector<Pixel> const pixels = PixelsOnScreen(left, top, right, bottom);
+        long const city = std::count_if(pixels.begin(), pixels.end(), IsCityGrey);
+        return static_cast<float>(city) / static_cast<float>(pixels.size());
     }
 
     Vantle::Texture2DRenderTarget* Target() { return m_game.GetWorldRenderTarget(); }
-
-    std::unique_ptr<Vantle::HeadlessEGLContext> m_gl;
-    std::unique_ptr<Vantle::DisplayManagerIphone> m_display;
-    Prototype m_game;
 };
 } // namespace GameResultPictureTestLocal
 
