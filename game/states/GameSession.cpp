@@ -30,7 +30,6 @@
 #include "game/world/MissionProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
-#include "gamecore/shapes/ColCircle.h"
 #include "properties/GamePropertyContainer.h"
 #include "scene/particles/IVantleParticleEmitter.h"
 #include "ui/UserInterfaceManager.h"
@@ -254,10 +253,14 @@ void GameSession::LinkToGame()
 {
     using namespace GameSessionLocal;
     s_active = this;
+    m_cityLinks.m_scoring = &m_game.GetScoring();
+    m_cityLinks.m_worldManager = GetWorldManager();
+    m_cityLinks.m_robot = m_snake;
+    m_cityLinks.m_onRequest = CityLinks::RequestEvent([this](CityRequest const& request) { OnCityRequest(request); });
     // The buildings tell this fight what befalls them, through the builder that makes them.
     if (Building::Builder* buildings = BuildingBuilder())
     {
-        buildings->SetCityHost(this);
+        buildings->SetCityLinks(&m_cityLinks);
     }
     CombatLinks& links = CombatLinks::Get();
     if (links.m_gameOver != &IsSessionOver)
@@ -285,9 +288,9 @@ void GameSession::UnlinkFromGame()
         return;
     }
     Building::Builder* buildings = GameSessionLocal::BuildingBuilder();
-    if (buildings != nullptr && buildings->GetCityHost() == s_active)
+    if (buildings != nullptr && buildings->GetCityLinks() == &s_active->m_cityLinks)
     {
-        buildings->SetCityHost(nullptr);
+        buildings->SetCityLinks(nullptr);
     }
     CombatLinks& links = CombatLinks::Get();
     links.m_gameOver = s_gameOverOutsideFight;
@@ -310,9 +313,10 @@ GameSession::GameSession(ISessionHost& host, IGameHost& game)
     : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(this)), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(&m_cityLinks)), m_destroyed(0), m_guardTail(kTailGuard)
 {
     m_scenario.SetMap(m_map.get());
+    m_cityLinks.m_scenario = &m_scenario;
     ResetTimeModifier();
     // Until the first update, nothing moves.
     m_timeModifier.m_factor = 0.0f;
@@ -425,7 +429,7 @@ void GameSession::Create()
     // The scenario shows its widget, counter, report and alerts on this session's HUD, and keeps
     // its score with this session, while the fight runs.
     m_scenario.SetHud(&m_hud);
-    m_scenario.SetCityHost(this);
+    m_scenario.SetCityLinks(&m_cityLinks);
     world.m_gameState = GAME_STATE_GAME;
     if (worldManager != nullptr)
     {
@@ -435,9 +439,10 @@ void GameSession::Create()
     {
         if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
         {
-            scenarios->SetPlaySession(this);
+            scenarios->SetCityLinks(&m_cityLinks);
             scenarios->SetScenario(&m_scenario);
         }
+        RefreshCityLinks();
         worldManager->InitMission();
         if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
         {
@@ -559,6 +564,7 @@ void GameSession::Update(float dt)
         }
         if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
         {
+            RefreshCityLinks();
             world->GetScenarioManager()->Update(scaledDt);
             // A long survival challenge wears the robot down faster: its segments read the factor.
             SnakeWorld::GetInstance().m_damageFactor = world->GetScenarioManager()->GetSegmentDamageFactor();
@@ -723,11 +729,6 @@ void GameSession::AddScore(int points)
     m_game.GetScoring().AddToScore(points);
 }
 
-u32 GameSession::GetScore() const
-{
-    return m_game.GetScoring().m_score;
-}
-
 WorldManager* GameSession::GetWorldManager() const
 {
     return m_game.GetWorldManager();
@@ -741,9 +742,23 @@ void GameSession::NudgeCamera(_Vector2<float> const& direction, float duration, 
     }
 }
 
-u32 GameSession::GetRobotSizeInBaseSegments() const
+void GameSession::RefreshCityLinks()
 {
-    return m_snake != nullptr ? static_cast<u32>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) : 0u;
+    m_cityLinks.m_playTime = m_playTime;
+    m_cityLinks.m_robotSize = m_snake != nullptr ? static_cast<u32>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) : 0u;
+}
+
+void GameSession::OnCityRequest(CityRequest const& request)
+{
+    switch (request.m_kind)
+    {
+    case CityRequest::REQUEST_SPAWN_SEGMENT:
+        SpawnSegmentOnScreenAt(request.m_type, request.m_position);
+        break;
+    case CityRequest::REQUEST_SCORE_POPUP:
+        m_hud.ShowScorePopup(request.m_position, request.m_score);
+        break;
+    }
 }
 
 void GameSession::EvaluateEndConditions()
@@ -881,6 +896,7 @@ void GameSession::ForgetEntities()
     }
     m_rangeIndicator = m_rangeIndicator2 = m_navPin = nullptr;
     m_snake = nullptr;
+    m_cityLinks.m_robot = nullptr;
     SnakeWorld::GetInstance().m_snake = nullptr;
 }
 
@@ -1010,37 +1026,6 @@ void GameSession::Draw()
     m_map->Draw();
 }
 
-bool GameSession::IsRobotFlying() const
-{
-    return m_snake != nullptr && m_snake->IsFlying();
-}
-
-bool GameSession::TestRobotHeadCollision(Vantle::ColCircle const& circle) const
-{
-    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
-    Vantle::ABCollision2D* shape = head != nullptr ? head->GetCollisionShape() : nullptr;
-    if (shape == nullptr || shape->GetType() != Vantle::ABCollision2D::COLLISION2D_CIRCLE)
-    {
-        return false;
-    }
-    _Vector2<float> contact;
-    return Vantle::ColCircle::ColCircleCircle(circle, *static_cast<Vantle::ColCircle*>(shape), contact);
-}
-
-void GameSession::ForceRobotRetarget()
-{
-    if (m_snake != nullptr)
-    {
-        m_snake->ForceRetarget();
-    }
-}
-
-float GameSession::GetRobotHeading() const
-{
-    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
-    return head != nullptr ? head->GetAngle() : 0.0f;
-}
-
 void GameSession::Destroy()
 {
     if (!IsIntact())
@@ -1065,17 +1050,18 @@ void GameSession::Destroy()
     m_focusInput.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
     world.m_snake = nullptr;
     m_snake = nullptr;
+    m_cityLinks.m_robot = nullptr;
     m_map->Destroy();
     m_scenario.Destroy();
     m_scenario.SetHud(nullptr);
-    m_scenario.SetCityHost(nullptr);
+    m_scenario.SetCityLinks(nullptr);
     m_focusInput.SetHudElement(nullptr);
     m_hud.Destroy();
     m_playScreen.Clear();
     WorldManager* worldManager = GetWorldManager();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {
-        worldManager->GetScenarioManager()->SetPlaySession(nullptr);
+        worldManager->GetScenarioManager()->SetCityLinks(nullptr);
     }
     UnlinkFromGame();
     m_destroyed = 1;

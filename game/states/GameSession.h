@@ -10,7 +10,7 @@
 #include "game/base/TimeModifier.h"
 #include "game/robot/FocusInput.h"
 #include "game/ui/GameHud.h"
-#include "game/world/ICityHost.h"
+#include "game/world/CityLinks.h"
 #include "game/world/Map.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
@@ -72,7 +72,7 @@ struct SessionNotice
 /// judgement of victory and defeat, and the touch model by which fingers pick up, drag, pull out
 /// and press segments. The game owns the one session; the playing state creates, runs, draws
 /// and destroys it.
-class GameSession : public IPlaySession, public ICityHost
+class GameSession
 {
 public:
     static constexpr u32 kHeadGuard = 0x67736968u;
@@ -83,7 +83,7 @@ public:
     /// `host` is the game that owns the session: its touches, clock and shop; `game` the same
     /// game as the world, the camera, the score and the save see it.
     GameSession(ISessionHost& host, IGameHost& game);
-    ~GameSession() override;
+    ~GameSession();
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
 
@@ -136,26 +136,12 @@ public:
     void UpdateInputSegment(HeldSegment& held, _Vector2<float> const& target);
     void DoDebugTap(_Vector2<float> const& position);
 
-    // IPlaySession.
-    float GetPlayTime() const override { return m_playTime; }
-    u32 GetRobotSizeInBaseSegments() const override;
-
-    // ICityHost.
-    int GetNumPowerups() const override { return m_scenario.GetNumPowerups(); }
-    ScenarioProperties* GetScenarioProperties() const override { return m_scenario.GetProperties(); }
-    void OnBuildingKill(Building* building) override { m_scenario.OnBuildingKill(building); }
-    bool IsRobotFlying() const override;
-    bool TestRobotHeadCollision(Vantle::ColCircle const& circle) const override;
-    void ForceRobotRetarget() override;
-    float GetRobotHeading() const override;
-    void SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position) override
-    {
-        SpawnSegmentOnScreenAt(type, position);
-    }
-    void ShowScorePopup(int score, _Vector2<float> const& position) override { m_hud.ShowScorePopup(position, score); }
-    void AddScore(int points) override;
-    u32 GetScore() const override;
-    WorldManager* GetWorldManager() const override;
+    /// Real seconds played in this session.
+    float GetPlayTime() const { return m_playTime; }
+    /// Points earned in the fight, added to the game's score.
+    void AddScore(int points);
+    /// The campaign the fight belongs to, owned by the game; null when there is none.
+    WorldManager* GetWorldManager() const;
 
     /// Binds the HUD afresh to the play screen's "gameHUD" component `hud` (null binds nothing),
     /// hands its reticle to the focus input, and keeps the play screen `screen`, on which the
@@ -203,6 +189,10 @@ private:
     void Navigate(_Vector2<float> const& touched);
     void UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target);
     bool RobotCanRearrange() const;
+    /// What the city asks of the fight: a dropped segment, a score popup on the HUD.
+    void OnCityRequest(CityRequest const& request);
+    /// The clock and the robot's size the scenario manager plans with, as they are now.
+    void RefreshCityLinks();
     /// Links the entities, the waves and the map to this session while it runs.
     void LinkToGame();
     static void UnlinkFromGame();
@@ -277,6 +267,8 @@ private:
     /// The first scenario's travel waits for the robot's landing.
     bool m_travelPending;
     FocusInput m_focusInput;
+    /// What the map, its buildings, the scenario and the scenario manager are lent of this fight.
+    CityLinks m_cityLinks;
     std::unique_ptr<Map> m_map;
     /// The robot's segments when the session started.
     std::vector<SegmentRecord> m_entryRecords;

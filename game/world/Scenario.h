@@ -15,7 +15,7 @@ class CameoSequenceProperties;
 class DebugProperties;
 class Enemy;
 class IEntity;
-class ICityHost;
+class CityLinks;
 class WorldManager;
 
 namespace Vantle
@@ -76,9 +76,9 @@ public:
     /// while no fight runs, which shows nothing. Not owned: the play session owns both.
     void SetHud(IScenarioHud* hud) { m_hud = hud; }
     IScenarioHud* GetHud() const { return m_hud; }
-    /// The session the scenario runs in, which keeps the score and hands out the campaign; null
+    /// The links of the session the scenario runs in: the score keeper and the campaign; null
     /// while no fight runs (no score, no campaign). Not owned.
-    void SetCityHost(ICityHost* host) { m_cityHost = host; }
+    void SetCityLinks(CityLinks* links) { m_cityLinks = links; }
     /// The play area the scenario lays its sections on and its waves walk; null: none. Not owned:
     /// the play session owns both.
     void SetMap(Map* map);
@@ -162,7 +162,7 @@ private:
     bool m_scenarioHudShown;
     int m_cameraPanState;
     IScenarioHud* m_hud;
-    ICityHost* m_cityHost = nullptr;
+    CityLinks* m_cityLinks = nullptr;
     Map* m_map = nullptr;
 
     static Scenario* s_active;
