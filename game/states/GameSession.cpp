@@ -132,87 +132,9 @@ Building::Builder* BuildingBuilder()
     return manager != nullptr ? dynamic_cast<Building::Builder*>(manager->GetBuilder(ENTITY_TYPE_BUILDING)) : nullptr;
 }
 
-bool IsSessionOver()
-{
-    GameSession* session = GameSession::GetActive();
-    return session == nullptr || session->IsGameOver();
-}
-
-void AddKillScore(int points)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->AddScore(points);
-    }
-}
-
-void SpawnSegment(Vantle::AsciiString const& name, _Vector2<float> const& position)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->SpawnSegmentOnScreenAt(name, position);
-    }
-}
-
-void TargetEnemyDamaged(float value)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().OnTargetEnemyDamaged(value);
-    }
-}
-
-void EnemyKilled(Enemy* enemy)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().OnEnemyKill(enemy);
-    }
-}
-
-void ShowKillScorePopup(_Vector2<float> const& position, int points)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetHud().ShowScorePopup(position, points);
-    }
-}
-
 bool IsScenarioTarget(IEntity* entity, void* scenario)
 {
     return static_cast<Scenario const*>(scenario)->IsTarget(entity);
-}
-
-void NukeDetonated()
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().OnNukeDetonate();
-    }
-}
-
-void AddHudTarget(Enemy* enemy)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetHud().AddTarget(enemy);
-    }
-}
-
-void SlowPlay(float factor, float duration, float power)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->SlowTime(factor, duration, power);
-    }
-}
-
-void CameraNudge(_Vector2<float> const& direction, float duration, float amplitude, float frequency)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->NudgeCamera(direction, duration, amplitude, frequency);
-    }
 }
 
 /// The HUD target widget's "@target" slot, brought from the UI into the world, and its height:
@@ -246,7 +168,6 @@ bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint
 } // namespace
 
 GameSession* GameSession::s_active = nullptr;
-bool (*GameSession::s_gameOverOutsideFight)() = nullptr;
 
 
 void GameSession::LinkToGame()
@@ -263,46 +184,58 @@ void GameSession::LinkToGame()
         buildings->SetCityLinks(&m_cityLinks);
     }
     CombatLinks& links = CombatLinks::Get();
-    if (links.m_gameOver != &IsSessionOver)
+    if (!m_linkedToGame)
     {
-        s_gameOverOutsideFight = links.m_gameOver;
+        m_gameOverOutsideFight = links.m_gameOver;
     }
-    links.m_gameOver = &IsSessionOver;
-    links.m_addScore = &AddKillScore;
-    links.m_spawnSegment = &SpawnSegment;
-    links.m_targetEnemyDamaged = &TargetEnemyDamaged;
-    links.m_enemyKilled = &EnemyKilled;
-    links.m_nukeDetonated = &NukeDetonated;
-    links.m_showScorePopup = &ShowKillScorePopup;
-    links.m_addHudTarget = &AddHudTarget;
-    links.m_slowTime = &SlowPlay;
-    links.m_cameraNudge = &CameraNudge;
+    m_linkedToGame = true;
+    links.m_gameOver = [this] { return IsGameOver(); };
+    links.m_addScore = [this](int points) { AddScore(points); };
+    links.m_spawnSegment = [this](Vantle::AsciiString const& name, _Vector2<float> const& position) {
+        SpawnSegmentOnScreenAt(name, position);
+    };
+    links.m_targetEnemyDamaged = [this](float healthLeft) { m_scenario.OnTargetEnemyDamaged(healthLeft); };
+    links.m_enemyKilled = [this](Enemy* enemy) { m_scenario.OnEnemyKill(enemy); };
+    links.m_nukeDetonated = [this] { m_scenario.OnNukeDetonate(); };
+    links.m_showScorePopup = [this](_Vector2<float> const& position, int points) { m_hud.ShowScorePopup(position, points); };
+    links.m_addHudTarget = [this](Enemy* enemy) { m_hud.AddTarget(enemy); };
+    links.m_slowTime = [this](float factor, float duration, float power) { SlowTime(factor, duration, power); };
+    links.m_cameraNudge = [this](_Vector2<float> const& direction, float duration, float amplitude, float frequency) {
+        NudgeCamera(direction, duration, amplitude, frequency);
+    };
+    links.m_dropshipWaypoint = [this] {
+        MapSection* section = m_map->GetCurrentSection();
+        return section != nullptr ? section->GetDropshipWaypoint() : nullptr;
+    };
     links.m_miniTargetSlot = &MiniTargetSlot;
     Scenario::SetActive(&m_scenario);
 }
 
 void GameSession::UnlinkFromGame()
 {
-    if (s_active == nullptr)
+    if (!m_linkedToGame)
     {
         return;
     }
+    m_linkedToGame = false;
     Building::Builder* buildings = GameSessionLocal::BuildingBuilder();
-    if (buildings != nullptr && buildings->GetCityLinks() == &s_active->m_cityLinks)
+    if (buildings != nullptr && buildings->GetCityLinks() == &m_cityLinks)
     {
         buildings->SetCityLinks(nullptr);
     }
     CombatLinks& links = CombatLinks::Get();
-    links.m_gameOver = s_gameOverOutsideFight;
-    links.m_addScore = nullptr;
-    links.m_spawnSegment = nullptr;
-    links.m_targetEnemyDamaged = nullptr;
-    links.m_enemyKilled = nullptr;
-    links.m_nukeDetonated = nullptr;
-    links.m_showScorePopup = nullptr;
-    links.m_addHudTarget = nullptr;
-    links.m_slowTime = nullptr;
-    links.m_cameraNudge = nullptr;
+    links.m_gameOver = m_gameOverOutsideFight;
+    m_gameOverOutsideFight.Reset();
+    links.m_addScore.Reset();
+    links.m_spawnSegment.Reset();
+    links.m_targetEnemyDamaged.Reset();
+    links.m_enemyKilled.Reset();
+    links.m_nukeDetonated.Reset();
+    links.m_showScorePopup.Reset();
+    links.m_addHudTarget.Reset();
+    links.m_slowTime.Reset();
+    links.m_cameraNudge.Reset();
+    links.m_dropshipWaypoint.Reset();
     links.m_miniTargetSlot = nullptr;
     Scenario::SetActive(nullptr);
     UnbindSnakeWorld();

@@ -195,7 +195,7 @@ private:
     void RefreshCityLinks();
     /// Links the entities, the waves and the map to this session while it runs.
     void LinkToGame();
-    static void UnlinkFromGame();
+    void UnlinkFromGame();
     /// The HUD's part of the session's start and frame.
     void StartHUD();
     /// The reconstruction offer on the play screen, with the price of this session's next one.
@@ -283,8 +283,11 @@ private:
     u32 m_destroyed;
     u32 m_guardTail;
 
-    static GameSession* s_active;
+    /// The entities' links are bound to this session, between LinkToGame and UnlinkFromGame.
+    bool m_linkedToGame = false;
     /// The game-over query the robot's world lends outside a fight (the credits' robot asks it too):
     /// a fight answers in its place and hands it back when it ends.
-    static bool (*s_gameOverOutsideFight)();
+    Vantle::Delegate<bool()> m_gameOverOutsideFight;
+
+    static GameSession* s_active;
 };

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <string>
 
-Map* Map::s_instance = nullptr;
 
 namespace
 {
@@ -85,16 +84,11 @@ Map::Map(CityLinks* links)
     : m_cityLinks(links), m_sectionPool("MapSections", kSectionPoolSize), m_waypointPool("WaypointMem", kWaypointPoolSize), m_currentSection(nullptr),
       m_travelDirection(MapLocal::kFirstTravelDirection)
 {
-    s_instance = this;
 }
 
 Map::~Map()
 {
     UnloadAllMapSections();
-    if (s_instance == this)
-    {
-        s_instance = nullptr;
-    }
 }
 
 void Map::Init(ContinentProperties* continent)

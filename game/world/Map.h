@@ -25,9 +25,6 @@ public:
     static constexpr int kSectionPoolSize = 3;
     static constexpr int kWaypointPoolSize = 128;
 
-    /// The map of the running session; set by the constructor, cleared by the destructor.
-    static Map* GetInstance() { return s_instance; }
-
     /// `links` are those of the fight the map is laid for, whose scenario deals its sections'
     /// special buildings; null deals none.
     explicit Map(CityLinks* links);
@@ -81,8 +78,6 @@ private:
     /// The direction index the map grows in from the current section.
     int ChooseGrowthDirection() const;
     void UpdateVisualBounds();
-
-    static Map* s_instance;
 
     /// Not owned: the links of the session that owns the map, or null.
     CityLinks* m_cityLinks;

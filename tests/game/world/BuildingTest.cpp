@@ -5,11 +5,13 @@
 #include "game/world/GameSave.h"
 #include "game/world/WorldManager.h"
 
+#include "game/base/LinkCheck.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -262,6 +264,21 @@ TEST_F(BuildingTest, BuildingsTellOnlyTheFightHandedToTheirBuilder)
     Step(0.2f);
     EXPECT_TRUE(target->IsSetToDestroy());
     EXPECT_EQ(1, m_city.m_scenario.GetObjectiveBuildingKills());
+}
+
+// A fight that lends its buildings no performer of their requests loses the drop: the missing
+// link is reported by name, never skipped in silence.
+TEST_F(BuildingTest, ARequestNoFightPerformsIsReported)
+{
+    LinkCheck::ClearSkipped();
+    m_city.m_links.m_onRequest.Reset();
+    Building* powerup = MakeBuilding("powerupBuilding", _Vector2<float>(0.0f, 0.0f));
+    powerup->SetReplacement(MapSection::BUILDINGREPLACEMENT_POWERUP);
+    Hit(powerup, kA, 5.0f);
+    std::vector<std::string> const& skipped = LinkCheck::SkippedLinks();
+    EXPECT_NE(skipped.end(), std::find(skipped.begin(), skipped.end(), "CityLinks.m_onRequest (kind 0)"));
+    EXPECT_TRUE(m_city.m_segments.empty());
+    LinkCheck::ClearSkipped();
 }
 
 TEST_F(BuildingTest, AFlyingRobotRunsOverNothing)
