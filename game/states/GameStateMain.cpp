@@ -290,7 +290,7 @@ GameStateMain::GameStateMain(IGameHost& host)
       m_globeScene(new Vantle::GameScene_Hazeland(Vantle::AsciiString(GameStateMainLocal::kGlobeLightingMap),
                                                   Vantle::AsciiString(GameStateMainLocal::kGlobeReflectionMap),
                                                   GameStateMainLocal::kGlobeLightingFactor)),
-      m_worldMapScreen(this)
+      m_worldMapScreen(this, host.GetWorldManager())
 {
     m_globeScene->LoadAssets();
 }

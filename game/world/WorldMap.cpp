@@ -92,9 +92,8 @@ WorldProperties::WorldMapInput const& DefaultInput()
     return s_input;
 }
 
-int CapitalProgression(bool previous)
+int CapitalProgression(WorldManager const* world, bool previous)
 {
-    WorldManager const* world = WorldManager::instance;
     if (world == nullptr)
     {
         return 0;
@@ -155,8 +154,9 @@ bool WorldMap::WorldFinger::GetTouchForce(_Quaternion& spin, float, WorldPropert
     return m_moved;
 }
 
-WorldMap::WorldMap(IWorldMapHost* host)
+WorldMap::WorldMap(IWorldMapHost* host, WorldManager* world)
     : m_host(host),
+      m_world(world),
       m_selectedCity(nullptr),
       m_selectedIndex(-1),
       m_settledCity(nullptr),
@@ -183,10 +183,9 @@ WorldMap::~WorldMap()
     Destroy();
 }
 
-WorldProperties::WorldMapInput const& WorldMap::GetInput()
+WorldProperties::WorldMapInput const& WorldMap::GetInput() const
 {
-    WorldManager const* world = WorldManager::instance;
-    WorldProperties const* properties = world != nullptr ? world->GetWorldProperties() : nullptr;
+    WorldProperties const* properties = m_world != nullptr ? m_world->GetWorldProperties() : nullptr;
     return properties != nullptr ? properties->m_worldMapInput : WorldMapLocal::DefaultInput();
 }
 
@@ -269,7 +268,7 @@ void WorldMap::SetUpCities()
     {
         return;
     }
-    WorldManager const* world = WorldManager::instance;
+    WorldManager* world = m_world;
     int const count = world != nullptr ? world->GetNumCapitals() : 0;
     for (int i = 0; i < count; ++i)
     {
@@ -284,7 +283,7 @@ void WorldMap::SetUpCities()
             city->SetBaseTransform(m_transform, *pose, GetInput().m_cityScale);
         }
     }
-    int selected = WorldMapLocal::CapitalProgression(true);
+    int selected = WorldMapLocal::CapitalProgression(m_world, true);
     if (world != nullptr && world->GetSelectedCapital() != nullptr)
     {
         for (int i = 0; i < count; ++i)
@@ -784,7 +783,7 @@ void WorldMap::WorldMapSequence(Vantle::AsciiString const& name)
     }
     else if (name == Vantle::AsciiString("gotoCurrent"))
     {
-        int const current = WorldMapLocal::CapitalProgression(false);
+        int const current = WorldMapLocal::CapitalProgression(m_world, false);
         SetSelected(current, true);
         StartSlerpToSelected(WorldMapLocal::kGotoCurrentTurnTime);
         m_prevCapitalIndex = current;
@@ -800,7 +799,7 @@ void WorldMap::WorldMapSequence(Vantle::AsciiString const& name)
     {
         if (m_host != nullptr)
         {
-            m_host->ShowGadgetPicker(WorldMapLocal::CapitalProgression(false) - 1);
+            m_host->ShowGadgetPicker(WorldMapLocal::CapitalProgression(m_world, false) - 1);
         }
     }
 }

@@ -59,8 +59,9 @@ public:
         _Vector2<float> m_previousPosition;
     };
 
-    /// Loads the globe's files once; `host` (not owned) outlives the globe.
-    explicit WorldMap(IWorldMapHost* host);
+    /// Loads the globe's files once; `host` and the campaign `world` it shows (null: none), both
+    /// not owned, outlive the globe.
+    WorldMap(IWorldMapHost* host, WorldManager* world);
     ~WorldMap();
     WorldMap(WorldMap const&) = delete;
     WorldMap& operator=(WorldMap const&) = delete;
@@ -134,7 +135,9 @@ public:
     WorldFinger const& GetFinger() const { return m_finger; }
 
     /// The globe's settings; defaults when the campaign has no world.
-    static WorldProperties::WorldMapInput const& GetInput();
+    WorldProperties::WorldMapInput const& GetInput() const;
+    /// The campaign the globe shows; null for none.
+    WorldManager* GetWorldManager() const { return m_world; }
 
 private:
     void SetUpCities();
@@ -145,6 +148,8 @@ private:
 
     /// Not owned.
     IWorldMapHost* m_host;
+    /// Not owned: the campaign the globe shows; null for none.
+    WorldManager* m_world;
     WorldTransformsQuaternion m_transform;
     Vantle::SmartPtr<Vantle::GameSkinModel> m_globe;
     Vantle::SmartPtr<Vantle::GameBinModel> m_continents;

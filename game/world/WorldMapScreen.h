@@ -29,8 +29,9 @@ public:
     /// Seconds of the full-screen globe without a change of selection before the hints show.
     static constexpr float kHintsDelay = 5.0f;
 
-    /// `host` (not owned) outlives the controller.
-    explicit WorldMapScreen(IWorldMapHost* host);
+    /// `host` and the campaign `world` the globe shows (null: none), both not owned, outlive the
+    /// controller.
+    WorldMapScreen(IWorldMapHost* host, WorldManager* world);
     ~WorldMapScreen();
     WorldMapScreen(WorldMapScreen const&) = delete;
     WorldMapScreen& operator=(WorldMapScreen const&) = delete;
