@@ -167,13 +167,9 @@ bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint
 } // namespace GameSessionLocal
 } // namespace
 
-GameSession* GameSession::s_active = nullptr;
-
-
 void GameSession::LinkToGame()
 {
     using namespace GameSessionLocal;
-    s_active = this;
     m_cityLinks.m_scoring = &m_game.GetScoring();
     m_cityLinks.m_worldManager = GetWorldManager();
     m_cityLinks.m_robot = m_snake;
@@ -239,7 +235,6 @@ void GameSession::UnlinkFromGame()
     links.m_miniTargetSlot = nullptr;
     Scenario::SetActive(nullptr);
     UnbindSnakeWorld();
-    s_active = nullptr;
 }
 
 GameSession::GameSession(ISessionHost& host, IGameHost& game)

@@ -96,8 +96,6 @@ public:
     void Update(float dt);
     void Draw();
     void Destroy();
-    /// Advances only the session clock, so that entities shown outside play keep animating.
-    void UpdateWeaponsScreen(float dt) { m_sessionTime += dt; }
 
     bool IsGameOver() const { return m_state != SESSIONSTATE_PLAYING; }
     void EvaluateEndConditions();
@@ -155,8 +153,9 @@ public:
     Map& GetMap() { return *m_map; }
     Scenario& GetScenario() { return m_scenario; }
     FocusInput& GetFocusInput() { return m_focusInput; }
-    /// The session the game's links report to while one runs; null otherwise.
-    static GameSession* GetActive() { return s_active; }
+    /// A fight runs: the entities', the robot's and the city's links are bound to this session,
+    /// from Create until Destroy.
+    bool IsLinkedToGame() const { return m_linkedToGame; }
 
     SessionState GetState() const { return m_state; }
     float GetSessionTime() const { return m_sessionTime; }
@@ -288,6 +287,4 @@ private:
     /// The game-over query the robot's world lends outside a fight (the credits' robot asks it too):
     /// a fight answers in its place and hands it back when it ends.
     Vantle::Delegate<bool()> m_gameOverOutsideFight;
-
-    static GameSession* s_active;
 };
