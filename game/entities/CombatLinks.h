@@ -90,7 +90,8 @@ struct CombatLinks
     Vantle::Delegate<void(Enemy* enemy)> m_addHudTarget;
     /// Slows play to `factor`, recovering over `duration` seconds along a curve of that power.
     Vantle::Delegate<void(float factor, float duration, float power)> m_slowTime;
-    Vantle::Delegate<void(_Vector2<float> const& direction, float duration, float amplitude, float frequency)> m_cameraNudge;
+    Vantle::Delegate<void(_Vector2<float> const& direction, float duration, float amplitude, float frequency)>
+        m_cameraNudge;
     /// The world point of the HUD target widget's "@target" slot and the slot's height; false
     /// when the visual has no such slot.
     bool (*m_miniTargetSlot)(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height) = nullptr;

@@ -193,7 +193,9 @@ void GameSession::LinkToGame()
     links.m_targetEnemyDamaged = [this](float healthLeft) { m_scenario.OnTargetEnemyDamaged(healthLeft); };
     links.m_enemyKilled = [this](Enemy* enemy) { m_scenario.OnEnemyKill(enemy); };
     links.m_nukeDetonated = [this] { m_scenario.OnNukeDetonate(); };
-    links.m_showScorePopup = [this](_Vector2<float> const& position, int points) { m_hud.ShowScorePopup(position, points); };
+    links.m_showScorePopup = [this](_Vector2<float> const& position, int points) {
+        m_hud.ShowScorePopup(position, points);
+    };
     links.m_addHudTarget = [this](Enemy* enemy) { m_hud.AddTarget(enemy); };
     links.m_slowTime = [this](float factor, float duration, float power) { SlowTime(factor, duration, power); };
     links.m_cameraNudge = [this](_Vector2<float> const& direction, float duration, float amplitude, float frequency) {
