@@ -30,7 +30,7 @@ void ClearSkipped();
 template <typename Link>
 bool IsSet(Link const& link, char const* name)
 {
-    if (link != nullptr)
+    if (link)
     {
         return true;
     }
@@ -49,7 +49,7 @@ struct Registration
 #define LINKCHECK_FIELD(unset, table, name, field)                                                                     \
     do                                                                                                                 \
     {                                                                                                                  \
-        if ((table).field == nullptr)                                                                                  \
+        if (!(table).field)                                                                                            \
         {                                                                                                              \
             (unset).push_back(std::string(name) + "." #field);                                                        \
         }                                                                                                              \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Delegate.h"
 #include "core/math/Vector2.h"
 #include "core/text/AsciiString.h"
 
@@ -29,8 +30,9 @@ public:
 };
 
 /// What enemies and drones need of the robot and of the play session, which sit above them. The
-/// robot fills its part when its builders are made, the session and the game the rest; each
-/// operation left null reads as "no robot", "nothing equipped" or "nobody listening". Tests
+/// robot fills its part when its builders are made, the game its part when it starts; the play
+/// session binds its part to itself while a fight runs and takes it back when the fight ends. Each
+/// operation left empty reads as "no robot", "nothing equipped" or "nobody listening". Tests
 /// fill it themselves. Main thread only.
 struct CombatLinks
 {
@@ -76,23 +78,25 @@ struct CombatLinks
     bool (*m_enemyWeaponsDisabled)() = nullptr;
 
     // The play session.
-    bool (*m_gameOver)() = nullptr;
-    void (*m_addScore)(int points) = nullptr;
-    void (*m_showScorePopup)(_Vector2<float> const& position, int points) = nullptr;
-    void (*m_spawnSegment)(Vantle::AsciiString const& name, _Vector2<float> const& position) = nullptr;
+    /// The fight is over; outside a fight the robot's own answer stands in.
+    Vantle::Delegate<bool()> m_gameOver;
+    Vantle::Delegate<void(int points)> m_addScore;
+    Vantle::Delegate<void(_Vector2<float> const& position, int points)> m_showScorePopup;
+    Vantle::Delegate<void(Vantle::AsciiString const& name, _Vector2<float> const& position)> m_spawnSegment;
     /// An objective enemy was hit; the share of its full health it has left.
-    void (*m_targetEnemyDamaged)(float healthLeft) = nullptr;
-    void (*m_enemyKilled)(Enemy* enemy) = nullptr;
-    void (*m_nukeDetonated)() = nullptr;
-    void (*m_addHudTarget)(Enemy* enemy) = nullptr;
+    Vantle::Delegate<void(float healthLeft)> m_targetEnemyDamaged;
+    Vantle::Delegate<void(Enemy* enemy)> m_enemyKilled;
+    Vantle::Delegate<void()> m_nukeDetonated;
+    Vantle::Delegate<void(Enemy* enemy)> m_addHudTarget;
     /// Slows play to `factor`, recovering over `duration` seconds along a curve of that power.
-    void (*m_slowTime)(float factor, float duration, float power) = nullptr;
-    void (*m_cameraNudge)(_Vector2<float> const& direction, float duration, float amplitude, float frequency) = nullptr;
+    Vantle::Delegate<void(float factor, float duration, float power)> m_slowTime;
+    Vantle::Delegate<void(_Vector2<float> const& direction, float duration, float amplitude, float frequency)>
+        m_cameraNudge;
     /// The world point of the HUD target widget's "@target" slot and the slot's height; false
     /// when the visual has no such slot.
     bool (*m_miniTargetSlot)(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height) = nullptr;
-    /// The current map section's dropship waypoint; null without one.
-    WayPointInstance* (*m_dropshipWaypoint)() = nullptr;
+    /// The fight's current map section's dropship waypoint; null without one.
+    Vantle::Delegate<WayPointInstance*()> m_dropshipWaypoint;
     /// The waypoint's neighbours (count, then each by index).
     int (*m_waypointNeighbourCount)(WayPointInstance const* waypoint) = nullptr;
     WayPointInstance* (*m_waypointNeighbour)(WayPointInstance const* waypoint, int index) = nullptr;

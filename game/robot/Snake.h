@@ -108,6 +108,8 @@ public:
     void SetMapTarget(_Vector2<float> const& point);
     bool IsGoingToTarget() const { return m_movementMode == SNAKEMOVE_MAP_TARGET; }
     void ForceRetarget();
+    /// Seconds the robot still rests before it chooses its next target.
+    float GetTargetRest() const { return m_targetRestTimer; }
     bool FinishedLanding() const { return m_movementMode > SNAKEMOVE_LANDING; }
     bool IsFlying() const { return m_movementMode == SNAKEMOVE_FLYING_IN; }
     /// Sets the point of a focus fire or a focus move; a move never aims into the cone straight

@@ -31,7 +31,6 @@
 #include "game/world/MissionProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/WorldManager.h"
-#include "gamecore/shapes/ColCircle.h"
 #include "properties/GamePropertyContainer.h"
 #include "scene/particles/IVantleParticleEmitter.h"
 #include "ui/UserInterfaceManager.h"
@@ -134,87 +133,9 @@ Building::Builder* BuildingBuilder()
     return manager != nullptr ? dynamic_cast<Building::Builder*>(manager->GetBuilder(ENTITY_TYPE_BUILDING)) : nullptr;
 }
 
-bool IsSessionOver()
-{
-    GameSession* session = GameSession::GetActive();
-    return session == nullptr || session->IsGameOver();
-}
-
-void AddKillScore(int points)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->AddScore(points);
-    }
-}
-
-void SpawnSegment(Vantle::AsciiString const& name, _Vector2<float> const& position)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->SpawnSegmentOnScreenAt(name, position);
-    }
-}
-
-void TargetEnemyDamaged(float value)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().OnTargetEnemyDamaged(value);
-    }
-}
-
-void EnemyKilled(Enemy* enemy)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().OnEnemyKill(enemy);
-    }
-}
-
-void ShowKillScorePopup(_Vector2<float> const& position, int points)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetHud().ShowScorePopup(position, points);
-    }
-}
-
 bool IsScenarioTarget(IEntity* entity, void* scenario)
 {
     return static_cast<Scenario const*>(scenario)->IsTarget(entity);
-}
-
-void NukeDetonated()
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetScenario().OnNukeDetonate();
-    }
-}
-
-void AddHudTarget(Enemy* enemy)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->GetHud().AddTarget(enemy);
-    }
-}
-
-void SlowPlay(float factor, float duration, float power)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->SlowTime(factor, duration, power);
-    }
-}
-
-void CameraNudge(_Vector2<float> const& direction, float duration, float amplitude, float frequency)
-{
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->NudgeCamera(direction, duration, amplitude, frequency);
-    }
 }
 
 /// The HUD target widget's "@target" slot, brought from the UI into the world, and its height:
@@ -247,78 +168,86 @@ bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint
 } // namespace GameSessionLocal
 } // namespace
 
-GameSession* GameSession::s_active = nullptr;
-bool (*GameSession::s_gameOverOutsideFight)() = nullptr;
-
-
 void GameSession::LinkToGame()
 {
     using namespace GameSessionLocal;
-    // One fight is linked at a time: the one linked before no longer counts its waves.
-    if (s_active != nullptr && s_active != this)
-    {
-        s_active->m_hud.SetScenario(nullptr);
-    }
-    s_active = this;
+    m_cityLinks.m_scoring = &m_parts.GetScoring();
+    m_cityLinks.m_worldManager = GetWorldManager();
+    m_cityLinks.m_robot = m_snake;
+    m_cityLinks.m_onRequest = CityLinks::RequestEvent([this](CityRequest const& request) { OnCityRequest(request); });
     // The buildings tell this fight what befalls them, through the builder that makes them.
     if (Building::Builder* buildings = BuildingBuilder())
     {
-        buildings->SetCityHost(this);
+        buildings->SetCityLinks(&m_cityLinks);
     }
     CombatLinks& links = CombatLinks::Get();
-    if (links.m_gameOver != &IsSessionOver)
+    if (!m_linkedToGame)
     {
-        s_gameOverOutsideFight = links.m_gameOver;
+        m_gameOverOutsideFight = links.m_gameOver;
     }
-    links.m_gameOver = &IsSessionOver;
-    links.m_addScore = &AddKillScore;
-    links.m_spawnSegment = &SpawnSegment;
-    links.m_targetEnemyDamaged = &TargetEnemyDamaged;
-    links.m_enemyKilled = &EnemyKilled;
-    links.m_nukeDetonated = &NukeDetonated;
-    links.m_showScorePopup = &ShowKillScorePopup;
-    links.m_addHudTarget = &AddHudTarget;
-    links.m_slowTime = &SlowPlay;
-    links.m_cameraNudge = &CameraNudge;
+    m_linkedToGame = true;
+    links.m_gameOver = [this] { return IsGameOver(); };
+    links.m_addScore = [this](int points) { AddScore(points); };
+    links.m_spawnSegment = [this](Vantle::AsciiString const& name, _Vector2<float> const& position) {
+        SpawnSegmentOnScreenAt(name, position);
+    };
+    links.m_targetEnemyDamaged = [this](float healthLeft) { m_scenario.OnTargetEnemyDamaged(healthLeft); };
+    links.m_enemyKilled = [this](Enemy* enemy) { m_scenario.OnEnemyKill(enemy); };
+    links.m_nukeDetonated = [this] { m_scenario.OnNukeDetonate(); };
+    links.m_showScorePopup = [this](_Vector2<float> const& position, int points) {
+        m_hud.ShowScorePopup(position, points);
+    };
+    links.m_addHudTarget = [this](Enemy* enemy) { m_hud.AddTarget(enemy); };
+    links.m_slowTime = [this](float factor, float duration, float power) { SlowTime(factor, duration, power); };
+    links.m_cameraNudge = [this](_Vector2<float> const& direction, float duration, float amplitude, float frequency) {
+        NudgeCamera(direction, duration, amplitude, frequency);
+    };
+    links.m_dropshipWaypoint = [this] {
+        MapSection* section = m_map->GetCurrentSection();
+        return section != nullptr ? section->GetDropshipWaypoint() : nullptr;
+    };
     links.m_miniTargetSlot = &MiniTargetSlot;
     m_hud.SetScenario(&m_scenario);
 }
 
 void GameSession::UnlinkFromGame()
 {
-    if (s_active == nullptr)
+    if (!m_linkedToGame)
     {
         return;
     }
+    m_linkedToGame = false;
     Building::Builder* buildings = GameSessionLocal::BuildingBuilder();
-    if (buildings != nullptr && buildings->GetCityHost() == s_active)
+    if (buildings != nullptr && buildings->GetCityLinks() == &m_cityLinks)
     {
-        buildings->SetCityHost(nullptr);
+        buildings->SetCityLinks(nullptr);
     }
     CombatLinks& links = CombatLinks::Get();
-    links.m_gameOver = s_gameOverOutsideFight;
-    links.m_addScore = nullptr;
-    links.m_spawnSegment = nullptr;
-    links.m_targetEnemyDamaged = nullptr;
-    links.m_enemyKilled = nullptr;
-    links.m_nukeDetonated = nullptr;
-    links.m_showScorePopup = nullptr;
-    links.m_addHudTarget = nullptr;
-    links.m_slowTime = nullptr;
-    links.m_cameraNudge = nullptr;
+    links.m_gameOver = m_gameOverOutsideFight;
+    m_gameOverOutsideFight.Reset();
+    links.m_addScore.Reset();
+    links.m_spawnSegment.Reset();
+    links.m_targetEnemyDamaged.Reset();
+    links.m_enemyKilled.Reset();
+    links.m_nukeDetonated.Reset();
+    links.m_showScorePopup.Reset();
+    links.m_addHudTarget.Reset();
+    links.m_slowTime.Reset();
+    links.m_cameraNudge.Reset();
+    links.m_dropshipWaypoint.Reset();
     links.m_miniTargetSlot = nullptr;
-    s_active->m_hud.SetScenario(nullptr);
+    m_hud.SetScenario(nullptr);
     UnbindSnakeWorld();
-    s_active = nullptr;
 }
 
 GameSession::GameSession(ISessionHost& host, IGameHost& game, GameParts const& parts, TouchTable& touches)
     : m_guardHead(kHeadGuard), m_host(host), m_game(game), m_parts(parts), m_touches(touches), m_rangeIndicator(nullptr), m_rangeIndicator2(nullptr), m_focusTouch(kFocusTouchNone),
       m_state(SESSIONSTATE_PLAYING), m_playTime(0.0f), m_sessionTime(0.0f), m_snake(nullptr), m_drawn(false),
       m_spawnTimer(0.0f), m_spawnSelector(1), m_navPin(nullptr), m_endRequested(false), m_respawnCount(0),
-      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(this)), m_hud(game, parts), m_destroyed(0), m_guardTail(kTailGuard)
+      m_extraSpawnDelay(0.0f), m_forcedKill(false), m_travelPending(false), m_map(new Map(&m_cityLinks)), m_hud(game, parts), m_destroyed(0), m_guardTail(kTailGuard)
 {
     m_scenario.SetMap(m_map.get());
+    m_cityLinks.m_scenario = &m_scenario;
     ResetTimeModifier();
     // Until the first update, nothing moves.
     m_timeModifier.m_factor = 0.0f;
@@ -431,7 +360,7 @@ void GameSession::Create()
     // The scenario shows its widget, counter, report and alerts on this session's HUD, and keeps
     // its score with this session, while the fight runs.
     m_scenario.SetShowHandler(ScenarioShowHandler([this](ScenarioShow const& show) { return ShowForScenario(show); }));
-    m_scenario.SetCityHost(this);
+    m_scenario.SetCityLinks(&m_cityLinks);
     world.m_gameState = GAME_STATE_GAME;
     if (worldManager != nullptr)
     {
@@ -441,9 +370,10 @@ void GameSession::Create()
     {
         if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
         {
-            scenarios->SetPlaySession(this);
+            scenarios->SetCityLinks(&m_cityLinks);
             scenarios->SetScenario(&m_scenario);
         }
+        RefreshCityLinks();
         worldManager->InitMission();
         if (ScenarioManager* scenarios = worldManager->GetScenarioManager())
         {
@@ -566,6 +496,7 @@ void GameSession::Update(float dt)
         if (ready && world != nullptr && world->GetScenarioManager() != nullptr)
         {
             m_scenario.SetMarkedTargets(m_hud.GetTargets());
+            RefreshCityLinks();
             world->GetScenarioManager()->Update(scaledDt);
             // A long survival challenge wears the robot down faster: its segments read the factor.
             SnakeWorld::GetInstance().m_damageFactor = world->GetScenarioManager()->GetSegmentDamageFactor();
@@ -730,11 +661,6 @@ void GameSession::AddScore(int points)
     m_parts.GetScoring().AddToScore(points);
 }
 
-u32 GameSession::GetScore() const
-{
-    return m_parts.GetScoring().m_score;
-}
-
 WorldManager* GameSession::GetWorldManager() const
 {
     return m_game.GetWorldManager();
@@ -748,9 +674,23 @@ void GameSession::NudgeCamera(_Vector2<float> const& direction, float duration, 
     }
 }
 
-u32 GameSession::GetRobotSizeInBaseSegments() const
+void GameSession::RefreshCityLinks()
 {
-    return m_snake != nullptr ? static_cast<u32>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) : 0u;
+    m_cityLinks.m_playTime = m_playTime;
+    m_cityLinks.m_robotSize = m_snake != nullptr ? static_cast<u32>(m_snake->CalculateTotalSegmentsCostInBaseSegments()) : 0u;
+}
+
+void GameSession::OnCityRequest(CityRequest const& request)
+{
+    switch (request.m_kind)
+    {
+    case CityRequest::REQUEST_SPAWN_SEGMENT:
+        SpawnSegmentOnScreenAt(request.m_type, request.m_position);
+        break;
+    case CityRequest::REQUEST_SCORE_POPUP:
+        m_hud.ShowScorePopup(request.m_position, request.m_score);
+        break;
+    }
 }
 
 void GameSession::EvaluateEndConditions()
@@ -888,6 +828,7 @@ void GameSession::ForgetEntities()
     }
     m_rangeIndicator = m_rangeIndicator2 = m_navPin = nullptr;
     m_snake = nullptr;
+    m_cityLinks.m_robot = nullptr;
     SnakeWorld::GetInstance().m_snake = nullptr;
 }
 
@@ -1017,37 +958,6 @@ void GameSession::Draw()
     m_map->Draw();
 }
 
-bool GameSession::IsRobotFlying() const
-{
-    return m_snake != nullptr && m_snake->IsFlying();
-}
-
-bool GameSession::TestRobotHeadCollision(Vantle::ColCircle const& circle) const
-{
-    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
-    Vantle::ABCollision2D* shape = head != nullptr ? head->GetCollisionShape() : nullptr;
-    if (shape == nullptr || shape->GetType() != Vantle::ABCollision2D::COLLISION2D_CIRCLE)
-    {
-        return false;
-    }
-    _Vector2<float> contact;
-    return Vantle::ColCircle::ColCircleCircle(circle, *static_cast<Vantle::ColCircle*>(shape), contact);
-}
-
-void GameSession::ForceRobotRetarget()
-{
-    if (m_snake != nullptr)
-    {
-        m_snake->ForceRetarget();
-    }
-}
-
-float GameSession::GetRobotHeading() const
-{
-    SnakeSegment* head = m_snake != nullptr ? m_snake->GetHead() : nullptr;
-    return head != nullptr ? head->GetAngle() : 0.0f;
-}
-
 void GameSession::Destroy()
 {
     if (!IsIntact())
@@ -1072,18 +982,19 @@ void GameSession::Destroy()
     m_focusInput.SetFocusFunction(FocusInput::FOCUSFUNCTION_NONE);
     world.m_snake = nullptr;
     m_snake = nullptr;
+    m_cityLinks.m_robot = nullptr;
     m_map->Destroy();
     m_scenario.Destroy();
     m_scenario.SetShowHandler(ScenarioShowHandler());
     m_scenario.SetMarkedTargets(nullptr);
-    m_scenario.SetCityHost(nullptr);
+    m_scenario.SetCityLinks(nullptr);
     m_focusInput.SetReticleShown(false);
     m_hud.Destroy();
     m_playScreen.Clear();
     WorldManager* worldManager = GetWorldManager();
     if (worldManager != nullptr && worldManager->GetScenarioManager() != nullptr)
     {
-        worldManager->GetScenarioManager()->SetPlaySession(nullptr);
+        worldManager->GetScenarioManager()->SetCityLinks(nullptr);
     }
     UnlinkFromGame();
     m_destroyed = 1;

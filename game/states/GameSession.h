@@ -10,7 +10,7 @@
 #include "game/base/TimeModifier.h"
 #include "game/robot/FocusInput.h"
 #include "game/ui/GameHud.h"
-#include "game/world/ICityHost.h"
+#include "game/world/CityLinks.h"
 #include "game/world/Map.h"
 #include "game/world/Scenario.h"
 #include "game/world/ScenarioManager.h"
@@ -74,7 +74,7 @@ struct SessionNotice
 /// judgement of victory and defeat, and the touch model by which fingers pick up, drag, pull out
 /// and press segments. The game owns the one session; the playing state creates, runs, draws
 /// and destroys it.
-class GameSession : public IPlaySession, public ICityHost
+class GameSession
 {
 public:
     static constexpr u32 kHeadGuard = 0x67736968u;
@@ -87,7 +87,7 @@ public:
     /// touches, which the session reads each frame and marks with the segments it holds. All
     /// outlive it.
     GameSession(ISessionHost& host, IGameHost& game, GameParts const& parts, TouchTable& touches);
-    ~GameSession() override;
+    ~GameSession();
     GameSession(GameSession const&) = delete;
     GameSession& operator=(GameSession const&) = delete;
 
@@ -100,8 +100,6 @@ public:
     void Update(float dt);
     void Draw();
     void Destroy();
-    /// Advances only the session clock, so that entities shown outside play keep animating.
-    void UpdateWeaponsScreen(float dt) { m_sessionTime += dt; }
 
     bool IsGameOver() const { return m_state != SESSIONSTATE_PLAYING; }
     void EvaluateEndConditions();
@@ -140,26 +138,12 @@ public:
     void UpdateInputSegment(HeldSegment& held, _Vector2<float> const& target);
     void DoDebugTap(_Vector2<float> const& position);
 
-    // IPlaySession.
-    float GetPlayTime() const override { return m_playTime; }
-    u32 GetRobotSizeInBaseSegments() const override;
-
-    // ICityHost.
-    int GetNumPowerups() const override { return m_scenario.GetNumPowerups(); }
-    ScenarioProperties* GetScenarioProperties() const override { return m_scenario.GetProperties(); }
-    void OnBuildingKill(Building* building) override { m_scenario.OnBuildingKill(building); }
-    bool IsRobotFlying() const override;
-    bool TestRobotHeadCollision(Vantle::ColCircle const& circle) const override;
-    void ForceRobotRetarget() override;
-    float GetRobotHeading() const override;
-    void SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position) override
-    {
-        SpawnSegmentOnScreenAt(type, position);
-    }
-    void ShowScorePopup(int score, _Vector2<float> const& position) override { m_hud.ShowScorePopup(position, score); }
-    void AddScore(int points) override;
-    u32 GetScore() const override;
-    WorldManager* GetWorldManager() const override;
+    /// Real seconds played in this session.
+    float GetPlayTime() const { return m_playTime; }
+    /// Points earned in the fight, added to the game's score.
+    void AddScore(int points);
+    /// The campaign the fight belongs to, owned by the game; null when there is none.
+    WorldManager* GetWorldManager() const;
 
     /// Binds the HUD afresh to the play screen's "gameHUD" component `hud` (null binds nothing),
     /// hands its reticle to the focus input, and keeps the play screen `screen`, on which the
@@ -173,8 +157,9 @@ public:
     Map& GetMap() { return *m_map; }
     Scenario& GetScenario() { return m_scenario; }
     FocusInput& GetFocusInput() { return m_focusInput; }
-    /// The session the game's links report to while one runs; null otherwise.
-    static GameSession* GetActive() { return s_active; }
+    /// A fight runs: the entities', the robot's and the city's links are bound to this session,
+    /// from Create until Destroy.
+    bool IsLinkedToGame() const { return m_linkedToGame; }
 
     SessionState GetState() const { return m_state; }
     float GetSessionTime() const { return m_sessionTime; }
@@ -207,9 +192,13 @@ private:
     void Navigate(_Vector2<float> const& touched);
     void UpdateCrosshair(HeldSegment& held, SnakeSegment* segment, _Vector2<float> const& target);
     bool RobotCanRearrange() const;
+    /// What the city asks of the fight: a dropped segment, a score popup on the HUD.
+    void OnCityRequest(CityRequest const& request);
+    /// The clock and the robot's size the scenario manager plans with, as they are now.
+    void RefreshCityLinks();
     /// Links the entities, the waves and the map to this session while it runs.
     void LinkToGame();
-    static void UnlinkFromGame();
+    void UnlinkFromGame();
     /// The HUD's part of the session's start and frame.
     void StartHUD();
     /// The reconstruction offer on the play screen, with the price of this session's next one.
@@ -291,6 +280,8 @@ private:
     /// The first scenario's travel waits for the robot's landing.
     bool m_travelPending;
     FocusInput m_focusInput;
+    /// What the map, its buildings, the scenario and the scenario manager are lent of this fight.
+    CityLinks m_cityLinks;
     std::unique_ptr<Map> m_map;
     /// The robot's segments when the session started.
     std::vector<SegmentRecord> m_entryRecords;
@@ -305,8 +296,9 @@ private:
     u32 m_destroyed;
     u32 m_guardTail;
 
-    static GameSession* s_active;
+    /// The entities' links are bound to this session, between LinkToGame and UnlinkFromGame.
+    bool m_linkedToGame = false;
     /// The game-over query the robot's world lends outside a fight (the credits' robot asks it too):
     /// a fight answers in its place and hands it back when it ends.
-    static bool (*s_gameOverOutsideFight)();
+    Vantle::Delegate<bool()> m_gameOverOutsideFight;
 };

@@ -291,7 +291,7 @@ GameStateMain::GameStateMain(IGameHost& host, GameParts const& parts)
       m_globeScene(new Vantle::GameScene_Hazeland(Vantle::AsciiString(GameStateMainLocal::kGlobeLightingMap),
                                                   Vantle::AsciiString(GameStateMainLocal::kGlobeReflectionMap),
                                                   GameStateMainLocal::kGlobeLightingFactor)),
-      m_worldMapScreen(this, m_globeScene.Get())
+      m_worldMapScreen(this, m_globeScene.Get(), host.GetWorldManager())
 {
     m_globeScene->LoadAssets();
 }

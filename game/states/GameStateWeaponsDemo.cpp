@@ -1,7 +1,5 @@
 #include "GameStateWeapons.h"
 
-#include "GameSession.h"
-
 #include "core/math/Matrix44.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
@@ -211,12 +209,6 @@ void GameStateWeapons::UpdateWeaponDemo(float dt)
             particles->Update(dt);
         }
         return;
-    }
-    // A running play session's clock runs on while the armoury shows; nothing else of it is
-    // touched, and a session that is not running is left as it is.
-    if (GameSession* session = GameSession::GetActive())
-    {
-        session->UpdateWeaponsScreen(dt);
     }
     EntityManager* manager = EntityManager::GetInstance();
     if (manager != nullptr)

@@ -2,7 +2,7 @@
 
 #include "BuildingProperties.h"
 #include "ContinentProperties.h"
-#include "ICityHost.h"
+#include "CityLinks.h"
 #include "MapSectionProperties.h"
 #include "Scoring.h"
 #include "WorldManager.h"
@@ -126,9 +126,9 @@ float FrameHeight(AnimatedSprite const* sprite)
     return animation != nullptr ? static_cast<float>(animation->m_frameHeight) : 0.0f;
 }
 
-float BuildingsScoreModifier(ICityHost const* host)
+float BuildingsScoreModifier(CityLinks const* links)
 {
-    WorldManager* world = host != nullptr ? host->GetWorldManager() : nullptr;
+    WorldManager* world = links != nullptr ? links->m_worldManager : nullptr;
     WorldManager::CityBase* city = world != nullptr ? world->GetSessionCity() : nullptr;
     ContinentProperties const* continent = city != nullptr ? city->GetContinent() : nullptr;
     return continent != nullptr ? continent->m_buildingsScoreModifier : 1.0f;
@@ -262,8 +262,8 @@ void Building::BuildingSection::Update(float dt)
 
 bool Building::BuildingSection::TestSnakeHeadCollision()
 {
-    ICityHost* host = m_building->GetCityHost();
-    if (m_removed || m_killed || host == nullptr || !host->TestRobotHeadCollision(m_collision))
+    CityLinks* links = m_building->GetCityLinks();
+    if (m_removed || m_killed || links == nullptr || !links->TestRobotHeadCollision(m_collision))
     {
         return false;
     }
@@ -335,14 +335,14 @@ void Building::BuildingSection::Kill()
     }
     m_killed = true;
     m_timer = 0.0f;
-    ICityHost* host = m_building->GetCityHost();
-    if (host != nullptr && m_building->IsScenarioBuilding())
+    CityLinks* links = m_building->GetCityLinks();
+    if (links != nullptr && m_building->IsScenarioBuilding())
     {
-        host->ForceRobotRetarget();
+        links->ForceRobotRetarget();
     }
-    if (host != nullptr && m_building->IsPowerupBuilding())
+    if (links != nullptr && m_building->IsPowerupBuilding())
     {
-        host->SpawnSegmentOnScreen(Vantle::AsciiString(kPowerupSegment), m_position);
+        links->SpawnSegmentOnScreen(Vantle::AsciiString(kPowerupSegment), m_position);
     }
     EntityManager* manager = EntityManager::GetInstance();
     if (properties != nullptr && manager != nullptr && manager->GetBuilder(ENTITY_TYPE_EXPLOSION) != nullptr)
@@ -350,7 +350,7 @@ void Building::BuildingSection::Kill()
         EntitySpawnInfo info;
         info.m_position = m_position;
         info.m_secondary = _Vector2<float>(0.0f, properties->m_explosionScale);
-        info.m_angle = host != nullptr ? host->GetRobotHeading() : 0.0f;
+        info.m_angle = links != nullptr ? links->GetRobotHeading() : 0.0f;
         // The building as the source marks the explosion as one a building caused.
         info.m_owner = m_building;
         for (Vantle::AsciiString const* name : {&properties->m_explosion, &properties->m_explosion2})
@@ -367,10 +367,10 @@ void Building::BuildingSection::Kill()
         camera->GetShake().Start(kShakeMode, kShakeAmplitude, kShakeRate, kShakeStrength);
     }
     int const score = properties != nullptr ? properties->m_scoreValue : 0;
-    if (host != nullptr)
+    if (links != nullptr)
     {
-        host->AddScore(static_cast<i32>(BuildingsScoreModifier(host) * static_cast<float>(score) + 0.5f));
-        host->ShowScorePopup(score, m_position);
+        links->AddScore(static_cast<i32>(BuildingsScoreModifier(links) * static_cast<float>(score) + 0.5f));
+        links->ShowScorePopup(score, m_position);
     }
 }
 
@@ -509,21 +509,21 @@ void Building::Destroy()
         }
     }
     LeaveCollisionList();
-    ICityHost* host = GetCityHost();
-    if (host != nullptr)
+    CityLinks* links = GetCityLinks();
+    if (links != nullptr)
     {
-        host->OnBuildingKill(this);
+        links->OnBuildingKill(this);
     }
 }
 
 bool Building::ReleasePowerup()
 {
-    ICityHost* host = GetCityHost();
-    if (!IsPowerupBuilding() || IsSetToDestroy() || m_pieces[BuildingLocal::kPieceA].IsKilled() || host == nullptr)
+    CityLinks* links = GetCityLinks();
+    if (!IsPowerupBuilding() || IsSetToDestroy() || m_pieces[BuildingLocal::kPieceA].IsKilled() || links == nullptr)
     {
         return false;
     }
-    host->SpawnSegmentOnScreen(Vantle::AsciiString(BuildingLocal::kPowerupSegment), m_position);
+    links->SpawnSegmentOnScreen(Vantle::AsciiString(BuildingLocal::kPowerupSegment), m_position);
     return true;
 }
 
@@ -587,8 +587,8 @@ void Building::Update(float dt)
     {
         piece.Update(dt);
     }
-    ICityHost* host = GetCityHost();
-    if (host != nullptr && !host->IsRobotFlying() && host->TestRobotHeadCollision(m_circle))
+    CityLinks* links = GetCityLinks();
+    if (links != nullptr && !links->IsRobotFlying() && links->TestRobotHeadCollision(m_circle))
     {
         for (BuildingSection& piece : m_pieces)
         {
@@ -702,10 +702,10 @@ void Building::JoinCollisionList()
     m_inCollisionList = true;
 }
 
-ICityHost* Building::GetCityHost() const
+CityLinks* Building::GetCityLinks() const
 {
     Builder const* builder = dynamic_cast<Builder const*>(m_builder);
-    return builder != nullptr ? builder->GetCityHost() : nullptr;
+    return builder != nullptr ? builder->GetCityLinks() : nullptr;
 }
 
 void Building::LeaveCollisionList()
@@ -721,7 +721,7 @@ void Building::LeaveCollisionList()
 
 Building::Builder::Builder()
     : TypedEntityBuilder<Building>(ENTITY_TYPE_BUILDING, Vantle::AsciiString("BuildingProperties"), kPoolSize, 0),
-      m_collisionRadiusSquared(kDefaultCollisionRadiusSquared), m_cityHost(nullptr)
+      m_collisionRadiusSquared(kDefaultCollisionRadiusSquared), m_cityLinks(nullptr)
 {
     m_collisionLists.clear();
     m_collisionLists.push_back(&m_collisionList);

@@ -12,7 +12,7 @@
 class AnimatedSprite;
 class BuildingGroup;
 class BuildingProperties;
-class ICityHost;
+class CityLinks;
 
 /// A destructible structure of a map section, of one piece or of four in a two-by-two grid. Each
 /// piece has its own life, sprites and collision circle; when every piece is gone the building
@@ -128,8 +128,8 @@ public:
     BuildingProperties* GetBuildingProperties() const { return m_buildingProperties; }
     BuildingSection& GetPiece(int index) { return m_pieces[index]; }
     Vantle::ColCircle& GetCollisionCircle() { return m_circle; }
-    /// The fight this building stands in, as its builder was handed it; null outside a fight.
-    ICityHost* GetCityHost() const;
+    /// The links of the fight this building stands in, as its builder was handed them; null outside a fight.
+    CityLinks* GetCityLinks() const;
 
 private:
     void PlaceCollisionCircle();
@@ -161,14 +161,14 @@ public:
     EntityColList& GetCollisionList() { return m_collisionList; }
     float GetCollisionRadiusSquared() const { return m_collisionRadiusSquared; }
     void SetCollisionRadiusSquared(float radiusSquared) { m_collisionRadiusSquared = radiusSquared; }
-    /// The play session hands itself over while it runs and takes itself back when it ends:
-    /// without a host, buildings still stand and fall, and what they would tell goes nowhere.
-    void SetCityHost(ICityHost* host) { m_cityHost = host; }
-    ICityHost* GetCityHost() const { return m_cityHost; }
+    /// The play session hands over its links to the city while it runs and takes them back when it
+    /// ends: without links, buildings still stand and fall, and what they would tell goes nowhere.
+    void SetCityLinks(CityLinks* links) { m_cityLinks = links; }
+    CityLinks* GetCityLinks() const { return m_cityLinks; }
 
 private:
     EntityColList m_collisionList;
     float m_collisionRadiusSquared;
-    /// Not owned: the session (or a test) that handed itself over outlives the handing.
-    ICityHost* m_cityHost;
+    /// Not owned: the session (or a test) that handed its links over outlives the handing.
+    CityLinks* m_cityLinks;
 };

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <string>
 
-Map* Map::s_instance = nullptr;
 
 namespace
 {
@@ -81,20 +80,15 @@ void Grow(Vantle::VantleRectangleT<float>& bounds, Vantle::VantleRectangleT<floa
 } // namespace MapLocal
 } // namespace
 
-Map::Map(ICityHost* host)
-    : m_cityHost(host), m_sectionPool("MapSections", kSectionPoolSize), m_waypointPool("WaypointMem", kWaypointPoolSize), m_currentSection(nullptr),
+Map::Map(CityLinks* links)
+    : m_cityLinks(links), m_sectionPool("MapSections", kSectionPoolSize), m_waypointPool("WaypointMem", kWaypointPoolSize), m_currentSection(nullptr),
       m_travelDirection(MapLocal::kFirstTravelDirection)
 {
-    s_instance = this;
 }
 
 Map::~Map()
 {
     UnloadAllMapSections();
-    if (s_instance == this)
-    {
-        s_instance = nullptr;
-    }
 }
 
 void Map::Init(ContinentProperties* continent)
@@ -235,12 +229,12 @@ void Map::LoadMapSection(Vantle::AsciiString const& name, MapSection* section)
             flyIn->SetEntryEdge(kFlyInEntryEdge);
             // One and a half of the first section's sizes west and north: the robot flies in across it.
             flyIn->Load(flyInProperties, _Vector2<float>(-(newSize.x / 2.0f + newSize.x), newSize.y / 2.0f + newSize.y),
-                        m_waypointPool, m_cityHost);
+                        m_waypointPool, m_cityLinks);
             m_activeSections.push_back(flyIn);
         }
     }
     position = _Vector2<float>(RoundCoordinate(position.x), RoundCoordinate(position.y));
-    section->Load(properties, position, m_waypointPool, m_cityHost);
+    section->Load(properties, position, m_waypointPool, m_cityLinks);
     section->SetEntryEdge(entryEdge);
     // A section laid beside the current one is reached by moving away from the edge it is entered
     // by: the south edge (2) by increasing y (2), the west edge (3) by increasing x (3), and so on,

@@ -13,7 +13,7 @@
 #include <vector>
 
 class ContinentProperties;
-class ICityHost;
+class CityLinks;
 class MapSectionProperties;
 
 /// The play area of one session: a few sections of the continent's city map, laid one beside
@@ -25,12 +25,9 @@ public:
     static constexpr int kSectionPoolSize = 3;
     static constexpr int kWaypointPoolSize = 128;
 
-    /// The map of the running session; set by the constructor, cleared by the destructor.
-    static Map* GetInstance() { return s_instance; }
-
-    /// `host` is the fight the map is laid for, which deals its sections' special buildings;
-    /// null deals none.
-    explicit Map(ICityHost* host);
+    /// `links` are those of the fight the map is laid for, whose scenario deals its sections'
+    /// special buildings; null deals none.
+    explicit Map(CityLinks* links);
     /// Unloads every section.
     ~Map();
     Map(Map const&) = delete;
@@ -82,10 +79,8 @@ private:
     int ChooseGrowthDirection() const;
     void UpdateVisualBounds();
 
-    static Map* s_instance;
-
-    /// Not owned: the session that owns the map, or null.
-    ICityHost* m_cityHost;
+    /// Not owned: the links of the session that owns the map, or null.
+    CityLinks* m_cityLinks;
     MemoryPool<MapSection> m_sectionPool;
     MemoryPool<WayPointInstance> m_waypointPool;
     /// Not owned: sections of `m_sectionPool`, in loading order.

@@ -5,7 +5,7 @@
 #include "BuildingProperties.h"
 #include "ContinentProperties.h"
 #include "FightReport.h"
-#include "ICityHost.h"
+#include "CityLinks.h"
 #include "MapDirection.h"
 #include "MapSectionProperties.h"
 #include "ScenarioProperties.h"
@@ -170,7 +170,7 @@ void MapSection::GetMapSize(_Vector2<float>& size) const
 }
 
 void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& position, MemoryPool<WayPointInstance>& waypointPool,
-                      ICityHost const* host)
+                      CityLinks const* links)
 {
     m_properties = _GamePropertyPtr<MapSectionProperties>(properties);
     m_position = position;
@@ -188,7 +188,7 @@ void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& p
     m_visualBounds = Vantle::VantleRectangleT<float>(position.x - size.x / 2.0f, position.y - size.y / 2.0f,
                                                      position.x + size.x / 2.0f, position.y + size.y / 2.0f);
     ListenToSchema(true);
-    std::vector<BuildingReplacement> const slots = DealSpecialSlots(properties, host);
+    std::vector<BuildingReplacement> const slots = DealSpecialSlots(properties, links);
     size_t nextSlot = 0;
     for (int index = 0; index < properties->GetNumBuildings(); ++index)
     {
@@ -218,10 +218,10 @@ void MapSection::Load(MapSectionProperties* properties, _Vector2<float> const& p
     LinkWaypoints(properties);
 }
 
-std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSectionProperties* properties, ICityHost const* host) const
+std::vector<MapSection::BuildingReplacement> MapSection::DealSpecialSlots(MapSectionProperties* properties, CityLinks const* links) const
 {
-    ScenarioProperties* scenario = host != nullptr ? host->GetScenarioProperties() : nullptr;
-    int const powerups = host != nullptr ? host->GetNumPowerups() : 0;
+    ScenarioProperties* scenario = links != nullptr ? links->GetScenarioProperties() : nullptr;
+    int const powerups = links != nullptr ? links->GetNumPowerups() : 0;
     int missions = 0;
     if (scenario != nullptr)
     {

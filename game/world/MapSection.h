@@ -14,7 +14,7 @@
 
 class Building;
 class BuildingGroup;
-class ICityHost;
+class CityLinks;
 class MapSectionProperties;
 
 class GameTextureReference;
@@ -47,10 +47,10 @@ public:
     void Reset();
     /// The background and linking-piece textures of the schema; a failed load leaves one empty.
     void LoadTexture(MapSectionProperties* properties);
-    /// Places the section at `position`: bounds, special slots (dealt from `host`'s scenario; none
-    /// without a host), buildings and waypoints.
+    /// Places the section at `position`: bounds, special slots (dealt from the scenario of `links`;
+    /// none without one), buildings and waypoints.
     void Load(MapSectionProperties* properties, _Vector2<float> const& position, MemoryPool<WayPointInstance>& waypointPool,
-              ICityHost const* host);
+              CityLinks const* links);
     /// Destroys its buildings, re-attaches its ground enemies to `keep`'s waypoints (or destroys
     /// them without one) and gives its waypoints back to the pool.
     void Unload(MemoryPool<WayPointInstance>& waypointPool, MapSection* keep);
@@ -110,7 +110,7 @@ private:
     /// may displace a powerup); with none left, the house stays a plain one.
     static void MoveIntoReach(std::vector<u32>& slots, std::vector<bool> const& reachable, u32 kind);
     /// The special slots of the replaceable groups, dealt from the current scenario and shuffled.
-    std::vector<BuildingReplacement> DealSpecialSlots(MapSectionProperties* properties, ICityHost const* host) const;
+    std::vector<BuildingReplacement> DealSpecialSlots(MapSectionProperties* properties, CityLinks const* links) const;
     void CreateWaypoints(MapSectionProperties* properties, MemoryPool<WayPointInstance>& waypointPool);
     void LinkWaypoints(MapSectionProperties* properties);
     void ListenToGroup(GameProperty* group, bool listen);

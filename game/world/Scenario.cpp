@@ -4,7 +4,7 @@
 #include "BuildingProperties.h"
 #include "CameoSequenceProperties.h"
 #include "ContinentProperties.h"
-#include "ICityHost.h"
+#include "CityLinks.h"
 #include "Map.h"
 #include "MapSection.h"
 #include "MissionProperties.h"
@@ -118,12 +118,12 @@ bool Scenario::Show(ScenarioShow::Kind kind)
 
 WorldManager* Scenario::GetWorldManager() const
 {
-    return m_cityHost != nullptr ? m_cityHost->GetWorldManager() : nullptr;
+    return m_cityLinks != nullptr ? m_cityLinks->m_worldManager : nullptr;
 }
 
 u32 Scenario::GetSessionScore() const
 {
-    return m_cityHost != nullptr ? m_cityHost->GetScore() : 0u;
+    return m_cityLinks != nullptr ? m_cityLinks->GetScore() : 0u;
 }
 
 DebugProperties const* Scenario::GetDebugProperties() const
@@ -426,11 +426,11 @@ void Scenario::WriteExecutingDebugInfo()
                                                                   static_cast<double>(m_mainWaves.GetBias()))
                                                 .c_str()),
                         DebugProperties::DEBUGINFO_SLOT_1);
-    IPlaySession* session = m_manager->GetPlaySession();
+    CityLinks const* links = m_manager->GetCityLinks();
     Vantle::AsciiString time;
-    CreateTimerString(session != nullptr ? session->GetPlayTime() : 0.0f, time);
+    CreateTimerString(links != nullptr ? links->m_playTime : 0.0f, time);
     std::string line = std::string("time ") + time._GetPtr() + " segments ";
-    line += ScenarioLocal::Format("%d", session != nullptr ? static_cast<int>(session->GetRobotSizeInBaseSegments()) : 0);
+    line += ScenarioLocal::Format("%d", links != nullptr ? static_cast<int>(links->m_robotSize) : 0);
     debug->SetDebugInfo(Vantle::AsciiString(line.c_str()), DebugProperties::DEBUGINFO_SLOT_2);
 }
 
@@ -663,9 +663,9 @@ void Scenario::EndScenario(Scoring::ResultType result)
             }
             m_reportTimer = 0.0f;
         }
-        if (m_cityHost != nullptr)
+        if (m_cityLinks != nullptr)
         {
-            m_cityHost->AddScore(m_properties->m_bonusPoints);
+            m_cityLinks->AddScore(m_properties->m_bonusPoints);
         }
     }
     else

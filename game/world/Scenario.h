@@ -16,7 +16,7 @@ class DebugProperties;
 class Enemy;
 class Entity;
 class IEntity;
-class ICityHost;
+class CityLinks;
 class WorldManager;
 
 /// One objective of a play session: the robot travels to a map section, then a shuffled choice of
@@ -76,9 +76,9 @@ public:
     /// null for none. Not owned: the play session hands the widget's list whenever the widget
     /// changes and before every update.
     void SetMarkedTargets(std::vector<Entity*> const* targets) { m_markedTargets = targets; }
-    /// The session the scenario runs in, which keeps the score and hands out the campaign; null
+    /// The links of the session the scenario runs in: the score keeper and the campaign; null
     /// while no fight runs (no score, no campaign). Not owned.
-    void SetCityHost(ICityHost* host) { m_cityHost = host; }
+    void SetCityLinks(CityLinks* links) { m_cityLinks = links; }
     /// The play area the scenario lays its sections on and its waves walk; null: none. Not owned:
     /// the play session owns both.
     void SetMap(Map* map);
@@ -169,6 +169,6 @@ private:
     /// Survive `Init`: a report or an alert raised at a scenario's end stays up into the next.
     bool m_reportShown = false;
     bool m_missionAlertShown = false;
-    ICityHost* m_cityHost = nullptr;
+    CityLinks* m_cityLinks = nullptr;
     Map* m_map = nullptr;
 };

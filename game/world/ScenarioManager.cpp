@@ -84,7 +84,7 @@ ScenarioManager::ScenarioManager()
       m_segmentDamageFactor(1.0f),
       m_currentProperties(nullptr),
       m_scenario(nullptr),
-      m_session(nullptr),
+      m_cityLinks(nullptr),
       m_world(nullptr)
 {
 }
@@ -167,7 +167,7 @@ void ScenarioManager::Init(MissionProperties* mission)
     m_difficultyStart = 1.0f;
     m_difficultyTime = 0.0f;
     m_difficultyElapsed = 0.0f;
-    m_smoothedSize = m_session != nullptr ? static_cast<float>(m_session->GetRobotSizeInBaseSegments()) : 0.0f;
+    m_smoothedSize = m_cityLinks != nullptr ? static_cast<float>(m_cityLinks->m_robotSize) : 0.0f;
 
     m_candidates.clear();
     m_scenarioSelector.Init();
@@ -306,7 +306,7 @@ void ScenarioManager::Update(float frameTime)
 {
     using ScenarioManagerLocal::Truncate;
     Tunables const& t = m_tunables;
-    float const size = m_session != nullptr ? static_cast<float>(m_session->GetRobotSizeInBaseSegments()) : 0.0f;
+    float const size = m_cityLinks != nullptr ? static_cast<float>(m_cityLinks->m_robotSize) : 0.0f;
     float const difference = size - m_smoothedSize;
     if (difference > 0.0f)
     {
@@ -320,7 +320,7 @@ void ScenarioManager::Update(float frameTime)
                              ? m_smoothedSize - t.m_segmentIncreaseAdjustSpeedDown * frameTime
                              : size;
     }
-    float const playTime = m_session != nullptr ? m_session->GetPlayTime() : 0.0f;
+    float const playTime = m_cityLinks != nullptr ? m_cityLinks->m_playTime : 0.0f;
     WorldManager::CityBase* city = WorldManager::instance != nullptr ? WorldManager::instance->GetSessionCity() : nullptr;
     ContinentProperties const* continent = city != nullptr ? city->GetContinent() : nullptr;
     u32 const smoothed = m_smoothedSize > 0.0f ? static_cast<u32>(m_smoothedSize) : 0u;

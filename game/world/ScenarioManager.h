@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CityLinks;
 class ContinentProperties;
 class MissionProperties;
 class PhaseProperties;
@@ -37,17 +38,6 @@ public:
     virtual bool IsExecuting() const { return false; }
     /// Shows a respawn dialogue after the robot is rebuilt.
     virtual void PlayRespawnCameo() {}
-};
-
-/// What the manager reads of the play session and the robot.
-class IPlaySession
-{
-public:
-    virtual ~IPlaySession() = default;
-    /// Seconds played in this session.
-    virtual float GetPlayTime() const = 0;
-    /// The robot's size in base segments.
-    virtual u32 GetRobotSizeInBaseSegments() const = 0;
 };
 
 /// Runs the scenarios of a play session: chooses each next scenario and computes every frame
@@ -98,12 +88,12 @@ public:
     /// Uses these containers as the scenario and wave data.
     void SetData(_GamePropertyPtr<GamePropertyContainer> const& scenarios, _GamePropertyPtr<GamePropertyContainer> const& waves);
 
-    /// Non-owning links to the running scenario and the play session, set by the game; both
-    /// outlive every session.
+    /// Non-owning links to the running scenario and to the play session's links to its city (its
+    /// clock and the robot's size), set by the session while it runs.
     void SetScenario(IScenario* scenario) { m_scenario = scenario; }
-    void SetPlaySession(IPlaySession* session) { m_session = session; }
-    /// The play session the budget reads; null outside a session.
-    IPlaySession* GetPlaySession() const { return m_session; }
+    void SetCityLinks(CityLinks const* links) { m_cityLinks = links; }
+    /// The fight's links the budget reads; null outside a session.
+    CityLinks const* GetCityLinks() const { return m_cityLinks; }
     /// The campaign that owns this manager, whose session city and challenge it plans for; set
     /// by the campaign when it takes the manager. Not owned; null plans as for no city.
     void SetWorld(WorldManager const* world) { m_world = world; }
@@ -195,6 +185,6 @@ private:
     float m_segmentDamageFactor;
     ScenarioProperties* m_currentProperties;
     IScenario* m_scenario;
-    IPlaySession* m_session;
+    CityLinks const* m_cityLinks;
     WorldManager const* m_world;
 };

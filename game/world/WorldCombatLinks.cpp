@@ -1,9 +1,8 @@
 // The map's side of the enemies' links: the waypoints ground troops walk and queue along, and
-// where a dropship lands and how crowded its ground is.
+// how crowded a dropship's ground is. Where a dropship lands is the fight's map section: the play
+// session lends that link while it runs.
 #include "game/entities/CombatLinks.h"
 
-#include "game/world/Map.h"
-#include "game/world/MapSection.h"
 #include "game/world/WayPointInstance.h"
 
 #include <iterator>
@@ -38,13 +37,6 @@ EnemyGroup* LinkedGroup(WayPointInstance const* waypoint, int index)
     return *std::next(groups.begin(), index);
 }
 
-WayPointInstance* DropshipWaypoint()
-{
-    Map* map = Map::GetInstance();
-    MapSection* section = map != nullptr ? map->GetCurrentSection() : nullptr;
-    return section != nullptr ? section->GetDropshipWaypoint() : nullptr;
-}
-
 int LinkedGroupsNeighbouring(WayPointInstance const* waypoint)
 {
     return static_cast<int>(waypoint->GetNumLinkedGroupsNeighbouring());
@@ -52,8 +44,8 @@ int LinkedGroupsNeighbouring(WayPointInstance const* waypoint)
 
 /// Lends the map's part of the links when the program starts. Without the waypoint queries a
 /// ground leader that has reached its waypoint could never choose the next one, and troops placed
-/// beyond the view would wait there for ever; without the dropship's queries a dropship would never
-/// land nor leave a crowded or threatened spot.
+/// beyond the view would wait there for ever; without the crowding query a dropship would never
+/// leave a crowded or threatened spot.
 struct Lender
 {
     Lender()
@@ -63,7 +55,6 @@ struct Lender
         links.m_waypointNeighbour = &Neighbour;
         links.m_linkedGroupCount = &LinkedGroupCount;
         links.m_linkedGroup = &LinkedGroup;
-        links.m_dropshipWaypoint = &DropshipWaypoint;
         links.m_linkedGroupsNeighbouring = &LinkedGroupsNeighbouring;
     }
 };

@@ -92,9 +92,8 @@ WorldProperties::WorldMapInput const& DefaultInput()
     return s_input;
 }
 
-int CapitalProgression(bool previous)
+int CapitalProgression(WorldManager const* world, bool previous)
 {
-    WorldManager const* world = WorldManager::instance;
     if (world == nullptr)
     {
         return 0;
@@ -155,9 +154,10 @@ bool WorldMap::WorldFinger::GetTouchForce(_Quaternion& spin, float, WorldPropert
     return m_moved;
 }
 
-WorldMap::WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene)
+WorldMap::WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene, WorldManager* world)
     : m_host(host),
       m_scene(scene),
+      m_world(world),
       m_selectedCity(nullptr),
       m_selectedIndex(-1),
       m_settledCity(nullptr),
@@ -184,10 +184,9 @@ WorldMap::~WorldMap()
     Destroy();
 }
 
-WorldProperties::WorldMapInput const& WorldMap::GetInput()
+WorldProperties::WorldMapInput const& WorldMap::GetInput() const
 {
-    WorldManager const* world = WorldManager::instance;
-    WorldProperties const* properties = world != nullptr ? world->GetWorldProperties() : nullptr;
+    WorldProperties const* properties = m_world != nullptr ? m_world->GetWorldProperties() : nullptr;
     return properties != nullptr ? properties->m_worldMapInput : WorldMapLocal::DefaultInput();
 }
 
@@ -270,7 +269,7 @@ void WorldMap::SetUpCities()
     {
         return;
     }
-    WorldManager const* world = WorldManager::instance;
+    WorldManager* world = m_world;
     int const count = world != nullptr ? world->GetNumCapitals() : 0;
     for (int i = 0; i < count; ++i)
     {
@@ -285,7 +284,7 @@ void WorldMap::SetUpCities()
             city->SetBaseTransform(m_transform, *pose, GetInput().m_cityScale);
         }
     }
-    int selected = WorldMapLocal::CapitalProgression(true);
+    int selected = WorldMapLocal::CapitalProgression(m_world, true);
     if (world != nullptr && world->GetSelectedCapital() != nullptr)
     {
         for (int i = 0; i < count; ++i)
@@ -785,7 +784,7 @@ void WorldMap::WorldMapSequence(Vantle::AsciiString const& name)
     }
     else if (name == Vantle::AsciiString("gotoCurrent"))
     {
-        int const current = WorldMapLocal::CapitalProgression(false);
+        int const current = WorldMapLocal::CapitalProgression(m_world, false);
         SetSelected(current, true);
         StartSlerpToSelected(WorldMapLocal::kGotoCurrentTurnTime);
         m_prevCapitalIndex = current;
@@ -799,7 +798,7 @@ void WorldMap::WorldMapSequence(Vantle::AsciiString const& name)
     }
     else if (name == Vantle::AsciiString("showGadgets"))
     {
-        m_gadgetPickerSlot = WorldMapLocal::CapitalProgression(false) - 1;
+        m_gadgetPickerSlot = WorldMapLocal::CapitalProgression(m_world, false) - 1;
     }
 }
 

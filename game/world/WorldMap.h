@@ -60,9 +60,9 @@ public:
         _Vector2<float> m_previousPosition;
     };
 
-    /// Loads the globe's files once; `host` and `scene` (not owned; a null scene: the models
-    /// are made but not drawn) outlive the globe.
-    WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene);
+    /// Loads the globe's files once; `host`, `scene` (a null scene: the models are made but not
+    /// drawn) and the campaign `world` it shows (null: none), none owned, outlive the globe.
+    WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene, WorldManager* world);
     ~WorldMap();
     WorldMap(WorldMap const&) = delete;
     WorldMap& operator=(WorldMap const&) = delete;
@@ -143,7 +143,9 @@ public:
     WorldFinger const& GetFinger() const { return m_finger; }
 
     /// The globe's settings; defaults when the campaign has no world.
-    static WorldProperties::WorldMapInput const& GetInput();
+    WorldProperties::WorldMapInput const& GetInput() const;
+    /// The campaign the globe shows; null for none.
+    WorldManager* GetWorldManager() const { return m_world; }
 
 private:
     void SetUpCities();
@@ -158,6 +160,8 @@ private:
     Vantle::GameScene_Hazeland* m_scene;
     /// The gadget slot a sequence asked the picker for; -1 for none.
     int m_gadgetPickerSlot = -1;
+    /// Not owned: the campaign the globe shows; null for none.
+    WorldManager* m_world;
     WorldTransformsQuaternion m_transform;
     Vantle::SmartPtr<Vantle::GameSkinModel> m_globe;
     Vantle::SmartPtr<Vantle::GameBinModel> m_continents;

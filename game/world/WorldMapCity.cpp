@@ -57,7 +57,7 @@ WorldMapCity::WorldMapCity(int index, WorldManager::CityCapital* capital, WorldM
             surface.m_material.SetSpecularScale(0.0f);
         }
     }
-    WorldManager const* world = WorldManager::instance;
+    WorldManager const* world = globe != nullptr ? globe->GetWorldManager() : nullptr;
     int const progress = world != nullptr ? world->GetProgress().m_previousCapitalProgression : 0;
     if (index < progress)
     {

@@ -128,17 +128,12 @@ Vantle::ComponentText* RowText(Vantle::Component* row, char const* name)
 {
     return Find<Vantle::ComponentText>(row, name);
 }
-
-WorldManager* World()
-{
-    return WorldManager::instance;
-}
 } // namespace WorldMapScreenLocal
 } // namespace
 
-WorldMapScreen::WorldMapScreen(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene)
+WorldMapScreen::WorldMapScreen(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene, WorldManager* world)
     : m_host(host),
-      m_globe(host, scene),
+      m_globe(host, scene, world),
       m_root(nullptr),
       m_globeDummy(nullptr),
       m_globeInput(),
@@ -262,7 +257,7 @@ void WorldMapScreen::Update(float dt)
             m_globe.SetFullScreen(inputEnabled);
             if (inputEnabled)
             {
-                if (WorldManager* world = WorldMapScreenLocal::World())
+                if (WorldManager* world = m_globe.GetWorldManager())
                 {
                     world->ClearLeaderboardRefreshFlags();
                 }
@@ -300,7 +295,7 @@ void WorldMapScreen::Enable()
     m_globe.Init(m_host != nullptr ? m_host->UIAbsoluteToWorld(p) : p);
     float const scale = WorldMapScreenLocal::GlobeScale(m_globeDummy);
     m_globe.Update(0.0f, m_host != nullptr ? m_host->UIAbsoluteToWorldMenu(p) : p, scale, false);
-    WorldManager const* world = WorldMapScreenLocal::World();
+    WorldManager const* world = m_globe.GetWorldManager();
     if (m_threatText != nullptr && world != nullptr)
     {
         m_threatText->SetDataNameValue(Vantle::AsciiString(std::to_string(world->GetProgress().m_threatLevel + 1).c_str()));
@@ -336,7 +331,7 @@ void WorldMapScreen::OnContinentChanged()
 {
     UpdateUI();
     m_hintsTimer = 0.0f;
-    WorldManager const* world = WorldMapScreenLocal::World();
+    WorldManager const* world = m_globe.GetWorldManager();
     int const selected = m_globe.GetSelectedIndex();
     int const current = world != nullptr ? world->GetProgress().m_capitalProgression : 0;
     bool const prestiged = world != nullptr && world->GetProgress().GetPrestigeLevel() >= 1;
@@ -363,8 +358,8 @@ void WorldMapScreen::OnContinentChanged()
 
 void WorldMapScreen::UpdateLocks()
 {
-    WorldProperties::WorldMapInput const& input = WorldMap::GetInput();
-    WorldManager const* world = WorldMapScreenLocal::World();
+    WorldProperties::WorldMapInput const& input = m_globe.GetInput();
+    WorldManager const* world = m_globe.GetWorldManager();
     int const current = world != nullptr ? world->GetProgress().m_capitalProgression : 0;
     size_t i = 0;
     for (; i < m_locks.size() && static_cast<int>(i) < m_globe.GetNumCities(); ++i)
@@ -450,7 +445,7 @@ void WorldMapScreen::LoadedPageCallback(Vantle::LeaderboardErrorType error, Vant
     {
         return;
     }
-    WorldManager* world = World();
+    WorldManager* world = m_globe.GetWorldManager();
     Vantle::AsciiString const id(page->GetLeaderboardId());
     WorldManager::CityCapital* capital = world != nullptr ? world->GetCapitalByLeaderboardId(id) : nullptr;
     int const index = world != nullptr ? world->GetCapitalIndexByLeaderboardId(id) : -1;
@@ -536,7 +531,7 @@ void WorldMapScreen::OnTapped(WorldMapTouch const& touch)
 void WorldMapScreen::MapSetSelectedCapital(bool select)
 {
     WorldMapCity* city = m_globe.GetSelectedCity();
-    WorldManager* world = WorldMapScreenLocal::World();
+    WorldManager* world = m_globe.GetWorldManager();
     if (city == nullptr || world == nullptr)
     {
         return;

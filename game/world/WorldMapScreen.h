@@ -30,9 +30,9 @@ public:
     /// Seconds of the full-screen globe without a change of selection before the hints show.
     static constexpr float kHintsDelay = 5.0f;
 
-    /// `host` and `scene` (not owned; the 3D scene the globe is drawn in, null for none)
-    /// outlive the controller.
-    WorldMapScreen(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene);
+    /// `host`, `scene` (the 3D scene the globe is drawn in, null for none) and the campaign `world`
+    /// the globe shows (null: none), none owned, outlive the controller.
+    WorldMapScreen(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene, WorldManager* world);
     ~WorldMapScreen();
     WorldMapScreen(WorldMapScreen const&) = delete;
     WorldMapScreen& operator=(WorldMapScreen const&) = delete;

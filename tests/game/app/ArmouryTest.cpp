@@ -245,7 +245,7 @@ TEST_F(ArmouryTest, TheWeaponDemoRunsInItsOwnSceneAndLeavesThePlaySessionAlone)
     EXPECT_EQ(SnakeSegment::STATE_WEAPON_DEMO, demo->GetState());
     Run(120);
     // The demo camera looks at its own small view; the play session was never started.
-    EXPECT_EQ(nullptr, GameSession::GetActive());
+    EXPECT_FALSE(session->IsLinkedToGame());
     EXPECT_EQ(nullptr, session->GetSnake());
     EXPECT_EQ(sessionTime, session->GetSessionTime());
     EXPECT_EQ(nullptr, SnakeWorld::GetInstance().m_snake);
@@ -305,7 +305,7 @@ TEST_F(ArmouryTest, AWeaponBoughtWithEarnedPrismsArmsTheNextSessionsRobot)
     // A first fight: a premium pickup pays its prisms into the wallet through the session.
     m_game.ChangeState(GAME_STATE_GAME);
     Run(5);
-    ASSERT_NE(nullptr, GameSession::GetActive());
+    ASSERT_TRUE(m_game.GetCurrentSession()->IsLinkedToGame());
     SnakeRequest pickup;
     pickup.m_kind = SnakeRequest::REQUEST_ADD_PREMIUM;
     pickup.m_values[0] = 12.0f;
@@ -324,7 +324,7 @@ TEST_F(ArmouryTest, AWeaponBoughtWithEarnedPrismsArmsTheNextSessionsRobot)
 
     m_game.ChangeState(GAME_STATE_GAME);
     Run(5);
-    ASSERT_NE(nullptr, GameSession::GetActive());
+    ASSERT_TRUE(m_game.GetCurrentSession()->IsLinkedToGame());
     EXPECT_TRUE(SnakeWorld::GetInstance().GetWeaponEquipped(SegmentColour::red).Equals(Vantle::AsciiString("RedScatter")));
     // A red segment joining the robot in this fight, as a pickup does, carries the bought weapon.
     EntitySpawnInfo info;

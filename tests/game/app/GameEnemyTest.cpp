@@ -428,7 +428,7 @@ TEST_F(GameEnemyTest, TheDropshipsLandingPlaceIsAnOnScreenWaypointOfTheFightsSec
 {
     Fight();
     CombatLinks const& links = CombatLinks::Get();
-    ASSERT_NE(nullptr, links.m_dropshipWaypoint);
+    ASSERT_TRUE(links.m_dropshipWaypoint);
     ASSERT_NE(nullptr, links.m_linkedGroupsNeighbouring);
     // The robot travels into the city, among its waypoints.
     WayPointInstance* landing = links.m_dropshipWaypoint();

@@ -19,7 +19,8 @@ std::vector<std::string> const kFightOnlyLinks = {
     "CombatLinks.m_addScore",       "CombatLinks.m_spawnSegment",       "CombatLinks.m_targetEnemyDamaged",
     "CombatLinks.m_enemyKilled",    "CombatLinks.m_nukeDetonated",      "CombatLinks.m_showScorePopup",
     "CombatLinks.m_addHudTarget",   "CombatLinks.m_slowTime",           "CombatLinks.m_cameraNudge",
-    "CombatLinks.m_miniTargetSlot", "EntityGameLinks.SectionBoundsQuery", "EntityGameLinks.GameClockQuery",
+    "CombatLinks.m_miniTargetSlot", "CombatLinks.m_dropshipWaypoint",   "EntityGameLinks.SectionBoundsQuery",
+    "EntityGameLinks.GameClockQuery",
 };
 
 std::string Join(std::vector<std::string> const& names)

@@ -354,8 +354,8 @@ TEST_F(LooseSegmentGameTest, TheCombinationIndicatorOfASegmentMovesWithItAlongTh
 TEST_F(LooseSegmentGameTest, NoTurretFiresWhileTheFocusInputCharges)
 {
     Attack();
-    GameSession* session = GameSession::GetActive();
-    ASSERT_NE(nullptr, session);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_TRUE(session != nullptr && session->IsLinkedToGame());
     SnakeWorld& world = SnakeWorld::GetInstance();
     Snake* robot = world.m_snake;
     ASSERT_NE(nullptr, robot);
@@ -444,7 +444,7 @@ TEST_F(LooseSegmentGameTest, TheHeldSegmentsCrosshairShowsItsColourAndThenItsDyi
     using namespace HeldCrosshairLocal;
     Attack();
     GameSession* session = m_game.GetCurrentSession();
-    ASSERT_NE(nullptr, session);
+    ASSERT_TRUE(session != nullptr && session->IsLinkedToGame());
     SnakeSegment* blue = Spawn("blue", _Vector2<float>(0.0f, 200.0f), false);
     ASSERT_NE(nullptr, blue);
     RunFrames(2);

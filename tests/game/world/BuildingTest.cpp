@@ -5,8 +5,15 @@
 #include "game/world/GameSave.h"
 #include "game/world/WorldManager.h"
 
+#include "game/base/LinkCheck.h"
 #include "game/entities/SpriteAnimationProperties.h"
+#include "game/robot/Snake.h"
+#include "game/robot/SnakeSegment.h"
+#include "game/robot/SnakeWorld.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -31,6 +38,54 @@ private:
 class BuildingTest : public CityFixture
 {
 protected:
+    void SetUp() override
+    {
+        CityFixture::SetUp();
+        SnakeWorld::SetInstance(&m_robotWorld);
+        Add(new SnakeSegment::Builder());
+        Add(new Snake::Builder());
+    }
+
+    void TearDown() override
+    {
+        CityFixture::TearDown();
+        SnakeWorld::SetInstance(nullptr);
+    }
+
+    void AddPropertyFiles() override
+    {
+        CityFixture::AddPropertyFiles();
+        for (char const* name : {"properties/Snake.xml", "properties/SnakeSegment.xml"})
+        {
+            std::ifstream file(std::string(VANTLE_DATA_DIR) + "/" + name);
+            std::stringstream text;
+            text << file.rdbuf();
+            AddFile(name, text.str());
+        }
+    }
+
+    /// The fight's robot, the bundle's, its head at the point.
+    Snake* PlaceRobot(_Vector2<float> const& head)
+    {
+        EntitySpawnInfo info;
+        info.m_position = head;
+        Snake* robot = static_cast<Snake*>(m_manager.Create(ENTITY_TYPE_SNAKE, &info));
+        m_city.m_links.m_robot = robot;
+        return robot;
+    }
+
+    /// A scenario won by destroying its target buildings.
+    static _GamePropertyPtr<ScenarioProperties> DestroyBuildingsScenario()
+    {
+        _GamePropertyPtr<ScenarioProperties> scenario(new ScenarioProperties());
+        TiXmlDocument document;
+        document.Parse(R"(<ScenarioProperties id="S"><ScenarioCompleteCondition id="completeCondition" value="SCENARIO_CONDITION_DESTROY_BUILDING"/></ScenarioProperties>)");
+        scenario->Parse(document.RootElement());
+        scenario->SetupDefaults();
+        return scenario;
+    }
+
+    SnakeWorld m_robotWorld;
 
     /// Damage from a small circle at the point.
     float Hit(Building* building, _Vector2<float> const& at, float amount)
@@ -164,15 +219,15 @@ TEST_F(BuildingTest, DamageGoesToTheFirstPieceItTouches)
 TEST_F(BuildingTest, TheRobotsHeadKillsAPieceAtOnceAndTheBuildingGoesAfterItsCollapse)
 {
     Building* house = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
-    m_host.m_headActive = true;
-    m_host.m_head = kA;
+    PlaceRobot(kA);
     Step(0.05f);
     Building::BuildingSection& piece = house->GetPiece(0);
     EXPECT_TRUE(piece.IsKilled());
     EXPECT_EQ(10.0f, piece.GetLife());
-    EXPECT_EQ(std::vector<int>{3}, m_host.m_popups);
-    EXPECT_EQ(3u, m_host.m_score);
-    m_host.m_headActive = false;
+    EXPECT_EQ(std::vector<int>{3}, m_city.m_popups);
+    EXPECT_EQ(3u, m_city.Score());
+    // The robot has gone: nothing runs the piece over again.
+    m_city.m_links.m_robot = nullptr;
     Step(0.06f);
     EXPECT_FALSE(piece.IsRemoved());
     EXPECT_FALSE(house->IsSetToDestroy());
@@ -180,36 +235,61 @@ TEST_F(BuildingTest, TheRobotsHeadKillsAPieceAtOnceAndTheBuildingGoesAfterItsCol
     m_manager.Update(0.05f);
     EXPECT_TRUE(piece.IsRemoved());
     EXPECT_TRUE(house->IsSetToDestroy());
-    m_manager.PostUpdate(0.0f);
-    EXPECT_EQ(std::vector<Building*>{house}, m_host.m_kills);
 }
 
 // A building tells the fight that handed itself to the buildings' builder, and nobody once the
 // fight has taken itself back: a building swept away after the fight must not score for it.
 TEST_F(BuildingTest, BuildingsTellOnlyTheFightHandedToTheirBuilder)
 {
-    Building* before = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
-    m_buildings->SetCityHost(nullptr);
+    _GamePropertyPtr<ScenarioProperties> const scenario = DestroyBuildingsScenario();
+    m_city.Offer(scenario.Get(), 0);
+    Building* before = MakeBuilding("missionBuilding", _Vector2<float>(0.0f, 0.0f));
+    m_buildings->SetCityLinks(nullptr);
     Hit(before, kA, 20.0f);
     EXPECT_TRUE(before->GetPiece(0).IsKilled());
     Step(0.2f);
-    EXPECT_TRUE(m_host.m_popups.empty());
-    EXPECT_EQ(0u, m_host.m_score);
-    EXPECT_TRUE(m_host.m_kills.empty());
+    EXPECT_TRUE(before->IsSetToDestroy());
+    EXPECT_TRUE(m_city.m_popups.empty());
+    EXPECT_EQ(0u, m_city.Score());
+    EXPECT_EQ(0, m_city.m_scenario.GetObjectiveBuildingKills());
 
-    m_buildings->SetCityHost(&m_host);
+    m_buildings->SetCityLinks(&m_city.m_links);
     Building* after = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
     Hit(after, kA, 20.0f);
-    EXPECT_EQ(std::vector<int>{3}, m_host.m_popups);
-    EXPECT_EQ(3u, m_host.m_score);
+    EXPECT_EQ(std::vector<int>{3}, m_city.m_popups);
+    EXPECT_EQ(3u, m_city.Score());
+    // The fall of a target building counts for the fight's scenario.
+    Building* target = MakeBuilding("missionBuilding", _Vector2<float>(1000.0f, 0.0f));
+    Hit(target, _Vector2<float>(1000.0f + kA.x, kA.y), 20.0f);
+    Step(0.2f);
+    EXPECT_TRUE(target->IsSetToDestroy());
+    EXPECT_EQ(1, m_city.m_scenario.GetObjectiveBuildingKills());
+}
+
+// A fight that lends its buildings no performer of their requests loses the drop: the missing
+// link is reported by name, never skipped in silence.
+TEST_F(BuildingTest, ARequestNoFightPerformsIsReported)
+{
+    LinkCheck::ClearSkipped();
+    m_city.m_links.m_onRequest.Reset();
+    Building* powerup = MakeBuilding("powerupBuilding", _Vector2<float>(0.0f, 0.0f));
+    powerup->SetReplacement(MapSection::BUILDINGREPLACEMENT_POWERUP);
+    Hit(powerup, kA, 5.0f);
+    std::vector<std::string> const& skipped = LinkCheck::SkippedLinks();
+    EXPECT_NE(skipped.end(), std::find(skipped.begin(), skipped.end(), "CityLinks.m_onRequest (kind 0)"));
+    EXPECT_TRUE(m_city.m_segments.empty());
+    LinkCheck::ClearSkipped();
 }
 
 TEST_F(BuildingTest, AFlyingRobotRunsOverNothing)
 {
-    Building* house = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
-    m_host.m_headActive = true;
-    m_host.m_head = kA;
-    m_host.m_flying = true;
+    Snake* robot = PlaceRobot(_Vector2<float>());
+    robot->StartRampaging();
+    ASSERT_TRUE(m_city.m_links.IsRobotFlying());
+    // The house stands with its first piece under the falling robot's head.
+    _Vector2<float> const head = robot->GetHead()->GetPos();
+    Building* house = MakeBuilding("house", _Vector2<float>(head.x - kA.x, head.y - kA.y));
+    ASSERT_TRUE(m_city.m_links.TestRobotHeadCollision(Vantle::ColCircle(head, 1.0f)));
     Step(0.05f);
     EXPECT_FALSE(house->GetPiece(0).IsKilled());
 }
@@ -233,24 +313,24 @@ TEST_F(BuildingTest, TheRemainingPiecesShowWhichNeighboursAreGone)
 
 TEST_F(BuildingTest, SpecialBuildingsReleaseAPowerupOrRetargetTheRobotForEveryPiece)
 {
+    // The robot's head is where the tower will stand, over the corner its four pieces share.
+    Snake* robot = PlaceRobot(_Vector2<float>(64.0f, 2000.0f - 64.0f));
     Building* powerup = MakeBuilding("powerupBuilding", _Vector2<float>(0.0f, 0.0f));
     powerup->SetReplacement(MapSection::BUILDINGREPLACEMENT_POWERUP);
     Hit(powerup, kA, 5.0f);
-    ASSERT_EQ(std::vector<std::string>{"powerup"}, m_host.m_segments);
-    EXPECT_EQ(kA.x, m_host.m_segmentPositions[0].x);
-    EXPECT_EQ(0, m_host.m_retargets);
+    ASSERT_EQ(std::vector<std::string>{"powerup"}, m_city.m_segments);
+    EXPECT_EQ(kA.x, m_city.m_segmentPositions[0].x);
+    EXPECT_EQ(0.0f, robot->GetTargetRest());
     Building* mission = MakeBuilding("missionBuilding", _Vector2<float>(1000.0f, 0.0f));
     mission->SetReplacement(MapSection::BUILDINGREPLACEMENT_MISSION);
     Hit(mission, _Vector2<float>(1000.0f + kA.x, kA.y), 5.0f);
-    EXPECT_EQ(1, m_host.m_retargets);
-    EXPECT_EQ(1u, m_host.m_segments.size());
+    // The robot rests before it chooses its next target.
+    EXPECT_LT(0.0f, robot->GetTargetRest());
+    EXPECT_EQ(1u, m_city.m_segments.size());
     Building* tower = MakeBuilding("tower", _Vector2<float>(0.0f, 2000.0f));
     tower->SetReplacement(MapSection::BUILDINGREPLACEMENT_POWERUP);
-    m_host.m_headActive = true;
-    m_host.m_head = _Vector2<float>(64.0f, 2000.0f - 64.0f);
-    m_host.m_headRadius = 40.0f;
     Step(0.0f);
-    EXPECT_EQ(5u, m_host.m_segments.size());
+    EXPECT_EQ(5u, m_city.m_segments.size());
 }
 
 TEST_F(BuildingTest, ThePieceScoreTakesTheContinentsModifierButThePopupDoesNot)
@@ -266,11 +346,11 @@ TEST_F(BuildingTest, ThePieceScoreTakesTheContinentsModifierButThePopupDoesNot)
   <MissionProperties id="M"><container id="Availability"><bool id="North" value="true"/></container></MissionProperties>
 </container></WorldProperties>)")));
     world.MapSetSelectedCapital(world.GetCapital(0), true);
-    m_host.m_world = &world;
+    m_city.m_links.m_worldManager = &world;
     Building* house = MakeBuilding("house", _Vector2<float>(0.0f, 0.0f));
     Hit(house, kA, 20.0f);
-    EXPECT_EQ(5u, m_host.m_score);
-    EXPECT_EQ(std::vector<int>{3}, m_host.m_popups);
+    EXPECT_EQ(5u, m_city.Score());
+    EXPECT_EQ(std::vector<int>{3}, m_city.m_popups);
 }
 
 TEST_F(BuildingTest, OnlyBuildingsNearTheCameraTakePartInCollisions)

@@ -118,7 +118,7 @@ TEST_F(BundleCityDataTest, EveryCityOfTheCampaignHasSectionsThatLoadWhole)
                     << schema->GetBuilding(group)->m_type._GetPtr();
             }
             // Laid as the first section of a session: every building and waypoint is there.
-            Map map(&m_host);
+            Map map(&m_city.m_links);
             map.Init(continent);
             map.SetNextMapSection(schema->GetID());
             map.ClearPreviousSection();
@@ -156,8 +156,9 @@ TEST_F(BundleCityDataTest, EverySectionOffersItsMissionBuildingsAndAPowerupWithi
         mostMissions = std::max(mostMissions, scenario->m_minTargetBuildings + std::max(spread - 1, 0));
     }
     ASSERT_GE(mostMissions, 1);
-    ScenarioProperties missions;
-    missions.m_minTargetBuildings = missions.m_maxTargetBuildings = mostMissions;
+    // Shared: the fight's scenario keeps a reference to the schema it runs.
+    _GamePropertyPtr<ScenarioProperties> const missions(new ScenarioProperties());
+    missions->m_minTargetBuildings = missions->m_maxTargetBuildings = mostMissions;
     struct Offer
     {
         char const* m_what;
@@ -166,7 +167,7 @@ TEST_F(BundleCityDataTest, EverySectionOffersItsMissionBuildingsAndAPowerupWithi
         int m_expected;
         MapSection::BuildingReplacement m_kind;
     };
-    Offer const offers[] = {{"missions", &missions, 0, mostMissions, MapSection::BUILDINGREPLACEMENT_MISSION},
+    Offer const offers[] = {{"missions", missions.Get(), 0, mostMissions, MapSection::BUILDINGREPLACEMENT_MISSION},
                             {"powerup", nullptr, 1, 1, MapSection::BUILDINGREPLACEMENT_POWERUP}};
     for (int index = 0; index < m_worldProperties->GetNumContinents(); ++index)
     {
@@ -178,9 +179,8 @@ TEST_F(BundleCityDataTest, EverySectionOffersItsMissionBuildingsAndAPowerupWithi
             for (Offer const& offer : offers)
             {
                 SCOPED_TRACE(offer.m_what);
-                m_host.m_scenario = offer.m_scenario;
-                m_host.m_powerups = offer.m_powerups;
-                Map map(&m_host);
+                m_city.Offer(offer.m_scenario, offer.m_powerups);
+                Map map(&m_city.m_links);
                 map.Init(continent);
                 map.SetNextMapSection(schema->GetID());
                 map.ClearPreviousSection();
@@ -211,8 +211,7 @@ TEST_F(BundleCityDataTest, EverySectionOffersItsMissionBuildingsAndAPowerupWithi
             }
         }
     }
-    m_host.m_scenario = nullptr;
-    m_host.m_powerups = 0;
+    m_city.Offer(nullptr, 0);
 }
 
 TEST_F(BundleCityDataTest, EveryBuildingNamesSpritesExplosionsAndCuesThatExist)

@@ -3,9 +3,11 @@
 #include "game/world/Building.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/FightReport.h"
-#include "game/world/ICityHost.h"
+#include "game/world/CityLinks.h"
 #include "game/world/Map.h"
 #include "game/world/MapSectionProperties.h"
+#include "game/world/Scenario.h"
+#include "game/world/Scoring.h"
 #include "game/world/WaveManager.h"
 
 #include "core/io/FileManager.h"
@@ -49,51 +51,46 @@ public:
     unsigned int GetGLTextureName() override { return 0; }
 };
 
-/// The play session's side as the tests script it: a robot head circle, and a record of every
-/// request the buildings make.
-class TestCityHost : public ICityHost
+/// The play session's side as the tests script it: a score keeper, the running scenario the
+/// sections deal their special buildings from, and a record of every request the city makes. The
+/// robot is left to the tests that need one.
+class TestCity
 {
 public:
-    int GetNumPowerups() const override { return m_powerups; }
-    ScenarioProperties* GetScenarioProperties() const override { return m_scenario; }
-    void OnBuildingKill(Building* building) override { m_kills.push_back(building); }
-    bool IsRobotFlying() const override { return m_flying; }
-    bool TestRobotHeadCollision(Vantle::ColCircle const& circle) const override
+    TestCity()
     {
-        if (!m_headActive)
-        {
-            return false;
-        }
-        Vantle::ColCircle head(m_head, m_headRadius);
-        Vantle::ColCircle other(circle);
-        return head.Collide(other);
+        m_links.m_scoring = &m_scoring;
+        m_links.m_onRequest = CityLinks::RequestEvent([this](CityRequest const& request) {
+            switch (request.m_kind)
+            {
+            case CityRequest::REQUEST_SPAWN_SEGMENT:
+                m_segments.push_back(std::string(request.m_type._GetPtr()));
+                m_segmentPositions.push_back(request.m_position);
+                break;
+            case CityRequest::REQUEST_SCORE_POPUP:
+                m_popups.push_back(request.m_score);
+                break;
+            }
+        });
     }
-    void ForceRobotRetarget() override { ++m_retargets; }
-    float GetRobotHeading() const override { return 0.0f; }
-    void SpawnSegmentOnScreen(Vantle::AsciiString const& type, _Vector2<float> const& position) override
-    {
-        m_segments.push_back(std::string(type._GetPtr()));
-        m_segmentPositions.push_back(position);
-    }
-    void ShowScorePopup(int score, _Vector2<float> const&) override { m_popups.push_back(score); }
-    void AddScore(int points) override { m_score += static_cast<u32>(points); }
-    u32 GetScore() const override { return m_score; }
-    WorldManager* GetWorldManager() const override { return m_world; }
+    TestCity(TestCity const&) = delete;
+    TestCity& operator=(TestCity const&) = delete;
 
-    int m_powerups = 0;
-    ScenarioProperties* m_scenario = nullptr;
-    bool m_flying = false;
-    bool m_headActive = false;
-    _Vector2<float> m_head;
-    float m_headRadius = 1.0f;
-    std::vector<Building*> m_kills;
-    int m_retargets = 0;
+    /// The running scenario of that schema (null: none) with that many powerups.
+    void Offer(ScenarioProperties* scenario, int powerups)
+    {
+        m_scenario.Init(scenario, nullptr, powerups);
+        m_links.m_scenario = &m_scenario;
+    }
+
+    u32 Score() const { return m_links.GetScore(); }
+
+    CityLinks m_links;
+    Scoring m_scoring;
+    Scenario m_scenario;
     std::vector<std::string> m_segments;
     std::vector<_Vector2<float>> m_segmentPositions;
     std::vector<int> m_popups;
-    u32 m_score = 0;
-    /// The campaign the buildings read; null for none.
-    WorldManager* m_world = nullptr;
 };
 
 /// Sprites for the buildings: a 64 x 64 block with every piece and damage animation, and a
@@ -160,7 +157,7 @@ inline char const* EnemyFile()
 }
 
 /// Property files in memory, the game's entity manager with the sprite, building and enemy
-/// builders, a play camera at the origin, textures that know their size, and a city host.
+/// builders, a play camera at the origin, textures that know their size, and a city's links.
 class CityFixture : public ::testing::Test
 {
 protected:
@@ -188,7 +185,7 @@ protected:
             }
             return Vantle::SmartPtr<Vantle::Texture2D>(new SizedTexture(found->second.first, found->second.second));
         }));
-        m_buildings->SetCityHost(&m_host);
+        m_buildings->SetCityLinks(&m_city.m_links);
         FightReport::Reset();
         m_savedRandom = Math::g_random;
         Math::g_random = Math::Random(12345u);
@@ -242,7 +239,7 @@ protected:
     Map& MakeMap(std::string const& continentXml)
     {
         m_continent = ParseContinent(continentXml);
-        m_map.reset(new Map(&m_host));
+        m_map.reset(new Map(&m_city.m_links));
         m_map->Init(m_continent.Get());
         return *m_map;
     }
@@ -280,7 +277,7 @@ protected:
     AnimatedSprite::Builder* m_sprites = nullptr;
     Enemy::Builder* m_enemies = nullptr;
     std::unique_ptr<GameCamera> m_camera;
-    TestCityHost m_host;
+    TestCity m_city;
     /// Texture sizes in texels by the path the loader is asked for.
     std::map<std::string, std::pair<unsigned int, unsigned int>> m_textureSizes;
     _GamePropertyPtr<ContinentProperties> m_continent;

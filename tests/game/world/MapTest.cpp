@@ -72,8 +72,7 @@ protected:
     /// A continent with the extra buildings, its plaza entered with the scenario and powerups.
     Map& EnterPlazaWith(ScenarioProperties* scenario, int powerups, char const* extraBuildings)
     {
-        m_host.m_scenario = scenario;
-        m_host.m_powerups = powerups;
+        m_city.Offer(scenario, powerups);
         Map& map = MakeMap(Continent(extraBuildings));
         map.SetNextMapSection(Vantle::AsciiString("Plaza"));
         map.ClearPreviousSection();
@@ -217,7 +216,7 @@ TEST_F(MapTest, SpecialSlotsFollowTheScenariosTargetsAndPowerups)
         EXPECT_EQ(test.m_missions, map.GetCurrentSection()->GetObjectiveBuildingCount());
         m_map.reset();
         Step(0.0f);
-        m_host.m_scenario = nullptr;
+        m_city.Offer(nullptr, 0);
     }
 }
 
@@ -260,7 +259,7 @@ TEST_F(MapTest, SpecialSlotsGoOnlyToHousesInTheMiddleOfTheSection)
         EXPECT_EQ(test.m_targets > 0 ? 1 : 0, map.GetCurrentSection()->GetObjectiveBuildingCount());
         m_map.reset();
         Step(0.0f);
-        m_host.m_scenario = nullptr;
+        m_city.Offer(nullptr, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "WorldTestSupport.h"
 
+#include "game/world/CityLinks.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/MissionProperties.h"
 #include "game/world/ScenarioManager.h"
@@ -29,16 +30,6 @@ public:
     std::vector<std::string> m_started;
     std::vector<int> m_powerups;
     bool m_ended = false;
-};
-
-class FixedSession : public IPlaySession
-{
-public:
-    float GetPlayTime() const override { return m_playTime; }
-    u32 GetRobotSizeInBaseSegments() const override { return m_size; }
-
-    float m_playTime = 0.0f;
-    u32 m_size = 8;
 };
 
 char const* const kScenarios = R"(
@@ -93,7 +84,8 @@ protected:
         m_world->SetScenarioManager(std::unique_ptr<ScenarioManager>(m_manager));
         m_manager->SetData(scenarios, GamePropertyContainer::NewContainer(Vantle::AsciiString("WaveManager")));
         m_manager->SetScenario(&m_scenario);
-        m_manager->SetPlaySession(&m_session);
+        m_links.m_robotSize = 8;
+        m_manager->SetCityLinks(&m_links);
     }
 
     MissionProperties* Mission(int index) { return m_world->GetWorldProperties()->GetMission(index); }
@@ -109,7 +101,8 @@ protected:
 
     ScenarioManager* m_manager = nullptr;
     RecordingScenario m_scenario;
-    FixedSession m_session;
+    /// The fight's clock and the robot's size, as the session refreshes them.
+    CityLinks m_links;
 };
 
 TEST_F(ScenarioManagerTest, AMissionRunsItsOpeningWeightedPicksAndFinalThenStops)
@@ -181,7 +174,7 @@ TEST_F(ScenarioManagerTest, TheBudgetFollowsTheWorkedExample)
     EnterCapital();
     m_manager->Init(nullptr);
     EXPECT_EQ(288, m_manager->CalcCurrentAllowedEnemyPoints(120.0f, 10, nullptr));
-    m_session.m_playTime = 120.0f;
+    m_links.m_playTime = 120.0f;
     m_manager->Update(0.0f);
     EXPECT_EQ(60, m_manager->GetEnemyLimit());
 }
@@ -218,7 +211,7 @@ TEST_F(ScenarioManagerTest, ABaseTimeOfZeroCountsNoElapsedTimeInsteadOfDividingB
     EXPECT_EQ(0.0f, m_manager->GetTunables().m_baseTime);
     EnterCapital();
     m_manager->Init(nullptr);
-    m_session.m_playTime = 500.0f;
+    m_links.m_playTime = 500.0f;
     m_manager->Update(1.0f);
     EXPECT_EQ(40, m_manager->GetAllowedEnemyPoints());
     // A limit of 0 holds the enemies at 0; it does not mean endless.
@@ -230,7 +223,7 @@ TEST_F(ScenarioManagerTest, TheSmoothedRobotSizeClimbsAtItsSpeedAndSnapsWhenClos
     EnterCapital();
     m_manager->Init(nullptr);
     EXPECT_FLOAT_EQ(8.0f, m_manager->GetSmoothedRobotSize());
-    m_session.m_size = 20;
+    m_links.m_robotSize = 20;
     m_manager->Update(1.0f);
     EXPECT_FLOAT_EQ(8.5f, m_manager->GetSmoothedRobotSize());
     for (int second = 0; second < 23; ++second)
@@ -239,7 +232,7 @@ TEST_F(ScenarioManagerTest, TheSmoothedRobotSizeClimbsAtItsSpeedAndSnapsWhenClos
     }
     EXPECT_FLOAT_EQ(20.0f, m_manager->GetSmoothedRobotSize());
     // Falling, it moves at its own speed and snaps once within that speed.
-    m_session.m_size = 19;
+    m_links.m_robotSize = 19;
     m_manager->Update(1.0f);
     EXPECT_FLOAT_EQ(19.75f, m_manager->GetSmoothedRobotSize());
     for (int second = 0; second < 3; ++second)

@@ -84,7 +84,7 @@ protected:
     {
         m_world->GetProgress().m_capitalProgression = current;
         m_world->GetProgress().m_previousCapitalProgression = current;
-        m_globe = std::make_unique<WorldMap>(&m_host, m_scene.Get());
+        m_globe = std::make_unique<WorldMap>(&m_host, m_scene.Get(), m_world.get());
         m_globe->Init(_Vector3<float>(0.0f, 0.0f, 0.0f));
     }
 

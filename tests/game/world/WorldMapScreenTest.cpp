@@ -15,7 +15,7 @@ protected:
     {
         m_world->GetProgress().m_capitalProgression = current;
         m_world->GetProgress().m_previousCapitalProgression = current;
-        m_screen = std::make_unique<WorldMapScreen>(&m_host, nullptr);
+        m_screen = std::make_unique<WorldMapScreen>(&m_host, nullptr, m_world.get());
         m_screen->Init(nullptr);
         m_screen->GetWorldMap().Init(_Vector3<float>(0.0f, 0.0f, 0.0f));
     }

@@ -86,7 +86,7 @@ TEST_F(WorldMapTest, ATapTurnPlaysOutWhileAnAutoSelectTurnGivesWay)
     EXPECT_NE(tapped, 0);
 
     // Another tap while that turn plays is ignored, even with equal turn times.
-    ASSERT_EQ(WorldMap::GetInput().m_slerpToCityTime, WorldMap::GetInput().m_slerpToCityTimeClicked);
+    ASSERT_EQ(m_globe->GetInput().m_slerpToCityTime, m_globe->GetInput().m_slerpToCityTimeClicked);
     m_globe->SetSelected(0, true);
     m_globe->OnTapped(tap);
     EXPECT_EQ(m_globe->GetSelectedIndex(), 0);

@@ -72,7 +72,7 @@ protected:
     {
         m_world->GetProgress().m_capitalProgression = current;
         m_world->GetProgress().m_previousCapitalProgression = current;
-        m_globe = std::make_unique<WorldMap>(&m_host, nullptr);
+        m_globe = std::make_unique<WorldMap>(&m_host, nullptr, m_world.get());
         m_globe->Init(_Vector3<float>(0.0f, 0.0f, 0.0f));
     }
 
