@@ -644,10 +644,9 @@ SnakeSegment* GameSession::SpawnSegmentOnScreenAt(Vantle::AsciiString const& typ
     return segment;
 }
 
-IScenario* GameSession::GetCurrentScenario()
+IScenario* GameSession::GetCurrentScenario() const
 {
-    IGameHost* game = IGameHost::Get();
-    return game != nullptr ? CurrentScenarioOf(game->GetWorldManager()) : nullptr;
+    return CurrentScenarioOf(m_game.GetWorldManager());
 }
 
 IScenario* GameSession::CurrentScenarioOf(WorldManager const* world)

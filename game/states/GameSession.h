@@ -109,9 +109,8 @@ public:
     SnakeSegment* SpawnSegmentEdge(Vantle::AsciiString const& type, unsigned edges);
     /// A segment dropped where an enemy or a building died.
     SnakeSegment* SpawnSegmentOnScreenAt(Vantle::AsciiString const& type, _Vector2<float> const& position);
-    /// The scenario manager's current scenario; null outside a campaign. For the states that do
-    /// not hold the session; the session asks its own game.
-    static IScenario* GetCurrentScenario();
+    /// The current scenario of the campaign of the game the session runs in; null outside one.
+    IScenario* GetCurrentScenario() const;
     /// The current scenario of that campaign's scenario manager; null without either.
     static IScenario* CurrentScenarioOf(WorldManager const* world);
     /// The play camera moves off by `direction` and swings back.

@@ -478,7 +478,7 @@ void GameStatePlaying::PlayRespawnCameo(Vantle::Component* hud, Vantle::AsciiStr
     {
         return;
     }
-    if (IScenario* scenario = GameSession::GetCurrentScenario())
+    if (IScenario* scenario = m_session != nullptr ? m_session->GetCurrentScenario() : nullptr)
     {
         scenario->PlayRespawnCameo();
     }

@@ -281,7 +281,7 @@ void ScenarioManager::NextScenario()
     {
         chosen = PickWeighted(number);
     }
-    DebugProperties const* debug = WorldManager::instance != nullptr ? WorldManager::instance->GetDebugProperties() : nullptr;
+    DebugProperties const* debug = m_world != nullptr ? m_world->GetDebugProperties() : nullptr;
     if (debug != nullptr && !debug->m_overrideScenarioSelect.IsEmpty())
     {
         if (ScenarioProperties* forced = FindScenario(debug->m_overrideScenarioSelect))
@@ -321,7 +321,7 @@ void ScenarioManager::Update(float frameTime)
                              : size;
     }
     float const playTime = m_cityLinks != nullptr ? m_cityLinks->m_playTime : 0.0f;
-    WorldManager::CityBase* city = WorldManager::instance != nullptr ? WorldManager::instance->GetSessionCity() : nullptr;
+    WorldManager::CityBase* city = m_world != nullptr ? m_world->GetSessionCity() : nullptr;
     ContinentProperties const* continent = city != nullptr ? city->GetContinent() : nullptr;
     u32 const smoothed = m_smoothedSize > 0.0f ? static_cast<u32>(m_smoothedSize) : 0u;
     int allowed = CalcCurrentAllowedEnemyPoints(playTime, smoothed, continent);
@@ -359,8 +359,8 @@ int ScenarioManager::CalcCurrentAllowedEnemyPoints(float playTime, u32 size, Con
     int points = t.m_basePoints;
     if (!survival)
     {
-        float const threat = WorldManager::instance != nullptr
-                                 ? static_cast<float>(WorldManager::instance->GetProgress().m_threatLevel)
+        float const threat = m_world != nullptr
+                                 ? static_cast<float>(m_world->GetProgress().m_threatLevel)
                                  : 0.0f;
         points = Truncate(static_cast<float>(t.m_basePoints) + t.m_threatLevelIncreaseFactor *
                                                                    (std::pow(threat, t.m_threatLevelIncreaseExponent) *

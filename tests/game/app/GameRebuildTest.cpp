@@ -139,9 +139,9 @@ protected:
     }
 
     /// The scenario of that name runs its phases.
-    static bool Runs(char const* name)
+    bool Runs(char const* name)
     {
-        Scenario* scenario = dynamic_cast<Scenario*>(GameSession::GetCurrentScenario());
+        Scenario* scenario = dynamic_cast<Scenario*>(m_game.GetCurrentSession()->GetCurrentScenario());
         return scenario != nullptr && scenario->IsExecuting() && scenario->GetProperties() != nullptr &&
                scenario->GetProperties()->GetID() == Vantle::AsciiString(name);
     }
@@ -149,7 +149,7 @@ protected:
     /// What the scenario is doing, for a failing check.
     std::string ScenarioState()
     {
-        Scenario* scenario = dynamic_cast<Scenario*>(GameSession::GetCurrentScenario());
+        Scenario* scenario = dynamic_cast<Scenario*>(m_game.GetCurrentSession()->GetCurrentScenario());
         if (scenario == nullptr)
         {
             return "no scenario";
@@ -218,7 +218,7 @@ TEST_P(GameRebuildTest, TheRebuiltRobotMeetsNewEnemiesAndScoresAgain)
 
     // What the scenario waits for is still in the city: a supply drop's powerup, standing or
     // broken out, for the player to drag onto the robot.
-    Scenario* scenario = dynamic_cast<Scenario*>(GameSession::GetCurrentScenario());
+    Scenario* scenario = dynamic_cast<Scenario*>(m_game.GetCurrentSession()->GetCurrentScenario());
     ASSERT_NE(nullptr, scenario);
     if (scenario->GetResult() == Scoring::RESULT_NONE && scenario->GetProperties() != nullptr &&
         scenario->GetProperties()->m_completeCondition == SCENARIO_CONDITION_COLLECT_POWERUP)

@@ -407,7 +407,7 @@ TEST_F(GameSessionEndTest, ARebuiltRobotOnTheLastContinentFightsOnWithWavesThatK
     int newest = NewestEnemyId();
     for (int wave = 0; wave < 3; ++wave)
     {
-        Scenario* scenario = dynamic_cast<Scenario*>(GameSession::GetCurrentScenario());
+        Scenario* scenario = dynamic_cast<Scenario*>(m_game.GetCurrentSession()->GetCurrentScenario());
         ASSERT_NE(nullptr, scenario);
         PhaseProperties const* phase = scenario->GetMainWaves().GetCurrentPhase();
         ASSERT_NE(nullptr, phase);

@@ -489,12 +489,12 @@ TEST_F(LooseSegmentGameTest, AHeldFingerSendsARobotWithNavigationButNoFocusComma
     Snake* robot = world.m_snake;
     ASSERT_NE(nullptr, robot);
     // The scenario runs once the robot has landed and the city's first phase begins.
-    for (int frame = 0; frame < 60 * 60 && !(GameSession::GetCurrentScenario() != nullptr &&
-                                          GameSession::GetCurrentScenario()->IsExecuting()); ++frame)
+    for (int frame = 0; frame < 60 * 60 && !(m_game.GetCurrentSession()->GetCurrentScenario() != nullptr &&
+                                          m_game.GetCurrentSession()->GetCurrentScenario()->IsExecuting()); ++frame)
     {
         RunFrames(1);
     }
-    ASSERT_TRUE(GameSession::GetCurrentScenario() != nullptr && GameSession::GetCurrentScenario()->IsExecuting());
+    ASSERT_TRUE(m_game.GetCurrentSession()->GetCurrentScenario() != nullptr && m_game.GetCurrentSession()->GetCurrentScenario()->IsExecuting());
     ASSERT_FALSE(robot->CanFocusFire() || robot->CanFocusMove());
     _Vector2<float> const ground = world.m_camera.m_lookAt + _Vector2<float>(-250.0f, -150.0f);
     FingerOnWorld(true, ground);
