@@ -795,7 +795,7 @@ void GameStateMain::SetUpMiniMap(int continent, int threatLevel, bool destroy)
     }
     // The panel names the continent its mini map shows: the string key "CONTINENT_" and the
     // continent's id in capitals.
-    WorldManager* world = WorldManager::GetInstance();
+    WorldManager* world = m_host.GetWorldManager();
     WorldProperties* properties = world != nullptr ? world->GetWorldProperties() : nullptr;
     if (properties != nullptr && properties->GetNumContinents() > 0)
     {
@@ -841,7 +841,7 @@ void GameStateMain::NameMiniMapCities(int continent, int threatLevel)
     using namespace GameStateMainLocal;
     // A mission city's place is drawn when it comes under threat, so only the city of the marked
     // step and the capital have names; the other steps are numbered.
-    WorldManager* world = WorldManager::GetInstance();
+    WorldManager* world = m_host.GetWorldManager();
     WorldManager::ProgressInfo const* progress = world != nullptr ? &world->GetProgress() : nullptr;
     WorldManager::CityBase const* marked = nullptr;
     if (progress != nullptr && continent == progress->m_capitalProgression && threatLevel == progress->m_threatLevel)
