@@ -165,7 +165,7 @@ private:
     void SetAnalyticSent(int type) override;
 
     /// The running game state's name; null when there is none.
-    char const* GetCurrentStateName() const;
+    char const* GetCurrentStateName() const override;
     /// The campaign's progress as the analytics report it; a fresh campaign's before there is one.
     GameAnalyticsState::Progress GetProgress() const;
 

@@ -57,6 +57,22 @@ class IGameHost;
         GameParts const& m_parts;                                                                                       \
     };
 
+/// The same, for a callback that acts on the parts the game owns (its save) alone.
+#define VANTLE_GAME_UI_SAVE_CALLBACK_CLASS(Action)                                                                       \
+    class UICallback_##Action : public Vantle::UICallback                                                               \
+    {                                                                                                                   \
+    public:                                                                                                             \
+        explicit UICallback_##Action(GameParts const& parts) : m_parts(parts) {}                                        \
+        Vantle::AsciiString GetName() const override;                                                                   \
+        u32 NumParams() const override;                                                                                 \
+        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
+        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
+                                                          std::vector<Parameter> const& parameters) override;           \
+                                                                                                                        \
+    private:                                                                                                            \
+        GameParts const& m_parts;                                                                                       \
+    };
+
 /// Defines the name, the count bounds and the types (each PARAM_TYPE_ suffix) of a callback.
 #define VANTLE_GAME_UI_CALLBACK_SHAPE(Action, Minimum, Maximum, ...)                                                     \
     Vantle::AsciiString UICallback_##Action::GetName() const { return Vantle::AsciiString(#Action); }                 \

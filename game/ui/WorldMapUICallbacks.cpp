@@ -283,7 +283,7 @@ void WorldMapUICallbacks::Register(BoundUICallbacks& bound, Vantle::UserInterfac
     bound.Add(manager, std::make_unique<UICallback_PrestigePlayAwardAnim>(host));
     bound.Add(manager, std::make_unique<UICallback_PrestigeOffsetMedalCount>(host));
     bound.Add(manager, std::make_unique<UICallback_HintsCallTriggerIfCondition>(host, parts));
-    bound.Add(manager, std::make_unique<UICallback_HintsSetDisplayed>(host, parts));
-    bound.Add(manager, std::make_unique<UICallback_TipsIncrementProgress>(host, parts));
+    bound.Add(manager, std::make_unique<UICallback_HintsSetDisplayed>(parts));
+    bound.Add(manager, std::make_unique<UICallback_TipsIncrementProgress>(parts));
     bound.Add(manager, std::make_unique<UICallback_TipsSetTextOnThis>(host, parts));
 }

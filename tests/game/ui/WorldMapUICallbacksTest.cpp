@@ -65,10 +65,10 @@ TEST_F(WorldMapUICallbacksTest, HintsAndTipsAreMarkedForTheNextSave)
 {
     PlayerSaveData& player = m_host.m_save.GetPlayerSaveData();
     EXPECT_FALSE(player.IsHintDisplayed("spaceTutorial2"));
-    UICallback_HintsSetDisplayed(m_host, m_host.m_parts).Call(nullptr, Params({"spaceTutorial2"}));
+    UICallback_HintsSetDisplayed(m_host.m_parts).Call(nullptr, Params({"spaceTutorial2"}));
     EXPECT_TRUE(player.IsHintDisplayed("spaceTutorial2"));
     i32 const tips = player.m_tipCount;
-    UICallback_TipsIncrementProgress(m_host, m_host.m_parts).Call(nullptr, Params({}));
+    UICallback_TipsIncrementProgress(m_host.m_parts).Call(nullptr, Params({}));
     EXPECT_EQ(player.m_tipCount, tips + 1);
     EXPECT_EQ(m_host.m_saves, 0);
 }
