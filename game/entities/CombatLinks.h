@@ -94,7 +94,7 @@ struct CombatLinks
         m_cameraNudge;
     /// The world point of the HUD target widget's "@target" slot and the slot's height; false
     /// when the visual has no such slot.
-    bool (*m_miniTargetSlot)(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height) = nullptr;
+    Vantle::Delegate<bool(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height)> m_miniTargetSlot;
     /// The fight's current map section's dropship waypoint; null without one.
     Vantle::Delegate<WayPointInstance*()> m_dropshipWaypoint;
     /// The waypoint's neighbours (count, then each by index).

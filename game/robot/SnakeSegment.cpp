@@ -1877,7 +1877,7 @@ void SnakeSegment::DrawInMiniTarget(Vantle::ComponentVisual* visual)
     CombatLinks const& links = CombatLinks::Get();
     _Vector2<float> slot;
     float height = 0.0f;
-    if (m_body == nullptr || links.m_miniTargetSlot == nullptr || !links.m_miniTargetSlot(visual, slot, height))
+    if (m_body == nullptr || !links.m_miniTargetSlot || !links.m_miniTargetSlot(visual, slot, height))
     {
         return;
     }

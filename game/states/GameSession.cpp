@@ -141,8 +141,8 @@ bool IsScenarioTarget(IEntity* entity, void* scenario)
 /// The HUD target widget's "@target" slot, brought from the UI into the world, and its height:
 /// an enemy draws a small copy of itself there. The HUD places its markers in its own
 /// coordinates from world points, so the slot is taken back into the marker's frame and through
-/// the same conversion the other way.
-bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height)
+/// the same conversion the other way, with the same camera.
+bool MiniTargetSlot(GameCamera const* camera, Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height)
 {
     Vantle::ComponentVisual* slot = HudParts::FindVisual(visual, "@target");
     if (slot == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
@@ -160,7 +160,7 @@ bool MiniTargetSlot(Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint
         }
         ui = Vantle::UIComponentTransform::Transform(screenToFrame, ui);
     }
-    _Vector3<float> const world = HudParts::UIToWorld(ui);
+    _Vector3<float> const world = HudParts::UIToWorld(camera, ui);
     worldPoint = _Vector2<float>(world.x, world.y);
     height = Vantle::GetNamedProperty<float>(slot, "height", 0.0f);
     return true;
@@ -206,7 +206,9 @@ void GameSession::LinkToGame()
         MapSection* section = m_map->GetCurrentSection();
         return section != nullptr ? section->GetDropshipWaypoint() : nullptr;
     };
-    links.m_miniTargetSlot = &MiniTargetSlot;
+    links.m_miniTargetSlot = [this](Vantle::ComponentVisual* visual, _Vector2<float>& worldPoint, float& height) {
+        return MiniTargetSlot(m_game.GetGameCamera(), visual, worldPoint, height);
+    };
     m_hud.SetScenario(&m_scenario);
 }
 
@@ -235,7 +237,7 @@ void GameSession::UnlinkFromGame()
     links.m_slowTime.Reset();
     links.m_cameraNudge.Reset();
     links.m_dropshipWaypoint.Reset();
-    links.m_miniTargetSlot = nullptr;
+    links.m_miniTargetSlot.Reset();
     m_hud.SetScenario(nullptr);
     UnbindSnakeWorld();
 }

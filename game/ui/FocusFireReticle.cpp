@@ -4,6 +4,7 @@
 
 #include "game/base/GameTextUtilities.h"
 #include "game/robot/FocusInput.h"
+#include "game/world/IGameHost.h"
 #include "ui/UserInterfaceManager.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ float Share(float time, float total)
 } // namespace FocusFireReticleLocal
 } // namespace
 
-FocusFireReticle::FocusFireReticle(Vantle::Component* root)
-    : m_lineProgress(0.0f), m_linesGrowing(false), m_trackWorld(false), m_linesEnabled(true),
+FocusFireReticle::FocusFireReticle(Vantle::Component* root, IGameHost& game)
+    : m_game(game), m_lineProgress(0.0f), m_linesGrowing(false), m_trackWorld(false), m_linesEnabled(true),
       m_state(FOCUSFIRESTATE_IDLE), m_root(root), m_input(nullptr)
 {
 }
@@ -185,11 +186,11 @@ void FocusFireReticle::Update(float dt)
     }
     if (m_trackWorld)
     {
-        m_uiPosition = HudParts::WorldToUI(_Vector3<float>(m_worldPosition.x, m_worldPosition.y, 0.0f));
+        m_uiPosition = HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(m_worldPosition.x, m_worldPosition.y, 0.0f));
     }
     else
     {
-        _Vector3<float> const world = HudParts::UIToWorld(m_uiPosition);
+        _Vector3<float> const world = HudParts::UIToWorld(m_game.GetGameCamera(), m_uiPosition);
         m_worldPosition = _Vector2<float>(world.x, world.y);
         HandPointToInput();
     }

@@ -6,6 +6,8 @@
 #include "gamecore/GameCoreEntityWeakPtr.h"
 #include "ui/components/Component.h"
 
+class IGameHost;
+
 /// The HUD's picture of the robot's timed focus command: a crosshair at the chosen point that
 /// charges, fires and counts its cooling down, and for focus fire two lines sweeping in from the
 /// screen's top and left edges with the point's map coordinates. The focus input reports its
@@ -13,8 +15,9 @@
 class FocusFireReticle
 {
 public:
-    /// The root is the HUD's; its parts are found once a focus element is named.
-    explicit FocusFireReticle(Vantle::Component* root);
+    /// The root is the HUD's; its parts are found once a focus element is named. The reticle
+    /// is placed through the camera of the game given, which outlives it.
+    FocusFireReticle(Vantle::Component* root, IGameHost& game);
     ~FocusFireReticle();
     FocusFireReticle(FocusFireReticle const&) = delete;
     FocusFireReticle& operator=(FocusFireReticle const&) = delete;
@@ -44,6 +47,7 @@ private:
     void UpdateLine(Vantle::Component* line, Vantle::Component* text, _Vector3<float> const& position,
                     float coordinate, bool latitude);
 
+    IGameHost& m_game;
     float m_lineProgress;
     bool m_linesGrowing;
     bool m_trackWorld;

@@ -213,7 +213,7 @@ void GameHud::Init(Vantle::Component* root)
         complete->InvokeTrigger(Vantle::AsciiString("triggerOffscreen"));
         complete->SetIsEnabled(false);
     }
-    m_focusFireReticle = std::make_unique<FocusFireReticle>(root);
+    m_focusFireReticle = std::make_unique<FocusFireReticle>(root, m_game);
 
     m_premiumHolder = HudParts::FindVisual(root, "@premiumHolder");
     Vantle::Component* amount = HudParts::Find(m_premiumHolder.Get(), "@premiumAmount");
@@ -416,7 +416,7 @@ void GameHud::ShowPopup(int index, _Vector2<float> const& position, int amount, 
     HudParts::SetText(HudParts::FindScore(popup, "scorePopupText"),
                       CreateMoneyString(static_cast<u64>(std::max(amount, 0)), true));
     // A point that does not project to a finite place on screen shows no popup.
-    if (!HudParts::SetPosition(popup, HudParts::WorldToUI(_Vector3<float>(position.x, position.y, 0.0f))))
+    if (!HudParts::SetPosition(popup, HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(position.x, position.y, 0.0f))))
     {
         popup->SetIsEnabled(false);
         return;
@@ -444,7 +444,7 @@ void GameHud::AddPremiumToken(_Vector2<float> const& position, int newTotal, int
     if (Vantle::Component* token = m_premiumTokens[m_nextPremiumToken].Get())
     {
         token->SetIsEnabled(true);
-        if (!HudParts::SetPosition(token, HudParts::WorldToUI(_Vector3<float>(position.x, position.y, 0.0f))))
+        if (!HudParts::SetPosition(token, HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(position.x, position.y, 0.0f))))
         {
             token->SetIsEnabled(false);
         }
@@ -755,16 +755,16 @@ void GameHud::SetScenarioHud(ScenarioHud kind)
     {
     case SCENARIO_HUD_BOSS:
     case SCENARIO_HUD_MULTI_ENEMY_HEALTH_BAR:
-        m_scenarioHud = std::make_unique<ScenarioHudHealthBar>(root);
+        m_scenarioHud = std::make_unique<ScenarioHudHealthBar>(root, m_game);
         break;
     case SCENARIO_HUD_BUILDING_TARGET:
-        m_scenarioHud = std::make_unique<ScenarioHudBuildingTarget>(root);
+        m_scenarioHud = std::make_unique<ScenarioHudBuildingTarget>(root, m_game);
         break;
     case SCENARIO_HUD_OBJECTIVE_COUNT:
-        m_scenarioHud = std::make_unique<ScenarioHudTargetIcons>(root);
+        m_scenarioHud = std::make_unique<ScenarioHudTargetIcons>(root, m_game);
         break;
     case SCENARIO_HUD_POWERUP_TARGET:
-        m_scenarioHud = std::make_unique<ScenarioHudPowerupTarget>(root);
+        m_scenarioHud = std::make_unique<ScenarioHudPowerupTarget>(root, m_game);
         break;
     default:
         break;

@@ -7,7 +7,6 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameScreen.h"
-#include "game/world/IGameHost.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/visual/ComponentVisual.h"
@@ -208,10 +207,8 @@ void HudParts::SetVisible(Vantle::Component* component, bool visible)
     }
 }
 
-_Vector3<float> HudParts::WorldToUI(_Vector3<float> const& world)
+_Vector3<float> HudParts::WorldToUI(GameCamera const* camera, _Vector3<float> const& world)
 {
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
     if (camera == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
     {
         return _Vector3<float>();
@@ -220,10 +217,8 @@ _Vector3<float> HudParts::WorldToUI(_Vector3<float> const& world)
                                       Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
 }
 
-_Vector3<float> HudParts::UIToWorld(_Vector3<float> const& ui)
+_Vector3<float> HudParts::UIToWorld(GameCamera const* camera, _Vector3<float> const& ui)
 {
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
     if (camera == nullptr || !Vantle::UserInterfaceManager::IsInstanceValid())
     {
         return _Vector3<float>();

@@ -11,6 +11,7 @@
 #include "ui/widgets/texture/ComponentTexture.h"
 
 class ComponentScore;
+class GameCamera;
 
 /// Lookups and writes the HUD's controllers share: a part found under a path that is of another
 /// kind than asked counts as missing, and a position that is not a finite point is never written.
@@ -61,8 +62,8 @@ void SetRotation(Vantle::Component* component, _Vector3<float> const& rotation);
 /// "visible"; nothing for null.
 void SetVisible(Vantle::Component* component, bool visible);
 
-/// The world point on the UI through the game's camera; (0, 0, 0) without a camera or a UI.
-_Vector3<float> WorldToUI(_Vector3<float> const& world);
-/// The UI point on the ground plane through the game's camera.
-_Vector3<float> UIToWorld(_Vector3<float> const& ui);
+/// The world point on the UI through the camera given; (0, 0, 0) without a camera or a UI.
+_Vector3<float> WorldToUI(GameCamera const* camera, _Vector3<float> const& world);
+/// The UI point on the ground plane through the camera given; (0, 0, 0) without a camera or a UI.
+_Vector3<float> UIToWorld(GameCamera const* camera, _Vector3<float> const& ui);
 } // namespace HudParts

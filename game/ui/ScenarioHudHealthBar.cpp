@@ -40,8 +40,8 @@ void AddBuildings(ScenarioHudTargetIcons& widget, Test const& test)
 } // namespace ScenarioHudHealthBarLocal
 } // namespace
 
-ScenarioHudHealthBar::ScenarioHudHealthBar(Vantle::Component* root)
-    : ScenarioHudTargetIcons(root), m_lastLifeFraction(1.0f), m_totalMaxHealth(0.0f)
+ScenarioHudHealthBar::ScenarioHudHealthBar(Vantle::Component* root, IGameHost& game)
+    : ScenarioHudTargetIcons(root, game), m_lastLifeFraction(1.0f), m_totalMaxHealth(0.0f)
 {
     m_bossBar = HudParts::Find(root, "@bossBar");
     HudParts::SetEnabled(m_bossBar.Get(), false);
@@ -137,12 +137,12 @@ void ScenarioHudHealthBar::Update(float dt)
     }
 }
 
-ScenarioHudBuildingTarget::ScenarioHudBuildingTarget(Vantle::Component* root) : ScenarioHudTargetIcons(root)
+ScenarioHudBuildingTarget::ScenarioHudBuildingTarget(Vantle::Component* root, IGameHost& game) : ScenarioHudTargetIcons(root, game)
 {
     ScenarioHudHealthBarLocal::AddBuildings(*this, [](Building const& building) { return building.IsScenarioBuilding(); });
 }
 
-ScenarioHudPowerupTarget::ScenarioHudPowerupTarget(Vantle::Component* root) : ScenarioHudTargetIcons(root)
+ScenarioHudPowerupTarget::ScenarioHudPowerupTarget(Vantle::Component* root, IGameHost& game) : ScenarioHudTargetIcons(root, game)
 {
     ScenarioHudHealthBarLocal::AddBuildings(*this, [](Building const& building) { return building.IsPowerupBuilding(); });
 }

@@ -7,7 +7,7 @@
 class ScenarioHudHealthBar : public ScenarioHudTargetIcons
 {
 public:
-    explicit ScenarioHudHealthBar(Vantle::Component* root);
+    ScenarioHudHealthBar(Vantle::Component* root, IGameHost& game);
     ~ScenarioHudHealthBar() override;
 
     void Update(float dt) override;
@@ -30,7 +30,7 @@ private:
 class ScenarioHudBuildingTarget : public ScenarioHudTargetIcons
 {
 public:
-    explicit ScenarioHudBuildingTarget(Vantle::Component* root);
+    ScenarioHudBuildingTarget(Vantle::Component* root, IGameHost& game);
 };
 
 /// The widget for scenarios that chase a powerup: the powerup buildings are the targets until a
@@ -38,7 +38,7 @@ public:
 class ScenarioHudPowerupTarget : public ScenarioHudTargetIcons
 {
 public:
-    explicit ScenarioHudPowerupTarget(Vantle::Component* root);
+    ScenarioHudPowerupTarget(Vantle::Component* root, IGameHost& game);
     /// A segment fades the icons already shown out before it is added.
     void AddTarget(Entity* entity) override;
 };

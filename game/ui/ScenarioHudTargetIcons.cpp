@@ -41,7 +41,7 @@ bool IsDead(Entity* entity)
 } // namespace ScenarioHudTargetIconsLocal
 } // namespace
 
-ScenarioHudTargetIcons::ScenarioHudTargetIcons(Vantle::Component* root) : m_shown(false)
+ScenarioHudTargetIcons::ScenarioHudTargetIcons(Vantle::Component* root, IGameHost& game) : m_game(game), m_shown(false)
 {
     m_iconTemplate = HudParts::FindVisual(root, "@targetIndicatorContainer");
 }
@@ -86,7 +86,7 @@ void ScenarioHudTargetIcons::AddTarget(Entity* entity)
     m_targets.push_back(entity);
     icon->SetIsEnabled(true);
     _Vector2<float> const point = entity->GetPos();
-    HudParts::SetPosition(icon, HudParts::WorldToUI(_Vector3<float>(point.x, point.y, 0.0f)));
+    HudParts::SetPosition(icon, HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(point.x, point.y, 0.0f)));
     m_icons.emplace_back(icon);
     m_iconFadedIn.push_back(false);
     icon->SetIsIncludedInSave(false);
@@ -119,8 +119,7 @@ void ScenarioHudTargetIcons::ShowTargetTracker(Vantle::Component* icon, Entity* 
         parent->InsertChildAt(icon, parent->GetChildIndex(iconTemplate),
                               Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
     }
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = m_game.GetGameCamera();
     bool const onScreen = camera != nullptr && camera->InBoundsRotatedOrtho(entity->GetPos(), 0.0f);
     m_iconOnScreen.push_back(onScreen);
     if (onScreen)
@@ -186,8 +185,7 @@ void ScenarioHudTargetIcons::Update(float)
     {
         return;
     }
-    IGameHost* host = IGameHost::Get();
-    GameCamera* camera = host != nullptr ? host->GetGameCamera() : nullptr;
+    GameCamera* camera = m_game.GetGameCamera();
     if (camera == nullptr)
     {
         return;
@@ -233,7 +231,7 @@ void ScenarioHudTargetIcons::Update(float)
                 // On the target's top edge as seen on screen.
                 marked = marked + up * static_cast<Vantle::ColCircle*>(shape)->GetRadius();
             }
-            HudParts::SetEnabled(icon, HudParts::SetPosition(icon, HudParts::WorldToUI(marked)));
+            HudParts::SetEnabled(icon, HudParts::SetPosition(icon, HudParts::WorldToUI(camera, marked)));
             if (!bit && index < m_iconOnScreen.size())
             {
                 m_iconOnScreen[index] = true;
@@ -249,7 +247,7 @@ void ScenarioHudTargetIcons::Update(float)
         _Vector3<float> const pinned(eye.x + s * dx, eye.y + s * dy, 0.0f);
         // No crossing within the segment leaves the factor unbounded: the icon is hidden rather
         // than sent off to a point that is not finite.
-        bool const placed = s != FLT_MAX && HudParts::SetPosition(icon, HudParts::WorldToUI(pinned));
+        bool const placed = s != FLT_MAX && HudParts::SetPosition(icon, HudParts::WorldToUI(camera, pinned));
         HudParts::SetEnabled(icon, placed);
         float const arrow = static_cast<float>(Math::Atan2Idx(dy, dx)) * kAngleStepsToDegrees + 180.0f - angle;
         HudParts::SetRotation(HudParts::FindVisual(icon, "@targetIndicator"), _Vector3<float>(0.0f, 0.0f, arrow));

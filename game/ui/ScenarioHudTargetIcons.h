@@ -6,17 +6,19 @@
 #include <vector>
 
 class Entity;
+class IGameHost;
 
 /// Marks the running scenario's targets: one icon per target, cloned from the HUD's
 /// "@targetIndicatorContainer", over the target while it is on screen and pinned inside the
 /// screen edge with an arrow towards it while it is not. Created hidden; `Show` puts the icons on
-/// screen. The base of the scenario widgets.
+/// screen. The base of the scenario widgets. The icons are placed through the camera of the game
+/// the HUD was handed, which outlives them.
 class ScenarioHudTargetIcons
 {
 public:
     typedef Vantle::GameCore::GameCoreEntityWeakPtr<Vantle::Component> ComponentRef;
 
-    explicit ScenarioHudTargetIcons(Vantle::Component* root);
+    ScenarioHudTargetIcons(Vantle::Component* root, IGameHost& game);
     virtual ~ScenarioHudTargetIcons();
     ScenarioHudTargetIcons(ScenarioHudTargetIcons const&) = delete;
     ScenarioHudTargetIcons& operator=(ScenarioHudTargetIcons const&) = delete;
@@ -51,6 +53,7 @@ protected:
     /// The point an icon marks for the target.
     static _Vector2<float> TargetPoint(Entity* entity);
 
+    IGameHost& m_game;
     ComponentRef m_iconTemplate;
     std::vector<Entity*> m_targets;
     std::vector<ComponentRef> m_icons;

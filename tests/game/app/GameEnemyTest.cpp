@@ -340,10 +340,10 @@ TEST_F(GameEnemyTest, ABossIsDrawnSmallWhereItsHudMarkerStands)
     ASSERT_NE(nullptr, visual);
     // The marker stands over the robot's head.
     _Vector2<float> const head = Head();
-    ASSERT_TRUE(HudParts::SetPosition(visual, HudParts::WorldToUI(_Vector3<float>(head.x, head.y, 0.0f))));
+    ASSERT_TRUE(HudParts::SetPosition(visual, HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(head.x, head.y, 0.0f))));
     _Vector2<float> slot;
     float height = 0.0f;
-    ASSERT_NE(nullptr, CombatLinks::Get().m_miniTargetSlot);
+    ASSERT_TRUE(static_cast<bool>(CombatLinks::Get().m_miniTargetSlot));
     ASSERT_TRUE(CombatLinks::Get().m_miniTargetSlot(visual, slot, height));
     EXPECT_GT(height, 0.0f);
     // The small copy of the boss is drawn there, over the head.
@@ -390,7 +390,7 @@ TEST_F(GameEnemyTest, AnOffScreenBossMarkersArrowPointsAtTheBoss)
         _Vector3<float> const centre = slot->CalculateAbsolutePosition();
         _Vector3<float> const pointed = arrow->ClientToScreen(tip) - centre;
         _Vector3<float> const boss =
-            marker->GetParent()->ClientToScreen(HudParts::WorldToUI(_Vector3<float>(at.x, at.y, 0.0f))) - centre;
+            marker->GetParent()->ClientToScreen(HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(at.x, at.y, 0.0f))) - centre;
         float const cosine = (pointed.x * boss.x + pointed.y * boss.y) /
                              (std::hypot(pointed.x, pointed.y) * std::hypot(boss.x, boss.y));
         // Within about ten degrees of the boss.

@@ -371,7 +371,7 @@ TEST_F(GameRobotLifeTest, AHeldFocusMoveMarksItsPointOnTheHudAndNotWithTheFocusF
     ASSERT_NE(nullptr, marker);
     EXPECT_TRUE(Vantle::GetNamedProperty<bool>(marker, "enabled"));
     _Vector3<float> const shown = Vantle::GetNamedProperty<_Vector3<float>>(marker, "position");
-    _Vector3<float> const expected = HudParts::WorldToUI(_Vector3<float>(point.x, point.y, 0.0f));
+    _Vector3<float> const expected = HudParts::WorldToUI(m_game.GetGameCamera(), _Vector3<float>(point.x, point.y, 0.0f));
     EXPECT_NEAR(expected.x, shown.x, 2.0f);
     EXPECT_NEAR(expected.y, shown.y, 2.0f);
     Vantle::Component* cross = Find("@focusFireCrossHair");

@@ -118,6 +118,38 @@ TEST_F(GameHudTest, APointThatDoesNotProjectToAFinitePlaceShowsNoPopup)
     EXPECT_TRUE(Vantle::GetNamedProperty<bool>(PopupAt(3), "enabled"));
 }
 
+TEST_F(GameHudTest, PopupsAndTheReticleArePlacedThroughTheCameraOfTheGameTheHudWasHanded)
+{
+    Visual(m_root, "focusFireCrossHair", 64.0f, 64.0f);
+    m_hud.Init(m_root);
+    FocusFireReticle reticle(m_root, *this);
+    reticle.SetHudComponent(Vantle::AsciiString("focusFire"), true);
+    _Vector2<float> const point(200.0f, -100.0f);
+    struct Placed
+    {
+        _Vector3<float> m_popup;
+        _Vector3<float> m_reticle;
+    };
+    auto place = [&](int popup) {
+        m_hud.ShowScorePopup(point, 50);
+        reticle.UpdatePosition(point, FOCUSFIRESTATE_CHARGING, 0.0f, true, false);
+        reticle.Update(kFrame);
+        return Placed{Vantle::GetNamedProperty<_Vector3<float>>(PopupAt(popup), "position"), reticle.GetUIPosition()};
+    };
+    Placed const registered = place(0);
+    // A point off the camera's axis lands away from the UI's origin.
+    EXPECT_NE(0.0f, registered.m_popup.x);
+    EXPECT_NE(0.0f, registered.m_reticle.x);
+
+    // With no game registered for the whole process, the HUD still has the one it was handed.
+    IGameHost::Set(nullptr);
+    Placed const handed = place(1);
+    EXPECT_EQ(registered.m_popup.x, handed.m_popup.x);
+    EXPECT_EQ(registered.m_popup.y, handed.m_popup.y);
+    EXPECT_EQ(registered.m_reticle.x, handed.m_reticle.x);
+    EXPECT_EQ(registered.m_reticle.y, handed.m_reticle.y);
+}
+
 TEST_F(GameHudTest, PartsThatAreGoneOrMissingAreSkipped)
 {
     m_hud.Init(m_root);
@@ -179,7 +211,7 @@ TEST_F(GameHudTest, TheReticleLinesSweepInWhileFiringAndStopAtTheReticle)
     Vantle::ComponentVisual* vertical = Visual(m_root, "focusFireVertical", 2.0f, 720.0f);
     Vantle::ComponentVisual* crossHair = Visual(m_root, "focusFireCrossHair", 64.0f, 64.0f);
     AddAnimation(crossHair, "firing");
-    FocusFireReticle reticle(m_root);
+    FocusFireReticle reticle(m_root, *this);
     // Without its parts the reticle records nothing.
     reticle.UpdatePosition(_Vector2<float>(0.0f, 0.0f), FOCUSFIRESTATE_FIRING, 0.0f, true, true);
     EXPECT_EQ(FOCUSFIRESTATE_IDLE, reticle.GetState());
@@ -222,7 +254,7 @@ TEST_F(GameHudTest, TheReticleShowsTheCrossHairOfItsInputsFunctionAndTheInputAim
         FocusInput input;
         input.SetFocusFunction(each.m_function);
         input.SetReticleShown(true);
-        FocusFireReticle reticle(m_root);
+        FocusFireReticle reticle(m_root, *this);
         reticle.SetFocusInput(&input);
         reticle.UpdatePosition(_Vector2<float>(30.0f, 40.0f), FOCUSFIRESTATE_CHARGING, 0.0f, true, true);
 
