@@ -407,9 +407,8 @@ namespace
 namespace HeldCrosshairLocal
 {
 /// Puts the first finger down, moves it or lifts it over the world point, as the shell does.
-void FingerOnWorld(bool down, _Vector2<float> const& world)
+void FingerOnWorld(GameCamera* camera, bool down, _Vector2<float> const& world)
 {
-    GameCamera* camera = IGameHost::Get()->GetGameCamera();
     _Vector2<float> const screen = camera->ScreenPos3D(_Vector3<float>(world.x, world.y, 0.0f));
     _Vector2<float> const& size = GameScreen::GetSize();
     Vantle::TouchInputDevice::GetInstance()->TouchEventRecieved(1, down, 0.5f + screen.x / size.x,
@@ -448,7 +447,7 @@ TEST_F(LooseSegmentGameTest, TheHeldSegmentsCrosshairShowsItsColourAndThenItsDyi
     SnakeSegment* blue = Spawn("blue", _Vector2<float>(0.0f, 200.0f), false);
     ASSERT_NE(nullptr, blue);
     RunFrames(2);
-    FingerOnWorld(true, blue->GetPos());
+    FingerOnWorld(m_game.GetGameCamera(), true, blue->GetPos());
     RunFrames(2);
     HeldSegment const* held = HolderOf(*session, blue);
     ASSERT_NE(nullptr, held);
@@ -460,7 +459,7 @@ TEST_F(LooseSegmentGameTest, TheHeldSegmentsCrosshairShowsItsColourAndThenItsDyi
     std::vector<std::string> shown;
     for (int frame = 0; frame < 400 && blue->GetState() == SnakeSegment::STATE_DYING && !blue->IsSetToDestroy(); ++frame)
     {
-        FingerOnWorld(true, blue->GetPos());
+        FingerOnWorld(m_game.GetGameCamera(), true, blue->GetPos());
         RunFrames(1);
         if (HolderOf(*session, blue) != held)
         {
@@ -474,7 +473,7 @@ TEST_F(LooseSegmentGameTest, TheHeldSegmentsCrosshairShowsItsColourAndThenItsDyi
         EXPECT_EQ(0.0f, held->m_crosshair->GetAngle());
     }
     EXPECT_EQ((std::vector<std::string>{"dying", "dyingFlash"}), shown);
-    FingerOnWorld(false, blue->GetPos());
+    FingerOnWorld(m_game.GetGameCamera(), false, blue->GetPos());
     RunFrames(1);
 }
 
@@ -497,7 +496,7 @@ TEST_F(LooseSegmentGameTest, AHeldFingerSendsARobotWithNavigationButNoFocusComma
     ASSERT_TRUE(m_game.GetCurrentSession()->GetCurrentScenario() != nullptr && m_game.GetCurrentSession()->GetCurrentScenario()->IsExecuting());
     ASSERT_FALSE(robot->CanFocusFire() || robot->CanFocusMove());
     _Vector2<float> const ground = world.m_camera.m_lookAt + _Vector2<float>(-250.0f, -150.0f);
-    FingerOnWorld(true, ground);
+    FingerOnWorld(m_game.GetGameCamera(), true, ground);
     RunFrames(3);
     EXPECT_TRUE(robot->IsGoingToTarget());
     int pins = 0;
@@ -512,7 +511,7 @@ TEST_F(LooseSegmentGameTest, AHeldFingerSendsARobotWithNavigationButNoFocusComma
         }
     }
     EXPECT_EQ(1, pins);
-    FingerOnWorld(false, ground);
+    FingerOnWorld(m_game.GetGameCamera(), false, ground);
     RunFrames(1);
 }
 } // namespace LooseSegmentGameTestLocal
