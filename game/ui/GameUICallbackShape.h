@@ -9,6 +9,15 @@
 class GameParts;
 class IGameHost;
 
+/// What every callback class of the shape declares: its name, its count bounds and types, and
+/// its call (defined by VANTLE_GAME_UI_CALLBACK_SHAPE and the callback's own Call).
+#define VANTLE_GAME_UI_CALLBACK_METHODS                                                                                 \
+    Vantle::AsciiString GetName() const override;                                                                       \
+    u32 NumParams() const override;                                                                                     \
+    Vantle::AsciiString const* ParamTypes(int& count) const override;                                                   \
+    Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                        \
+                                                      std::vector<Parameter> const& parameters) override;
+
 /// The shape shared by the game's families of stateless UI callbacks: a class per action named
 /// UICallback_ and the action, whose name is the action's, with its parameter count bounds and
 /// types, and the reading of its parameters.
@@ -16,11 +25,7 @@ class IGameHost;
     class UICallback_##Action : public Vantle::UICallback                                                               \
     {                                                                                                                   \
     public:                                                                                                             \
-        Vantle::AsciiString GetName() const override;                                                                   \
-        u32 NumParams() const override;                                                                                 \
-        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
-        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
-                                                          std::vector<Parameter> const& parameters) override;           \
+        VANTLE_GAME_UI_CALLBACK_METHODS                                                                                 \
     };
 
 /// The same, for a callback bound at registration to the game it acts on, which outlives it.
@@ -29,11 +34,7 @@ class IGameHost;
     {                                                                                                                   \
     public:                                                                                                             \
         explicit UICallback_##Action(IGameHost& host) : m_host(host) {}                                                 \
-        Vantle::AsciiString GetName() const override;                                                                   \
-        u32 NumParams() const override;                                                                                 \
-        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
-        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
-                                                          std::vector<Parameter> const& parameters) override;           \
+        VANTLE_GAME_UI_CALLBACK_METHODS                                                                                 \
                                                                                                                         \
     private:                                                                                                            \
         IGameHost& m_host;                                                                                              \
@@ -46,11 +47,7 @@ class IGameHost;
     {                                                                                                                   \
     public:                                                                                                             \
         UICallback_##Action(IGameHost& host, GameParts const& parts) : m_host(host), m_parts(parts) {}                  \
-        Vantle::AsciiString GetName() const override;                                                                   \
-        u32 NumParams() const override;                                                                                 \
-        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
-        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
-                                                          std::vector<Parameter> const& parameters) override;           \
+        VANTLE_GAME_UI_CALLBACK_METHODS                                                                                 \
                                                                                                                         \
     private:                                                                                                            \
         IGameHost& m_host;                                                                                              \
@@ -63,11 +60,7 @@ class IGameHost;
     {                                                                                                                   \
     public:                                                                                                             \
         explicit UICallback_##Action(GameParts const& parts) : m_parts(parts) {}                                        \
-        Vantle::AsciiString GetName() const override;                                                                   \
-        u32 NumParams() const override;                                                                                 \
-        Vantle::AsciiString const* ParamTypes(int& count) const override;                                               \
-        Vantle::UIMessageResponse::UIMessageResponse Call(Vantle::Component* caller,                                    \
-                                                          std::vector<Parameter> const& parameters) override;           \
+        VANTLE_GAME_UI_CALLBACK_METHODS                                                                                 \
                                                                                                                         \
     private:                                                                                                            \
         GameParts const& m_parts;                                                                                       \
