@@ -43,6 +43,14 @@ const float kLeastPixelsPerTexel = 1.5f;
 const float kLeastClipW = 1.0e-6f;
 /// Texture coordinates this close to a texel's edge are on it.
 const float kTexelEdgeTolerance = 1.0e-3f;
+/// Sides of the polygons a round glow is drawn as: between two corners the polygon falls inside
+/// the circle by 1 - cos(pi / sides) of the radius, under half a level of 255 of the falloff.
+/// Even: the triangles go two to a queued quad.
+const int kDiscSides = 48;
+const float kTwoPi = 6.28318531f;
+/// A round glow is drawn as triangles only when at least this many pixels across: a smaller one
+/// costs the driver more in its many triangles' edges than the texture filtering they spare.
+const float kLeastDiscPixels = 256.0f;
 
 /// The point at shares (s, t) across a quad's corners (top-left, top-right, bottom-right,
 /// bottom-left), written so that shares of 0 and 1 give the corners exactly and cells that share
@@ -277,8 +285,8 @@ void MagicParticleAtlasWrapper::BeginDrawParticles()
     m_viewportHeight = float(viewport[3]);
 }
 
-bool MagicParticleAtlasWrapper::IsMagnified(MAGIC_PARTICLE_VERTEXES const& vertexes, int texelsWide,
-                                            int texelsHigh) const
+bool MagicParticleAtlasWrapper::MeasureOnScreen(MAGIC_PARTICLE_VERTEXES const& vertexes, float& across,
+                                                float& down) const
 {
     if (!m_screenKnown)
     {
@@ -303,12 +311,28 @@ bool MagicParticleAtlasWrapper::IsMagnified(MAGIC_PARTICLE_VERTEXES const& verte
         ys[i] = clip[1] / clip[3] * 0.5f * m_viewportHeight;
     }
     auto length = [&](int a, int b) { return std::hypot(xs[a] - xs[b], ys[a] - ys[b]); };
-    float const across = std::min(length(0, 1), length(3, 2));
-    float const down = std::min(length(0, 3), length(1, 2));
-    return across >= kLeastPixelsPerTexel * float(texelsWide) && down >= kLeastPixelsPerTexel * float(texelsHigh);
+    across = std::min(length(0, 1), length(3, 2));
+    down = std::min(length(0, 3), length(1, 2));
+    return true;
 }
 
-ParticleImageCells const* MagicParticleAtlasWrapper::CellsOf(MAGIC_PARTICLE_VERTEXES const& vertexes)
+bool MagicParticleAtlasWrapper::IsMagnified(MAGIC_PARTICLE_VERTEXES const& vertexes, int texelsWide,
+                                            int texelsHigh) const
+{
+    float across = 0.0f;
+    float down = 0.0f;
+    return MeasureOnScreen(vertexes, across, down) && across >= kLeastPixelsPerTexel * float(texelsWide) &&
+           down >= kLeastPixelsPerTexel * float(texelsHigh);
+}
+
+bool MagicParticleAtlasWrapper::IsLargeOnScreen(MAGIC_PARTICLE_VERTEXES const& vertexes) const
+{
+    float across = 0.0f;
+    float down = 0.0f;
+    return MeasureOnScreen(vertexes, across, down) && std::min(across, down) >= kLeastDiscPixels;
+}
+
+MagicParticleAtlasWrapper::ImageShape const* MagicParticleAtlasWrapper::ShapeOf(MAGIC_PARTICLE_VERTEXES const& vertexes)
 {
     MAGIC_VERTEX_RECORD const* corner = vertexes.vertex;
     // The kit gives an image's corners as (u0, v0), (u1, v0), (u1, v1), (u0, v1).
@@ -336,10 +360,9 @@ ParticleImageCells const* MagicParticleAtlasWrapper::CellsOf(MAGIC_PARTICLE_VERT
     auto found = m_cells.find(key);
     if (found == m_cells.end())
     {
-        found = m_cells
-                    .emplace(key, ParticleImageCells::Find(m_pixels.get(), m_width, m_height, key[0], key[1], key[2],
-                                                           key[3]))
-                    .first;
+        ImageShape shape{ParticleImageCells::Find(m_pixels.get(), m_width, m_height, key[0], key[1], key[2], key[3]),
+                         ParticleImageDisc::Find(m_pixels.get(), m_width, m_height, key[0], key[1], key[2], key[3])};
+        found = m_cells.emplace(key, shape).first;
     }
     return &found->second;
 }
@@ -350,15 +373,21 @@ void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
     {
         return;
     }
-    ParticleImageCells const* cells = CellsOf(*vertexes);
-    // Cells are found only for an image drawn larger than its texels.
-    bool const magnified = cells != nullptr;
+    ImageShape const* shape = ShapeOf(*vertexes);
+    // Shapes are found only for an image drawn larger than its texels.
+    bool const magnified = shape != nullptr;
+    if (magnified && m_listAdditive && shape->m_disc.IsDisc() && IsLargeOnScreen(*vertexes) &&
+        QueueDisc(*vertexes, shape->m_disc))
+    {
+        return;
+    }
+    ParticleImageCells const* cells = shape != nullptr ? &shape->m_cells : nullptr;
     // A particle whose cells no longer fit is drawn whole while it fits.
     if (cells != nullptr && m_buffer.m_queuedQuads + cells->m_cells.size() > m_buffer.GetCapacity())
     {
         cells = nullptr;
     }
-    ContinueRun(magnified);
+    ContinueRun(magnified ? Sampling::Magnified : Sampling::Mipmapped);
     static ParticleImageCells const s_whole = ParticleImageCells::Whole();
     ParticleImageCells const& drawn = cells != nullptr ? *cells : s_whole;
     float const a = float((vertexes->color >> 24) & 0xFF);
@@ -395,16 +424,76 @@ void MagicParticleAtlasWrapper::Draw(MAGIC_PARTICLE_VERTEXES const* vertexes)
     }
 }
 
-void MagicParticleAtlasWrapper::ContinueRun(bool magnified)
+bool MagicParticleAtlasWrapper::QueueDisc(MAGIC_PARTICLE_VERTEXES const& vertexes, ParticleImageDisc const& disc)
+{
+    // The flat middle as a fan of triangles, then the fall to nothing as a ring of them: two
+    // triangles a queued quad, corners (middle, k, k + 1, k + 2) and (inner k, outer k,
+    // outer k + 1, inner k + 1).
+    u32 const quads = u32(kDiscSides / 2 + kDiscSides);
+    if (m_buffer.m_queuedQuads + quads > m_buffer.GetCapacity())
+    {
+        return false;
+    }
+    ContinueRun(Sampling::Untextured);
+    float const alpha = float((vertexes.color >> 24) & 0xFF);
+    float const red = float((vertexes.color >> 16) & 0xFF);
+    float const green = float((vertexes.color >> 8) & 0xFF);
+    float const blue = float(vertexes.color & 0xFF);
+    MAGIC_VERTEX_RECORD const* corner = vertexes.vertex;
+    float const xs[4] = {corner[0].x, corner[1].x, corner[2].x, corner[3].x};
+    float const ys[4] = {corner[0].y, corner[1].y, corner[2].y, corner[3].y};
+    float const zs[4] = {corner[0].z, corner[1].z, corner[2].z, corner[3].z};
+    float const us[4] = {corner[0].u, corner[1].u, corner[2].u, corner[3].u};
+    float const vs[4] = {corner[0].v, corner[1].v, corner[2].v, corner[3].v};
+    // A point at `radius` (a share of the disc's) on side line k, with the falloff's alpha there.
+    auto point = [&](float radius, int k, float shade) {
+        float const angle = kTwoPi * float(k % kDiscSides) / float(kDiscSides);
+        float const s = 0.5f + 0.5f * radius * std::cos(angle);
+        float const t = 0.5f + 0.5f * radius * std::sin(angle);
+        VertBatchVertex vertex{};
+        vertex.x = Across(xs, s, t);
+        vertex.y = Across(ys, s, t);
+        vertex.z = Across(zs, s, t);
+        vertex.u = Across(us, s, t);
+        vertex.v = Across(vs, s, t);
+        vertex.r = red;
+        vertex.g = green;
+        vertex.b = blue;
+        vertex.a = alpha * shade;
+        return vertex;
+    };
+    float const inner = disc.m_innerRadius;
+    float const innerShade = disc.m_innerAlpha;
+    auto next = [&]() { return &m_buffer.m_vertices[std::size_t(m_buffer.m_queuedQuads++) * 4]; };
+    for (int k = 0; k < kDiscSides; k += 2)
+    {
+        VertBatchVertex* out = next();
+        out[0] = point(0.0f, 0, innerShade);
+        out[1] = point(inner, k, innerShade);
+        out[2] = point(inner, k + 1, innerShade);
+        out[3] = point(inner, k + 2, innerShade);
+    }
+    for (int k = 0; k < kDiscSides; ++k)
+    {
+        VertBatchVertex* out = next();
+        out[0] = point(inner, k, innerShade);
+        out[1] = point(1.0f, k, 0.0f);
+        out[2] = point(1.0f, k + 1, 0.0f);
+        out[3] = point(inner, k + 1, innerShade);
+    }
+    return true;
+}
+
+void MagicParticleAtlasWrapper::ContinueRun(Sampling sampling)
 {
     // Runs number the queued quads: an emptied buffer ends them all.
     if (m_buffer.m_queuedQuads == 0)
     {
         m_runs.clear();
     }
-    if (m_runs.empty() || m_runs.back().m_magnified != magnified)
+    if (m_runs.empty() || m_runs.back().m_sampling != sampling)
     {
-        m_runs.push_back(Run{m_buffer.m_queuedQuads, magnified});
+        m_runs.push_back(Run{m_buffer.m_queuedQuads, sampling});
     }
 }
 
@@ -420,7 +509,7 @@ void MagicParticleAtlasWrapper::SettleRuns(bool additive)
     // their order: they stay one run of the mipmapped texture.
     if (!additive || m_runs.empty())
     {
-        m_runs.assign(1, Run{0, false});
+        m_runs.assign(1, Run{0, Sampling::Mipmapped});
     }
 }
 
@@ -430,9 +519,18 @@ u32 MagicParticleAtlasWrapper::RunQuads(std::size_t run) const
     return end - m_runs[run].m_firstQuad;
 }
 
-MagicParticleAtlasWrapper::AtlasTextureContainer const& MagicParticleAtlasWrapper::RunContainer(Run const& run) const
+MagicParticleAtlasWrapper::AtlasTextureContainer const* MagicParticleAtlasWrapper::RunContainer(Run const& run) const
 {
-    return run.m_magnified && m_magnifiedTexture ? m_magnifiedContainer : m_container;
+    switch (run.m_sampling)
+    {
+    case Sampling::Untextured:
+        return nullptr;
+    case Sampling::Magnified:
+        return m_magnifiedTexture ? &m_magnifiedContainer : &m_container;
+    case Sampling::Mipmapped:
+        break;
+    }
+    return &m_container;
 }
 
 void MagicParticleAtlasWrapper::EndDrawParticles(bool additive)
@@ -452,16 +550,21 @@ void MagicParticleAtlasWrapper::EndDrawParticles(bool additive)
     {
         display->SetDrawColour(Colour::White);
     }
-    GLES2ShaderManager* shaders = GLES2ShaderManager::GetInstance();
-    shaders->BindProgram(PROGRAM_INDEX_UNLIT);
     if (m_buffer.m_vertexBuffer == 0)
     {
         m_buffer.GenBuffers();
     }
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer.m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * 4 * kVertexStride, m_buffer.m_vertices.data(), GL_STREAM_DRAW);
-    if (GLES2Program* program = shaders->GetCurrentProgram())
-    {
+    // Runs of round glows draw untextured: each run binds its program and points its attributes.
+    GLES2ShaderManager* shaders = GLES2ShaderManager::GetInstance();
+    auto BindRunProgram = [shaders](bool textured) {
+        shaders->BindProgram(textured ? PROGRAM_INDEX_UNLIT : PROGRAM_INDEX_UNLIT_NOTEXTURE);
+        GLES2Program* program = shaders->GetCurrentProgram();
+        if (program == nullptr)
+        {
+            return;
+        }
         struct Attribute
         {
             GLES2Program::FixedLocation location;
@@ -482,11 +585,13 @@ void MagicParticleAtlasWrapper::EndDrawParticles(bool additive)
                                       reinterpret_cast<void const*>(attribute.offset));
             }
         }
-    }
+    };
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffer.m_indexBuffer);
     for (std::size_t run = 0; run < m_runs.size(); ++run)
     {
-        SmartPtr<Texture> const texture = RunContainer(m_runs[run]).m_texture;
+        AtlasTextureContainer const* container = RunContainer(m_runs[run]);
+        SmartPtr<Texture> const texture = container != nullptr ? container->m_texture : SmartPtr<Texture>();
+        BindRunProgram(container != nullptr);
         if (texture)
         {
             texture->Set(nullptr);
@@ -518,7 +623,7 @@ void MagicParticleAtlasWrapper::EndDrawParticlesVertBatchLayer(VertBatchLayer* b
             // The shared index array numbers quads from the first vertex handed over.
             batch->AddIndexedTriangles(m_buffer.m_vertices.data() + std::size_t(m_runs[run].m_firstQuad) * 4,
                                        int(quads * 4), m_buffer.m_indices.get(), int(quads * 6),
-                                       &RunContainer(m_runs[run]), nullptr, nullptr,
+                                       RunContainer(m_runs[run]), nullptr, nullptr,
                                        additive ? VERTBATCHBLENDMODE_ADD : VERTBATCHBLENDMODE_ALPHA, additive ? 1 : 0);
         }
     }

@@ -9,6 +9,7 @@
 #include "scene/particles/MP_Atlas.h"
 #include "scene/particles/MagicParticlesBuffer.h"
 #include "scene/particles/ParticleImageCells.h"
+#include "scene/particles/ParticleImageDisc.h"
 
 #include <array>
 #include <map>
@@ -54,12 +55,17 @@ public:
     void EndDrawParticlesVertBatchLayer(VertBatchLayer* batch, bool additive) override;
     /// Takes the matrices and viewport the queued quads will be drawn through.
     void BeginDrawParticles() override;
+    /// Whether the list drawn next adds its light (the kit's intense lists): its round glows drawn
+    /// larger than their texels are then queued as rings of coloured triangles, untextured
+    /// (ParticleImageDisc). Until told, a list is taken as blended.
+    void SetListAdditive(bool additive) { m_listAdditive = additive; }
     /// Queues the kept cells of the particle's image (ParticleImageCells) as quads of their own
     /// when the image is drawn larger than its texels (its first mipmap level only is read), or
     /// the whole quad otherwise and when its corners and coordinates are not those of an upright
     /// image. In an additive list, quads drawn larger than their texels sample the magnified
-    /// texture and are handed on as runs of their own; a blended list is handed on whole, with
-    /// the mipmapped texture, so that its order holds.
+    /// texture, or for a round glow (ParticleImageDisc) no texture, and are handed on as runs of
+    /// their own; a blended list is handed on whole, with the mipmapped texture, so that its order
+    /// holds.
     void Draw(MAGIC_PARTICLE_VERTEXES const* vertexes) override;
     void FlushAtlas() override;
 
@@ -90,28 +96,51 @@ private:
     void CopyImage(SmartPtr<TextureSource> const& image, MAGIC_CHANGE_ATLAS const& change);
     /// The rectangle of the change clipped to the atlas; false when nothing of it is inside.
     bool ClipRectangle(MAGIC_CHANGE_ATLAS const& change, int& x, int& y, int& width, int& height) const;
-    /// A run of queued quads that sample one texture: from m_firstQuad to the next run's first.
+    /// What the quads of a run sample: the mipmapped texture, the one without mipmaps, or
+    /// nothing (rings of coloured triangles).
+    enum class Sampling
+    {
+        Mipmapped,
+        Magnified,
+        Untextured,
+    };
+    /// A run of queued quads that sample alike: from m_firstQuad to the next run's first.
     struct Run
     {
         u32 m_firstQuad;
-        bool m_magnified;
+        Sampling m_sampling;
+    };
+    /// What the wrapper knows of one image of the atlas.
+    struct ImageShape
+    {
+        ParticleImageCells m_cells;
+        ParticleImageDisc m_disc;
     };
 
     /// Hands the whole image to the source and makes both textures again.
     void RecreateTexture();
-    /// Starts a run at the next queued quad unless the last run samples the same texture.
-    void ContinueRun(bool magnified);
+    /// Starts a run at the next queued quad unless the last run samples alike.
+    void ContinueRun(Sampling sampling);
+    /// Queues a round glow as rings of coloured triangles: a flat middle, then the falloff to
+    /// nothing at its edge. False, queueing nothing, when the buffer cannot take them.
+    bool QueueDisc(MAGIC_PARTICLE_VERTEXES const& vertexes, ParticleImageDisc const& disc);
     /// The runs the queued quads are handed on in: as queued for an additive list, else one run.
     void SettleRuns(bool additive);
-    /// The run's quad count and its texture container.
+    /// The run's quad count and its texture container (null for an untextured run).
     u32 RunQuads(std::size_t run) const;
-    AtlasTextureContainer const& RunContainer(Run const& run) const;
-    /// The cells of the image the quad's texture coordinates frame, found once per image; null
-    /// when they frame no whole texels of the atlas.
-    ParticleImageCells const* CellsOf(MAGIC_PARTICLE_VERTEXES const& vertexes);
+    AtlasTextureContainer const* RunContainer(Run const& run) const;
+    /// The shape of the image the quad's texture coordinates frame, found once per image, when
+    /// the quad is drawn larger than its texels; null otherwise and when they frame no whole
+    /// texels of the atlas.
+    ImageShape const* ShapeOf(MAGIC_PARTICLE_VERTEXES const& vertexes);
     /// Whether the quad covers at least kLeastPixelsPerTexel pixels a texel of its image along
     /// each side on the screen, so that only the image's first level is filtered.
     bool IsMagnified(MAGIC_PARTICLE_VERTEXES const& vertexes, int texelsWide, int texelsHigh) const;
+    /// Whether the quad is at least kLeastDiscPixels pixels along each side on the screen.
+    bool IsLargeOnScreen(MAGIC_PARTICLE_VERTEXES const& vertexes) const;
+    /// The quad's shorter extent across and down on the screen, in pixels; false when it cannot
+    /// be measured (no matrices yet, or a corner at or behind the eye).
+    bool MeasureOnScreen(MAGIC_PARTICLE_VERTEXES const& vertexes, float& across, float& down) const;
 
     SmartPtr<MemoryBlockTextureSource> m_source;
     SmartPtr<Texture> m_texture;
@@ -127,15 +156,16 @@ private:
     bool m_inChanges = false;
     bool m_textureStale = false;
     bool m_drawsShowingCells = true;
+    bool m_listAdditive = false;
     /// From a position to clip space, and the viewport's size in pixels, as BeginDrawParticles
     /// found them; m_screenKnown is false when it found none.
     _Matrix44<float> m_toClip;
     float m_viewportWidth = 0.0f;
     float m_viewportHeight = 0.0f;
     bool m_screenKnown = false;
-    /// The cells of each image drawn so far, by its rectangle (x, y, width, height) in texels;
+    /// The shape of each image drawn so far, by its rectangle (x, y, width, height) in texels;
     /// forgotten whenever the image changes.
-    std::map<std::array<int, 4>, ParticleImageCells> m_cells;
+    std::map<std::array<int, 4>, ImageShape> m_cells;
 };
 
 } // namespace Vantle

@@ -308,6 +308,7 @@ void MagicParticleSystem::RenderEmitter(MagicParticleEmitter* emitter, VertBatch
         MagicParticleAtlasWrapper* listAtlas = GetAtlas(list.texture_id);
         if (listAtlas != nullptr)
         {
+            listAtlas->SetListAdditive(list.is_intense);
             listAtlas->BeginDrawParticles();
             MAGIC_PARTICLE_VERTEXES vertexes;
             for (int i = 0; i < list.particles; ++i)

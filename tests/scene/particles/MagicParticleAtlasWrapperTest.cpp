@@ -43,19 +43,19 @@ protected:
 
     ParticleKit::EffectImage m_image;
 
-    /// Loads a 32 x 32 image the particle tool draws into the atlas at (8, 8).
-    void LoadToolImage(MagicParticleAtlasWrapper& atlas, char const* shape, float softness)
+    /// Loads an image the particle tool draws, 32 x 32 unless told, into the atlas at (8, 8).
+    void LoadToolImage(MagicParticleAtlasWrapper& atlas, char const* shape, float softness, int size = 32)
     {
         std::vector<unsigned char> bgra;
         std::string error;
-        ASSERT_TRUE(ParticleEffectSource::DrawImage(shape, 32, softness, bgra, error)) << error;
-        EncodePNG(bgra.data(), 32, 32, true, m_image.png);
+        ASSERT_TRUE(ParticleEffectSource::DrawImage(shape, size, softness, bgra, error)) << error;
+        EncodePNG(bgra.data(), size, size, true, m_image.png);
         MAGIC_CHANGE_ATLAS change{};
         change.type = MAGIC_CHANGE_ATLAS_LOAD;
         change.x = 8;
         change.y = 8;
-        change.width = 32;
-        change.height = 32;
+        change.width = size;
+        change.height = size;
         change.data = reinterpret_cast<char const*>(m_image.png.data());
         change.length = long(m_image.png.size());
         atlas.LoadTexture(&change);
@@ -390,6 +390,187 @@ TEST_F(MagicParticleAtlasWrapperTest, AGlowSampledWithoutMipmapsLooksAsFromTheMi
                                                << colour << ": the most " << std::dec << difference.second;
             }
         }
+    }
+    StopFeedingMatrices();
+}
+
+} // namespace MagicParticleAtlasWrapperTestLocal
+
+namespace MagicParticleAtlasWrapperTestLocal
+{
+
+/// A framebuffer larger than the test surface, drawn into while it lives: glows a few hundred
+/// pixels wide need the room.
+class LargeTarget
+{
+public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    LargeTarget()
+    {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+        glGetIntegerv(GL_VIEWPORT, m_previousViewport);
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+        glViewport(0, 0, kWidth, kHeight);
+    }
+
+    ~LargeTarget()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_previous));
+        glViewport(m_previousViewport[0], m_previousViewport[1], m_previousViewport[2], m_previousViewport[3]);
+        glDeleteFramebuffers(1, &m_framebuffer);
+        glDeleteTextures(1, &m_texture);
+    }
+
+    bool IsComplete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+
+    static std::vector<u8> Read()
+    {
+        std::vector<u8> pixels(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+private:
+    GLint m_previous = 0;
+    GLint m_previousViewport[4] = {0, 0, 0, 0};
+    GLuint m_texture = 0;
+    GLuint m_framebuffer = 0;
+};
+
+/// An additive particle of the image at (8, 8), `texels` wide in an atlas 128 texels wide,
+/// `size` pixels wide on the large target, turned by `degrees`, drawn at once in a list told
+/// additive or not; the picture, and the quads it was queued as.
+std::vector<u8> DrawOnLargeTarget(MagicParticleAtlasWrapper& atlas, int texels, bool listAdditive, float degrees,
+                                  float size, u32 colour, u32& quads)
+{
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    float const radians = degrees * 3.14159265f / 180.0f;
+    float const halfX = size / float(LargeTarget::kWidth);
+    float const halfY = size / float(LargeTarget::kHeight);
+    float const xs[4] = {-1, 1, 1, -1};
+    float const ys[4] = {1, 1, -1, -1};
+    float const far = float(8 + texels);
+    float const us[4] = {8, far, far, 8};
+    float const vs[4] = {8, 8, far, far};
+    MAGIC_PARTICLE_VERTEXES quad{};
+    for (int i = 0; i < 4; ++i)
+    {
+        // Turned in pixels, so that the quad stays square on the target.
+        float const x = (xs[i] * std::cos(radians) - ys[i] * std::sin(radians)) * halfX;
+        float const y = (xs[i] * std::sin(radians) + ys[i] * std::cos(radians)) * halfY;
+        quad.vertex[i] = MAGIC_VERTEX_RECORD{0.03f + x, -0.02f + y, 0.0f, us[i] / 128.0f, vs[i] / 128.0f};
+    }
+    quad.color = colour;
+    atlas.SetListAdditive(listAdditive);
+    atlas.BeginDrawParticles();
+    atlas.Draw(&quad);
+    quads = atlas.GetBuffer().m_queuedQuads;
+    atlas.EndDrawParticles(true);
+    return LargeTarget::Read();
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, ALargeAdditiveGlowDrawnAsColouredTrianglesLooksAsItsTexture)
+{
+    // The explosions' glows fill much of the screen, and filtering their texture is most of what
+    // a software driver pays for them: in an additive list, a glow a few hundred pixels wide goes
+    // as rings of coloured triangles, untextured, and the picture stays within a few levels of 255
+    // of the texture's (its texels are rounded to whole levels and filtered, the triangles' falloff
+    // is straight). A small glow, or a disc with a flat middle, stays textured.
+    Manager()->LoadProgram("gles1_vertex_unlit", PROGRAM_INDEX_UNLIT, nullptr);
+    Manager()->LoadProgram("gles1_vertex_unlit_notexture", PROGRAM_INDEX_UNLIT_NOTEXTURE, nullptr);
+    FeedIdentityMatrices();
+    LargeTarget target;
+    ASSERT_TRUE(target.IsComplete());
+    struct Case
+    {
+        int m_texels;
+        float m_softness;
+        float m_size;
+        bool m_triangles;
+        /// Levels of 255 the pictures may differ by.
+        int m_most;
+    };
+    Case const cases[] = {
+        // The game's glow, 64 texels wide.
+        {64, 1.0f, 300.0f, true, 3},
+        {64, 1.0f, 460.0f, true, 3},
+        {32, 1.0f, 400.0f, true, 5},
+        {64, 1.0f, 200.0f, false, 0},
+        {32, 0.4f, 400.0f, false, 0},
+    };
+    for (Case const& test : cases)
+    {
+        MagicParticleAtlasWrapper atlas(128, 128, 256, nullptr);
+        LoadToolImage(atlas, "disc", test.m_softness, test.m_texels);
+        for (float const degrees : {0.0f, 30.0f})
+        {
+            for (u32 const colour : {0xFFFFD080u, 0x60FF7040u})
+            {
+                u32 textureQuads = 0;
+                u32 quads = 0;
+                std::vector<u8> const textured =
+                    DrawOnLargeTarget(atlas, test.m_texels, false, degrees, test.m_size, colour, textureQuads);
+                std::vector<u8> const drawn =
+                    DrawOnLargeTarget(atlas, test.m_texels, true, degrees, test.m_size, colour, quads);
+                std::pair<int, int> const difference = Compare(textured, drawn);
+                std::string const where = std::to_string(test.m_texels) + " texels, softness " +
+                                          std::to_string(test.m_softness) + ", " + std::to_string(test.m_size) +
+                                          " pixels, " + std::to_string(degrees) + " degrees, colour " +
+                                          std::to_string(colour);
+                EXPECT_EQ(quads > textureQuads, test.m_triangles) << where;
+                EXPECT_LE(difference.second, test.m_most) << where;
+            }
+        }
+    }
+    StopFeedingMatrices();
+}
+
+TEST_F(MagicParticleAtlasWrapperTest, ALargeGlowGoesToTheBatchUntexturedOnlyInAnAdditiveList)
+{
+    // Untextured triangles carry the falloff in their colours: drawn with the texture they would
+    // fall off twice. Only an additive list sends them, as a call of their own without a texture;
+    // a blended list keeps its order in one textured call.
+    MagicParticleAtlasWrapper atlas(64, 64, 256, nullptr);
+    LoadToolImage(atlas, "disc", 1.0f);
+    FeedIdentityMatrices();
+    LargeTarget target;
+    // The list's own word counts, not the blending the batch is handed.
+    ASSERT_TRUE(target.IsComplete());
+    for (bool const additive : {true, false})
+    {
+        VertBatch_GLES2 batch(64, 64, 4000, 1, 0);
+        batch.SetNumLayers(1);
+        atlas.SetListAdditive(additive);
+        atlas.BeginDrawParticles();
+        float const halfX = 400.0f / float(LargeTarget::kWidth);
+        float const halfY = 400.0f / float(LargeTarget::kHeight);
+        float const xs[4] = {-1, 1, 1, -1};
+        float const ys[4] = {1, 1, -1, -1};
+        float const us[4] = {8, 40, 40, 8};
+        float const vs[4] = {8, 8, 40, 40};
+        MAGIC_PARTICLE_VERTEXES quad{};
+        for (int i = 0; i < 4; ++i)
+        {
+            quad.vertex[i] = MAGIC_VERTEX_RECORD{xs[i] * halfX, ys[i] * halfY, 0.0f, us[i] / 64.0f, vs[i] / 64.0f};
+        }
+        quad.color = 0xFFFFD080u;
+        atlas.Draw(&quad);
+        atlas.EndDrawParticlesVertBatchLayer(batch.GetLayer(0), additive);
+        VertBatchLayer* layer = batch.GetLayer(0);
+        ASSERT_EQ(layer->GetDrawCallCount(), 1u) << "additive " << additive;
+        VertBatchLayer::DrawCall const* call = layer->GetDrawCall(0);
+        EXPECT_EQ(call->m_texture == nullptr, additive) << "additive " << additive;
+        layer->Clear();
     }
     StopFeedingMatrices();
 }
