@@ -2,7 +2,8 @@
 // game on a headless GL context: the play screen's HUD lies between the world's layers, under what
 // the world draws over the UI (a boss's small picture in its off-screen marker), and the popups'
 // layer over all of it; in space and the credits the menus' backdrop layers lie under the robot and
-// the screen's layer and those over it over the robot, each drawn once a frame.
+// the screen's layer and those over it over the robot, each drawn once a frame; space prepared
+// behind the menu goes into the game's picture of the world.
 #include "game/app/DrawnGameSupport.h"
 
 #include "game/base/GameCamera.h"
@@ -17,6 +18,8 @@
 #include "game/states/GameStateCredits.h"
 #include "game/states/IntroState.h"
 #include "game/ui/HudParts.h"
+#include "renderer/Texture2DRenderTarget.h"
+#include "renderer/texturedata/TextureSource.h"
 #include "gamecore/EntityRegistry.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
@@ -302,12 +305,20 @@ protected:
         Vantle::SetNamedProperty(quad, "position", _Vector3<float>(centre.x - size / 2.0f, centre.y - size / 2.0f, 0.0f));
     }
 
-    /// The pixel under the centre of the robot's head, as the last frame drew it.
-    _Vector2<float> HeadOnScreen(Snake* robot)
+    /// Where the centre of the robot's head lies in the view as the last frame drew it, in shares
+    /// of the view's width and height from its top left.
+    _Vector2<float> HeadInView(Snake* robot)
     {
         _Vector2<float> const at = robot->GetHead()->GetPos();
         _Vector2<float> const fromCentre = m_game.GetGameCamera()->ScreenPos3D(_Vector3<float>(at.x, at.y, 0.0f));
-        return _Vector2<float>(DrawnGameSupport::kWidth / 2.0f + fromCentre.x, DrawnGameSupport::kHeight / 2.0f - fromCentre.y);
+        return _Vector2<float>(0.5f + fromCentre.x / DrawnGameSupport::kWidth, 0.5f - fromCentre.y / DrawnGameSupport::kHeight);
+    }
+
+    /// The pixel under the centre of the robot's head on the screen.
+    _Vector2<float> HeadOnScreen(Snake* robot)
+    {
+        _Vector2<float> const share = HeadInView(robot);
+        return _Vector2<float>(share.x * DrawnGameSupport::kWidth, share.y * DrawnGameSupport::kHeight);
     }
 
     Pixel PixelAt(_Vector2<float> const& at)
@@ -323,6 +334,10 @@ class SpaceAndCreditsLayerOrderTest : public SceneDrawTest
 };
 
 class SpaceAndCreditsLayerOnceTest : public SceneDrawTest
+{
+};
+
+class SpaceBehindTheMenuTest : public SceneDrawTest
 {
 };
 
@@ -399,4 +414,38 @@ TEST_F(SpaceAndCreditsLayerOnceTest, EveryUILayerIsDrawnOnceAFrame)
             }
         }
     }
+}
+
+// Space prepared behind the menu (as the screens' "StartRenderIntro" would) is drawn, robot and
+// all, into the game's picture of the world while the menu stays on the screen.
+TEST_F(SpaceBehindTheMenuTest, SpacePreparedBehindTheMenuIsDrawnIntoTheGamesPicture)
+{
+    Vantle::Texture2DRenderTarget* picture = m_game.GetWorldRenderTarget();
+    ASSERT_NE(nullptr, picture);
+    // Nothing has been drawn into it yet: no fight has ended.
+    ASSERT_TRUE(picture->IsDirty());
+    m_game.GetStateMachine()->StartStateInBackground(GAME_STATE_INTRO);
+    auto* space = dynamic_cast<IntroState*>(m_game.GetStateMachine()->GetState(GAME_STATE_INTRO));
+    ASSERT_NE(nullptr, space);
+    ASSERT_NE(nullptr, space->GetSnake());
+    Frames(1);
+    ASSERT_TRUE(IsIn("main"));
+    EXPECT_FALSE(picture->IsDirty());
+    Vantle::TextureSource::Data* image = picture->GenerateData();
+    ASSERT_NE(nullptr, image);
+    unsigned int size = 0;
+    u8 const* pixels = image->GetLayer(0, 0, size);
+    u32 const width = image->info.width;
+    u32 const height = image->info.height;
+    ASSERT_EQ(static_cast<size_t>(width) * height * 4, size);
+    // The picture holds the whole view, its bottom row first; the robot's grey head lies where the
+    // view has it, over the black the picture is cleared to.
+    _Vector2<float> const head = HeadInView(space->GetSnake());
+    u32 const column = static_cast<u32>(head.x * static_cast<float>(width));
+    u32 const row = static_cast<u32>((1.0f - head.y) * static_cast<float>(height));
+    ASSERT_LT(column, width);
+    ASSERT_LT(row, height);
+    u8 const* at = pixels + (static_cast<size_t>(row) * width + column) * 4;
+    EXPECT_GT(std::min({at[0], at[1], at[2]}), kBlendTolerance) << int(at[0]) << " " << int(at[1]) << " " << int(at[2]);
+    picture->DestroyData(image);
 }
