@@ -20,6 +20,7 @@
 #include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
+#include "renderer/2D/VertBatchLayer.h"
 #include "renderer/2D/VertBatch_GLES2.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/MatrixManager.h"
@@ -42,6 +43,7 @@
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/base/InterleavedLayers.h"
 #include "game/entities/CollisionDebugDraw.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
@@ -300,6 +302,70 @@ void Game::DrawUIParticles()
     // The UI draws from the identity matrices.
     MatrixManager::ResetAllStacks();
     MatrixManager::_UploadCurrentMatrices(false);
+}
+
+void Game::DoDrawCalls()
+{
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (display == nullptr)
+    {
+        return;
+    }
+    display->SetCullMode(Vantle::VANTLECULL_NONE);
+    if (m_vertBatch)
+    {
+        m_vertBatch->Clear();
+    }
+    if (m_entityManager)
+    {
+        m_entityManager->Draw();
+    }
+    StateMachine::State const* current = m_stateMachine.GetCurrentState();
+    InterleavedLayers const layers(current != nullptr ? current->GetScreen() : nullptr, m_vertBatch.get(),
+                                   m_gameCamera.get(), GetParticles());
+    display->SetDepthBufferWrite(false);
+    display->SetDepthBuffer(false);
+    layers.DrawUserInterfaceUnder(InterleavedLayers::kUnderWorld);
+    SetUpGameCamera();
+    for (int layer = 0; layer < kWorldLayerCount; ++layer)
+    {
+        DrawBatchLayer(layers.FillBatchLayer(layer));
+    }
+    display->SetDepthBuffer(false);
+    display->SetDepthBufferWrite(false);
+    // The screen's layer is drawn once, under the layers drawn over the world: drawn again over
+    // them, its translucent parts would blend twice.
+    layers.DrawUserInterfaceUnder(InterleavedLayers::kUnderTopLayers);
+    SetUpGameCamera();
+    display->SetDepthBufferWrite(true);
+    DrawBatchLayer(layers.FillBatchLayer(DRAWLAYER_UI));
+    display->SetDepthBuffer(false);
+    display->SetAlphaTest(false);
+    display->SetDepthBufferWrite(false);
+    for (int layer = DRAWLAYER_OVER_ALL_UI; layer <= DRAWLAYER_UI_POPUPS; ++layer)
+    {
+        DrawBatchLayer(layers.FillBatchLayer(layer));
+    }
+    if (Vantle::UserInterfaceManager::IsInstanceValid())
+    {
+        Vantle::UserInterfaceManager::GetInstance()->DrawComponentBounds();
+    }
+}
+
+void Game::SetUpGameCamera()
+{
+    if (m_gameCamera)
+    {
+        m_gameCamera->SetupCameraGame();
+    }
+}
+
+void Game::DrawBatchLayer(Vantle::VertBatchLayer* layer)
+{
+    if (layer != nullptr)
+    {
+        layer->Draw(true);
+    }
 }
 
 void Game::UpdateScreenRes()

@@ -51,6 +51,7 @@ class MagicParticleSystem;
 class ServiceError;
 class StringTable;
 class VertBatchBase;
+class VertBatchLayer;
 namespace QuoinUI
 {
 class PropertyEditorScreen;
@@ -92,8 +93,9 @@ public:
     /// While loading, runs the next loading step; from the frame of the next-to-last step on, the
     /// frame path. Ends the application at the end of the update after a quit was requested.
     void Update(float frameTime) override;
-    /// Draws the UI's layers in number order.
+    /// Draws the states, then, in number order, every UI layer the current state does not draw.
     void Draw(float frameTime) override;
+    void DoDrawCalls() override;
     void End() override;
     i32 DefaultOrientation() override;
     void SystemInit(int argc, const char** argv) override;
@@ -370,6 +372,10 @@ private:
     /// Draws, over the UI, the particle effects the screens started on the UI's draw layers
     /// (their emitters stand at UI positions, in the UI's pixels from the top left).
     void DrawUIParticles();
+    /// The game camera set up for drawing the world, when there is one.
+    void SetUpGameCamera();
+    /// Draws the batch layer, when there is one, and empties it.
+    static void DrawBatchLayer(Vantle::VertBatchLayer* layer);
     /// Reads the service configuration, registers the providers and runs the first version
     /// check.
     void InitialiseServices();

@@ -7,6 +7,7 @@
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
+#include "game/base/InterleavedLayers.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EnemyProperties.h"
@@ -23,8 +24,6 @@
 #include "game/ui/GameUIComponents.h"
 #include "game/world/IGameHost.h"
 #include "game/world/WorldPropertyDeclare.h"
-#include "renderer/2D/VertBatchBase.h"
-#include "renderer/2D/VertBatchLayer.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "audio/cues/SoundProperties.h"
 #include "text/layout/BakedStringBox.h"
@@ -72,8 +71,6 @@ const float kStartCameraY = -50.0f;
 const float kCameraHeight = 1000.0f;
 const int kMinimumSegments = 5;
 const int kBaseLevelOnes = 4;
-/// The world's batch layers, shadows to effects, and those drawn over them.
-const int kDrawnLayers = 12;
 
 bool IsItem(TiXmlElement const* element)
 {
@@ -628,25 +625,12 @@ void GameStateCredits::ToEndSequence()
 
 void GameStateCredits::Draw()
 {
-    using namespace GameStateCreditsLocal;
-    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
-    if (batch != nullptr)
-    {
-        batch->Clear();
-    }
-    if (EntityManager* manager = EntityManager::GetInstance())
-    {
-        manager->Draw();
-    }
-    if (GameCamera* camera = m_host.GetGameCamera())
-    {
-        camera->SetupCameraGame();
-    }
-    // The game draws the UI after the state.
-    for (int layer = 0; batch != nullptr && layer < kDrawnLayers && layer < batch->GetNumLayers(); ++layer)
-    {
-        batch->GetLayer(layer)->Draw(true);
-    }
+    m_host.DoDrawCalls();
+}
+
+bool GameStateCredits::DrawsUserInterfaceLayer(i32 layer) const
+{
+    return InterleavedLayers::DrawsUserInterfaceLayer(layer, m_screen);
 }
 
 void GameStateCredits::Exit()

@@ -68,7 +68,10 @@ public:
     void EnterInBackground() override {}
     void Exit() override;
     void Update(float dt) override;
+    /// The game draws the frame: the world with the credits' screen among its layers.
     void Draw() override;
+    /// The screen's layer and those under it lie among the world's.
+    bool DrawsUserInterfaceLayer(i32 layer) const override;
     /// Closes at once.
     void UpdateClosing() override { m_closed = true; }
     bool IsPersistent() override { return true; }

@@ -15,6 +15,7 @@
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/base/GameStateMachine.h"
+#include "game/base/InterleavedLayers.h"
 #include "game/entities/EntityManager.h"
 #include "game/ui/ScreenFlash.h"
 #include "game/ui/TopBarMenu.h"
@@ -28,7 +29,6 @@
 #include "renderer/Texture2DRenderTarget.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
-#include "renderer/FragmentCounter.h"
 #include "scene/particles/IVantleParticleSystem.h"
 #include "services/ServiceManager.h"
 #include "text/fonts/FontInterface.h"
@@ -59,13 +59,6 @@ const float kCameraHeight = 1000.0f;
 const int kCameraUpSteps = 8190;
 /// The world layers and then the layers drawn over the world.
 const int kTopLayerCount = 12;
-/// The UI layers under the play screen's (the menus' backdrops) lie under the whole world. The
-/// play screen's own, the HUD, lies over the world's layers and under its top layers: what the
-/// world draws over the UI (a target's small picture in its HUD marker, effects over the HUD)
-/// lies over it.
-const int kUnderWorldBatchLayer = 0;
-const int kOverScreenBatchLayer = DRAWLAYER_UI;
-const int kNoBatchLayer = -1;
 const u32 kPausedUpdateMask = 1u;
 const u32 kFullUpdateMask = 0xFFFFFFFFu;
 /// Under the pause screen the music plays on quietly and only the menu's sounds keep playing.
@@ -285,8 +278,9 @@ void GameStatePlaying::Draw()
     if (batch == nullptr)
     {
         // No world to draw, but the UI layers the state draws still show.
-        DrawUserInterfaceUnder(kUnderWorldBatchLayer, camera);
-        DrawUserInterfaceUnder(kOverScreenBatchLayer, camera);
+        InterleavedLayers const layers(m_screen, nullptr, camera, nullptr);
+        layers.DrawUserInterfaceUnder(InterleavedLayers::kUnderWorld);
+        layers.DrawUserInterfaceUnder(InterleavedLayers::kUnderTopLayers);
         m_captureFrame = false;
         return;
     }
@@ -301,23 +295,11 @@ void GameStatePlaying::Draw()
             camera->SetupCameraGame();
         }
     }
-    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
-    _Matrix44<float> const view = camera != nullptr ? *camera->GetProjectionMatrix() * *camera->GetViewMatrix() : _Matrix44<float>::Identity;
+    InterleavedLayers const layers(m_screen, batch, camera, m_host.GetParticles());
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
-        DrawUserInterfaceUnder(layer, camera);
-        Vantle::VertBatchLayer* batchLayer = batch->GetLayer(layer);
-        Vantle::FragmentCounter& fragments = Vantle::FragmentCounter::GetInstance();
-        if (fragments.IsEnabled())
-        {
-            fragments.SetLayer("world " + std::to_string(layer));
-        }
-        if (particles != nullptr)
-        {
-            // Each layer's particles go into its batch layer, so they sit between the entities
-            // below and above them.
-            particles->Render(static_cast<unsigned int>(layer), view, batchLayer, nullptr);
-        }
+        layers.DrawUserInterfaceUnder(layer);
+        Vantle::VertBatchLayer* batchLayer = layers.FillBatchLayer(layer);
         if (layer == 0)
         {
             // The ground lies first in the bottom layer, over the cleared screen.
@@ -347,10 +329,11 @@ void GameStatePlaying::CaptureFrame(GameCamera* camera)
     display->SetDepthBuffer(true);
     display->SetDepthBufferWrite(false);
     display->SetAlphaTest(false);
+    InterleavedLayers const layers(m_screen, batch, camera, nullptr);
     for (int layer = 0; layer < kTopLayerCount && layer < batch->GetNumLayers(); ++layer)
     {
-        DrawUserInterfaceUnder(layer, camera);
-        if (layer == kOverScreenBatchLayer)
+        layers.DrawUserInterfaceUnder(layer);
+        if (layer == InterleavedLayers::kUnderTopLayers)
         {
             display->SetDepthBuffer(false);
             display->SetDepthBufferWrite(false);
@@ -364,48 +347,7 @@ void GameStatePlaying::CaptureFrame(GameCamera* camera)
 
 bool GameStatePlaying::DrawsUserInterfaceLayer(i32 layer) const
 {
-    return BatchLayerOverUserInterfaceLayer(layer) != GameStatePlayingLocal::kNoBatchLayer;
-}
-
-int GameStatePlaying::BatchLayerOverUserInterfaceLayer(i32 layer) const
-{
-    using namespace GameStatePlayingLocal;
-    Vantle::UserInterfaceManager* ui =
-        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
-    if (ui == nullptr)
-    {
-        return kNoBatchLayer;
-    }
-    i32 const screenLayer = m_screen != nullptr ? m_screen->GetDrawLayer() : ui->GetDefaultScreenDrawLayer();
-    if (layer < screenLayer)
-    {
-        return kUnderWorldBatchLayer;
-    }
-    return layer == screenLayer ? kOverScreenBatchLayer : kNoBatchLayer;
-}
-
-void GameStatePlaying::DrawUserInterfaceUnder(int batchLayer, GameCamera* camera)
-{
-    Vantle::UserInterfaceManager* ui =
-        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
-    if (ui == nullptr)
-    {
-        return;
-    }
-    bool drawn = false;
-    for (u32 index = 0; index < ui->GetDrawLayerCount(); ++index)
-    {
-        i32 const layer = ui->GetDrawLayerNumberAt(index);
-        if (BatchLayerOverUserInterfaceLayer(layer) == batchLayer)
-        {
-            ui->Draw(layer);
-            drawn = true;
-        }
-    }
-    if (drawn && camera != nullptr)
-    {
-        camera->SetupCameraGame();
-    }
+    return InterleavedLayers::DrawsUserInterfaceLayer(layer, m_screen);
 }
 
 void GameStatePlaying::ToPaused()

@@ -51,12 +51,6 @@ private:
     /// The frame as the batch holds it now, without particles, into the game's render target, where
     /// the menu shows it after the fight; the picture is kept so it outlives a lost device.
     void CaptureFrame(GameCamera* camera);
-    /// The world's batch layer that the UI layer is drawn just before; -1 for a layer the game
-    /// draws after the state.
-    int BatchLayerOverUserInterfaceLayer(i32 layer) const;
-    /// Draws the UI layers that lie just under that batch layer; the camera is set up again for
-    /// the world after them.
-    void DrawUserInterfaceUnder(int batchLayer, GameCamera* camera);
     /// Acts on what the session posted: flashes, the HUD's return, the frame to capture and the
     /// end of the fight.
     void ActOnSessionNotices();

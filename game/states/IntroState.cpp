@@ -14,6 +14,7 @@
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
+#include "game/base/InterleavedLayers.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -40,6 +41,8 @@
 #include "properties/GamePropertyContainer.h"
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
+#include "renderer/DisplayManager.h"
+#include "renderer/Texture2DRenderTarget.h"
 #include "scene/particles/IVantleParticleEmitter.h"
 #include "scene/particles/IVantleParticleSystem.h"
 #include "services/ServiceManager.h"
@@ -1051,9 +1054,9 @@ void IntroState::ReleaseJointEmitters(size_t keep)
 void IntroState::Draw()
 {
     using namespace IntroStateLocal;
-    if (m_subState == SUBSTATE_BACKGROUND)
+    if (m_subState != SUBSTATE_BACKGROUND)
     {
-        // Behind the menu the scene is not drawn to the screen.
+        m_host.DoDrawCalls();
         return;
     }
     Vantle::VertBatchBase* batch = m_host.GetVertBatch();
@@ -1065,23 +1068,39 @@ void IntroState::Draw()
     {
         entities->Draw();
     }
+    DrawIntoRenderTarget();
+}
+
+void IntroState::DrawIntoRenderTarget()
+{
+    using namespace IntroStateLocal;
+    Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     GameCamera* camera = Camera(m_host);
-    if (batch == nullptr || camera == nullptr)
+    Vantle::Texture2DRenderTarget* target = m_host.GetWorldRenderTarget();
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (batch == nullptr || camera == nullptr || target == nullptr || display == nullptr ||
+        !target->BeginRender(_Vector3<float>(1.0f, 1.0f, 1.0f)))
     {
         return;
     }
-    Vantle::IVantleParticleSystem* particles = m_host.GetParticles();
-    for (int layer = 0; layer < kBatchLayerCount && layer < batch->GetNumLayers(); ++layer)
+    target->Clear(Colour::Black);
+    display->SetCullMode(Vantle::VANTLECULL_NONE);
+    display->SetDepthBuffer(false);
+    display->SetDepthBufferWrite(false);
+    InterleavedLayers const layers(nullptr, batch, camera, m_host.GetParticles());
+    for (int layer = 0; layer < kBatchLayerCount; ++layer)
     {
         camera->SetupCameraGame();
-        if (particles != nullptr)
+        if (Vantle::VertBatchLayer* batchLayer = layers.FillBatchLayer(layer))
         {
-            _Matrix44<float> const viewProjection = (*camera->GetViewMatrix()) * (*camera->GetProjectionMatrix());
-            particles->Render(static_cast<unsigned int>(layer), viewProjection, batch->GetLayer(layer), nullptr);
+            batchLayer->Draw(true);
         }
-        // The world layers keep their vertices until the batch is cleared; the top layers are
-        // emptied as they are drawn.
-        batch->GetLayer(layer)->Draw(layer >= kWorldLayerCount + 1);
     }
+    target->EndRender();
+}
+
+bool IntroState::DrawsUserInterfaceLayer(i32 layer) const
+{
+    return m_subState != SUBSTATE_BACKGROUND && InterleavedLayers::DrawsUserInterfaceLayer(layer, m_screen);
 }
 

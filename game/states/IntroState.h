@@ -65,7 +65,11 @@ public:
     void Enter() override;
     void Exit() override;
     void Update(float dt) override;
+    /// Behind the menu the scene goes into the game's render target; with the screen shown, the
+    /// game draws the frame with it.
     void Draw() override;
+    /// With the screen shown, its layer and those under it lie among the world's.
+    bool DrawsUserInterfaceLayer(i32 layer) const override;
     /// Closes at once: the screen has no "out" animation to wait for.
     void UpdateClosing() override { m_closed = true; }
     bool IsPersistent() override { return true; }
@@ -126,6 +130,8 @@ public:
     bool CanRearrange() const;
 
 private:
+    /// The scene, as the batch holds it, into the game's render target.
+    void DrawIntoRenderTarget();
     void SetUpSnake();
     /// Copies the equipped weapons, armour levels and loadout tables into the robot's world.
     void ShareLoadoutWithRobot();

@@ -55,6 +55,10 @@ public:
     virtual Vantle::VertBatchBase* GetVertBatch() const { return nullptr; }
     /// The game's particle system; null before it is loaded.
     virtual Vantle::IVantleParticleSystem* GetParticles() const { return nullptr; }
+    /// Draws a frame of the world with the current state's screen: the entities fill the batch,
+    /// then the UI layers under the screen's, the world's layers, the screen's layer and the
+    /// layers drawn over the world. The game draws the UI layers over the screen's after the state.
+    virtual void DoDrawCalls() {}
     virtual Inventory* GetInventory() { return nullptr; }
     virtual GadgetControl* GetGadgetControl() { return nullptr; }
     virtual StorePurchases* GetStorePurchases() { return nullptr; }

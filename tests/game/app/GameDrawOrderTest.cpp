@@ -1,8 +1,13 @@
-// The order a fight is drawn in, read back from the screen of a started game on a headless GL
-// context: the play screen's HUD lies between the world's layers, under what the world draws over
-// the UI (a boss's small picture in its off-screen marker), and the popups' layer over all of it.
+// The order a fight, space and the credits are drawn in, read back from the screen of a started
+// game on a headless GL context: the play screen's HUD lies between the world's layers, under what
+// the world draws over the UI (a boss's small picture in its off-screen marker), and the popups'
+// layer over all of it; in space and the credits the menus' backdrop layers lie under the robot and
+// the screen's layer and those over it over the robot, each drawn once a frame; space prepared
+// behind the menu goes into the game's picture of the world.
 #include "game/app/DrawnGameSupport.h"
 
+#include "game/base/GameCamera.h"
+#include "game/base/GameStateMachine.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -10,16 +15,23 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
+#include "game/states/GameStateCredits.h"
+#include "game/states/IntroState.h"
 #include "game/ui/HudParts.h"
+#include "renderer/Texture2DRenderTarget.h"
+#include "renderer/texturedata/TextureSource.h"
+#include "gamecore/EntityRegistry.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/visual/ComponentVisual.h"
+#include "ui/widgets/quad/ComponentQuad.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,4 +207,245 @@ TEST_F(GameDrawOrderTest, ABossPictureLiesOverItsMarkersRingAndThePauseVeilOverB
         EXPECT_LT(Brightest({paused[at]}), static_cast<int>(static_cast<float>(brightest) * kVeiledShare))
             << "pixel " << at << " lies over the pause veil";
     }
+}
+
+namespace GameDrawOrderTestLocal
+{
+/// The two scenes the game draws with the world among the UI's layers outside a fight.
+enum Scene
+{
+    SCENE_CREDITS,
+    SCENE_SPACE,
+};
+
+/// Where a UI layer of ours lies against the robot.
+struct LayerPlace
+{
+    i32 m_layer;
+    bool m_underRobot;
+};
+
+/// Every UI layer: the menus' backdrop and background lie under the world; the screens' layer,
+/// the popups, the dashboard, the notices and the debug layer over it.
+LayerPlace const kLayerPlaces[] = {{1, true}, {5, true}, {9, false}, {12, false}, {13, false}, {14, false}, {20, false}};
+/// The social overlay's layer is drawn only while the overlay is up, over a picture of the game.
+const i32 kSocialOverlayLayer = 30;
+
+/// Opaque and seen nowhere else in these scenes.
+const u32 kMagenta = 0xFFFF00FFu;
+/// Half-transparent white over the black of space: a single draw lands half way, a second one
+/// brightens it to three quarters.
+const u32 kHalfWhite = 0x80FFFFFFu;
+const int kOnceDrawn = 0x80;
+/// The quad over the robot's head: wider than the head moves in a frame.
+const float kOverHeadSize = 40.0f;
+/// The column of half-white squares, one a layer, down the right of the screen, clear of the
+/// screens' buttons, texts and the robot.
+struct SquareColumn
+{
+    float m_left;
+    float m_top;
+    float m_step;
+    float m_side;
+    /// Read inside each square, clear of its blended edges.
+    int m_inset;
+} const kColumn = {1200.0f, 150.0f, 50.0f, 24.0f, 4};
+/// Frames for the menu to come back in after the credits.
+const int kMenuReturnFrames = 30;
+
+bool IsMagenta(Pixel const& pixel)
+{
+    return pixel[0] == 0xFF && pixel[1] == 0x00 && pixel[2] == 0xFF;
+}
+
+/// A started game shown in space and in the credits, with quads of ours put on the UI's layers.
+class SceneDrawTest : public DrawnGameSupport::DrawnGameTest
+{
+protected:
+    /// Into the scene from the main menu (the credits are left for the menu first); answers the
+    /// robot shown there.
+    Snake* Show(Scene scene)
+    {
+        if (!IsIn("main"))
+        {
+            m_game.ChangeState(GAME_STATE_MAIN);
+            Frames(kMenuReturnFrames);
+        }
+        if (scene == SCENE_CREDITS)
+        {
+            m_game.ChangeState(GAME_STATE_CREDITS);
+            Frames(3);
+            auto* credits = dynamic_cast<GameStateCredits*>(m_game.GetCurrentGameState());
+            return credits != nullptr ? credits->GetSnake() : nullptr;
+        }
+        Press("@toGame");
+        Frames(3);
+        auto* space = dynamic_cast<IntroState*>(m_game.GetCurrentGameState());
+        return space != nullptr ? space->GetSnake() : nullptr;
+    }
+
+    /// A quad of that colour on the UI layer, centred there, on the shown state's screen.
+    Vantle::ComponentQuad* AddQuad(i32 layer, _Vector2<float> const& centre, float size, u32 colour)
+    {
+        using namespace Vantle;
+        ComponentQuad* quad = GameCore::Internal::CreateEntity<ComponentQuad>(ComponentQuad::GetTypeInfoStatic());
+        SetNamedProperty(quad, "width", size);
+        SetNamedProperty(quad, "height", size);
+        Place(quad, centre);
+        SetNamedProperty(quad, "colour", Colour(colour));
+        SetNamedProperty(quad, "layer", layer);
+        m_game.GetCurrentGameState()->GetScreen()->AddChild(quad, GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+        return quad;
+    }
+
+    /// Centres the quad there.
+    static void Place(Vantle::Component* quad, _Vector2<float> const& centre)
+    {
+        float const size = Vantle::GetNamedProperty<float>(quad, "width");
+        Vantle::SetNamedProperty(quad, "position", _Vector3<float>(centre.x - size / 2.0f, centre.y - size / 2.0f, 0.0f));
+    }
+
+    /// Where the centre of the robot's head lies in the view as the last frame drew it, in shares
+    /// of the view's width and height from its top left.
+    _Vector2<float> HeadInView(Snake* robot)
+    {
+        _Vector2<float> const at = robot->GetHead()->GetPos();
+        _Vector2<float> const fromCentre = m_game.GetGameCamera()->ScreenPos3D(_Vector3<float>(at.x, at.y, 0.0f));
+        return _Vector2<float>(0.5f + fromCentre.x / DrawnGameSupport::kWidth, 0.5f - fromCentre.y / DrawnGameSupport::kHeight);
+    }
+
+    /// The pixel under the centre of the robot's head on the screen.
+    _Vector2<float> HeadOnScreen(Snake* robot)
+    {
+        _Vector2<float> const share = HeadInView(robot);
+        return _Vector2<float>(share.x * DrawnGameSupport::kWidth, share.y * DrawnGameSupport::kHeight);
+    }
+
+    Pixel PixelAt(_Vector2<float> const& at)
+    {
+        int const x = static_cast<int>(std::lround(at.x));
+        int const y = static_cast<int>(std::lround(at.y));
+        return PixelsOnScreen(x, y, x + 1, y + 1).front();
+    }
+};
+
+class SpaceAndCreditsLayerOrderTest : public SceneDrawTest
+{
+};
+
+class SpaceAndCreditsLayerOnceTest : public SceneDrawTest
+{
+};
+
+class SpaceBehindTheMenuTest : public SceneDrawTest
+{
+};
+
+char const* Name(Scene scene)
+{
+    return scene == SCENE_SPACE ? "space" : "credits";
+}
+} // namespace GameDrawOrderTestLocal
+
+// A quad on each of the UI's layers in turn over the robot's head, in the credits and in space:
+// the robot stands over the menus' backdrop layers and under the screen's layer and every layer
+// over it.
+TEST_F(SpaceAndCreditsLayerOrderTest, TheRobotLiesOverTheBackdropLayersAndUnderTheScreensLayerAndThoseOverIt)
+{
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    std::set<i32> layers;
+    for (u32 index = 0; index < ui->GetDrawLayerCount(); ++index)
+    {
+        layers.insert(ui->GetDrawLayerNumberAt(index));
+    }
+    std::set<i32> placed = {kSocialOverlayLayer};
+    for (LayerPlace const& place : kLayerPlaces)
+    {
+        placed.insert(place.m_layer);
+    }
+    ASSERT_EQ(layers, placed) << "a UI layer has no place against the world";
+    for (Scene scene : {SCENE_CREDITS, SCENE_SPACE})
+    {
+        Snake* robot = Show(scene);
+        ASSERT_NE(nullptr, robot) << Name(scene);
+        Vantle::ComponentQuad* quad = AddQuad(kLayerPlaces[0].m_layer, HeadOnScreen(robot), kOverHeadSize, kMagenta);
+        for (LayerPlace const& place : kLayerPlaces)
+        {
+            Vantle::SetNamedProperty(quad, "layer", place.m_layer);
+            Place(quad, HeadOnScreen(robot));
+            Frames(1);
+            Pixel const head = PixelAt(HeadOnScreen(robot));
+            EXPECT_EQ(!place.m_underRobot, IsMagenta(head))
+                << Name(scene) << ", UI layer " << place.m_layer << ": " << int(head[0]) << " " << int(head[1]) << " "
+                << int(head[2]);
+        }
+    }
+}
+
+// A half-transparent square on each of the UI's layers, in the credits and in space: each is drawn
+// once in a frame, not again over itself.
+TEST_F(SpaceAndCreditsLayerOnceTest, EveryUILayerIsDrawnOnceAFrame)
+{
+    for (Scene scene : {SCENE_CREDITS, SCENE_SPACE})
+    {
+        ASSERT_NE(nullptr, Show(scene)) << Name(scene);
+        std::vector<_Vector2<float> > squares;
+        for (LayerPlace const& place : kLayerPlaces)
+        {
+            squares.emplace_back(kColumn.m_left + kColumn.m_side / 2.0f,
+                                 kColumn.m_top + kColumn.m_step * static_cast<float>(squares.size()));
+            AddQuad(place.m_layer, squares.back(), kColumn.m_side, kHalfWhite);
+        }
+        Frames(1);
+        for (u32 index = 0; index < squares.size(); ++index)
+        {
+            int const left = static_cast<int>(squares[index].x - kColumn.m_side / 2.0f) + kColumn.m_inset;
+            int const top = static_cast<int>(squares[index].y - kColumn.m_side / 2.0f) + kColumn.m_inset;
+            int const side = static_cast<int>(kColumn.m_side) - 2 * kColumn.m_inset;
+            std::vector<Pixel> const square = PixelsOnScreen(left, top, left + side, top + side);
+            // The darkest pixel: a star of space drawn over a backdrop square only brightens it.
+            Pixel const darkest = *std::min_element(square.begin(), square.end(), [](Pixel const& a, Pixel const& b) {
+                return a[0] + a[1] + a[2] < b[0] + b[1] + b[2];
+            });
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                EXPECT_NEAR(kOnceDrawn, darkest[channel], kBlendTolerance)
+                    << Name(scene) << ", UI layer " << kLayerPlaces[index].m_layer << ", channel " << channel;
+            }
+        }
+    }
+}
+
+// Space prepared behind the menu (as the screens' "StartRenderIntro" would) is drawn, robot and
+// all, into the game's picture of the world while the menu stays on the screen.
+TEST_F(SpaceBehindTheMenuTest, SpacePreparedBehindTheMenuIsDrawnIntoTheGamesPicture)
+{
+    Vantle::Texture2DRenderTarget* picture = m_game.GetWorldRenderTarget();
+    ASSERT_NE(nullptr, picture);
+    // Nothing has been drawn into it yet: no fight has ended.
+    ASSERT_TRUE(picture->IsDirty());
+    m_game.GetStateMachine()->StartStateInBackground(GAME_STATE_INTRO);
+    auto* space = dynamic_cast<IntroState*>(m_game.GetStateMachine()->GetState(GAME_STATE_INTRO));
+    ASSERT_NE(nullptr, space);
+    ASSERT_NE(nullptr, space->GetSnake());
+    Frames(1);
+    ASSERT_TRUE(IsIn("main"));
+    EXPECT_FALSE(picture->IsDirty());
+    Vantle::TextureSource::Data* image = picture->GenerateData();
+    ASSERT_NE(nullptr, image);
+    unsigned int size = 0;
+    u8 const* pixels = image->GetLayer(0, 0, size);
+    u32 const width = image->info.width;
+    u32 const height = image->info.height;
+    ASSERT_EQ(static_cast<size_t>(width) * height * 4, size);
+    // The picture holds the whole view, its bottom row first; the robot's grey head lies where the
+    // view has it, over the black the picture is cleared to.
+    _Vector2<float> const head = HeadInView(space->GetSnake());
+    u32 const column = static_cast<u32>(head.x * static_cast<float>(width));
+    u32 const row = static_cast<u32>((1.0f - head.y) * static_cast<float>(height));
+    ASSERT_LT(column, width);
+    ASSERT_LT(row, height);
+    u8 const* at = pixels + (static_cast<size_t>(row) * width + column) * 4;
+    EXPECT_GT(std::min({at[0], at[1], at[2]}), kBlendTolerance) << int(at[0]) << " " << int(at[1]) << " " << int(at[2]);
+    picture->DestroyData(image);
 }
