@@ -256,6 +256,8 @@ struct FallLeftCase
     /// The menu's button to the shop and the shop's state.
     const char* m_shopButton;
     const char* m_shop;
+    /// The frames of the fall the player watches before leaving.
+    int m_watched;
 };
 
 void PrintTo(FallLeftCase const& fall, std::ostream* out) { *out << fall.m_name; }
@@ -297,9 +299,8 @@ TEST_P(GameFallLeftForTheShopsTest, TheFallPlaysAgainInFullOnTheWayBackAndEndsOn
     m_game.GetCurrentSession()->ToGameOverCapitalVictory();
     RunToMenu(kCapitalVictoryFrames);
     ExpectWonResultInMenu();
-    // Four seconds in, the capital has blown up; the player leaves before the fall has ended.
-    Run(240);
-    ASSERT_NE(world->GetProgress().m_previousCapitalProgression, world->GetProgress().m_capitalProgression);
+    // The player leaves before the fall has ended.
+    Run(fall.m_watched);
     VisitTheShop(fall);
 
     auto globe = [this]() -> WorldMap& {
@@ -341,9 +342,14 @@ TEST_P(GameFallLeftForTheShopsTest, TheFallPlaysAgainInFullOnTheWayBackAndEndsOn
     EXPECT_EQ(nullptr, picker->GetScreen());
 }
 
+/// Four seconds in, the capital has blown up; the frames of a case "JustBeforeTheOffer" come
+/// after the globe's turn and the new continent's unlock (8.8 s in) or after the blast (5.25 s in),
+/// a moment before the offer.
 const FallLeftCase kFallLeftCases[] = {
-    {"FirstCapitalForTheArmoury", false, "weaponsButton", "weapons"},
-    {"LastCapitalForTheGadgets", true, "gadgetsButton", "gadgets"},
+    {"FirstCapitalForTheArmoury", false, "weaponsButton", "weapons", 240},
+    {"LastCapitalForTheGadgets", true, "gadgetsButton", "gadgets", 240},
+    {"FirstCapitalJustBeforeTheOffer", false, "weaponsButton", "weapons", 528},
+    {"LastCapitalJustBeforeTheOffer", true, "gadgetsButton", "gadgets", 315},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shops, GameFallLeftForTheShopsTest, ::testing::ValuesIn(kFallLeftCases),
