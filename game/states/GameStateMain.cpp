@@ -602,6 +602,25 @@ void GameStateMain::FromShops()
     WorldManager* world = m_host.GetWorldManager();
     bool const capital = world != nullptr && world->GetSelectedCapital() != nullptr;
     PlayOpening(capital ? "triggerFromShopsLeaderboard" : "triggerFromShops");
+    // A player who left for the shops while a capital fell has not seen its fall: it plays again
+    // from its start, as it would on a fresh start, and ends on the offer it leads to.
+    WorldManager::ProgressInfo const* progress = world != nullptr ? &world->GetProgress() : nullptr;
+    if (progress != nullptr && progress->m_previousCapitalProgression != progress->m_capitalProgression)
+    {
+        PlayCapitalFall(*world);
+    }
+}
+
+void GameStateMain::PlayCapitalFall(WorldManager const& world)
+{
+    // The fallen capital blows up on the globe; with a continent left, the globe then turns to it,
+    // unlocks it and offers the gadget the capital earned. After the last capital there is none to
+    // turn to: the fall ends on the prestige offer.
+    if (m_screen != nullptr)
+    {
+        m_screen->InvokeTrigger(Vantle::AsciiString(world.IsPrestigeAvailable() ? "worldMap.triggerLastCapitalFalls"
+                                                                                : "worldMap.triggerCapitalFalls"));
+    }
 }
 
 void GameStateMain::ToGameStart()
@@ -660,13 +679,7 @@ void GameStateMain::FromGame()
         else if (won)
         {
             PlayOpening("triggerCapitalVictory");
-            // The fallen capital blows up on the globe; with a continent left, the globe then
-            // turns to it and unlocks it. After the last capital there is none to turn to.
-            if (m_screen != nullptr)
-            {
-                m_screen->InvokeTrigger(Vantle::AsciiString(world->IsPrestigeAvailable() ? "worldMap.triggerLastCapitalFalls"
-                                                                                         : "worldMap.triggerCapitalFalls"));
-            }
+            PlayCapitalFall(*world);
         }
         else
         {

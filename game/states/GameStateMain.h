@@ -149,6 +149,8 @@ private:
     /// Under each bar of the graph, the icon of the weapon its colour has equipped.
     void ShowGraphWeapons();
     void PlayOpening(char const* trigger);
+    /// Plays the fall of the capital last taken on the globe, up to the offer it leads to.
+    void PlayCapitalFall(WorldManager const& world);
     /// The globe scene through the menu camera in perspective.
     void DrawGlobe(GameCamera* camera);
     /// The campaign's progress as the push service's attributes, for messages aimed by progress.

@@ -17,6 +17,7 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/states/GameSession.h"
+#include "game/states/GadgetPicker.h"
 #include "game/states/GameStateMain.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
@@ -25,6 +26,7 @@
 #include "game/world/PlayerSaveData.h"
 #include "game/world/Scenario.h"
 #include "game/world/WorldManager.h"
+#include "game/world/WorldMap.h"
 #include "game/world/WorldMapCity.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/widgets/ComponentScreen.h"
@@ -244,6 +246,114 @@ TEST_F(GameSessionEndTest, TheLastCapitalFallenEndsInTheMenuOnThePrestigeOffer)
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
     EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
 }
+
+/// A capital won, and the shop the player leaves for while its fall plays on the globe.
+struct FallLeftCase
+{
+    const char* m_name;
+    /// The last capital: its fall ends on the prestige offer, not on a gadget.
+    bool m_last;
+    /// The menu's button to the shop and the shop's state.
+    const char* m_shopButton;
+    const char* m_shop;
+    /// The frames of the fall the player watches before leaving.
+    int m_watched;
+};
+
+void PrintTo(FallLeftCase const& fall, std::ostream* out) { *out << fall.m_name; }
+
+class GameFallLeftForTheShopsTest : public GameSessionEndTest, public ::testing::WithParamInterface<FallLeftCase>
+{
+protected:
+    /// To the shop with the button, a look round, and back to the menu.
+    void VisitTheShop(FallLeftCase const& fall)
+    {
+        Press(fall.m_shopButton);
+        Run(3);
+        ASSERT_TRUE(IsIn(fall.m_shop));
+        Run(60);
+        Press("@backButton");
+        Run(3);
+        ASSERT_TRUE(InMenu());
+    }
+};
+
+// The fall of a won capital on the globe, left for a shop before it ended, has not been seen: back
+// from the shop it plays again from its start, the blast and all, and ends on the gadget the
+// capital earned or, after the last capital, on the prestige offer, the fallen capital never shown
+// as the one to attack. Seen once, it does not play again.
+TEST_P(GameFallLeftForTheShopsTest, TheFallPlaysAgainInFullOnTheWayBackAndEndsOnItsOffer)
+{
+    FallLeftCase const& fall = GetParam();
+    WorldManager* world = m_game.GetWorldManager();
+    int const capital = fall.m_last ? world->GetNumCapitals() - 1 : 0;
+    world->GetProgress().m_capitalProgression = capital;
+    world->GetProgress().m_previousCapitalProgression = capital;
+    world->SetCapitalToCurrentProgress();
+    world->GetProgress().m_threatLevel = world->GetCapitalProps(capital)->m_requiredThreatLevel;
+    world->SelectNextCity();
+    ASSERT_EQ(static_cast<WorldManager::CityBase*>(world->GetCapital(capital)), world->GetCurrentCity());
+    Attack();
+    Run(120);
+    Vantle::MissingNames::Clear();
+    m_game.GetCurrentSession()->ToGameOverCapitalVictory();
+    RunToMenu(kCapitalVictoryFrames);
+    ExpectWonResultInMenu();
+    // The player leaves before the fall has ended.
+    Run(fall.m_watched);
+    VisitTheShop(fall);
+
+    auto globe = [this]() -> WorldMap& {
+        return dynamic_cast<GameStateMain*>(m_game.GetCurrentGameState())->GetWorldMapScreen().GetWorldMap();
+    };
+    // The blast comes again, after the same wait as the first time.
+    Run(120);
+    ASSERT_NE(nullptr, globe().GetCity(capital));
+    EXPECT_EQ(WorldMapCity::STATE_IDLE, globe().GetCity(capital)->GetState());
+    Run(90);
+    int const blast = globe().GetCity(capital)->GetState();
+    EXPECT_TRUE(blast == WorldMapCity::STATE_DESTROYING || blast == WorldMapCity::STATE_COMPLETED) << blast;
+    Run(400);
+    EXPECT_EQ(world->GetProgress().m_capitalProgression, world->GetProgress().m_previousCapitalProgression);
+    EXPECT_EQ(WorldMapCity::STATE_COMPLETED, globe().GetCity(capital)->GetState());
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    if (fall.m_last)
+    {
+        EXPECT_TRUE(Find("prestigeOffer")->IsEnabled());
+        EXPECT_TRUE(Find("prestigeOffer.panel")->IsEnabled());
+        EXPECT_EQ(nullptr, picker->GetScreen());
+    }
+    else
+    {
+        EXPECT_EQ(capital + 1, globe().GetSelectedIndex());
+        EXPECT_EQ(WorldMapCity::STATE_IDLE, globe().GetCity(capital + 1)->GetState());
+        ASSERT_NE(nullptr, picker->GetScreen());
+        EXPECT_EQ(capital, static_cast<int>(picker->GetSlot()));
+        picker->Close();
+        Run(1);
+    }
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+
+    VisitTheShop(fall);
+    Run(600);
+    EXPECT_EQ(WorldMapCity::STATE_COMPLETED, globe().GetCity(capital)->GetState());
+    EXPECT_FALSE(Find("prestigeOffer")->IsEnabled());
+    EXPECT_EQ(nullptr, picker->GetScreen());
+}
+
+/// Four seconds in, the capital has blown up; the frames of a case "JustBeforeTheOffer" come
+/// after the globe's turn and the new continent's unlock (8.8 s in) or after the blast (5.25 s in),
+/// a moment before the offer.
+const FallLeftCase kFallLeftCases[] = {
+    {"FirstCapitalForTheArmoury", false, "weaponsButton", "weapons", 240},
+    {"LastCapitalForTheGadgets", true, "gadgetsButton", "gadgets", 240},
+    {"FirstCapitalJustBeforeTheOffer", false, "weaponsButton", "weapons", 528},
+    {"LastCapitalJustBeforeTheOffer", true, "gadgetsButton", "gadgets", 315},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shops, GameFallLeftForTheShopsTest, ::testing::ValuesIn(kFallLeftCases),
+                         [](::testing::TestParamInfo<FallLeftCase> const& info) { return std::string(info.param.m_name); });
 
 // The capital's bar names the city the player fights for, in the player's language, never by the
 // key the data names it with.
