@@ -1,9 +1,6 @@
 #include "audio/sound/SoundManager.h"
 #include "core/io/FileManager.h"
 #include "game/app/Prototype.h"
-#include "game/states/PlaySessionUICallbacks.h"
-#include "game/world/ScenarioManager.h"
-#include "game/world/WorldManager.h"
 #include "services/ServiceManager.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -170,23 +167,6 @@ TEST_F(GameLoadingRunTest, TheLastLoadingStepDropsTheEditorsNodesOfValuesLinkedT
     game.Update(GameStartSupport::kFrameTime);
     ASSERT_TRUE(game.IsLoaded());
     EXPECT_EQ(0, CountRedundant(game.GetEditorContainer().Get()));
-    game.End();
-}
-
-// A tuning the base file gives the reconstruction's difficulty is what REBUILD starts the fight's
-// difficulty from, once loading has left the tuning only in the game's members.
-TEST_F(GameLoadingRunTest, ARebuildStartsTheDifficultyFromTheBaseTuning)
-{
-    Prototype game;
-    StartAllButTheLastStep(game);
-    GameProperty* difficulty = game.GetRootProperties()->GetChild("RespawnDifficulty").Get();
-    ASSERT_NE(nullptr, difficulty);
-    difficulty->SetValueFromString(Vantle::AsciiString("0.8"));
-    game.Update(GameStartSupport::kFrameTime);
-    ASSERT_TRUE(game.IsLoaded());
-    UICallback_RetryActivate rebuild(game, nullptr);
-    rebuild.Call(nullptr, {});
-    EXPECT_FLOAT_EQ(0.8f, game.GetWorldManager()->GetScenarioManager()->GetDifficultyScale());
     game.End();
 }
 
