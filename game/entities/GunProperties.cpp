@@ -1,6 +1,5 @@
 #include "GunProperties.h"
 
-#include "DroneProperties.h"
 #include "ProjectileProperties.h"
 
 #include "game/base/GamePropertyDeclare.h"
@@ -11,11 +10,16 @@ namespace
 {
 namespace GunPropertiesLocal
 {
-/// The drone template a weapon launches; null when the weapon launches none. Its weapon and
-/// travel are read from its members: the editor's nodes for them are gone once loading finishes.
-DroneProperties* AsDrone(GamePropertyContainer* container)
+/// The drone template keys the weapon's questions read.
+char const* const kDroneGunKey = "Gun";
+char const* const kDroneTravelKey = "travelType";
+char const* const kVampiricTravel = "DRONETRAVEL_STICK_ON_TARGET_VAMPIRIC";
+
+/// A child's value in its text form; empty when the child is missing.
+Vantle::AsciiString ChildText(GamePropertyContainer* container, char const* key)
 {
-    return static_cast<DroneProperties*>(GameProperty::TryCastTo(container, &DroneProperties::TypeInfo));
+    GameProperty* child = container->GetChild(key).Get();
+    return child != nullptr ? child->GetValueAsString() : Vantle::AsciiString();
 }
 } // namespace GunPropertiesLocal
 } // namespace
@@ -137,12 +141,12 @@ bool GunProperties::IsHealing()
         GameProperty* typed = GameProperty::TryCastTo(projectile, &ProjectileProperties::TypeInfo);
         return typed != nullptr && static_cast<ProjectileProperties*>(typed)->m_damage < 0.0f;
     }
-    DroneProperties* drone = AsDrone(Resolve(m_droneType));
+    GamePropertyContainer* drone = Resolve(m_droneType);
     if (drone == nullptr || m_askingHealing)
     {
         return false;
     }
-    GunProperties* droneGun = FindGun(drone->m_gun);
+    GunProperties* droneGun = FindGun(ChildText(drone, kDroneGunKey));
     if (droneGun == nullptr)
     {
         return false;
@@ -157,6 +161,6 @@ bool GunProperties::IsHealing()
 bool GunProperties::IsVampiric()
 {
     using namespace GunPropertiesLocal;
-    DroneProperties* drone = AsDrone(Resolve(m_droneType));
-    return drone != nullptr && drone->m_travelType == DroneTravel::DRONETRAVEL_STICK_ON_TARGET_VAMPIRIC;
+    GamePropertyContainer* drone = Resolve(m_droneType);
+    return drone != nullptr && ChildText(drone, kDroneTravelKey) == Vantle::AsciiString(kVampiricTravel);
 }

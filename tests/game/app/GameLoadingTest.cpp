@@ -138,38 +138,6 @@ TEST_F(GameLoadingRunTest, TheProgressBarFillsToOneAtTheNextToLastStep)
     game.End();
 }
 
-namespace
-{
-/// The nodes under `node`, itself included, that only mirror a variable linked to code.
-int CountRedundant(GameProperty* node)
-{
-    if (node == nullptr)
-    {
-        return 0;
-    }
-    int count = node->IsReduntant() ? 1 : 0;
-    for (int child = 0; node->IsContainer() && child < node->GetSize(); ++child)
-    {
-        count += CountRedundant(node->GetChild(child).Get());
-    }
-    return count;
-}
-} // namespace
-
-// Values linked to code are read from their variables once the game has loaded: the last loading
-// step leaves the property editor none of their nodes.
-TEST_F(GameLoadingRunTest, TheLastLoadingStepDropsTheEditorsNodesOfValuesLinkedToCode)
-{
-    Prototype game;
-    StartAllButTheLastStep(game);
-    ASSERT_FALSE(game.IsLoaded());
-    EXPECT_GT(CountRedundant(game.GetEditorContainer().Get()), 1000);
-    game.Update(GameStartSupport::kFrameTime);
-    ASSERT_TRUE(game.IsLoaded());
-    EXPECT_EQ(0, CountRedundant(game.GetEditorContainer().Get()));
-    game.End();
-}
-
 // Screens translate their texts through the interface's own tables, which load by the project's
 // language suffixes: a suffix that names no file of the bundle leaves every text showing its
 // missing-string form.
@@ -263,13 +231,11 @@ void SetEngineSwitch(Prototype& game, char const* name, bool on)
     property->SetValueFromString(Vantle::AsciiString(on ? "true" : "false"));
 }
 
-// The switches are the property editor's while the game loads: the last loading step drops their
-// nodes, leaving the members they are linked to.
 TEST_F(GameLoadingRunTest, DebugDrawSwitchesReachTheCurrentStatesSceneWhenAListenedOneChanges)
 {
     Prototype game;
-    StartAllButTheLastStep(game);
-    ASSERT_FALSE(game.IsLoaded());
+    Start(game);
+    ASSERT_TRUE(game.IsLoaded());
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     // The main menu's globe scene takes the switch.
     ASSERT_NE(nullptr, game.Get3DWorld());
