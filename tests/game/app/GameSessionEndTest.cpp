@@ -116,6 +116,25 @@ protected:
         EXPECT_TRUE(headline->IsEnabled());
         EXPECT_TRUE(std::filesystem::exists(SavePath()));
     }
+
+    /// Wins capital `capital` (its threat level reached) and comes back to the menu with the
+    /// won result shown; names asked for before the win are forgotten.
+    void WinCapitalIntoMenu(int capital)
+    {
+        WorldManager* world = m_game.GetWorldManager();
+        world->GetProgress().m_capitalProgression = capital;
+        world->GetProgress().m_previousCapitalProgression = capital;
+        world->SetCapitalToCurrentProgress();
+        world->GetProgress().m_threatLevel = world->GetCapitalProps(capital)->m_requiredThreatLevel;
+        world->SelectNextCity();
+        ASSERT_EQ(static_cast<WorldManager::CityBase*>(world->GetCapital(capital)), world->GetCurrentCity());
+        Attack();
+        Run(120);
+        Vantle::MissingNames::Clear();
+        m_game.GetCurrentSession()->ToGameOverCapitalVictory();
+        RunToMenu(kCapitalVictoryFrames);
+        ExpectWonResultInMenu();
+    }
 };
 
 TEST_F(GameSessionEndTest, AWonMissionCitySlowsTheFightShowsTheBannerAndEndsInTheMenuWithTheResult)
@@ -224,18 +243,11 @@ TEST_F(GameSessionEndTest, TheLastCapitalFallenEndsInTheMenuOnThePrestigeOffer)
 {
     WorldManager* world = m_game.GetWorldManager();
     int const last = world->GetNumCapitals() - 1;
-    world->GetProgress().m_capitalProgression = last;
-    world->GetProgress().m_previousCapitalProgression = last;
-    world->SetCapitalToCurrentProgress();
-    world->GetProgress().m_threatLevel = world->GetCapitalProps(last)->m_requiredThreatLevel;
-    world->SelectNextCity();
-    ASSERT_EQ(static_cast<WorldManager::CityBase*>(world->GetCapital(last)), world->GetCurrentCity());
-    Attack();
-    Run(120);
-    Vantle::MissingNames::Clear();
-    m_game.GetCurrentSession()->ToGameOverCapitalVictory();
-    RunToMenu(kCapitalVictoryFrames);
-    ExpectWonResultInMenu();
+    WinCapitalIntoMenu(last);
+    if (HasFatalFailure())
+    {
+        return;
+    }
     ASSERT_TRUE(world->IsPrestigeAvailable());
     EXPECT_FALSE(Find("prestigeOffer")->IsEnabled());
     Run(360);
@@ -287,18 +299,11 @@ TEST_P(GameFallLeftForTheShopsTest, TheFallPlaysAgainInFullOnTheWayBackAndEndsOn
     FallLeftCase const& fall = GetParam();
     WorldManager* world = m_game.GetWorldManager();
     int const capital = fall.m_last ? world->GetNumCapitals() - 1 : 0;
-    world->GetProgress().m_capitalProgression = capital;
-    world->GetProgress().m_previousCapitalProgression = capital;
-    world->SetCapitalToCurrentProgress();
-    world->GetProgress().m_threatLevel = world->GetCapitalProps(capital)->m_requiredThreatLevel;
-    world->SelectNextCity();
-    ASSERT_EQ(static_cast<WorldManager::CityBase*>(world->GetCapital(capital)), world->GetCurrentCity());
-    Attack();
-    Run(120);
-    Vantle::MissingNames::Clear();
-    m_game.GetCurrentSession()->ToGameOverCapitalVictory();
-    RunToMenu(kCapitalVictoryFrames);
-    ExpectWonResultInMenu();
+    WinCapitalIntoMenu(capital);
+    if (HasFatalFailure())
+    {
+        return;
+    }
     // The player leaves before the fall has ended.
     Run(fall.m_watched);
     VisitTheShop(fall);
