@@ -232,6 +232,9 @@ public:
     /// A game without a save host writes nothing.
     bool SaveGame() override { return false; }
     GamePropertyContainer* GetRootProperties() const override { return m_rootProperties.Get(); }
+    float GetRespawnDifficulty() const override { return m_respawnDifficulty; }
+    float GetRespawnDifficultyTime() const override { return m_respawnDifficultyTime; }
+    float GetTutorialTime() const override { return m_tutorialTime; }
     /// A game without sound switches or a store keeps every switch on and has no top bar to
     /// count nor weapons to lend; the concrete game has them.
     bool IsMusicEnabled() const override { return true; }

@@ -638,6 +638,9 @@ void Game::LoadMainMenu()
 
 void Game::LoadFinished()
 {
+    // Values linked to code live in their variables from now on: their nodes were only the
+    // editor's, and the game reads the variables.
+    GetEditorContainer()->RemoveRedundantProperties();
     m_splashTexture = Vantle::SmartPtr<Vantle::Texture>();
     m_logoTexture = Vantle::SmartPtr<Vantle::Texture>();
     m_loadingText.reset();

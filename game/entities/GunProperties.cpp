@@ -1,5 +1,6 @@
 #include "GunProperties.h"
 
+#include "DroneProperties.h"
 #include "ProjectileProperties.h"
 
 #include "game/base/GamePropertyDeclare.h"
@@ -10,16 +11,11 @@ namespace
 {
 namespace GunPropertiesLocal
 {
-/// The drone template keys the weapon's questions read.
-char const* const kDroneGunKey = "Gun";
-char const* const kDroneTravelKey = "travelType";
-char const* const kVampiricTravel = "DRONETRAVEL_STICK_ON_TARGET_VAMPIRIC";
-
-/// A child's value in its text form; empty when the child is missing.
-Vantle::AsciiString ChildText(GamePropertyContainer* container, char const* key)
+/// The drone template a weapon launches; null when the weapon launches none. Its weapon and
+/// travel are read from its members: the editor's nodes for them are gone once loading finishes.
+DroneProperties* AsDrone(GamePropertyContainer* container)
 {
-    GameProperty* child = container->GetChild(key).Get();
-    return child != nullptr ? child->GetValueAsString() : Vantle::AsciiString();
+    return static_cast<DroneProperties*>(GameProperty::TryCastTo(container, &DroneProperties::TypeInfo));
 }
 } // namespace GunPropertiesLocal
 } // namespace
@@ -141,12 +137,12 @@ bool GunProperties::IsHealing()
         GameProperty* typed = GameProperty::TryCastTo(projectile, &ProjectileProperties::TypeInfo);
         return typed != nullptr && static_cast<ProjectileProperties*>(typed)->m_damage < 0.0f;
     }
-    GamePropertyContainer* drone = Resolve(m_droneType);
+    DroneProperties* drone = AsDrone(Resolve(m_droneType));
     if (drone == nullptr || m_askingHealing)
     {
         return false;
     }
-    GunProperties* droneGun = FindGun(ChildText(drone, kDroneGunKey));
+    GunProperties* droneGun = FindGun(drone->m_gun);
     if (droneGun == nullptr)
     {
         return false;
@@ -161,6 +157,6 @@ bool GunProperties::IsHealing()
 bool GunProperties::IsVampiric()
 {
     using namespace GunPropertiesLocal;
-    GamePropertyContainer* drone = Resolve(m_droneType);
-    return drone != nullptr && ChildText(drone, kDroneTravelKey) == Vantle::AsciiString(kVampiricTravel);
+    DroneProperties* drone = AsDrone(Resolve(m_droneType));
+    return drone != nullptr && drone->m_travelType == DroneTravel::DRONETRAVEL_STICK_ON_TARGET_VAMPIRIC;
 }

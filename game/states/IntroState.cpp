@@ -123,13 +123,6 @@ Vantle::Component* Find(Vantle::Component* root, char const* path, Vantle::Sourc
     return found;
 }
 
-float RootFloat(IGameHost& host, char const* name, float fallback)
-{
-    GamePropertyContainer* root = host.GetRootProperties();
-    GameProperty* property = root != nullptr ? root->GetChild(name).Get() : nullptr;
-    auto* value = dynamic_cast<GamePropertyBaseType<float>*>(property);
-    return value != nullptr ? value->m_value : fallback;
-}
 bool SnakeFrozen(IGameHost& host)
 {
     WorldManager const* world = World(host);

@@ -63,7 +63,6 @@ const float kNudgeCycles = 3.0f;
 const float kReconfigureLength = 1.0f;
 const float kReconfigureSpacingAmplitude = 0.2f;
 const float kReconfigureSpacing = 1.1f;
-const float kDefaultTutorialTime = 4.0f;
 const char* const kTutorialEffect = "tutorial";
 const char* const kRepairChargeEffect = "repairAllCharge";
 const char* const kRepairQuickEffect = "repairAllQuick";
@@ -510,7 +509,7 @@ void IntroState::UpdateTutorial()
         // Inserted, combined or destroyed: the pointer has nothing left to point at.
         CancelTutorial();
     }
-    if (m_allAttached || !(m_time - m_lastTutorialTime > RootFloat(m_host, "TutorialTime", kDefaultTutorialTime)))
+    if (m_allAttached || !(m_time - m_lastTutorialTime > m_host.GetTutorialTime()))
     {
         CancelTutorial();
         return;

@@ -48,6 +48,4 @@ bool SnakeFrozen(IGameHost& host);
 /// Rewrites the campaign's saved robot from the robot's chain (written with the next save), unless
 /// a capital battle or the developer's frozen robot keeps the saved one.
 void RecordRobot(IGameHost& host, Snake* snake);
-/// The float of that name in the game's root properties, or the fallback.
-float RootFloat(IGameHost& host, char const* name, float fallback);
 } // namespace IntroStateLinks

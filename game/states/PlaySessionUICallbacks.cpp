@@ -18,10 +18,7 @@
 #include "game/world/PlayerSaveData.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WorldManager.h"
-#include "properties/GamePropertyContainer.h"
 #include "ui/widgets/ComponentScreen.h"
-
-#include <cstdlib>
 
 namespace
 {
@@ -38,8 +35,6 @@ const char* const kPrismSpendEvent = "prismSpendReconstruct";
 const char* const kCostKey = "RECONSTRUCT_COST";
 const char* const kShowComplete = "ShowComplete";
 const char* const kEndSession = "EndSession";
-const float kDefaultRespawnDifficulty = 0.5f;
-const float kDefaultRespawnDifficultyTime = 30.0f;
 
 bool InGame(IGameHost& host)
 {
@@ -58,18 +53,6 @@ void Trigger(Vantle::Event const& event)
     {
         events->Trigger(event);
     }
-}
-
-/// A float setting of the base properties; the default when it is missing.
-float BaseSetting(IGameHost& host, char const* name, float fallback)
-{
-    GamePropertyContainer* root = host.GetRootProperties();
-    if (root == nullptr)
-    {
-        return fallback;
-    }
-    _GamePropertyPtr<GameProperty> const& entry = root->GetChild(name);
-    return entry ? std::strtof(entry->GetValueAsString()._GetPtr(), nullptr) : fallback;
 }
 } // namespace PlaySessionUICallbacksLocal
 } // namespace
@@ -175,8 +158,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryActivate::Call(Vant
     WorldManager* world = m_host.GetWorldManager();
     if (ScenarioManager* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr)
     {
-        scenarios->SetDifficultyScale(BaseSetting(m_host, "RespawnDifficulty", kDefaultRespawnDifficulty),
-                                      BaseSetting(m_host, "RespawnDifficultyTime", kDefaultRespawnDifficultyTime));
+        scenarios->SetDifficultyScale(m_host.GetRespawnDifficulty(), m_host.GetRespawnDifficultyTime());
     }
     Trigger(Vantle::Event("reconstructAccept"));
     return Continue;

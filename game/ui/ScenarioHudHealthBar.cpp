@@ -2,6 +2,7 @@
 
 #include "HudParts.h"
 
+#include "game/entities/EnemyProperties.h"
 #include "game/entities/Entity.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
@@ -78,14 +79,13 @@ void ScenarioHudHealthBar::Show()
     {
         return;
     }
+    // The enemy's template keeps its name in its own member: the editor's node for it is gone
+    // once loading has finished.
     Vantle::AsciiString name;
     _GamePropertyPtr<GamePropertyContainer> properties = first->GetProperty();
-    if (properties)
+    if (GameProperty* enemy = GameProperty::TryCastTo(properties.Get(), &EnemyProperties::TypeInfo))
     {
-        if (_GamePropertyPtr<GameProperty> const& entry = properties->GetChild("name"))
-        {
-            name = entry->GetValueAsString();
-        }
+        name = static_cast<EnemyProperties*>(enemy)->m_name;
     }
     // The data names the target by its key in the string table: the text translates it.
     if (Vantle::ComponentText* text = HudParts::FindText(bar, "@text"))

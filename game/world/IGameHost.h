@@ -66,6 +66,12 @@ public:
     virtual bool SaveGame() { return false; }
     /// The tree "properties/base.xml" fills; null before the foundation is loaded.
     virtual GamePropertyContainer* GetRootProperties() const { return nullptr; }
+    /// The base tuning a reconstruction sets the scenario's difficulty scale from: the scale and
+    /// the time it takes to wear off.
+    virtual float GetRespawnDifficulty() const { return 0.5f; }
+    virtual float GetRespawnDifficultyTime() const { return 30.0f; }
+    /// The seconds the cores space waits between the tutorial's floating cores.
+    virtual float GetTutorialTime() const { return 4.0f; }
     /// Asks for the return to the main menu, made at the next game update.
     virtual void ResetToMainMenu() {}
     /// Starts the attack on the world manager's city of the next attack: the game enters the

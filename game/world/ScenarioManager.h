@@ -144,6 +144,8 @@ public:
     /// The number of powerups the last started scenario offers.
     int GetLastPowerupCount() const { return m_lastPowerups; }
     Tunables const& GetTunables() const { return m_tunables; }
+    /// The tuning the base properties' "EnemyPoints" and "Segments" values are linked to.
+    Tunables& GetTunables() { return m_tunables; }
     std::vector<ScenarioProperties*> const& GetCandidates() const { return m_candidates; }
 
 private:

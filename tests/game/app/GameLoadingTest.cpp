@@ -1,6 +1,9 @@
 #include "audio/sound/SoundManager.h"
 #include "core/io/FileManager.h"
 #include "game/app/Prototype.h"
+#include "game/states/PlaySessionUICallbacks.h"
+#include "game/world/ScenarioManager.h"
+#include "game/world/WorldManager.h"
 #include "services/ServiceManager.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -138,6 +141,55 @@ TEST_F(GameLoadingRunTest, TheProgressBarFillsToOneAtTheNextToLastStep)
     game.End();
 }
 
+namespace
+{
+/// The nodes under `node`, itself included, that only mirror a variable linked to code.
+int CountRedundant(GameProperty* node)
+{
+    if (node == nullptr)
+    {
+        return 0;
+    }
+    int count = node->IsReduntant() ? 1 : 0;
+    for (int child = 0; node->IsContainer() && child < node->GetSize(); ++child)
+    {
+        count += CountRedundant(node->GetChild(child).Get());
+    }
+    return count;
+}
+} // namespace
+
+// Values linked to code are read from their variables once the game has loaded: the last loading
+// step leaves the property editor none of their nodes.
+TEST_F(GameLoadingRunTest, TheLastLoadingStepDropsTheEditorsNodesOfValuesLinkedToCode)
+{
+    Prototype game;
+    StartAllButTheLastStep(game);
+    ASSERT_FALSE(game.IsLoaded());
+    EXPECT_GT(CountRedundant(game.GetEditorContainer().Get()), 1000);
+    game.Update(GameStartSupport::kFrameTime);
+    ASSERT_TRUE(game.IsLoaded());
+    EXPECT_EQ(0, CountRedundant(game.GetEditorContainer().Get()));
+    game.End();
+}
+
+// A tuning the base file gives the reconstruction's difficulty is what REBUILD starts the fight's
+// difficulty from, once loading has left the tuning only in the game's members.
+TEST_F(GameLoadingRunTest, ARebuildStartsTheDifficultyFromTheBaseTuning)
+{
+    Prototype game;
+    StartAllButTheLastStep(game);
+    GameProperty* difficulty = game.GetRootProperties()->GetChild("RespawnDifficulty").Get();
+    ASSERT_NE(nullptr, difficulty);
+    difficulty->SetValueFromString(Vantle::AsciiString("0.8"));
+    game.Update(GameStartSupport::kFrameTime);
+    ASSERT_TRUE(game.IsLoaded());
+    UICallback_RetryActivate rebuild(game, nullptr);
+    rebuild.Call(nullptr, {});
+    EXPECT_FLOAT_EQ(0.8f, game.GetWorldManager()->GetScenarioManager()->GetDifficultyScale());
+    game.End();
+}
+
 // Screens translate their texts through the interface's own tables, which load by the project's
 // language suffixes: a suffix that names no file of the bundle leaves every text showing its
 // missing-string form.
@@ -231,11 +283,13 @@ void SetEngineSwitch(Prototype& game, char const* name, bool on)
     property->SetValueFromString(Vantle::AsciiString(on ? "true" : "false"));
 }
 
+// The switches are the property editor's while the game loads: the last loading step drops their
+// nodes, leaving the members they are linked to.
 TEST_F(GameLoadingRunTest, DebugDrawSwitchesReachTheCurrentStatesSceneWhenAListenedOneChanges)
 {
     Prototype game;
-    Start(game);
-    ASSERT_TRUE(game.IsLoaded());
+    StartAllButTheLastStep(game);
+    ASSERT_FALSE(game.IsLoaded());
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     // The main menu's globe scene takes the switch.
     ASSERT_NE(nullptr, game.Get3DWorld());

@@ -417,12 +417,12 @@ TEST_F(GameScenarioTest, ALongSurvivalChallengeWearsTheRobotDownFaster)
     ASSERT_NE(nullptr, session);
     RunUntilExecuting(session->GetScenario());
     ASSERT_TRUE(session->GetScenario().IsExecuting());
-    GameProperty* baseTime = m_game.GetRootProperties()->GetChild("EnemyPoints.BaseTime").Get();
-    ASSERT_NE(nullptr, baseTime);
+    // The time unit lives in the member its base property is linked to.
+    float& baseTime = world->GetScenarioManager()->GetTunables().m_baseTime;
     const float kHit = 1.0f;
     SnakeSegment* hit = nullptr;
-    auto hitTaken = [&](char const* unit) {
-        baseTime->SetValueFromString(Vantle::AsciiString(unit));
+    auto hitTaken = [&](float unit) {
+        baseTime = unit;
         Run(1);
         hit->SetHealth(hit->GetMaxHealth());
         float const before = hit->GetHealth();
@@ -435,12 +435,12 @@ TEST_F(GameScenarioTest, ALongSurvivalChallengeWearsTheRobotDownFaster)
          segment = segment->GetNextSegment())
     {
         hit = segment;
-        usual = hitTaken("240");
+        usual = hitTaken(240.0f);
     }
     // One second a time unit: the session has played many units by now.
-    float const worn = hitTaken("1");
+    float const worn = hitTaken(1.0f);
     float const factor = world->GetScenarioManager()->GetSegmentDamageFactor();
-    hitTaken("240");
+    hitTaken(240.0f);
     ASSERT_GT(usual, 0.0f);
     EXPECT_GT(factor, 2.0f);
     EXPECT_NEAR(usual * factor, worn, usual * factor * 1.0e-3f);
@@ -486,9 +486,14 @@ TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFil
 
 // In the editor the keys that name something offer what they may name: a report text the string
 // table's keys, a wave's enemy the enemy templates, a section's building the building templates.
-TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTake)
+// The keys are linked to code, so their nodes are the editor's until the last loading step.
+using GameEditorWhileLoadingTest = GameStartSupport::GameStartTest;
+TEST_F(GameEditorWhileLoadingTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTake)
 {
-    ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
+    Prototype game;
+    StartAllButTheLastStep(game);
+    ASSERT_FALSE(game.IsLoaded());
+    ScenarioManager* manager = game.GetWorldManager()->GetScenarioManager();
     auto offers = [](GameProperty* owner, char const* key, char const* name) {
         GameProperty* property = owner != nullptr ? owner->GetChild(key).Get() : nullptr;
         if (property == nullptr)
@@ -508,7 +513,7 @@ TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTak
     WaveEnemy* boss = ChildAtOfClass<WaveEnemy>(guard->GetGroup(0)->m_enemies.Get(), 0);
     EXPECT_TRUE(offers(boss, "EnemyType", "bossMech"));
     EXPECT_TRUE(offers(boss, "EnemyType", "infantry"));
-    ContinentProperties* continent = m_game.GetWorldManager()->GetWorldProperties()->GetContinent(0);
+    ContinentProperties* continent = game.GetWorldManager()->GetWorldProperties()->GetContinent(0);
     ASSERT_NE(nullptr, continent);
     MapSectionProperties* section = ChildAtOfClass<MapSectionProperties>(continent->m_mapSections.Get(), 0);
     ASSERT_NE(nullptr, section);
@@ -516,6 +521,7 @@ TEST_F(GameScenarioTest, TheEditorOffersTheNamesTheScenarioWaveAndSectionKeysTak
     BuildingGroup* building = section->GetBuilding(0);
     EXPECT_TRUE(offers(building, "type", building->m_type._GetPtr()));
     EXPECT_TRUE(offers(building, "type", "missionBuilding"));
+    game.End();
 }
 
 // A dialogue tied to the warlord's health fires as the warlord is worn down through its

@@ -84,6 +84,17 @@ inline int StartGame(Prototype& game, std::string const& documents, std::string 
     return frames;
 }
 
+/// InitialiseGame, then the loading steps up to the last one: what the property editor offers
+/// for values linked to code is there until the last step drops it.
+inline void LoadAllButTheLastStep(Prototype& game, std::string const& documents, std::string const& caches)
+{
+    InitialiseGame(game, documents, caches);
+    for (int frames = 0; game.GetLoadStep() < Game::kLoadStepCount - 1 && frames < kMostLoadingFrames; ++frames)
+    {
+        game.Update(kFrameTime);
+    }
+}
+
 /// A game started over the built bundle with documents and caches of its own, silent.
 class GameStartTest : public ::testing::Test
 {
@@ -112,6 +123,10 @@ protected:
     }
 
     int Start(Prototype& game) { return StartGame(game, m_folder / "documents", m_folder / "caches"); }
+    void StartAllButTheLastStep(Prototype& game)
+    {
+        GameStartSupport::LoadAllButTheLastStep(game, m_folder / "documents", m_folder / "caches");
+    }
 
     VantleTestSupport::TemporaryFolder m_folder{"vantle-game-start"};
 };

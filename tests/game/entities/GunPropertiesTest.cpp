@@ -114,10 +114,10 @@ TEST_F(GunPropertiesTest, HealingFollowsTheProjectileOrTheDronesWeapon)
         <ProjectileProperties id="huge"><float id="damage" value="-20000"/></ProjectileProperties>
       </container>)");
     AddFile("properties/Drone.xml", R"(<container id="Drone"><container id="CommonProperties"/>
-        <container id="medic"><string id="Gun" value="mender"/></container>
-        <container id="leech"><string id="Gun" value="shooter"/>
-          <string id="travelType" value="DRONETRAVEL_STICK_ON_TARGET_VAMPIRIC"/></container>
-        <container id="loop"><string id="Gun" value="looping"/></container>
+        <DroneProperties id="medic"><string id="Gun" value="mender"/></DroneProperties>
+        <DroneProperties id="leech"><string id="Gun" value="shooter"/>
+          <DroneTravel id="travelType" value="DRONETRAVEL_STICK_ON_TARGET_VAMPIRIC"/></DroneProperties>
+        <DroneProperties id="loop"><string id="Gun" value="looping"/></DroneProperties>
       </container>)");
     AddFile("Properties/Guns.xml", R"(<container id="Guns">
         <GunProperties id="shooter"><string id="ProjectileType" value="hurt"/></GunProperties>
