@@ -51,6 +51,8 @@ namespace Vantle
 {
 
 std::atomic<DisplayManager*> DisplayManager::s_instance(nullptr);
+std::atomic<DisplayManager*> DisplayManager::s_platformInstance(nullptr);
+std::atomic<bool> DisplayManager::s_platformInstanceGone(false);
 std::atomic<bool> DisplayManager::s_renderThreadSet(false);
 std::atomic<AbstractGenericThread::ThreadID> DisplayManager::s_renderThread{AbstractGenericThread::ThreadID{}};
 ShaderProgramHooks DisplayManager::s_shaderProgramHooks = {nullptr, nullptr};
@@ -69,12 +71,31 @@ DisplayManager::~DisplayManager()
 {
     DisplayManager* self = this;
     s_instance.compare_exchange_strong(self, m_previousInstance);
+    if (s_platformInstance.load() == this)
+    {
+        s_platformInstanceGone.store(true);
+    }
 }
 
 DisplayManager* DisplayManager::GetInstance()
 {
     DisplayManager* instance = s_instance.load();
-    return instance != nullptr ? instance : &GetPlatformInstance();
+    if (instance != nullptr)
+    {
+        return instance;
+    }
+    DisplayManager& platform = GetPlatformInstance();
+    s_platformInstance.store(&platform);
+    return &platform;
+}
+
+DisplayManager* DisplayManager::FindLiveInstance()
+{
+    if (s_instance.load() == nullptr && s_platformInstanceGone.load())
+    {
+        return nullptr;
+    }
+    return GetInstance();
 }
 
 void DisplayManager::SetShaderProgramHooks(const ShaderProgramHooks& hooks)

@@ -85,6 +85,9 @@ public:
     /// The display manager: the one made last that still exists, else the process-wide platform
     /// display manager, made on the first call.
     static DisplayManager* GetInstance();
+    /// As GetInstance, but nullptr once the process-wide display manager has been destroyed at
+    /// exit: an object released later has no device left to hand work to.
+    static DisplayManager* FindLiveInstance();
 
     /// Sets up the device's initial state; the native window, title and flag are the platform's.
     virtual void Init(void* nativeWindow, const char* title, bool flag) = 0;
@@ -246,6 +249,10 @@ protected:
 
 private:
     static std::atomic<DisplayManager*> s_instance;
+    /// The process-wide display manager once GetInstance has made it; it is never made again.
+    static std::atomic<DisplayManager*> s_platformInstance;
+    /// Set when the process-wide display manager is destroyed.
+    static std::atomic<bool> s_platformInstanceGone;
     static std::atomic<bool> s_renderThreadSet;
     static std::atomic<AbstractGenericThread::ThreadID> s_renderThread;
     static ShaderProgramHooks s_shaderProgramHooks;

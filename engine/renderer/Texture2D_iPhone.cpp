@@ -109,10 +109,13 @@ Texture2D_iPhone::~Texture2D_iPhone()
     m_deferredArgs.reset();
     DetachListeners();
     delete m_pending.exchange(nullptr);
-    if (m_glName != 0 || m_alphaTextureName != 0)
+    // A texture a static object holds can outlive the process-wide display at exit; the display
+    // discarded its queued work as it went, so names released after it have nobody to delete them.
+    DisplayManager* display = DisplayManager::FindLiveInstance();
+    if (display != nullptr && (m_glName != 0 || m_alphaTextureName != 0))
     {
         NameDeleter deleter{{m_glName, m_alphaTextureName}};
-        DisplayManager::GetInstance()->RunWithRenderContextAsync(MakeDelegateOnCopy(deleter, &NameDeleter::Run));
+        display->RunWithRenderContextAsync(MakeDelegateOnCopy(deleter, &NameDeleter::Run));
     }
     m_glName = 0;
     m_alphaTextureName = 0;

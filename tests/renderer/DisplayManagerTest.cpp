@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -494,6 +495,29 @@ TEST(DisplayManagerTest, MadeManagerIsTheInstanceUntilItGoes)
         EXPECT_EQ(DisplayManager::GetInstance(), &outer);
     }
     EXPECT_EQ(DisplayManager::GetInstance(), before);
+}
+
+/// Made before the process-wide display manager, so destroyed after it at exit: ends the process
+/// with a code saying whether a live display manager could still be found.
+struct ExitProbe
+{
+    static const int kFoundNone = 7;
+    static const int kFoundOne = 8;
+    ~ExitProbe() { std::_Exit(DisplayManager::FindLiveInstance() == nullptr ? kFoundNone : kFoundOne); }
+};
+
+void OutliveThePlatformDisplayAndExit()
+{
+    static ExitProbe probe;
+    DisplayManager::GetInstance();
+    std::exit(0);
+}
+
+TEST(DisplayManagerTest, NoLiveInstanceOnceThePlatformOneIsDestroyedAtExit)
+{
+    // A fresh process: the platform display manager must be made after the probe.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OutliveThePlatformDisplayAndExit(), testing::ExitedWithCode(ExitProbe::kFoundNone), "");
 }
 
 TEST(DisplayManagerTest, RenderThreadIsTheRecordedOne)
