@@ -119,6 +119,11 @@ void TextureGeneralConversion::Run(u8 const* source, unsigned sourceSize, unsign
                                    unsigned targetSize) const
 {
     using namespace TextureGeneralConversionLocal;
+    // An empty run may come with no buffers at all, and no library call takes a null buffer.
+    if (targetSize == 0)
+    {
+        return;
+    }
     unsigned const sourcePixelBytes = m_sourceBits / 8;
     unsigned const targetPixelBytes = m_targetBits / 8;
     // Formats whose endian units span pixels are swapped as a whole first (the source) or
