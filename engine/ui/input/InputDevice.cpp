@@ -42,7 +42,10 @@ void InputDevice::AddAction(unsigned key, unsigned kindMask, InputActionMapper* 
         stored = found->second.Get();
         if (stored != mapper)
         {
-            std::vector<u32> const& added = mapper->GetSourceIds();
+            // The device took the mapper over: once its sources join the action's mapper, the
+            // reference held here is the last one, unless the caller kept its own.
+            SmartPtr<InputActionMapper> const merged(mapper);
+            std::vector<u32> const& added = merged->GetSourceIds();
             stored->GetSourceIds().insert(stored->GetSourceIds().end(), added.begin(), added.end());
         }
     }

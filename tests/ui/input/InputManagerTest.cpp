@@ -1,3 +1,4 @@
+#include "core/base/WeakPtr.h"
 #include "core/runtime/Timing.h"
 #include "ui/input/FocusMouse.h"
 #include "ui/input/InputKeys.h"
@@ -105,6 +106,21 @@ TEST_F(InputManagerTest, ConsumedPressReachesNoActionButKeyQueriesStillSeeIt)
     m_handler.m_consume = nullptr;
     m_scripted->ButtonPressed(223, Vantle::InputEvent::kStatePressed, 1.0f, 0, 0);
     EXPECT_EQ(1, calls);
+}
+
+TEST_F(InputManagerTest, MapperForAKnownActionLendsItsSourcesAndIsFreed)
+{
+    Vantle::InputActionMapper* first = new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), 85, 1);
+    Vantle::InputActionMapper* second = new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), 85, 2);
+    Vantle::WeakPtr<Vantle::InputActionMapper> watched(second);
+    m_scripted->AddAction(223, Vantle::InputEvent::kStatePressed, first);
+    m_scripted->AddAction(224, Vantle::InputEvent::kStatePressed, second);
+    EXPECT_FALSE(watched.IsAlive());
+    EXPECT_EQ(1u, m_scripted->GetActionCount());
+    ASSERT_EQ(first, m_scripted->GetAction(85));
+    EXPECT_EQ((std::vector<u32>{1, 2}), first->GetSourceIds());
+    ASSERT_EQ(1u, m_scripted->GetKeyActions(224, 0).size());
+    EXPECT_EQ(first, m_scripted->GetKeyActions(224, 0).front());
 }
 
 TEST_F(InputManagerTest, CallbackThatClearsItsOwnActionFinishesAndLaterMappersStillRun)
