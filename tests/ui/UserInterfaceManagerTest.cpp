@@ -426,14 +426,15 @@ TEST_F(UserInterfaceManagerTest, ScreenRemovalDuringTheUpdateWaitsForItsEnd)
             void Update(float seconds) override
             {
                 Component::Update(seconds);
-                m_result = UserInterfaceManager::GetInstance()->RemoveActiveScreen(AsciiString("gone"));
+                *m_result = UserInterfaceManager::GetInstance()->RemoveActiveScreen(AsciiString("gone"));
             }
-            bool m_result = true;
+            // The test's own flag: the update that carries out the removal deletes this component.
+            bool* m_result = nullptr;
         };
         Remover* inner = MakeUnder<Remover>(gone, "inner");
+        inner->m_result = &removedAtOnce;
         NextFrame();
         Manager().Update(0.016f);
-        removedAtOnce = inner->m_result;
     }
     EXPECT_FALSE(removedAtOnce);
     EXPECT_EQ(nullptr, watch.Get());
@@ -514,7 +515,10 @@ TEST_F(UserInterfaceManagerTest, InitRegistersTheEngineCallbacksFirst)
     EXPECT_FALSE(deleted);
     late.reset();
     EXPECT_TRUE(deleted);
-    bool ownDeleted = false;
+    // The manager owns the callback it took and deletes it at tear-down, after this body's
+    // locals are gone: the flag must outlive them.
+    static bool ownDeleted;
+    ownDeleted = false;
     EXPECT_TRUE(Manager().AddUICallback(new NamedCallback("NoEngineCallbackHasThisName", ownDeleted)));
     EXPECT_FALSE(ownDeleted);
 }
