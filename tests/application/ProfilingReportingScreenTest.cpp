@@ -81,7 +81,8 @@ protected:
     {
         Component* component = static_cast<Component*>(type.CreateNew());
         component->SetId(AsciiString(id));
-        m_loose.push_back(component);
+        // The displays belong to the test: destroyed at tear-down, after the viewers gave them back.
+        Track(component);
         return component;
     }
 
@@ -106,7 +107,6 @@ protected:
     std::unique_ptr<FakeTarget> m_emptyTarget;
     std::unique_ptr<FakeTarget> m_frameTarget;
     std::unique_ptr<FakeTarget> m_orphanTarget;
-    std::vector<Component*> m_loose;
 };
 
 TEST_F(ProfilingReportingScreenTest, OnePageTitledWithItsReporterPerTargetThatOffersADisplay)

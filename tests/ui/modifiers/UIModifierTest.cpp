@@ -72,8 +72,10 @@ TEST_F(UIModifierTest, NestedGroupsPassTheTargetAndTheOuterStep)
     outer->Update(0.25f);
     inner->Update(0.5f);
     EXPECT_FLOAT_EQ(0.25f, modifier->GetTimeDeltaOverride(1.0f));
-    EXPECT_EQ(nullptr, Add<UIModifier>("UIModifier", "orphan", nullptr)->GetTarget());
-    Track(Manager().GetRootComponent()->GetComponent(AsciiString("orphan")));
+    // Made without a parent, the orphan belongs to the test until tear-down.
+    UIModifier* orphan = Add<UIModifier>("UIModifier", "orphan", nullptr);
+    Track(orphan);
+    EXPECT_EQ(nullptr, orphan->GetTarget());
 }
 
 TEST_F(UIModifierTest, TriggerAndStopFireTheirEvents)
