@@ -6,6 +6,7 @@
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Direct.h"
 #include "core/threads/AbstractGenericThread.h"
+#include "gamecore/EntityRegistry.h"
 #include "support/BoundedWait.h"
 #include "support/TemporaryFolder.h"
 
@@ -91,6 +92,9 @@ protected:
         VantleTestSupport::WaitUntil([this] { return m_queue.Pump() == 0 && m_queue.GetPending() == 0; },
                                      VantleTestSupport::kMustNotHappen);
         m_queue.Pump();
+        // A placement that found its asset already referenced marks its reference for deletion;
+        // the game's frame flushes that queue, the test's end must do it.
+        Vantle::GameCore::Internal::FlushEntityDeleteQueue();
         Manager()->SetWorkGroup(nullptr);
         Manager()->SetInvokeLater(Vantle::Bundle::BundleManager::InvokeLaterHook());
         Manager()->SetProblemReporter(Vantle::Bundle::BundleManager::ProblemReporter());
