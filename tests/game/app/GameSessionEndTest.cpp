@@ -9,6 +9,8 @@
 #include "audio/cues/SoundProperties.h"
 #include "ui/components/NamedProperty.h"
 
+#include "gamecore/EntityRegistry.h"
+
 #include "game/base/LinkCheck.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
@@ -392,7 +394,7 @@ TEST_F(GameSessionEndTest, APlayScreenWithoutTheReconstructionOfferHasItReported
     Run(120);
     Vantle::Component* prompt = Find("@reconstructPrompt");
     ASSERT_NE(nullptr, prompt);
-    prompt->DetachFromParent(Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    Vantle::GameCore::DestroyEntity(prompt);
     Vantle::MissingNames::Clear();
     KillTheRobotAndWaitForTheOffer();
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
