@@ -7,9 +7,8 @@
 #include "audio/cues/SoundCategory.h"
 #include "core/base/MissingNames.h"
 #include "audio/cues/SoundProperties.h"
-#include "ui/components/NamedProperty.h"
-
 #include "gamecore/EntityRegistry.h"
+#include "ui/components/NamedProperty.h"
 
 #include "game/base/LinkCheck.h"
 #include "game/entities/Enemy.h"
