@@ -6,7 +6,7 @@
 # that the next test of the suite would see) are named in OWN_PROCESS: each of their tests is a
 # ctest test of its own, named SUITE.TEST. Run after every link of the program (cmake -P):
 #   -DTEST_EXECUTABLE=<program> -DTEST_WORKING_DIR=<folder> -DCTEST_FILE=<file to write>
-#   -DTEST_TIMEOUT=<seconds a test> -DOWN_PROCESS=<suite,suite...>
+#   -DTEST_TIMEOUT=<seconds a test> -DOWN_PROCESS=<suite,suite...> [-DTEST_ENVIRONMENT=<VAR=VALUE>]
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" OWN_PROCESS "${OWN_PROCESS}")
 
@@ -45,6 +45,12 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# Every test's properties besides its timeout.
+set(properties "WORKING_DIRECTORY \"${TEST_WORKING_DIR}\"")
+if(NOT TEST_ENVIRONMENT STREQUAL "")
+  string(APPEND properties " ENVIRONMENT \"${TEST_ENVIRONMENT}\"")
+endif()
+
 set(script "")
 foreach(suite IN LISTS suites)
   set(tests ${tests_${suite}})
@@ -54,14 +60,14 @@ foreach(suite IN LISTS suites)
       quoted("${suite}.${test}" name)
       quoted("--gtest_filter=${suite}.${test}" filter)
       string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter})\n"
-        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\" TIMEOUT ${TEST_TIMEOUT})\n")
+        "set_tests_properties(${name} PROPERTIES ${properties} TIMEOUT ${TEST_TIMEOUT})\n")
     endforeach()
   else()
     math(EXPR timeout "${TEST_TIMEOUT} * ${count}")
     quoted("${suite}" name)
     quoted("--gtest_filter=${suite}.*" filter)
     string(APPEND script "add_test(${name} \"${TEST_EXECUTABLE}\" ${filter})\n"
-      "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\" TIMEOUT ${timeout})\n")
+      "set_tests_properties(${name} PROPERTIES ${properties} TIMEOUT ${timeout})\n")
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

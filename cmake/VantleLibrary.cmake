@@ -75,12 +75,12 @@ function(vantle_test_program name)
     CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/check-only-compile)
 endfunction()
 
-# vantle_tests(NAME FOLDERS folder... LIBS item... [OWN_PROCESS suite...])
+# vantle_tests(NAME FOLDERS folder... LIBS item... [OWN_PROCESS suite...] [ENVIRONMENT VAR=VALUE])
 #   One test binary per area from every .cpp directly inside the given folders. ctest runs each of
 #   its GoogleTest suites in a process of its own, and each test of the OWN_PROCESS suites
-#   (AddTestSuites.cmake).
+#   (AddTestSuites.cmake), with the ENVIRONMENT variable set when one is given.
 function(vantle_tests name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS;OWN_PROCESS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENVIRONMENT" "FOLDERS;LIBS;OWN_PROCESS" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -107,6 +107,7 @@ function(vantle_tests name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -DCTEST_FILE=${ctest_file} -DTEST_TIMEOUT=300 -DOWN_PROCESS=${own_process}
+            "-DTEST_ENVIRONMENT=${ARG_ENVIRONMENT}"
             -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

@@ -70,8 +70,12 @@ Component* ReportTextTarget::GetDisplayComponent()
 
 void ReportTextTarget::ReleaseDisplayComponent(Component*)
 {
-    // The one display this target makes; it may be gone already with the screen's tree.
+    // The one display this target makes comes back taken out of the screen's tree, so it goes
+    // here; it may be gone already with that tree.
+    ComponentText* shown = m_display.Get();
     m_display.Clear();
+    if (shown != nullptr && UserInterfaceManager::IsInstanceValid())
+        UserInterfaceManager::GetInstance()->DeleteComponent(shown);
 }
 
 void ReportTextTarget::ReceiveRecord(unsigned int, AsciiString const& key, Json::Value const& record)

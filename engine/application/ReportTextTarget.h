@@ -35,8 +35,8 @@ public:
     ReportTextTarget(ReportTextTarget const&) = delete;
     ReportTextTarget& operator=(ReportTextTarget const&) = delete;
 
-    /// A text component made on the first call (owned by whatever tree it is placed in, handed
-    /// back through ReleaseDisplayComponent).
+    /// A text component made on the first call (held by the tree it is placed in until it is
+    /// handed back through ReleaseDisplayComponent, which destroys it).
     Component* GetDisplayComponent() override;
     void ReleaseDisplayComponent(Component* component) override;
     /// Keeps the record under its key and rewrites the display.

@@ -378,8 +378,8 @@ void Game::LoadQuoinUI()
     ui->SetDefaultStringTable(m_stringTable.get());
     // The dialogue boxes read their lines from the same table as the screens.
     CameoSequenceProperties::SetStringTable(m_stringTable.get());
-    ui->AddUICallback(new Vantle::UICallback_PlayGameSound());
-    ui->AddUICallback(new Vantle::UICallback_StopGameSound());
+    m_uiCallbacks.Add(*ui, std::make_unique<Vantle::UICallback_PlayGameSound>());
+    m_uiCallbacks.Add(*ui, std::make_unique<Vantle::UICallback_StopGameSound>());
     WorldMapUICallbacks::Register(m_uiCallbacks, *ui, *this, m_parts);
     MainStateUICallbacks::Register(m_uiCallbacks, *ui, *this);
     StoreUICallbacks::Register(m_uiCallbacks, *ui, *this, m_parts);

@@ -7,6 +7,7 @@
 #include "audio/cues/SoundCategory.h"
 #include "core/base/MissingNames.h"
 #include "audio/cues/SoundProperties.h"
+#include "gamecore/EntityRegistry.h"
 #include "ui/components/NamedProperty.h"
 
 #include "game/base/LinkCheck.h"
@@ -392,7 +393,7 @@ TEST_F(GameSessionEndTest, APlayScreenWithoutTheReconstructionOfferHasItReported
     Run(120);
     Vantle::Component* prompt = Find("@reconstructPrompt");
     ASSERT_NE(nullptr, prompt);
-    prompt->DetachFromParent(Vantle::GameCore::HierarchyChangeReason::HIERARCHYCHANGEREASON_NONE);
+    Vantle::GameCore::DestroyEntity(prompt);
     Vantle::MissingNames::Clear();
     KillTheRobotAndWaitForTheOffer();
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();

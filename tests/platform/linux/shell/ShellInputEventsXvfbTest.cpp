@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include "core/base/SmartPtr.h"
 #include "platform/linux/keyboard/SDLKeyboard.h"
 #include "platform/linux/shell/ShellInputEvents.h"
 #include "platform/linux/shell/VantleViewController.h"
@@ -129,10 +130,13 @@ TEST_F(ShellInputEventsXvfbTest, RealClickAndCabinetKeyReachTheGameActions)
     manager.AddInputDevice(static_cast<Vantle::PointerInputDevice*>(touch));
     manager.AddInputDevice(cabinet);
     controller.SetTouchSink(Vantle::VantleViewController::TouchSink(touch, &Vantle::TouchInputDevice::TouchEventRecieved));
+    // One action for every touch slot: the device keeps the first mapper of an action and only
+    // takes the sources of a later one, so the one mapper is shared and held here while it is added.
+    Vantle::SmartPtr<Vantle::InputActionMapper> press(
+        new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), kTouchPressAction, 1));
     for (unsigned i = 0; i < kTouchKeyCount; ++i)
     {
-        touch->AddAction(kTouch1 + i, Vantle::InputEvent::kStatePressed,
-                         new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), kTouchPressAction, 1));
+        touch->AddAction(kTouch1 + i, Vantle::InputEvent::kStatePressed, press.Get());
     }
     cabinet->AddAction(kDPadUp, Vantle::InputEvent::kStatePressed,
                        new Vantle::InputActionMapper(Vantle::InputActionMapper::Callback(), kJoystickUpAction, 1));
