@@ -25,10 +25,19 @@ const int kStepTimeoutSeconds = 10;
 /// The armoury's red tab bar (data/ui/screens/weapons.xml).
 using namespace ShellTestSupport::Menu;
 const Point kRedTabBar = {640, 205};
-/// The green UPGRADE ARMOUR button of the armoury's first page, and the red BUY button of its
-/// second page (a weapon's).
+/// The green UPGRADE ARMOUR button of the armoury's first page, and the page dots under the
+/// pages: the first page's dot and the second's (a weapon's), the current page's lit white. The
+/// weapon's own button is not looked at: whether it offers BUY or shows the weapon equipped
+/// depends on the day's free weapons.
 const Point kUpgradeButton = {1020, 630};
-const Point kBuyButton = {250, 638};
+const Point kFirstPageDot = {614, 657};
+const Point kSecondPageDot = {639, 657};
+
+/// A lit page dot.
+bool IsWhite(Rgb const& c)
+{
+    return c.r > 230 && c.g > 230 && c.b > 230;
+}
 /// The swipe: 550 units leftwards across the pages in two motions a quarter of a second.
 const Point kSwipeFrom = {1000, 400};
 const int kSwipeLength = 550;
@@ -100,11 +109,13 @@ TEST_F(ShellArmourySwipeXvfbTest, AQuickSwipeWhoseLastMotionComesWithTheReleaseT
         << "the armoury did not open: " << Sample(kRedTabBar);
     ASSERT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return IsGreen(Sample(kUpgradeButton)); }))
         << "the armoury's first page does not show: " << Sample(kUpgradeButton);
+    ASSERT_TRUE(IsWhite(Sample(kFirstPageDot))) << "the first page's dot is not lit: " << Sample(kFirstPageDot);
 
     Swipe();
-    EXPECT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return IsRed(Sample(kBuyButton)); }))
-        << "the swipe did not turn the page to the first weapon: " << Sample(kBuyButton) << ", "
+    EXPECT_TRUE(WaitUntil(kStepTimeoutSeconds, [this]() { return IsWhite(Sample(kSecondPageDot)); }))
+        << "the swipe did not turn the page to the first weapon: " << Sample(kSecondPageDot) << ", "
         << Sample(kUpgradeButton);
+    EXPECT_FALSE(IsWhite(Sample(kFirstPageDot))) << "the first page is still current";
     EXPECT_FALSE(IsGreen(Sample(kUpgradeButton))) << "the first page still shows";
 }
 
