@@ -70,9 +70,10 @@ const char* const kMusicCategory = "Music";
 const char* const kPlayScreen = "game";
 const char* const kPauseButton = "@pauseButton";
 const char* const kPauseScreen = "pause";
-/// With the rebuild offer up: the purchase panels that already hold the player, and the trigger
-/// that tells the offer a purchase was cut short.
-const char* const kPurchasePanels[] = {"purchases", "miniPurchases", "hints.holder"};
+/// With the rebuild offer up: the panels that already hold the player (the store's conversion
+/// panel, its only purchase panel, and the hint panel), and the trigger that tells the offer a
+/// purchase was cut short.
+const char* const kPurchasePanels[] = {"purchases", "hints.bubble"};
 const char* const kPayFailTrigger = "@payFailTrigger";
 /// The push service's marker of a player who has played, set on every entry into a fight.
 const char* const kPlayedGameMarker = "played_game";

@@ -160,6 +160,49 @@ TEST_F(GamePauseTest, ThePausePanelCoversTheRebuildOfferUntilThePlayerResumes)
     EXPECT_EQ(SESSIONSTATE_PLAYING, session->GetState());
 }
 
+// Leaving the game with the rebuild offer up tells the offer a purchase was cut short (its notice,
+// and the fight paused), unless a panel already holds the player: the store's conversion panel or
+// a hint.
+TEST_F(GamePauseTest, LeavingTheGameAtTheRebuildOfferShowsThePaymentNoticeUnlessAPanelHoldsThePlayer)
+{
+    using namespace GamePauseTestLocal;
+    Attack();
+    Frames(kLandedFrames);
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    ASSERT_NE(nullptr, session->GetSnake());
+    session->GetSnake()->ForceKill();
+    for (int frame = 0; frame < kMostDyingFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+    {
+        Frames(1);
+    }
+    ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    struct Holding
+    {
+        char const* m_screen;
+        char const* m_panel;
+    };
+    Holding const holdings[] = {{"purchases", "purchases"}, {"hints", "hints.bubble"}};
+    for (Holding const& holding : holdings)
+    {
+        ASSERT_NE(nullptr, ui->DisplayScreen(Vantle::AsciiString(holding.m_screen))) << holding.m_screen;
+        Vantle::Component* panel = ui->FindComponent(Vantle::AsciiString(holding.m_panel));
+        ASSERT_NE(nullptr, panel) << holding.m_panel;
+        panel->SetIsEnabled(true);
+        m_game.Paused();
+        Frames(3);
+        EXPECT_FALSE(Shown("reconstructPrompt.payFailNotice")) << "with " << holding.m_panel << " up";
+        EXPECT_FALSE(Playing()->IsPaused()) << "with " << holding.m_panel << " up";
+        ui->RemoveActiveScreen(Vantle::AsciiString(holding.m_screen));
+        Frames(3);
+    }
+    m_game.Paused();
+    Frames(3);
+    EXPECT_TRUE(Shown("reconstructPrompt.payFailNotice"));
+    EXPECT_TRUE(Playing()->IsPaused());
+}
+
 /// The tip texts shown on the pages of the pause panel's tip roll, in page order.
 std::vector<std::string> TipsShown(Vantle::Component* tips)
 {
