@@ -12,6 +12,7 @@
 #include "renderer/Texture2DRenderTarget.h"
 #include "renderer/mesh/Mesh.h"
 #include "text/layout/BakedStringBox.h"
+#include "ui/UserInterfaceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,11 @@ void Prototype::Draw(float frameTime)
     if (IsLoaded())
     {
         Game::Draw(frameTime);
+        // The UI's debug layer lies over the states and their popups.
+        if (Vantle::UserInterfaceManager::IsInstanceValid())
+        {
+            Vantle::UserInterfaceManager::GetInstance()->DrawComponentBounds();
+        }
         // Web views draw over the finished frame.
         Vantle::Event(PrototypeDrawLocal::kRenderWebViewsEvent).Trigger();
         return;

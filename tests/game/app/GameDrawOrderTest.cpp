@@ -22,6 +22,7 @@
 #include "renderer/texturedata/TextureSource.h"
 #include "gamecore/EntityRegistry.h"
 #include "ui/UserInterfaceManager.h"
+#include "ui/debug/QuoinUIStatistics.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/visual/ComponentVisual.h"
 #include "ui/widgets/quad/ComponentQuad.h"
@@ -345,6 +346,17 @@ char const* Name(Scene scene)
 {
     return scene == SCENE_SPACE ? "space" : "credits";
 }
+// The UI's debug layer (the touch heat map a developer turns on) lies over every frame of the
+// game, the main menu's as well as space's and the credits', which draw it with their world.
+TEST_F(GameDrawOrderTest, TheUIDebugLayerIsDrawnOverTheMainMenusFrames)
+{
+    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
+    i32 const debugLayer = Vantle::UserInterfaceManager::kDebugLayerNumber;
+    ASSERT_TRUE(IsIn("main"));
+    Frames(3);
+    EXPECT_EQ(debugLayer, ui->GetStatistics().GetHighestRequestedLayer());
+}
+
 } // namespace GameDrawOrderTestLocal
 
 // A quad on each of the UI's layers in turn over the robot's head, in the credits and in space:
