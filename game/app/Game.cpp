@@ -51,7 +51,11 @@
 #include "game/entities/Gun.h"
 #include "game/entities/GunProperties.h"
 #include "game/ui/PopupManager.h"
+#include "game/robot/Snake.h"
+#include "game/states/GameSession.h"
+#include "game/store/GadgetControl.h"
 #include "game/world/CameoSequenceProperties.h"
+#include "game/world/WorldManager.h"
 #include "properties/GamePropertyManager.h"
 #include "properties/GamePropertyPipe.h"
 #include "properties/editor/GamePropertyEditorRootController.h"
@@ -419,6 +423,11 @@ void Game::InitialiseCampaign()
     actions.m_jumpToCapital = Vantle::Delegate<void(int)>(this, &Game::DebugJumpToCapital);
     actions.m_doPrestige = Vantle::Delegate<void()>(m_worldManager.get(), &WorldManager::DoPrestige);
     actions.m_setWaypointSpritesEnabled = Vantle::Delegate<void(bool)>(this, &Game::SetWaypointSpritesEnabled);
+    actions.m_equipGadget = Vantle::Delegate<void(int, Vantle::AsciiString const&)>(this, &Game::DebugEquipGadget);
+    actions.m_equipWeapon =
+        Vantle::Delegate<void(SegmentColour::Colour, Vantle::AsciiString const&)>(this, &Game::DebugEquipWeapon);
+    actions.m_recordSegments = Vantle::Delegate<void()>(this, &Game::DebugRecordSegments);
+    actions.m_releaseTestEmitter = Vantle::Delegate<void()>(this, &Game::DebugReleaseTestEmitter);
     m_debugProperties->SetActions(actions);
     m_scoring.Init();
 }
@@ -429,6 +438,48 @@ void Game::StartHttpClient()
     if (m_httpClient)
     {
         m_httpClient->Initialize();
+    }
+}
+
+void Game::DebugEquipGadget(int slot, Vantle::AsciiString const& name)
+{
+    if (GadgetControl* loadout = GetGadgetControl(); loadout != nullptr && slot >= 0)
+    {
+        loadout->SetGadgetEquipped(static_cast<unsigned int>(slot), name);
+    }
+}
+
+void Game::DebugEquipWeapon(SegmentColour::Colour colour, Vantle::AsciiString const& name)
+{
+    if (GadgetControl* loadout = GetGadgetControl())
+    {
+        loadout->SetWeaponEquipped(colour, name, true);
+    }
+}
+
+void Game::DebugRecordSegments()
+{
+    GameSession* session = GetCurrentSession();
+    Snake* snake = session != nullptr ? session->GetSnake() : nullptr;
+    if (snake == nullptr || !m_worldManager)
+    {
+        return;
+    }
+    std::vector<SegmentRecord> records;
+    snake->RecordSegments(records);
+    std::vector<WorldManager::SegmentRecord>& saved = m_worldManager->GetProgress().m_savedSegments;
+    saved.clear();
+    for (SegmentRecord const& record : records)
+    {
+        saved.push_back(WorldManager::SegmentRecord{record.m_name, record.m_health});
+    }
+}
+
+void Game::DebugReleaseTestEmitter()
+{
+    if (m_testEmitter)
+    {
+        ReleaseEmitter(m_testEmitter);
     }
 }
 

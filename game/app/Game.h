@@ -425,11 +425,21 @@ private:
     /// The debug switch "jumpToCapital": the campaign jumps, and the menu and the gadgets' pages,
     /// when they are up, show the jump.
     void DebugJumpToCapital(int index);
+    /// The debug overrides of the loadout: the gadget or weapon the switch names is equipped.
+    void DebugEquipGadget(int slot, Vantle::AsciiString const& name);
+    void DebugEquipWeapon(SegmentColour::Colour colour, Vantle::AsciiString const& name);
+    /// The debug switch "freezeSnakeConfiguration" turned on: the robot of the running fight is
+    /// recorded into the world progress as it stands.
+    void DebugRecordSegments();
+    /// The debug switch "Test emitter name" changed: the test emitter, if one runs, goes.
+    void DebugReleaseTestEmitter();
     /// Makes the entities' vertex batch and hands it and the current state's name to the entities.
     void LinkEntitiesToGame();
     void UnlinkEntitiesFromGame();
 
     Vantle::SmartPtr<Vantle::Texture> m_splashTexture;
+    /// The emitter a developer tries out from the debug switches; released when they change.
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> m_testEmitter;
     /// The UI's sound effects and music, over the sound manager; installed while the game runs.
     std::unique_ptr<Vantle::UISoundPlayer> m_uiSoundPlayer;
     /// The UI callbacks bound to this game; they leave the UI with it.
