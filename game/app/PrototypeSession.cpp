@@ -118,6 +118,8 @@ void Prototype::FinaliseScore(Scoring::ResultType result)
     if (world != nullptr)
     {
         world->RegisterAttack(scoring.m_score, result);
+        // The attack's score may have moved the capitals' boards: each is downloaded afresh.
+        world->ClearLeaderboardRefreshFlags();
     }
 }
 

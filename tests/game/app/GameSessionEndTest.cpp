@@ -23,6 +23,7 @@
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/ContinentProperties.h"
+#include "game/world/Leaderboard.h"
 #include "game/world/PhaseProperties.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/world/Scenario.h"
@@ -600,6 +601,19 @@ TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResul
 
 // Leaderboard play on a capital: the banner greets a score above the one the fight set out to
 // beat, and only such a score.
+TEST_F(GameSessionEndTest, AnAttacksEndHasEveryCapitalsBoardDownloadedAfresh)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    ASSERT_NE(nullptr, world);
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    ASSERT_NE(nullptr, capital);
+    capital->GetLeaderboard().LoadedPageCallback(Vantle::LEADERBOARDERROR_NONE, nullptr, Vantle::LEADERBOARDDOWNLOAD_FINISHED);
+    ASSERT_TRUE(capital->GetLeaderboard().IsRefreshed());
+    m_game.GetScoring().Init();
+    m_game.FinaliseScore(Scoring::RESULT_WON);
+    EXPECT_FALSE(capital->GetLeaderboard().IsRefreshed());
+}
+
 TEST_F(GameSessionEndTest, TheBannerGreetsANewHighScoreOnlyWhenLeaderboardPlayBeatTheOldOne)
 {
     struct Case

@@ -94,7 +94,7 @@ const Reach kReach[] = {
     {"StopWeaponDemo", "weapons.xml", nullptr},
     {"CheckWeaponChange", "main.xml", nullptr},
     {"UpdateWeaponScreen", nullptr, "the armoury refreshes its tabs itself after every purchase and equip"},
-    {"CallTriggerIfNewWeapons", nullptr, "the menu lights its new-weapons mark itself when it is entered"},
+    {"CallTriggerIfNewWeapons", nullptr, "no weapon of ours came with an update of the game (none carries an update hint), so there is never a new weapon for a screen to mark; the armoury's own pages show a weapon's mark if one ever does"},
     {"PickAPerk", "gadgetSelect.xml", nullptr},
     {"ConfirmPerk", "gadgetSelect.xml", nullptr},
     {"RespecGadget", "gadgets.xml", nullptr},
