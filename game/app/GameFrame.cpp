@@ -164,10 +164,14 @@ void Game::UpdateFrame(float frameTime)
     {
         m_soundProperties->Update(dt);
     }
+    // The properties that asked for an update get it every frame; the editor's launch gesture
+    // runs in the same update, and only where the editor is built in.
+    if (GamePropertyManager* properties = GamePropertyManager::GetInstance())
+    {
+        properties->Update();
+    }
     if (m_propertyEditor)
     {
-        // The editor's launch gesture runs in the property manager's update.
-        GamePropertyManager::GetInstance()->Update();
         m_propertyEditor->Update(dt);
     }
     Vantle::ServiceManager::GetInstance()->Update(dt);

@@ -1,8 +1,10 @@
-// The debug switches a developer sets in the property editor reach the running game: the loadout
-// overrides equip what they name, and freezing the robot records it as it stands.
+// The game's properties reach the running game: the debug switches a developer sets in the
+// property editor (the loadout overrides equip what they name, freezing the robot records it as it
+// stands), and a property that asks for updates gets one every frame.
 #include "game/app/GameStartSupport.h"
 
 #include "game/base/DebugProperties.h"
+#include "properties/GamePropertyManager.h"
 #include "game/robot/Snake.h"
 #include "game/states/GameSession.h"
 #include "game/store/GadgetControl.h"
@@ -76,6 +78,29 @@ TEST_F(GameDebugSwitchesTest, FreezingTheRobotRecordsItAsItStandsInTheFight)
         EXPECT_EQ(robot[i].m_health, saved[i].m_value) << i;
     }
     Set("freezeSnakeConfiguration", "false");
+}
+
+} // namespace
+
+namespace
+{
+
+/// A property that counts the updates the game gives it.
+class CountedProperty : public GamePropertyContainer
+{
+public:
+    void Update() override { ++m_updates; }
+    int m_updates = 0;
+};
+
+TEST_F(GameDebugSwitchesTest, APropertyThatAsksForUpdatesGetsOneEveryFrame)
+{
+    ASSERT_NE(nullptr, GamePropertyManager::GetInstance());
+    _GamePropertyPtr<CountedProperty> counted(new CountedProperty());
+    counted->SetRequiresUpdate(true);
+    Run(5);
+    EXPECT_EQ(5, counted->m_updates);
+    counted->SetRequiresUpdate(false);
 }
 
 } // namespace
