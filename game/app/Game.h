@@ -261,7 +261,7 @@ public:
     bool IsResetToMainMenuPending() const { return m_resetToMainMenuPending; }
     /// Changes the game state unless it is current; the first change to "gadgets" is told to the
     /// push service once per user data.
-    void ChangeState(Vantle::AsciiString const& name);
+    void ChangeState(Vantle::AsciiString const& name) override;
     /// The store's display name of an item: its "stringRef" looked up in the game's string table,
     /// else its own name; "Unknown Item" without an item.
     std::string OnTranslateItemName(Vantle::IStoreItem* item);

@@ -47,10 +47,8 @@ void ComponentScreenChangeButton::ButtonPressed(Vantle::Component* component, bo
     Vantle::Component* pressed = component != nullptr ? component : this;
     // The UI makes the button from a screen file and hands it nothing: it finds the game's state
     // machine through the game's registration.
-    IGameHost* host = IGameHost::Get();
-    if (StateMachine* machine = host != nullptr ? host->GetStateMachine() : nullptr)
+    if (IGameHost* host = IGameHost::Get())
     {
-        GameFlowUICallbacks::ChangeState(
-            *machine, Vantle::GetNamedProperty<Vantle::AsciiString>(pressed, ComponentScreenChangeButtonLocal::kScreenProperty));
+        host->ChangeState(Vantle::GetNamedProperty<Vantle::AsciiString>(pressed, ComponentScreenChangeButtonLocal::kScreenProperty));
     }
 }

@@ -101,7 +101,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_ChangeGameState::Call(Va
     {
         return Abort;
     }
-    GameFlowUICallbacks::ChangeState(*machine, name);
+    m_host.ChangeState(name);
     return Continue;
 }
 
@@ -514,14 +514,6 @@ bool GameFlowUICallbacks::IsCurrentState(StateMachine const* machine, Vantle::As
 {
     StateMachine::State* state = machine != nullptr ? machine->GetCurrentState() : nullptr;
     return state != nullptr && state->GetName() == name;
-}
-
-void GameFlowUICallbacks::ChangeState(StateMachine& machine, Vantle::AsciiString const& name)
-{
-    if (!IsCurrentState(&machine, name))
-    {
-        machine.ChangeState(name, false);
-    }
 }
 
 std::vector<std::unique_ptr<Vantle::UICallback>> GameFlowUICallbacks::Create(IGameHost& host, GameParts const& parts)

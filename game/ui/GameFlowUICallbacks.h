@@ -55,8 +55,6 @@ namespace GameFlowUICallbacks
 {
 /// Whether the machine's running state has exactly that name; false without a machine.
 bool IsCurrentState(StateMachine const* machine, Vantle::AsciiString const& name);
-/// Changes the machine's state by name, unless the running one already has it.
-void ChangeState(StateMachine& machine, Vantle::AsciiString const& name);
 /// One of each callback above, in registration order, those that act on the game bound to `host`
 /// and those that keep the player's data bound to the game's `parts`.
 std::vector<std::unique_ptr<Vantle::UICallback>> Create(IGameHost& host, GameParts const& parts);

@@ -43,6 +43,9 @@ public:
     static void Set(IGameHost* host);
 
     virtual StateMachine* GetStateMachine() { return nullptr; }
+    /// Changes the game state to the one of that name unless it is the current one; the game
+    /// also tells the push service of the player's first visit to the gadgets.
+    virtual void ChangeState(Vantle::AsciiString const& name);
     /// The current game state's 3D scene; null when it has none.
     virtual Vantle::GameScene_Hazeland* Get3DWorld() const { return nullptr; }
     virtual GameCamera* GetGameCamera() const { return nullptr; }

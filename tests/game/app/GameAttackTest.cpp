@@ -437,6 +437,22 @@ TEST_F(GameAttackPushTest, AFightForALeaderboardTellsThePushServiceOfTheFirstSur
     EXPECT_EQ((std::vector<std::string>{"survival_played=true"}), m_push.m_tags);
 }
 
+// The first visit to the gadgets, from the menu's button, is told to the push service once.
+TEST_F(GameAttackPushTest, TheFirstVisitToTheGadgetsFromTheMenuIsToldToThePushServiceOnce)
+{
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        ASSERT_TRUE(IsIn("main"));
+        Press("gadgetsButton");
+        Run(30);
+        ASSERT_TRUE(IsIn("gadgets")) << visit;
+        m_game.ChangeState(GAME_STATE_MAIN);
+        Run(30);
+    }
+    EXPECT_EQ((std::vector<std::string>{"gadget_selection_opened=true"}), m_push.m_tags);
+}
+
 // The menu tells the push service how far the campaign has come, so that its messages can be
 // aimed at the players of a continent.
 TEST_F(GameAttackPushTest, TheMenuTellsThePushServiceTheCampaignsProgress)
