@@ -190,8 +190,6 @@ private:
     /// Where the loadout keeps what it equips: the player data of the game's save.
     LoadoutSaveData m_loadoutSaveData;
     StorePurchases m_storePurchases;
-    /// The player's first-time analytics already sent, one bit per kind.
-    unsigned int m_analyticsSent;
     /// The sound switches the save file carries.
     SoundSettings m_sound;
     /// The robot's window on this game: its pointers at the loadout's tables and the debug

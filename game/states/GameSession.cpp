@@ -21,6 +21,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeSegmentProperties.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/store/GameAnalytics.h"
 #include "game/ui/HudParts.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/world/Building.h"
@@ -67,10 +68,10 @@ const SegmentColour::Colour kSecondaryColours[] = {SegmentColour::orange, Segmen
 const SegmentColour::Colour kAllColours[] = {SegmentColour::red,    SegmentColour::blue,   SegmentColour::yellow,
                                              SegmentColour::orange, SegmentColour::purple, SegmentColour::green};
 
+/// The session's milestones are analytics events.
 void TriggerEvent(char const* name)
 {
-    Vantle::Event event(name);
-    event.Trigger();
+    GameAnalytics::TriggerEvent(Vantle::AsciiString(name));
 }
 
 AnimatedSprite* MakeSprite(char const* templateName)
