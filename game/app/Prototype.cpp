@@ -113,6 +113,7 @@ Prototype::Prototype()
     m_analyticsState.m_stateMachine = GetStateMachine();
     m_analyticsState.m_loanTags = GameAnalyticsState::TextQuery([this] { return GetLoanWeaponIdString(); });
     m_analyticsState.m_progress = GameAnalyticsState::ProgressQuery([this] { return GetProgress(); });
+    m_analyticsState.m_refresh = GameAnalyticsState::Refresh([this] { RefreshAnalyticsState(); });
     GameAnalytics::SetState(&m_analyticsState);
 }
 

@@ -1,20 +1,29 @@
 // What the game's analytics provider records of a player's play: the answers to the rebuild offer
 // in a fight, and the first-time spends, which are told once in a player's lifetime however many
-// times the game is started on the same save.
+// times the game is started on the same save. And what the game's analytics variables report of
+// the fight and the campaign at the moment they are asked.
 #include "GameStartSupport.h"
 
 #include "core/base/MissingNames.h"
 #include "core/io/FileManager.h"
+#include "core/runtime/Event.h"
 #include "game/app/Prototype.h"
 #include "game/states/GameSession.h"
+#include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
+#include "game/world/ScenarioManager.h"
+#include "game/world/ScenarioProperties.h"
+#include "game/world/WorldManager.h"
 #include "services/LocalAnalyticsService.h"
+#include "services/analytics/AnalyticParameterFactory.h"
+#include "services/analytics/IAnalyticParameter.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -236,5 +245,76 @@ INSTANTIATE_TEST_SUITE_P(Spends, GameFirstSpendAcrossRunsTest,
                          ::testing::Values(SpendCase{"Prisms", "Reconstruction", true, "firstPrismSpend", "prismSpend"},
                                            SpendCase{"Cash", "RedUpgrade1", false, "firstCashSpend", "cashSpend"}),
                          [](::testing::TestParamInfo<SpendCase> const& info) { return std::string(info.param.m_name); });
+/// A parameter of that kind as the analytics configuration would make it, reporting under "k".
+std::unique_ptr<Vantle::IAnalyticParameter> Parameter(char const* type, char const* variable)
+{
+    TiXmlElement element("param");
+    element.SetAttribute("type", type);
+    element.SetAttribute("key", "k");
+    if (variable != nullptr)
+    {
+        element.SetAttribute("value", variable);
+    }
+    std::unique_ptr<Vantle::IAnalyticParameter> parameter(
+        Vantle::AnalyticParameterFactory::GetInstance()->Create(Vantle::AsciiString(type)));
+    if (parameter)
+    {
+        parameter->Init(&element);
+    }
+    return parameter;
+}
+
+std::string Value(char const* type, char const* variable)
+{
+    std::unique_ptr<Vantle::IAnalyticParameter> parameter = Parameter(type, variable);
+    return parameter ? parameter->GetValue(Vantle::Event("any"))._GetPtr() : std::string("<no kind>");
+}
+
+using GameAnalyticsVariablesTest = GameStartSupport::StartedGameTest;
+
+// A fight in the first city: the games played, the seconds played, the cash collected so far, the
+// wave being fought and the robot's weapons are read as they stand; the capital damage says
+// nothing of a city that is not a capital.
+TEST_F(GameAnalyticsVariablesTest, TheVariablesReportTheFightAsItStands)
+{
+    m_game.GetGameSave().GetPlayerSaveData().m_gamesFinished = 7;
+    Attack();
+    GameStartSupport::RunEngineFrames(m_game, 120);
+    m_game.GetScoring().m_score = 4321;
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_GT(session->GetPlayTime(), 1.0f);
+    EXPECT_EQ("7", Value("GameVar", "TOTAL_GAMES_PLAYED"));
+    EXPECT_NEAR(session->GetPlayTime(), std::stof(Value("GameVar", "ELAPSED_TIME")), 1e-3f);
+    EXPECT_EQ("4321", Value("GameVar", "CASH_COLLECTED"));
+    ScenarioManager* scenarios = m_game.GetWorldManager()->GetScenarioManager();
+    ASSERT_NE(nullptr, scenarios->GetCurrentScenarioProperties());
+    std::string const wave = scenarios->GetCurrentScenarioProperties()->GetID()._GetPtr();
+    ASSERT_FALSE(wave.empty());
+    EXPECT_EQ(wave, Value("GameVar", "LAST_WAVE"));
+    EXPECT_FALSE(m_game.GetWorldManager()->GetCurrentCity()->IsCapital());
+    EXPECT_FALSE(Parameter("GameVar", "CAPITAL_DAMAGE_LEFT")->IsValid());
+    // The robot's first body segment is a red one at the first level.
+    std::string const red = m_game.GetGadgetControl()->GetAnalyticTag(SegmentColour::red)._GetPtr();
+    ASSERT_FALSE(red.empty());
+    EXPECT_TRUE(Parameter("WeaponArray", nullptr)->IsValid());
+    EXPECT_NE(std::string::npos, Value("WeaponArray", nullptr).find(red + "1")) << Value("WeaponArray", nullptr);
+}
+
+// In the menu there is no robot in a fight: the weapons are those of the robot the campaign keeps,
+// each saved segment read through its template, one without a template skipped.
+TEST_F(GameAnalyticsVariablesTest, OutsideAFightTheWeaponsAreThoseOfTheSavedRobot)
+{
+    std::vector<WorldManager::SegmentRecord>& saved = m_game.GetWorldManager()->GetProgress().m_savedSegments;
+    saved = {{Vantle::AsciiString("headDefault"), 0}, {Vantle::AsciiString("red"), 0},
+             {Vantle::AsciiString("noSuchSegment"), 0}, {Vantle::AsciiString("blue2"), 0},
+             {Vantle::AsciiString("tailDefault"), 0}};
+    GadgetControl const* loadout = m_game.GetGadgetControl();
+    std::string const red = loadout->GetAnalyticTag(SegmentColour::red)._GetPtr();
+    std::string const blue = loadout->GetAnalyticTag(SegmentColour::blue)._GetPtr();
+    ASSERT_FALSE(red.empty());
+    ASSERT_FALSE(blue.empty());
+    EXPECT_TRUE(Parameter("WeaponArray", nullptr)->IsValid());
+    EXPECT_EQ(red + "1" + blue + "2", Value("WeaponArray", nullptr));
+}
 } // namespace GameAnalyticsEventsTestLocal
 } // namespace
