@@ -1,7 +1,6 @@
 #include "GameSession.h"
 
 
-#include "core/runtime/Event.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyEnums.h"
@@ -597,9 +596,7 @@ SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, uns
     }
     if (type == Vantle::AsciiString("powerupNuke") || type == Vantle::AsciiString("powerupRapidFire"))
     {
-        Vantle::Event event("itemSpawned");
-        event.SetValue("itemType", type);
-        event.Trigger();
+        GameAnalytics::EventRecord("itemSpawned").Set("itemType", type._GetPtr()).Send();
     }
     return segment;
 }

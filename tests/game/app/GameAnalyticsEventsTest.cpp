@@ -169,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"reconstructAccept", "prismSpendReconstruct"}}),
     [](::testing::TestParamInfo<OfferCase> const& info) { return std::string(info.param.m_name); });
 
+// A city fought and lost: its start, the offer, the answer and the lost result are all recorded,
+// once each, by the time the player is back in the menu.
+TEST_F(GameOfferAnalyticsTest, ALostCitysMilestonesReachTheAnalytics)
+{
+    DestroyTheRobotAndWaitForTheOffer();
+    Press("@retryNoButton");
+    for (int frame = 0; frame < 60 && m_game.GetCurrentGameState()->GetName() != Vantle::AsciiString("main"); ++frame)
+    {
+        Run(1);
+        m_game.Draw(GameStartSupport::kFrameTime);
+    }
+    ASSERT_EQ(Vantle::AsciiString("main"), m_game.GetCurrentGameState()->GetName());
+    Run(1);
+    std::vector<Recorded> const events = ReadEvents(m_folder / "documents");
+    for (char const* name : {"levelStart", "reconstructPresented", "reconstructDecline", "levelFailed", "damagePerSecond"})
+    {
+        EXPECT_EQ(1, Count(events, name)) << name << " in " << Names(events);
+    }
+    EXPECT_EQ(0, Count(events, "levelComplete")) << Names(events);
+}
+
 /// A purchase in the store and the events it tells: the first-time one once per player, the
 /// spend every time.
 struct SpendCase
