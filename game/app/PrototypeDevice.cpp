@@ -99,8 +99,8 @@ void Prototype::RefreshAnalyticsState()
     state.m_playingSeconds = session != nullptr ? session->GetPlayTime() : 0.0f;
     state.m_sessionScore = scoring.m_score;
     ScenarioManager const* scenarios = world != nullptr ? world->GetScenarioManager() : nullptr;
-    ScenarioProperties const* scenario =
-        scenarios != nullptr && scenarios->GetCurrentScenario() != nullptr ? scenarios->GetCurrentScenarioProperties() : nullptr;
+    bool const inScenario = scenarios != nullptr && scenarios->GetCurrentScenario() != nullptr;
+    ScenarioProperties const* scenario = inScenario ? scenarios->GetCurrentScenarioProperties() : nullptr;
     state.m_currentScenarioId = scenario != nullptr ? scenario->GetID() : Vantle::AsciiString();
     // The capital damage is about the capital picked on the world map, else the city being fought.
     WorldManager::CityBase const* city = nullptr;
@@ -142,7 +142,8 @@ void Prototype::RefreshAnalyticsSegments(Snake const* robot)
     }
     for (WorldManager::SegmentRecord const& saved : world->GetProgress().m_savedSegments)
     {
-        if (SnakeSegmentProperties const* properties = dynamic_cast<SnakeSegmentProperties const*>(builder->GetPropertyTemplate(saved.m_id)))
+        GamePropertyContainer const* found = builder->GetPropertyTemplate(saved.m_id);
+        if (SnakeSegmentProperties const* properties = dynamic_cast<SnakeSegmentProperties const*>(found))
         {
             segments.push_back({properties->m_baseColour, properties->m_upgradeLevel});
         }
