@@ -1,5 +1,6 @@
 #include "game/app/Game.h"
 #include "game/base/GamePropertyEnums.h"
+#include "game/store/GameAnalytics.h"
 #include "game/ui/NewsControl.h"
 #include "game/ui/ParticleUICallbacks.h"
 
@@ -17,7 +18,6 @@
 #include "core/io/FileSystem_Zip.h"
 #include "core/io/SaveFolderGuard.h"
 #include "core/runtime/AppEvents.h"
-#include "core/runtime/Event.h"
 #include "core/runtime/SystemManager.h"
 #include "core/text/StringHash.h"
 #include "renderer/2D/VertBatchLayer.h"
@@ -149,10 +149,10 @@ void Game::AppLaunchedFromUrl(char const* url)
 {
     DeveloperHooks::OnLaunchUrl(url);
     // The link's opener is not handed on with it.
-    Vantle::Event("directedOpen")
-        .SetValue("OPEN_METHOD", "unknown")
-        .SetValue("OPEN_PARAMS", url != nullptr ? url : "none")
-        .Trigger();
+    GameAnalytics::EventRecord("directedOpen")
+        .Set("OPEN_METHOD", "unknown")
+        .Set("OPEN_PARAMS", url != nullptr ? url : "none")
+        .Send();
 }
 
 float Game::GetFloatParameter()

@@ -217,6 +217,7 @@ public:
     /// Null before the game foundation is set up.
     WorldManager* GetWorldManager() const override { return m_worldManager.get(); }
     GameSave& GetGameSave() { return m_gameSave; }
+    GameSave const& GetGameSave() const { return m_gameSave; }
     Scoring& GetScoring() { return m_scoring; }
     /// What the game hands its states and screens: references to its save and its scoring.
     GameParts const& GetParts() const { return m_parts; }

@@ -96,7 +96,7 @@ Vantle::VantleGame* ReturnsAnInstanceOfThisVantleGame()
 }
 
 Prototype::Prototype()
-    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_analyticsSent(0), m_currentSession(new GameSession(*this, *this, GetParts(), GetTouchTable())), m_premiumTravellersSent(0),
+    : m_loadoutSaveData(GetGameSave().GetPlayerSaveData()), m_storePurchases(&m_inventory), m_currentSession(new GameSession(*this, *this, GetParts(), GetTouchTable())), m_premiumTravellersSent(0),
       m_premiumTravellersToSend(0), m_premiumTravellersStart{0.0f, 0.0f, 0.0f}, m_premiumTravellersTime(0.0f),
       m_premiumTravellersCounterSpeed(1.0f), m_gadgetPicker(new GadgetPicker(*this, GetParts()))
 {
@@ -113,6 +113,7 @@ Prototype::Prototype()
     m_analyticsState.m_stateMachine = GetStateMachine();
     m_analyticsState.m_loanTags = GameAnalyticsState::TextQuery([this] { return GetLoanWeaponIdString(); });
     m_analyticsState.m_progress = GameAnalyticsState::ProgressQuery([this] { return GetProgress(); });
+    m_analyticsState.m_refresh = GameAnalyticsState::Refresh([this] { RefreshAnalyticsState(); });
     GameAnalytics::SetState(&m_analyticsState);
 }
 
@@ -212,17 +213,16 @@ void Prototype::PlayCue(char const* name)
     }
 }
 
+// The store's first-time marks are the player's: kept in the save, so each is sent once in a
+// player's lifetime and shared with the screens' own first-time events of the same kind.
 bool Prototype::IsAnalyticSent(int type) const
 {
-    return type >= 0 && type < 32 && (m_analyticsSent >> type & 1u) != 0;
+    return GetGameSave().GetPlayerSaveData().IsAnalyticSent(type);
 }
 
 void Prototype::SetAnalyticSent(int type)
 {
-    if (type >= 0 && type < 32)
-    {
-        m_analyticsSent |= 1u << type;
-    }
+    GetGameSave().GetPlayerSaveData().SetAnalyticSent(type);
 }
 
 char const* Prototype::GetCurrentStateName() const

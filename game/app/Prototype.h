@@ -20,6 +20,7 @@
 
 class GadgetPicker;
 class GameSession;
+class Snake;
 
 /// The concrete game object: it owns the store with its wallet and platform-store purchases and
 /// the loadout, and answers what they ask of the game.
@@ -168,6 +169,11 @@ private:
     char const* GetCurrentStateName() const override;
     /// The campaign's progress as the analytics report it; a fresh campaign's before there is one.
     GameAnalyticsState::Progress GetProgress() const;
+    /// Copies into the analytics record what it reads of the player data, the session, the
+    /// scoring and the world: the record's refresh.
+    void RefreshAnalyticsState();
+    /// The record's segments: the fighting robot's, else the campaign's saved ones.
+    void RefreshAnalyticsSegments(Snake const* robot);
 
     /// The switches as the sound categories hold them.
     SoundSettings GetSoundSwitches() const;
@@ -190,8 +196,6 @@ private:
     /// Where the loadout keeps what it equips: the player data of the game's save.
     LoadoutSaveData m_loadoutSaveData;
     StorePurchases m_storePurchases;
-    /// The player's first-time analytics already sent, one bit per kind.
-    unsigned int m_analyticsSent;
     /// The sound switches the save file carries.
     SoundSettings m_sound;
     /// The robot's window on this game: its pointers at the loadout's tables and the debug

@@ -3,11 +3,11 @@
 // handed the session and bound to these turning points when they are made.
 #include "game/app/Prototype.h"
 
-#include "core/runtime/Event.h"
 #include "core/text/AsciiString.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/EntityManager.h"
 #include "game/states/GameSession.h"
+#include "game/store/GameAnalytics.h"
 #include "game/store/InventoryItem.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/PlayerSaveData.h"
@@ -29,9 +29,10 @@ const Stats::AggregationType kAggregateSet = 1;
 const char* const kColourNames[] = {"red", "orange", "yellow", "green", "blue", "purple"};
 const char* const kUpgradesSuffix = "Upgrades";
 
+/// A session's outcome is an analytics event.
 void Trigger(char const* name)
 {
-    Vantle::Event(name).Trigger();
+    GameAnalytics::TriggerEvent(Vantle::AsciiString(name));
 }
 } // namespace PrototypeSessionLocal
 } // namespace
@@ -92,9 +93,9 @@ void Prototype::FinaliseScore(Scoring::ResultType result)
     if (world != nullptr && world->GetSelectedCapital() != nullptr)
     {
         ContinentProperties* continent = world->GetCurrentContinent();
-        Vantle::Event event("survivalChallengeCompleted");
-        event.SetValue("SURVIVAL_NUMBER", continent != nullptr ? continent->GetID() : Vantle::AsciiString());
-        event.Trigger();
+        GameAnalytics::EventRecord("survivalChallengeCompleted")
+            .Set("SURVIVAL_NUMBER", continent != nullptr ? continent->GetID()._GetPtr() : "")
+            .Send();
     }
     else if (result == Scoring::RESULT_WON)
     {
@@ -111,9 +112,9 @@ void Prototype::FinaliseScore(Scoring::ResultType result)
     Trigger("damagePerSecond");
     if (scoring.GetCollectedPremiums() > 0)
     {
-        Vantle::Event event("prismEarnInGame");
-        event.SetValue("PRISMS_EARNED", static_cast<int>(scoring.GetCollectedPremiums()));
-        event.Trigger();
+        GameAnalytics::EventRecord("prismEarnInGame")
+            .Set("PRISMS_EARNED", static_cast<long long>(scoring.GetCollectedPremiums()))
+            .Send();
     }
     if (world != nullptr)
     {

@@ -1,7 +1,6 @@
 #include "GameSession.h"
 
 
-#include "core/runtime/Event.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyEnums.h"
@@ -21,6 +20,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeSegmentProperties.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/store/GameAnalytics.h"
 #include "game/ui/HudParts.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/world/Building.h"
@@ -67,10 +67,10 @@ const SegmentColour::Colour kSecondaryColours[] = {SegmentColour::orange, Segmen
 const SegmentColour::Colour kAllColours[] = {SegmentColour::red,    SegmentColour::blue,   SegmentColour::yellow,
                                              SegmentColour::orange, SegmentColour::purple, SegmentColour::green};
 
+/// The session's milestones are analytics events.
 void TriggerEvent(char const* name)
 {
-    Vantle::Event event(name);
-    event.Trigger();
+    GameAnalytics::TriggerEvent(Vantle::AsciiString(name));
 }
 
 AnimatedSprite* MakeSprite(char const* templateName)
@@ -596,9 +596,7 @@ SnakeSegment* GameSession::SpawnSegmentEdge(Vantle::AsciiString const& type, uns
     }
     if (type == Vantle::AsciiString("powerupNuke") || type == Vantle::AsciiString("powerupRapidFire"))
     {
-        Vantle::Event event("itemSpawned");
-        event.SetValue("itemType", type);
-        event.Trigger();
+        GameAnalytics::EventRecord("itemSpawned").Set("itemType", type._GetPtr()).Send();
     }
     return segment;
 }

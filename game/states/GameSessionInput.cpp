@@ -4,7 +4,6 @@
 
 #include "ISessionHost.h"
 
-#include "core/runtime/Event.h"
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyEnums.h"
@@ -20,6 +19,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetType.h"
+#include "game/store/GameAnalytics.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/IGameHost.h"
 
@@ -324,9 +324,9 @@ void GameSession::UpdateInputSegment(HeldSegment& held, _Vector2<float> const& t
         properties->m_powerupEffect != SegmentPowerup::SEGMENTPOWERUP_PREMIUM_GET)
     {
         // A powerup picked up for the first time counts as an item collected.
-        Vantle::Event collected("itemCollected");
-        collected.SetValue("itemType", properties->m_baseColour == SegmentColour::powerupNuke ? "powerupNuke" : "powerupRapidFire");
-        collected.Trigger();
+        GameAnalytics::EventRecord("itemCollected")
+            .Set("itemType", properties->m_baseColour == SegmentColour::powerupNuke ? "powerupNuke" : "powerupRapidFire")
+            .Send();
     }
     m_snake->InsertSegment(segment, false);
     // Hit-stop: the game runs at 5 % for a moment, then at full speed at once.

@@ -5,7 +5,6 @@
 
 #include "ISessionHost.h"
 
-#include "core/runtime/Event.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/Enemy.h"
@@ -15,6 +14,7 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeWorld.h"
 #include "game/store/GadgetControl.h"
+#include "game/store/GameAnalytics.h"
 #include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
 #include "game/world/Building.h"
@@ -187,7 +187,8 @@ void GameSession::OnSnakeRequest(SnakeRequest const& request)
                                                                        request.m_values[1]);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
-        Vantle::Event(request.m_name._GetPtr()).Trigger();
+        // The robot's named events (a nuke used) are analytics events.
+        GameAnalytics::TriggerEvent(request.m_name);
         break;
     case SnakeRequest::REQUEST_HUD_UNHIDE:
         PostNotice(SessionNotice::NOTICE_UNHIDE_HUD);

@@ -7,8 +7,8 @@
 #include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
 #include "core/math/Vector3.h"
-#include "core/runtime/Event.h"
 #include "game/base/GamePropertyEnums.h"
+#include "game/store/GameAnalytics.h"
 #include "game/world/GameSave.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/base/GameCamera.h"
@@ -199,7 +199,7 @@ void GameStatePlaying::Enter()
     }
     if (leaderboardPlay)
     {
-        Vantle::Event(kSurvivalPlayedEvent).Trigger();
+        GameAnalytics::TriggerEvent(Vantle::AsciiString(kSurvivalPlayedEvent));
     }
 }
 

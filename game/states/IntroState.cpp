@@ -5,7 +5,6 @@
 
 #include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
-#include "core/runtime/Event.h"
 #include "game/base/LinkCheck.h"
 #include "core/math/Random.h"
 #include "game/base/GamePropertyEnums.h"
@@ -25,6 +24,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/GadgetProperties.h"
+#include "game/store/GameAnalytics.h"
 #include "game/store/Inventory.h"
 #include "game/store/InventoryItem.h"
 #include "game/ui/ScreenFlash.h"
@@ -920,7 +920,8 @@ void IntroState::OnSnakeRequest(SnakeRequest const& request)
                                                                       request.m_values[1]);
         break;
     case SnakeRequest::REQUEST_TRIGGER_EVENT:
-        Vantle::Event(request.m_name._GetPtr()).Trigger();
+        // The robot's named events (a nuke used) are analytics events.
+        GameAnalytics::TriggerEvent(request.m_name);
         break;
     case SnakeRequest::REQUEST_POWERUP_GAINED:
     case SnakeRequest::REQUEST_TIME_MODIFIER:

@@ -3,8 +3,6 @@
 #include "GameSession.h"
 #include "GameStatePlaying.h"
 
-#include "core/runtime/Event.h"
-#include "core/runtime/EventManager.h"
 #include "definitions/textforms/Serialization.h"
 #include "game/base/GameStateMachine.h"
 #include "game/robot/Snake.h"
@@ -33,6 +31,7 @@ const char* const kReconstructionItem = "Reconstruction";
 const char* const kPaySuccessTrigger = "@paySuccessTrigger";
 const char* const kPrismSpendEvent = "prismSpendReconstruct";
 const char* const kCostKey = "RECONSTRUCT_COST";
+const char* const kAcceptEvent = "reconstructAccept";
 const char* const kShowComplete = "ShowComplete";
 const char* const kEndSession = "EndSession";
 
@@ -45,14 +44,6 @@ StateMachine::State* CurrentState(IGameHost& host)
 {
     StateMachine* machine = host.GetStateMachine();
     return machine != nullptr ? machine->GetCurrentState() : nullptr;
-}
-
-void Trigger(Vantle::Event const& event)
-{
-    if (Vantle::EventManager* events = Vantle::EventManager::GetInstance())
-    {
-        events->Trigger(event);
-    }
 }
 } // namespace PlaySessionUICallbacksLocal
 } // namespace
@@ -104,9 +95,7 @@ void UICallback_RetryPay::OnReconstructionPaid(InventoryItem* item, bool)
     }
     m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND,
                                                            PlayerSaveData::PRISM_SPEND_RECONSTRUCT);
-    Vantle::Event spend(kPrismSpendEvent);
-    spend.SetValue(kCostKey, item->GetCost());
-    Trigger(spend);
+    GameAnalytics::EventRecord(kPrismSpendEvent).Set(kCostKey, static_cast<long long>(item->GetCost())).Send();
 }
 
 UICallback_RetryPay::UICallback_RetryPay(IGameHost& host, GameParts const& parts)
@@ -160,7 +149,7 @@ Vantle::UIMessageResponse::UIMessageResponse UICallback_RetryActivate::Call(Vant
     {
         scenarios->SetDifficultyScale(m_host.GetRespawnDifficulty(), m_host.GetRespawnDifficultyTime());
     }
-    Trigger(Vantle::Event("reconstructAccept"));
+    GameAnalytics::TriggerEvent(Vantle::AsciiString(kAcceptEvent));
     return Continue;
 }
 

@@ -117,7 +117,13 @@ void SetState(GameAnalyticsState const* state)
 
 GameAnalyticsState const* GetState()
 {
-    return GameAnalyticsLocal::s_state;
+    GameAnalyticsState const* state = GameAnalyticsLocal::s_state;
+    // A value is read at the moment it is asked for, never as it stood at the last frame.
+    if (state != nullptr && state->m_refresh)
+    {
+        state->m_refresh();
+    }
+    return state;
 }
 
 int FindName(char const* text, char const* const* names, int count)

@@ -45,6 +45,7 @@ public:
 
     typedef Vantle::Delegate0<Vantle::AsciiString> TextQuery;
     typedef Vantle::Delegate0<Progress> ProgressQuery;
+    typedef Vantle::Delegate0<void> Refresh;
 
     /// The joined analytic tags of today's loan weapons; empty without a query.
     Vantle::AsciiString GetLoanWeaponIdString() const { return m_loanTags ? m_loanTags() : Vantle::AsciiString(); }
@@ -60,7 +61,7 @@ public:
     GadgetControl const* m_loadout = nullptr;
     StateMachine const* m_stateMachine = nullptr;
     u32 m_gamesPlayed = 0;
-    /// Seconds the current session spent playing; 0 outside play.
+    /// Seconds the current session spent in its playing state; 0 before the first session.
     float m_playingSeconds = 0.0f;
     u32 m_sessionScore = 0;
     /// The property id of the current scenario; empty without one.
@@ -75,6 +76,10 @@ public:
     std::vector<Segment> m_segments;
     TextQuery m_loanTags;
     ProgressQuery m_progress;
+    /// Brings the values the game keeps in the record (games played, the session's time, score
+    /// and scenario, the capital and the segments) up to date; run before every read of the
+    /// installed record. Unbound, the values stay as they were set.
+    Refresh m_refresh;
 };
 
 namespace GameAnalytics
@@ -82,5 +87,6 @@ namespace GameAnalytics
 /// The state the parameters read; null makes every game value empty. Not owned: the game object
 /// installs its record and removes it before it goes.
 void SetState(GameAnalyticsState const* state);
+/// The installed state, brought up to date by its refresh.
 GameAnalyticsState const* GetState();
 } // namespace GameAnalytics

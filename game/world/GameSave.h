@@ -81,6 +81,7 @@ public:
     LOAD_NOTICE TakeLoadNotice(std::string& keptAs);
 
     PlayerSaveData& GetPlayerSaveData() { return m_playerSaveData; }
+    PlayerSaveData const& GetPlayerSaveData() const { return m_playerSaveData; }
     bool IsLoading() const { return m_loading; }
 
 private:

@@ -2,8 +2,8 @@
 
 #include "SaveValues.h"
 
-#include "core/runtime/Event.h"
 #include "core/text/StringHash.h"
+#include "game/store/GameAnalytics.h"
 
 #include <tinyxml.h>
 
@@ -66,7 +66,7 @@ const AnalyticRow kAnalyticRows[PlayerSaveData::FIRST_ANALYTIC_COUNT] = {
     {"FIRST_GAME_END_PRESENETED", "firstGameEndPresented"},
     {"FIRST_GAME_END_RECONSTRUCT", "firstGameEndReconstruct"},
     {"FIRST_PAUSE_SCREEN", "firstPauseScreen"},
-    {"FIRST_PRISM_SPEND", nullptr},
+    {"FIRST_PRISM_SPEND", "firstPrismSpend"},
     {"FIRST_CASH_SPEND", "firstCashSpend"},
 };
 // Indexed by variant - 1.
@@ -299,7 +299,7 @@ void PlayerSaveData::SendFirstEvent(int kind, int variant)
     {
         return;
     }
-    SendFirstAnalytic(kind, [name] { Vantle::Event(name).Trigger(); });
+    SendFirstAnalytic(kind, [name] { GameAnalytics::EventRecord(name).Send(); });
 }
 
 int PlayerSaveData::GetAnalyticFromString(char const* name)
@@ -321,7 +321,8 @@ char const* PlayerSaveData::GetAnalyticName(int kind, int variant)
     {
         return nullptr;
     }
-    if (kind != FIRST_PRISM_SPEND)
+    // Only a prism spend has variants: what it bought, or 0 for a purchase of any other kind.
+    if (kind != FIRST_PRISM_SPEND || variant == 0)
     {
         return kAnalyticRows[kind].m_event;
     }

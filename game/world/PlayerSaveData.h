@@ -90,13 +90,13 @@ public:
         send();
         SetAnalyticSent(kind);
     }
-    /// Triggers the kind's first-time event, named by the table (a prism spend's by its variant),
-    /// once per player; a kind or variant without a name triggers and marks nothing.
+    /// Sends the kind's first-time event to the analytics, named by the table (a prism spend's by
+    /// its variant), once per player; a kind or variant without a name sends and marks nothing.
     void SendFirstEvent(int kind, int variant = 0);
     /// The kind named exactly by the "FIRST_" name; FIRST_ANALYTIC_COUNT for any other text.
     static int GetAnalyticFromString(char const* name);
-    /// The event name of the kind; for FIRST_PRISM_SPEND that of the PRISM_SPEND_VARIANT. Null
-    /// for a kind or variant out of range.
+    /// The event name of the kind; for FIRST_PRISM_SPEND that of the PRISM_SPEND_VARIANT, or
+    /// the kind's own for variant 0. Null for a kind or variant out of range.
     static char const* GetAnalyticName(int kind, int variant = 0);
 
     /// 0 when there is none.

@@ -339,8 +339,8 @@ TEST_F(GameSaveTest, KillingTheProcessDuringASaveLeavesTheOldOrTheNewSave)
     }
 }
 // A first-time event is told once per player, by the name the table gives its kind (a prism
-// spend's by what it bought); a kind without a name is neither told nor marked, so a later call
-// with a named variant still tells it.
+// spend's by what it bought, its own name for any other purchase); a kind or variant without a
+// name is neither told nor marked, so a later call with a named variant still tells it.
 TEST(PlayerSaveDataTest, AFirstTimeEventIsToldOnceByItsTableName)
 {
     struct Case
@@ -353,7 +353,8 @@ TEST(PlayerSaveDataTest, AFirstTimeEventIsToldOnceByItsTableName)
         {PlayerSaveData::FIRST_PAUSE_SCREEN, 0, "firstPauseScreen"},
         {PlayerSaveData::FIRST_CUTSCENE_START, 0, "firstCutsceneStart"},
         {PlayerSaveData::FIRST_PRISM_SPEND, PlayerSaveData::PRISM_SPEND_RECONSTRUCT, "firstPrismSpendReconstruct"},
-        {PlayerSaveData::FIRST_PRISM_SPEND, 0, nullptr},
+        {PlayerSaveData::FIRST_PRISM_SPEND, 0, "firstPrismSpend"},
+        {PlayerSaveData::FIRST_PRISM_SPEND, 6, nullptr},
         {PlayerSaveData::FIRST_ANALYTIC_COUNT, 0, nullptr},
     };
     struct Counter
