@@ -8,7 +8,6 @@
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameStateMachine.h"
-#include "game/base/GameTextUtilities.h"
 #include "game/base/GameTextureLoading.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
@@ -70,6 +69,8 @@ const char* const kIcons[] = {"@weaponDesc.icon", "@iconLeft", "@iconRight"};
 const int kMaxArmourLevel = 4;
 const int kMaxFocus = 4;
 const int kHundred = 100;
+/// The armour page's texts are formatted into a buffer of this many characters.
+const size_t kMaxArmourTextLength = 127;
 const unsigned long long kSecondsPerDay = 86400;
 /// The armoury's price of the next weapon by how many of the colour are owned.
 const int kWeaponPrices[] = {9, 16, 28, 35};
@@ -176,6 +177,25 @@ float ArmourFactor(GadgetProperties const* tables, int level)
     return tables != nullptr && level >= 0 && level < GadgetProperties::kArmourLevelCount ? tables->m_healthBonusFactor[level] : 0.0f;
 }
 
+/// The entry with its first placeholder filled with the factor as a whole percentage, cut to the
+/// armour page's text length; false without the entry.
+bool FormatBonus(std::string const& key, float factor, std::string& text)
+{
+    std::string const bonus = std::to_string(static_cast<int>(factor * kHundred));
+    if (!FormatString(key.c_str(), &bonus, 1, text))
+    {
+        return false;
+    }
+    size_t cut = std::min(text.size(), kMaxArmourTextLength);
+    // Never split a character: a cut inside one drops the whole character.
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+    {
+        --cut;
+    }
+    text.resize(cut);
+    return true;
+}
+
 /// Fills "{0}" to "{3}" of the entry with the four numbers; false without the entry.
 bool FormatCountdown(unsigned long long remaining, std::string& text)
 {
@@ -270,7 +290,8 @@ int GameStateWeapons::WeaponPriceForOwned(unsigned int owned)
 
 std::string GameStateWeapons::PremiumAmountText(int cost)
 {
-    return CreatePrismString(static_cast<u64>(std::max(cost, 0)));
+    // A blank before a single digit keeps "x 9" as wide as "x16" on the button.
+    return (cost < 10 ? "x " : "x") + std::to_string(cost);
 }
 
 void GameStateWeapons::GetItemList(SegmentColour::Colour colour, std::vector<InventoryItem*>& items) const
@@ -393,6 +414,9 @@ void GameStateWeapons::Exit()
         {
             player->SetHintDisplayed(hint._GetPtr());
         }
+        // The first visit lasts until the player leaves: every tab opens on its armour page until
+        // then, and from the next visit on each opens on its weapons.
+        player->SetHintDisplayed(kFirstVisitHint);
     }
     m_pendingHints.clear();
     m_host.SaveGame();
@@ -461,14 +485,6 @@ void GameStateWeapons::OnPageChange(Vantle::Component*, bool&)
     if (m_swipie != nullptr && IsColour(m_currentColour))
     {
         m_rememberedPages[static_cast<size_t>(m_currentColour)] = m_swipie->GetCurrentPage();
-    }
-    // A player who turns past the armour page has seen it: the first visit's hint is done, and a
-    // purchase or an equip no longer sends the pages back to it.
-    PlayerSaveData* player = Player(m_parts);
-    if (m_firstVisit && m_swipie != nullptr && m_swipie->GetCurrentPage() > 0 && player != nullptr)
-    {
-        player->SetHintDisplayed(kFirstVisitHint);
-        m_firstVisit = false;
     }
 }
 
@@ -602,8 +618,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
     std::string text;
     if (Vantle::Component* current = Find(page, "@armourLevel"))
     {
-        std::string const bonus = std::to_string(static_cast<int>(ArmourFactor(tables, level) * kHundred));
-        if (FormatString(("MENU_LEVEL_" + std::to_string(level) + "_EXTENDED").c_str(), &bonus, 1, text))
+        if (FormatBonus("MENU_LEVEL_" + std::to_string(level) + "_EXTENDED", ArmourFactor(tables, level), text))
         {
             SetPlainText(current, text);
         }
@@ -614,9 +629,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
     }
     if (Vantle::Component* next = Find(page, "@nextBonus"))
     {
-        std::string const bonus =
-            std::to_string(static_cast<int>(ArmourFactor(tables, level + 1) * kHundred));
-        if (FormatString("MENU_PLUS_ARMOUR", &bonus, 1, text))
+        if (FormatBonus("MENU_PLUS_ARMOUR", ArmourFactor(tables, level + 1), text))
         {
             SetPlainText(next, text);
         }
@@ -628,9 +641,7 @@ void GameStateWeapons::SetupArmourPage(SegmentColour::Colour colour, Vantle::Com
                          : nullptr;
     if (cost != nullptr && upgrade != nullptr)
     {
-        // Either price reads sign first, with thousands separators.
-        u64 const price = static_cast<u64>(std::max(upgrade->GetCost(), 0));
-        SetPlainText(cost, upgrade->m_isPremium ? CreatePrismString(price) : CreateMoneyString(price, false));
+        SetPlainText(cost, "x" + std::to_string(upgrade->GetCost()));
     }
 }
 

@@ -131,6 +131,7 @@ private:
     /// The page count of the last tab change that resized the pages.
     int m_pageCount;
     bool m_online;
+    /// Set on entering while the armoury's hint is unread; it holds for the whole visit.
     bool m_firstVisit;
     std::list<Vantle::AsciiString> m_pendingHints;
 };

@@ -114,7 +114,7 @@ TEST(ArmouryPriceTest, TheArmouryPricesAColoursNextWeaponByHowManyAreOwned)
         unsigned int owned;
         int price;
         char const* shown;
-    } const cases[] = {{0, 9, "\xE2\x97\x86 9"}, {1, 16, "\xE2\x97\x86 16"}, {2, 28, "\xE2\x97\x86 28"}, {3, 35, "\xE2\x97\x86 35"}};
+    } const cases[] = {{0, 9, "x 9"}, {1, 16, "x16"}, {2, 28, "x28"}, {3, 35, "x35"}};
     for (Case const& c : cases)
     {
         EXPECT_EQ(c.price, GameStateWeapons::WeaponPriceForOwned(c.owned)) << c.owned;
@@ -122,7 +122,7 @@ TEST(ArmouryPriceTest, TheArmouryPricesAColoursNextWeaponByHowManyAreOwned)
     }
     // From four owned on, the store's own price stands.
     EXPECT_EQ(0, GameStateWeapons::WeaponPriceForOwned(4));
-    EXPECT_EQ("\xE2\x97\x86 40", GameStateWeapons::PremiumAmountText(40));
+    EXPECT_EQ("x40", GameStateWeapons::PremiumAmountText(40));
 }
 
 TEST(StoreUICallbacksTest, AnUpgradeIdNamesItsColourBeforeItsFirstCapitalU)
@@ -177,8 +177,8 @@ TEST_F(ArmouryTest, TheArmouryShowsTheArmourPageAndOnePagePerWeaponOfTheColour)
     EXPECT_EQ(Item("RedScatter"), armoury->GetItemBySwipiePage(2));
     EXPECT_EQ(nullptr, armoury->GetItemBySwipiePage(3));
     // Nothing of the colour is owned: every weapon asks the first price.
-    EXPECT_EQ("\xE2\x97\x86 9", PriceShownOnPage(*armoury, 1));
-    EXPECT_EQ("\xE2\x97\x86 9", PriceShownOnPage(*armoury, 2));
+    EXPECT_EQ("x 9", PriceShownOnPage(*armoury, 1));
+    EXPECT_EQ("x 9", PriceShownOnPage(*armoury, 2));
     EXPECT_EQ(9, Item("RedScatter")->GetCost());
 }
 
@@ -215,7 +215,7 @@ TEST_F(ArmouryTest, ABoughtWeaponIsPaidForOwnedAndEquipped)
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_folder / "documents") / GameSave::kFileName));
     EXPECT_EQ(StringHash("RedScatter", 10), m_game.GetGameSave().GetPlayerSaveData().GetWeaponEquipped(SegmentColour::red));
     // One weapon of the colour owned: the next asks the second price.
-    EXPECT_EQ("\xE2\x97\x86 16", PriceShownOnPage(*armoury, 1));
+    EXPECT_EQ("x16", PriceShownOnPage(*armoury, 1));
 }
 
 TEST_F(ArmouryTest, AWeaponThePlayerDoesNotOwnIsNotEquipped)
@@ -392,6 +392,56 @@ TEST_F(ArmouryTest, TheFirstVisitAfterAStartOpensOnTheEquippedWeaponWithItsDemoR
     ASSERT_NE(nullptr, demo) << "the opening page shows its weapon at work";
     ASSERT_NE(nullptr, demo->GetGunProperties());
     EXPECT_EQ(std::string("RedBlaster1"), demo->GetGunProperties()->GetID()._GetPtr());
+}
+
+// A new player is shown each colour's armour first: the page swiped to is remembered, but every
+// tab reopens on its armour page for the whole first visit. From the next visit on, a colour
+// reopens on the page the player left it at.
+TEST_F(ArmouryTest, OnTheFirstVisitEveryTabReopensOnItsArmourPageUntilThePlayerLeaves)
+{
+    PlayerSaveData& player = m_game.GetGameSave().GetPlayerSaveData();
+    ASSERT_FALSE(player.IsHintDisplayed("weapons"));
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    auto swipeTo = [this, armoury](int page) {
+        armoury->GetSwipie()->SetTargetPage(page);
+        GameStartSupport::RunEngineFrames(m_game, 30);
+    };
+    swipeTo(1);
+    ASSERT_EQ(1, armoury->GetSwipie()->GetCurrentPage());
+    EXPECT_EQ(1, armoury->GetRememberedPage(SegmentColour::red));
+    Press("tabContainer.orange");
+    Press("tabContainer.red");
+    EXPECT_EQ(SegmentColour::red, armoury->GetCurrentColour());
+    EXPECT_EQ(0, armoury->GetSwipie()->GetCurrentPage()) << "the first visit shows the armour page";
+    EXPECT_FALSE(player.IsHintDisplayed("weapons")) << "the first visit is not over";
+
+    LeaveArmoury();
+    EXPECT_TRUE(player.IsHintDisplayed("weapons"));
+    armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    swipeTo(2);
+    ASSERT_EQ(2, armoury->GetSwipie()->GetCurrentPage());
+    Press("tabContainer.orange");
+    Press("tabContainer.red");
+    EXPECT_EQ(2, armoury->GetSwipie()->GetCurrentPage()) << "a later visit reopens where the player was";
+}
+
+// The next armour upgrade's price reads "x" and the amount, before and after an upgrade.
+TEST_F(ArmouryTest, TheArmourPagePricesTheNextUpgradeAsXAndTheAmount)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    auto shownCost = [armoury]() {
+        auto* cost = dynamic_cast<Vantle::ComponentText*>(Find(armoury->GetSwipie()->GetPage(0), "@changeGadgetCost"));
+        return cost != nullptr ? std::string(cost->GetDisplayedString()) : std::string("(no cost text)");
+    };
+    EXPECT_EQ("x" + std::to_string(Item("RedUpgrade1")->GetCost()), shownCost());
+    Store().AddMoney(static_cast<unsigned long long>(Item("RedUpgrade1")->GetCost()));
+    UICallback_LevelUpColour upgrade(m_game, m_game.GetParts());
+    upgrade.Call(Find(armoury->GetSwipie()->GetPage(0), "@upgradeButton"), Parameters({}));
+    ASSERT_EQ(1, m_game.GetColourLevel(SegmentColour::red));
+    EXPECT_EQ("x" + std::to_string(Item("RedUpgrade2")->GetCost()), shownCost());
 }
 
 TEST_F(ArmouryTest, PageDotsUnderTheSwipeViewCountTheColoursPages)

@@ -61,13 +61,16 @@ TEST(ShellArmouryRunTest, PrismsEarnedInAWonCityBuyAWeaponThatTheNextFightsRobot
 
 namespace ShellArmouryRunTestLocal
 {
-/// WEAPONS, a swipe to the first red weapon, BUY, then long looks at the pages on either side of
-/// it, a swipe each way, and BACK: long enough on each page for the demo's enemies to be killed
+/// WEAPONS, a swipe to the first red weapon, BUY (on this first visit the armour page comes back),
+/// then long looks at the bought weapon, the weapon beside it and the bought weapon again, a swipe
+/// each way between them, and BACK: long enough on each page for the demo's enemies to be killed
 /// and spawned again (their group is deleted by the last of them to die).
 const char* const kBuyAndBrowseScript = "300 tap 898 602\n"
                                         "400 touch-down 1000 420\n404 touch-move 800 420\n408 touch-move 600 420\n"
                                         "412 touch-move 400 420\n414 touch-up 400 420\n"
                                         "500 tap 280 605\n"
+                                        "600 touch-down 1000 420\n604 touch-move 800 420\n608 touch-move 600 420\n"
+                                        "612 touch-move 400 420\n614 touch-up 400 420\n"
                                         "1500 touch-down 1000 420\n1504 touch-move 800 420\n1508 touch-move 600 420\n"
                                         "1512 touch-move 400 420\n1514 touch-up 400 420\n"
                                         "2500 touch-down 400 420\n2504 touch-move 600 420\n2508 touch-move 800 420\n"

@@ -3,6 +3,8 @@
 // frame) and what the save keeps.
 #include "ShellScriptedRun.h"
 
+#include "core/text/StringHash.h"
+
 #include "support/FileFixture.h"
 #include "support/TemporaryFolder.h"
 
@@ -25,6 +27,10 @@ const char* const kTapUpgradeArmour = "400 tap 1000 580\n";
 const char* const kSwipeToFirstWeapon =
     "430 touch-down 1000 300\n432 touch-move 900 300\n434 touch-move 700 300\n436 touch-move 500 300\n"
     "438 touch-up 500 300\n";
+/// A returning player opens on the equipped weapon, the second red one (on loan on the test day).
+const char* const kSwipeBackToFirstWeapon =
+    "430 touch-down 500 300\n432 touch-move 700 300\n434 touch-move 900 300\n436 touch-move 1000 300\n"
+    "438 touch-up 1000 300\n";
 const char* const kTapBuy = "520 tap 280 605\n";
 /// The gadget picker a player past the first capital meets on the menu: the one perk, then
 /// CONFIRM; then GADGETS and CHANGE.
@@ -44,17 +50,20 @@ const Point kUpgradeButton = {1100, 600};
 /// The picker's CHANGE button for a paid change, red.
 const Point kPickerChangeButton = {470, 580};
 
-/// A returning player's save: the first start done, the wallet and the campaign as given.
-void PrepareSave(const std::string& folder, int cash, int prisms, int capitals)
+/// A returning player's save: the first start done, the wallet and the campaign as given, and,
+/// when the armoury was visited before, its hint recorded as read.
+void PrepareSave(const std::string& folder, int cash, int prisms, int capitals, bool armouryVisited = false)
 {
     PrepareReturningPlayer(folder);
+    const std::string hints =
+        armouryVisited ? "<ht ht0=\"" + std::to_string(static_cast<int>(StringHash("weapons", 7))) + "\" />" : "";
     VantleTestSupport::WriteFile(
         folder + "/save.xml",
         "<save_file><player_progress><cp capitalprogression=\"" + std::to_string(capitals) +
             "\" /><tl threatlevel=\"" + std::to_string(capitals * 4) +
-            "\" /><in intro=\"1\" /></player_progress><player_save_file><vn save=\"1\" /></player_save_file>"
-            "<inventory><mny amount=\"" + std::to_string(cash) + "\" /><psm amount=\"" + std::to_string(prisms) +
-            "\" /></inventory></save_file>");
+            "\" /><in intro=\"1\" /></player_progress><player_save_file><vn save=\"1\" />" + hints +
+            "</player_save_file><inventory><mny amount=\"" + std::to_string(cash) + "\" /><psm amount=\"" +
+            std::to_string(prisms) + "\" /></inventory></save_file>");
 }
 
 const u8* At(const Picture& picture, Point point)
@@ -157,20 +166,32 @@ TEST(ShellStoreScreensRunTest, AnUpgradeWithoutTheCashSaysSoUnderTheCashCounter)
     EXPECT_TRUE(IsGreen(At(picture, kUpgradeButton)));
 }
 
-TEST(ShellStoreScreensRunTest, AWeaponBoughtPastTheArmourPageLeavesThePagerOnIt)
+// The player swipes to the first weapon and buys it. On the first visit, which opens on the armour
+// page, every change of the pages brings the armour page back, the purchase's too; a player who
+// has been in the armoury before stays on the weapon bought.
+TEST(ShellStoreScreensRunTest, AWeaponBoughtOnTheFirstVisitBringsTheArmourPageBackAndLaterStaysOnTheWeapon)
 {
     using namespace ShellStoreScreensRunTestLocal;
+    struct Case
+    {
+        const char* run;
+        bool visitedBefore;
+        const char* swipe;
+        bool armourPageShown;
+    } const cases[] = {{"first", false, kSwipeToFirstWeapon, true}, {"later", true, kSwipeBackToFirstWeapon, false}};
     VantleTestSupport::TemporaryFolder folder("store");
-    // A first visit: the armour page opens; the player swipes to the first weapon and buys it.
-    PrepareSave(folder / "buy-save", 0, 50, 0);
-    const RunResult run = PlayScripted(folder, "buy", std::string(kOpenArmoury) + kSwipeToFirstWeapon + kTapBuy, 620);
-    ASSERT_EQ(0, run.m_status) << run.m_stderr;
-    const std::string save = VantleTestSupport::ReadFile(folder / "buy-save/save.xml");
-    EXPECT_EQ("41", SavedAttribute(save, "psm", "amount")) << save;
-    EXPECT_EQ("1", SavedAttribute(save, "RedBlaster", "owned")) << save;
-    Picture picture;
-    ASSERT_TRUE(ReadPicture(folder, "buy.png", picture));
-    EXPECT_FALSE(IsGreen(At(picture, kUpgradeButton))) << "the pager went back to the armour page";
+    for (const Case& c : cases)
+    {
+        PrepareSave(folder / (std::string(c.run) + "-save"), 0, 50, 0, c.visitedBefore);
+        const RunResult run = PlayScripted(folder, c.run, std::string(kOpenArmoury) + c.swipe + kTapBuy, 620);
+        ASSERT_EQ(0, run.m_status) << c.run << run.m_stderr;
+        const std::string save = VantleTestSupport::ReadFile(folder / (std::string(c.run) + "-save/save.xml"));
+        EXPECT_EQ("41", SavedAttribute(save, "psm", "amount")) << c.run << save;
+        EXPECT_EQ("1", SavedAttribute(save, "RedBlaster", "owned")) << c.run << save;
+        Picture picture;
+        ASSERT_TRUE(ReadPicture(folder, (std::string(c.run) + ".png").c_str(), picture)) << c.run;
+        EXPECT_EQ(c.armourPageShown, IsGreen(At(picture, kUpgradeButton))) << c.run;
+    }
 }
 
 TEST(ShellStoreScreensRunTest, AGadgetPickedOnTheMenuIsKeptAndChangeOpensThePickerForPrisms)
