@@ -172,22 +172,6 @@ public:
 
     /// The launch image handed over by the splash view; empty until GameInit.
     const Vantle::SmartPtr<Vantle::Texture>& GetLaunchTexture() const { return m_splashTexture; }
-    /// The height of the loading screen's picture as drawn across a window of that size: the
-    /// loading texts and bar keep inside it, off the bands above and below; the window's height
-    /// without a picture or when the picture fills it.
-    float GetLoadingAreaHeight(float width, float height) const;
-    /// Where the loading screen's parts sit, as heights above the window's bottom edge: the
-    /// tops of the legal and loading text boxes and the middle of the bar between them, with
-    /// the bar's height. Sized by the picture's height, stacked from the bottom with gaps, so
-    /// the texts and the bar never touch.
-    struct LoadingLayout
-    {
-        float m_legalTop;
-        float m_barMiddle;
-        float m_barHeight;
-        float m_loadingTop;
-    };
-    LoadingLayout GetLoadingLayout(float width, float height) const;
 
     /// The application went to the background: the event "appInBackground" carries the whole
     /// seconds of the session ("SESSION_TIME").

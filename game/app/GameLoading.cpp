@@ -113,12 +113,13 @@ const char* const kWorldFiles[] = {"properties/WorldProperties.xml", "properties
 // The loading screen's texts: the menu's cream and a quieter grey, both light on the picture.
 const u32 kLoadingTextColour = 0xFFFFE9B0u;
 const u32 kLegalTextColour = 0xFFA8B4C4u;
-// The loading screen's parts, as shares of the picture's height above the window's bottom:
-// the legal line lowest, the bar above it and "Loading..." above the bar, apart by gaps.
-const float kLegalTopShare = 0.085f;
-const float kBarMiddleShare = 0.125f;
-const float kBarHeightShare = 0.014f;
-const float kLoadingTopShare = 0.215f;
+// The loading screen's texts, sized and placed by the window's height: "Loading..." a
+// little way up from the bottom edge, the legal lines below it.
+const float kLoadingPointDivisor = 25.0f;
+const float kLegalPointDivisor = 50.0f;
+const float kTextBoxHeightDivisor = 20.0f;
+const float kLoadingRaiseDivisor = 7.3f;
+const float kLegalRaiseDivisor = 15.0f;
 
 /// Why the UI project could not be read, from the loader's result.
 const char* DescribeProjectFailure(int result)
@@ -232,57 +233,32 @@ void Game::CreateLoadingTexts()
         return;
     }
     float const w = static_cast<float>(display->GetWindowWidth());
-    float const h = GetLoadingAreaHeight(w, static_cast<float>(display->GetWindowHeight()));
+    float const h = static_cast<float>(display->GetWindowHeight());
     auto const textOf = [this](char const* key) {
         Vantle::TranslatedString text(m_stringTable.get(), key);
         Vantle::StringTableData::StringEntry const* entry = m_stringTable ? text.GetValue() : nullptr;
         return entry != nullptr && entry->m_text != nullptr ? std::string(entry->m_text, entry->m_byteLength)
                                                             : std::string();
     };
-    // The window's bottom edge, from which the layout's heights are measured.
-    float const bottom = -static_cast<float>(display->GetWindowHeight()) / 2.0f;
-    LoadingLayout const layout = GetLoadingLayout(w, static_cast<float>(display->GetWindowHeight()));
+    using namespace GameLoadingLocal;
+    float const bottom = -h / 2.0f;
     // Light on the picture's dark blue, as the menu's own texts are.
     Colour const loadingColour(GameLoadingLocal::kLoadingTextColour);
-    m_loadingText.reset(new Vantle::BakedStringBox(m_mainFont, h / 25.0f, static_cast<int>(w), static_cast<int>(h / 20.0f),
+    m_loadingText.reset(new Vantle::BakedStringBox(m_mainFont, h / kLoadingPointDivisor, static_cast<int>(w),
+                                                   static_cast<int>(h / kTextBoxHeightDivisor),
                                                    static_cast<Vantle::FontAlignment::Type>(15), 1, 0));
     m_loadingText->SetMaxLines(1);
     m_loadingText->SetGradient(loadingColour, loadingColour, true);
-    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, bottom + layout.m_loadingTop, 0.0f), false);
+    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, bottom + h / kLoadingRaiseDivisor, 0.0f), false);
     m_loadingText->SetText(textOf("MENU_LOADING").c_str());
     Colour const legalColour(GameLoadingLocal::kLegalTextColour);
-    m_legalText.reset(new Vantle::BakedStringBox(m_mainFont, h / 50.0f, static_cast<int>(w - w / 2.0f),
-                                                 static_cast<int>(h / 20.0f),
+    m_legalText.reset(new Vantle::BakedStringBox(m_mainFont, h / kLegalPointDivisor, static_cast<int>(w - w / 2.0f),
+                                                 static_cast<int>(h / kTextBoxHeightDivisor),
                                                  static_cast<Vantle::FontAlignment::Type>(15), 2, 4));
     m_legalText->SetMaxLines(2);
     m_legalText->SetGradient(legalColour, legalColour, true);
-    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, bottom + layout.m_legalTop, 0.0f), false);
+    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, bottom + h / kLegalRaiseDivisor, 0.0f), false);
     m_legalText->SetText(textOf("LEGAL_TEXT").c_str());
-}
-
-Game::LoadingLayout Game::GetLoadingLayout(float width, float height) const
-{
-    using namespace GameLoadingLocal;
-    float const area = GetLoadingAreaHeight(width, height);
-    LoadingLayout layout;
-    layout.m_legalTop = area * kLegalTopShare;
-    layout.m_barMiddle = area * kBarMiddleShare;
-    layout.m_barHeight = std::max(1.0f, std::round(area * kBarHeightShare));
-    layout.m_loadingTop = area * kLoadingTopShare;
-    return layout;
-}
-
-float Game::GetLoadingAreaHeight(float width, float height) const
-{
-    if (!m_splashTexture || m_splashTexture->GetInfo().width == 0 || m_splashTexture->GetInfo().height == 0)
-    {
-        return height;
-    }
-    float const tw = static_cast<float>(m_splashTexture->GetInfo().width);
-    float const th = static_cast<float>(m_splashTexture->GetInfo().height);
-    // A portrait picture is turned to lie across the screen (see the loading screen's draw).
-    float const drawn = th > tw ? width : width * th / tw;
-    return std::min(height, drawn);
 }
 
 void Game::LoadStringTable()
