@@ -335,6 +335,9 @@ protected:
     virtual float GetRenderScale() const { return 1.0f; }
     /// Whether this device gets the low-memory treatment; the concrete game decides by model.
     virtual bool IsLowMemoryDevice() { return false; }
+    /// The game's own standalone texture of that file (a map ground, a sheet outside an atlas):
+    /// the concrete game loads it smaller on a low-memory device; empty when it cannot be read.
+    virtual Vantle::SmartPtr<Vantle::Texture> LoadTexture(Vantle::AsciiString const& name) = 0;
 
     /// The loading screen's two texts; null outside loading.
     Vantle::BakedStringBox* GetLoadingText() const { return m_loadingText.get(); }
@@ -350,10 +353,16 @@ protected:
     _GamePropertyPtr<GamePropertyContainer> m_textureAtlases;
     /// When the game starts, after the services and the UI: the concrete game sets up what it
     /// owns. Without a concrete game, only the campaign is loaded.
-    virtual void GameStarted() { LoadCampaign(); }
+    virtual void GameStarted()
+    {
+        LoadCampaign();
+        SaveStartedCampaign();
+    }
     /// Loads the save, or starts a new campaign when there is no save that can be read, then
-    /// marks the intro seen and saves. Comes after everything the save fills is ready.
+    /// marks the world started. Comes after everything the save fills is ready.
     void LoadCampaign();
+    /// Writes the started campaign, its started mark with it: the last of the game's start-up.
+    void SaveStartedCampaign();
 
 private:
     /// Draws, over the UI, the particle effects the screens started on the UI's draw layers

@@ -324,12 +324,20 @@ void Game::LoadSoundManager()
 
 void Game::LoadEntityManager()
 {
-    // Standalone game textures (the map's grounds, sprite sheets outside an atlas) come through the
-    // UI's texture cache, so a texture named twice is loaded once; the entities' content loads them.
-    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([](Vantle::AsciiString const& path) {
-        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-        return ui != nullptr ? ui->LoadTexture(path, Vantle::Texture::POW2_SCALE, false, false)
-                             : Vantle::SmartPtr<Vantle::Texture2D>();
+    // Standalone game textures (the map's grounds, sprite sheets outside an atlas) come through
+    // the texture manager, so a texture named twice is loaded once, and smaller on a low-memory
+    // device; the entities' content loads them.
+    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([this](Vantle::AsciiString const& path) {
+        Vantle::SmartPtr<Vantle::Texture2D> texture(dynamic_cast<Vantle::Texture2D*>(LoadTexture(path).Get()));
+        // Drawn edge to edge: a repeating texture would bleed its opposite edge into each border.
+        if (texture && (texture->m_wrapS != Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE ||
+                        texture->m_wrapT != Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE))
+        {
+            texture->m_wrapS = Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
+            texture->m_wrapT = Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
+            texture->m_samplerStateDirty = 1;
+        }
+        return texture;
     }));
     m_entityManager.reset(new EntityManager());
     EntityManager::SetInstance(m_entityManager.get());
