@@ -79,6 +79,7 @@ const char* const kMenuSong = "musicMenu";
 const char* const kUIProjectFile = "ui/Wyrmcrusher_SkuLayout.xml";
 const char* const kUIFontName = "fonts/aerobi.ttf";
 const i32 kScreenDrawLayer = 9;
+const u32 kLowMemoryUITextureShrink = 2;
 const char* const kParticleFile = "particles/particles.ptc";
 const unsigned int kParticleLayers = 14;
 const unsigned int kParticleQuads = 2048;
@@ -358,6 +359,11 @@ void Game::LoadQuoinUI()
         return;
     }
     ui->SetDefaultFontName(Vantle::AsciiString(GameLoadingLocal::kUIFontName));
+    // The screens' pictures are shrunk as the game's own textures are.
+    if (IsLowMemoryDevice())
+    {
+        ui->SetTextureDownscaleMultiplier(GameLoadingLocal::kLowMemoryUITextureShrink);
+    }
     ui->SetDefaultScreenDrawLayer(GameLoadingLocal::kScreenDrawLayer);
     ui->SetDefaultStringTable(m_stringTable.get());
     // The dialogue boxes read their lines from the same table as the screens.

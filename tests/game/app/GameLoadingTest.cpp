@@ -427,8 +427,9 @@ TEST_F(GameLoadingRunTest, AFirstStartSavesTheNewWorldAfterTheNotificationsAreSe
     game.End();
 }
 
-// A low-memory tablet loads the game's own textures at half their size, a newer one at full size.
-TEST_F(GameLoadingRunTest, ALowMemoryDeviceLoadsTheGamesTexturesAtHalfSize)
+// A low-memory tablet loads the game's own textures and the screens' pictures at half their size,
+// a newer one at full size.
+TEST_F(GameLoadingRunTest, ALowMemoryDeviceLoadsTheGamesAndTheScreensTexturesAtHalfSize)
 {
     const char* const kGround = "maps/groundMeridia.tex";
     struct Device
@@ -452,6 +453,11 @@ TEST_F(GameLoadingRunTest, ALowMemoryDeviceLoadsTheGamesTexturesAtHalfSize)
         ASSERT_NE(nullptr, full);
         EXPECT_EQ(full->info.width / device.m_shrink, loaded->GetInfo().width) << device.m_model;
         EXPECT_EQ(full->info.height / device.m_shrink, loaded->GetInfo().height) << device.m_model;
+        // The screens' pictures shrink alike.
+        Vantle::SmartPtr<Vantle::Texture2D> const onScreen = Vantle::UserInterfaceManager::GetInstance()->LoadTexture(
+            Vantle::AsciiString(kGround), Vantle::Texture::POW2_SCALE, false, false);
+        ASSERT_TRUE(onScreen) << device.m_model;
+        EXPECT_EQ(full->info.width / device.m_shrink, onScreen->GetInfo().width) << device.m_model;
         file->UnlockLayers(full);
         game.End();
         GameStartTest::TearDown();
