@@ -28,8 +28,9 @@ const float kNear = -1.0f;
 const float kFar = -100.0f;
 const Colour kBarFill(0xFF444B4Fu);
 const Colour kBarBack(0xFF172025u);
-// The bar sits above "Loading...", whose box starts this share of the window's height above the
-// bottom edge; the bar is a third of the text's height tall, a third of it clear of the text.
+// "Loading..." hangs from this share of the window's height above the bottom edge. The text's
+// bounds run downward, so their height is negative: the bar's middle lies a third of the text's
+// height below its foot, and the bar is a third of the text's height tall.
 const float kLoadingTextRaiseDivisor = 7.3f;
 const float kBarHeightDivisor = 3.0f;
 const float kLogoWidthDivisor = 8.0f;
