@@ -509,7 +509,7 @@ void Game::LoadCampaign()
     {
         return;
     }
-    if (!m_gameSave.Load(GameSave::SAVE_TYPE_PROGRESS))
+    if (!m_gameSave.Load(GameSave::SAVE_TYPE_SYNC))
     {
         m_worldManager->SetUpStartingWorld();
     }
@@ -525,7 +525,15 @@ void Game::LoadCampaign()
         m_worldManager->GetProgress().m_introSeen = 1;
         m_menuEntryReason = GameLocal::kMenuEntryFirstStart;
     }
-    m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS);
+}
+
+void Game::SaveStartedCampaign()
+{
+    if (!m_worldManager)
+    {
+        return;
+    }
+    m_gameSave.Save(GameSave::SAVE_TYPE_SYNC);
 }
 
 Vantle::IVantleParticleSystem* Game::GetParticles() const

@@ -172,22 +172,6 @@ public:
 
     /// The launch image handed over by the splash view; empty until GameInit.
     const Vantle::SmartPtr<Vantle::Texture>& GetLaunchTexture() const { return m_splashTexture; }
-    /// The height of the loading screen's picture as drawn across a window of that size: the
-    /// loading texts and bar keep inside it, off the bands above and below; the window's height
-    /// without a picture or when the picture fills it.
-    float GetLoadingAreaHeight(float width, float height) const;
-    /// Where the loading screen's parts sit, as heights above the window's bottom edge: the
-    /// tops of the legal and loading text boxes and the middle of the bar between them, with
-    /// the bar's height. Sized by the picture's height, stacked from the bottom with gaps, so
-    /// the texts and the bar never touch.
-    struct LoadingLayout
-    {
-        float m_legalTop;
-        float m_barMiddle;
-        float m_barHeight;
-        float m_loadingTop;
-    };
-    LoadingLayout GetLoadingLayout(float width, float height) const;
 
     /// The application went to the background: the event "appInBackground" carries the whole
     /// seconds of the session ("SESSION_TIME").
@@ -352,6 +336,9 @@ protected:
     virtual float GetRenderScale() const { return 1.0f; }
     /// Whether this device gets the low-memory treatment; the concrete game decides by model.
     virtual bool IsLowMemoryDevice() { return false; }
+    /// The game's own standalone texture of that file (a map ground, a sheet outside an atlas):
+    /// the concrete game loads it smaller on a low-memory device; empty when it cannot be read.
+    virtual Vantle::SmartPtr<Vantle::Texture> LoadTexture(Vantle::AsciiString const& name) = 0;
 
     /// The loading screen's two texts; null outside loading.
     Vantle::BakedStringBox* GetLoadingText() const { return m_loadingText.get(); }
@@ -367,10 +354,16 @@ protected:
     _GamePropertyPtr<GamePropertyContainer> m_textureAtlases;
     /// When the game starts, after the services and the UI: the concrete game sets up what it
     /// owns. Without a concrete game, only the campaign is loaded.
-    virtual void GameStarted() { LoadCampaign(); }
+    virtual void GameStarted()
+    {
+        LoadCampaign();
+        SaveStartedCampaign();
+    }
     /// Loads the save, or starts a new campaign when there is no save that can be read, then
-    /// marks the intro seen and saves. Comes after everything the save fills is ready.
+    /// marks the world started. Comes after everything the save fills is ready.
     void LoadCampaign();
+    /// Writes the started campaign, its started mark with it: the last of the game's start-up.
+    void SaveStartedCampaign();
 
 private:
     /// Draws, over the UI, the particle effects the screens started on the UI's draw layers

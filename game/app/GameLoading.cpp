@@ -79,6 +79,7 @@ const char* const kMenuSong = "musicMenu";
 const char* const kUIProjectFile = "ui/Wyrmcrusher_SkuLayout.xml";
 const char* const kUIFontName = "fonts/aerobi.ttf";
 const i32 kScreenDrawLayer = 9;
+const u32 kLowMemoryUITextureShrink = 2;
 const char* const kParticleFile = "particles/particles.ptc";
 const unsigned int kParticleLayers = 14;
 const unsigned int kParticleQuads = 2048;
@@ -113,12 +114,13 @@ const char* const kWorldFiles[] = {"properties/WorldProperties.xml", "properties
 // The loading screen's texts: the menu's cream and a quieter grey, both light on the picture.
 const u32 kLoadingTextColour = 0xFFFFE9B0u;
 const u32 kLegalTextColour = 0xFFA8B4C4u;
-// The loading screen's parts, as shares of the picture's height above the window's bottom:
-// the legal line lowest, the bar above it and "Loading..." above the bar, apart by gaps.
-const float kLegalTopShare = 0.085f;
-const float kBarMiddleShare = 0.125f;
-const float kBarHeightShare = 0.014f;
-const float kLoadingTopShare = 0.215f;
+// The loading screen's texts, sized and placed by the window's height: "Loading..." a
+// little way up from the bottom edge, the legal lines below it.
+const float kLoadingPointDivisor = 25.0f;
+const float kLegalPointDivisor = 50.0f;
+const float kTextBoxHeightDivisor = 20.0f;
+const float kLoadingRaiseDivisor = 7.3f;
+const float kLegalRaiseDivisor = 15.0f;
 
 /// Why the UI project could not be read, from the loader's result.
 const char* DescribeProjectFailure(int result)
@@ -232,57 +234,32 @@ void Game::CreateLoadingTexts()
         return;
     }
     float const w = static_cast<float>(display->GetWindowWidth());
-    float const h = GetLoadingAreaHeight(w, static_cast<float>(display->GetWindowHeight()));
+    float const h = static_cast<float>(display->GetWindowHeight());
     auto const textOf = [this](char const* key) {
         Vantle::TranslatedString text(m_stringTable.get(), key);
         Vantle::StringTableData::StringEntry const* entry = m_stringTable ? text.GetValue() : nullptr;
         return entry != nullptr && entry->m_text != nullptr ? std::string(entry->m_text, entry->m_byteLength)
                                                             : std::string();
     };
-    // The window's bottom edge, from which the layout's heights are measured.
-    float const bottom = -static_cast<float>(display->GetWindowHeight()) / 2.0f;
-    LoadingLayout const layout = GetLoadingLayout(w, static_cast<float>(display->GetWindowHeight()));
+    using namespace GameLoadingLocal;
+    float const bottom = -h / 2.0f;
     // Light on the picture's dark blue, as the menu's own texts are.
     Colour const loadingColour(GameLoadingLocal::kLoadingTextColour);
-    m_loadingText.reset(new Vantle::BakedStringBox(m_mainFont, h / 25.0f, static_cast<int>(w), static_cast<int>(h / 20.0f),
+    m_loadingText.reset(new Vantle::BakedStringBox(m_mainFont, h / kLoadingPointDivisor, static_cast<int>(w),
+                                                   static_cast<int>(h / kTextBoxHeightDivisor),
                                                    static_cast<Vantle::FontAlignment::Type>(15), 1, 0));
     m_loadingText->SetMaxLines(1);
     m_loadingText->SetGradient(loadingColour, loadingColour, true);
-    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, bottom + layout.m_loadingTop, 0.0f), false);
+    m_loadingText->SetTranslation(_Vector3<float>(-w / 2.0f, bottom + h / kLoadingRaiseDivisor, 0.0f), false);
     m_loadingText->SetText(textOf("MENU_LOADING").c_str());
     Colour const legalColour(GameLoadingLocal::kLegalTextColour);
-    m_legalText.reset(new Vantle::BakedStringBox(m_mainFont, h / 50.0f, static_cast<int>(w - w / 2.0f),
-                                                 static_cast<int>(h / 20.0f),
+    m_legalText.reset(new Vantle::BakedStringBox(m_mainFont, h / kLegalPointDivisor, static_cast<int>(w - w / 2.0f),
+                                                 static_cast<int>(h / kTextBoxHeightDivisor),
                                                  static_cast<Vantle::FontAlignment::Type>(15), 2, 4));
     m_legalText->SetMaxLines(2);
     m_legalText->SetGradient(legalColour, legalColour, true);
-    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, bottom + layout.m_legalTop, 0.0f), false);
+    m_legalText->SetTranslation(_Vector3<float>(w / 4.0f - w / 2.0f, bottom + h / kLegalRaiseDivisor, 0.0f), false);
     m_legalText->SetText(textOf("LEGAL_TEXT").c_str());
-}
-
-Game::LoadingLayout Game::GetLoadingLayout(float width, float height) const
-{
-    using namespace GameLoadingLocal;
-    float const area = GetLoadingAreaHeight(width, height);
-    LoadingLayout layout;
-    layout.m_legalTop = area * kLegalTopShare;
-    layout.m_barMiddle = area * kBarMiddleShare;
-    layout.m_barHeight = std::max(1.0f, std::round(area * kBarHeightShare));
-    layout.m_loadingTop = area * kLoadingTopShare;
-    return layout;
-}
-
-float Game::GetLoadingAreaHeight(float width, float height) const
-{
-    if (!m_splashTexture || m_splashTexture->GetInfo().width == 0 || m_splashTexture->GetInfo().height == 0)
-    {
-        return height;
-    }
-    float const tw = static_cast<float>(m_splashTexture->GetInfo().width);
-    float const th = static_cast<float>(m_splashTexture->GetInfo().height);
-    // A portrait picture is turned to lie across the screen (see the loading screen's draw).
-    float const drawn = th > tw ? width : width * th / tw;
-    return std::min(height, drawn);
 }
 
 void Game::LoadStringTable()
@@ -348,12 +325,20 @@ void Game::LoadSoundManager()
 
 void Game::LoadEntityManager()
 {
-    // Standalone game textures (the map's grounds, sprite sheets outside an atlas) come through the
-    // UI's texture cache, so a texture named twice is loaded once; the entities' content loads them.
-    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([](Vantle::AsciiString const& path) {
-        Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
-        return ui != nullptr ? ui->LoadTexture(path, Vantle::Texture::POW2_SCALE, false, false)
-                             : Vantle::SmartPtr<Vantle::Texture2D>();
+    // Standalone game textures (the map's grounds, sprite sheets outside an atlas) come through
+    // the texture manager, so a texture named twice is loaded once, and smaller on a low-memory
+    // device; the entities' content loads them.
+    GameTextureLoading::SetTextureLoader(GameTextureLoading::TextureLoader([this](Vantle::AsciiString const& path) {
+        Vantle::SmartPtr<Vantle::Texture2D> texture(dynamic_cast<Vantle::Texture2D*>(LoadTexture(path).Get()));
+        // Drawn edge to edge: a repeating texture would bleed its opposite edge into each border.
+        if (texture && (texture->m_wrapS != Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE ||
+                        texture->m_wrapT != Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE))
+        {
+            texture->m_wrapS = Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
+            texture->m_wrapT = Vantle::TextureSamplerSettings::WRAP_CLAMP_TO_EDGE;
+            texture->m_samplerStateDirty = 1;
+        }
+        return texture;
     }));
     m_entityManager.reset(new EntityManager());
     EntityManager::SetInstance(m_entityManager.get());
@@ -374,6 +359,11 @@ void Game::LoadQuoinUI()
         return;
     }
     ui->SetDefaultFontName(Vantle::AsciiString(GameLoadingLocal::kUIFontName));
+    // The screens' pictures are shrunk as the game's own textures are.
+    if (IsLowMemoryDevice())
+    {
+        ui->SetTextureDownscaleMultiplier(GameLoadingLocal::kLowMemoryUITextureShrink);
+    }
     ui->SetDefaultScreenDrawLayer(GameLoadingLocal::kScreenDrawLayer);
     ui->SetDefaultStringTable(m_stringTable.get());
     // The dialogue boxes read their lines from the same table as the screens.

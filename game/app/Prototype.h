@@ -129,6 +129,9 @@ public:
     /// size (render scale 2).
     bool IsLowMemoryDevice() override;
     float GetRenderScale() const override { return m_renderScale; }
+    /// Through the texture manager; on a low-memory device shrunk by the render scale (the
+    /// shrunk picture is cached in the "cache" file system).
+    Vantle::SmartPtr<Vantle::Texture> LoadTexture(Vantle::AsciiString const& name) override;
     /// The debug switch "show collision" changed: each entity's collision shape draws itself
     /// while the switch has a bit of the entity's collision type, and stops drawing otherwise.
     void SwitchCollisionDraw(GameProperty* property);

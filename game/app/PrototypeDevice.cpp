@@ -10,6 +10,9 @@
 #include "game/world/PlayerSaveData.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WorldManager.h"
+#include "renderer/Texture.h"
+#include "renderer/TextureManager.h"
+#include "renderer/texturecache/DownScaleTextureLoader.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -69,6 +72,15 @@ bool Prototype::IsLowMemoryDevice()
         m_renderScale = kLowMemoryRenderScale;
     }
     return m_lowMemory;
+}
+
+Vantle::SmartPtr<Vantle::Texture> Prototype::LoadTexture(Vantle::AsciiString const& name)
+{
+    if (IsLowMemoryDevice())
+    {
+        return Vantle::DownScaleTextureLoader::Load(name, true, static_cast<unsigned>(m_renderScale));
+    }
+    return Vantle::TextureManager::GetInstance()->Load(name);
 }
 
 GameAnalyticsState::Progress Prototype::GetProgress() const

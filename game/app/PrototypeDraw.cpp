@@ -27,12 +27,13 @@ const float kBarBackDepth = -55.0f;
 const float kBarFillDepth = -50.0f;
 const float kNear = -1.0f;
 const float kFar = -100.0f;
-// The bar fills in the segments' orange over a slate lighter than the picture's blue.
-const Colour kBarFill(0xFFE8962Au);
-const Colour kBarBack(0xFF34445Eu);
-// The picture's corner, sampled for the whole window: the picture's own ground fills a window
-// of another shape, so no black bands frame it.
-const float kCornerTexel = 0.001f;
+const Colour kBarFill(0xFF444B4Fu);
+const Colour kBarBack(0xFF172025u);
+// "Loading..." hangs from this share of the window's height above the bottom edge. The text's
+// bounds run downward, so their height is negative: the bar's middle lies a third of the text's
+// height below its foot, and the bar is a third of the text's height tall.
+const float kLoadingTextRaiseDivisor = 7.3f;
+const float kBarHeightDivisor = 3.0f;
 const float kLogoWidthDivisor = 8.0f;
 const float kLogoMarginDivisor = 60.0f;
 const char* const kRenderWebViewsEvent = "renderWebViews";
@@ -88,12 +89,12 @@ void Prototype::DrawLoadingScreen()
     Vantle::SmartPtr<Vantle::Texture> const& splash = GetLaunchTexture();
     if (splash && splash->GetInfo().width > 0 && splash->GetInfo().height > 0)
     {
-        float const tw = static_cast<float>(splash->GetInfo().width);
-        float const th = static_cast<float>(splash->GetInfo().height);
+        // The picture's own shape: the texture is stretched to powers of two, which would squash it.
+        Vantle::TextureInfo::DataInfo const& info = splash->GetInfo();
+        float const tw = static_cast<float>(info.originalWidth > 0 ? info.originalWidth : info.width);
+        float const th = static_cast<float>(info.originalHeight > 0 ? info.originalHeight : info.height);
         // A portrait picture is turned to lie across the landscape screen.
         bool const portrait = th > tw;
-        Vantle::Mesh::DrawQuad(Colour::White, splash, _Vector3<float>(0.0f, 0.0f, kSplashDepth), _Vector3<float>(w, h, 1.0f),
-                               0.0f, 0.0f, kCornerTexel, 0.0f, kCornerTexel, nullptr);
         _Vector3<float> const size = portrait ? _Vector3<float>(w * tw / th, w, 1.0f) : _Vector3<float>(w, w * th / tw, 1.0f);
         Vantle::Mesh::DrawQuad(Colour::White, splash, _Vector3<float>(0.0f, 0.0f, kSplashDepth), size,
                                portrait ? 90.0f : 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, nullptr);
@@ -113,9 +114,10 @@ void Prototype::DrawLoadingScreen()
         legal->Draw(_Vector2<float>(1.0f, 1.0f), 0.0f, false);
         Vantle::VantleRectangleT<int> const bounds = loading->GetBounds();
         float const textWidth = static_cast<float>(bounds.Width());
-        LoadingLayout const layout = GetLoadingLayout(w, h);
-        _Vector2<float> const centre(0.0f, -h / 2.0f + layout.m_barMiddle);
-        _Vector2<float> const size(textWidth, layout.m_barHeight);
+        float const textHeight = static_cast<float>(bounds.Height());
+        _Vector2<float> const centre(0.0f, -h / 2.0f + h / kLoadingTextRaiseDivisor + textHeight +
+                                               textHeight / kBarHeightDivisor);
+        _Vector2<float> const size(textWidth, std::trunc(std::fabs(textHeight) / kBarHeightDivisor));
         DrawLoadingBar(centre, size, GetLoadingProgress(), kBarFill, kBarBack);
     }
 

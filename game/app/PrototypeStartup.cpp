@@ -100,5 +100,7 @@ void Prototype::GameStarted()
         provider->GetPurchaseService()->SetTransactionDelegate(
             Vantle::ApplePurchaseService::TransactionDelegate(&m_storePurchases, &StorePurchases::OnTransaction));
     }
+    // The menu's notification badges are set before the started world is written.
     ListenToNotifications();
+    SaveStartedCampaign();
 }

@@ -14,6 +14,11 @@
 #include "support/TemporaryFolder.h"
 #include "GameStartSupport.h"
 
+#include "game/base/GameTextureLoading.h"
+#include "game/world/GameSave.h"
+#include "renderer/Texture2D.h"
+#include "renderer/texturedata/TextureLoader.h"
+
 #include "core/base/MissingNames.h"
 #include "core/device/Dialog.h"
 #include "core/device/DialogManager.h"
@@ -30,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -388,6 +394,75 @@ TEST_F(GameLoadingRunTest, OnlyAFinishedFrameTellsTheWebViewsToDraw)
     EXPECT_EQ(1, renders.m_count);
     Vantle::EventManager::GetInstance()->RemoveListener("renderWebViews", count);
     game.End();
+}
+
+// A first start writes its new world once the menu's notification badges have been set: the
+// badges' update never finds the started world already on disk.
+TEST_F(GameLoadingRunTest, AFirstStartSavesTheNewWorldAfterTheNotificationsAreSet)
+{
+    struct Notifications
+    {
+        void Heard(Vantle::Event const&)
+        {
+            if (m_heard++ == 0)
+            {
+                m_savedBefore = std::filesystem::exists(m_save);
+            }
+        }
+        std::filesystem::path m_save;
+        int m_heard = 0;
+        bool m_savedBefore = false;
+    } notifications;
+    notifications.m_save = std::filesystem::path(m_folder / "documents") / GameSave::kFileName;
+    Vantle::EventManager::ListenerDelegate const hear(&notifications, &Notifications::Heard);
+    Vantle::EventManager::GetInstance()->AddListener("UpdateUINotifications", hear);
+    Prototype game;
+    Start(game);
+    Vantle::EventManager::GetInstance()->RemoveListener("UpdateUINotifications", hear);
+    ASSERT_TRUE(game.IsLoaded());
+    EXPECT_GE(notifications.m_heard, 1);
+    EXPECT_FALSE(notifications.m_savedBefore) << "the world was saved before the notifications were set";
+    EXPECT_TRUE(std::filesystem::exists(notifications.m_save)) << "start-up saves the new world";
+    EXPECT_EQ(1, game.GetWorldManager()->GetProgress().m_introSeen);
+    game.End();
+}
+
+// A low-memory tablet loads the game's own textures and the screens' pictures at half their size,
+// a newer one at full size.
+TEST_F(GameLoadingRunTest, ALowMemoryDeviceLoadsTheGamesAndTheScreensTexturesAtHalfSize)
+{
+    const char* const kGround = "maps/groundMeridia.tex";
+    struct Device
+    {
+        const char* m_model;
+        unsigned m_shrink;
+    };
+    const Device kDevices[] = {{"iPad6,3", 2}, {"iPad7,1", 1}};
+    for (Device const& device : kDevices)
+    {
+        Prototype game;
+        game.SetHardware(device.m_model, true);
+        Start(game);
+        ASSERT_TRUE(game.IsLoaded()) << device.m_model;
+        Vantle::SmartPtr<Vantle::Texture2D> const loaded = GameTextureLoading::LoadTexture(Vantle::AsciiString(kGround));
+        ASSERT_TRUE(loaded) << device.m_model;
+        // The picture at its full size, read apart from the game's own loading.
+        Vantle::SmartPtr<Vantle::TextureSource> const file(Vantle::TextureLoader::CreateLoader(kGround, nullptr).Get());
+        ASSERT_TRUE(file);
+        Vantle::TextureSource::Data const* full = file->LockLayers();
+        ASSERT_NE(nullptr, full);
+        EXPECT_EQ(full->info.width / device.m_shrink, loaded->GetInfo().width) << device.m_model;
+        EXPECT_EQ(full->info.height / device.m_shrink, loaded->GetInfo().height) << device.m_model;
+        // The screens' pictures shrink alike.
+        Vantle::SmartPtr<Vantle::Texture2D> const onScreen = Vantle::UserInterfaceManager::GetInstance()->LoadTexture(
+            Vantle::AsciiString(kGround), Vantle::Texture::POW2_SCALE, false, false);
+        ASSERT_TRUE(onScreen) << device.m_model;
+        EXPECT_EQ(full->info.width / device.m_shrink, onScreen->GetInfo().width) << device.m_model;
+        file->UnlockLayers(full);
+        game.End();
+        GameStartTest::TearDown();
+        GameStartTest::SetUp();
+    }
 }
 
 // The version check runs as the game starts; its dialogs take their texts from the services'

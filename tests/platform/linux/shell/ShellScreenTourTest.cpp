@@ -416,18 +416,29 @@ TEST(ShellGreetingRunTest, TheFirstGreetingIsCreamAndLaterStartsAfterASaveGreetI
 
 namespace ShellScreenTourTestLocal
 {
-/// Near black: what a band left around the loading screen's picture would be.
+/// Near black: the window's ground beyond the loading screen's picture.
 bool IsBlack(const u8* pixel)
 {
     return pixel[0] < 12 && pixel[1] < 12 && pixel[2] < 12;
 }
 
-/// The loading bar's orange fill (the bar is part filled by then), apart from the picture's dark
-/// blue and from the texts' light letters and their soft edges.
-bool IsBar(const u8* pixel)
+/// Within a few steps of the colour 0xRRGGBB on every channel.
+bool IsColour(const u8* pixel, u32 colour)
 {
-    return pixel[0] > 190 && pixel[1] > 110 && pixel[1] < 190 && pixel[2] < 90;
+    const int rgb[3] = {int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF)};
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        if (std::abs(int(pixel[channel]) - rgb[channel]) > 3)
+        {
+            return false;
+        }
+    }
+    return true;
 }
+
+/// The loading bar's filled and empty parts.
+const u32 kBarFill = 0x444B4F;
+const u32 kBarBack = 0x172025;
 
 /// The loading texts' light letters.
 bool IsLetter(const u8* pixel)
@@ -435,11 +446,35 @@ bool IsLetter(const u8* pixel)
     return pixel[0] > 110 && pixel[1] > 110 && pixel[2] > 100;
 }
 
+/// The columns of a row's longest unbroken run of the bar's colours: the first and one past the
+/// last, or an empty run when it is shorter than a tenth of the window (a letter's soft edge can
+/// take a bar colour for a pixel or two, never for a run).
+std::pair<int, int> BarRun(const Picture& picture, int y)
+{
+    std::pair<int, int> longest(0, 0);
+    int first = -1;
+    for (int x = 0; x <= picture.m_width; ++x)
+    {
+        const u8* pixel = x < picture.m_width ? picture.GetPixel(x, y) : nullptr;
+        if (pixel != nullptr && (IsColour(pixel, kBarFill) || IsColour(pixel, kBarBack)))
+        {
+            first = first < 0 ? x : first;
+            continue;
+        }
+        if (first >= 0 && x - first > longest.second - longest.first)
+        {
+            longest = std::make_pair(first, x);
+        }
+        first = -1;
+    }
+    return longest.second - longest.first >= picture.m_width / 10 ? longest : std::make_pair(0, 0);
+}
+
 class ShellLoadingScreenTest : public ::testing::TestWithParam<TourSize>
 {
 };
 
-TEST_P(ShellLoadingScreenTest, ThePictureFillsTheWindowAndItsTextsAndBarStandApart)
+TEST_P(ShellLoadingScreenTest, ThePictureSpansTheWindowAndTheBarLiesUnderLoadingAsWideAsItsText)
 {
     const TourSize& size = GetParam();
     VantleTestSupport::TemporaryFolder folder("loading");
@@ -453,45 +488,81 @@ TEST_P(ShellLoadingScreenTest, ThePictureFillsTheWindowAndItsTextsAndBarStandApa
     ASSERT_EQ(0, run.m_status) << run.m_stderr;
     Picture picture;
     ASSERT_TRUE(ReadPicture(folder, "loading.png", picture));
-    // No band: the window's edges show the picture's own ground, not black.
-    int black = 0;
+    // One picture of its own shape (16:9) across the window's width, centred; the window's black
+    // ground above and below it. Two rows of slack for the picture's soft edges.
+    const int pictureHeight = picture.m_width * 9 / 16;
+    const int pictureTop = (picture.m_height - pictureHeight) / 2;
     for (int y = 0; y < picture.m_height; ++y)
     {
-        black += IsBlack(picture.GetPixel(0, y)) ? 1 : 0;
-        black += IsBlack(picture.GetPixel(picture.m_width - 1, y)) ? 1 : 0;
+        const bool inside = y >= pictureTop + 2 && y < pictureTop + pictureHeight - 2;
+        const bool outside = y < pictureTop - 2 || y >= pictureTop + pictureHeight + 2;
+        for (int x : {0, picture.m_width - 1})
+        {
+            if (inside || outside)
+            {
+                EXPECT_EQ(outside, IsBlack(picture.GetPixel(x, y))) << "column " << x << " row " << y;
+            }
+        }
     }
-    EXPECT_EQ(0, black) << "rows of black bands at the window's sides";
     // The lowest third, row by row: 'b' for the bar, 't' for letters, '.' for neither.
+    const int top = picture.m_height * 2 / 3;
     std::string rows;
-    for (int y = picture.m_height * 2 / 3; y < picture.m_height; ++y)
+    for (int y = top; y < picture.m_height; ++y)
     {
         char kind = '.';
-        for (int x = picture.m_width / 5; x < picture.m_width * 4 / 5 && kind != 'b'; ++x)
+        for (int x = picture.m_width / 5; x < picture.m_width * 4 / 5 && kind == '.'; ++x)
         {
-            const u8* pixel = picture.GetPixel(x, y);
-            kind = IsBar(pixel) ? 'b' : IsLetter(pixel) ? 't' : kind;
+            kind = IsLetter(picture.GetPixel(x, y)) ? 't' : kind;
         }
-        rows += kind;
+        rows += BarRun(picture, y).second > 0 ? 'b' : kind;
     }
     const size_t barTop = rows.find('b');
     const size_t barBottom = rows.rfind('b');
     ASSERT_NE(std::string::npos, barTop) << rows;
+    // One bar, filled part and empty part side by side in every row of it.
+    EXPECT_EQ(std::string::npos, rows.substr(barTop, barBottom - barTop + 1).find_first_not_of('b')) << rows;
+    const int barLeft = BarRun(picture, top + static_cast<int>(barTop)).first;
+    const int barRight = BarRun(picture, top + static_cast<int>(barTop)).second;
+    const u8* leftEnd = picture.GetPixel(barLeft + 1, top + static_cast<int>(barTop));
+    const u8* rightEnd = picture.GetPixel(barRight - 2, top + static_cast<int>(barTop));
+    EXPECT_TRUE(IsColour(leftEnd, kBarFill)) << "the bar fills from the left";
+    EXPECT_TRUE(IsColour(rightEnd, kBarBack)) << "the bar's unfilled part is on the right";
+    // "Loading..." right above the bar, the legal line below it, neither touching it.
     const size_t loadingBottom = rows.rfind('t', barTop);
+    const size_t loadingTop = rows.rfind('.', loadingBottom) + 1;
     const size_t legalTop = rows.find('t', barBottom);
     ASSERT_NE(std::string::npos, loadingBottom) << "no \"Loading...\" above the bar: " << rows;
     ASSERT_NE(std::string::npos, legalTop) << "no legal line below the bar: " << rows;
-    // Clear rows between the parts: the texts never touch the bar.
-    const size_t gap = static_cast<size_t>(std::max(3, picture.m_height / 120));
-    EXPECT_GE(barTop - loadingBottom, gap) << rows;
-    EXPECT_GE(legalTop - barBottom, gap) << rows;
+    EXPECT_GE(barTop - loadingBottom, 2u) << rows;
+    EXPECT_GE(legalTop - barBottom, 2u) << rows;
+    // As tall as a third of the loading text's box, and as wide as its letters.
+    const int barHeight = static_cast<int>(barBottom - barTop) + 1;
+    const int letterHeight = static_cast<int>(loadingBottom - loadingTop) + 1;
+    EXPECT_NEAR(letterHeight / 3.0, barHeight, 2.5) << rows;
+    int lettersLeft = picture.m_width;
+    int lettersRight = 0;
+    for (size_t row = loadingTop; row <= loadingBottom; ++row)
+    {
+        // Left of the maker's mark in the lower right corner.
+        for (int x = 0; x < picture.m_width * 3 / 4; ++x)
+        {
+            if (IsLetter(picture.GetPixel(x, top + static_cast<int>(row))))
+            {
+                lettersLeft = std::min(lettersLeft, x);
+                lettersRight = std::max(lettersRight, x + 1);
+            }
+        }
+    }
+    const int slack = std::max(4, picture.m_height / 120);
+    EXPECT_NEAR(lettersLeft, barLeft, slack);
+    EXPECT_NEAR(lettersRight, barRight, slack);
     // The loading text is bright: its brightest letter is near white.
     int brightest = 0;
-    for (size_t row = 0; row <= loadingBottom; ++row)
+    for (size_t row = loadingTop; row <= loadingBottom; ++row)
     {
-        const int y = picture.m_height * 2 / 3 + static_cast<int>(row);
         for (int x = 0; x < picture.m_width; ++x)
         {
-            const u8* pixel = picture.GetPixel(x, y);
+            const u8* pixel = picture.GetPixel(x, top + static_cast<int>(row));
             brightest = std::max(brightest, std::min({int(pixel[0]), int(pixel[1]), int(pixel[2])}));
         }
     }
