@@ -465,14 +465,7 @@ void Game::DebugRecordSegments()
     {
         return;
     }
-    std::vector<SegmentRecord> records;
-    snake->RecordSegments(records);
-    std::vector<WorldManager::SegmentRecord>& saved = m_worldManager->GetProgress().m_savedSegments;
-    saved.clear();
-    for (SegmentRecord const& record : records)
-    {
-        saved.push_back(WorldManager::SegmentRecord{record.m_name, record.m_health});
-    }
+    m_worldManager->KeepRobot(*snake);
 }
 
 void Game::DebugReleaseTestEmitter()

@@ -789,17 +789,7 @@ void GameSession::FinishWonSession()
     if (world != nullptr && (debug == nullptr || !debug->m_freezeSnakeConfiguration))
     {
         // The next attack starts with the same robot.
-        std::vector<SegmentRecord> records;
-        m_snake->RecordSegments(records);
-        std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
-        saved.clear();
-        for (SegmentRecord const& record : records)
-        {
-            WorldManager::SegmentRecord kept;
-            kept.m_id = record.m_name;
-            kept.m_value = record.m_health;
-            saved.push_back(kept);
-        }
+        world->KeepRobot(*m_snake);
     }
     SessionNotice notice;
     notice.m_kind = SessionNotice::NOTICE_FIGHT_OVER;

@@ -137,14 +137,7 @@ void RecordRobot(IGameHost& host, Snake* snake)
     {
         return;
     }
-    std::vector<SegmentRecord> records;
-    snake->RecordSegments(records);
-    std::vector<WorldManager::SegmentRecord>& saved = world->GetProgress().m_savedSegments;
-    saved.clear();
-    for (SegmentRecord const& record : records)
-    {
-        saved.push_back(WorldManager::SegmentRecord{record.m_name, record.m_health});
-    }
+    world->KeepRobot(*snake);
 }
 
 } // namespace IntroStateLinks

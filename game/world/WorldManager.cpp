@@ -8,6 +8,7 @@
 #include "WorldProperties.h"
 
 #include "game/base/DebugProperties.h"
+#include "game/robot/Snake.h"
 #include "game/store/GadgetControl.h"
 #include "services/ServiceManager.h"
 #include "services/interfaces/IAchievementService.h"
@@ -702,6 +703,18 @@ bool WorldManager::LeaderboardGetCurrentHighScore(LeaderboardRecord& record) con
 bool WorldManager::LeaderboardGetNextFriendHighScore(u64 score, LeaderboardRecord& record) const
 {
     return m_selectedCapital != nullptr && m_selectedCapital->GetLeaderboard().GetNextHighestScore(score, record);
+}
+
+void WorldManager::KeepRobot(Snake& snake)
+{
+    std::vector<::SegmentRecord> records;
+    snake.RecordSegments(records);
+    std::vector<SegmentRecord>& saved = m_progress.m_savedSegments;
+    saved.clear();
+    for (::SegmentRecord const& record : records)
+    {
+        saved.push_back(SegmentRecord{record.m_name, record.m_health});
+    }
 }
 
 void WorldManager::ClearLeaderboardRefreshFlags()

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class Snake;
+
 class CapitalProperties;
 class ContinentProperties;
 class DebugProperties;
@@ -236,6 +238,8 @@ public:
     PlayerSaveData* GetPlayerSaveData() const;
 
     ProgressInfo& GetProgress() { return m_progress; }
+    /// Keeps the robot's segments, head to tail, as the robot the next attack starts with.
+    void KeepRobot(Snake& snake);
     ProgressInfo const& GetProgress() const { return m_progress; }
     CityCapital* GetCurrentCapital() const { return m_currentCapital; }
     CityCapital* GetPreviousCapital() const { return m_previousCapital; }

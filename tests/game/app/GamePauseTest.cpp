@@ -58,6 +58,26 @@ protected:
 
     GameStatePlaying* Playing() { return dynamic_cast<GameStatePlaying*>(m_game.GetCurrentGameState()); }
 
+    /// Into a city, and the robot destroyed until the rebuild offer is up (or the frames run
+    /// out); the fight's session, null without a session or a robot.
+    GameSession* DestroyTheRobotInAFight()
+    {
+        using namespace GamePauseTestLocal;
+        Attack();
+        Frames(kLandedFrames);
+        GameSession* session = m_game.GetCurrentSession();
+        if (session == nullptr || session->GetSnake() == nullptr)
+        {
+            return nullptr;
+        }
+        session->GetSnake()->ForceKill();
+        for (int frame = 0; frame < kMostDyingFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
+        {
+            Frames(1);
+        }
+        return session;
+    }
+
     Vantle::Component* OnPlayScreen(char const* path)
     {
         return Vantle::UserInterfaceManager::GetInstance()->FindComponent(m_game.GetCurrentGameState()->GetScreen(),
@@ -134,16 +154,8 @@ TEST_F(GamePauseTest, ThePauseKeyPausesTheFightUnderThePausePanelAndResumesIt)
 TEST_F(GamePauseTest, ThePausePanelCoversTheRebuildOfferUntilThePlayerResumes)
 {
     using namespace GamePauseTestLocal;
-    Attack();
-    Frames(kLandedFrames);
-    GameSession* session = m_game.GetCurrentSession();
+    GameSession* session = DestroyTheRobotInAFight();
     ASSERT_NE(nullptr, session);
-    ASSERT_NE(nullptr, session->GetSnake());
-    session->GetSnake()->ForceKill();
-    for (int frame = 0; frame < kMostDyingFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
-    {
-        Frames(1);
-    }
     ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
     ASSERT_TRUE(Shown("@reconstructPrompt"));
     m_game.Paused();
@@ -166,16 +178,8 @@ TEST_F(GamePauseTest, ThePausePanelCoversTheRebuildOfferUntilThePlayerResumes)
 TEST_F(GamePauseTest, LeavingTheGameAtTheRebuildOfferShowsThePaymentNoticeUnlessAPanelHoldsThePlayer)
 {
     using namespace GamePauseTestLocal;
-    Attack();
-    Frames(kLandedFrames);
-    GameSession* session = m_game.GetCurrentSession();
+    GameSession* session = DestroyTheRobotInAFight();
     ASSERT_NE(nullptr, session);
-    ASSERT_NE(nullptr, session->GetSnake());
-    session->GetSnake()->ForceKill();
-    for (int frame = 0; frame < kMostDyingFrames && session->GetState() != SESSIONSTATE_RECONSTRUCTION_OFFERED; ++frame)
-    {
-        Frames(1);
-    }
     ASSERT_EQ(SESSIONSTATE_RECONSTRUCTION_OFFERED, session->GetState());
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     struct Holding
