@@ -97,6 +97,18 @@ public:
     virtual void EndFrame() = 0;
     /// Presents the frame and releases the display lock taken by BeginFrame.
     virtual void SwapBuffers() = 0;
+    /// Hands the drawing issued so far to the device without waiting for it. A driver that draws
+    /// on threads of its own (a software driver) starts on it while the frame goes on being
+    /// built, rather than taking the whole frame at the swap while the game waits. Called after
+    /// each sizeable piece of a frame (a batch layer, a scene); each call costs the driver a
+    /// little, so not after every draw call.
+    void SubmitDrawing()
+    {
+        ++m_drawingSubmissions;
+        DoSubmitDrawing();
+    }
+    /// How many times drawing has been handed to the device so far.
+    u64 GetDrawingSubmissionCount() const { return m_drawingSubmissions; }
 
     /// The colour the shaders draw with.
     virtual void SetDrawColour(Colour colour) = 0;
@@ -231,6 +243,8 @@ public:
 protected:
     /// The process-wide platform display manager; defined with the platform subclass.
     static DisplayManager& GetPlatformInstance();
+    /// The device's side of SubmitDrawing; nothing by default.
+    virtual void DoSubmitDrawing() {}
 
     Colour m_clearColour;
     Colour m_drawColour;
@@ -248,6 +262,7 @@ protected:
     bool m_screenTopRowFirst = false;
 
 private:
+    u64 m_drawingSubmissions = 0;
     static std::atomic<DisplayManager*> s_instance;
     /// The process-wide display manager once GetInstance has made it; it is never made again.
     static std::atomic<DisplayManager*> s_platformInstance;

@@ -131,6 +131,11 @@ void DisplayManagerIphone::EndFrame()
     m_inFrame = false;
 }
 
+void DisplayManagerIphone::DoSubmitDrawing()
+{
+    glFlush();
+}
+
 void DisplayManagerIphone::SwapBuffers()
 {
     // The flag keeps a hook that swaps again from presenting twice and leaving the lock twice.

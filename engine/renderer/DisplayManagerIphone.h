@@ -83,6 +83,10 @@ public:
     /// lock; without a hook nothing is presented.
     void SetSwapBuffersHook(const Delegate<void()>& hook) { m_swapBuffersHook = hook; }
 
+protected:
+    /// Flushes the GL.
+    void DoSubmitDrawing() override;
+
 private:
     /// One queued piece of work. The queue always holds one node that carries no work: the
     /// node last taken out.

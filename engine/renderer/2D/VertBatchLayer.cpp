@@ -670,6 +670,7 @@ void VertBatchLayer::Draw(bool clearAfterwards)
     display->SetDrawColour(Colour::White);
     std::vector<unsigned int> order;
     GetDrawingOrder(order);
+    bool drawn = false;
     for (unsigned int index : order)
     {
         DrawCall* call = m_drawCalls[index].get();
@@ -677,6 +678,7 @@ void VertBatchLayer::Draw(bool clearAfterwards)
         {
             continue;
         }
+        drawn = true;
         m_batch->BeginRenderingDrawLayer();
         SmartPtr<Texture> const texture = DrawTexture(call->m_texture);
         ApplyBlendMode(display, IsOpaque(*call, texture.Get()) ? VERTBATCHBLENDMODE_NONE : call->m_blendMode);
@@ -687,6 +689,11 @@ void VertBatchLayer::Draw(bool clearAfterwards)
         GPUDebugging::EndEventGroup();
     }
     m_batch->EndRenderingDrawLayer();
+    if (drawn)
+    {
+        // A software driver rasterizes the layer while the rest of the frame is built.
+        display->SubmitDrawing();
+    }
     display->SetAlphaBlend(true);
     display->SetSrcDestBlend(VANTLEBLEND_SRCALPHA, VANTLEBLEND_INVSRCALPHA);
     // The figures are read before the calls go: a layer drawn with clearAfterwards (the usual

@@ -3,6 +3,7 @@
 #include "bundles/model/BundleModelWorkerJob.h"
 #include "core/text/StringHash.h"
 #include "core/text/StringFormat.h"
+#include "renderer/DisplayManager.h"
 #include "renderer/GLFormatFinder.h"
 #include "renderer/GPUDebugging.h"
 #include "renderer/Texture.h"
@@ -272,6 +273,11 @@ void GameScene_Hazeland::RenderLayer(int layer, bool* rendered)
     GPUDebugging::BeginEventGroup(kEventColour, groupName.c_str());
     m_scenegraph.RenderSurfaces();
     GPUDebugging::EndEventGroup();
+    // A software driver rasterizes the scene while the rest of the frame is built.
+    if (DisplayManager* display = DisplayManager::GetInstance())
+    {
+        display->SubmitDrawing();
+    }
     if (rendered)
     {
         *rendered = true;

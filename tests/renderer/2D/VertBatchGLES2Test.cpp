@@ -308,6 +308,25 @@ TEST_F(VertBatchGLES2Test, LayerOfEmptyCallsUploadsNothingAndRestoresAlphaBlendi
     EXPECT_TRUE(m_display->GetAlphaBlend());
 }
 
+// A software driver starts on a layer only once it is handed over; before the swap otherwise.
+TEST_F(VertBatchGLES2Test, ALayerThatDrewIsHandedToTheDeviceOnceAndOneThatDrewNothingIsNot)
+{
+    VertBatch_GLES2 batch(64, 64, 1000, 1, 0);
+    batch.SetNumLayers(1);
+    VertBatchLayer* layer = batch.GetLayer(0);
+    u64 const before = m_display->GetDrawingSubmissionCount();
+    AddQuad(layer, -0.5f, 1.0f, Colour::Red, 0);
+    AddQuad(layer, 0.5f, 1.0f, Colour::Green, 1);
+    layer->Draw(true);
+    EXPECT_EQ(m_display->GetDrawingSubmissionCount(), before + 1);
+    layer->Draw(true);
+    VertBatchVertex const triangle[3] = {};
+    layer->AddIndexedTriangles(triangle, 3, nullptr, 0, nullptr, nullptr, nullptr, VERTBATCHBLENDMODE_NONE, 0);
+    layer->Draw(true);
+    EXPECT_EQ(m_display->GetDrawingSubmissionCount(), before + 1);
+    EXPECT_EQ(GetContext().ReadPixel(3 * kSurfaceWidth / 4, kSurfaceHeight / 2), (std::array<u8, 4>{0, 255, 0, 255}));
+}
+
 TEST_F(VertBatchGLES2Test, OneUploadServesEveryLayerUntilTheNextAddition)
 {
     VertBatch_GLES2 batch(64, 64, 1000, 1, 0);

@@ -407,6 +407,16 @@ TEST_F(GameScene_HazelandTest, StaticAndSkinnedModelsAreDrawnOnlyWhileTheirSwitc
     }
 }
 
+// A software driver starts on the scene while the rest of the frame is built.
+TEST_F(GameScene_HazelandTest, ADrawnSceneIsHandedToTheDevice)
+{
+    GameScene_Hazeland& scene = MakeCity();
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    u64 const before = display->GetDrawingSubmissionCount();
+    RunFrames(scene, 2);
+    EXPECT_EQ(display->GetDrawingSubmissionCount(), before + 2);
+}
+
 TEST_F(GameScene_HazelandTest, TheCityDrawsTheSamePictureEveryRun)
 {
     GameScene_Hazeland& firstScene = MakeCity();
