@@ -388,21 +388,45 @@ TEST_F(GameSessionEndTest, AFreshPlayersDestroyedRobotIsOfferedTheReconstruction
 }
 
 // The session shows its offer on the play screen it was handed: a play screen that lacks the
-// offer has it reported, not silently left out while the player waits for it.
-TEST_F(GameSessionEndTest, APlayScreenWithoutTheReconstructionOfferHasItReported)
+// offer, or the offer's price line, has it reported, not silently left out while the player waits
+// for it.
+struct OfferPartCase
+{
+    char const* m_name;
+    /// The part taken away from the play screen, and the name it is reported under.
+    char const* m_path;
+    char const* m_reported;
+};
+
+const OfferPartCase kOfferPartCases[] = {
+    {"Offer", "@reconstructPrompt", "@reconstructPrompt"},
+    {"Price", "@reconstructPrompt.premiumAmount", "@premiumAmount"},
+};
+
+void PrintTo(OfferPartCase const& part, std::ostream* out) { *out << part.m_name; }
+
+class GameOfferPartTest : public GameSessionEndTest, public ::testing::WithParamInterface<OfferPartCase>
+{
+};
+
+TEST_P(GameOfferPartTest, APlayScreenWithoutTheOfferOrItsPriceHasTheMissingPartReported)
 {
     Attack();
     Run(120);
-    Vantle::Component* prompt = Find("@reconstructPrompt");
-    ASSERT_NE(nullptr, prompt);
-    Vantle::GameCore::DestroyEntity(prompt);
+    Vantle::Component* part = Find(GetParam().m_path);
+    ASSERT_NE(nullptr, part);
+    Vantle::GameCore::DestroyEntity(part);
     Vantle::MissingNames::Clear();
     KillTheRobotAndWaitForTheOffer();
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
-    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [](Vantle::MissingNames::Record const& record) {
-        return record.m_kind == Vantle::MissingNames::kWidget && record.m_name == "@reconstructPrompt";
+    std::string const reported = GetParam().m_reported;
+    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [&reported](Vantle::MissingNames::Record const& record) {
+        return record.m_kind == Vantle::MissingNames::kWidget && record.m_name == reported;
     })) << missing.size() << " names reported missing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, GameOfferPartTest, ::testing::ValuesIn(kOfferPartCases),
+                         [](::testing::TestParamInfo<OfferPartCase> const& info) { return std::string(info.param.m_name); });
 
 TEST_F(GameSessionEndTest, ADestroyedRobotIsOfferedAReconstructionAtItsPrice)
 {
