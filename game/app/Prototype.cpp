@@ -17,6 +17,8 @@
 #include "renderer/Texture2DRenderTarget.h"
 #include "core/text/StringHash.h"
 #include "game/store/ComponentTextAnimated.h"
+#include "game/ui/HudParts.h"
+#include "core/base/MissingNames.h"
 #include "game/store/GameAnalytics.h"
 #include "game/states/GameSession.h"
 #include "services/ServiceManager.h"
@@ -56,6 +58,8 @@ const FactoryRegistration s_factoryRegistration;
 
 const char* const kSegmentBuilder = "SnakeSegment";
 
+/// The part of the top bar at the path. A bar not loaded yet has nothing to show: it takes the
+/// balances when the menu loads it. A loaded bar without the part is reported.
 Vantle::Component* TopBarPart(char const* path)
 {
     if (!Vantle::UserInterfaceManager::IsInstanceValid())
@@ -64,7 +68,7 @@ Vantle::Component* TopBarPart(char const* path)
     }
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     Vantle::Component* bar = ui->FindComponent(Vantle::AsciiString(kTopBarScreen));
-    return bar != nullptr ? ui->FindComponent(bar, Vantle::AsciiString(path)) : nullptr;
+    return bar != nullptr ? HudParts::Find(bar, path) : nullptr;
 }
 
 /// One counter of the top bar brought towards its balance.
@@ -72,8 +76,14 @@ void RefreshCounter(char const* path, unsigned long long balance, char const* pa
                     unsigned int delayMs, bool setTarget, bool playAnimation)
 {
     Vantle::Component* part = TopBarPart(path);
-    if (part == nullptr || !part->IsInstanceOf(ComponentTextAnimated::GetTypeInfoStatic()))
+    if (part == nullptr)
     {
+        return;
+    }
+    if (!part->IsInstanceOf(ComponentTextAnimated::GetTypeInfoStatic()))
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, std::string(path) + " (as ComponentTextAnimated)",
+                                     Vantle::MissingNames::Where());
         return;
     }
     ComponentTextAnimated* counter = static_cast<ComponentTextAnimated*>(part);
@@ -193,14 +203,14 @@ void Prototype::TopBarGank(bool cash, bool premium)
     {
         if (Vantle::Component* shown = cash ? TopBarPart(part) : nullptr)
         {
-            shown->PlayAnimation(Vantle::AsciiString(kNotEnough));
+            HudParts::Play(shown, kNotEnough);
         }
     }
     for (char const* part : {kPrismGankCounter, kPrismShortTag, kPrismShortText})
     {
         if (Vantle::Component* shown = premium ? TopBarPart(part) : nullptr)
         {
-            shown->PlayAnimation(Vantle::AsciiString(kNotEnough));
+            HudParts::Play(shown, kNotEnough);
         }
     }
 }

@@ -70,7 +70,9 @@ void Prototype::EndFight(Scoring::ResultType result)
     {
         manager->DestroyAllEntities();
     }
-    if (Vantle::IVantleParticleSystem* particles = won ? GetParticles() : nullptr)
+    // Won or lost, the city's effects end with the fight: the menu draws every live emitter over
+    // its globe.
+    if (Vantle::IVantleParticleSystem* particles = GetParticles())
     {
         particles->StopAllEmitters();
     }

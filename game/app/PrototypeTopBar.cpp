@@ -4,7 +4,9 @@
 #include "audio/cues/SoundProperties.h"
 #include "core/device/UserDeviceSettings.h"
 #include "game/store/ComponentTextAnimated.h"
+#include "core/base/MissingNames.h"
 #include "game/ui/GameUIComponents.h"
+#include "game/ui/HudParts.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/components/Component.h"
 #include "ui/visual/ComponentVisual.h"
@@ -90,9 +92,15 @@ ComponentTextAnimated* TopBarCounter(char const* path)
     }
     Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     Vantle::Component* bar = ui->LoadScreen(Vantle::AsciiString(kTopBarScreen));
-    Vantle::Component* part = bar != nullptr ? ui->FindComponent(bar, Vantle::AsciiString(path)) : nullptr;
-    if (part == nullptr || !part->IsInstanceOf(ComponentTextAnimated::GetTypeInfoStatic()))
+    Vantle::Component* part = bar != nullptr ? HudParts::Find(bar, path) : nullptr;
+    if (part == nullptr)
     {
+        return nullptr;
+    }
+    if (!part->IsInstanceOf(ComponentTextAnimated::GetTypeInfoStatic()))
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, std::string(path) + " (as ComponentTextAnimated)",
+                                     Vantle::MissingNames::Where());
         return nullptr;
     }
     return static_cast<ComponentTextAnimated*>(part);
@@ -116,18 +124,18 @@ void ResetCounterSpeed(char const* path)
     }
 }
 
-/// The first of the ten travellers that is a visual and not yet flying; null when all fly.
+/// The first of the ten travellers that is a visual and not yet flying; null when all fly. One the
+/// bar lacks is reported.
 Vantle::ComponentVisual* FreeTraveller(Vantle::Component* bar)
 {
-    Vantle::UserInterfaceManager* ui = Vantle::UserInterfaceManager::GetInstance();
     for (int i = 0; i < kTravellerCount; ++i)
     {
         char name[32];
         std::snprintf(name, sizeof(name), kTravellerFormat, i);
-        Vantle::Component* part = ui->FindComponent(bar, Vantle::AsciiString(name));
-        if (part != nullptr && part->IsInstanceOf(Vantle::ComponentVisual::GetTypeInfoStatic()) && !part->IsEnabled())
+        Vantle::ComponentVisual* part = HudParts::FindVisual(bar, name);
+        if (part != nullptr && !part->IsEnabled())
         {
-            return static_cast<Vantle::ComponentVisual*>(part);
+            return part;
         }
     }
     return nullptr;

@@ -540,6 +540,13 @@ void GameSession::Update(float dt)
     UpdateHUD(dt);
 }
 
+void GameSession::UpdateWeaponsScreen(float dt)
+{
+    m_sessionTime += dt;
+    // The robot's segments read the clock through their world, as in a fight.
+    SnakeWorld::GetInstance().m_sessionTime = m_sessionTime;
+}
+
 void GameSession::CollectScore()
 {
     SnakeWorld& world = SnakeWorld::GetInstance();

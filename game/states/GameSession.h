@@ -132,6 +132,10 @@ public:
     /// What the session posted since the last call, oldest first; the outbox is left empty.
     std::vector<SessionNotice> TakeNotices();
 
+    /// Outside a fight (the armoury's demonstration, the credits): only the session's clock runs on
+    /// by `dt`, so the entities shown there, the robot's segments among them, keep animating.
+    void UpdateWeaponsScreen(float dt);
+
     /// The touch model, in real time, after the end conditions and before the entities.
     void UpdateInput(float dt);
     void UpdateInputSegment(HeldSegment& held, _Vector2<float> const& target);

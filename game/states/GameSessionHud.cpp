@@ -8,6 +8,7 @@
 #include "game/robot/SnakeWorld.h"
 #include "game/ui/FocusFireReticle.h"
 #include "game/ui/GameUIComponents.h"
+#include "game/ui/HudParts.h"
 #include "game/world/GameSave.h"
 #include "game/world/GameParts.h"
 #include "game/world/IGameHost.h"
@@ -145,7 +146,7 @@ void GameSession::ShowReconstructionOffer()
     InventoryItem* item = inventory != nullptr ? inventory->GetItem(Vantle::AsciiString(kReconstructionItem)) : nullptr;
     // "RetryPay" gives the reconstruction without paying while the hint is unmarked: the offer
     // says so rather than showing a price nobody pays.
-    Vantle::Component* amount = prompt != nullptr ? prompt->GetComponent(Vantle::AsciiString(kReconstructCost)) : nullptr;
+    Vantle::Component* amount = prompt != nullptr ? HudParts::Find(prompt, kReconstructCost) : nullptr;
     if (player != nullptr && !player->IsHintDisplayed(kReconstructHint))
     {
         m_freeReconstructionOffered = true;

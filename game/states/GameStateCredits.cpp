@@ -1,4 +1,5 @@
 #include "GameStateCredits.h"
+#include "GameSession.h"
 
 #include "core/math/Random.h"
 #include "core/streams/XmlDocumentLoader.h"
@@ -112,8 +113,8 @@ void ShowText(Vantle::Component* text, char const* value)
 } // namespace GameStateCreditsLocal
 } // namespace
 
-GameStateCredits::GameStateCredits(IGameHost& host)
-    : State(GAME_STATE_CREDITS), m_host(host), m_subState(SUBSTATE_SCROLLING), m_credits(nullptr), m_snake(nullptr) {}
+GameStateCredits::GameStateCredits(IGameHost& host, GameSession* session)
+    : State(GAME_STATE_CREDITS), m_host(host), m_session(session), m_subState(SUBSTATE_SCROLLING), m_credits(nullptr), m_snake(nullptr) {}
 
 GameStateCredits::~GameStateCredits()
 {
@@ -475,6 +476,10 @@ Vantle::Component* GameStateCredits::ShownText(Vantle::Component* page)
 
 void GameStateCredits::Update(float dt)
 {
+    if (m_session != nullptr)
+    {
+        m_session->UpdateWeaponsScreen(dt);
+    }
     if (EntityManager* manager = EntityManager::GetInstance())
     {
         manager->Update(dt);

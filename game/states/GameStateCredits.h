@@ -8,6 +8,7 @@
 #include <vector>
 
 class Enemy;
+class GameSession;
 class IEntity;
 class IGameHost;
 class Snake;
@@ -60,8 +61,9 @@ public:
         std::array<Enemy*, kEnemiesPerPairing> m_enemies;
     };
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStateCredits(IGameHost& host);
+    /// `host` is the game that owns the state machine; it outlives the state, and so does the
+    /// game's play `session`, whose clock the credits' robot runs on (null for none).
+    GameStateCredits(IGameHost& host, GameSession* session);
     ~GameStateCredits() override;
 
     void Enter() override;
@@ -113,6 +115,7 @@ public:
 
 private:
     IGameHost& m_host;
+    GameSession* m_session;
     int m_subState;
     /// Not owned: the screen's list.
     Vantle::ComponentCredits* m_credits;

@@ -209,8 +209,8 @@ bool FormatCountdown(unsigned long long remaining, std::string& text)
 } // namespace
 
 
-GameStateWeapons::GameStateWeapons(IGameHost& host, GameParts const& parts)
-    : State(GAME_STATE_WEAPONS), m_host(host), m_parts(parts), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
+GameStateWeapons::GameStateWeapons(IGameHost& host, GameParts const& parts, GameSession* session)
+    : State(GAME_STATE_WEAPONS), m_host(host), m_parts(parts), m_session(session), m_swipie(nullptr), m_demoSegment(nullptr), m_demoGroup(nullptr),
       m_demoView{kDemoViewLeft, kDemoViewTop, kDemoViewRight, kDemoViewBottom}, m_spawnTimer(0.0f),
       m_currentColour(SegmentColour::red), m_pageCount(0), m_online(false), m_firstVisit(false)
 {

@@ -16,6 +16,7 @@
 class EnemyGroupDemo;
 class GunProperties;
 class GameParts;
+class GameSession;
 class IGameHost;
 class InventoryItem;
 class SnakeSegment;
@@ -43,8 +44,9 @@ public:
     static constexpr float kDemoViewBottom = 128.0f;
 
     /// `host` is the game that owns the state machine and `parts` what it owns; both outlive the
-    /// state.
-    GameStateWeapons(IGameHost& host, GameParts const& parts);
+    /// state, and so does the game's play `session`, whose clock the demonstration runs on (null
+    /// for none).
+    GameStateWeapons(IGameHost& host, GameParts const& parts, GameSession* session);
     ~GameStateWeapons() override;
 
     void Enter() override;
@@ -114,6 +116,7 @@ private:
 
     IGameHost& m_host;
     GameParts const& m_parts;
+    GameSession* m_session;
     /// Not owned: the swipe view of the screen, which the UI keeps while the state lives.
     Vantle::ComponentSwipie* m_swipie;
     Vantle::VantleCamera m_demoCamera;

@@ -1,4 +1,5 @@
 #include "GameStateWeapons.h"
+#include "GameSession.h"
 
 #include "core/math/Matrix44.h"
 #include "game/entities/Enemy.h"
@@ -209,6 +210,10 @@ void GameStateWeapons::UpdateWeaponDemo(float dt)
             particles->Update(dt);
         }
         return;
+    }
+    if (m_session != nullptr)
+    {
+        m_session->UpdateWeaponsScreen(dt);
     }
     EntityManager* manager = EntityManager::GetInstance();
     if (manager != nullptr)

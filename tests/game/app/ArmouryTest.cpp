@@ -229,7 +229,7 @@ TEST_F(ArmouryTest, AWeaponThePlayerDoesNotOwnIsNotEquipped)
     EXPECT_FALSE(Equipped(SegmentColour::red).Equals(Vantle::AsciiString("RedScatter")));
 }
 
-TEST_F(ArmouryTest, TheWeaponDemoRunsInItsOwnSceneAndLeavesThePlaySessionAlone)
+TEST_F(ArmouryTest, TheWeaponDemoRunsInItsOwnSceneOnThePlaySessionsClockAlone)
 {
     GameSession* session = m_game.GetCurrentSession();
     ASSERT_NE(nullptr, session);
@@ -247,7 +247,10 @@ TEST_F(ArmouryTest, TheWeaponDemoRunsInItsOwnSceneAndLeavesThePlaySessionAlone)
     // The demo camera looks at its own small view; the play session was never started.
     EXPECT_FALSE(session->IsLinkedToGame());
     EXPECT_EQ(nullptr, session->GetSnake());
-    EXPECT_EQ(sessionTime, session->GetSessionTime());
+    // Only the session's clock runs, frame by frame, and the demo segment reads it through the
+    // robot's world.
+    EXPECT_NEAR(sessionTime + 120.0f * GameStartSupport::kFrameTime, session->GetSessionTime(), 1e-3f);
+    EXPECT_EQ(session->GetSessionTime(), SnakeWorld::GetInstance().m_sessionTime);
     EXPECT_EQ(nullptr, SnakeWorld::GetInstance().m_snake);
 
     LeaveArmoury();

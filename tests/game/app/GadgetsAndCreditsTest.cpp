@@ -12,6 +12,7 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/robot/SnakeWorld.h"
+#include "game/states/GameSession.h"
 #include "game/store/GadgetControl.h"
 #include "game/store/Inventory.h"
 #include "game/ui/WorldMapUICallbacks.h"
@@ -303,6 +304,21 @@ TEST_F(GadgetsAndCreditsTest, TheCreditsRobotHasEveryCueItAsksForPlayedOrStopped
     {
         EXPECT_NE(0u, link.rfind("SnakeWorld.", 0)) << link;
     }
+}
+
+// The credits' robot runs on the play session's clock, as the fight's robot does: only the clock
+// runs, the fight itself is not started.
+TEST_F(GadgetsAndCreditsTest, TheCreditsRobotRunsOnThePlaySessionsClock)
+{
+    GameSession* session = m_game.GetCurrentSession();
+    ASSERT_NE(nullptr, session);
+    GameStateCredits* credits = Enter<GameStateCredits>(GAME_STATE_CREDITS);
+    ASSERT_NE(nullptr, credits);
+    float const before = session->GetSessionTime();
+    GameStartSupport::RunEngineFrames(m_game, 60);
+    EXPECT_NEAR(before + 60.0f * GameStartSupport::kFrameTime, session->GetSessionTime(), 1e-3f);
+    EXPECT_EQ(session->GetSessionTime(), SnakeWorld::GetInstance().m_sessionTime);
+    EXPECT_FALSE(session->IsLinkedToGame());
 }
 
 TEST_F(GadgetsAndCreditsTest, TheCreditsRollReachesItsEndOnEveryVisit)

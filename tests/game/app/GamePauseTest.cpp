@@ -3,6 +3,8 @@
 // covers everything on the play screen, the reconstruction offer too, so that no tap reaches what
 // lies beneath it while the fight is paused.
 #include "GameStartSupport.h"
+#include "audio/cues/SoundCategory.h"
+#include "audio/cues/SoundProperties.h"
 
 #include "game/robot/Snake.h"
 #include "game/world/PlayerSaveData.h"
@@ -146,6 +148,28 @@ TEST_F(GamePauseTest, ThePauseKeyPausesTheFightUnderThePausePanelAndResumesIt)
     EXPECT_FALSE(Shown("@pausePanel"));
     Frames(30);
     EXPECT_GT(m_game.GetCurrentSession()->GetSessionTime(), clock);
+}
+
+// The music switched off and on again under the pause panel comes back as quietly as the pause
+// left it, and at full volume once the fight resumes.
+TEST_F(GamePauseTest, MusicSwitchedBackOnUnderThePauseStaysQuietUntilTheFightResumes)
+{
+    SoundCategory* music = SoundProperties::GetGameSoundProperties()->GetCategory(Vantle::AsciiString("Music"));
+    ASSERT_NE(nullptr, music);
+    Attack();
+    Frames(GamePauseTestLocal::kLandedFrames);
+    PauseKey();
+    ASSERT_TRUE(Playing()->IsPaused());
+    m_game.SetMusicEnabled(nullptr, false, false);
+    EXPECT_EQ(0.0f, music->GetCodeVolume());
+    m_game.SetMusicEnabled(nullptr, true, false);
+    EXPECT_FLOAT_EQ(0.3f, music->GetCodeVolume());
+    PauseKey();
+    ASSERT_FALSE(Playing()->IsPaused());
+    EXPECT_FLOAT_EQ(1.0f, music->GetCodeVolume());
+    m_game.SetMusicEnabled(nullptr, false, false);
+    m_game.SetMusicEnabled(nullptr, true, false);
+    EXPECT_FLOAT_EQ(1.0f, music->GetCodeVolume());
 }
 
 // The game left with the rebuild offer up pauses behind the pause panel: REBUILD waits under it

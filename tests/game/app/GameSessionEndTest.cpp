@@ -8,6 +8,7 @@
 #include "core/base/MissingNames.h"
 #include "audio/cues/SoundProperties.h"
 #include "gamecore/EntityRegistry.h"
+#include "scene/particles/IVantleParticleSystem.h"
 #include "ui/components/NamedProperty.h"
 
 #include "game/base/LinkCheck.h"
@@ -387,21 +388,45 @@ TEST_F(GameSessionEndTest, AFreshPlayersDestroyedRobotIsOfferedTheReconstruction
 }
 
 // The session shows its offer on the play screen it was handed: a play screen that lacks the
-// offer has it reported, not silently left out while the player waits for it.
-TEST_F(GameSessionEndTest, APlayScreenWithoutTheReconstructionOfferHasItReported)
+// offer, or the offer's price line, has it reported, not silently left out while the player waits
+// for it.
+struct OfferPartCase
+{
+    char const* m_name;
+    /// The part taken away from the play screen, and the name it is reported under.
+    char const* m_path;
+    char const* m_reported;
+};
+
+const OfferPartCase kOfferPartCases[] = {
+    {"Offer", "@reconstructPrompt", "@reconstructPrompt"},
+    {"Price", "@reconstructPrompt.premiumAmount", "@premiumAmount"},
+};
+
+void PrintTo(OfferPartCase const& part, std::ostream* out) { *out << part.m_name; }
+
+class GameOfferPartTest : public GameSessionEndTest, public ::testing::WithParamInterface<OfferPartCase>
+{
+};
+
+TEST_P(GameOfferPartTest, APlayScreenWithoutTheOfferOrItsPriceHasTheMissingPartReported)
 {
     Attack();
     Run(120);
-    Vantle::Component* prompt = Find("@reconstructPrompt");
-    ASSERT_NE(nullptr, prompt);
-    Vantle::GameCore::DestroyEntity(prompt);
+    Vantle::Component* part = Find(GetParam().m_path);
+    ASSERT_NE(nullptr, part);
+    Vantle::GameCore::DestroyEntity(part);
     Vantle::MissingNames::Clear();
     KillTheRobotAndWaitForTheOffer();
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
-    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [](Vantle::MissingNames::Record const& record) {
-        return record.m_kind == Vantle::MissingNames::kWidget && record.m_name == "@reconstructPrompt";
+    std::string const reported = GetParam().m_reported;
+    EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [&reported](Vantle::MissingNames::Record const& record) {
+        return record.m_kind == Vantle::MissingNames::kWidget && record.m_name == reported;
     })) << missing.size() << " names reported missing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, GameOfferPartTest, ::testing::ValuesIn(kOfferPartCases),
+                         [](::testing::TestParamInfo<OfferPartCase> const& info) { return std::string(info.param.m_name); });
 
 TEST_F(GameSessionEndTest, ADestroyedRobotIsOfferedAReconstructionAtItsPrice)
 {
@@ -598,6 +623,60 @@ TEST_F(GameSessionEndTest, GivingUpTheOfferEndsTheFightInTheMenuWithTheLostResul
     std::vector<std::string> const unset = LinkCheck::Unset();
     EXPECT_EQ(unset.end(), std::find(unset.begin(), unset.end(), "CombatLinks.m_gameOver"));
 }
+
+// However a fight ends, its effects end with it: the menu draws every live emitter over the
+// globe, so one left playing from the city would show there.
+struct FightEndCase
+{
+    char const* m_name;
+    bool m_won;
+};
+
+const FightEndCase kFightEndCases[] = {{"Lost", false}, {"Won", true}};
+
+void PrintTo(FightEndCase const& end, std::ostream* out) { *out << end.m_name; }
+
+class GameFightEndEffectsTest : public GameSessionEndTest, public ::testing::WithParamInterface<FightEndCase>
+{
+};
+
+TEST_P(GameFightEndEffectsTest, AnEffectStillPlayingWhenTheFightEndsStopsBeforeTheMenu)
+{
+    if (GetParam().m_won)
+    {
+        Attack();
+        Run(120);
+    }
+    else
+    {
+        DestroyTheRobot();
+    }
+    // A looping effect of the city, as a burning building's or a mech's jets are.
+    Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const burning =
+        m_game.GetParticles()->CreateEmitter(Vantle::AsciiString("mechJets"), 8);
+    ASSERT_NE(nullptr, burning.Get());
+    burning->ForceLooping(true);
+    if (GetParam().m_won)
+    {
+        m_game.GetCurrentSession()->ToGameOverMissionVictory();
+        RunToMenu(kMissionVictoryFrames);
+    }
+    else
+    {
+        Press("@retryNoButton");
+        RunToMenu(60);
+    }
+    ASSERT_TRUE(InMenu());
+    EXPECT_NE(Vantle::IVantleParticleEmitter::PARTICLESTATE_PLAYING, burning->GetState());
+    Run(2);
+    for (Vantle::SmartPtr<Vantle::IVantleParticleEmitter> const& emitter : m_game.GetParticles()->GetEmitters())
+    {
+        EXPECT_NE(burning.Get(), emitter.Get()) << "the fight's effect is still drawn in the menu";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GameFightEndEffectsTest, ::testing::ValuesIn(kFightEndCases),
+                         [](::testing::TestParamInfo<FightEndCase> const& info) { return std::string(info.param.m_name); });
 
 // Leaderboard play on a capital: the banner greets a score above the one the fight set out to
 // beat, and only such a score.

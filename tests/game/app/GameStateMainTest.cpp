@@ -22,6 +22,7 @@
 #include "ui/widgets/texture/ComponentTexture.h"
 #include "core/base/MissingNames.h"
 #include "game/store/ComponentTextAnimated.h"
+#include "game/store/Inventory.h"
 #include "game/ui/ComponentHazelandModel.h"
 #include "scene/BinModelFile.h"
 #include "scene/GameBinModel.h"
@@ -336,6 +337,116 @@ TEST_F(GameStateMainTest, TheSoundTogglesShowTheSwitchesOnEntry)
     m_game.ReloadCurrentUserData();
     EXPECT_TRUE(Plays(TopBar("@musicToggle.lamp"), "switchOff"));
     EXPECT_TRUE(Plays(TopBar("@sfxToggle.lamp"), "switchOn"));
+}
+
+// The top bar's counters follow the wallet: money or prisms earned flash the counter green and it
+// counts up from what it showed, spent ones flash it red and it counts down; a purchase the
+// wallet cannot pay flashes the currency that is short, and only that one.
+TEST_F(GameStateMainTest, TheTopBarCountersCountTowardsTheWalletAndFlashWhatIsShort)
+{
+    struct Case
+    {
+        char const* counter;
+        bool premium;
+        long long change;
+        char const* flash;
+    } const cases[] = {
+        {"@currency", false, 500, "awardedMoney"},
+        {"@currency", false, -200, "payMoney"},
+        {"@tokenAmount", true, 30, "awardedPremium"},
+        {"@tokenAmount", true, -10, "payPremium"},
+    };
+    Inventory* wallet = m_game.GetInventory();
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.flash);
+        auto* counter = dynamic_cast<ComponentTextAnimated*>(TopBar(c.counter));
+        ASSERT_NE(nullptr, counter);
+        GameStartSupport::RunEngineFrames(m_game, 120);
+        unsigned long long const before = c.premium ? wallet->GetCurrentPremium() : wallet->GetCurrentMoney();
+        ASSERT_EQ(before, counter->GetCurrentValue());
+        counter->StopAllAnimations(true);
+        // Changed behind the counter's back, then shown.
+        if (c.premium)
+        {
+            wallet->AddPremium(static_cast<unsigned long long>(c.change));
+        }
+        else
+        {
+            wallet->AddMoney(static_cast<unsigned long long>(c.change));
+        }
+        unsigned long long const after = c.premium ? wallet->GetCurrentPremium() : wallet->GetCurrentMoney();
+        ASSERT_EQ(static_cast<long long>(before) + c.change, static_cast<long long>(after));
+        m_game.UpdateCurrencyDisplay(0, true, true);
+        GameStartSupport::RunEngineFrames(m_game, 1);
+        EXPECT_TRUE(Plays(counter, c.flash));
+        unsigned long long const shown = counter->GetCurrentValue();
+        EXPECT_TRUE(c.change > 0 ? shown < after : shown > after) << shown << " counts from " << before;
+        GameStartSupport::RunEngineFrames(m_game, 120);
+        EXPECT_EQ(after, counter->GetCurrentValue());
+    }
+
+    GameStartSupport::RunEngineFrames(m_game, 60);
+    m_game.TopBarGank(true, false);
+    EXPECT_TRUE(Plays(TopBar("@currency"), "notEnough"));
+    EXPECT_FALSE(Plays(TopBar("@premiumCurrency"), "notEnough"));
+    GameStartSupport::RunEngineFrames(m_game, 60);
+    m_game.TopBarGank(false, true);
+    EXPECT_FALSE(Plays(TopBar("@currency"), "notEnough"));
+    EXPECT_TRUE(Plays(TopBar("@premiumCurrency"), "notEnough"));
+}
+
+// A top bar that lacks a part the game asks for says so, naming the part: the counter, the flash
+// or the traveller would otherwise silently stay still.
+TEST_F(GameStateMainTest, ATopBarPartTheGameAsksForAndCannotFindIsReported)
+{
+    enum Ask
+    {
+        ASK_COUNTERS,
+        ASK_SHORT,
+        ASK_TRAVELLERS,
+    };
+    struct Case
+    {
+        char const* part;
+        Ask ask;
+    } const cases[] = {
+        {"@currency", ASK_COUNTERS},
+        {"@tokenAmount", ASK_COUNTERS},
+        {"@premiumCurrency", ASK_SHORT},
+        {"@cashShortText", ASK_SHORT},
+        {"@prismTraveller0", ASK_TRAVELLERS},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.part);
+        Vantle::Component* part = TopBar(c.part);
+        ASSERT_NE(nullptr, part);
+        Vantle::AsciiString const id(part->GetIdString().GetValue());
+        part->SetId(Vantle::AsciiString("renamedAway"));
+        Vantle::MissingNames::Clear();
+        switch (c.ask)
+        {
+        case ASK_COUNTERS:
+            m_game.GetInventory()->AddMoney(40);
+            m_game.GetInventory()->AddPremium(4);
+            m_game.UpdateCurrencyDisplay(0, true, true);
+            break;
+        case ASK_SHORT:
+            m_game.TopBarGank(true, true);
+            break;
+        case ASK_TRAVELLERS:
+            m_game.SendPremiumTravellers(50);
+            GameStartSupport::RunEngineFrames(m_game, 2);
+            break;
+        }
+        std::vector<Vantle::MissingNames::Record> const missed = Vantle::MissingNames::Reported();
+        part->SetId(id);
+        ASSERT_EQ(1u, missed.size());
+        EXPECT_EQ(Vantle::MissingNames::kWidget, missed[0].m_kind);
+        EXPECT_EQ(c.part, missed[0].m_name);
+        GameStartSupport::RunEngineFrames(m_game, 120);
+    }
 }
 
 TEST_F(GameStateMainTest, MiniMapCitiesShowTheThreatLevel)
