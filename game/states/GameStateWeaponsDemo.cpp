@@ -10,6 +10,7 @@
 #include "game/entities/GunProperties.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/entities/SpriteAnimationProperties.h"
+#include "game/base/GameCamera.h"
 #include "game/base/GamePropertyTexture.h"
 #include "game/world/WorldPropertyDeclare.h"
 #include "game/robot/SnakeSegment.h"
@@ -19,8 +20,10 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
 #include "renderer/Texture2DRenderTarget.h"
 #include "scene/particles/MagicParticleSystem.h"
+#include "ui/UserInterfaceManager.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
 
 #include <string>
@@ -40,6 +43,8 @@ const float kDroneFollowShare = 0.25f;
 const int kCameraGunLevel = 1;
 /// Every channel 0: the pages show the scene over their own background.
 const unsigned int kClearColour = 0x00000000u;
+/// The UI layers whose screen effects are drawn over them end before this one.
+const int kUserInterfaceEffectLayerEnd = 14;
 
 IEntityBuilder* Builder(Vantle::AsciiString const& type)
 {
@@ -262,6 +267,12 @@ void GameStateWeapons::UpdateWeaponDemo(float dt)
 
 void GameStateWeapons::Draw()
 {
+    DrawDemoScene();
+    DrawUserInterface();
+}
+
+void GameStateWeapons::DrawDemoScene()
+{
     using namespace GameStateWeaponsDemoLocal;
     Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (batch != nullptr)
@@ -287,8 +298,10 @@ void GameStateWeapons::Draw()
         m_demoCamera.SetTarget(_Vector3<float>(focus.x, focus.y, 0.0f));
         m_demoCamera.SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
     }
+    // Without a demo the picture is still cleared: a page beside the one in view, or one whose
+    // weapon has no demo, shows nothing rather than the last demo's final frame.
     Vantle::Texture2DRenderTarget* target = m_host.GetWorldRenderTarget();
-    if (m_demoSegment == nullptr || batch == nullptr || target == nullptr)
+    if (batch == nullptr || target == nullptr)
     {
         return;
     }
@@ -320,4 +333,49 @@ void GameStateWeapons::Draw()
         batch->GetLayer(layer)->Draw(true);
     }
     target->EndRender();
+}
+
+void GameStateWeapons::DrawUserInterface()
+{
+    using namespace GameStateWeaponsDemoLocal;
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (ui == nullptr || display == nullptr)
+    {
+        return;
+    }
+    _Matrix44<float> uiView;
+    _Matrix44<float> uiProjection;
+    ui->GetViewMatrices(uiView, uiProjection);
+    // The screens' effects lie along the menu camera's view; without it, along the UI's own.
+    _Matrix44<float> viewProjection = uiView * uiProjection;
+    if (GameCamera* camera = m_host.GetMenuCamera())
+    {
+        camera->SetupCameraUI(false);
+        viewProjection = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+    }
+    Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem();
+    for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
+    {
+        i32 const layer = ui->GetDrawLayerNumberAt(i);
+        ui->Draw(layer);
+        // The effects of the world's layers are the demo's, drawn into the render target.
+        if (particles == nullptr || layer < kWorldLayerCount || layer >= kUserInterfaceEffectLayerEnd)
+        {
+            continue;
+        }
+        display->SetCullMode(Vantle::VANTLECULL_NONE);
+        display->SetDepthBuffer(false);
+        display->SetDepthBufferWrite(false);
+        display->SetAlphaBlend(true);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, uiProjection);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, uiView);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
+        MatrixManager::_UploadCurrentMatrices(false);
+        particles->Render(static_cast<unsigned int>(layer), viewProjection, nullptr, nullptr);
+        // The next UI layer draws from the identity matrices.
+        MatrixManager::ResetAllStacks();
+        MatrixManager::_UploadCurrentMatrices(false);
+    }
 }
