@@ -1,5 +1,6 @@
 #include "GameStateWeapons.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Matrix44.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
@@ -92,7 +93,13 @@ GunProperties* GameStateWeapons::FindDemoGun(InventoryItem const* item, int leve
         return nullptr;
     }
     std::string const name = std::string(item->GetPropertyID()._GetPtr()) + std::to_string(level);
-    return GunProperties::FindGun(Vantle::AsciiString(name.c_str()));
+    GunProperties* gun = GunProperties::FindGun(Vantle::AsciiString(name.c_str()));
+    if (gun == nullptr)
+    {
+        // The page works on without its demo.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, "Guns." + name, Vantle::MissingNames::Where());
+    }
+    return gun;
 }
 
 void GameStateWeapons::StartWeaponDemo()
