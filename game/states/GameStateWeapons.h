@@ -52,8 +52,12 @@ public:
     void Enter() override;
     void Exit() override;
     void Update(float dt) override;
-    /// Draws the demo scene into the game's render target; the game draws the UI after it.
+    /// Draws the demo scene into the game's render target, then the UI's layers, each screen
+    /// effect over the layer it was started on.
     void Draw() override;
+    /// The armoury draws the UI itself: the demo's effects on the world's layers are drawn into
+    /// the render target, and only those on the UI's layers over their own layer.
+    bool DrawsUserInterface() const override { return true; }
 
     /// Shows the colour; with `resize` the pages are made again and the demo restarts.
     void ChangeCurrentTab(SegmentColour::Colour colour, bool resize);
@@ -113,6 +117,10 @@ private:
     void ReleaseDemoGroup();
     /// Plays the focus animations by distance from the current page.
     void PlayFocus();
+    /// The demo's entities and world effects, through the demo camera, into the render target.
+    void DrawDemoScene();
+    /// The UI's layers through the menu camera, each UI layer's effects drawn over it.
+    void DrawUserInterface();
 
     IGameHost& m_host;
     GameParts const& m_parts;

@@ -1,6 +1,7 @@
 #include "GameStateWeapons.h"
 #include "GameSession.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Matrix44.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
@@ -11,6 +12,7 @@
 #include "game/entities/GunProperties.h"
 #include "game/entities/IEntityBuilder.h"
 #include "game/entities/SpriteAnimationProperties.h"
+#include "game/base/GameCamera.h"
 #include "game/base/GamePropertyTexture.h"
 #include "game/world/WorldPropertyDeclare.h"
 #include "game/robot/SnakeSegment.h"
@@ -20,8 +22,10 @@
 #include "renderer/2D/VertBatchBase.h"
 #include "renderer/2D/VertBatchLayer.h"
 #include "renderer/DisplayManager.h"
+#include "renderer/MatrixManager.h"
 #include "renderer/Texture2DRenderTarget.h"
 #include "scene/particles/MagicParticleSystem.h"
+#include "ui/UserInterfaceManager.h"
 #include "ui/widgets/swipie/ComponentSwipie.h"
 
 #include <string>
@@ -41,6 +45,8 @@ const float kDroneFollowShare = 0.25f;
 const int kCameraGunLevel = 1;
 /// Every channel 0: the pages show the scene over their own background.
 const unsigned int kClearColour = 0x00000000u;
+/// The UI layers whose screen effects are drawn over them end before this one.
+const int kUserInterfaceEffectLayerEnd = 14;
 
 IEntityBuilder* Builder(Vantle::AsciiString const& type)
 {
@@ -88,7 +94,13 @@ GunProperties* GameStateWeapons::FindDemoGun(InventoryItem const* item, int leve
         return nullptr;
     }
     std::string const name = std::string(item->GetPropertyID()._GetPtr()) + std::to_string(level);
-    return GunProperties::FindGun(Vantle::AsciiString(name.c_str()));
+    GunProperties* gun = GunProperties::FindGun(Vantle::AsciiString(name.c_str()));
+    if (gun == nullptr)
+    {
+        // The page works on without its demo.
+        Vantle::MissingNames::Report(Vantle::MissingNames::kTemplate, "Guns." + name, Vantle::MissingNames::Where());
+    }
+    return gun;
 }
 
 void GameStateWeapons::StartWeaponDemo()
@@ -267,6 +279,12 @@ void GameStateWeapons::UpdateWeaponDemo(float dt)
 
 void GameStateWeapons::Draw()
 {
+    DrawDemoScene();
+    DrawUserInterface();
+}
+
+void GameStateWeapons::DrawDemoScene()
+{
     using namespace GameStateWeaponsDemoLocal;
     Vantle::VertBatchBase* batch = m_host.GetVertBatch();
     if (batch != nullptr)
@@ -292,8 +310,10 @@ void GameStateWeapons::Draw()
         m_demoCamera.SetTarget(_Vector3<float>(focus.x, focus.y, 0.0f));
         m_demoCamera.SetUp(_Vector3<float>(0.0f, 1.0f, 0.0f));
     }
+    // Without a demo the picture is still cleared: a page beside the one in view, or one whose
+    // weapon has no demo, shows nothing rather than the last demo's final frame.
     Vantle::Texture2DRenderTarget* target = m_host.GetWorldRenderTarget();
-    if (m_demoSegment == nullptr || batch == nullptr || target == nullptr)
+    if (batch == nullptr || target == nullptr)
     {
         return;
     }
@@ -325,4 +345,49 @@ void GameStateWeapons::Draw()
         batch->GetLayer(layer)->Draw(true);
     }
     target->EndRender();
+}
+
+void GameStateWeapons::DrawUserInterface()
+{
+    using namespace GameStateWeaponsDemoLocal;
+    Vantle::UserInterfaceManager* ui =
+        Vantle::UserInterfaceManager::IsInstanceValid() ? Vantle::UserInterfaceManager::GetInstance() : nullptr;
+    Vantle::DisplayManager* display = Vantle::DisplayManager::GetInstance();
+    if (ui == nullptr || display == nullptr)
+    {
+        return;
+    }
+    _Matrix44<float> uiView;
+    _Matrix44<float> uiProjection;
+    ui->GetViewMatrices(uiView, uiProjection);
+    // The screens' effects lie along the menu camera's view; without it, along the UI's own.
+    _Matrix44<float> viewProjection = uiView * uiProjection;
+    if (GameCamera* camera = m_host.GetMenuCamera())
+    {
+        camera->SetupCameraUI(false);
+        viewProjection = *camera->GetViewMatrix() * *camera->GetProjectionMatrix();
+    }
+    Vantle::MagicParticleSystem* particles = m_host.GetParticleSystem();
+    for (u32 i = 0; i < ui->GetDrawLayerCount(); ++i)
+    {
+        i32 const layer = ui->GetDrawLayerNumberAt(i);
+        ui->Draw(layer);
+        // The effects of the world's layers are the demo's, drawn into the render target.
+        if (particles == nullptr || layer < kWorldLayerCount || layer >= kUserInterfaceEffectLayerEnd)
+        {
+            continue;
+        }
+        display->SetCullMode(Vantle::VANTLECULL_NONE);
+        display->SetDepthBuffer(false);
+        display->SetDepthBufferWrite(false);
+        display->SetAlphaBlend(true);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_PROJECTION, uiProjection);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_VIEW, uiView);
+        MatrixManager::SetCurrentMatrix(MatrixManager::MATRIXSTACK_WORLD, _Matrix44<float>::Identity);
+        MatrixManager::_UploadCurrentMatrices(false);
+        particles->Render(static_cast<unsigned int>(layer), viewProjection, nullptr, nullptr);
+        // The next UI layer draws from the identity matrices.
+        MatrixManager::ResetAllStacks();
+        MatrixManager::_UploadCurrentMatrices(false);
+    }
 }

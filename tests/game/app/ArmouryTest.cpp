@@ -262,6 +262,38 @@ TEST_F(ArmouryTest, TheWeaponDemoRunsInItsOwnSceneOnThePlaySessionsClockAlone)
     }
 }
 
+// Every weapon page of every colour runs its demo with the weapon's gun at the demo's upgrade
+// level; a level the weapon has no gun for shows no demo, and the gun it looked for is named.
+TEST_F(ArmouryTest, EveryWeaponPageRunsItsDemoAndAMissingDemoGunIsNamed)
+{
+    GameStateWeapons* armoury = EnterArmoury();
+    ASSERT_NE(nullptr, armoury);
+    Vantle::MissingNames::Clear();
+    for (int colour = 0; colour < GameStateWeapons::kColourCount; ++colour)
+    {
+        armoury->ChangeCurrentTab(static_cast<SegmentColour::Colour>(colour), true);
+        for (int page = 1; page < armoury->GetSwipie()->GetNumPages(); ++page)
+        {
+            armoury->GetSwipie()->SetCurrentPage(page, true);
+            armoury->StopWeaponDemo();
+            armoury->StartWeaponDemo();
+            EXPECT_NE(nullptr, armoury->GetDemoSegment()) << "colour " << colour << ", page " << page;
+        }
+    }
+    std::vector<Vantle::MissingNames::Record> missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing.front().Describe());
+
+    armoury->ChangeCurrentTab(SegmentColour::red, true);
+    armoury->GetSwipie()->SetCurrentPage(1, true);
+    armoury->StopWeaponDemo();
+    armoury->GetDemoProperties()->m_segmentUpgradeLevel = 9;
+    armoury->StartWeaponDemo();
+    EXPECT_EQ(nullptr, armoury->GetDemoSegment());
+    missing = Vantle::MissingNames::Reported();
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_EQ("Guns.RedBlaster9", missing.front().m_name);
+}
+
 TEST_F(ArmouryTest, TheWeaponTabCallbackSwitchesColourAndReadsAnUnknownNameAsRed)
 {
     GameStateWeapons* armoury = EnterArmoury();
