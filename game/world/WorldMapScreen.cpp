@@ -1,5 +1,6 @@
 #include "WorldMapScreen.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Colour.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/world/ComponentProperties.h"
@@ -127,6 +128,23 @@ void StyleRowText(Vantle::Component* text, bool own)
 Vantle::ComponentText* RowText(Vantle::Component* row, char const* name)
 {
     return Find<Vantle::ComponentText>(row, name);
+}
+
+/// True when the component or one of its descendants has the animation.
+bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
+{
+    if (component->HasAnimation(name))
+    {
+        return true;
+    }
+    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (HasAnimationBelow(child, name))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace WorldMapScreenLocal
 } // namespace
@@ -323,7 +341,14 @@ void WorldMapScreen::UpdateUI()
     }
     if (m_root != nullptr && selected >= 0)
     {
-        m_root->PlayAnimation(Vantle::AsciiString(std::to_string(selected).c_str()), true);
+        Vantle::AsciiString const animation(std::to_string(selected).c_str());
+        if (!HasAnimationBelow(m_root, animation))
+        {
+            // The screen shows nothing of the capital picked: say which one it lacks.
+            Vantle::MissingNames::Report(Vantle::MissingNames::kAnimation, animation._GetPtr(),
+                                         Vantle::MissingNames::Where() + " below \"" + m_root->DescribeIdPath() + "\"");
+        }
+        m_root->PlayAnimation(animation, true);
     }
 }
 
