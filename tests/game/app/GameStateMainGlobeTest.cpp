@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -265,6 +266,45 @@ TEST_F(GameStateMainGlobeTest, TheOpenGlobeLightsThePipOfTheCapitalPicked)
     }
     std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
     EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+}
+
+// The open globe shows the mission the campaign is on, one past the missions won at its capital,
+// while the side panel beside the small globe keeps the threat level itself.
+TEST_F(GameStateMainGlobeTest, TheOpenGlobeShowsTheMissionTheCampaignIsOn)
+{
+    m_game.GetWorldManager()->GetProgress().m_threatLevel = 2;
+    ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
+    m_game.ReloadCurrentUserData();
+    Frames(2);
+    m_game.GetGadgetPicker()->Close();
+    Frames(2);
+    auto* side = dynamic_cast<Vantle::ComponentText*>(Main("sidePanel.threatLevelValue"));
+    ASSERT_NE(nullptr, side);
+    EXPECT_EQ("2", side->GetString());
+    OpenMap();
+    auto* mission = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.fullScreen.threatLevelValue"));
+    ASSERT_NE(nullptr, mission);
+    EXPECT_TRUE(mission->IsEnabled());
+    EXPECT_EQ("3", mission->GetString());
+    EXPECT_EQ("2", side->GetString());
+}
+
+// A screen that lacks a part the globe's controller binds is reported by the part's name.
+TEST_F(GameStateMainGlobeTest, APartTheGlobesScreenLacksIsReported)
+{
+    Vantle::MissingNames::Clear();
+    m_menu->GetWorldMapScreen().Init(Main("sidePanel"));
+    std::vector<std::string> named;
+    for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+    {
+        named.push_back(record.m_name);
+    }
+    for (char const* part : {"@globeDummy", "@globeInput", "@leaderboardList", "@location", "@locks"})
+    {
+        EXPECT_NE(named.end(), std::find(named.begin(), named.end(), std::string(part))) << part;
+    }
+    // The side panel has a threat text of its own.
+    EXPECT_EQ(named.end(), std::find(named.begin(), named.end(), std::string("@threatLevelValue")));
 }
 
 TEST_F(GameStateMainGlobeTest, ATapOutsideTheFullScreenGlobeOrOnTheSmallGlobeSelectsNothing)
