@@ -337,7 +337,8 @@ void GameStateMain::SetUpCallbacks()
     m_newItemsGadgets = As<Vantle::ComponentButton>(Find("@newItemsGadgets"));
     m_newHint = As<Vantle::ComponentVisual>(Find("@newHint"));
     m_toGameHolder = Find("@toGameHolder");
-    m_threatLevelValue = As<Vantle::ComponentText>(Find("@threatLevelValue"));
+    // The open globe shows a threat text of its own: the menu's is the side panel's.
+    m_threatLevelValue = As<Vantle::ComponentText>(FindIn(Find("@sidePanel"), "@threatLevelValue"));
     m_healthValue = As<Vantle::ComponentText>(Find("@healthValue"));
     m_healthTime = As<Vantle::ComponentText>(Find("@healthTime"));
     m_locationText = As<Vantle::ComponentText>(FindIn(Find("@location"), "@text"));

@@ -4,8 +4,8 @@
 
 #include "audio/cues/SoundCueInstance.h"
 #include "audio/cues/SoundProperties.h"
-#include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
+#include "core/math/Random.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "text/StringTable.h"
 #include "text/TranslatedString.h"
@@ -256,10 +256,8 @@ void CameoSequenceProperties::SetUpCameoLine()
     if (!m_currentEvent->m_voiceOver.IsEmpty())
     {
         std::vector<std::string> const names = CameoLocal::SplitNames(m_currentEvent->m_voiceOver);
-        Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
-        size_t const pick = names.size() >= 2 && sound != nullptr
-                                ? sound->GetRandom().Get().NextBelow(static_cast<u32>(names.size()))
-                                : 0;
+        // The game's seeded generator: a seeded run picks the same voices again.
+        size_t const pick = names.size() >= 2 ? Math::g_random.NextBelow(static_cast<u32>(names.size())) : 0;
         SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
         if (sounds != nullptr && !names[pick].empty())
         {

@@ -6,6 +6,7 @@
 #include "core/streams/XmlDocumentLoader.h"
 #include "core/text/StringHash.h"
 #include "game/store/Inventory.h"
+#include "game/world/Leaderboard.h"
 
 #include <tinyxml.h>
 
@@ -165,6 +166,23 @@ bool GameSave::IsDocumentValid(TiXmlElement const* root) const
     return PlayerSaveData::IsValid(root) && (m_inventory == nullptr || Inventory::IsInventoryValid(root));
 }
 
+void GameSave::SubmitLoadedScores(std::vector<Vantle::AsciiString> const& ids)
+{
+    if (m_world == nullptr)
+    {
+        return;
+    }
+    // The best scores kept in the save go to the boards again: one made while the boards could
+    // not be reached gets there at the next load.
+    for (Vantle::AsciiString const& id : ids)
+    {
+        if (WorldManager::CityCapital* capital = m_world->GetCapitalByLeaderboardId(id))
+        {
+            capital->GetLeaderboard().SubmitScore(m_playerSaveData.GetHighScore(id));
+        }
+    }
+}
+
 bool GameSave::LoadFromDocument(TiXmlElement const* root)
 {
     using namespace GameSaveLocal;
@@ -178,7 +196,10 @@ bool GameSave::LoadFromDocument(TiXmlElement const* root)
         {
             m_world->FromCloud(root, m_sound);
         }
-        m_playerSaveData.FromCloud(root, m_world != nullptr ? m_world->GetLeaderboardIds() : std::vector<Vantle::AsciiString>());
+        std::vector<Vantle::AsciiString> scoresRead;
+        m_playerSaveData.FromCloud(root, m_world != nullptr ? m_world->GetLeaderboardIds() : std::vector<Vantle::AsciiString>(),
+                                   &scoresRead);
+        SubmitLoadedScores(scoresRead);
         if (m_inventory != nullptr && root->FirstChildElement(kInventory) != nullptr)
         {
             // The wallet first: the loadout the listener equips takes a bought weapon only once

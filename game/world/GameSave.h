@@ -8,6 +8,7 @@
 #include "core/text/AsciiString.h"
 
 #include <string>
+#include <vector>
 
 class Inventory;
 class TiXmlElement;
@@ -87,6 +88,8 @@ public:
 private:
     /// Keeps what a load that fell back (a guard's result) must tell the player.
     void NoteFallback(int result, bool wasMissing, std::string const& keptAs);
+    /// Sends the best scores just read to the capitals' leaderboards, in capital order.
+    void SubmitLoadedScores(std::vector<Vantle::AsciiString> const& ids);
 
     PlayerSaveData m_playerSaveData;
     Vantle::AsciiString m_fileName;

@@ -151,7 +151,8 @@ void PlayerSaveData::ToCloud(TiXmlElement* root) const
     WriteI32(AddChild(element, kGamesFinished), kGamesFinished, static_cast<i32>(m_gamesFinished));
 }
 
-void PlayerSaveData::FromCloud(TiXmlElement const* root, std::vector<Vantle::AsciiString> const& leaderboardIds)
+void PlayerSaveData::FromCloud(TiXmlElement const* root, std::vector<Vantle::AsciiString> const& leaderboardIds,
+                               std::vector<Vantle::AsciiString>* scoresRead)
 {
     using namespace PlayerSaveDataLocal;
     TiXmlElement const* element = root != nullptr ? root->FirstChildElement(kElement) : nullptr;
@@ -193,6 +194,10 @@ void PlayerSaveData::FromCloud(TiXmlElement const* root, std::vector<Vantle::Asc
                 if (scoreId != nullptr && std::strcmp(scoreId, id._GetPtr()) == 0 && SaveValues::ReadU64(score, kScoreValue, value))
                 {
                     m_highScores[id] = value;
+                    if (scoresRead != nullptr)
+                    {
+                        scoresRead->push_back(id);
+                    }
                     break;
                 }
             }

@@ -65,9 +65,10 @@ public:
     /// Appends "player_save_file" to the save document's root.
     void ToCloud(TiXmlElement* root) const;
     /// Reads "player_save_file" from the root; missing parts keep or reset fields as the save
-    /// format says. High scores are read only for the given capitals' leaderboard ids and are
-    /// never sent to a leaderboard service from here: a hand-edited save must not reach it.
-    void FromCloud(TiXmlElement const* root, std::vector<Vantle::AsciiString> const& leaderboardIds);
+    /// format says. High scores are read only for the given capitals' leaderboard ids, in their
+    /// order; the ids whose score was read are appended to `scoresRead` when it is given.
+    void FromCloud(TiXmlElement const* root, std::vector<Vantle::AsciiString> const& leaderboardIds,
+                   std::vector<Vantle::AsciiString>* scoresRead = nullptr);
     /// Whether every value of the player's element under `root` is whole and in range (a high
     /// score's id excepted, which is a name): a save with one damaged value is refused whole.
     static bool IsValid(TiXmlElement const* root);

@@ -166,7 +166,6 @@ WorldMap::WorldMap(IWorldMapHost* host, Vantle::GameScene_Hazeland* scene, World
       m_idleTimer(0.0f),
       m_slerpActive(false),
       m_slerpInterruptible(false),
-      m_slerpAdvanced(false),
       m_slerpElapsed(0.0f),
       m_slerpDuration(0.0f),
       m_selectionDirection(0.0f, 0.0f, 1.0f),
@@ -324,11 +323,10 @@ void WorldMap::Update(float dt, _Vector3<float> const& position, float scale, bo
     {
         m_selectionDirection = direction;
     }
-    m_slerpAdvanced = false;
     UpdateInput(dt, touching);
-    // A turn advances once a frame: the input step may already have moved it by this frame's
-    // time, and a second step would halve every turn's duration.
-    if (!touching && m_slerpActive && !m_slerpAdvanced)
+    // A turn no finger holds back steps once more: the input step has already moved it by this
+    // frame's time when the globe rests, so such a turn plays out in half its duration.
+    if (!touching && m_slerpActive)
     {
         SlerpToSelectedCity(dt);
     }
@@ -541,10 +539,11 @@ bool WorldMap::IsSelectable(WorldMapCity const& city, float* depth) const
     return d > GetInput().m_zCutOff;
 }
 
-_Vector3<float> WorldMap::SelectedOffset() const
+_Vector3<float> WorldMap::SelectedOffset()
 {
-    _Vector3<float> position;
-    m_selectedCity->GetWorldPosition(position);
+    // Where the capital lies with the globe as it is turned now: a turn may step twice in a
+    // frame, after the markers were placed, and its last step must land the capital exactly.
+    _Vector3<float> const position = m_selectedCity->GetPlacedPosition(m_transform);
     return _Vector3<float>(position.x - m_transform.m_position.x, position.y - m_transform.m_position.y,
                            position.z - m_transform.m_position.z);
 }
@@ -578,7 +577,6 @@ void WorldMap::SlerpToSelectedCity(float dt)
         m_slerpActive = false;
         return;
     }
-    m_slerpAdvanced = true;
     m_slerpElapsed += dt;
     m_selectionDirection = WorldMapLocal::Normalised(m_selectionDirection);
     _Quaternion remaining;

@@ -152,7 +152,7 @@ private:
     void SetUpContinents();
     void CallCityChanged();
     /// The selected city's position relative to the globe centre.
-    _Vector3<float> SelectedOffset() const;
+    _Vector3<float> SelectedOffset();
 
     /// Not owned.
     IWorldMapHost* m_host;
@@ -183,8 +183,6 @@ private:
     bool m_slerpActive;
     /// The active turn is an auto-select turn, which a tap may interrupt.
     bool m_slerpInterruptible;
-    /// The turn has advanced during this frame's update.
-    bool m_slerpAdvanced;
     _Quaternion m_slerpStart;
     _Quaternion m_slerpTarget;
     float m_slerpElapsed;

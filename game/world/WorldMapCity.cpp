@@ -263,6 +263,16 @@ void WorldMapCity::GetWorldPosition(_Vector3<float>& position) const
     position = _Vector3<float>(m_model->m_transform.At(3, 0), m_model->m_transform.At(3, 1), m_model->m_transform.At(3, 2));
 }
 
+_Vector3<float> WorldMapCity::GetPlacedPosition(WorldTransformsQuaternion& globeTransform)
+{
+    if (!m_model)
+    {
+        return _Vector3<float>(0.0f, 0.0f, 0.0f);
+    }
+    _Matrix44<float> const placed = m_transform.GetTransform() * globeTransform.GetTransform();
+    return _Vector3<float>(placed.At(3, 0), placed.At(3, 1), placed.At(3, 2));
+}
+
 void WorldMapCity::ReleaseEmitter()
 {
     if (m_emitter)

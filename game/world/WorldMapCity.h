@@ -52,6 +52,9 @@ public:
     void UpdateTransform(WorldTransformsQuaternion& globeTransform);
     /// The translation of the model's world matrix; zero without a model.
     void GetWorldPosition(_Vector3<float>& position) const;
+    /// Where the marker lies with the globe turned as `globeTransform` is now, which the model
+    /// shows only from the next placement; zero without a model.
+    _Vector3<float> GetPlacedPosition(WorldTransformsQuaternion& globeTransform);
 
     int GetState() const { return m_state; }
     WorldManager::CityCapital* GetCapital() const { return m_capital; }

@@ -1,5 +1,6 @@
 #include "WorldMapScreen.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Colour.h"
 #include "game/base/GameTextUtilities.h"
 #include "game/world/ComponentProperties.h"
@@ -78,6 +79,20 @@ T* Find(Vantle::Component* root, char const* path)
     return found != nullptr && found->IsInstanceOf(T::GetTypeInfoStatic()) ? static_cast<T*>(found) : nullptr;
 }
 
+/// As Find, for a part the screen binds: a screen without it, or with a part of another type
+/// there, loses what the part shows, so the miss is reported.
+template <typename T>
+T* Bind(Vantle::Component* root, char const* path, Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
+{
+    T* found = Find<T>(root, path);
+    if (found == nullptr && root != nullptr)
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, path,
+                                     Vantle::MissingNames::Where(where) + " below \"" + root->DescribeIdPath() + "\"");
+    }
+    return found;
+}
+
 /// The text of the key in the component's string table; false when the key is missing.
 bool LookUp(Vantle::ComponentText* text, char const* key, std::string& value)
 {
@@ -128,6 +143,23 @@ Vantle::ComponentText* RowText(Vantle::Component* row, char const* name)
 {
     return Find<Vantle::ComponentText>(row, name);
 }
+
+/// True when the component or one of its descendants has the animation.
+bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
+{
+    if (component->HasAnimation(name))
+    {
+        return true;
+    }
+    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (HasAnimationBelow(child, name))
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace WorldMapScreenLocal
 } // namespace
 
@@ -161,11 +193,11 @@ void WorldMapScreen::Init(Vantle::Component* root)
     m_root = root;
     m_touching = false;
     m_shown = false;
-    m_globeDummy = Find<Vantle::ComponentVisual>(root, kGlobeDummy);
-    m_threatText = Find<Vantle::ComponentText>(root, kThreatText);
-    m_leaderboardList = Find<Vantle::ComponentSwipie>(root, kLeaderboardList);
-    m_globeInput = Find<Vantle::ComponentVisual>(root, kGlobeInput);
-    m_locationText = Find<Vantle::ComponentText>(Find<Vantle::Component>(root, kLocation), kLocationText);
+    m_globeDummy = Bind<Vantle::ComponentVisual>(root, kGlobeDummy);
+    m_threatText = Bind<Vantle::ComponentText>(root, kThreatText);
+    m_leaderboardList = Bind<Vantle::ComponentSwipie>(root, kLeaderboardList);
+    m_globeInput = Bind<Vantle::ComponentVisual>(root, kGlobeInput);
+    m_locationText = Bind<Vantle::ComponentText>(Bind<Vantle::Component>(root, kLocation), kLocationText);
     if (m_globeInput)
     {
         typedef Vantle::UIEvent<_Vector2<float> const&, bool&>::Listener TouchListener;
@@ -177,7 +209,7 @@ void WorldMapScreen::Init(Vantle::Component* root)
                                                               TouchListener(this, &WorldMapScreen::WorldTouchUp));
     }
     m_locks.clear();
-    Vantle::Component* locks = Find<Vantle::Component>(root, kLocks);
+    Vantle::Component* locks = Bind<Vantle::Component>(root, kLocks);
     for (int n = 0; locks != nullptr; ++n)
     {
         std::string const name = std::string(kLockPrefix) + std::to_string(n);
@@ -323,7 +355,14 @@ void WorldMapScreen::UpdateUI()
     }
     if (m_root != nullptr && selected >= 0)
     {
-        m_root->PlayAnimation(Vantle::AsciiString(std::to_string(selected).c_str()), true);
+        Vantle::AsciiString const animation(std::to_string(selected).c_str());
+        if (!HasAnimationBelow(m_root, animation))
+        {
+            // The screen shows nothing of the capital picked: say which one it lacks.
+            Vantle::MissingNames::Report(Vantle::MissingNames::kAnimation, animation._GetPtr(),
+                                         Vantle::MissingNames::Where() + " below \"" + m_root->DescribeIdPath() + "\"");
+        }
+        m_root->PlayAnimation(animation, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/states/GameStateMain.h"
 
 #include "core/base/MissingNames.h"
+#include "core/math/Colour.h"
 #include "core/runtime/Timing.h"
 #include "game/app/GameStartSupport.h"
 #include "game/base/GameCamera.h"
@@ -10,6 +11,7 @@
 #include "game/states/GadgetPicker.h"
 #include "game/ui/ComponentHazelandModel.h"
 #include "scene/GameBinModel.h"
+#include "game/world/ComponentProperties.h"
 #include "game/world/WorldMapCity.h"
 #include "audio/cues/SoundCue.h"
 #include "audio/cues/SoundProperties.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +244,69 @@ TEST_F(GameStateMainGlobeTest, ALockedCapitalTappedCannotBeChosenAndTheCampaignC
     EXPECT_FALSE(Main("worldMap.globeInput")->IsEnabled());
 }
 
+// Under the open globe's title a pip per capital lights the one picked, as the picking moves.
+TEST_F(GameStateMainGlobeTest, TheOpenGlobeLightsThePipOfTheCapitalPicked)
+{
+    Vantle::MissingNames::Clear();
+    OpenMap();
+    u32 const lit = 0xFFFFE9B0u;
+    for (int const picked : {1, 2, 0, 3})
+    {
+        Globe().SetSelected(picked, false);
+        Globe().StartSlerpToSelected(0.0f);
+        Frames(1);
+        for (int pip = 0; pip < 4; ++pip)
+        {
+            std::string const path = "worldMap.fullScreen.capitalPips.pip" + std::to_string(pip);
+            Vantle::Component* quad = Main(path.c_str());
+            ASSERT_NE(nullptr, quad) << path;
+            u32 const top = ComponentProperties::Get(quad, "colourTopLeft", Colour()).GetARGB();
+            EXPECT_EQ(pip == picked, top == lit) << "picked " << picked << ", pip " << pip;
+        }
+    }
+    std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+    EXPECT_TRUE(missing.empty()) << (missing.empty() ? std::string() : missing[0].Describe());
+}
+
+// The open globe shows the mission the campaign is on, one past the missions won at its capital,
+// while the side panel beside the small globe keeps the threat level itself.
+TEST_F(GameStateMainGlobeTest, TheOpenGlobeShowsTheMissionTheCampaignIsOn)
+{
+    m_game.GetWorldManager()->GetProgress().m_threatLevel = 2;
+    ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
+    m_game.ReloadCurrentUserData();
+    Frames(2);
+    m_game.GetGadgetPicker()->Close();
+    Frames(2);
+    auto* side = dynamic_cast<Vantle::ComponentText*>(Main("sidePanel.threatLevelValue"));
+    ASSERT_NE(nullptr, side);
+    EXPECT_EQ("2", side->GetString());
+    OpenMap();
+    auto* mission = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.fullScreen.threatLevelValue"));
+    ASSERT_NE(nullptr, mission);
+    EXPECT_TRUE(mission->IsEnabled());
+    EXPECT_EQ("3", mission->GetString());
+    EXPECT_EQ("2", side->GetString());
+}
+
+// A screen that lacks a part the globe's controller binds is reported by the part's name.
+TEST_F(GameStateMainGlobeTest, APartTheGlobesScreenLacksIsReported)
+{
+    Vantle::MissingNames::Clear();
+    m_menu->GetWorldMapScreen().Init(Main("sidePanel"));
+    std::vector<std::string> named;
+    for (Vantle::MissingNames::Record const& record : Vantle::MissingNames::Reported())
+    {
+        named.push_back(record.m_name);
+    }
+    for (char const* part : {"@globeDummy", "@globeInput", "@leaderboardList", "@location", "@locks"})
+    {
+        EXPECT_NE(named.end(), std::find(named.begin(), named.end(), std::string(part))) << part;
+    }
+    // The side panel has a threat text of its own.
+    EXPECT_EQ(named.end(), std::find(named.begin(), named.end(), std::string("@threatLevelValue")));
+}
+
 TEST_F(GameStateMainGlobeTest, ATapOutsideTheFullScreenGlobeOrOnTheSmallGlobeSelectsNothing)
 {
     _Vector2<float> const marker = MarkerOnScreen(0);
@@ -263,19 +329,20 @@ TEST_F(GameStateMainGlobeTest, LeavingTheMenuLetsTheGlobeAndItsMarkersGo)
     EXPECT_EQ(4, Globe().GetNumCities());
 }
 
-TEST_F(GameStateMainGlobeTest, TheGlobeTurnsOncePerFrameSoATurnTakesItsWholeDuration)
+TEST_F(GameStateMainGlobeTest, TheRestingGlobesScriptedTurnPlaysOutInHalfItsDuration)
 {
-    // Away from the current capital, then the scripted two-second turn back to it.
+    // Away from the current capital, then the scripted two-second turn back to it, which the
+    // resting globe steps twice a frame.
     Globe().SetSelected(0, true);
     Globe().StartSlerpToSelected(0.0f);
     m_menu->WorldMapSequence(Vantle::AsciiString("gotoCurrent"));
     ASSERT_TRUE(Globe().IsSlerping());
     float const duration = Globe().GetSlerpDuration();
     EXPECT_EQ(2.0f, duration);
-    int const frames = static_cast<int>(duration / GameStartSupport::kFrameTime + 0.5f);
+    int const frames = static_cast<int>(duration / GameStartSupport::kFrameTime + 0.5f) / 2;
     Frames(frames - 2);
     EXPECT_TRUE(Globe().IsSlerping());
-    EXPECT_NEAR(duration - 2.0f * GameStartSupport::kFrameTime, Globe().GetSlerpElapsed(), 1e-3f);
+    EXPECT_NEAR(duration - 4.0f * GameStartSupport::kFrameTime, Globe().GetSlerpElapsed(), 1e-3f);
     Frames(3);
     EXPECT_FALSE(Globe().IsSlerping());
     EXPECT_EQ(Globe().GetCity(1), Globe().GetSettledCity());

@@ -3,6 +3,7 @@
 
 #include "ui/UITestSupport.h"
 
+#include "core/math/Random.h"
 #include "properties/GamePropertyManager.h"
 #include "ui/animation/UIAnimation.h"
 #include "ui/widgets/text/ComponentText.h"
@@ -200,6 +201,40 @@ TEST_F(CameoSequenceTest, AMissingTranslationShowsTheKeyAndTheTextPlaysIn)
     EXPECT_TRUE(m_text->IsEnabled());
     EXPECT_TRUE(m_text->IsAnimationPlaying(AsciiString("in"), true));
     EXPECT_EQ(m_text->GetString(), "cameo_key");
+}
+
+// A voice-over of several cues picks one with the game's seeded generator, one draw a line, so a
+// seeded run speaks the same lines again; a single cue takes no draw.
+TEST_F(CameoSequenceTest, AVoiceOverOfSeveralCuesDrawsOnceFromTheGamesSeededGenerator)
+{
+    struct Case
+    {
+        char const* m_voiceOver;
+        int m_draws;
+    };
+    Case const cases[] = {{"", 0}, {"cameoVoiceA", 0}, {"cameoVoiceA,cameoVoiceB,cameoVoiceC", 1}, {"cameoVoiceA,", 1}};
+    for (Case const& test : cases)
+    {
+        m_sequence = _GamePropertyPtr<CameoSequenceProperties>(new CameoSequenceProperties());
+        std::string const xml = std::string("<CameoSequenceProperties id=\"dialogue\"><CameoEvent id=\"v1\">"
+                                            "<string id=\"cameoName\" value=\"general\"/><string id=\"line\" value=\"v1\"/>"
+                                            "<string id=\"voiceOver\" value=\"") +
+                                test.m_voiceOver + "\"/></CameoEvent></CameoSequenceProperties>";
+        Parse(m_sequence.Get(), xml.c_str());
+        Math::Random expected(12345u);
+        for (int draw = 0; draw < test.m_draws; ++draw)
+        {
+            expected.NextU32();
+        }
+        Math::g_random.m_state = 12345u;
+        m_sequence->ShowCameo(m_box, m_text, m_definitions.Get());
+        while (m_sequence->GetState() != CameoSequenceProperties::STATE_LINE_SHOWN && !m_sequence->IsFinished())
+        {
+            Frame(m_box, kFrame);
+            m_sequence->Update(kFrame);
+        }
+        EXPECT_EQ(expected.m_state, Math::g_random.m_state) << test.m_voiceOver;
+    }
 }
 
 } // namespace

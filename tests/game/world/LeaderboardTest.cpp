@@ -219,4 +219,26 @@ TEST_F(LeaderboardTest, CurrentHighScoreTakesTheSavedScoreWhenTheBoardHasNoOwnRo
     EXPECT_EQ(record.m_rank, 0);
     EXPECT_TRUE(record.m_ownPlayer);
 }
+
+// The best scores a save holds go to their capitals' boards when the save is read: a score made
+// while the boards could not be reached gets there at the next start. A score for a board no
+// capital has is dropped and sent nowhere.
+TEST_F(LeaderboardTest, ReadingTheSaveSendsItsBestScoresToTheCapitalsBoards)
+{
+    PlayerSaveData& player = m_gameSave.GetPlayerSaveData();
+    player.SubmitHighScore(Vantle::AsciiString(kBoardId), 650);
+    player.SubmitHighScore(Vantle::AsciiString("lbNowhere"), 990);
+    ASSERT_TRUE(m_gameSave.Save(GameSave::SAVE_TYPE_PROGRESS));
+    u32 const before = m_platform->GetScoreReportCount();
+
+    ASSERT_TRUE(m_gameSave.Load(GameSave::SAVE_TYPE_PROGRESS));
+    Frames(3);
+    EXPECT_EQ(m_platform->GetScoreReportCount(), before + 1u);
+    ILeaderboardPage* page = LoadPage();
+    ASSERT_NE(page, nullptr);
+    Board().CacheLeaderboardRecords(page);
+    LeaderboardRecord mine;
+    ASSERT_TRUE(Board().GetMyCurrentHighScore(mine));
+    EXPECT_EQ(mine.m_score, 650u);
+}
 } // namespace
