@@ -268,6 +268,13 @@ TEST_F(GadgetsAndCreditsTest, ThePrestigePageShowsThePrestigeMedalWithItsNumber)
         ASSERT_NE(nullptr, count);
         EXPECT_TRUE(badge->IsAnimationPlaying(Vantle::AsciiString(medal.m_rank), false)) << medal.m_level;
         EXPECT_EQ(medal.m_count, count->GetString());
+        // The medal stands instead of perks: no perk's card is left on the page.
+        for (char const* perk : {"@perk1", "@perk2", "@perk3"})
+        {
+            Vantle::Component* card = page->GetComponent(Vantle::AsciiString(perk));
+            ASSERT_NE(nullptr, card) << perk;
+            EXPECT_FALSE(card->IsEnabled()) << perk;
+        }
         // The gadget pages show no medal: a page's slot trigger bears the number the medal's do.
         for (int slot = 0; slot < GameStateGadgets::kPrestigeSlot; ++slot)
         {
