@@ -8,7 +8,7 @@
 # Paths relative to data/ of the tools' sources: models, sounds and light probes, the particle
 # effects, the string tables, the locale data, the XML screens, the window frames' list, the
 # sprite sheets' list and the segment atlas's, the skeletons' page pictures, the maker's mark and the
-# store's icon sheet, the dialogue speakers' pictures, the sprite editor's reference picture.
+# store's icon sheet, the dialogue speakers' pictures, the missions' picture, the sprite editor's reference picture.
 set(tool_sources
   "^models/(models|skinned)\\.txt$"
   "^models/sources(/|$)"
@@ -25,7 +25,8 @@ set(tool_sources
   "^skeletons/[^/]*\\.png$"
   "^ui/logo/[^/]*\\.png$"
   "^ui/icons/[^/]*\\.png$"
-  "^ui/cameo/[^/]*\\.png$")
+  "^ui/cameo/[^/]*\\.png$"
+  "^ui/mission/[^/]*\\.png$")
 # Folders earlier builds wrote under another spelling of a folder the bundle holds: the UI's
 # models now go into ui/.
 set(old_spellings "^UI(/|$)")

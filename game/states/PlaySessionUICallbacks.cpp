@@ -31,6 +31,8 @@ const char* const kReconstructionItem = "Reconstruction";
 const char* const kPaySuccessTrigger = "@paySuccessTrigger";
 const char* const kPrismSpendEvent = "prismSpendReconstruct";
 const char* const kCostKey = "RECONSTRUCT_COST";
+/// The push service's count of the player's paid reconstructions.
+const char* const kPrismSpendTag = "prism_spend_reconstruct";
 const char* const kAcceptEvent = "reconstructAccept";
 const char* const kShowComplete = "ShowComplete";
 const char* const kEndSession = "EndSession";
@@ -96,6 +98,7 @@ void UICallback_RetryPay::OnReconstructionPaid(InventoryItem* item, bool)
     m_parts.GetGameSave().GetPlayerSaveData().SendFirstEvent(PlayerSaveData::FIRST_PRISM_SPEND,
                                                            PlayerSaveData::PRISM_SPEND_RECONSTRUCT);
     GameAnalytics::EventRecord(kPrismSpendEvent).Set(kCostKey, static_cast<long long>(item->GetCost())).Send();
+    Inventory::RequestPrismSpendTag(kPrismSpendTag);
 }
 
 UICallback_RetryPay::UICallback_RetryPay(IGameHost& host, GameParts const& parts)

@@ -150,11 +150,11 @@ void SetPrismText(Vantle::Component* button, long long prisms)
     }
 }
 
+/// The first push service registered; the aggregate that lists them is none itself.
 Vantle::IPushService* PushService()
 {
-    Vantle::IPushServiceAggregate* aggregate =
-        Vantle::ServiceManager::GetInstance()->GetServiceAggregate<Vantle::IPushServiceAggregate>();
-    return dynamic_cast<Vantle::IPushService*>(aggregate);
+    Vantle::ServiceManager* services = Vantle::ServiceManager::GetInstance();
+    return services != nullptr ? services->GetService<Vantle::IPushService>(nullptr) : nullptr;
 }
 
 /// The child of that name, made and appended when missing.

@@ -7,6 +7,7 @@
 #include "ScenarioManager.h"
 #include "WorldProperties.h"
 
+#include "core/base/MissingNames.h"
 #include "game/base/DebugProperties.h"
 #include "game/robot/Snake.h"
 #include "game/store/GadgetControl.h"
@@ -607,15 +608,24 @@ void WorldManager::SetUpPretigeMedalUI(Vantle::Component* component) const
     {
         return;
     }
+    // Every screen asked to show the medal has one: a part it lacks is reported.
     if (Vantle::Component* medal = component->GetComponent(Vantle::AsciiString(WorldManagerLocal::kMedalTrigger)))
     {
         medal->InvokeTrigger(PrestigeMedalTrigger(m_progress.m_prestigeLevel));
+    }
+    else
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, WorldManagerLocal::kMedalTrigger, Vantle::MissingNames::Where());
     }
     Vantle::Component* count = component->GetComponent(Vantle::AsciiString(WorldManagerLocal::kMedalCount));
     if (count != nullptr && count->IsInstanceOf(Vantle::ComponentText::GetTypeInfoStatic()))
     {
         static_cast<Vantle::ComponentText*>(count)->SetDataNameValue(
             Vantle::AsciiString(std::to_string(m_progress.m_prestigeLevel).c_str()));
+    }
+    else
+    {
+        Vantle::MissingNames::Report(Vantle::MissingNames::kWidget, WorldManagerLocal::kMedalCount, Vantle::MissingNames::Where());
     }
 }
 

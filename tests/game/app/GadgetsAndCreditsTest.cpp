@@ -1,7 +1,10 @@
 #include "GameStartSupport.h"
 
 #include "core/runtime/EventManager.h"
+#include "services/ServiceManager.h"
 #include "services/interfaces/IPurchaseRequest.h"
+#include "services/interfaces/IPushService.h"
+#include "services/interfaces/ServiceAggregate.h"
 
 #include "game/states/GadgetPicker.h"
 #include "game/states/GameStateCredits.h"
@@ -41,6 +44,30 @@ class GadgetsAndCreditsTest : public GameStartSupport::StartedGameTest
 protected:
     Inventory& Store() { return *m_game.GetInventory(); }
     GadgetControl& Loadout() { return *m_game.GetGadgetControl(); }
+};
+
+/// A push service whose every tag read answers "3" at once; it keeps the tags set.
+class CountingPushService : public Vantle::IPushService
+{
+public:
+    Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_TestPush"); }
+    void GetTag(const char* key, const Vantle::Delegate2<void, const char*, const char*>& answer) override { answer(key, "3"); }
+    void SetTag(const char* key, const char* value, const char* type) override
+    {
+        m_tags.push_back(std::string(key) + "=" + value + ":" + type);
+    }
+    std::vector<std::string> m_tags;
+};
+
+class PushAggregate : public Vantle::ServiceAggregate<Vantle::IPushServiceAggregate>
+{
+};
+
+/// The gadget screens with a push service registered; it outlives the game, which ends in TearDown.
+class GadgetsPushTest : public GadgetsAndCreditsTest
+{
+protected:
+    CountingPushService m_push;
 };
 
 int CountPagesOf(char const* xml)
@@ -102,8 +129,9 @@ TEST_F(GadgetsAndCreditsTest, TheGadgetScreenNeverAsksForAPagePastItsLast)
     EXPECT_GE(gadgets->GetSwipie()->GetCurrentPage(), 0);
 }
 
-TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneChangesTheGadget)
+TEST_F(GadgetsPushTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneChangesTheGadget)
 {
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
     GadgetPicker* picker = m_game.GetGadgetPicker();
     ASSERT_NE(nullptr, picker);
     int const slot = 3;
@@ -119,11 +147,14 @@ TEST_F(GadgetsAndCreditsTest, ARespecTheWalletRefusesChangesNothingAndAPaidOneCh
     picker->PickerConfirm();
     EXPECT_TRUE(Loadout().GetGadgetEquipped(slot).Equals(before));
     EXPECT_EQ(0u, Store().GetCurrentPremium());
+    EXPECT_TRUE(m_push.m_tags.empty());
 
     Store().AddPremium(static_cast<unsigned long long>(respec->GetCost()) + 3);
     picker->PickerConfirm();
     EXPECT_TRUE(Loadout().GetGadgetEquipped(slot).Equals(Loadout().GetGadgetItemProp(slot, 1)->GetID()));
     EXPECT_EQ(3u, Store().GetCurrentPremium());
+    // The push service counts the player's paid swaps on from what it held.
+    EXPECT_EQ(std::vector<std::string>{"prism_spend_gadget_swap=4:numeric"}, m_push.m_tags);
 }
 
 // The first gadget swap paid with prisms after a purchase in the platform's store reports itself,
@@ -238,6 +269,13 @@ TEST_F(GadgetsAndCreditsTest, ThePrestigePageShowsThePrestigeMedalWithItsNumber)
         ASSERT_NE(nullptr, count);
         EXPECT_TRUE(badge->IsAnimationPlaying(Vantle::AsciiString(medal.m_rank), false)) << medal.m_level;
         EXPECT_EQ(medal.m_count, count->GetString());
+        // The medal stands instead of perks: no perk's card is left on the page.
+        for (char const* perk : {"@perk1", "@perk2", "@perk3"})
+        {
+            Vantle::Component* card = page->GetComponent(Vantle::AsciiString(perk));
+            ASSERT_NE(nullptr, card) << perk;
+            EXPECT_FALSE(card->IsEnabled()) << perk;
+        }
         // The gadget pages show no medal: a page's slot trigger bears the number the medal's do.
         for (int slot = 0; slot < GameStateGadgets::kPrestigeSlot; ++slot)
         {

@@ -26,6 +26,7 @@
 #include "game/world/WorldPropertyDeclare.h"
 #include "ui/components/NamedProperty.h"
 #include "ui/widgets/text/ComponentText.h"
+#include "ui/widgets/texture/ComponentTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ const int kAlertGoneFrames = 180;
 const int kMostDialogueFrames = 900;
 /// Further than the robot walks while the alert comes and goes.
 const float kLongJourney = 20000.0f;
+/// The missions' picture beside their objectives (data/ui/mission/city.png).
+const char* const kMissionPicture = "64 by 64";
 
 class GameScenarioHudTest : public GameStartSupport::StartedGameTest
 {
@@ -66,6 +69,14 @@ protected:
     Vantle::Component* FindInHud(char const* path)
     {
         return Hud().GetRoot()->GetComponent(Vantle::AsciiString(path));
+    }
+
+    /// The picture's size as loaded; 0 by 0 when it shows none.
+    std::string PictureSize(char const* path)
+    {
+        auto* picture = dynamic_cast<Vantle::ComponentTexture*>(FindInHud(path));
+        return picture == nullptr ? std::string("(no picture)")
+                                  : std::to_string(picture->GetTextureWidth()) + " by " + std::to_string(picture->GetTextureHeight());
     }
 
     /// What the text of that path shows; "(missing)" when there is no such text.
@@ -247,6 +258,7 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
 
     EXPECT_TRUE(IsShown("missionMiniBar"));
     EXPECT_EQ("The army stores its arms here", Shown("missionMiniBar.text"));
+    EXPECT_EQ(kMissionPicture, PictureSize("missionMiniBar.missionTex"));
 
     std::vector<Building*> targets;
     for (Building* building : Living<Building>(ENTITY_TYPE_BUILDING))
@@ -264,6 +276,7 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
     EXPECT_TRUE(scenario->IsScenarioHudShown());
     ASSERT_TRUE(IsShown("@objectiveCounter"));
     EXPECT_EQ("Flatten the depot", Shown("@objectiveCounter.@objective"));
+    EXPECT_EQ(kMissionPicture, PictureSize("@objectiveCounter.@objectiveImage"));
     EXPECT_EQ(std::to_string(fallen) + " / " + std::to_string(total), Shown("@objectiveCounter.@count"));
     // Each target is marked by its own icon.
     ASSERT_NE(nullptr, Hud().GetTargets());
@@ -310,6 +323,7 @@ TEST_F(GameScenarioHudTest, AMissionsFinalScenarioShowsTheMissionAlertWithItsLas
     travel(20);
     ASSERT_TRUE(IsShown("missionBar"));
     EXPECT_EQ("HOLD THE LINE", Shown("missionBar.band.text"));
+    EXPECT_EQ(kMissionPicture, PictureSize("missionBar.band.missionTex"));
     travel(kAlertReadFrames);
     EXPECT_TRUE(IsShown("missionBar"));
     // It stays while the finale's opening dialogue plays in its box, and leaves after it.

@@ -35,6 +35,9 @@
 #include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
+#include "services/ServiceManager.h"
+#include "services/interfaces/IPushService.h"
+#include "services/interfaces/ServiceAggregate.h"
 
 #include "core/base/MissingNames.h"
 
@@ -43,6 +46,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace GameSessionEndTestLocal
 {
@@ -453,12 +457,40 @@ struct RebuildCase
     /// The price the next offer of the same fight shows: the free one used, the item's price,
     /// and each paid one doubling it.
     int m_nextPrice;
+    /// The push service's tags afterwards: a paid reconstruction counts on from the tag's value.
+    std::vector<std::string> m_tags;
+};
+
+/// The player's count of paid reconstructions, as the push service keeps it between runs.
+const char* const kPaidBefore = "3";
+
+/// A push service that answers every tag read with `kPaidBefore` at once and keeps what is set.
+class CountingPushService : public Vantle::IPushService
+{
+public:
+    Vantle::AsciiString GetProviderName() const override { return Vantle::AsciiString("Provider_TestPush"); }
+    void GetTag(const char* key, const Vantle::Delegate2<void, const char*, const char*>& answer) override
+    {
+        answer(key, kPaidBefore);
+    }
+    void SetTag(const char* key, const char* value, const char* type) override
+    {
+        m_tags.push_back(std::string(key) + "=" + value + ":" + type);
+    }
+    std::vector<std::string> m_tags;
+};
+
+class PushAggregate : public Vantle::ServiceAggregate<Vantle::IPushServiceAggregate>
+{
 };
 
 void PrintTo(RebuildCase const& answer, std::ostream* out) { *out << answer.m_name; }
 
+/// The push service outlives the game, which ends in TearDown.
 class GameRebuildOfferTest : public GameSessionEndTest, public ::testing::WithParamInterface<RebuildCase>
 {
+protected:
+    CountingPushService m_push;
 };
 
 TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
@@ -472,10 +504,12 @@ TEST_P(GameRebuildOfferTest, RebuildIsPaidThroughTheWalletOrChangesNothing)
     wallet->AddPremium(answer.m_prisms);
     DestroyTheRobot();
     GameSession* session = m_game.GetCurrentSession();
+    Vantle::ServiceManager::GetInstance()->AddService<PushAggregate>(&m_push);
 
     Press("@retryPayButton");
     Run(2);
     EXPECT_EQ(answer.m_prismsAfter, wallet->GetCurrentPremium());
+    EXPECT_EQ(answer.m_tags, m_push.m_tags);
     Vantle::Component* prompt = Find("@reconstructPrompt");
     ASSERT_NE(nullptr, prompt);
     if (answer.m_rebuilt)
@@ -579,9 +613,9 @@ TEST_F(GameSessionEndTest, ARebuiltRobotOnTheLastContinentFightsOnWithWavesThatK
 }
 
 const RebuildCase kRebuildCases[] = {
-    {"FirstOneFree", false, 0, true, 0, kReconstructionPrice},
-    {"Paid", true, 40, true, 40 - kReconstructionPrice, 2 * kReconstructionPrice},
-    {"TooFewPrisms", true, kReconstructionPrice - 1, false, kReconstructionPrice - 1, 0},
+    {"FirstOneFree", false, 0, true, 0, kReconstructionPrice, {}},
+    {"Paid", true, 40, true, 40 - kReconstructionPrice, 2 * kReconstructionPrice, {"prism_spend_reconstruct=4:numeric"}},
+    {"TooFewPrisms", true, kReconstructionPrice - 1, false, kReconstructionPrice - 1, 0, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, GameRebuildOfferTest, ::testing::ValuesIn(kRebuildCases),

@@ -14,6 +14,7 @@
 #include "support/TemporaryFolder.h"
 #include "ui/UserInterfaceManager.h"
 #include "ui/input/InputManager.h"
+#include "ui/widgets/ComponentScreen.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/window/ComponentButton.h"
 
@@ -157,6 +158,35 @@ TEST_F(GameStatePrestigeTest, ThePrestigeButtonOfAPlayerWhoBeatEveryCapitalOpens
     // The first level's medal flashes in, its number the level the offer gives.
     EXPECT_TRUE(Playing("prestigeOffer.panel.medal", "award0"));
     EXPECT_EQ("1", Text("prestigeOffer.panel.nextLevel"));
+    ExpectNothingMissing();
+}
+
+// The gadget picker the menu offers while a prestige waits to be taken wears the player's medal:
+// the second prestige's silver with its number beside the heading.
+TEST_F(GameStatePrestigeTest, TheGadgetPickerOfferedWhileAPrestigeWaitsShowsThePlayersMedal)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    world->GetProgress().m_prestigeLevel = 2;
+    ASSERT_TRUE(m_game.GetGameSave().Save(GameSave::SAVE_TYPE_PROGRESS));
+    m_game.ReloadCurrentUserData();
+    Frames(2);
+    GadgetPicker* picker = m_game.GetGadgetPicker();
+    Vantle::ComponentScreen* screen = picker->GetScreen();
+    ASSERT_NE(nullptr, screen);
+    ASSERT_TRUE(screen->IsEnabled()) << "the slots the capitals opened are offered";
+    ASSERT_TRUE(world->IsPrestigeAvailable());
+    Vantle::Component* badge = screen->GetComponent(Vantle::AsciiString("@medalBadge"));
+    auto* count = dynamic_cast<Vantle::ComponentText*>(screen->GetComponent(Vantle::AsciiString("@medalCount")));
+    ASSERT_NE(nullptr, badge);
+    ASSERT_NE(nullptr, count);
+    EXPECT_TRUE(badge->IsAnimationPlaying(Vantle::AsciiString("rank2"), false));
+    EXPECT_TRUE(count->IsAnimationPlaying(Vantle::AsciiString("shown"), false));
+    EXPECT_EQ("2", std::string(count->GetString()));
+    // The slot's own trigger still finds the slot's colour, not the medal's rank of that number.
+    std::string const slotColour = "slot" + std::to_string(picker->GetSlot());
+    Vantle::Component* slotBar = screen->GetComponent(Vantle::AsciiString("@slotBar"));
+    ASSERT_NE(nullptr, slotBar);
+    EXPECT_TRUE(slotBar->IsAnimationPlaying(Vantle::AsciiString(slotColour.c_str()), false)) << slotColour;
     ExpectNothingMissing();
 }
 

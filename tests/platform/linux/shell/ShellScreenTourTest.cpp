@@ -187,7 +187,12 @@ struct IconPixels
     int m_badge = 0;
 };
 
-IconPixels CountIconPixels(const Picture& picture, float left, float top, float size)
+/// The light a gadget page of a slot not yet open lets through its shade (gadgets.xml's
+/// lockShade, "next": black at 0x60).
+const float kNextSlotLight = 1.0f - 0x60 / 255.0f;
+
+/// `light` is the share of the light that reaches the square: 1 unless a shade lies over it.
+IconPixels CountIconPixels(const Picture& picture, float left, float top, float size, float light)
 {
     IconPixels found;
     for (int y = static_cast<int>(top); y < static_cast<int>(top + size) && y < picture.m_height; ++y)
@@ -197,8 +202,8 @@ IconPixels CountIconPixels(const Picture& picture, float left, float top, float 
             const u8* pixel = picture.GetPixel(x, y);
             const int high = std::max({int(pixel[0]), int(pixel[1]), int(pixel[2])});
             const int low = std::min({int(pixel[0]), int(pixel[1]), int(pixel[2])});
-            found.m_pictogram += pixel[0] > 220 && pixel[1] > 200 && pixel[2] > 140 ? 1 : 0;
-            found.m_badge += high > 90 && high - low > 60 ? 1 : 0;
+            found.m_pictogram += pixel[0] > 220 * light && pixel[1] > 200 * light && pixel[2] > 140 * light ? 1 : 0;
+            found.m_badge += high > 90 * light && high - low > 60 * light ? 1 : 0;
         }
     }
     return found;
@@ -331,11 +336,15 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
 
     // Every gadget card and the weapon page show their item's icon above or beside its texts: the
     // icon's square (100 units at the card's top middle; 96 at the description's left) holds the
-    // badge and its pictogram. A gadget or weapon without an icon leaves the square dark.
+    // badge and its pictogram. A gadget or weapon without an icon leaves the square dark. The first
+    // slot's page, before its capital falls, lies under the shade of the next slot to open, which
+    // its unlock text shows.
     const std::vector<DrawnText> gadgets = snapshot("gadgets");
     const std::vector<DrawnText> weapons = snapshot("armoury-purple-page2");
     const char* const cards = "gadgets.Perks.ComponentSwipie.scrollableSpace.SwipiePagesRoot.SwipiePage_0.content.";
     const char* const weaponPage = "weapons.ComponentSwipie.scrollableSpace.SwipiePagesRoot.SwipiePage_1.content.";
+    const bool slotClosed = FindText(gadgets, std::string(cards) + "unlockText") != nullptr;
+    const float cardLight = slotClosed ? kNextSlotLight : 1.0f;
     struct IconPlace
     {
         const char* m_snapshot;
@@ -344,12 +353,13 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
         float m_left;
         float m_top;
         float m_size;
+        float m_light;
     };
     const IconPlace places[] = {
-        {"gadgets", &gadgets, std::string(cards) + "perk1.gadgetHeading", 125.0f, 14.0f, 100.0f},
-        {"gadgets", &gadgets, std::string(cards) + "perk2.gadgetHeading", 125.0f, 14.0f, 100.0f},
-        {"gadgets", &gadgets, std::string(cards) + "perk3.gadgetHeading", 125.0f, 14.0f, 100.0f},
-        {"armoury-purple-page2", &weapons, std::string(weaponPage) + "weaponGroup.weaponDesc.desc", 0.0f, 0.0f, 96.0f},
+        {"gadgets", &gadgets, std::string(cards) + "perk1.gadgetHeading", 125.0f, 14.0f, 100.0f, cardLight},
+        {"gadgets", &gadgets, std::string(cards) + "perk2.gadgetHeading", 125.0f, 14.0f, 100.0f, cardLight},
+        {"gadgets", &gadgets, std::string(cards) + "perk3.gadgetHeading", 125.0f, 14.0f, 100.0f, cardLight},
+        {"armoury-purple-page2", &weapons, std::string(weaponPage) + "weaponGroup.weaponDesc.desc", 0.0f, 0.0f, 96.0f, 1.0f},
     };
     for (const IconPlace& place : places)
     {
@@ -359,7 +369,7 @@ TEST_P(ShellScreenTourTest, EveryScreenShowsTranslatedTextsInsideTheirFrames)
         ASSERT_TRUE(ReadPicture(folder, (std::string(place.m_snapshot) + ".png").c_str(), picture)) << place.m_snapshot;
         // The card, or the description's group, holds the icon at its own corner.
         const IconPixels icon = CountIconPixels(picture, text->m_parent.m_left + place.m_left * scale,
-                                                text->m_parent.m_top + place.m_top * scale, place.m_size * scale);
+                                                text->m_parent.m_top + place.m_top * scale, place.m_size * scale, place.m_light);
         const int area = static_cast<int>(place.m_size * scale * place.m_size * scale);
         EXPECT_GT(icon.m_badge, area / 4) << place.m_text;
         EXPECT_GT(icon.m_pictogram, area / 40) << place.m_text;
