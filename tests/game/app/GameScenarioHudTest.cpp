@@ -4,7 +4,9 @@
 #include "game/app/GameStartSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
+#include "core/text/StringHash.h"
 
 #include "game/base/GamePropertyEnums.h"
 #include "game/base/GameTextUtilities.h"
@@ -38,6 +40,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -384,6 +388,47 @@ TEST_F(GameScenarioHudTest, AnOffScreenTargetBuildingIsDrawnSmallInItsMarkersWin
     EXPECT_EQ(at.y, roof->GetPos().y);
     EXPECT_EQ(DRAWLAYER_BUILDINGS, roof->GetDrawLayer());
     EXPECT_EQ(colour.GetARGB(), roof->GetColour().GetARGB());
+}
+
+// A boss scenario has a song of its own: it starts once the boss has come, stops when the boss
+// falls, and the fight's usual song comes back with the next scenario.
+TEST_F(GameScenarioHudTest, ABossScenarioPlaysItsOwnSongUntilItEndsThenTheFightsSongReturns)
+{
+    auto const song = [](char const* name) { return StringHash(name, static_cast<int>(std::strlen(name))); };
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    ASSERT_NE(nullptr, sound);
+    Scenario* scenario = StartScenario("ScenarioWarlord", "");
+    ASSERT_NE(nullptr, scenario);
+    ScenarioProperties const* warlord = scenario->GetProperties();
+    char const* const bossSong = warlord->m_music._GetPtr();
+    ASSERT_STREQ("musicBoss", bossSong);
+    EXPECT_TRUE(std::filesystem::exists(std::string(VANTLE_GAME_BUNDLE_DIR) + "/music/" + bossSong + ".ogg"));
+    RunUntilExecuting(*scenario);
+    for (int frame = 0; frame < kMostFightFrames + kMostDialogueFrames && sound->GetCurrentSongHash() != song(bossSong);
+         ++frame)
+    {
+        Run(1);
+    }
+    EXPECT_GT(scenario->GetSpecialWaves().GetObjectiveEnemiesSpawned(), 0u) << "the song came before the boss";
+    ASSERT_EQ(song(bossSong), sound->GetCurrentSongHash());
+
+    for (int frame = 0; frame < kMostFightFrames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
+    {
+        for (Enemy* enemy : Living<Enemy>(ENTITY_TYPE_ENEMY))
+        {
+            enemy->TakeDamage(kLethalDamage, nullptr);
+        }
+        Run(1);
+    }
+    ASSERT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+    EXPECT_EQ(0u, sound->GetCurrentSongHash());
+    for (int frame = 0; frame < kMostDialogueFrames && sound->GetCurrentSongHash() != song("musicGameplay"); ++frame)
+    {
+        Run(1);
+    }
+    EXPECT_EQ(song("musicGameplay"), sound->GetCurrentSongHash());
+    // It came with the next scenario.
+    EXPECT_NE(warlord, scenario->GetProperties());
 }
 
 // A mission's final scenario: four seconds into the robot's journey the mission's alert crosses
