@@ -9,6 +9,7 @@
 #include "game/states/GameStateMain.h"
 #include "game/world/ScenarioManager.h"
 #include "game/world/WorldManager.h"
+#include "game/world/WorldProperties.h"
 #include "game/store/GadgetControl.h"
 #include "services/ServiceManager.h"
 #include "services/interfaces/IDashboardService.h"
@@ -95,8 +96,12 @@ _GamePropertyPtr<GamePropertyContainer> Game::GetEditorContainer()
             AddToEditor(*m_editorContainer, builder != nullptr ? builder->GetPropertyContainer() : nullptr);
         }
     }
-    // The campaign is set up before the editor: its dialogues, scenarios and waves are edited
-    // beside the rest.
+    // The campaign is set up before the editor: its world (continents, capitals and missions),
+    // then its dialogues, scenarios and waves are edited beside the rest.
+    if (m_worldManager)
+    {
+        AddToEditor(*m_editorContainer, m_worldManager->GetWorldProperties());
+    }
     if (ScenarioManager* scenarios = m_worldManager ? m_worldManager->GetScenarioManager() : nullptr)
     {
         AddToEditor(*m_editorContainer, scenarios->GetCameoDefinitions());

@@ -10,7 +10,9 @@
 #include "game/base/DebugProperties.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyEnums.h"
+#include "game/base/LinkCheck.h"
 #include "game/entities/AnimatedSprite.h"
+#include "game/entities/CombatLinks.h"
 #include "game/entities/EntityBuilderSetup.h"
 #include "game/entities/EntityGameLinks.h"
 #include "game/entities/EntityManager.h"
@@ -19,6 +21,8 @@
 #include "game/entities/Explosion.h"
 #include "game/entities/SpriteAnimationProperties.h"
 #include "game/robot/SnakeWorld.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -47,6 +51,10 @@ const float kShakeAmplitude = 1.75f;
 const float kShakeRate = 36.0f;
 const float kShakeStrength = 0.125f;
 const char* const kPowerupSegment = "powerup";
+/// The small copy in a HUD target window fills this share of the window and lets the HUD show
+/// through a little.
+const float kMiniTargetShare = 0.8f;
+const u32 kMiniTargetAlpha = 180;
 const char* const kIdle = "idle";
 const char* const kDamage01 = "Damage01";
 const char* const kDamage02 = "Damage02";
@@ -573,7 +581,7 @@ void Building::Update(float dt)
     {
         float const dx = m_position.x - camera->GetPosition().x;
         float const dy = m_position.y - camera->GetPosition().y;
-        bool const near = dx * dx + dy * dy <= builder->GetCollisionRadiusSquared();
+        bool const near = dx * dx + dy * dy <= EntityGameLinks::GetCollisionRadiusSquared();
         if (m_inCollisionList && !near)
         {
             LeaveCollisionList();
@@ -687,8 +695,46 @@ void Building::RemoveBuildingSection(int index)
     }
 }
 
-void Building::DrawInMiniTarget(Vantle::ComponentVisual*)
+void Building::DrawInMiniTarget(Vantle::ComponentVisual* visual)
 {
+    using namespace BuildingLocal;
+    AnimatedSprite* sprite = m_pieces[kPieceA].GetSprite();
+    CombatLinks const& links = CombatLinks::Get();
+    _Vector2<float> slot;
+    float height = 0.0f;
+    if (sprite == nullptr || !LinkCheck::IsSet(links.m_miniTargetSlot, "CombatLinks.m_miniTargetSlot") ||
+        !links.m_miniTargetSlot(visual, slot, height))
+    {
+        return;
+    }
+    float const size = std::max(sprite->GetWidth(), sprite->GetHeight());
+    // A sprite without size cannot be fitted to the slot.
+    if (size <= 0.0f)
+    {
+        return;
+    }
+    // The overlay is fitted by the building's own sprite, so its cracks stay where they were.
+    float const k = height / size * kMiniTargetShare;
+    for (AnimatedSprite* drawn : {sprite, m_pieces[kPieceA].GetDamageSprite()})
+    {
+        if (drawn == nullptr)
+        {
+            continue;
+        }
+        _Vector2<float> const scale = drawn->GetScale();
+        _Vector2<float> const position = drawn->GetPos();
+        int const layer = drawn->GetDrawLayer();
+        Colour const colour = drawn->GetColour();
+        drawn->SetScale(scale * k);
+        drawn->SetPos(slot);
+        drawn->SetDrawLayer(DRAWLAYER_UI);
+        drawn->SetColour(Colour((colour.GetARGB() & 0x00FFFFFFu) | (kMiniTargetAlpha << 24)));
+        drawn->DrawNow(0);
+        drawn->SetScale(scale);
+        drawn->SetPos(position);
+        drawn->SetDrawLayer(layer);
+        drawn->SetColour(colour);
+    }
 }
 
 void Building::JoinCollisionList()
@@ -721,7 +767,7 @@ void Building::LeaveCollisionList()
 
 Building::Builder::Builder()
     : TypedEntityBuilder<Building>(ENTITY_TYPE_BUILDING, Vantle::AsciiString("BuildingProperties"), kPoolSize, 0),
-      m_collisionRadiusSquared(kDefaultCollisionRadiusSquared), m_cityLinks(nullptr)
+      m_cityLinks(nullptr)
 {
     m_collisionLists.clear();
     m_collisionLists.push_back(&m_collisionList);

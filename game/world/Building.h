@@ -152,15 +152,12 @@ class Building::Builder : public TypedEntityBuilder<Building>
 {
 public:
     static constexpr int kPoolSize = 196;
-    /// The game setting "CollisionRadiusSquared" by default: buildings further than 700 units
-    /// from the camera take no part in collisions.
-    static constexpr float kDefaultCollisionRadiusSquared = 490000.0f;
 
     Builder();
 
+    /// The buildings near the camera: further than the game setting "CollisionRadiusSquared"
+    /// allows, a building takes no part in collisions.
     EntityColList& GetCollisionList() { return m_collisionList; }
-    float GetCollisionRadiusSquared() const { return m_collisionRadiusSquared; }
-    void SetCollisionRadiusSquared(float radiusSquared) { m_collisionRadiusSquared = radiusSquared; }
     /// The play session hands over its links to the city while it runs and takes them back when it
     /// ends: without links, buildings still stand and fall, and what they would tell goes nowhere.
     void SetCityLinks(CityLinks* links) { m_cityLinks = links; }
@@ -168,7 +165,6 @@ public:
 
 private:
     EntityColList m_collisionList;
-    float m_collisionRadiusSquared;
     /// Not owned: the session (or a test) that handed its links over outlives the handing.
     CityLinks* m_cityLinks;
 };

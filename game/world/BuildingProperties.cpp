@@ -1,8 +1,10 @@
 #include "BuildingProperties.h"
 
+#include "audio/cues/SoundProperties.h"
 #include "game/base/GamePropertyDeclare.h"
 #include "game/entities/TemplateNamePickerDelegate.h"
 #include "properties/GamePropertyEnum.h"
+#include "properties/editor/ChildrenNamePickerDelegate.h"
 
 VANTLE_PROPERTY_CLASS_REGISTER(BuildingProperties, GamePropertyTemplate)
 
@@ -24,6 +26,15 @@ void OfferTemplates(GamePropertyBaseType<Vantle::AsciiString>* key, char const* 
     if (key != nullptr)
     {
         key->StringValues() = MakeTemplateNamePickerDelegate(Vantle::AsciiString(builder), true);
+    }
+}
+/// Offers the game's sound cues as the key's choices, the first choice being none.
+void OfferSoundCues(GamePropertyBaseType<Vantle::AsciiString>* key)
+{
+    SoundProperties* sounds = SoundProperties::GetGameSoundProperties();
+    if (key != nullptr && sounds != nullptr && sounds->m_cues)
+    {
+        key->StringValues() = MakeChildrenNamePickerDelegate(sounds->m_cues, 0, true, 0, false, false);
     }
 }
 } // namespace BuildingPropertiesLocal
@@ -75,9 +86,9 @@ void BuildingProperties::SetupProperty()
     OfferTemplates(DeclareLinkedProperty(this, m_explosion, "explosion", none), kExplosionBuilder);
     OfferTemplates(DeclareLinkedProperty(this, m_explosion2, "explosion2", none), kExplosionBuilder);
     DeclareLinkedProperty(this, m_explosionScale, "explosionScale", kDefaultExplosionScale);
-    DeclareLinkedProperty(this, m_soundCollapse, "soundCollapse", none);
-    DeclareLinkedProperty(this, m_soundDamage, "soundDamage", none);
-    DeclareLinkedProperty(this, m_soundRunOver, "soundRunOver", none);
+    OfferSoundCues(DeclareLinkedProperty(this, m_soundCollapse, "soundCollapse", none));
+    OfferSoundCues(DeclareLinkedProperty(this, m_soundDamage, "soundDamage", none));
+    OfferSoundCues(DeclareLinkedProperty(this, m_soundRunOver, "soundRunOver", none));
     DeclareLinkedProperty(this, m_specialType, "specialType", SpecialBuildings::BUILDING_NORMAL);
     DeclareLinkedProperty(this, m_shadowOffsetX, "shadowOffsetX", kDefaultShadowOffset);
     DeclareLinkedProperty(this, m_shadowOffsetY, "shadowOffsetY", kDefaultShadowOffset);

@@ -4,9 +4,14 @@
 #include "game/app/GameStartSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
+#include "core/text/StringHash.h"
 
+#include "game/base/GamePropertyEnums.h"
 #include "game/base/GameTextUtilities.h"
+#include "game/entities/AnimatedSprite.h"
+#include "game/entities/CombatLinks.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntitySpawnInfo.h"
@@ -15,6 +20,7 @@
 #include "game/robot/Snake.h"
 #include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
+#include "game/ui/ScenarioHudTargetIcons.h"
 #include "game/world/Building.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
@@ -24,12 +30,19 @@
 #include "game/world/WorldManager.h"
 #include "game/world/WorldProperties.h"
 #include "game/world/WorldPropertyDeclare.h"
+#include "renderer/2D/VertBatchBase.h"
+#include "renderer/2D/VertBatchLayer.h"
 #include "ui/components/NamedProperty.h"
+#include "ui/visual/ComponentVisual.h"
 #include "ui/widgets/text/ComponentText.h"
 #include "ui/widgets/texture/ComponentTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +66,12 @@ const int kAlertReadFrames = 120;
 const int kAlertGoneFrames = 180;
 /// A scenario's dialogue of two lines has been read out by then.
 const int kMostDialogueFrames = 900;
+/// Well beyond the edge of the screen, from the robot.
+const float kOffScreen = 3000.0f;
+/// The indices of one quad in a draw call.
+const size_t kQuadIndices = 6;
+/// The opacity of a target's small picture in its marker.
+const float kMiniTargetAlpha = 180.0f;
 /// Further than the robot walks while the alert comes and goes.
 const float kLongJourney = 20000.0f;
 /// The missions' picture beside their objectives (data/ui/mission/city.png).
@@ -298,6 +317,131 @@ TEST_F(GameScenarioHudTest, TheObjectiveCounterShowsTheTargetsDestroyedOutOfAllA
         Run(1);
     }
     EXPECT_EQ(std::to_string(fallen + 1) + " / " + std::to_string(total), Shown("@objectiveCounter.@count"));
+}
+
+// A target building beyond the screen's edge is drawn small in its marker's window, faded a
+// little so the HUD shows through, and left as it stood in the city.
+TEST_F(GameScenarioHudTest, AnOffScreenTargetBuildingIsDrawnSmallInItsMarkersWindow)
+{
+    Scenario* scenario = StartScenario("ScenarioFlattenTheDepot", "MissionDepot");
+    ASSERT_NE(nullptr, scenario);
+    RunUntilExecuting(*scenario);
+    Run(2);
+    ScenarioHudTargetIcons* widget = Hud().GetScenarioWidget();
+    ASSERT_NE(nullptr, widget);
+    size_t index = 0;
+    while (index < widget->GetTargets().size() && widget->GetTargets()[index] == nullptr)
+    {
+        ++index;
+    }
+    ASSERT_LT(index, widget->GetTargets().size());
+    auto* building = static_cast<Building*>(widget->GetTargets()[index]);
+    AnimatedSprite* roof = building->GetPiece(0).GetSprite();
+    ASSERT_NE(nullptr, roof);
+    building->SetPos(Session()->GetSnake()->GetHead()->GetPos() + _Vector2<float>(kOffScreen, 0.0f));
+    Run(2);
+    ASSERT_FALSE(widget->IsIconOnScreen(index));
+    auto* icon = dynamic_cast<Vantle::ComponentVisual*>(widget->GetIcon(index));
+    ASSERT_NE(nullptr, icon);
+    _Vector2<float> slot;
+    float height = 0.0f;
+    ASSERT_TRUE(CombatLinks::Get().m_miniTargetSlot(icon, slot, height));
+    ASSERT_GT(height, 0.0f);
+
+    _Vector2<float> const scale = roof->GetScale();
+    _Vector2<float> const at = roof->GetPos();
+    Colour const colour = roof->GetColour();
+    Vantle::VertBatchBase* batch = m_game.GetVertBatch();
+    Vantle::VertBatchLayer* ui = batch->GetLayer(DRAWLAYER_UI);
+    ui->Clear();
+    // What the play state draws of the HUD each frame.
+    Hud().Draw();
+    // Other targets off the screen draw in their own windows: the quad nearest this window is
+    // the building's.
+    struct Quad
+    {
+        float m_left = 1.0e9f, m_right = -1.0e9f, m_bottom = 1.0e9f, m_top = -1.0e9f;
+        float m_alpha = 0.0f;
+    };
+    std::vector<Quad> quads;
+    for (unsigned int call = 0; call < ui->GetDrawCallCount(); ++call)
+    {
+        Vantle::VertBatchLayer::DrawCall const* drawn = ui->GetDrawCall(call);
+        for (size_t first = 0; first + kQuadIndices <= drawn->m_indices.size(); first += kQuadIndices)
+        {
+            Quad quad;
+            for (size_t corner = first; corner < first + kQuadIndices; ++corner)
+            {
+                Vantle::VertBatchVertex const& vertex = batch->GetVertices()[drawn->m_baseVertex + drawn->m_indices[corner]];
+                quad.m_left = std::min(quad.m_left, vertex.x);
+                quad.m_right = std::max(quad.m_right, vertex.x);
+                quad.m_bottom = std::min(quad.m_bottom, vertex.y);
+                quad.m_top = std::max(quad.m_top, vertex.y);
+                quad.m_alpha = vertex.a;
+            }
+            quads.push_back(quad);
+        }
+    }
+    ui->Clear();
+    auto const offset = [&slot](Quad const& quad) {
+        return std::hypot((quad.m_left + quad.m_right) * 0.5f - slot.x, (quad.m_bottom + quad.m_top) * 0.5f - slot.y);
+    };
+    auto const nearest = std::min_element(quads.begin(), quads.end(),
+                                          [&offset](Quad const& a, Quad const& b) { return offset(a) < offset(b); });
+    ASSERT_NE(quads.end(), nearest) << "nothing of the building was drawn in its marker";
+    // Centred on the window, about four fifths of its height across (the roof may be turned) and
+    // a little faded; the batch keeps colour channels from 0 to 255.
+    EXPECT_LT(offset(*nearest), 2.0f);
+    float const across = std::max(nearest->m_right - nearest->m_left, nearest->m_top - nearest->m_bottom);
+    EXPECT_GT(across, 0.75f * height);
+    EXPECT_LT(across, 1.2f * height);
+    EXPECT_NEAR(kMiniTargetAlpha, nearest->m_alpha, 0.5f);
+    EXPECT_EQ(scale.x, roof->GetScale().x);
+    EXPECT_EQ(at.x, roof->GetPos().x);
+    EXPECT_EQ(at.y, roof->GetPos().y);
+    EXPECT_EQ(DRAWLAYER_BUILDINGS, roof->GetDrawLayer());
+    EXPECT_EQ(colour.GetARGB(), roof->GetColour().GetARGB());
+}
+
+// A boss scenario has a song of its own: it starts once the boss has come, stops when the boss
+// falls, and the fight's usual song comes back with the next scenario.
+TEST_F(GameScenarioHudTest, ABossScenarioPlaysItsOwnSongUntilItEndsThenTheFightsSongReturns)
+{
+    auto const song = [](char const* name) { return StringHash(name, static_cast<int>(std::strlen(name))); };
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    ASSERT_NE(nullptr, sound);
+    Scenario* scenario = StartScenario("ScenarioWarlord", "");
+    ASSERT_NE(nullptr, scenario);
+    ScenarioProperties const* warlord = scenario->GetProperties();
+    char const* const bossSong = warlord->m_music._GetPtr();
+    ASSERT_STREQ("musicBoss", bossSong);
+    EXPECT_TRUE(std::filesystem::exists(std::string(VANTLE_GAME_BUNDLE_DIR) + "/music/" + bossSong + ".ogg"));
+    RunUntilExecuting(*scenario);
+    for (int frame = 0; frame < kMostFightFrames + kMostDialogueFrames && sound->GetCurrentSongHash() != song(bossSong);
+         ++frame)
+    {
+        Run(1);
+    }
+    EXPECT_GT(scenario->GetSpecialWaves().GetObjectiveEnemiesSpawned(), 0u) << "the song came before the boss";
+    ASSERT_EQ(song(bossSong), sound->GetCurrentSongHash());
+
+    for (int frame = 0; frame < kMostFightFrames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
+    {
+        for (Enemy* enemy : Living<Enemy>(ENTITY_TYPE_ENEMY))
+        {
+            enemy->TakeDamage(kLethalDamage, nullptr);
+        }
+        Run(1);
+    }
+    ASSERT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+    EXPECT_EQ(0u, sound->GetCurrentSongHash());
+    for (int frame = 0; frame < kMostDialogueFrames && sound->GetCurrentSongHash() != song("musicGameplay"); ++frame)
+    {
+        Run(1);
+    }
+    EXPECT_EQ(song("musicGameplay"), sound->GetCurrentSongHash());
+    // It came with the next scenario.
+    EXPECT_NE(warlord, scenario->GetProperties());
 }
 
 // A mission's final scenario: four seconds into the robot's journey the mission's alert crosses

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -446,17 +447,13 @@ TEST_F(GameScenarioTest, ALongSurvivalChallengeWearsTheRobotDownFaster)
     EXPECT_NEAR(usual * factor, worn, usual * factor * 1.0e-3f);
 }
 
-// The property editor shows the campaign's dialogues, scenarios and waves after the entity
-// templates, each loaded from its own file of the bundle.
-TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFiles)
+// The property editor shows the campaign's world, then its dialogues, scenarios and waves after
+// the entity templates, each loaded from its own file of the bundle.
+TEST_F(GameScenarioTest, TheEditorListsTheWorldDialoguesScenariosAndWavesFromTheirFiles)
 {
     ScenarioManager* manager = m_game.GetWorldManager()->GetScenarioManager();
     _GamePropertyPtr<GamePropertyContainer> editor = m_game.GetEditorContainer();
     ASSERT_TRUE(editor);
-    // After the entity templates there when the campaign was loaded.
-    int const first = editor->FindChildIterator(Vantle::AsciiString("CameoDefinitions"));
-    ASSERT_LE(first + 4, editor->GetSize());
-    EXPECT_GT(first, editor->FindChildIterator(Vantle::AsciiString(ENTITY_TYPE_ENEMY)));
     struct Expected
     {
         char const* m_id;
@@ -464,19 +461,25 @@ TEST_F(GameScenarioTest, TheEditorListsTheDialoguesScenariosAndWavesFromTheirFil
         char const* m_file;
     };
     Expected const expected[] = {
+        {"WorldProperties", m_game.GetWorldManager()->GetWorldProperties(), WorldProperties::kSaveFile},
         {"CameoDefinitions", manager->GetCameoDefinitions(), "Properties/CameoDefinitions.xml"},
         {"SpecialCameos", manager->GetSpecialCameos(), "Properties/RespawnCameos.xml"},
         {"Scenarios", manager->GetScenarioProperties(), "Properties/ScenarioProperties.xml"},
         {"WaveManager", manager->GetWaveProperties(), "Properties/WaveManager.xml"},
     };
-    for (int index = 0; index < 4; ++index)
+    int const count = static_cast<int>(std::size(expected));
+    // After the entity templates there when the campaign was loaded.
+    int const first = editor->FindChildIterator(Vantle::AsciiString(expected[0].m_id));
+    ASSERT_LE(first + count, editor->GetSize());
+    EXPECT_GT(first, editor->FindChildIterator(Vantle::AsciiString(ENTITY_TYPE_ENEMY)));
+    for (int index = 0; index < count; ++index)
     {
         GameProperty* child = editor->GetChild(first + index).Get();
         ASSERT_NE(nullptr, child);
         EXPECT_EQ(Vantle::AsciiString(expected[index].m_id), child->GetID());
         EXPECT_EQ(static_cast<GameProperty*>(expected[index].m_container), child);
         ASSERT_NE(nullptr, expected[index].m_container);
-        EXPECT_EQ(Vantle::AsciiString(expected[index].m_file), expected[index].m_container->GetSaveXmlPath());
+        EXPECT_STREQ(expected[index].m_file, expected[index].m_container->GetSaveXmlPath()._GetPtr());
         // The bundle spells the folder in lower case; the game's file system ignores case.
         std::string const file = std::string(VANTLE_GAME_BUNDLE_DIR) + "/properties/" + (expected[index].m_file + 11);
         EXPECT_TRUE(std::filesystem::exists(file)) << file;

@@ -9,6 +9,11 @@
 
 #include "core/math/Random.h"
 
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
 namespace
 {
 namespace BundleCampaignTestLocal
@@ -35,6 +40,26 @@ protected:
     {
         m_base = _GamePropertyPtr<GamePropertyContainer>();
         WorldFixture::TearDown();
+    }
+
+    /// The songs the build makes for the bundle, by the names the game plays them by.
+    static std::set<std::string> Songs()
+    {
+        std::set<std::string> songs;
+        std::ifstream tones(std::string(VANTLE_DATA_DIR) + "/sounds/tones.txt");
+        std::string line;
+        while (std::getline(tones, line))
+        {
+            std::string file;
+            std::istringstream(line) >> file;
+            std::string const folder = "music/";
+            std::string const extension = ".ogg";
+            if (file.rfind(folder, 0) == 0 && file.size() > folder.size() + extension.size())
+            {
+                songs.insert(file.substr(folder.size(), file.size() - folder.size() - extension.size()));
+            }
+        }
+        return songs;
     }
 
     bool ResolvesScenario(Vantle::AsciiString const& name) const
@@ -75,11 +100,17 @@ TEST_F(BundleCampaignTest, EveryNameInTheCampaignResolves)
     }
     GamePropertyContainer* scenarios = m_scenarios->GetScenarioProperties();
     ASSERT_GT(scenarios->GetSize(), 0);
+    std::set<std::string> const songs = Songs();
+    // The song a fight returns to after a scenario's own.
+    EXPECT_EQ(1u, songs.count("musicGameplay"));
     for (int index = 0; index < scenarios->GetSize(); ++index)
     {
         ScenarioProperties* scenario = FindChildOfClass<ScenarioProperties>(scenarios, scenarios->GetChild(index)->GetID());
         ASSERT_NE(nullptr, scenario);
         EXPECT_EQ(world->GetNumContinents(), scenario->m_locations->GetSize());
+        // A scenario's song is one the bundle has, or none.
+        EXPECT_TRUE(scenario->m_music.IsEmpty() || songs.count(scenario->m_music._GetPtr()) != 0)
+            << scenario->GetID()._GetPtr() << " " << scenario->m_music._GetPtr();
         for (GamePropertyContainer* phases : {scenario->m_phases.Get(), scenario->m_specialPhases.Get()})
         {
             for (int phase = 0; phase < phases->GetSize(); ++phase)
