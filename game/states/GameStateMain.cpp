@@ -1160,17 +1160,17 @@ void GameStateMain::SetUpLeaderboardInfo()
     using namespace GameStateMainLocal;
     WorldManager* world = m_host.GetWorldManager();
     Vantle::Component* survival = Find("@survival");
-    u64 best = 0;
+    LeaderboardRecord best;
     if (survival == nullptr || world == nullptr || !world->LeaderboardGetCurrentHighScore(best))
     {
         return;
     }
     if (Vantle::ComponentText* text = As<Vantle::ComponentText>(FindIn(survival, "bestScore")))
     {
-        text->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(best, false)));
+        text->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(best.m_score, false)));
     }
     LeaderboardRecord friendRecord;
-    bool const friendAhead = world->LeaderboardGetNextFriendHighScore(best, friendRecord);
+    bool const friendAhead = world->LeaderboardGetNextFriendHighScore(best.m_score, friendRecord);
     if (Vantle::ComponentText* text = As<Vantle::ComponentText>(Find("@bestScoreFriend")))
     {
         text->SetStringOverride(

@@ -2,6 +2,7 @@
 // the report that rises when it is won, the mission's small bar and its final alert. Frames here
 // count as engine frames, as in the running game, so the HUD's animations advance.
 #include "game/app/GameStartSupport.h"
+#include "game/app/LeaderboardPageSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
 #include "core/base/MissingNames.h"
@@ -16,6 +17,7 @@
 #include "game/robot/SnakeSegment.h"
 #include "game/states/GameSession.h"
 #include "game/world/Building.h"
+#include "game/world/Leaderboard.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
@@ -350,6 +352,41 @@ TEST_F(GameScenarioHudTest, AReplayedCapitalShowsTheBestToBeatAndCallsOutANewHig
     m_game.GetScoring().m_score = 5000u;
     Run(2);
     EXPECT_FALSE(IsShown("@highScoreBanner"));
+}
+
+// The best to beat is the player's own row on the capital's board when that is higher than the
+// score saved here (a best set on another device), and the saved score when that is higher.
+TEST_F(GameScenarioHudTest, TheBestToBeatIsTheHigherOfThePlayersRowOnTheBoardAndTheSavedScore)
+{
+    struct Case
+    {
+        char const* m_name;
+        u32 m_saved;
+        u32 m_onBoard;
+        u32 m_best;
+    };
+    Case const cases[] = {{"board higher", 1000u, 4000u, 4000u}, {"saved higher", 6000u, 4000u, 6000u}};
+    Vantle::IUser* player = LeaderboardPageSupport::SignIn();
+    ASSERT_NE(nullptr, player);
+    WorldManager* world = m_game.GetWorldManager();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    ASSERT_NE(nullptr, capital);
+    for (Case const& play : cases)
+    {
+        SCOPED_TRACE(play.m_name);
+        m_game.GetGameSave().GetPlayerSaveData().SubmitHighScore(capital->GetLeaderboardId(), play.m_saved);
+        // The board's page around the player comes in, with someone else ahead.
+        LeaderboardPageSupport::BoardPage page(
+            {LeaderboardPageSupport::BoardRow(nullptr, 9000, 1), LeaderboardPageSupport::BoardRow(player, play.m_onBoard, 2)});
+        capital->GetLeaderboard().CacheLeaderboardRecords(&page);
+        world->MapSetSelectedCapital(capital, true);
+        Attack();
+        Run(2);
+        EXPECT_EQ(play.m_best, m_game.GetScoring().m_survivalBestScore);
+        EXPECT_EQ("BEST " + CreateMoneyString(play.m_best, false), Shown("@targetScore"));
+        m_game.ChangeState(GAME_STATE_MAIN);
+        Run(3);
+    }
 }
 
 // The alert bar names what it announces: the boss of a capital played for its board, a powerup

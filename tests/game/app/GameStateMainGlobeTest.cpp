@@ -3,6 +3,7 @@
 #include "core/base/MissingNames.h"
 #include "core/runtime/Timing.h"
 #include "game/app/GameStartSupport.h"
+#include "game/app/LeaderboardPageSupport.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameTextUtilities.h"
@@ -214,6 +215,30 @@ TEST_F(GameStateMainGlobeTest, ACapitalChosenForAChallengeShowsTheBestScoreOnIts
     // The full-screen globe takes the panel away again.
     Press("worldMap.openMap");
     EXPECT_FALSE(Main("worldMap.survival")->IsEnabled());
+}
+
+// The best shown is the player's own row on the capital's board when that is higher than the score
+// saved here: a best set on another device.
+TEST_F(GameStateMainGlobeTest, AChallengesBestScoreIsThePlayersRowOnTheBoardWhenThatIsHigher)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    m_game.GetGameSave().GetPlayerSaveData().SubmitHighScore(capital->GetLeaderboardId(), 1000u);
+    Vantle::IUser* player = LeaderboardPageSupport::SignIn();
+    ASSERT_NE(nullptr, player);
+    LeaderboardPageSupport::BoardPage page({LeaderboardPageSupport::BoardRow(player, 4000, 3)});
+    capital->GetLeaderboard().CacheLeaderboardRecords(&page);
+    OpenMap();
+    _Vector2<float> const marker = MarkerOnScreen(0);
+    Finger(true, marker);
+    Frames(2);
+    Finger(false, marker);
+    Frames(2);
+    Press("worldMap.fullScreen.challenge");
+    ASSERT_EQ(capital, world->GetSelectedCapital());
+    auto* score = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.bestScore"));
+    ASSERT_NE(nullptr, score);
+    EXPECT_EQ(CreateMoneyString(4000u, false), score->GetDisplayedString());
 }
 
 TEST_F(GameStateMainGlobeTest, ALockedCapitalTappedCannotBeChosenAndTheCampaignCityStays)
