@@ -1169,8 +1169,11 @@ void GameStateMain::SetUpLeaderboardInfo()
     {
         text->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(best.m_score, false)));
     }
+    // The board answers its first other row when no one is ahead: a friend is named only when
+    // there is a score to beat.
     LeaderboardRecord friendRecord;
-    bool const friendAhead = world->LeaderboardGetNextFriendHighScore(best.m_score, friendRecord);
+    bool const friendAhead =
+        world->LeaderboardGetNextFriendHighScore(best.m_score, friendRecord) && friendRecord.m_score > best.m_score;
     if (Vantle::ComponentText* text = As<Vantle::ComponentText>(Find("@bestScoreFriend")))
     {
         text->SetStringOverride(

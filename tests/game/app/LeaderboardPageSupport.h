@@ -14,6 +14,19 @@
 /// platform is not linked: the player signed in, and rows made by hand.
 namespace LeaderboardPageSupport
 {
+/// Another player on a board, known by a display name.
+class BoardUser : public Vantle::IUser
+{
+public:
+    explicit BoardUser(char const* name) : m_name(name) {}
+    char const* GetDisplayName() const override { return m_name; }
+    bool GetStatusFlag() const override { return false; }
+    char const* GetIdentifier(int) const override { return m_name; }
+
+private:
+    char const* m_name;
+};
+
 /// One row of a board's page, as the game-services platform answers it.
 class BoardRow : public Vantle::ILeaderboardEntry
 {
