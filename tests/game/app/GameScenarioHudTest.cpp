@@ -5,7 +5,10 @@
 #include "game/app/LeaderboardPageSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
+#include "audio/sound/SoundManager.h"
 #include "core/base/MissingNames.h"
+#include "core/io/FileManager.h"
+#include "core/text/StringHash.h"
 
 #include "game/base/GameTextUtilities.h"
 #include "game/entities/Enemy.h"
@@ -384,6 +387,43 @@ TEST_F(GameScenarioHudTest, TheBestToBeatIsTheHigherOfThePlayersRowOnTheBoardAnd
         Run(2);
         EXPECT_EQ(play.m_best, m_game.GetScoring().m_survivalBestScore);
         EXPECT_EQ("BEST " + CreateMoneyString(play.m_best, false), Shown("@targetScore"));
+        m_game.ChangeState(GAME_STATE_MAIN);
+        Run(3);
+    }
+}
+
+// A boss fight has a song of its own: it starts once the boss's guard is on the field and gives way
+// to the fight's song again when the boss has fallen and the capital's next scenario begins.
+TEST_F(GameScenarioHudTest, ABossScenarioPlaysItsOwnSongUntilItIsOver)
+{
+    Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
+    ASSERT_NE(nullptr, sound);
+    u32 const boss = StringHash("musicBoss", 9);
+    u32 const fight = StringHash("musicGameplay", 13);
+    for (char const* name : {"ScenarioWarlord", "ScenarioSiegeEngine"})
+    {
+        SCOPED_TRACE(name);
+        Scenario* scenario = StartScenario(name, "");
+        ASSERT_NE(nullptr, scenario);
+        EXPECT_EQ("musicBoss", std::string(scenario->GetProperties()->m_music._GetPtr()));
+        for (int frame = 0; frame < kMostFightFrames && sound->GetCurrentSongHash() != boss; ++frame)
+        {
+            Run(1);
+        }
+        ASSERT_EQ(boss, sound->GetCurrentSongHash());
+        EXPECT_TRUE(FileManager::GetInstance()->FileExists("musicBoss.ogg"));
+        int const number = scenario->GetManager()->GetScenarioCounter();
+        for (int frame = 0; frame < kMostFightFrames && sound->GetCurrentSongHash() != fight; ++frame)
+        {
+            for (Enemy* enemy : Living<Enemy>(ENTITY_TYPE_ENEMY))
+            {
+                enemy->TakeDamage(kLethalDamage, nullptr);
+            }
+            Run(1);
+        }
+        // The boss fell and the next scenario of the capital has begun.
+        EXPECT_EQ(fight, sound->GetCurrentSongHash());
+        EXPECT_EQ(number + 1, scenario->GetManager()->GetScenarioCounter());
         m_game.ChangeState(GAME_STATE_MAIN);
         Run(3);
     }
