@@ -570,11 +570,8 @@ void Game::LoadTextureAtlases()
     }
     for (char const* name : GameLoadingLocal::kTextureAtlasNames)
     {
-        char const* cursor = name;
-        GameProperty* found = GamePropertyContainer::FindChildNamed(m_textureAtlases.Get(), cursor);
-        GamePropertyTextureAtlas* atlas = dynamic_cast<GamePropertyTextureAtlas*>(found);
-        // An atlas the list does not carry is left out.
-        if (atlas != nullptr)
+        // An atlas the list does not carry is reported and left out.
+        if (GamePropertyTextureAtlas* atlas = GamePropertyTextureAtlas::FindNamed(Vantle::AsciiString(name)))
         {
             atlas->LoadTextureData();
             atlas->InstantiateDeferredTextures();

@@ -70,17 +70,7 @@ Vantle::AsciiString GamePropertyTexture::GetTextureFileName() const
 
 GamePropertyTextureAtlas* GamePropertyTexture::FindAtlas() const
 {
-    GamePropertyContainer* atlases = GameTextureLoading::GetAtlasContainer();
-    if (atlases == nullptr || m_atlasName.IsEmpty())
-    {
-        return nullptr;
-    }
-    int const index = atlases->FindChildIterator(m_atlasName);
-    if (index >= atlases->GetSize())
-    {
-        return nullptr;
-    }
-    return dynamic_cast<GamePropertyTextureAtlas*>(atlases->GetChild(index).Get());
+    return GamePropertyTextureAtlas::FindNamed(m_atlasName);
 }
 
 void GamePropertyTexture::UseAtlas(GamePropertyTextureAtlas* atlas)
@@ -95,7 +85,9 @@ void GamePropertyTexture::UseAtlas(GamePropertyTextureAtlas* atlas)
 
 void GamePropertyTexture::LoadStandalone(bool sizeOverrides)
 {
-    Vantle::SmartPtr<Vantle::Texture2D> const texture = GameTextureLoading::LoadTexture(GetTextureFileName());
+    // Without a path there is no file to load (".tex" alone names none).
+    Vantle::SmartPtr<Vantle::Texture2D> const texture =
+        m_filePath.IsEmpty() ? Vantle::SmartPtr<Vantle::Texture2D>() : GameTextureLoading::LoadTexture(GetTextureFileName());
     m_textureRef.SetTexture(texture);
     m_textureRef.SetSizeOverride(0, 0);
     if (!sizeOverrides || !texture || !GameTextureLoading::IsLowMemoryDevice())

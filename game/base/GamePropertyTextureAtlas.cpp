@@ -4,6 +4,7 @@
 #include "GamePropertyTexture.h"
 #include "GameTextureLoading.h"
 
+#include "core/base/MissingNames.h"
 #include "core/io/File.h"
 #include "properties/GamePropertyBaseType.h"
 #include "properties/GamePropertyEnum.h"
@@ -40,6 +41,27 @@ typedef Vantle::TextureAtlasTextureMode Mode;
 
 } // namespace GamePropertyTextureAtlasLocal
 } // namespace
+
+char const* const GamePropertyTextureAtlas::kMissingAtlas = "texture atlas";
+
+GamePropertyTextureAtlas* GamePropertyTextureAtlas::FindNamed(Vantle::AsciiString const& name,
+                                                              Vantle::SourceLocation const& location)
+{
+    GamePropertyContainer* atlases = GameTextureLoading::GetAtlasContainer();
+    if (atlases == nullptr || name.IsEmpty())
+    {
+        return nullptr;
+    }
+    int const index = atlases->FindChildIterator(name);
+    GamePropertyTextureAtlas* found =
+        index < atlases->GetSize() ? dynamic_cast<GamePropertyTextureAtlas*>(atlases->GetChild(index).Get()) : nullptr;
+    if (found == nullptr)
+    {
+        // Its textures then load one by one, and what loads or unloads it by name does nothing.
+        Vantle::MissingNames::Report(kMissingAtlas, name._GetPtr(), Vantle::MissingNames::Where(location));
+    }
+    return found;
+}
 
 GamePropertyTextureAtlas::GamePropertyTextureAtlas()
     : m_format(Vantle::ATLAS_TEXTURE_MODE_RGBA8),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
+#include "core/base/SourceLocation.h"
 #include "properties/EnumDefinition.h"
 #include "properties/GamePropertyTemplate.h"
 #include "renderer/atlas/TextureAtlasTextureMode.h"
@@ -29,8 +30,17 @@ VANTLE_PROPERTY_CLASS_INTERMEDIATE(GamePropertyTextureAtlas, GamePropertyTemplat
 class GamePropertyTextureAtlas : public GamePropertyTextureAtlasIntermediate
 {
 public:
+    /// The kind under which an atlas name that finds no atlas is reported as missing.
+    static char const* const kMissingAtlas;
+
     GamePropertyTextureAtlas();
     ~GamePropertyTextureAtlas() override;
+
+    /// The atlas of that name among the game's "Texture Atlases"; null when there is none. A name
+    /// the list does not carry is reported as missing, as asked at `location` (nothing is
+    /// reported before the list is loaded, nor for an empty name).
+    static GamePropertyTextureAtlas* FindNamed(Vantle::AsciiString const& name,
+                                               Vantle::SourceLocation const& location = Vantle::SourceLocation::Current());
 
     /// Declares the parameters, then loads the named atlas file or builds an empty packed atlas.
     void SetupProperty() override;

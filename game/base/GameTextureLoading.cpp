@@ -1,5 +1,6 @@
 #include "GameTextureLoading.h"
 
+#include "core/base/MissingNames.h"
 #include "renderer/Texture2D.h"
 
 namespace
@@ -20,13 +21,21 @@ void SetTextureLoader(TextureLoader const& loader)
     GameTextureLoadingLocal::s_loader = loader;
 }
 
-Vantle::SmartPtr<Vantle::Texture2D> LoadTexture(Vantle::AsciiString const& path)
+char const* const kMissingTexture = "texture";
+
+Vantle::SmartPtr<Vantle::Texture2D> LoadTexture(Vantle::AsciiString const& path, Vantle::SourceLocation const& location)
 {
     if (GameTextureLoadingLocal::s_loader.IsEmpty())
     {
         return Vantle::SmartPtr<Vantle::Texture2D>();
     }
-    return GameTextureLoadingLocal::s_loader(path);
+    Vantle::SmartPtr<Vantle::Texture2D> texture = GameTextureLoadingLocal::s_loader(path);
+    if (!texture && !path.IsEmpty())
+    {
+        // Whatever was to show it draws nothing.
+        Vantle::MissingNames::Report(kMissingTexture, path._GetPtr(), Vantle::MissingNames::Where(location));
+    }
+    return texture;
 }
 
 void SetRenderScale(float scale)

@@ -7,7 +7,6 @@
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/GameTextUtilities.h"
-#include "game/base/GameTextureLoading.h"
 #include "game/base/InterleavedLayers.h"
 #include "game/entities/Enemy.h"
 #include "game/entities/EnemyGroup.h"
@@ -24,7 +23,6 @@
 #include "game/store/GadgetControl.h"
 #include "game/ui/GameUIComponents.h"
 #include "game/world/IGameHost.h"
-#include "game/world/WorldPropertyDeclare.h"
 #include "scene/particles/MagicParticleSystem.h"
 #include "audio/cues/SoundProperties.h"
 #include "text/layout/BakedStringBox.h"
@@ -98,7 +96,7 @@ u32 RandomBit()
 
 GamePropertyTextureAtlas* ExplosionAtlas()
 {
-    return FindChildOfClass<GamePropertyTextureAtlas>(GameTextureLoading::GetAtlasContainer(), Vantle::AsciiString(kExplosionAtlas));
+    return GamePropertyTextureAtlas::FindNamed(Vantle::AsciiString(kExplosionAtlas));
 }
 
 void ShowText(Vantle::Component* text, char const* value)

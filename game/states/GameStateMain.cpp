@@ -1161,17 +1161,20 @@ void GameStateMain::SetUpLeaderboardInfo()
     using namespace GameStateMainLocal;
     WorldManager* world = m_host.GetWorldManager();
     Vantle::Component* survival = Find("@survival");
-    u64 best = 0;
+    LeaderboardRecord best;
     if (survival == nullptr || world == nullptr || !world->LeaderboardGetCurrentHighScore(best))
     {
         return;
     }
     if (Vantle::ComponentText* text = As<Vantle::ComponentText>(FindIn(survival, "bestScore")))
     {
-        text->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(best, false)));
+        text->SetStringOverride(Vantle::MakeStringSource(CreateMoneyString(best.m_score, false)));
     }
+    // The board answers its first other row when no one is ahead: a friend is named only when
+    // there is a score to beat.
     LeaderboardRecord friendRecord;
-    bool const friendAhead = world->LeaderboardGetNextFriendHighScore(best, friendRecord);
+    bool const friendAhead =
+        world->LeaderboardGetNextFriendHighScore(best.m_score, friendRecord) && friendRecord.m_score > best.m_score;
     if (Vantle::ComponentText* text = As<Vantle::ComponentText>(Find("@bestScoreFriend")))
     {
         text->SetStringOverride(

@@ -10,10 +10,10 @@
 #include "game/base/GamePropertyEnums.h"
 #include "game/store/GameAnalytics.h"
 #include "game/world/GameSave.h"
+#include "game/world/Leaderboard.h"
 #include "game/world/PlayerSaveData.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GamePropertyTextureAtlas.h"
-#include "game/base/GameTextureLoading.h"
 #include "game/base/GameStateMachine.h"
 #include "game/base/InterleavedLayers.h"
 #include "game/entities/EntityManager.h"
@@ -24,7 +24,6 @@
 #include "game/world/Scoring.h"
 #include "game/world/ContinentProperties.h"
 #include "game/world/WorldManager.h"
-#include "game/world/WorldPropertyDeclare.h"
 #include "renderer/DisplayManager.h"
 #include "renderer/Texture2DRenderTarget.h"
 #include "renderer/2D/VertBatchBase.h"
@@ -85,9 +84,10 @@ const char* const kSurvivalPlayedEvent = "survival_played";
 const char* const kPlayAtlases[] = {"groundEnemies", "explosionEffects", "powerupBuilding", "missionBuilding",
                                     "buildingDamage"};
 
-GamePropertyTextureAtlas* Atlas(Vantle::AsciiString const& name)
+GamePropertyTextureAtlas* Atlas(Vantle::AsciiString const& name,
+                                Vantle::SourceLocation const& location = Vantle::SourceLocation::Current())
 {
-    return FindChildOfClass<GamePropertyTextureAtlas>(GameTextureLoading::GetAtlasContainer(), name);
+    return GamePropertyTextureAtlas::FindNamed(name, location);
 }
 
 /// The play atlases and the current continent's building atlas, those the list carries.
@@ -166,11 +166,13 @@ void GameStatePlaying::Enter()
     Scoring& scoring = m_parts.GetScoring();
     WorldManager* world = m_host.GetWorldManager();
     scoring.Init();
-    u64 best = 0;
+    // The score to beat is the player's row on the capital's board, raised to the saved best: a
+    // score set on another device counts as much as one saved here.
+    LeaderboardRecord best;
     if (world != nullptr && world->LeaderboardGetCurrentHighScore(best))
     {
         leaderboardPlay = true;
-        scoring.m_survivalBestScore = static_cast<u32>(best);
+        scoring.m_survivalBestScore = best.m_score;
     }
     else if (world != nullptr && world->GetSessionCity() != nullptr && world->GetSessionCity()->IsCapital())
     {

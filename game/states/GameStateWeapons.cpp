@@ -8,7 +8,6 @@
 #include "game/base/GamePropertyTexture.h"
 #include "game/base/GamePropertyTextureAtlas.h"
 #include "game/base/GameStateMachine.h"
-#include "game/base/GameTextureLoading.h"
 #include "game/entities/EnemyGroup.h"
 #include "game/entities/EntityManager.h"
 #include "game/entities/EntityTypes.h"
@@ -159,9 +158,9 @@ void PlayCue(IGameHost& host, char const* cue)
     }
 }
 
-GamePropertyTextureAtlas* Atlas(char const* name)
+GamePropertyTextureAtlas* Atlas(char const* name, Vantle::SourceLocation const& location = Vantle::SourceLocation::Current())
 {
-    return FindChildOfClass<GamePropertyTextureAtlas>(GameTextureLoading::GetAtlasContainer(), Vantle::AsciiString(name));
+    return GamePropertyTextureAtlas::FindNamed(Vantle::AsciiString(name), location);
 }
 
 SnakeSegment::Builder* SegmentBuilder()

@@ -7,6 +7,8 @@
 #include "audio/cues/SoundProperties.h"
 #include "core/base/MissingNames.h"
 #include "game/app/Game.h"
+#include "game/base/GamePropertyTextureAtlas.h"
+#include "game/base/GameTextureLoading.h"
 #include "game/base/GameStateMachine.h"
 #include "game/entities/AnimatedSprite.h"
 #include "game/entities/EntityManager.h"
@@ -121,6 +123,12 @@ TEST_F(GameMissingNamesTest, EachLookupReportsAnUnknownNameOnceWithTheLineThatAs
          [this](Game&) { HudParts::FindText(m_game.GetCurrentGameState()->GetScreen(), "@worldMap"); }},
         {"animation", "noSuchAnimation",
          [this](Game&) { HudParts::Play(m_game.GetCurrentGameState()->GetScreen(), "noSuchAnimation"); }},
+        // The atlases the game loads, unloads and packs textures into by name.
+        {GamePropertyTextureAtlas::kMissingAtlas, "noSuchAtlas",
+         [](Game&) { GamePropertyTextureAtlas::FindNamed(Vantle::AsciiString("noSuchAtlas")); }},
+        // The standalone pictures of texture properties, map sections and the menus' icons.
+        {GameTextureLoading::kMissingTexture, "noSuchPicture.tex",
+         [](Game&) { GameTextureLoading::LoadTexture(Vantle::AsciiString("noSuchPicture.tex")); }},
     };
     for (UnknownNameCase const& unknown : cases)
     {

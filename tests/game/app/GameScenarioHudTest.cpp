@@ -2,6 +2,7 @@
 // the report that rises when it is won, the mission's small bar and its final alert. Frames here
 // count as engine frames, as in the running game, so the HUD's animations advance.
 #include "game/app/GameStartSupport.h"
+#include "game/app/LeaderboardPageSupport.h"
 #include "game/app/ScenarioTestSupport.h"
 
 #include "audio/sound/SoundManager.h"
@@ -22,6 +23,7 @@
 #include "game/states/GameSession.h"
 #include "game/ui/ScenarioHudTargetIcons.h"
 #include "game/world/Building.h"
+#include "game/world/Leaderboard.h"
 #include "game/world/Map.h"
 #include "game/world/MapSection.h"
 #include "game/world/MissionProperties.h"
@@ -403,45 +405,52 @@ TEST_F(GameScenarioHudTest, AnOffScreenTargetBuildingIsDrawnSmallInItsMarkersWin
     EXPECT_EQ(colour.GetARGB(), roof->GetColour().GetARGB());
 }
 
-// A boss scenario has a song of its own: it starts once the boss has come, stops when the boss
-// falls, and the fight's usual song comes back with the next scenario.
+// A boss scenario (the warlord, the siege engine) has a song of its own: it starts once the boss
+// has come, stops when the boss falls, and the fight's usual song comes back with the next
+// scenario.
 TEST_F(GameScenarioHudTest, ABossScenarioPlaysItsOwnSongUntilItEndsThenTheFightsSongReturns)
 {
     auto const song = [](char const* name) { return StringHash(name, static_cast<int>(std::strlen(name))); };
     Vantle::SoundManager* sound = Vantle::SoundManager::GetInstance();
     ASSERT_NE(nullptr, sound);
-    Scenario* scenario = StartScenario("ScenarioWarlord", "");
-    ASSERT_NE(nullptr, scenario);
-    ScenarioProperties const* warlord = scenario->GetProperties();
-    char const* const bossSong = warlord->m_music._GetPtr();
-    ASSERT_STREQ("musicBoss", bossSong);
-    EXPECT_TRUE(std::filesystem::exists(std::string(VANTLE_GAME_BUNDLE_DIR) + "/music/" + bossSong + ".ogg"));
-    RunUntilExecuting(*scenario);
-    for (int frame = 0; frame < kMostFightFrames + kMostDialogueFrames && sound->GetCurrentSongHash() != song(bossSong);
-         ++frame)
+    for (char const* name : {"ScenarioWarlord", "ScenarioSiegeEngine"})
     {
-        Run(1);
-    }
-    EXPECT_GT(scenario->GetSpecialWaves().GetObjectiveEnemiesSpawned(), 0u) << "the song came before the boss";
-    ASSERT_EQ(song(bossSong), sound->GetCurrentSongHash());
-
-    for (int frame = 0; frame < kMostFightFrames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
-    {
-        for (Enemy* enemy : Living<Enemy>(ENTITY_TYPE_ENEMY))
+        SCOPED_TRACE(name);
+        Scenario* scenario = StartScenario(name, "");
+        ASSERT_NE(nullptr, scenario);
+        ScenarioProperties const* boss = scenario->GetProperties();
+        char const* const bossSong = boss->m_music._GetPtr();
+        ASSERT_STREQ("musicBoss", bossSong);
+        EXPECT_TRUE(std::filesystem::exists(std::string(VANTLE_GAME_BUNDLE_DIR) + "/music/" + bossSong + ".ogg"));
+        RunUntilExecuting(*scenario);
+        for (int frame = 0; frame < kMostFightFrames + kMostDialogueFrames && sound->GetCurrentSongHash() != song(bossSong);
+             ++frame)
         {
-            enemy->TakeDamage(kLethalDamage, nullptr);
+            Run(1);
         }
-        Run(1);
+        EXPECT_GT(scenario->GetSpecialWaves().GetObjectiveEnemiesSpawned(), 0u) << "the song came before the boss";
+        ASSERT_EQ(song(bossSong), sound->GetCurrentSongHash());
+
+        for (int frame = 0; frame < kMostFightFrames && scenario->GetResult() == Scoring::RESULT_NONE; ++frame)
+        {
+            for (Enemy* enemy : Living<Enemy>(ENTITY_TYPE_ENEMY))
+            {
+                enemy->TakeDamage(kLethalDamage, nullptr);
+            }
+            Run(1);
+        }
+        ASSERT_EQ(Scoring::RESULT_WON, scenario->GetResult());
+        EXPECT_EQ(0u, sound->GetCurrentSongHash());
+        for (int frame = 0; frame < kMostDialogueFrames && sound->GetCurrentSongHash() != song("musicGameplay"); ++frame)
+        {
+            Run(1);
+        }
+        EXPECT_EQ(song("musicGameplay"), sound->GetCurrentSongHash());
+        // It came with the next scenario.
+        EXPECT_NE(boss, scenario->GetProperties());
+        m_game.ChangeState(GAME_STATE_MAIN);
+        Run(3);
     }
-    ASSERT_EQ(Scoring::RESULT_WON, scenario->GetResult());
-    EXPECT_EQ(0u, sound->GetCurrentSongHash());
-    for (int frame = 0; frame < kMostDialogueFrames && sound->GetCurrentSongHash() != song("musicGameplay"); ++frame)
-    {
-        Run(1);
-    }
-    EXPECT_EQ(song("musicGameplay"), sound->GetCurrentSongHash());
-    // It came with the next scenario.
-    EXPECT_NE(warlord, scenario->GetProperties());
 }
 
 // A mission's final scenario: four seconds into the robot's journey the mission's alert crosses
@@ -508,6 +517,41 @@ TEST_F(GameScenarioHudTest, AReplayedCapitalShowsTheBestToBeatAndCallsOutANewHig
     m_game.GetScoring().m_score = 5000u;
     Run(2);
     EXPECT_FALSE(IsShown("@highScoreBanner"));
+}
+
+// The best to beat is the player's own row on the capital's board when that is higher than the
+// score saved here (a best set on another device), and the saved score when that is higher.
+TEST_F(GameScenarioHudTest, TheBestToBeatIsTheHigherOfThePlayersRowOnTheBoardAndTheSavedScore)
+{
+    struct Case
+    {
+        char const* m_name;
+        u32 m_saved;
+        u32 m_onBoard;
+        u32 m_best;
+    };
+    Case const cases[] = {{"board higher", 1000u, 4000u, 4000u}, {"saved higher", 6000u, 4000u, 6000u}};
+    Vantle::IUser* player = LeaderboardPageSupport::SignIn();
+    ASSERT_NE(nullptr, player);
+    WorldManager* world = m_game.GetWorldManager();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    ASSERT_NE(nullptr, capital);
+    for (Case const& play : cases)
+    {
+        SCOPED_TRACE(play.m_name);
+        m_game.GetGameSave().GetPlayerSaveData().SubmitHighScore(capital->GetLeaderboardId(), play.m_saved);
+        // The board's page around the player comes in, with someone else ahead.
+        LeaderboardPageSupport::BoardPage page(
+            {LeaderboardPageSupport::BoardRow(nullptr, 9000, 1), LeaderboardPageSupport::BoardRow(player, play.m_onBoard, 2)});
+        capital->GetLeaderboard().CacheLeaderboardRecords(&page);
+        world->MapSetSelectedCapital(capital, true);
+        Attack();
+        Run(2);
+        EXPECT_EQ(play.m_best, m_game.GetScoring().m_survivalBestScore);
+        EXPECT_EQ("BEST " + CreateMoneyString(play.m_best, false), Shown("@targetScore"));
+        m_game.ChangeState(GAME_STATE_MAIN);
+        Run(3);
+    }
 }
 
 // The alert bar names what it announces: the boss of a capital played for its board, a powerup

@@ -4,6 +4,7 @@
 #include "core/math/Colour.h"
 #include "core/runtime/Timing.h"
 #include "game/app/GameStartSupport.h"
+#include "game/app/LeaderboardPageSupport.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameCoordinates.h"
 #include "game/base/GameTextUtilities.h"
@@ -217,6 +218,72 @@ TEST_F(GameStateMainGlobeTest, ACapitalChosenForAChallengeShowsTheBestScoreOnIts
     // The full-screen globe takes the panel away again.
     Press("worldMap.openMap");
     EXPECT_FALSE(Main("worldMap.survival")->IsEnabled());
+}
+
+// The best shown is the player's own row on the capital's board when that is higher than the score
+// saved here: a best set on another device.
+TEST_F(GameStateMainGlobeTest, AChallengesBestScoreIsThePlayersRowOnTheBoardWhenThatIsHigher)
+{
+    WorldManager* world = m_game.GetWorldManager();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    m_game.GetGameSave().GetPlayerSaveData().SubmitHighScore(capital->GetLeaderboardId(), 1000u);
+    Vantle::IUser* player = LeaderboardPageSupport::SignIn();
+    ASSERT_NE(nullptr, player);
+    LeaderboardPageSupport::BoardPage page({LeaderboardPageSupport::BoardRow(player, 4000, 3)});
+    capital->GetLeaderboard().CacheLeaderboardRecords(&page);
+    OpenMap();
+    _Vector2<float> const marker = MarkerOnScreen(0);
+    Finger(true, marker);
+    Frames(2);
+    Finger(false, marker);
+    Frames(2);
+    Press("worldMap.fullScreen.challenge");
+    ASSERT_EQ(capital, world->GetSelectedCapital());
+    auto* score = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.bestScore"));
+    ASSERT_NE(nullptr, score);
+    EXPECT_EQ(CreateMoneyString(4000u, false), score->GetDisplayedString());
+}
+
+// A friend is named as the one to beat only with a score above the player's best; a friend behind
+// (or one who has not played) leaves the lines empty.
+TEST_F(GameStateMainGlobeTest, AChallengeNamesAFriendToBeatOnlyWhenTheFriendsScoreIsAboveTheBest)
+{
+    struct Case
+    {
+        char const* m_name;
+        i64 m_friendScore;
+        std::string m_shownName;
+        std::string m_shownScore;
+    };
+    Case const cases[] = {{"ahead", 9000, "Ash", CreateMoneyString(9000u, false)}, {"behind", 0, "", ""}};
+    WorldManager* world = m_game.GetWorldManager();
+    WorldManager::CityCapital* capital = world->GetCapital(0);
+    Vantle::IUser* player = LeaderboardPageSupport::SignIn();
+    ASSERT_NE(nullptr, player);
+    LeaderboardPageSupport::BoardUser ash("Ash");
+    OpenMap();
+    for (Case const& board : cases)
+    {
+        SCOPED_TRACE(board.m_name);
+        LeaderboardPageSupport::BoardPage page(
+            {LeaderboardPageSupport::BoardRow(&ash, board.m_friendScore, 1), LeaderboardPageSupport::BoardRow(player, 4000, 2)});
+        capital->GetLeaderboard().CacheLeaderboardRecords(&page);
+        _Vector2<float> const marker = MarkerOnScreen(0);
+        Finger(true, marker);
+        Frames(2);
+        Finger(false, marker);
+        Frames(2);
+        Press("worldMap.fullScreen.challenge");
+        ASSERT_EQ(capital, world->GetSelectedCapital());
+        auto* name = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.friendName"));
+        auto* score = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.bestScoreFriend"));
+        ASSERT_NE(nullptr, name);
+        ASSERT_NE(nullptr, score);
+        EXPECT_EQ(board.m_shownName, name->GetDisplayedString());
+        EXPECT_EQ(board.m_shownScore, score->GetDisplayedString());
+        Press("worldMap.openMap");
+        Frames(90);
+    }
 }
 
 TEST_F(GameStateMainGlobeTest, ALockedCapitalTappedCannotBeChosenAndTheCampaignCityStays)
