@@ -1,3 +1,4 @@
+#include "DrawnGameSupport.h"
 #include "GameStartSupport.h"
 
 #include "core/base/MissingNames.h"
@@ -7,6 +8,7 @@
 #include "ui/input/InputManager.h"
 #include "ui/input/KeyboardInputDevice.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -99,6 +101,57 @@ TEST_F(SpriteEditKeyTest, AMissingReferencePictureIsReportedOnceByName)
     ASSERT_EQ(1u, missing.size());
     EXPECT_EQ("noSuchPicture.tex", missing[0].m_name);
     EXPECT_EQ(0u, missing[0].m_where.find("game/states/GameStateSpriteEdit.cpp:")) << missing[0].m_where;
+}
+/// The reference picture's ground, between its grid lines.
+const DrawnGameSupport::Pixel kPictureGround = {30, 36, 46, 255};
+/// Rounding of the texture's colours on the way to the screen.
+const int kColourTolerance = 3;
+/// Most of a box inside the picture is its ground; the grid lines take the rest.
+const float kGroundShare = 0.6f;
+
+/// The share of the screen's box of the picture's ground colour.
+float GroundShare(std::vector<DrawnGameSupport::Pixel> const& pixels)
+{
+    size_t ground = 0;
+    for (DrawnGameSupport::Pixel const& pixel : pixels)
+    {
+        bool near = true;
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            near = near && std::abs(pixel[channel] - kPictureGround[channel]) <= kColourTolerance;
+        }
+        ground += near ? 1 : 0;
+    }
+    return pixels.empty() ? 0.0f : static_cast<float>(ground) / static_cast<float>(pixels.size());
+}
+
+class SpriteEditPictureTest : public DrawnGameSupport::DrawnGameTest
+{
+protected:
+    void TearDown() override
+    {
+        DeveloperHooks::SetFrameHandler(nullptr);
+        DrawnGameTest::TearDown();
+    }
+};
+
+// The editor lays its picture on the world from (0, 0) on, under the play camera looking straight
+// down at the origin with the world's diagonal up: the picture's corner sits at the screen's
+// centre and the picture rises from it; nothing of it lies below.
+TEST_F(SpriteEditPictureTest, TheDeveloperKeyShowsTheReferencePictureRisingFromTheScreensCentre)
+{
+    DeveloperHooks::SetFrameHandler(&DeveloperFrame);
+    Vantle::KeyboardInputDevice* keyboard = Vantle::InputManager::GetInstance()->GetKeyboardDevice();
+    ASSERT_NE(nullptr, keyboard);
+    keyboard->KeyChanged(kSpriteEditKey, true);
+    keyboard->KeyChanged(kSpriteEditKey, false);
+    Frames(3);
+    ASSERT_TRUE(IsIn("spriteEdit"));
+    int const centreX = DrawnGameSupport::kWidth / 2;
+    int const centreY = DrawnGameSupport::kHeight / 2;
+    // Boxes of 80 by 100 workspace units just above and just below the centre.
+    EXPECT_GT(GroundShare(PixelsOnScreen(centreX - 40, centreY - 160, centreX + 40, centreY - 60)), kGroundShare);
+    EXPECT_EQ(0.0f, GroundShare(PixelsOnScreen(centreX - 40, centreY + 60, centreX + 40, centreY + 160)));
 }
 } // namespace SpriteEditKeyTestLocal
 } // namespace
