@@ -1,6 +1,7 @@
 #include "game/app/Game.h"
 #include "game/base/GameTextureLoading.h"
 
+#include "core/base/MissingNames.h"
 #include "core/io/FileManager.h"
 #include "core/io/FileSystem_Child.h"
 #include "core/io/FileSystem_Direct.h"
@@ -58,6 +59,8 @@ const char* const kUIStringTable = "Wyrmcrusher";
 /// The services' own texts: the version check's update dialogs.
 const char* const kServicesStringTable = "quoinnet";
 const char* const kLogoTexture = "UI/logoQuillmark.tex";
+/// The kind of lookup a missing texture file is reported under.
+const char* const kMissingTexture = "texture";
 const char* const kLaunchScheme = "wyrmcrusher://";
 /// The clock seeds the random generator with the low 32 bits of its seconds.
 const u64 kClockSeedMask = 0xFFFFFFFFull;
@@ -142,10 +145,15 @@ void Game::GameInit(int argc, const char** argv)
     // device's treatment from here on.
     GameTextureLoading::SetLowMemoryDevice(IsLowMemoryDevice());
     GameTextureLoading::SetRenderScale(GetRenderScale());
-    // The logo is left out of the loading screen when the bundle has none.
+    // The logo is left out of the loading screen when the bundle has none, and the miss is named.
     if (FileManager::GetInstance()->FileExists(GameStartupLocal::kLogoTexture))
     {
         m_logoTexture = Vantle::TextureManager::GetInstance()->Load(Vantle::AsciiString(GameStartupLocal::kLogoTexture));
+    }
+    if (!m_logoTexture)
+    {
+        Vantle::MissingNames::Report(GameStartupLocal::kMissingTexture, GameStartupLocal::kLogoTexture,
+                                     Vantle::MissingNames::Where());
     }
     SystemManager::GetInstance()->SetAllowDeviceToSleep(false);
     Vantle::InputManager::GetInstance()->Init();

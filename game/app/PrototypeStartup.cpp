@@ -47,8 +47,6 @@ void Prototype::SetUpBuilders()
     m_gunsContainer = PrototypeStartupLocal::LoadPropertyList(
         PrototypeStartupLocal::kGunsId, PrototypeStartupLocal::kGunsType, PrototypeStartupLocal::kGunsFile);
     GunProperties::SetGuns(m_gunsContainer);
-    EntityManager* manager = GetEntityManager();
-    Gun::SetBuilders(manager->GetBuilder(ENTITY_TYPE_PROJECTILE), manager->GetBuilder(ENTITY_TYPE_SPRITE));
     Gun::SetupGunsWithLoopingSounds();
     m_textureAtlases = PrototypeStartupLocal::LoadPropertyList(PrototypeStartupLocal::kTextureAtlasesId,
                                                                PrototypeStartupLocal::kTextureAtlasesType,
@@ -56,6 +54,8 @@ void Prototype::SetUpBuilders()
     // The textures that name an atlas, and the states that load and unload atlases by name, find
     // them in this list.
     GameTextureLoading::SetAtlasContainer(m_textureAtlases.Get());
+    EntityManager* manager = GetEntityManager();
+    Gun::SetBuilders(manager->GetBuilder(ENTITY_TYPE_PROJECTILE), manager->GetBuilder(ENTITY_TYPE_SPRITE));
 }
 
 void Prototype::GameStarted()

@@ -1,5 +1,6 @@
 #include "GameStateSpriteEdit.h"
 
+#include "core/base/MissingNames.h"
 #include "core/math/Colour.h"
 #include "game/base/GameCamera.h"
 #include "game/base/GameStateMachine.h"
@@ -20,17 +21,27 @@ namespace SpriteEditLocal
 const float kCameraHeight = 1000.0f;
 /// Layer 11, the topmost, is left out.
 const int kDrawnLayerCount = 11;
+/// The kind of lookup a missing reference picture is reported under.
+char const* const kMissingTexture = "texture";
 } // namespace SpriteEditLocal
 } // namespace
 
-GameStateSpriteEdit::GameStateSpriteEdit(IGameHost& host) : State(GAME_STATE_SPRITE_EDIT), m_host(host) {}
+GameStateSpriteEdit::GameStateSpriteEdit(IGameHost& host, char const* picture)
+    : State(GAME_STATE_SPRITE_EDIT), m_host(host), m_picture(picture)
+{
+}
 
 void GameStateSpriteEdit::Enter()
 {
     using namespace SpriteEditLocal;
     if (Vantle::TextureManager* textures = Vantle::TextureManager::GetInstance())
     {
-        m_testTexture = textures->Load(Vantle::AsciiString(kTestTexture));
+        m_testTexture = textures->Load(m_picture);
+    }
+    // Without its picture the editor shows the entities over nothing to measure them by.
+    if (!m_testTexture)
+    {
+        Vantle::MissingNames::Report(SpriteEditLocal::kMissingTexture, m_picture._GetPtr(), Vantle::MissingNames::Where());
     }
     if (StateMachine* machine = m_host.GetStateMachine())
     {

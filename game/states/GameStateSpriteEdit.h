@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/SmartPtr.h"
+#include "core/text/AsciiString.h"
 #include "game/base/StateMachine.h"
 
 class IGameHost;
@@ -17,8 +18,9 @@ class GameStateSpriteEdit : public StateMachine::State
 public:
     static char const* const kTestTexture;
 
-    /// `host` is the game that owns the state machine; it outlives the state.
-    explicit GameStateSpriteEdit(IGameHost& host);
+    /// `host` is the game that owns the state machine; it outlives the state. `picture` is the
+    /// reference picture's texture file.
+    explicit GameStateSpriteEdit(IGameHost& host, char const* picture = kTestTexture);
 
     void Enter() override;
     void Exit() override;
@@ -31,5 +33,6 @@ public:
 
 private:
     IGameHost& m_host;
+    Vantle::AsciiString m_picture;
     Vantle::SmartPtr<Vantle::Texture> m_testTexture;
 };

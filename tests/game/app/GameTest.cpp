@@ -1,5 +1,6 @@
 #include "application/ApplicationLayer.h"
 #include "application/VantleGame.h"
+#include "core/base/MissingNames.h"
 #include "audio/sound/SoundManager.h"
 #include "core/runtime/AppEvents.h"
 #include "core/runtime/Event.h"
@@ -30,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,32 @@ TEST_F(GameStartTest, GameInitTakesTheSplashTextureOverAndLoadsNothingYet)
     EXPECT_EQ(0, game.GetLoadStep());
     EXPECT_EQ(nullptr, game.GetStringTable());
     EXPECT_EQ(nullptr, game.GetEntityManager());
+}
+
+// The loading screen shows the maker's logo from the bundle; a bundle without it shows none, and
+// the miss is named rather than passed over in silence.
+TEST_F(GameStartTest, GameInitLoadsTheLogoAndNamesItWhenTheBundleLacksIt)
+{
+    struct BundleCase
+    {
+        std::string m_bundle;
+        bool m_hasLogo;
+    };
+    std::filesystem::create_directories(m_folder / "empty-bundle");
+    BundleCase const cases[] = {{VANTLE_GAME_BUNDLE_DIR, true}, {m_folder / "empty-bundle", false}};
+    for (BundleCase const& bundle : cases)
+    {
+        Vantle::MissingNames::Clear();
+        Prototype game;
+        game.CreateFileSystems(bundle.m_bundle.c_str(), (m_folder / "documents").c_str(), (m_folder / "caches").c_str());
+        game.GameInit(0, nullptr);
+        std::vector<Vantle::MissingNames::Record> const missing = Vantle::MissingNames::Reported();
+        bool const named = std::any_of(missing.begin(), missing.end(), [](Vantle::MissingNames::Record const& record) {
+            return record.m_kind == "texture" && record.m_name == "UI/logoQuillmark.tex";
+        });
+        EXPECT_EQ(!bundle.m_hasLogo, named) << bundle.m_bundle;
+        FileManager::GetInstance()->ClearSystems();
+    }
 }
 
 // Every start plays differently, seeded from the calendar's seconds; a run given a seed (the
