@@ -84,22 +84,6 @@ Vantle::Component* Find(Vantle::Component* from, char const* path,
     return found;
 }
 
-/// True when the component or one of its descendants has the animation.
-bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
-{
-    if (component->HasAnimation(name))
-    {
-        return true;
-    }
-    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
-        if (HasAnimationBelow(child, name))
-        {
-            return true;
-        }
-    }
-    return false;
-}
 
 void Play(Vantle::Component* component, char const* animation,
           Vantle::SourceLocation const& where = Vantle::SourceLocation::Current())
@@ -109,7 +93,7 @@ void Play(Vantle::Component* component, char const* animation,
         return;
     }
     Vantle::AsciiString const name(animation);
-    if (!HasAnimationBelow(component, name))
+    if (!component->HasAnimationBelow(name))
     {
         Vantle::MissingNames::Report("animation", animation, Vantle::MissingNames::Where(where));
     }

@@ -55,23 +55,6 @@ T* FindAs(Vantle::Component* from, char const* path, char const* kind, Vantle::S
     }
     return typed;
 }
-
-/// True when the component or one of its descendants has the animation.
-bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
-{
-    if (component->HasAnimation(name))
-    {
-        return true;
-    }
-    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
-        if (HasAnimationBelow(child, name))
-        {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace HudPartsLocal
 } // namespace
 
@@ -145,7 +128,7 @@ float HudParts::Play(Vantle::Component* component, char const* name, Vantle::Sou
         return 0.0f;
     }
     Vantle::AsciiString const animation(name);
-    if (!HudPartsLocal::HasAnimationBelow(component, animation))
+    if (!component->HasAnimationBelow(animation))
     {
         Vantle::MissingNames::Report("animation", name, HudPartsLocal::Asker(component, where));
     }

@@ -143,23 +143,6 @@ Vantle::ComponentText* RowText(Vantle::Component* row, char const* name)
 {
     return Find<Vantle::ComponentText>(row, name);
 }
-
-/// True when the component or one of its descendants has the animation.
-bool HasAnimationBelow(Vantle::Component* component, Vantle::AsciiString const& name)
-{
-    if (component->HasAnimation(name))
-    {
-        return true;
-    }
-    for (Vantle::Component* child = component->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-    {
-        if (HasAnimationBelow(child, name))
-        {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace WorldMapScreenLocal
 } // namespace
 
@@ -356,7 +339,7 @@ void WorldMapScreen::UpdateUI()
     if (m_root != nullptr && selected >= 0)
     {
         Vantle::AsciiString const animation(std::to_string(selected).c_str());
-        if (!HasAnimationBelow(m_root, animation))
+        if (!m_root->HasAnimationBelow(animation))
         {
             // The screen shows nothing of the capital picked: say which one it lacks.
             Vantle::MissingNames::Report(Vantle::MissingNames::kAnimation, animation._GetPtr(),

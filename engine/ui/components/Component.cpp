@@ -203,6 +203,22 @@ void Component::SetId(AsciiString const& id)
         m_loadedData->SetId(id);
 }
 
+bool Component::HasAnimationBelow(AsciiString const& name) const
+{
+    if (ContainsAnimation(name))
+    {
+        return true;
+    }
+    for (Component const* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (child->HasAnimationBelow(name))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Component::IsEnabled() const
 {
     return GameCoreEntity::IsEnabled();

@@ -532,6 +532,9 @@ public:
     /// An empty name asks for any animation.
     bool IsAnimationPlaying(AsciiString const& name, bool recursive);
     bool HasAnimation(AsciiString const& name) { return GetAnimation(name) != nullptr; }
+    /// True when this component or one of its descendants has the animation: what a recursive
+    /// PlayAnimation of that name would find.
+    bool HasAnimationBelow(AsciiString const& name) const;
     bool ContainsAnimation(AsciiString const& name) const { return GetAnimation(name) != nullptr; }
     /// The animation of that name (case ignored), or null.
     UIAnimation* GetAnimation(AsciiString const& name);
