@@ -8,7 +8,7 @@ usage: make_cameo_portraits.py GENERAL.png SCIENTIST.png
 """
 import sys
 
-from png_file import RGB, write_png
+from png_file import RGB, supersampled_rows, write_png
 
 SIZE = 64
 SAMPLES = 4
@@ -83,28 +83,12 @@ def scientist(x, y):
     return (46, 74, 120) if y < 32 else (30, 48, 84)
 
 
-def rows_of(draw):
-    rows = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            total = [0, 0, 0]
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    colour = draw(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES)
-                    for channel in range(3):
-                        total[channel] += colour[channel]
-            row.extend(round(value / (SAMPLES * SAMPLES)) for value in total)
-        rows.append(row)
-    return rows
-
-
 def main():
     if len(sys.argv) != 3 or sys.argv[1] == "--help":
         print("usage: make_cameo_portraits.py GENERAL.png SCIENTIST.png", file=sys.stderr if len(sys.argv) != 2 else sys.stdout)
         return 0 if len(sys.argv) == 2 else 1
-    write_png(sys.argv[1], SIZE, SIZE, rows_of(general), RGB)
-    write_png(sys.argv[2], SIZE, SIZE, rows_of(scientist), RGB)
+    write_png(sys.argv[1], SIZE, SIZE, supersampled_rows(general, SIZE, SAMPLES, 3), RGB)
+    write_png(sys.argv[2], SIZE, SIZE, supersampled_rows(scientist, SIZE, SAMPLES, 3), RGB)
     return 0
 
 

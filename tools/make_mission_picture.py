@@ -8,7 +8,7 @@ usage: make_mission_picture.py OUTPUT.png
 """
 import sys
 
-from png_file import RGBA, write_png
+from png_file import RGBA, supersampled_rows, write_png
 
 SIZE = 64
 SAMPLES = 4
@@ -62,27 +62,11 @@ def colour(x, y):
     return BADGE
 
 
-def rows():
-    result = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            total = [0, 0, 0, 0]
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    sample = colour(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES)
-                    for channel in range(4):
-                        total[channel] += sample[channel]
-            row.extend(round(value / (SAMPLES * SAMPLES)) for value in total)
-        result.append(row)
-    return result
-
-
 def main():
     if len(sys.argv) != 2 or sys.argv[1] == "--help":
         print("usage: make_mission_picture.py OUTPUT.png", file=sys.stdout if len(sys.argv) == 2 else sys.stderr)
         return 0 if len(sys.argv) == 2 else 1
-    write_png(sys.argv[1], SIZE, SIZE, rows(), RGBA)
+    write_png(sys.argv[1], SIZE, SIZE, supersampled_rows(colour, SIZE, SAMPLES, 4), RGBA)
     return 0
 
 

@@ -19,3 +19,21 @@ def write_png(path, width, height, rows, colour_type):
            _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
     with open(path, "wb") as out:
         out.write(png)
+
+
+def supersampled_rows(draw, size, samples, channels):
+    """The rows of a size-by-size picture, each pixel the mean of samples-by-samples points of
+    draw(x, y), which gives a pixel's channels (0-255) at a point of the picture."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            total = [0] * channels
+            for sy in range(samples):
+                for sx in range(samples):
+                    colour = draw(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples)
+                    for channel in range(channels):
+                        total[channel] += colour[channel]
+            row.extend(round(value / (samples * samples)) for value in total)
+        rows.append(row)
+    return rows

@@ -119,6 +119,16 @@ protected:
                                            Vantle::UserInterfaceManager::GetInstance()->GetWorkspaceSize());
     }
 
+    /// A tap through the game's touch model on the city's marker, and two frames after each edge.
+    void TapMarker(int city)
+    {
+        _Vector2<float> const marker = MarkerOnScreen(city);
+        Finger(true, marker);
+        Frames(2);
+        Finger(false, marker);
+        Frames(2);
+    }
+
     WorldMap& Globe() { return m_menu->GetWorldMapScreen().GetWorldMap(); }
 
     /// The full-screen globe, turned to rest on the capital it shows.
@@ -169,11 +179,7 @@ TEST_F(GameStateMainGlobeTest, ATapOnAMarkerOfTheFullScreenGlobeSelectsThatCapit
     ASSERT_TRUE(Globe().IsSelectable(taken, nullptr));
 
     // A tap through the game's touch model, on the marker of the capital taken before.
-    _Vector2<float> const marker = MarkerOnScreen(0);
-    Finger(true, marker);
-    Frames(2);
-    Finger(false, marker);
-    Frames(2);
+    TapMarker(0);
     EXPECT_EQ(0, Globe().GetSelectedIndex());
     EXPECT_TRUE(Main("worldMap.fullScreen.challenge")->IsEnabled());
     EXPECT_FALSE(Main("worldMap.fullScreen.campaign")->IsEnabled());
@@ -199,11 +205,7 @@ TEST_F(GameStateMainGlobeTest, ACapitalChosenForAChallengeShowsTheBestScoreOnIts
     EXPECT_FALSE(Main("worldMap.survival")->IsEnabled());
     EXPECT_TRUE(Main("sidePanel")->IsEnabled());
     OpenMap();
-    _Vector2<float> const marker = MarkerOnScreen(0);
-    Finger(true, marker);
-    Frames(2);
-    Finger(false, marker);
-    Frames(2);
+    TapMarker(0);
     Press("worldMap.fullScreen.challenge");
     ASSERT_EQ(world->GetCapital(0), world->GetSelectedCapital());
     EXPECT_TRUE(Main("worldMap.survival")->IsEnabled());
@@ -232,11 +234,7 @@ TEST_F(GameStateMainGlobeTest, AChallengesBestScoreIsThePlayersRowOnTheBoardWhen
     LeaderboardPageSupport::BoardPage page({LeaderboardPageSupport::BoardRow(player, 4000, 3)});
     capital->GetLeaderboard().CacheLeaderboardRecords(&page);
     OpenMap();
-    _Vector2<float> const marker = MarkerOnScreen(0);
-    Finger(true, marker);
-    Frames(2);
-    Finger(false, marker);
-    Frames(2);
+    TapMarker(0);
     Press("worldMap.fullScreen.challenge");
     ASSERT_EQ(capital, world->GetSelectedCapital());
     auto* score = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.bestScore"));
@@ -268,11 +266,7 @@ TEST_F(GameStateMainGlobeTest, AChallengeNamesAFriendToBeatOnlyWhenTheFriendsSco
         LeaderboardPageSupport::BoardPage page(
             {LeaderboardPageSupport::BoardRow(&ash, board.m_friendScore, 1), LeaderboardPageSupport::BoardRow(player, 4000, 2)});
         capital->GetLeaderboard().CacheLeaderboardRecords(&page);
-        _Vector2<float> const marker = MarkerOnScreen(0);
-        Finger(true, marker);
-        Frames(2);
-        Finger(false, marker);
-        Frames(2);
+        TapMarker(0);
         Press("worldMap.fullScreen.challenge");
         ASSERT_EQ(capital, world->GetSelectedCapital());
         auto* name = dynamic_cast<Vantle::ComponentText*>(Main("worldMap.survival.friendName"));
@@ -295,11 +289,7 @@ TEST_F(GameStateMainGlobeTest, ALockedCapitalTappedCannotBeChosenAndTheCampaignC
         locked = Globe().IsSelectable(*Globe().GetCity(i), nullptr) ? i : -1;
     }
     ASSERT_GE(locked, 0) << "a locked capital faces the viewer";
-    _Vector2<float> const marker = MarkerOnScreen(locked);
-    Finger(true, marker);
-    Frames(2);
-    Finger(false, marker);
-    Frames(2);
+    TapMarker(locked);
     EXPECT_EQ(locked, Globe().GetSelectedIndex());
     EXPECT_TRUE(Main("worldMap.fullScreen.locked")->IsEnabled());
     EXPECT_FALSE(Main("worldMap.fullScreen.campaign")->IsEnabled());
@@ -376,11 +366,7 @@ TEST_F(GameStateMainGlobeTest, APartTheGlobesScreenLacksIsReported)
 
 TEST_F(GameStateMainGlobeTest, ATapOutsideTheFullScreenGlobeOrOnTheSmallGlobeSelectsNothing)
 {
-    _Vector2<float> const marker = MarkerOnScreen(0);
-    Finger(true, marker);
-    Frames(2);
-    Finger(false, marker);
-    Frames(2);
+    TapMarker(0);
     EXPECT_EQ(1, Globe().GetSelectedIndex());
 }
 
